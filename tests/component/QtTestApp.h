@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QApplication>
+
+// One application object for the whole test binary, created on first use on the main thread.
+inline QApplication* testApp() {
+    static int argc = 1;
+    static char name[] = "k9-tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return app;
+}
