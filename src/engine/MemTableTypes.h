@@ -130,6 +130,19 @@ struct VerTable {
     const VerEntry* entries;
 };
 
+// A parameter whose width in an older layout differs from its kind in the descriptor rows.
+struct LayoutKindOverride {
+    uint16_t element;
+    uint16_t param;
+    uint8_t kind;
+};
+
+struct LayoutKindOverrideList {
+    const Layout* layout;
+    uint32_t count;
+    const LayoutKindOverride* rows;
+};
+
 extern const uint32_t gElementDesc[];
 extern const ParamDesc gParamDesc[];
 extern const uint32_t gParamDescCount;
@@ -137,3 +150,5 @@ extern const CollectionDescTable gCollectionDesc;
 extern const LibraryDescTable gLibraryDesc;
 extern const VerTable* const gVersionTable[];
 extern const uint32_t gVersionTableCount;
+extern const LayoutKindOverrideList gLayoutKindOverrides[];
+extern const uint32_t gLayoutKindOverridesCount;
