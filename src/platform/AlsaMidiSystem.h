@@ -1,0 +1,70 @@
+// The MIDI system over the ALSA sequencer. Sources are the readable, subscribable ports of other
+// clients, destinations the writable ones; the own client and the system client are left out and
+// the endpoints are listed by client, then port. Received events are turned back into MIDI bytes
+// on one reading thread, system-exclusive data chunk by chunk as the sequencer hands it over.
+#pragma once
+
+#include "MidiSystem.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+typedef struct _snd_seq snd_seq_t;
+typedef struct snd_midi_event snd_midi_event_t;
+
+namespace k9::platform {
+
+class AlsaMidiSystem : public MidiSystem {
+public:
+    // Null when the sequencer device does not exist or cannot be opened.
+    static std::unique_ptr<AlsaMidiSystem> open(const QString& clientName,
+                                                const QString& devicePath = QStringLiteral("/dev/snd/seq"));
+    ~AlsaMidiSystem() override;
+
+    int endpointCount(MidiDirection direction) const override;
+    QString deviceName(MidiDirection direction, int index) const override;
+    QString endpointName(MidiDirection direction, int index) const override;
+    std::unique_ptr<MidiInputConnection> openInput(int index, MidiPacketHandler handler) override;
+    std::unique_ptr<MidiOutputConnection> openOutput(int index) override;
+
+private:
+    friend class AlsaInputConnection;
+    friend class AlsaOutputConnection;
+
+    struct Endpoint {
+        int client;
+        int port;
+        QString device;
+        QString name;
+    };
+    struct Input {
+        MidiPacketHandler handler;
+        snd_midi_event_t* decoder;
+    };
+
+    explicit AlsaMidiSystem(snd_seq_t* seq);
+    void enumerate();
+    const Endpoint* endpoint(MidiDirection direction, int index) const;
+    void readLoop();
+    void closeInput(int localPort);
+    bool sendFrom(int localPort, snd_midi_event_t* encoder, const std::uint8_t* bytes, std::size_t length);
+    void deletePort(int localPort);
+
+    snd_seq_t* m_seq;
+    int m_ownClient = -1;
+    std::vector<Endpoint> m_sources;
+    std::vector<Endpoint> m_destinations;
+
+    std::mutex m_inputMutex; // guards m_inputs; held while a packet is handed to its input
+    std::map<int, Input> m_inputs;
+    std::mutex m_outputMutex; // the sequencer's output buffer is not shared between threads
+    int m_wakePipe[2] = {-1, -1};
+    std::thread m_reader;
+};
+
+} // namespace k9::platform

@@ -1,0 +1,181 @@
+#include "HostTestSupport.h"
+#include "TMIDITransport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace DW2Host;
+using hosttest::hex;
+
+namespace {
+
+// A transport whose finished records are collected instead of queued.
+class CapturingTransport : public TMIDITransport {
+public:
+    bool openInput(std::uint32_t, TMIDIReaderRefConInterface*) override { return false; }
+    void closeInput() override {}
+    bool openOutput(std::uint32_t) override { return false; }
+    void closeOutput() override {}
+    bool outputData(std::uint32_t, const std::uint8_t*, std::uint8_t) override { return false; }
+
+    void feed(const QByteArray& packet) {
+        read(static_cast<std::size_t>(packet.size()),
+             reinterpret_cast<const std::uint8_t*>(packet.constData()));
+    }
+    std::vector<hosttest::RecordedEvent> records;
+
+protected:
+    void queueRecord(const tagMPEVENT& record) override {
+        tagMPEVENT copy = record;
+        doEventInto(copy);
+    }
+
+private:
+    void doEventInto(tagMPEVENT& record) {
+        std::uint8_t* block = isLongKind(record.kind) ? record.data : nullptr;
+        if (block)
+            record.data = block + 1;
+        records.push_back(hosttest::RecordedEvent::from(record));
+        std::free(block);
+    }
+};
+
+struct Expected {
+    std::uint32_t kind;
+    std::uint32_t channel;
+    const char* bytesOrData; // the four bytes of a channel message, or the system-exclusive data
+};
+
+struct ParserCase {
+    const char* name;
+    std::vector<const char*> packets;
+    std::vector<Expected> expected;
+};
+
+void PrintTo(const ParserCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ParserCases : public ::testing::TestWithParam<ParserCase> {};
+
+TEST_P(ParserCases, GiveTheirRecords) {
+    const ParserCase& c = GetParam();
+    CapturingTransport transport;
+    for (const char* packet : c.packets)
+        transport.feed(hex(packet));
+    ASSERT_EQ(transport.records.size(), c.expected.size());
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+        const hosttest::RecordedEvent& got = transport.records[i];
+        const Expected& want = c.expected[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got.kind, want.kind);
+        EXPECT_EQ(got.channel, want.channel);
+        if (isLongKind(want.kind)) {
+            EXPECT_EQ(got.data.toHex(' '), hex(want.bytesOrData).toHex(' '));
+            EXPECT_EQ(got.length, static_cast<std::uint32_t>(hex(want.bytesOrData).size()));
+        } else {
+            EXPECT_EQ(got.bytes.toHex(' '), hex(want.bytesOrData).toHex(' '));
+            EXPECT_EQ(got.length, 0u);
+        }
+    }
+}
+
+const ParserCase kParserCases[] = {
+    {"note_on", {"90 40 7F"}, {{kMPEventNoteOn, 0, "40 7F 00 00"}}},
+    {"running_status_dropped", {"90 40 7F 40 00"}, {{kMPEventNoteOn, 0, "40 7F 00 00"}}},
+    {"incomplete_message_lost", {"90 40", "91 41 7F"}, {{kMPEventNoteOn, 1, "41 7F 00 00"}}},
+    {"incomplete_after_complete", {"90 40 7F B0 07"}, {{kMPEventNoteOn, 0, "40 7F 00 00"}}},
+    {"clock_skipped", {"F8 90 40 7F"}, {{kMPEventNoteOn, 0, "40 7F 00 00"}}},
+    {"stray_data_dropped", {"01 02 03 90 40 7F"}, {{kMPEventNoteOn, 0, "40 7F 00 00"}}},
+    {"system_common_and_its_data_dropped", {"F2 01 02 90 40 7F"}, {{kMPEventNoteOn, 0, "40 7F 00 00"}}},
+    {"every_channel_kind",
+     {"8F 01 02 9E 03 04 AD 05 06 BC 07 08 CB 09 DA 0A E9 0B 0C"},
+     {{kMPEventNoteOff, 15, "01 02 00 00"},
+      {kMPEventNoteOn, 14, "03 04 00 00"},
+      {kMPEventPolyPressure, 13, "05 06 00 00"},
+      {kMPEventControlChange, 12, "07 08 00 00"},
+      {kMPEventProgramChange, 11, "09 00 00 00"},
+      {kMPEventChannelPressure, 10, "0A 00 00 00"},
+      {kMPEventPitchBend, 9, "0B 0C 00 00"}}},
+    {"channel_data_taken_as_they_come", {"90 85 7F"}, {{kMPEventNoteOn, 0, "85 7F 00 00"}}},
+    {"sysex_whole", {"F0 7D 10 5A 27 01 F7"}, {{kMPEventSysEx, 0, "7D 10 5A 27 01 F7"}}},
+    {"real_time_inside_sysex_packet_stays", {"F0 7D 10 F8 01 F7"}, {{kMPEventSysEx, 0, "7D 10 F8 01 F7"}}},
+    {"sysex_across_packets", {"F0 7D 10", "5A 27 01 F7"}, {{kMPEventSysEx, 0, "7D 10 5A 27 01 F7"}}},
+    {"sysex_across_three_packets", {"F0", "7D 10", "F7"}, {{kMPEventSysEx, 0, "7D 10 F7"}}},
+    {"real_time_between_sysex_packets_skipped", {"F0 01", "F8 02 F7"}, {{kMPEventSysEx, 0, "01 02 F7"}}},
+    {"sysex_interrupted_by_channel_message",
+     {"F0 7D 10", "90 40 7F"},
+     {{kMPEventSysEx, 0, "7D 10 F7"}, {kMPEventNoteOn, 0, "40 7F 00 00"}}},
+    {"sysex_interrupted_by_new_sysex",
+     {"F0 01", "F0 02 F7"},
+     {{kMPEventSysEx, 0, "01 F7"}, {kMPEventSysEx, 0, "02 F7"}}},
+    {"sysex_interrupted_by_system_common",
+     {"F0 01", "F1 02 90 40 7F"},
+     {{kMPEventSysEx, 0, "01 F7"}, {kMPEventNoteOn, 0, "40 7F 00 00"}}},
+    // One packet with several messages gives one record per message.
+    {"two_sysex_in_one_packet",
+     {"F0 7D 10 5A 27 7F F7 F0 7D 10 5A 27 01 F7"},
+     {{kMPEventSysEx, 0, "7D 10 5A 27 7F F7"}, {kMPEventSysEx, 0, "7D 10 5A 27 01 F7"}}},
+    {"sysex_then_channel_message_in_one_packet",
+     {"F0 01 F7 90 40 7F"},
+     {{kMPEventSysEx, 0, "01 F7"}, {kMPEventNoteOn, 0, "40 7F 00 00"}}},
+    {"sysex_end_and_next_start_in_one_packet",
+     {"F0 01", "02 F7 F0 03", "F7"},
+     {{kMPEventSysEx, 0, "01 02 F7"}, {kMPEventSysEx, 0, "03 F7"}}},
+    {"continuation_opened_by_lone_f7",
+     {"F7", "01 02", "03 F7"},
+     {{kMPEventSysExContinuation, 0, "01 02 03 F7"}}},
+    {"continuation_in_one_packet", {"F7 01 F7"}, {{kMPEventSysExContinuation, 0, "01 F7"}}},
+    {"empty_sysex", {"F0 F7"}, {{kMPEventSysEx, 0, "F7"}}},
+    {"nothing_but_noise", {"01 02 F8 FE F4 F5 F6 7F"}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Parser, ParserCases, ::testing::ValuesIn(kParserCases),
+                         [](const ::testing::TestParamInfo<ParserCase>& info) { return info.param.name; });
+
+TEST(Parser, OversizeSysExIsDiscardedAndParsingResumes) {
+    CapturingTransport transport;
+    QByteArray big = hex("F0");
+    big += QByteArray(static_cast<int>(TMIDITransport::kSysExLimit), '\x01');
+    // The message goes over the limit in the first packet; its end and a following message arrive later.
+    transport.feed(big);
+    transport.feed(hex("02 03 F8 F7 F0 04 F7"));
+    ASSERT_EQ(transport.records.size(), 1u);
+    EXPECT_EQ(transport.records[0].data, hex("04 F7"));
+    EXPECT_EQ(transport.discardedMessages(), 1u);
+}
+
+TEST(Parser, OversizeSysExEndsAtTheNextStatusByte) {
+    CapturingTransport transport;
+    QByteArray packet = hex("F0");
+    packet += QByteArray(static_cast<int>(TMIDITransport::kSysExLimit) + 10, '\x01');
+    transport.feed(packet);
+    transport.feed(hex("05 90 40 7F"));
+    ASSERT_EQ(transport.records.size(), 1u);
+    EXPECT_EQ(transport.records[0].kind, kMPEventNoteOn);
+}
+
+TEST(Parser, MessageOfExactlyTheLimitIsKept) {
+    CapturingTransport transport;
+    QByteArray packet = hex("F0");
+    packet += QByteArray(static_cast<int>(TMIDITransport::kSysExLimit) - 2, '\x01');
+    packet += hex("F7");
+    transport.feed(packet);
+    ASSERT_EQ(transport.records.size(), 1u);
+    EXPECT_EQ(transport.records[0].length, TMIDITransport::kSysExLimit - 1);
+}
+
+TEST(Parser, LongBulkBlockInPieces) {
+    // A bulk block of 4095 bytes arriving in 100-byte packets is one record.
+    CapturingTransport transport;
+    QByteArray message = hex("F0 7D 00 5A");
+    message += QByteArray(4095 - 5, '\x11');
+    message += hex("F7");
+    for (int pos = 0; pos < message.size(); pos += 100)
+        transport.feed(message.mid(pos, 100));
+    ASSERT_EQ(transport.records.size(), 1u);
+    EXPECT_EQ(transport.records[0].data, message.mid(1));
+}
+
+} // namespace
