@@ -1,0 +1,114 @@
+#include "MemAPITask.h"
+
+#include "IMemAPI.h"
+#include "MemAPIResult.h"
+#include "TObserverProxy.h"
+
+#include <QMutexLocker>
+
+using namespace NS_MemAPIResult;
+
+MemAPITask::MemAPITask(IMemAPI* memAPI) : mMemAPI(memAPI) {}
+
+MemAPITask::~MemAPITask() {
+    // Never terminated forcibly: the loop notices the flag within one bounded wait.
+    requestTermination();
+    wait();
+}
+
+void MemAPITask::alert() {
+    ++mAlertCount;
+    // Taking the wait mutex closes the gap between the task's test of the counter and its wait,
+    // so an alert is never left lying until the wait times out.
+    QMutexLocker locker(&mWaitMutex);
+    mWait.wakeAll();
+}
+
+void MemAPITask::requestTermination() {
+    mTerminate.store(true);
+    alert();
+    alert();
+}
+
+void MemAPITask::run() {
+    const int count = mMemAPI ? mMemAPI->MAPI_getNumElements(nullptr) : 0;
+    while (!mTerminate.load()) {
+        {
+            QMutexLocker locker(&mWaitMutex);
+            while (mAlertCount.load() <= 0 && !mTerminate.load())
+                mWait.wait(&mWaitMutex, kWaitMs);
+        }
+        const int32_t taken = mAlertCount.load();
+        if (taken <= 0)
+            continue;
+        mAlertCount -= taken;
+        for (int pass = 0; pass < 2 && !mTerminate.load(); ++pass) {
+            for (int element = 0; element < count && !mTerminate.load(); ++element)
+                processSingleElement(element);
+        }
+    }
+}
+
+bool MemAPITask::lockPolling() {
+    while (!mTerminate.load()) {
+        if (mMemAPI->MAPI_tryLock() == kOk)
+            return true;
+        QThread::msleep(1);
+    }
+    return false;
+}
+
+void MemAPITask::processSingleElement(int element) {
+    if (!mMemAPI || mTerminate.load())
+        return;
+    const unsigned sendPlane = mMemAPI->MAPI_dwFlags(nullptr);
+    const unsigned displayPlane = mMemAPI->MAPI_lcdFlags(nullptr);
+    if (!lockPolling())
+        return;
+    const bool dirty =
+        mMemAPI->MAPI_getElementDirty(static_cast<short>(element), sendPlane | displayPlane) == kOk;
+    const int params = dirty ? mMemAPI->MAPI_getNumParams(static_cast<short>(element), nullptr) : 0;
+    const int channels = dirty ? mMemAPI->MAPI_getNumChannels(static_cast<short>(element), nullptr) : 0;
+    mMemAPI->MAPI_lock(false);
+    if (!dirty)
+        return;
+    const auto e = static_cast<short>(element);
+    for (int p = 0; p < params && !mTerminate.load(); ++p) {
+        for (int c = 0; c < channels && !mTerminate.load();) {
+            if (mMemAPI->MAPI_tryLock() != kOk) {
+                QThread::msleep(1);
+                continue;
+            }
+            const auto pp = static_cast<short>(p);
+            const auto cc = static_cast<short>(c);
+            const bool send = mMemAPI->MAPI_getIndParamDirty(e, pp, cc, sendPlane, false) == kOk;
+            const bool show = mMemAPI->MAPI_getIndParamDirty(e, pp, cc, displayPlane, true) == kOk;
+            if (send || show) {
+                if (send && !mTerminate.load()) {
+                    int value = 0;
+                    mMemAPI->MAPI_getIndParamDirectMemAPI(value, e, pp, cc);
+                    mMemAPI->MAPI_postParamChangeMIDImsg(e, pp, cc, value);
+                }
+                mMemAPI->MAPI_getIndParamDirty(e, pp, cc, sendPlane, true);
+                alertProxy(element, p, c);
+            }
+            mMemAPI->MAPI_lock(false);
+            ++c;
+        }
+    }
+}
+
+bool MemAPITask::alertProxy(int element, int param, int channel) {
+    if (!mMemAPI)
+        return false;
+    mMemAPI->MAPI_lock(true);
+    bool done = false;
+    TObserverProxy* observer =
+        mMemAPI->MAPI_findObserver(IMemAPI::observerKey(element, param, channel), nullptr);
+    if (observer && mMemAPI->MAPI_blocked() != kOk) {
+        observer->activate(nullptr);
+        done = true;
+    }
+    mMemAPI->MAPI_lock(false);
+    return done;
+}

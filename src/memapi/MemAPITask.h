@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <atomic>
+
+class IMemAPI;
+
+// The background task that sends the parameters marked in the send plane to the console and
+// alerts the observers of the parameters marked in the send or display plane. Each wake makes two
+// passes over all elements; the memory lock is taken by polling, one parameter at a time, so the
+// GUI thread is never stalled by a long element.
+class MemAPITask : public QThread {
+    Q_OBJECT
+public:
+    // The wait is bounded only so that a termination request is noticed in time.
+    static constexpr unsigned long kWaitMs = 750;
+
+    explicit MemAPITask(IMemAPI* memAPI);
+    ~MemAPITask() override;
+
+    void alert();
+    virtual void requestTermination();
+    virtual void processSingleElement(int element);
+    // Activates the observer of the address unless notifications are suspended; true when done.
+    bool alertProxy(int element, int param, int channel);
+
+    bool terminating() const { return mTerminate.load(); }
+
+protected:
+    void run() override;
+
+private:
+    bool lockPolling();
+
+    IMemAPI* mMemAPI;
+    QWaitCondition mWait;
+    QMutex mWaitMutex;
+    std::atomic<bool> mTerminate{false};
+    std::atomic<int32_t> mAlertCount{0};
+};

@@ -1,0 +1,201 @@
+#include "CMarshallDispatcher.h"
+#include "FakeMemAPI.h"
+#include "K_Guard.h"
+#include "ParamWidget.h"
+#include "QtTestApp.h"
+#include "TParamInfo.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+class ProxyTest : public ::testing::Test {
+protected:
+    void SetUp() override { testApp(); }
+    void TearDown() override { QCoreApplication::sendPostedEvents(); }
+
+    static ParamWidget* bound(FakeMemAPI& api, QWidget* parent, short element, short param, short channel) {
+        auto* widget = new ParamWidget(parent);
+        widget->mMemAPI = &api;
+        widget->setMemAPIaddress(element, param, channel);
+        widget->mConnected = true;
+        widget->connectMemAPI();
+        return widget;
+    }
+
+    CMarshallDispatcher dispatcher;
+    FakeMemAPI api;
+};
+
+TEST_F(ProxyTest, TwoPostsGiveOneRefresh) {
+    QWidget window;
+    ParamWidget* widget = bound(api, &window, 50, 0, 1);
+    std::thread other([&] {
+        MAPI_postObserverEvent(&api, widget);
+        MAPI_postObserverEvent(&api, widget);
+    });
+    other.join();
+    EXPECT_EQ(widget->mPendingEvents.load(), 1);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(widget->refreshes, 1);
+    EXPECT_EQ(widget->mPendingEvents.load(), 0);
+}
+
+TEST_F(ProxyTest, AlertsFromAnotherThreadReachTheWidgetOnce) {
+    QWidget window;
+    ParamWidget* widget = bound(api, &window, 50, 0, 1);
+    std::thread other([&] {
+        for (int v = 1; v <= 5; ++v)
+            api.MAPI_setIndParam(50, 0, 1, v, 2047, IMemAPI::ePostToConsole);
+    });
+    other.join();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(widget->shown, 5);
+    EXPECT_EQ(widget->mPendingEvents.load(), 0);
+}
+
+TEST_F(ProxyTest, DeletedProxyWithPendingRefreshIsSafe) {
+    auto* widget = bound(api, nullptr, 50, 0, 1);
+    std::thread other([&] { MAPI_postObserverEvent(&api, widget); });
+    other.join();
+    delete widget;
+    QCoreApplication::sendPostedEvents();
+    SUCCEED();
+}
+
+TEST_F(ProxyTest, NothingIsPostedWhileClosingDown) {
+    ParamWidget* widget = bound(api, nullptr, 50, 0, 1);
+    api.MAPI_closingDown(true);
+    std::thread other([&] { MAPI_postObserverEvent(&api, widget); });
+    other.join();
+    EXPECT_EQ(widget->mPendingEvents.load(), 0);
+    delete widget;
+}
+
+TEST_F(ProxyTest, SharedObserverPerKey) {
+    QWidget window;
+    ParamWidget* a = bound(api, &window, 50, 0, 1);
+    ParamWidget* b = bound(api, &window, 50, 0, 1);
+    TObserverProxy* observer = api.MAPI_findObserver(IMemAPI::observerKey(50, 0, 1), nullptr);
+    ASSERT_NE(observer, nullptr);
+    a->disconnectMemAPI();
+    EXPECT_EQ(api.MAPI_findObserver(IMemAPI::observerKey(50, 0, 1), nullptr), observer);
+    api.MAPI_setIndParam(50, 0, 1, 9, 2047, IMemAPI::ePostToConsole);
+    EXPECT_EQ(a->shown, 0);
+    EXPECT_EQ(b->shown, 9);
+}
+
+TEST_F(ProxyTest, GivenObserverForTakenKeyIsNotEntered) {
+    auto* first = new TObserverProxy;
+    auto* second = new TObserverProxy;
+    api.MAPI_registerObserver(nullptr, 77, first);
+    api.MAPI_registerObserver(nullptr, 77, second);
+    EXPECT_EQ(api.MAPI_findObserver(77, nullptr), first);
+    delete second;
+    api.MAPI_unregisterObserver(nullptr, 77);
+    EXPECT_EQ(api.MAPI_findObserver(77, nullptr), first);
+    // The meter key loses its registration but the observer is not deleted.
+    auto* meter = new TObserverProxy;
+    api.MAPI_registerObserver(nullptr, IMemAPI::kMeterObserverKey, meter);
+    api.MAPI_unregisterObserver(nullptr, IMemAPI::kMeterObserverKey);
+    EXPECT_EQ(api.MAPI_findObserver(IMemAPI::kMeterObserverKey, nullptr), nullptr);
+    delete meter;
+}
+
+TEST_F(ProxyTest, CopyRecordIsTenBigEndianBytes) {
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(TParamInfo::kStreamVersion);
+        TParamInfo record;
+        record.channel = 0x0102;
+        record.element = 0x0304;
+        record.param = 0x0506;
+        record.value = -2;
+        TParamInfoWriter(record, &out);
+    }
+    EXPECT_EQ(bytes.toHex(), QByteArray("010203040506fffffffe"));
+    QDataStream in(bytes);
+    TParamInfoReader record(&in);
+    EXPECT_EQ(record.channel, 0x0102);
+    EXPECT_EQ(record.element, 0x0304);
+    EXPECT_EQ(record.param, 0x0506);
+    EXPECT_EQ(record.value, -2);
+    EXPECT_FALSE(record.read(in));
+}
+
+TEST_F(ProxyTest, ProxyOperationsFollowTheContract) {
+    QWidget window;
+    ParamWidget* widget = bound(api, &window, 50, 0, 1);
+    api.values[{50, 0, 1}] = 12;
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        widget->copyParameters(out, 0);
+    }
+    EXPECT_EQ(bytes.size(), TParamInfo::kRecordBytes);
+    // Paste of another parameter changes nothing.
+    QByteArray other;
+    {
+        QDataStream out(&other, QIODevice::WriteOnly);
+        TParamInfo record;
+        record.param = 3;
+        record.value = 99;
+        TParamInfoWriter(record, &out);
+    }
+    QDataStream in(other);
+    widget->pasteParameters(in, 0);
+    EXPECT_EQ((api.values[{50, 0, 1}]), 12);
+    // Paste onto another channel of the same parameter writes once.
+    api.MAPI_setIndParam(50, 0, 1, 3, 2047, IMemAPI::ePostToConsole);
+    EXPECT_EQ(widget->shown, 3);
+    QDataStream again(bytes);
+    const int writes = api.writes;
+    widget->pasteParameters(again, 0);
+    EXPECT_EQ((api.values[{50, 0, 1}]), 12);
+    EXPECT_EQ(api.writes, writes + 1);
+    widget->reset2defaults(0);
+    EXPECT_EQ((api.values[{50, 0, 1}]), 7);
+
+    double value = 0, minimum = 0, maximum = 0;
+    bool valid = false;
+    EXPECT_TRUE(widget->getInformation(value, minimum, maximum, valid));
+    EXPECT_EQ(maximum, 1000.0);
+    EXPECT_TRUE(widget->setInformation(42.9));
+    EXPECT_EQ((api.values[{50, 0, 1}]), 42);
+
+    ParamWidget unbound;
+    value = -5;
+    EXPECT_FALSE(unbound.getInformation(value, minimum, maximum, valid));
+    EXPECT_EQ(value, -5);
+    EXPECT_FALSE(unbound.setInformation(1.0));
+}
+
+TEST_F(ProxyTest, SetAddressKeepsChannelForMinusOne) {
+    ParamWidget widget;
+    widget.setMemAPIaddress(50, 0, 3);
+    widget.setMemAPIaddress(51, 1, -1);
+    EXPECT_EQ(widget.element, 51);
+    EXPECT_EQ(widget.param, 1);
+    EXPECT_EQ(widget.channel, 3);
+    EXPECT_TRUE(widget.memAPIReady());
+}
+
+TEST_F(ProxyTest, SilentHelperRaisesOnlyForRefresh) {
+    quint8 counter = 0;
+    {
+        TMemSilentHelper refresh(counter, 0);
+        EXPECT_EQ(counter, 1);
+        TMemSilentHelper paste(counter, 2);
+        EXPECT_EQ(counter, 1);
+    }
+    EXPECT_EQ(counter, 0);
+}
+
+} // namespace
