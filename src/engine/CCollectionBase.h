@@ -1,0 +1,41 @@
+#pragma once
+// A stored block of the console memory. For now it carries only what the memory root calls;
+// packing, import and delivery follow with the storage work.
+
+#include "MemTableTypes.h"
+
+#include <cstdint>
+
+class CMixerMemory;
+
+// State shared by every stored block and library of one memory.
+struct TCollectionShared {
+    uint8_t numClients = 1;
+    bool flipBalance = false;
+    uint16_t refCount = 0;
+    uint32_t deliverDirtyFlagMask = 0;
+};
+
+class CCollectionBase {
+public:
+    explicit CCollectionBase(CMixerMemory* memory);
+    CCollectionBase(const CCollectionBase&) = delete;
+    CCollectionBase& operator=(const CCollectionBase&) = delete;
+    virtual ~CCollectionBase();
+
+    virtual int16_t Initialize(CMixerMemory* memory, const CollectionDesc* row, uint16_t index);
+    virtual int16_t SetDeliverDirtyFlagException(uint32_t planes);
+    virtual uint32_t GetDeliverDirtyFlagException() const;
+    virtual uint32_t GetDeliverDirtyFlagMask() const;
+    virtual int16_t DeliverFactoryData(uint16_t part, uint32_t mask);
+
+    bool IsInitialized() const { return mInitialized; }
+    uint16_t GetIndex() const { return mIndex; }
+
+protected:
+    CMixerMemory* mMemory = nullptr;
+    const CollectionDesc* mRow = nullptr;
+    uint16_t mIndex = 0;
+    bool mInitialized = false;
+    TCollectionShared* mShared = nullptr;
+};

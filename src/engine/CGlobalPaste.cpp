@@ -1,0 +1,7 @@
+#include "CGlobalPaste.h"
+
+#include "MemResult.h"
+
+int16_t CGlobalPaste::Initialize() {
+    return kMemOk;
+}

@@ -1,0 +1,5 @@
+#include "InitialFactoryProcs.h"
+
+void mem_InitialProc(CElement**) {}
+
+void mem_FactoryProc(CElement**) {}
