@@ -4,13 +4,11 @@
 
 TableGlobal GetBuiltinTableGlobal() {
     TableGlobal t;
-#ifdef K9_HAVE_TABLES
     t.elementDesc = gElementDesc;
     t.paramDesc = gParamDesc;
     t.collectionDesc = &gCollectionDesc;
     t.libraryDesc = &gLibraryDesc;
     t.versionTable = gVersionTable;
-#endif
     t.minMaxProcTable = gMinMaxProcTable;
     t.defaultProcTable = gDefaultProcTable;
     t.relatedProcTable = gRelatedProcTable;

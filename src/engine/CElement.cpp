@@ -2,7 +2,7 @@
 
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
-#include "EngineIds.h"
+#include "MemIds.h"
 #include "MemResult.h"
 #include "MemoryGlobal.h"
 #include "TUserLevelsBroker.h"

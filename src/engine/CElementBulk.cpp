@@ -2,7 +2,7 @@
 #include "CElement.h"
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
-#include "EngineIds.h"
+#include "MemIds.h"
 #include "MemResult.h"
 #include "TUserLevelsBroker.h"
 

@@ -1,7 +1,7 @@
 // Making and breaking channel pairs.
 #include "CElement.h"
 #include "CMixerMemory.h"
-#include "EngineIds.h"
+#include "MemIds.h"
 #include "MemResult.h"
 
 #include <algorithm>

@@ -24,5 +24,5 @@ struct TableGlobal {
 };
 static_assert(sizeof(TableGlobal) == 16 * sizeof(void*), "sixteen table pointers");
 
-// The built-in set; its first pointer is null when this build carries no generated tables.
+// The built-in set: the generated descriptor tables and the procedure tables.
 TableGlobal GetBuiltinTableGlobal();

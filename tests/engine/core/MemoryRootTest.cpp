@@ -81,14 +81,10 @@ TEST(MemoryRootTest, NullFirstTablePointerTakesTheBuiltInSet) {
     MemoryBuffers buffers;
     MemoryGlobal global = buffers.Global();
     CMixerMemory m;
-    const int16_t r = m.Initialize(tables, global, 1, nullptr, nullptr);
-    if (GetBuiltinTableGlobal().elementDesc == nullptr) {
-        EXPECT_EQ(r, kMemNotAvailable);
-    } else {
-        ASSERT_EQ(r, kMemOk);
-        EXPECT_EQ(m.GetNumElements(), elem::kCount);
-        EXPECT_EQ(m.GetTables().paramDesc, GetBuiltinTableGlobal().paramDesc);
-    }
+    ASSERT_EQ(m.Initialize(tables, global, 1, nullptr, nullptr), kMemOk);
+    EXPECT_EQ(m.GetNumElements(), elem::kCount);
+    EXPECT_EQ(m.GetTables().paramDesc, gParamDesc);
+    EXPECT_EQ(m.GetTables().minMaxProcTable, gMinMaxProcTable);
 }
 
 TEST(MemoryRootTest, NeverComesUpInPreviewMode) {

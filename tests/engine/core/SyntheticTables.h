@@ -4,7 +4,7 @@
 // unless a test describes it.
 
 #include "CMixerMemory.h"
-#include "EngineIds.h"
+#include "MemIds.h"
 #include "TableGlobal.h"
 
 #include <array>
