@@ -1,0 +1,17 @@
+// Where the remembered system ports live: the user's settings store under the application name
+// "Tesmer Dewarden". Tests point it at a file of their own.
+#pragma once
+
+#include <QSettings>
+
+#include <functional>
+#include <memory>
+
+namespace DW2Host {
+
+using PortSettingsFactory = std::function<std::unique_ptr<QSettings>()>;
+
+std::unique_ptr<QSettings> openPortSettings();
+void setPortSettingsFactory(PortSettingsFactory factory); // an empty factory restores the default
+
+} // namespace DW2Host
