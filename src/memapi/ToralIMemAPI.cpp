@@ -1,0 +1,811 @@
+#include "ToralIMemAPI.h"
+
+#include "CElement.h"
+#include "CMixerMemory.h"
+#include "MemAPITask.h"
+#include "MemIds.h"
+#include "MemResult.h"
+#include "MemoryGlobal.h"
+#include "NS_LookupUtility.h"
+#include "NamedAddressParser.h"
+#include "TMarshallEvent.h"
+#include "TNameObserver.h"
+#include "ToralIMemAPIQObject.h"
+
+#include <QBuffer>
+#include <QMutexLocker>
+#include <QWidget>
+
+using namespace NS_MemAPIResult;
+
+namespace {
+
+class LockGuard {
+public:
+    explicit LockGuard(IMemAPI& memAPI) : mMemAPI(memAPI) { mMemAPI.MAPI_lock(true); }
+    ~LockGuard() { mMemAPI.MAPI_lock(false); }
+    LockGuard(const LockGuard&) = delete;
+    LockGuard& operator=(const LockGuard&) = delete;
+
+private:
+    IMemAPI& mMemAPI;
+};
+
+bool isEqElement(int element) {
+    return element == elem::kInputEQ || element == elem::kMixEQ || element == elem::kMatrixEQ ||
+           element == elem::kStereoEQ;
+}
+
+bool isDynamicsElement(int element) {
+    return element == elem::kInputDynamics1 || element == elem::kInputDynamics2 ||
+           element == elem::kMixDynamics || element == elem::kMatrixDynamics ||
+           element == elem::kStereoDynamics;
+}
+
+bool isFlattenParameter(int element, int param) {
+    return isEqElement(element) && param == param::kInputEQ::kEQFlat;
+}
+
+// Action parameters: writes that only trigger something on the console and must not be echoed.
+bool isActionParameter(int element, int param) {
+    return isFlattenParameter(element, param) ||
+           (element == elem::kGEQ && (param == param::kGEQ::kGEQFlatL || param == param::kGEQ::kGEQFlatR)) ||
+           (element == elem::kPEQ && (param == param::kPEQ::kPEQLFlat || param == param::kPEQ::kPEQRFlat)) ||
+           (element == elem::kSetupCue && param == param::kSetupCue::kClearCue) ||
+           (element == elem::kBackupMixMinus && param == param::kBackupMixMinus::kDoMixMinus) ||
+           (element == elem::kBackupOutTrimParam && param == param::kBackupOutTrimParam::kOutPortTrimInit);
+}
+
+bool isEffectPlayOrRecord(int element, int param) {
+    return element == elem::kBackupEffect &&
+           (param == param::kBackupEffect::kEffectPlayFlag || param == param::kBackupEffect::kEffectRecFlag);
+}
+
+// The alternative-default table: the faders, and the send levels to mixes and matrices.
+bool hasAlternativeDefault(int element, int param) {
+    switch (element) {
+    case elem::kInputFader:
+    case elem::kMixFader:
+    case elem::kMatrixFader:
+    case elem::kStereoFader:
+    case elem::kDCAFader:
+        return param == param::kInputFader::kFader;
+    case elem::kInputToMix:
+        return param >= param::kInputToMix::kMix1Level && param <= param::kInputToMix::kMix16Level &&
+               (param - param::kInputToMix::kMix1Level) % 3 == 0;
+    case elem::kInputToMatrix:
+    case elem::kMixToMatrix:
+    case elem::kStereoToMatrix:
+        return param >= param::kInputToMatrix::kMatrix1Level &&
+               param <= param::kInputToMatrix::kMatrix8Level &&
+               (param - param::kInputToMatrix::kMatrix1Level) % 3 == 0;
+    default:
+        return false;
+    }
+}
+
+// Bit 0: the user wants to be online; bit 1: the console answers.
+constexpr quint32 kOnlineBoth = 3;
+constexpr int kModel32 = 0;
+constexpr int kModel48 = 1;
+// The console shows fewer cue-input channels than the element keeps.
+constexpr int kSetupCueInputChannels = 56;
+// Knee steps of the compressor types, and the VU adjustment range of the effect recorder.
+constexpr int kDynamicsKneeMaximum = 5;
+constexpr int kEffectVUAdjustMaximum = 20;
+
+} // namespace
+
+ToralIMemAPI::ToralIMemAPI() : mUndo(*this) {
+    initialize();
+    NS_LookupUtility::AddRef();
+    setQself(new ToralIMemAPIQObject(this));
+    buildMemory();
+}
+
+ToralIMemAPI::~ToralIMemAPI() {
+    MAPI_closingDown(true);
+    destroyTask();
+    mUndo.flush();
+    mMemory.reset();
+    mBuffers.reset();
+    NS_LookupUtility::Release();
+}
+
+void ToralIMemAPI::buildMemory() {
+    mBuffers = std::make_unique<MemoryBuffers>();
+    MemoryGlobal global = mBuffers->Global();
+    auto memory = std::make_unique<CMixerMemory>();
+    if (memory->Initialize(GetBuiltinTableGlobal(), global, 1, nullptr, nullptr) != 0)
+        return;
+    memory->PowerOnReset(true);
+    // A fresh memory has nothing to send and nothing new to show.
+    for (uint32_t e = memory->GetNumElements(); e-- > 0;) {
+        if (CElement* element = memory->GetElement(e))
+            element->ResetAllParamDirty(kSendPlane | kDisplayPlane);
+    }
+    mMemory = std::move(memory);
+}
+
+void ToralIMemAPI::createTask() {
+    if (mTask)
+        return;
+    mTask = new MemAPITask(this);
+    mTask->start(QThread::InheritPriority);
+}
+
+void ToralIMemAPI::destroyTask() {
+    MemAPITask* task = nullptr;
+    {
+        QMutexLocker locker(&mLock);
+        task = mTask;
+        mTask = nullptr;
+    }
+    if (!task)
+        return;
+    // The task polls the lock, so waiting here without holding it lets it finish its parameter.
+    task->requestTermination();
+    task->wait();
+    delete task;
+}
+
+CElement* ToralIMemAPI::elementObject(int element) const {
+    if (!mMemory || element < 0)
+        return nullptr;
+    return mMemory->GetElement(static_cast<uint32_t>(element));
+}
+
+bool ToralIMemAPI::isSelectedPrmOrAlike(int element, int param) {
+    switch (element) {
+    case elem::kSetupCueInput:
+    case elem::kSetupCueMix:
+    case elem::kSetupCueMatrix:
+    case elem::kSetupCueStereo:
+    case elem::kSetupCueKeyIn:
+        return param == param::kSetupCueInput::kCueOn;
+    case elem::kBackupKeySelect: {
+        using namespace param::kBackupKeySelect;
+        return (param >= kKeySelectEncMix && param <= kKeySelectFaderFlipSel) ||
+               (param >= kKeySelectSelCh && param <= kKeySelectStereoIn4) || param == kKeySelectStereoA ||
+               param == kKeySelectStereoB || param == kKeySelectNavigationKey ||
+               param == kKeySelectNavigationLock;
+    }
+    default:
+        return false;
+    }
+}
+
+bool ToralIMemAPI::documentDirtyExempt(int element, int param) const {
+    switch (element) {
+    case elem::kSetupWK370:
+        return param == param::kSetupWK370::kWK370PortValidity;
+    case elem::kSetupWK370Type:
+    case elem::kUK_UserLevel:
+    case elem::kBackupPhantomMaster:
+        return param == 0;
+    case elem::kBackupKeySelect:
+    case elem::kBackupCurrentFs:
+    case elem::kUK_Password_Admin:
+    case elem::kBackupModelName:
+    case elem::kCodec:
+    case elem::kConsoleInfo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ToralIMemAPI::markDocumentDirty(int element, int param) {
+    if (!documentDirtyExempt(element, param) && qself())
+        qself()->DSL_setDocumentDirty(true);
+}
+
+int ToralIMemAPI::mapSelectedChannel(int element, int param, int value) {
+    if (element != elem::kBackupKeySelect || param != param::kBackupKeySelect::kKeySelectSelCh)
+        return value;
+    if (MAPI_getModelType(nullptr) != kModel32)
+        return value;
+    if (value >= 32 && value <= 39)
+        return 48;
+    if (value >= 40 && value <= 47)
+        return 31;
+    return value;
+}
+
+bool ToralIMemAPI::getGroupPairEnable() {
+    LockGuard lock(*this);
+    CElement* e0 = elementObject(0);
+    return e0 && e0->GetGroupPairEnable();
+}
+
+void ToralIMemAPI::setGroupPairEnable(bool on) {
+    LockGuard lock(*this);
+    if (CElement* e0 = elementObject(0))
+        e0->SetGroupPairEnable(on, false);
+}
+
+// ---- COM -------------------------------------------------------------------------------------
+
+int32_t ToralIMemAPI::QueryInterface(const QUuid& iid, void** out) {
+    if (!out)
+        return kNullPointer;
+    if (iid == kIID || iid == kIID_IUnknown) {
+        *out = static_cast<IMemAPI*>(this);
+        AddRef();
+        return kOk;
+    }
+    *out = nullptr;
+    return kNoInterface;
+}
+
+uint32_t ToralIMemAPI::AddRef() {
+    return ++mRefCount;
+}
+
+uint32_t ToralIMemAPI::Release() {
+    const uint32_t count = --mRefCount;
+    if (count == 0)
+        delete this;
+    return count;
+}
+
+// ---- Counts, flags, reads --------------------------------------------------------------------
+
+int ToralIMemAPI::MAPI_getNumElements(int* code) {
+    if (code)
+        *code = kOk;
+    return mMemory ? static_cast<int16_t>(mMemory->GetNumElements()) : 0;
+}
+
+int ToralIMemAPI::MAPI_getNumParams(short element, int* code) {
+    CElement* e = element >= 1 ? elementObject(element) : nullptr;
+    if (!e) {
+        if (code)
+            *code = kFail;
+        return 0;
+    }
+    if (code)
+        *code = kOk;
+    return static_cast<uint16_t>(e->GetNumParams());
+}
+
+int ToralIMemAPI::MAPI_getNumChannels(short element, int* code) {
+    CElement* e = element >= 1 ? elementObject(element) : nullptr;
+    if (!e) {
+        if (code)
+            *code = kFail;
+        return 0;
+    }
+    if (code)
+        *code = kOk;
+    // The cue element keeps four channels the console does not show.
+    if (element == elem::kSetupCueInput)
+        return kSetupCueInputChannels;
+    return static_cast<int16_t>(e->GetNumChannels());
+}
+
+unsigned ToralIMemAPI::MAPI_dirtyAllFlags(int* code) {
+    if (code)
+        *code = kOk;
+    return kAllPlanes;
+}
+
+unsigned ToralIMemAPI::MAPI_lcdFlags(int* code) {
+    if (code)
+        *code = kOk;
+    return kDisplayPlane;
+}
+
+unsigned ToralIMemAPI::MAPI_dwFlags(int* code) {
+    if (code)
+        *code = kOk;
+    return kSendPlane;
+}
+
+int ToralIMemAPI::MAPI_maxAllChannels(int* code) {
+    if (code)
+        *code = kOk;
+    return kMaxAllChannels;
+}
+
+int ToralIMemAPI::MAPI_getIndParam(short element, short param, short channel, bool, int* code) {
+    if (!validAddress(element, param, channel))
+        return 0;
+    LockGuard lock(*this);
+    CElement* e = elementObject(element);
+    if (code)
+        *code = kOk;
+    return e ? e->GetIndParam(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), false) : 0;
+}
+
+int32_t ToralIMemAPI::MAPI_getIndParamDirectMemAPI(int& value, short element, short param, short channel) {
+    if (!validAddress(element, param, channel))
+        return 0;
+    LockGuard lock(*this);
+    CElement* e = elementObject(element);
+    value = e ? e->GetIndParam(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), false) : 0;
+    return kOk;
+}
+
+int ToralIMemAPI::MAPI_getIndParamMin(short element, short param, short channel, int* code) {
+    if (!validAddress(element, param, channel))
+        return 0;
+    CElement* e = elementObject(element);
+    if (code)
+        *code = kOk;
+    return e ? e->GetIndParamMin(static_cast<uint32_t>(param), static_cast<uint32_t>(channel)) : 0;
+}
+
+int ToralIMemAPI::MAPI_getIndParamMax(short element, short param, short channel, int* code) {
+    if (!validAddress(element, param, channel))
+        return 0;
+    CElement* e = elementObject(element);
+    if (code)
+        *code = kOk;
+    if (!e)
+        return 0;
+    if (isDynamicsElement(element) && param == param::kInputDynamics1::kDynaKnee) {
+        const int type =
+            e->GetIndParam(static_cast<uint32_t>(channel), param::kInputDynamics1::kDynaType, false);
+        if (type == 0 || type == 1)
+            return kDynamicsKneeMaximum;
+    }
+    if (element == elem::kBackupEffect && param == param::kBackupEffect::kEffectVUAdjust)
+        return kEffectVUAdjustMaximum;
+    return e->GetIndParamMax(static_cast<uint32_t>(param), static_cast<uint32_t>(channel));
+}
+
+int ToralIMemAPI::MAPI_getIndParamDefault(short element, short param, short channel, bool alternative,
+                                          int* code) {
+    if (!validAddress(element, param, channel)) {
+        if (code)
+            *code = kFail;
+        return 0;
+    }
+    LockGuard lock(*this);
+    if (alternative) {
+        const bool found = hasAlternativeDefault(element, param);
+        if (code)
+            *code = found ? kOk : kFail;
+        return found ? kAlternativeDefault : 0;
+    }
+    if (code)
+        *code = kOk;
+    if (element == elem::kMixFader || element == elem::kMatrixFader || element == elem::kDCAFader)
+        return 0;
+    CElement* e = elementObject(element);
+    return e ? e->GetIndParamDefault(static_cast<uint32_t>(param)) : 0;
+}
+
+bool ToralIMemAPI::MAPI_identicalElements(short element, short param, short otherParam, int* code) {
+    if (code)
+        *code = kOk;
+    if (param == otherParam)
+        return true;
+    if (element != elem::kGEQ)
+        return false;
+    auto inRange = [](int p, int first, int last) { return p >= first && p <= last; };
+    using namespace param::kGEQ;
+    return (inRange(param, kGEQGainL1, kGEQGainL31) && inRange(otherParam, kGEQGainL1, kGEQGainL31)) ||
+           (inRange(param, kGEQGainR1, kGEQGainR31) && inRange(otherParam, kGEQGainR1, kGEQGainR31));
+}
+
+int32_t ToralIMemAPI::MAPI_getIndParamDirty(short element, short param, short channel, unsigned flags,
+                                            bool clear) {
+    if (!validAddress(element, param, channel))
+        return kFail;
+    LockGuard lock(*this);
+    CElement* e = elementObject(element);
+    if (!e)
+        return kFail;
+    bool dirty = false;
+    // Each plane is tested on its own, so that any of the given planes counts.
+    for (unsigned plane = 1; plane <= kAllPlanes; plane <<= 1) {
+        if (!(flags & plane))
+            continue;
+        if (e->GetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), plane, clear))
+            dirty = true;
+    }
+    return dirty ? kOk : 1;
+}
+
+int32_t ToralIMemAPI::MAPI_getElementDirty(short element, unsigned flags) {
+    if (element < 1)
+        return kFail;
+    LockGuard lock(*this);
+    CElement* e = elementObject(element);
+    if (!e)
+        return kFail;
+    for (unsigned plane = 1; plane <= kAllPlanes; plane <<= 1) {
+        if ((flags & plane) && e->GetElementDirty(plane))
+            return kOk;
+    }
+    return kFail;
+}
+
+// ---- Write path ------------------------------------------------------------------------------
+
+void ToralIMemAPI::notifyWrite(int element, int param, int channel) {
+    if (MAPI_ignoreIntermediateChanges() == kOk)
+        return;
+    if (MAPI_suspended() == kOk) {
+        TMarshallEvent::post(
+            new TMarshallEvent(qself(), &ToralIMemAPI::triggerMemAPITask_bridge, element, param, channel));
+        return;
+    }
+    if (closingDown())
+        return;
+    notifyTaskObject(element, false);
+    if (MemAPITask* task = MAPI_memApiTaskObject(nullptr))
+        task->alertProxy(element, param, channel);
+}
+
+int32_t ToralIMemAPI::MAPI_setIndParam(short element, short param, short channel, int value, unsigned flags,
+                                       EPostAction postAction) {
+    if (!validAddress(element, param, channel))
+        return kFail;
+    CElement* e = elementObject(element);
+    if (!e)
+        return kFail;
+    if (isFlattenParameter(element, param))
+        MAPI_flushUndoBuffers();
+    LockGuard lock(*this);
+    value = mapSelectedChannel(element, param, value);
+    if (MAPI_getIndParam(element, param, channel, false, nullptr) == value)
+        return kOk;
+    // Only a console that is there and wanted gets changes; going online synchronises the rest.
+    const bool online = (MAPI_online() & kOnlineBoth) == kOnlineBoth;
+    const bool send = online && (isSelectedPrmOrAlike(element, param) ? MAPI_isSelChLink(nullptr) : true);
+    markDocumentDirty(element, param);
+    int32_t result = kOk;
+    if (!isEffectPlayOrRecord(element, param))
+        result = e->SetIndParamAndDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value,
+                                        flags & ~kSendPlane, 0);
+    if (postAction == ePostToConsole && send && !isEffectPlayOrRecord(element, param))
+        e->SetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), flags | kSendPlane);
+    notifyWrite(element, param, channel);
+    return result;
+}
+
+int32_t ToralIMemAPI::MAPI_setIndParamAndDirty(short element, short param, short channel, int value,
+                                               unsigned flags) {
+    if (!validAddress(element, param, channel))
+        return kFail;
+    CElement* e = elementObject(element);
+    if (!e)
+        return kFail;
+    if (isFlattenParameter(element, param))
+        MAPI_flushUndoBuffers();
+    markDocumentDirty(element, param);
+    LockGuard lock(*this);
+    value = mapSelectedChannel(element, param, value);
+    const int16_t result =
+        e->SetIndParamAndDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value, flags, 0);
+    if (result != 0 && result != kMemSameParam)
+        return result;
+    if (isActionParameter(element, param) && !(flags & kSendPlane))
+        e->ResetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), kSendPlane);
+    MemAPITask* task = MAPI_memApiTaskObject(nullptr);
+    if (getGroupPairEnable()) {
+        notifyTaskObject(element, true);
+    } else if (CElement* library = elementObject(elem::kBackupLibrary)) {
+        const auto editFlag = static_cast<uint32_t>(param::kBackupLibrary::kLibEditFlag);
+        if (library->GetIndParamDirty(0, editFlag, kDisplayPlane, true) && task)
+            task->alertProxy(elem::kBackupLibrary, param::kBackupLibrary::kLibEditFlag, 0);
+    }
+    if (task)
+        task->alertProxy(element, param, channel);
+    return result;
+}
+
+void ToralIMemAPI::notifyTaskObject(int element, bool createHere) {
+    LockGuard lock(*this);
+    if (closingDown())
+        return;
+    if (mTask) {
+        if (element >= 0)
+            mTask->processSingleElement(element);
+        mTask->alert();
+    } else if (createHere) {
+        notifyTaskObject_bridge(qself(), element);
+        if (mTask) {
+            if (element >= 0)
+                mTask->processSingleElement(element);
+            mTask->alert();
+        }
+    } else {
+        TMarshallEvent::post(new TMarshallEvent(qself(), &ToralIMemAPI::notifyTaskObject_bridge, element));
+    }
+}
+
+void ToralIMemAPI::notifyTaskObject_bridge(QObject* qself, int element) {
+    auto* object = qobject_cast<ToralIMemAPIQObject*>(qself);
+    auto* api = object ? dynamic_cast<ToralIMemAPI*>(object->memAPI()) : nullptr;
+    if (!api)
+        return;
+    LockGuard lock(*api);
+    if (MemAPITask* task = api->MAPI_memApiTaskObject(nullptr)) {
+        if (element >= 0)
+            task->processSingleElement(element);
+        task->alert();
+    }
+}
+
+void ToralIMemAPI::triggerMemAPITask_bridge(QObject* qself, int element, int param, int channel) {
+    auto* object = qobject_cast<ToralIMemAPIQObject*>(qself);
+    auto* api = object ? dynamic_cast<ToralIMemAPI*>(object->memAPI()) : nullptr;
+    if (!api || api->closingDown())
+        return;
+    api->notifyTaskObject(element, false);
+    if (MemAPITask* task = api->MAPI_memApiTaskObject(nullptr))
+        task->alertProxy(element, param, channel);
+}
+
+MemAPITask* ToralIMemAPI::MAPI_memApiTaskObject(int* code) {
+    LockGuard lock(*this);
+    if (!closingDown())
+        createTask();
+    if (code)
+        *code = mTask ? kOk : kFail;
+    return mTask;
+}
+
+int32_t ToralIMemAPI::MAPI_setOnline(quint32 word) {
+    const quint32 old = mOnline.exchange(word);
+    if ((word & kOnlineBoth) == kOnlineBoth && (old & kOnlineBoth) != kOnlineBoth)
+        initialSync();
+    return kOk;
+}
+
+int32_t ToralIMemAPI::MAPI_serviceFrequentTasks() {
+    if (ToralIMemAPIQObject* object = qself())
+        emit object->frequentServiceEvent();
+    return kOk;
+}
+
+int32_t ToralIMemAPI::MAPI_setIndString(short element, short firstParam, short lastParam, short channel,
+                                        QString text, unsigned flags, EPostAction postAction) {
+    LockGuard lock(*this);
+    MAPI_suspendNotifications(true);
+    for (int group = 0; firstParam + group <= lastParam; ++group)
+        MAPI_setIndParam(element, static_cast<short>(firstParam + group), channel,
+                         TNameObserver::packWord(text, group * 4, false), flags, postAction);
+    MAPI_suspendNotifications(false);
+    return kOk;
+}
+
+QString ToralIMemAPI::MAPI_getIndString(short element, short firstParam, short lastParam, short channel,
+                                        int* code) {
+    LockGuard lock(*this);
+    QString text;
+    for (int p = firstParam; p <= lastParam; ++p)
+        text += TNameObserver::unpackWord(
+            MAPI_getIndParam(element, static_cast<short>(p), channel, false, nullptr));
+    if (code)
+        *code = kOk;
+    return text;
+}
+
+// ---- Undo, binding, names --------------------------------------------------------------------
+
+bool ToralIMemAPI::pushUndoObject(QBuffer* buffer, bool toUndo, bool clearRedo, bool) {
+    return mUndo.pushUndoObject(buffer, toUndo, clearRedo);
+}
+
+int32_t ToralIMemAPI::MAPI_pushUndoObject(QBuffer* buffer) {
+    mUndo.pushUndoObject(buffer, true, false);
+    return kOk;
+}
+
+int32_t ToralIMemAPI::MAPI_parse(TCompleteAddress& address, const QString& namedAddress) {
+    LockGuard lock(*this);
+    return NamedAddressParser::parse(*this, address, namedAddress);
+}
+
+int32_t ToralIMemAPI::MAPI_assignServerChannel(TMemProxy* proxy, int channel) {
+    return WidgetBinder::assignServerChannel(*this, proxy, channel);
+}
+
+int32_t ToralIMemAPI::MAPI_assignServer(QObject* root, int channel) {
+    return WidgetBinder::assignServer(*this, root, channel);
+}
+
+int32_t ToralIMemAPI::MAPI_translateSymbolicNames(TSymbolQuery* query) {
+    return NamedAddressParser::translateSymbolicNames(query);
+}
+
+void ToralIMemAPI::runRecursiveUpdate(QObject* target, QObject* argument, bool whole) {
+    auto* object = qobject_cast<ToralIMemAPIQObject*>(target);
+    auto* api = object ? dynamic_cast<ToralIMemAPI*>(object->memAPI()) : nullptr;
+    if (!api)
+        return;
+    api->mPendingRecursiveUpdates.store(0);
+    auto* root = qobject_cast<QWidget*>(argument);
+    // A widget that is gone by now has nothing left to refresh.
+    if (root || whole)
+        WidgetBinder::refresh(*api, root);
+}
+
+int32_t ToralIMemAPI::MAPI_forceRecursiveUpdate(QWidget* widget) {
+    if (mPendingRecursiveUpdates.fetch_add(1) != 0)
+        return kOk;
+    LockGuard lock(*this);
+    if (widget)
+        TMarshallEvent::post(new TMarshallEvent(
+            qself(), [](QObject* target, QObject* argument) { runRecursiveUpdate(target, argument, false); },
+            widget));
+    else
+        TMarshallEvent::post(
+            new TMarshallEvent(qself(), [](QObject* target) { runRecursiveUpdate(target, nullptr, true); }));
+    return kOk;
+}
+
+// ---- Operations that later parts of the program fill in ----------------------------------------
+
+int32_t ToralIMemAPI::MAPI_pairCopy(short, int, int, bool) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_pairBreak(short, int, int) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_getLibData(bool, int, short, short, void*, int, int*) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_setLibData(int, short, short, const void*, int, bool) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_getLibInfo(int, short, QObject**, TLibData*, bool, quint8) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_setIncomingMidiMsgParamChangeHandle(TResponseHandler*) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_writeMIDI(const void*, int) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_readMIDI(const void*, int, bool, bool) {
+    return kNotImplemented;
+}
+int ToralIMemAPI::MAPI_getIndFloatParam(int, float, int) {
+    return -1;
+}
+int32_t ToralIMemAPI::MAPI_getDisplayStringForValue(short, int, QString*, QPixmap*, int, int, short, short) {
+    return kNotImplemented;
+}
+int ToralIMemAPI::MAPI_frequency(int* code) {
+    if (code)
+        *code = kNotImplemented;
+    return 48000;
+}
+int32_t ToralIMemAPI::MAPI_faderConvertLinearToNonLinear(int&, short, short, int) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_faderConvertNonLinearToLinear(int&, short, short, int) {
+    return kNotImplemented;
+}
+IMemAPIxtnd* ToralIMemAPI::MAPI_xtndInterface(int* code) {
+    if (code)
+        *code = kOk;
+    return this;
+}
+int32_t ToralIMemAPI::MAPI_postParamChangeMIDImsg(short, short, short, int) {
+    return kNotImplemented;
+}
+int ToralIMemAPI::MAPI_fxTypeName2Index(const QString&, int*, int* code) {
+    if (code)
+        *code = kNotImplemented;
+    return -1;
+}
+int32_t ToralIMemAPI::MAPI_effectTypeName(int, QString*) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_effectTypeName(QString*, int) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_effectIOtype(QString*, int) {
+    return kNotImplemented;
+}
+int ToralIMemAPI::MAPI_selectedEffectUnit(int* code) {
+    if (code)
+        *code = kNotImplemented;
+    return 0;
+}
+int32_t ToralIMemAPI::MAPI_setCurrentEffectUnit(int) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_recallEffect(int, int) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_getParamName(int&, int&, QString&, short&, short&, int, bool*) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_setLevelMeter(bool) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_set48Model(bool) {
+    return kNotImplemented;
+}
+bool ToralIMemAPI::MAPI_is48Model(int* code) {
+    if (code)
+        *code = kNotImplemented;
+    return true;
+}
+int32_t ToralIMemAPI::MAPI_createUserKey(QWidget*) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_setUserKeyPassword(short, const QString&, int) {
+    return kNotImplemented;
+}
+QString ToralIMemAPI::MAPI_getUserKeyPassword(short, int, int* code) {
+    if (code)
+        *code = kNotImplemented;
+    return QString();
+}
+bool ToralIMemAPI::MAPI_isAdministrator(int* code) {
+    if (code)
+        *code = kNotImplemented;
+    return false;
+}
+int32_t ToralIMemAPI::MAPI_recallLibrary(int, short, short, short, EPostAction) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_recallDynamicsPreset(int, short, short) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_setLibFileDirty(int, bool) {
+    return kNotImplemented;
+}
+bool ToralIMemAPI::MAPI_libFileDirty(int, int* code) {
+    if (code)
+        *code = kNotImplemented;
+    return false;
+}
+int32_t ToralIMemAPI::MAPI_setLibFileName(int, const QString&) {
+    return kNotImplemented;
+}
+QString ToralIMemAPI::MAPI_libFileName(int, int* code) {
+    if (code)
+        *code = kNotImplemented;
+    return QString();
+}
+int32_t ToralIMemAPI::MAPI_totalRecallEx(void*, bool, unsigned, IMPClientProgressHandler*, int*,
+                                         QProgressDialog*) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_clearLibUndo(int) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_getLibDataSize(int, unsigned*) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_convertLibData(int, const void*, unsigned, void*, unsigned) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_setModelType(int) {
+    return kNotImplemented;
+}
+int ToralIMemAPI::MAPI_getModelType(int* code) {
+    if (code)
+        *code = kNotImplemented;
+    return kModel48;
+}
+int32_t ToralIMemAPI::MAPI_swapHAParamsAndIOPatch(bool) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_setSelChLink(bool) {
+    return kNotImplemented;
+}
+bool ToralIMemAPI::MAPI_isSelChLink(int* code) {
+    if (code)
+        *code = kNotImplemented;
+    return false;
+}
+int32_t ToralIMemAPI::MAPI_delayTimeConvertStepToParam(int&, int, int) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_delayTimeConvertParamToStep(int&, int, int) {
+    return kNotImplemented;
+}
+int32_t ToralIMemAPI::MAPI_delayTimeScale(float&, int) {
+    return kNotImplemented;
+}

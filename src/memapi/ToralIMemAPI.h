@@ -1,0 +1,169 @@
+#pragma once
+
+#include "StdIMemAPI.h"
+#include "TUndoStores.h"
+#include "WidgetBinder.h"
+
+#include <atomic>
+#include <memory>
+
+class CElement;
+class CMixerMemory;
+class MemoryBuffers;
+
+// The memory interface over the console memory: reads and writes parameters under the memory
+// lock, marks what is to be sent and shown, drives the background task, keeps undo and redo and
+// binds widgets by named address. Operations that later parts of the program fill in answer
+// 0x80000001 (not implemented) until then.
+class ToralIMemAPI : public StdIMemAPI {
+public:
+    using EActionMode = WidgetBinder::EActionMode;
+
+    // Value of every row of the alternative-default table.
+    static constexpr int kAlternativeDefault = 823;
+    // Planes of the dirty flags.
+    static constexpr unsigned kAllPlanes = 2047;
+    static constexpr unsigned kDisplayPlane = 2;
+    static constexpr unsigned kSendPlane = 16;
+    static constexpr int kMaxAllChannels = 84;
+
+    ToralIMemAPI();
+    ~ToralIMemAPI() override;
+
+    static bool isSelectedPrmOrAlike(int element, int param);
+
+    bool getGroupPairEnable();
+    void setGroupPairEnable(bool on);
+    void notifyTaskObject(int element, bool createHere);
+    static void notifyTaskObject_bridge(QObject* qself, int element);
+    static void triggerMemAPITask_bridge(QObject* qself, int element, int param, int channel);
+    // Adds to the undo store or to the redo store; false when an identical newest object was replaced.
+    bool pushUndoObject(QBuffer* buffer, bool toUndo, bool clearRedo, bool unused = false);
+    TUndoStores& undoStores() { return mUndo; }
+    CMixerMemory* memory() const { return mMemory.get(); }
+
+    int32_t QueryInterface(const QUuid& iid, void** out) override;
+    uint32_t AddRef() override;
+    uint32_t Release() override;
+    int32_t MAPI_forceRecursiveUpdate(QWidget* widget) override;
+    int32_t MAPI_performUndoRedo(bool undo) override { return mUndo.performUndoRedo(undo); }
+    int32_t MAPI_save4undo(TMemProxy* proxy) override { return mUndo.save4undo(proxy); }
+    int32_t MAPI_pushUndoObject(QBuffer* buffer) override;
+    int32_t MAPI_flushUndoBuffers() override { return mUndo.flush(); }
+    int32_t MAPI_setOnline(quint32 word) override;
+    int32_t MAPI_pairCopy(short element, int first, int second, bool flag) override;
+    int32_t MAPI_pairBreak(short element, int first, int second) override;
+    int MAPI_getNumElements(int* code) override;
+    int MAPI_getNumParams(short element, int* code) override;
+    int MAPI_getNumChannels(short element, int* code) override;
+    int32_t MAPI_getLibData(bool fileSide, int kind, short entry, short part, void* buffer, int size,
+                            int* produced) override;
+    int32_t MAPI_setLibData(int kind, short entry, short part, const void* data, int size,
+                            bool flag) override;
+    int32_t MAPI_getLibInfo(int kind, short index, QObject** info, TLibData* data, bool fileSide,
+                            quint8 flags) override;
+    int MAPI_getIndParamDefault(short element, short param, short channel, bool alternative,
+                                int* code) override;
+    int MAPI_getIndParamMin(short element, short param, short channel, int* code) override;
+    int MAPI_getIndParamMax(short element, short param, short channel, int* code) override;
+    int MAPI_getIndParam(short element, short param, short channel, bool flag, int* code) override;
+    int32_t MAPI_setIndParam(short element, short param, short channel, int value, unsigned flags,
+                             EPostAction postAction) override;
+    unsigned MAPI_dirtyAllFlags(int* code) override;
+    unsigned MAPI_lcdFlags(int* code) override;
+    unsigned MAPI_dwFlags(int* code) override;
+    int32_t MAPI_parse(TCompleteAddress& address, const QString& namedAddress) override;
+    int32_t MAPI_assignServerChannel(TMemProxy* proxy, int channel) override;
+    int32_t MAPI_assignServer(QObject* root, int channel) override;
+    int32_t MAPI_setIncomingMidiMsgParamChangeHandle(TResponseHandler* handler) override;
+    MemAPITask* MAPI_memApiTaskObject(int* code) override;
+    int32_t MAPI_writeMIDI(const void* bytes, int length) override;
+    int32_t MAPI_readMIDI(const void* bytes, int length, bool first, bool second) override;
+    int32_t MAPI_getIndParamDirectMemAPI(int& value, short element, short param, short channel) override;
+    int32_t MAPI_getElementDirty(short element, unsigned flags) override;
+    int32_t MAPI_getIndParamDirty(short element, short param, short channel, unsigned flags,
+                                  bool clear) override;
+    int MAPI_getIndFloatParam(int tableId, float number, int param) override;
+    int32_t MAPI_getDisplayStringForValue(short channel, int tableId, QString* text, QPixmap* image,
+                                          int value, int variant, short element, short param) override;
+    int MAPI_frequency(int* code) override;
+    int32_t MAPI_faderConvertLinearToNonLinear(int& io, short element, short param, int position) override;
+    int32_t MAPI_faderConvertNonLinearToLinear(int& io, short element, short param, int value) override;
+    IMemAPIxtnd* MAPI_xtndInterface(int* code) override;
+    int32_t MAPI_translateSymbolicNames(TSymbolQuery* query) override;
+    int MAPI_maxAllChannels(int* code) override;
+    // The seam to the console protocol: hands one marked parameter to the sender.
+    int32_t MAPI_postParamChangeMIDImsg(short element, short param, short channel, int value) override;
+    bool MAPI_identicalElements(short element, short param, short otherParam, int* code) override;
+    int32_t MAPI_serviceFrequentTasks() override;
+
+    int MAPI_fxTypeName2Index(const QString& name, int* second, int* code) override;
+    int32_t MAPI_effectTypeName(int type, QString* name) override;
+    int32_t MAPI_effectTypeName(QString* name, int unit) override;
+    int32_t MAPI_effectIOtype(QString* name, int unit) override;
+    int32_t MAPI_setIndParamAndDirty(short element, short param, short channel, int value,
+                                     unsigned flags) override;
+    int MAPI_selectedEffectUnit(int* code) override;
+    int32_t MAPI_setCurrentEffectUnit(int unit) override;
+    int32_t MAPI_recallEffect(int unit, int entry) override;
+    int32_t MAPI_getParamName(int& element, int& param, QString& name, short& first, short& second, int unit,
+                              bool* valid) override;
+    int32_t MAPI_setLevelMeter(bool on) override;
+    int32_t MAPI_set48Model(bool on) override;
+    bool MAPI_is48Model(int* code) override;
+    int32_t MAPI_createUserKey(QWidget* parent) override;
+    int32_t MAPI_setUserKeyPassword(short element, const QString& password, int which) override;
+    QString MAPI_getUserKeyPassword(short element, int which, int* code) override;
+    bool MAPI_isAdministrator(int* code) override;
+    int32_t MAPI_setIndString(short element, short firstParam, short lastParam, short channel, QString text,
+                              unsigned flags, EPostAction postAction) override;
+    QString MAPI_getIndString(short element, short firstParam, short lastParam, short channel,
+                              int* code) override;
+    int32_t MAPI_recallLibrary(int kind, short entry, short channel, short variant,
+                               EPostAction postAction) override;
+    int32_t MAPI_recallDynamicsPreset(int type, short element, short channel) override;
+    int32_t MAPI_setLibFileDirty(int kind, bool dirty) override;
+    bool MAPI_libFileDirty(int kind, int* code) override;
+    int32_t MAPI_setLibFileName(int kind, const QString& name) override;
+    QString MAPI_libFileName(int kind, int* code) override;
+    int32_t MAPI_totalRecallEx(void* context, bool upload, unsigned featureSet,
+                               IMPClientProgressHandler* handler, int* abort,
+                               QProgressDialog* dialog) override;
+    int32_t MAPI_clearLibUndo(int kind) override;
+    int32_t MAPI_getLibDataSize(int kind, unsigned* size) override;
+    int32_t MAPI_convertLibData(int kind, const void* source, unsigned sourceSize, void* target,
+                                unsigned targetSize) override;
+    int32_t MAPI_setModelType(int type) override;
+    int MAPI_getModelType(int* code) override;
+    int32_t MAPI_swapHAParamsAndIOPatch(bool towardsStageBox) override;
+    int32_t MAPI_setSelChLink(bool on) override;
+    bool MAPI_isSelChLink(int* code) override;
+    int32_t MAPI_delayTimeConvertStepToParam(int& io, int step, int unit) override;
+    int32_t MAPI_delayTimeConvertParamToStep(int& io, int param, int unit) override;
+    int32_t MAPI_delayTimeScale(float& scale, int unit) override;
+
+protected:
+    // Starts the initial synchronisation when the online word becomes 3; filled in by the
+    // synchronisation.
+    virtual void initialSync() {}
+
+private:
+    static bool validAddress(int element, int param, int channel) {
+        return element >= 1 && param >= 0 && channel >= 0;
+    }
+    CElement* elementObject(int element) const;
+    bool documentDirtyExempt(int element, int param) const;
+    void markDocumentDirty(int element, int param);
+    int mapSelectedChannel(int element, int param, int value);
+    void notifyWrite(int element, int param, int channel);
+    void createTask();
+    void destroyTask();
+    void buildMemory();
+    static void runRecursiveUpdate(QObject* target, QObject* argument, bool whole);
+
+    std::atomic<uint32_t> mRefCount{1};
+    std::atomic<int32_t> mPendingRecursiveUpdates{0};
+    std::unique_ptr<MemoryBuffers> mBuffers;
+    std::unique_ptr<CMixerMemory> mMemory;
+    TUndoStores mUndo;
+};
