@@ -517,7 +517,7 @@ int16_t CElement::SetIndParamCore(uint32_t ch, uint32_t param, int32_t value, ui
         return kMemOutOfRange;
     StoreRaw(ColumnFor(param), Desc(param)->kind, ch, value);
     if (!mMemory->GetInitializing())
-        SetLibraryEditFlag(param);
+        SetLibraryEditFlag(ch, param);
     if (CanRaise())
         mMemory->RaiseCallback(kCallbackParamStored, mask, static_cast<uint32_t>(value), mIndex, param, ch);
     return kMemOk;
@@ -549,7 +549,9 @@ int16_t CElement::SetIndParamCoreComp(uint32_t ch, uint32_t param, int32_t value
     return SetIndParamCore(ch, param, value, mask);
 }
 
-void CElement::SetLibraryEditFlag(uint32_t param) {
+void CElement::SetLibraryEditFlag(uint32_t ch, uint32_t param) {
+    // Head-amp channels from here on keep their type and port validity out of the library state.
+    constexpr uint32_t kFirstUnlinkedHeadAmpChannel = 8;
     if (Client().editFlagMask)
         return;
     uint32_t channel = 0;
@@ -601,6 +603,10 @@ void CElement::SetLibraryEditFlag(uint32_t param) {
         break;
     case kTagHeadAmp:
         if (mIndex == elem::kWK370Host && param == param::kWK370Host::kWK370HostID)
+            return;
+        if (ch >= kFirstUnlinkedHeadAmpChannel &&
+            ((mIndex == elem::kWK370 && param == param::kWK370::kWK370Type) ||
+             (mIndex == elem::kWK370Setup && param == param::kWK370Setup::kWK370PortValidity)))
             return;
         channel = 10;
         break;

@@ -200,7 +200,7 @@ protected:
     int32_t Clamp(uint32_t ch, uint32_t param, int32_t value);
     bool OutsideLimits(uint32_t ch, uint32_t param, int32_t value);
     bool UserLevelLocked(int source, uint32_t ch, uint32_t param, int32_t value);
-    void SetLibraryEditFlag(uint32_t param);
+    void SetLibraryEditFlag(uint32_t ch, uint32_t param);
     bool CanRaise() const; // callbacks enabled and the current client not recalling
     int16_t MarkedWrite(uint32_t ch, uint32_t param, int32_t value, uint32_t mask);
     int16_t BareStore(uint32_t ch, uint32_t param, int32_t value, uint32_t mask);

@@ -319,7 +319,7 @@ int16_t CElement::SetString(uint32_t ch, uint32_t first, uint32_t last, const ch
             mMemory->RaiseCallback(kCallbackParamStored, mask, static_cast<uint32_t>(GetIndParamCore(ch, p)),
                                    mIndex, p, ch);
         SetIndParamDirtyCore(ch, p, mask);
-        SetLibraryEditFlag(p);
+        SetLibraryEditFlag(ch, p);
     }
     return kMemOk;
 }

@@ -36,6 +36,10 @@ constexpr uint32_t kResetAreas[] = {kTagScene, kTagInPatch, kTagOutPatch,  kTagH
 
 } // namespace
 
+int32_t mem_DummyIDGetProc() {
+    return 0;
+}
+
 CMixerMemory::CMixerMemory()
     : mGrpMngr(std::make_unique<TGrpMngr>(this)),
       mUserLevelsBroker(std::make_unique<TUserLevelsBroker>(this)) {}

@@ -1,4 +1,6 @@
 #include "CElement.h"
+#include "CLibraryBase.h"
+#include "CMemAPIFactory.h"
 #include "MemIds.h"
 #include "MemResult.h"
 #include "RecordingCallback.h"
@@ -114,6 +116,91 @@ TEST(BuiltinMemoryLifetimeTest, DestructionReturnsEveryCallbackNode) {
     ASSERT_TRUE(memory->GetElement(0)->SetCallbackProc(kCallbackPairCopy, 1, RecordingCallback));
     EXPECT_EQ(memory->GetNumFreeCallbackNodes(), GetMaxNumCallback() - kNumCallbackKinds - 1);
     memory.reset(); // the destructor checks that the pool holds all nodes before it frees it
+}
+
+} // namespace
+
+namespace {
+
+struct EditFlagCase {
+    uint32_t element;
+    uint32_t param;
+    bool setsFlag;
+};
+
+class EditFlagTest : public ::testing::TestWithParam<EditFlagCase> {};
+
+TEST_P(EditFlagTest, SceneWritesSetTheSceneLibraryEditFlagExceptForTheirExceptions) {
+    ResetSharedMemory();
+    CMixerMemory& m = SharedMemory();
+    const EditFlagCase c = GetParam();
+    CElement& e = *m.GetElement(c.element);
+    CElement& lib = *m.GetElement(elem::kBackupLibrary);
+    const int32_t lo = e.GetIndParamMin(c.param, 0);
+    const int32_t hi = e.GetIndParamMax(c.param, 0);
+    ASSERT_NE(lo, hi);
+    const int32_t value = e.GetIndParam(0, c.param, true) == hi ? lo : hi;
+    ASSERT_EQ(e.SetIndParamAndDirty(0, c.param, value, kPlaneMaskAll, 0), kMemOk);
+    EXPECT_EQ(lib.GetIndParam(0, param::kBackupLibrary::kLibEditFlag), c.setsFlag ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builtin, EditFlagTest,
+    ::testing::Values(EditFlagCase{elem::kSceneComment, param::kSceneComment::kComment1, false},
+                      EditFlagCase{elem::kSceneMuteMaster, 0, false},
+                      EditFlagCase{elem::kWK370Setup, param::kWK370Setup::kWK370Port, false},
+                      EditFlagCase{elem::kInputEQ, param::kInputEQ::kEQFlat, false},
+                      EditFlagCase{elem::kStereoEQ, param::kStereoEQ::kEQFlat, false},
+                      EditFlagCase{elem::kGEQ, param::kGEQ::kGEQFlatR, false},
+                      EditFlagCase{elem::kEffect, param::kEffect::kTitle4, false},
+                      EditFlagCase{elem::kWK370, param::kWK370::kWK370Type, false},
+                      EditFlagCase{elem::kWK370Host, param::kWK370Host::kWK370HostID + 1, false},
+                      EditFlagCase{elem::kWK370Host, param::kWK370Host::kWK370HostID, true},
+                      EditFlagCase{elem::kInputEQ, param::kInputEQ::kEQFlat + 1, true},
+                      EditFlagCase{elem::kEffect, param::kEffect::kTitle4 + 1, true},
+                      EditFlagCase{elem::kInputFader, param::kInputFader::kFader, true}));
+
+} // namespace
+
+namespace {
+
+uint8_t gStoredScene[16 * 1024];
+
+class SceneAddressLibrary : public CLibraryBase {
+public:
+    using CLibraryBase::CLibraryBase;
+    int16_t GetIndLibAddress(uint16_t number, uint8_t** address) override {
+        *address = number == 5 ? gStoredScene : nullptr;
+        return number == 5 ? kMemOk : kMemOutOfRange;
+    }
+};
+
+class SceneAddressFactory : public CMemAPIFactory {
+public:
+    std::unique_ptr<CLibraryBase> CreateLibrary(CMixerMemory* memory) override {
+        return std::make_unique<SceneAddressLibrary>(memory);
+    }
+};
+
+TEST(StoredSceneImageTest, AlternativeAddressSkipsTheEntryHeader) {
+    SceneAddressFactory factory;
+    MemoryBuffers buffers;
+    MemoryGlobal global = buffers.Global();
+    CMixerMemory m;
+    ASSERT_EQ(m.Initialize(TableGlobal{}, global, 1, nullptr, &factory), kMemOk);
+    CElement& fader = *m.GetElement(elem::kInputFader);
+    EXPECT_EQ(fader.SetSceneAlternativeAddressForScene(7), kMemOutOfRange);
+    EXPECT_TRUE(fader.IsEditBuffer());
+    ASSERT_EQ(fader.SetSceneAlternativeAddressForScene(5), kMemOk);
+    EXPECT_EQ(fader.GetSceneAlternativeAddress(), gStoredScene + 28);
+    ASSERT_EQ(fader.SetIndParamAndDirty(2, param::kInputFader::kFader, 0x123, kPlaneMaskAll, 0), kMemOk);
+    uint32_t offset = 0;
+    ASSERT_EQ(fader.GetIndSceneParamAddressOffset(2, param::kInputFader::kFader, &offset, nullptr, nullptr),
+              kMemOk);
+    EXPECT_EQ(gStoredScene[28 + offset], 0x01);
+    EXPECT_EQ(gStoredScene[28 + offset + 1], 0x23);
+    fader.SetSceneAlternativeAddress(fader.GetSceneBaseAddress(), true);
+    EXPECT_NE(fader.GetIndParam(2, param::kInputFader::kFader, true), 0x123);
 }
 
 } // namespace
