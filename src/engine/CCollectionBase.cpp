@@ -40,3 +40,26 @@ int16_t CCollectionBase::DeliverFactoryData(uint16_t, uint32_t) {
         return kMemNotAvailable;
     return kMemOk;
 }
+
+bool CCollectionBase::SetCallbackProc(uint32_t mask, MemAPICallbackProc proc) {
+    return mMemory && mMemory->SetCallbackProcForAllEvents(mask, proc);
+}
+
+bool CCollectionBase::SetCallbackProc(uint32_t kind, uint32_t mask, MemAPICallbackProc proc) {
+    CStackedCallback* stack = mMemory ? mMemory->GetCallbackStack(kind) : nullptr;
+    return stack && stack->SetCallback(mask, proc);
+}
+
+bool CCollectionBase::RemoveCallbackProc(uint32_t kind, uint32_t mask, MemAPICallbackProc proc) {
+    CStackedCallback* stack = mMemory ? mMemory->GetCallbackStack(kind) : nullptr;
+    return stack && stack->RemoveCallback(mask, proc);
+}
+
+void CCollectionBase::SetCallbackEnable(bool on) {
+    if (mMemory)
+        mMemory->SetCallbackEnable(on);
+}
+
+bool CCollectionBase::GetCallbackEnable() const {
+    return mMemory && mMemory->GetCallbackEnable();
+}

@@ -2,6 +2,7 @@
 // A stored block of the console memory. For now it carries only what the memory root calls;
 // packing, import and delivery follow with the storage work.
 
+#include "MemCallback.h"
 #include "MemTableTypes.h"
 
 #include <cstdint>
@@ -28,6 +29,13 @@ public:
     virtual uint32_t GetDeliverDirtyFlagException() const;
     virtual uint32_t GetDeliverDirtyFlagMask() const;
     virtual int16_t DeliverFactoryData(uint16_t part, uint32_t mask);
+
+    // Callback registration on the memory's stacks.
+    virtual bool SetCallbackProc(uint32_t mask, MemAPICallbackProc proc);
+    virtual bool SetCallbackProc(uint32_t kind, uint32_t mask, MemAPICallbackProc proc);
+    virtual bool RemoveCallbackProc(uint32_t kind, uint32_t mask, MemAPICallbackProc proc);
+    virtual void SetCallbackEnable(bool on);
+    virtual bool GetCallbackEnable() const;
 
     bool IsInitialized() const { return mInitialized; }
     uint16_t GetIndex() const { return mIndex; }

@@ -1,6 +1,7 @@
 #pragma once
 // Callback records: what the memory tells its owner about a change.
 
+#include <cstddef>
 #include <cstdint>
 
 class CMixerMemory;
@@ -60,6 +61,9 @@ struct CallbackParams {
     uint32_t words[6] = {};
     uint32_t flags = 0; // filled in by CStackedCallback::CallCallbacks
 };
+
+static_assert(offsetof(CallbackParams, words) == 16 && offsetof(CallbackParams, flags) == 40,
+              "callback words at byte offsets 16 to 36, flags at 40");
 
 using MemAPICallbackProc = void (*)(const CallbackParams*);
 

@@ -1,4 +1,5 @@
 #include "CElement.h"
+#include "CGlobalPaste.h"
 #include "CStackedCallback.h"
 #include "RecordingCallback.h"
 #include "SyntheticTables.h"
@@ -126,6 +127,23 @@ TEST(MemoryCallbackTest, NothingIsRaisedWhileCallbacksAreOff) {
     EXPECT_EQ(RecordedCallbacks()[0].kind, kCallbackLocked);
     EXPECT_EQ(RecordedCallbacks()[0].words[0], 7u);
     EXPECT_EQ(RecordedCallbacks()[0].flags, kPlaneMaskAll);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MemoryCallbackTest, BlocksAndPasteRegisterOnTheMemorysStacks) {
+    SyntheticTables tables(8);
+    ScratchMemory m(tables);
+    ASSERT_NE(m.memory().GetGlobalPaste(), nullptr);
+    CStackedCallback* paste = m.memory().GetCallbackStack(kCallbackGlobalPastePaste);
+    const std::size_t before = paste->GetNumCallbacks();
+    EXPECT_TRUE(m.memory().GetGlobalPaste()->SetPasteCallbackProc(1, First));
+    EXPECT_EQ(paste->GetNumCallbacks(), before + 1);
+    EXPECT_TRUE(m.memory().GetGlobalPaste()->RemoveCallbackProc(kCallbackGlobalPastePaste, 1, First));
+    EXPECT_FALSE(m[0].RemoveCallbackProc(kNumCallbackKinds, 1, First));
+    EXPECT_FALSE(m[0].SetCallbackProc(kNumCallbackKinds, 1, First));
 }
 
 } // namespace
