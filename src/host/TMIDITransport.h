@@ -15,7 +15,9 @@
 
 namespace DW2Host {
 
+class IMIDIPortAccessor;
 class TMIDIEventPushThread;
+struct tagMPPORTDATA;
 
 // Receives the records of an open input on the transport's push thread.
 class TMIDIReaderRefConInterface {
@@ -40,6 +42,10 @@ public:
     virtual bool openOutput(std::uint32_t portId) = 0;
     virtual void closeOutput() = 0;
     virtual bool outputData(std::uint32_t length, const std::uint8_t* bytes, std::uint8_t status) = 0;
+
+    // Fills an empty port list from the accessor's ports of a direction, ordered by their encoded
+    // names as text; a list that already holds an array is left alone. The receiver frees it.
+    static void MIDIPorts(const IMIDIPortAccessor* accessor, bool output, tagMPPORTDATA* list);
 
     // Parses the bytes of one received packet; answers 0.
     virtual int read(std::size_t length, const std::uint8_t* bytes);

@@ -8,8 +8,6 @@
 
 namespace DW2Host {
 
-std::shared_ptr<k9::platform::MidiSystem> m_client;
-
 using k9::platform::kMaxMidiPacket;
 using k9::platform::MidiDirection;
 
