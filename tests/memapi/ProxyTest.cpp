@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -185,6 +186,23 @@ TEST_F(ProxyTest, SetAddressKeepsChannelForMinusOne) {
     EXPECT_EQ(widget.param, 1);
     EXPECT_EQ(widget.channel, 3);
     EXPECT_TRUE(widget.memAPIReady());
+}
+
+TEST_F(ProxyTest, ObserverEventTriggersWithADatum) {
+    TObserverProxy observer;
+    int triggers = 0;
+    quint16 datum = 1;
+    QObject::connect(&observer, &TObserverProxy::trigger, [&](const quint8* data, int operation, quint32) {
+        ++triggers;
+        std::memcpy(&datum, data, sizeof datum);
+        EXPECT_EQ(operation, 0);
+    });
+    QEvent event(static_cast<QEvent::Type>(TObserverProxy::kObserverEventType));
+    EXPECT_TRUE(observer.event(&event));
+    EXPECT_EQ(triggers, 1);
+    EXPECT_EQ(datum, 0);
+    QEvent other(QEvent::Timer);
+    EXPECT_FALSE(observer.event(&other));
 }
 
 TEST_F(ProxyTest, SilentHelperRaisesOnlyForRefresh) {

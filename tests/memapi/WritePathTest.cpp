@@ -1,4 +1,6 @@
+#include "CElement.h"
 #include "CMarshallDispatcher.h"
+#include "CMixerMemory.h"
 #include "MemAPITask.h"
 #include "MemIds.h"
 #include "ParamWidget.h"
@@ -14,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -203,7 +208,7 @@ TEST_F(WritePathTest, IncomingChangesAreNotEchoedButShown) {
     api->MAPI_registerObserver(nullptr, IMemAPI::observerKey(elem::kInputEQ, 0, 2), nullptr);
     observer = api->MAPI_findObserver(IMemAPI::observerKey(elem::kInputEQ, 0, 2), nullptr);
     ASSERT_NE(observer, nullptr);
-    int alerts = 0;
+    std::atomic<int> alerts{0};
     QObject::connect(observer, &TObserverProxy::trigger, [&](const quint8*, int, quint32) { ++alerts; });
     const unsigned incoming = ToralIMemAPI::kAllPlanes & ~ToralIMemAPI::kSendPlane;
     EXPECT_EQ(api->MAPI_setIndParamAndDirty(elem::kInputEQ, 0, 2, 1, incoming), 0);
@@ -230,7 +235,7 @@ TEST_F(WritePathTest, FlatteningAnEqualiserFlushesUndo) {
 TEST_F(WritePathTest, EffectPlayFlagStoresNothingButAlerts) {
     const int p = param::kBackupEffect::kEffectPlayFlag;
     api->MAPI_registerObserver(nullptr, IMemAPI::observerKey(elem::kBackupEffect, p, 0), nullptr);
-    int alerts = 0;
+    std::atomic<int> alerts{0};
     QObject::connect(api->MAPI_findObserver(IMemAPI::observerKey(elem::kBackupEffect, p, 0), nullptr),
                      &TObserverProxy::trigger, [&](const quint8*, int, quint32) { ++alerts; });
     EXPECT_EQ(write(elem::kBackupEffect, p, 0, 1), 0);
@@ -318,6 +323,78 @@ TEST_F(WritePathTest, QueryInterfaceAnswersTheMemoryInterface) {
     EXPECT_EQ(api->Release(), 1u);
     EXPECT_EQ(api->QueryInterface(QUuid::createUuid(), &out), NS_MemAPIResult::kNoInterface);
     EXPECT_EQ(out, nullptr);
+}
+
+TEST_F(WritePathTest, TaskSendsMarkedParametersOnItsOwn) {
+    api->MAPI_setOnline(3);
+    MemAPITask* task = api->MAPI_memApiTaskObject(nullptr);
+    ASSERT_NE(task, nullptr);
+    api->MAPI_lock(true);
+    CElement* fader = api->memory()->GetElement(elem::kInputFader);
+    for (uint32_t c = 0; c < 10; ++c)
+        fader->SetIndParamDirty(c, 0, ToralIMemAPI::kSendPlane | ToralIMemAPI::kDisplayPlane);
+    api->MAPI_lock(false);
+    task->alert();
+    // Polls for the outcome; the bound only keeps a broken task from hanging the test.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (api->sent().size() < 10 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(api->sent().size(), 10u);
+    for (int c = 0; c < 10; ++c) {
+        EXPECT_FALSE(dirty(elem::kInputFader, 0, c, ToralIMemAPI::kSendPlane));
+        EXPECT_FALSE(dirty(elem::kInputFader, 0, c, ToralIMemAPI::kDisplayPlane));
+    }
+}
+
+TEST_F(WritePathTest, WritesWhileSuspendedNotifyOnTheGuiThread) {
+    const quint32 key = IMemAPI::observerKey(elem::kInputFader, 0, 9);
+    api->MAPI_registerObserver(nullptr, key, nullptr);
+    std::atomic<int> alerts{0};
+    QObject::connect(api->MAPI_findObserver(key, nullptr), &TObserverProxy::trigger,
+                     [&](const quint8*, int, quint32) { ++alerts; });
+    api->MAPI_suspendNotifications(true);
+    write(elem::kInputFader, 0, 9, 100);
+    EXPECT_EQ(alerts.load(), 0);
+    api->MAPI_suspendNotifications(false);
+    settle();
+    EXPECT_GE(alerts.load(), 1);
+}
+
+TEST_F(WritePathTest, IgnoredIntermediateChangesAlertNobody) {
+    const quint32 key = IMemAPI::observerKey(elem::kInputFader, 0, 8);
+    api->MAPI_registerObserver(nullptr, key, nullptr);
+    std::atomic<int> alerts{0};
+    QObject::connect(api->MAPI_findObserver(key, nullptr), &TObserverProxy::trigger,
+                     [&](const quint8*, int, quint32) { ++alerts; });
+    api->MAPI_setIgnoreIntermediateChanges(true);
+    write(elem::kInputFader, 0, 8, 100);
+    settle();
+    EXPECT_EQ(alerts.load(), 0);
+    EXPECT_EQ(api->MAPI_getIndParam(elem::kInputFader, 0, 8, false, nullptr), 100);
+}
+
+TEST_F(WritePathTest, TwoForcedRefreshesGiveOneForTheFirstWidget) {
+    QWidget first;
+    QWidget second;
+    auto* a = new ParamWidget(&first, "FEkInputFader/kFader");
+    auto* b = new ParamWidget(&second, "FEkInputFader/kFader");
+    api->MAPI_assignServer(&first, 0);
+    api->MAPI_assignServer(&second, 0);
+    const int ra = a->refreshes;
+    const int rb = b->refreshes;
+    api->MAPI_forceRecursiveUpdate(&first);
+    api->MAPI_forceRecursiveUpdate(&second);
+    settle();
+    EXPECT_EQ(a->refreshes, ra + 1);
+    EXPECT_EQ(b->refreshes, rb);
+    // Once run, the next request posts again; a widget gone meanwhile is skipped.
+    auto* gone = new QWidget;
+    api->MAPI_forceRecursiveUpdate(gone);
+    delete gone;
+    settle();
+    api->MAPI_forceRecursiveUpdate(&second);
+    settle();
+    EXPECT_EQ(b->refreshes, rb + 1);
 }
 
 } // namespace
