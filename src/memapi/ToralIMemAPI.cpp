@@ -1,7 +1,9 @@
 #include "ToralIMemAPI.h"
 
 #include "CElement.h"
+#include "CMarshallDispatcher.h"
 #include "CMixerMemory.h"
+#include "MainThread.h"
 #include "MemAPITask.h"
 #include "MemIds.h"
 #include "MemResult.h"
@@ -13,6 +15,7 @@
 #include "ToralIMemAPIQObject.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QMutexLocker>
 #include <QWidget>
 
@@ -105,6 +108,11 @@ ToralIMemAPI::ToralIMemAPI() : mUndo(*this) {
 
 ToralIMemAPI::~ToralIMemAPI() {
     MAPI_closingDown(true);
+    // Marshalled calls hold this object by a plain pointer: run what is still queued now, while it
+    // exists; closing down makes them do nothing.
+    CMarshallDispatcher* dispatcher = CMarshallDispatcher::instance();
+    if (dispatcher && NS_Utilities::mainThreadRunning())
+        QCoreApplication::sendPostedEvents(dispatcher, 0);
     destroyTask();
     mUndo.flush();
     mMemory.reset();

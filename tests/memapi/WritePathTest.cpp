@@ -397,4 +397,15 @@ TEST_F(WritePathTest, TwoForcedRefreshesGiveOneForTheFirstWidget) {
     EXPECT_EQ(b->refreshes, rb + 1);
 }
 
+TEST_F(WritePathTest, DestroyedWithMarshalledCallsPending) {
+    auto doomed = std::make_unique<RecordingMemAPI>();
+    doomed->MAPI_setIndParam(elem::kInputFader, 0, 2, 10, 2047, IMemAPI::ePostToConsole);
+    doomed->MAPI_suspendNotifications(true);
+    doomed->MAPI_setIndParam(elem::kInputFader, 0, 2, 11, 2047, IMemAPI::ePostToConsole);
+    doomed->MAPI_forceRecursiveUpdate(nullptr);
+    doomed.reset();
+    settle();
+    SUCCEED();
+}
+
 } // namespace
