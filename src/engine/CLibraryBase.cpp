@@ -35,3 +35,31 @@ int16_t CLibraryBase::GetIndLibAddress(uint16_t number, uint8_t** address) {
         return kMemOutOfRange;
     return kMemNotAvailable;
 }
+
+int16_t CLibraryBase::ExtractIndParam(uint16_t, uint32_t, uint32_t, uint32_t, int32_t* value) {
+    if (value)
+        *value = 0;
+    return kMemNotAvailable;
+}
+
+uint16_t CLibraryBase::GetLibNumMin() {
+    return mHead ? mHead->libNumMin : 0;
+}
+
+uint16_t CLibraryBase::GetLibNumMax() {
+    return mHead ? mHead->libNumMax : 0;
+}
+
+uint16_t CLibraryBase::GetReadOnlyMax() {
+    return mHead ? mHead->readOnlyMax : 0;
+}
+
+uint16_t CLibraryBase::GetUndoStatus() {
+    return 0;
+}
+
+bool CLibraryBase::GetLibRecalling(uint16_t* number) {
+    if (number)
+        *number = 0;
+    return false;
+}
