@@ -1,12 +1,11 @@
 #include "TAppMIDIOut.h"
 
+#include "ChannelMessageTypes.h"
 #include "TSystemMIDI.h"
 
 namespace DW2Host {
 
 namespace {
-constexpr std::uint8_t kControlChange = 0xB0;
-constexpr std::uint8_t kProgramChange = 0xC0;
 constexpr std::uint8_t kSysExStart = 0xF0;
 constexpr std::uint8_t kSysExContinue = 0xF7;
 
@@ -15,8 +14,8 @@ constexpr std::uint8_t kNrpnControllers[4] = {99, 98, 6, 38};
 constexpr std::uint8_t kRpnControllers[4] = {101, 100, 6, 38};
 constexpr std::uint8_t kBankControllers[2] = {0, 32};
 
-std::uint8_t channelStatus(std::uint8_t base, const tagMPEVENT& event) {
-    return static_cast<std::uint8_t>(base | (event.channel & 0x0F));
+std::uint8_t channelStatus(const ChannelMessageType& type, const tagMPEVENT& event) {
+    return static_cast<std::uint8_t>(type.status | (event.channel & 0x0F));
 }
 } // namespace
 
@@ -34,7 +33,7 @@ HRESULT TAppMIDIOut::midiOut(const tagMPEVENT& event) {
     auto controllers = [&](const std::uint8_t* numbers, int count) {
         for (int i = 0; i < count; ++i) {
             const std::uint8_t pair[2] = {numbers[i], event.bytes[i]};
-            ok = send(channelStatus(kControlChange, event), 2, pair);
+            ok = send(channelStatus(controlChangeType(), event), 2, pair);
             if (!ok)
                 return false;
         }
@@ -55,33 +54,15 @@ HRESULT TAppMIDIOut::midiOut(const tagMPEVENT& event) {
         break;
     case kMPEventBankProgram:
         if (controllers(kBankControllers, 2))
-            ok = send(channelStatus(kProgramChange, event), 1, &event.bytes[2]);
+            ok = send(channelStatus(programChangeType(), event), 1, &event.bytes[2]);
         break;
-    case kMPEventNoteOn:
-        if (event.length != 0)
-            return kE_FAIL;
-        ok = send(channelStatus(0x90, event), 2, event.bytes);
+    default: {
+        const ChannelMessageType* type = channelTypeForKind(event.kind);
+        if (!type || (event.kind == kMPEventNoteOn && event.length != 0))
+            return kE_FAIL; // unknown kinds, other long kinds, and a note on that claims data
+        ok = send(channelStatus(*type, event), type->dataBytes, event.bytes);
         break;
-    case kMPEventNoteOff:
-        ok = send(channelStatus(0x80, event), 2, event.bytes);
-        break;
-    case kMPEventPolyPressure:
-        ok = send(channelStatus(0xA0, event), 2, event.bytes);
-        break;
-    case kMPEventControlChange:
-        ok = send(channelStatus(kControlChange, event), 2, event.bytes);
-        break;
-    case kMPEventProgramChange:
-        ok = send(channelStatus(kProgramChange, event), 1, event.bytes);
-        break;
-    case kMPEventChannelPressure:
-        ok = send(channelStatus(0xD0, event), 1, event.bytes);
-        break;
-    case kMPEventPitchBend:
-        ok = send(channelStatus(0xE0, event), 2, event.bytes);
-        break;
-    default:
-        return kE_FAIL; // unknown kinds, other long kinds included
+    }
     }
     return ok ? kS_OK : kE_FAIL;
 }

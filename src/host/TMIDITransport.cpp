@@ -1,5 +1,6 @@
 #include "TMIDITransport.h"
 
+#include "ChannelMessageTypes.h"
 #include "TMIDIEventPushThread.h"
 
 #include <algorithm>
@@ -18,17 +19,7 @@ bool isStatus(std::uint8_t b) {
     return b >= 0x80;
 }
 bool isChannelStatus(std::uint8_t b) {
-    return b >= 0x80 && b < 0xF0;
-}
-
-std::size_t channelMessageLength(std::uint8_t status) {
-    const std::uint8_t high = status >> 4;
-    return (high == 0xC || high == 0xD) ? 2 : 3;
-}
-
-std::uint32_t channelKind(std::uint8_t status) {
-    // 8n note off ... En pitch bend map to consecutive kind bits.
-    return kMPEventNoteOff << ((status >> 4) - 0x8);
+    return channelTypeForStatus(b) != nullptr;
 }
 } // namespace
 
@@ -99,16 +90,30 @@ int TMIDITransport::read(std::size_t length, const std::uint8_t* bytes) {
 }
 
 std::size_t TMIDITransport::readShort(std::size_t remaining, const std::uint8_t* p) {
-    const std::size_t needed = channelMessageLength(p[0]);
-    if (remaining < needed)
-        return remaining; // a channel message split across packets is lost
+    const ChannelMessageType& type = *channelTypeForStatus(p[0]);
+    std::uint8_t data[2] = {0, 0};
+    std::size_t collected = 0;
+    std::size_t n = 1;
+    while (collected < type.dataBytes) {
+        if (n == remaining)
+            return remaining; // a channel message split across packets is lost
+        const std::uint8_t b = p[n];
+        if (b >= kFirstRealTime) {
+            ++n; // real time may come between the bytes of a message
+            continue;
+        }
+        if (isStatus(b))
+            return n; // cut short by a new message, which is parsed next
+        data[collected++] = b;
+        ++n;
+    }
     tagMPEVENT record;
-    record.kind = channelKind(p[0]);
+    record.kind = type.kind;
     record.channel = p[0] & 0x0F;
-    record.bytes[0] = p[1];
-    record.bytes[1] = needed == 3 ? p[2] : 0;
+    record.bytes[0] = data[0];
+    record.bytes[1] = data[1];
     queueRecord(record);
-    return needed;
+    return n;
 }
 
 std::size_t TMIDITransport::readLong(std::size_t remaining, const std::uint8_t* p) {

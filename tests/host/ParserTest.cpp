@@ -98,7 +98,12 @@ const ParserCase kParserCases[] = {
       {kMPEventProgramChange, 11, "09 00 00 00"},
       {kMPEventChannelPressure, 10, "0A 00 00 00"},
       {kMPEventPitchBend, 9, "0B 0C 00 00"}}},
-    {"channel_data_taken_as_they_come", {"90 85 7F"}, {{kMPEventNoteOn, 0, "85 7F 00 00"}}},
+    // A status byte among a channel message's data bytes cuts it short; real time may come between.
+    {"status_byte_cuts_channel_message_short",
+     {"90 40 F0 01 F7 B0 C0 05"},
+     {{kMPEventSysEx, 0, "01 F7"}, {kMPEventProgramChange, 0, "05 00 00 00"}}},
+    {"real_time_inside_channel_message", {"90 40 F8 7F"}, {{kMPEventNoteOn, 0, "40 7F 00 00"}}},
+    {"channel_message_cut_at_packet_end_after_real_time", {"90 40 FE", "7F"}, {}},
     {"sysex_whole", {"F0 7D 10 5A 27 01 F7"}, {{kMPEventSysEx, 0, "7D 10 5A 27 01 F7"}}},
     {"real_time_inside_sysex_packet_stays", {"F0 7D 10 F8 01 F7"}, {{kMPEventSysEx, 0, "7D 10 F8 01 F7"}}},
     {"sysex_across_packets", {"F0 7D 10", "5A 27 01 F7"}, {{kMPEventSysEx, 0, "7D 10 5A 27 01 F7"}}},

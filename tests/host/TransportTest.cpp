@@ -83,6 +83,17 @@ TEST_F(TransportTest, OpenInputRefusesPortIdsOutsideTheSystem) {
     EXPECT_FALSE(transport.openInput(1, &reader)) << "no port opens without a MIDI client";
 }
 
+TEST_F(TransportTest, InputThatCannotConnectLeavesNothingRunning) {
+    LoggingReader reader;
+    TSystemMIDI transport;
+    system->source(0).setOpenFails(true);
+    EXPECT_FALSE(transport.openInput(1, &reader));
+    feed(transport, hex("F0 01 F7")); // no ring: dropped, its bytes freed
+    EXPECT_EQ(transport.droppedRecords(), 1u);
+    system->source(0).setOpenFails(false);
+    EXPECT_TRUE(transport.openInput(1, &reader));
+}
+
 TEST_F(TransportTest, CloseDeliversRecordsQueuedBeforeIt) {
     BlockingReader reader;
     TSystemMIDI transport;
