@@ -89,8 +89,11 @@ void runReceive(benchmark::State& state, const std::vector<std::uint8_t>& messag
             std::this_thread::yield();
     }
     transport.closeInput();
-    state.SetItemsProcessed(static_cast<std::int64_t>(fed));
-    state.SetBytesProcessed(static_cast<std::int64_t>(fed * message.size()));
+    // Items are the messages that reached the reader; the fed ones that did not are the drops.
+    const std::uint64_t delivered = reader.delivered.load();
+    state.SetItemsProcessed(static_cast<std::int64_t>(delivered));
+    state.SetBytesProcessed(static_cast<std::int64_t>(delivered * message.size()));
+    state.counters["fed"] = static_cast<double>(fed);
     state.counters["dropped"] = static_cast<double>(transport.droppedRecords());
     state.counters["new_per_msg"] = static_cast<double>(allocations) / static_cast<double>(fed);
     m_client.reset();
