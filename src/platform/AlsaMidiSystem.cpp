@@ -1,5 +1,7 @@
 #include "AlsaMidiSystem.h"
 
+#include "AlsaEventCodec.h"
+
 #include <QFileInfo>
 
 #include <alsa/asoundlib.h>
@@ -15,7 +17,6 @@ namespace {
 // Room in the sequencer's output for one full packet of system-exclusive data, with margin.
 constexpr int kOutputBufferBytes = 4 * static_cast<int>(kMaxMidiPacket);
 constexpr int kOutputPoolCells = 2048;
-constexpr int kDecodeBufferBytes = 64;
 } // namespace
 
 class AlsaInputConnection : public MidiInputConnection {
@@ -30,20 +31,17 @@ private:
 
 class AlsaOutputConnection : public MidiOutputConnection {
 public:
-    AlsaOutputConnection(AlsaMidiSystem& system, int localPort, snd_midi_event_t* encoder)
-        : m_system(system), m_localPort(localPort), m_encoder(encoder) {}
-    ~AlsaOutputConnection() override {
-        m_system.deletePort(m_localPort);
-        snd_midi_event_free(m_encoder);
-    }
+    AlsaOutputConnection(AlsaMidiSystem& system, int localPort, std::unique_ptr<AlsaEventCodec> codec)
+        : m_system(system), m_localPort(localPort), m_codec(std::move(codec)) {}
+    ~AlsaOutputConnection() override { m_system.deletePort(m_localPort); }
     bool send(const std::uint8_t* bytes, std::size_t length) override {
-        return m_system.sendFrom(m_localPort, m_encoder, bytes, length);
+        return m_system.sendFrom(m_localPort, *m_codec, bytes, length);
     }
 
 private:
     AlsaMidiSystem& m_system;
     int m_localPort;
-    snd_midi_event_t* m_encoder;
+    std::unique_ptr<AlsaEventCodec> m_codec;
 };
 
 std::unique_ptr<AlsaMidiSystem> AlsaMidiSystem::open(const QString& clientName, const QString& devicePath) {
@@ -74,10 +72,9 @@ AlsaMidiSystem::~AlsaMidiSystem() {
         [[maybe_unused]] ssize_t written = write(m_wakePipe[1], &stop, 1);
         m_reader.join();
     }
-    for (auto& entry : m_inputs) {
-        snd_midi_event_free(entry.second.decoder);
+    for (auto& entry : m_inputs)
         snd_seq_delete_simple_port(m_seq, entry.first);
-    }
+    m_inputs.clear();
     for (int fd : m_wakePipe)
         if (fd >= 0)
             close(fd);
@@ -145,15 +142,14 @@ std::unique_ptr<MidiInputConnection> AlsaMidiSystem::openInput(int index, MidiPa
                                    SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     if (localPort < 0)
         return nullptr;
-    snd_midi_event_t* decoder = nullptr;
-    if (snd_midi_event_new(kDecodeBufferBytes, &decoder) < 0) {
+    auto codec = std::make_unique<AlsaEventCodec>();
+    if (!codec->isValid()) {
         snd_seq_delete_simple_port(m_seq, localPort);
         return nullptr;
     }
-    snd_midi_event_no_status(decoder, 1);
     {
         std::lock_guard<std::mutex> lock(m_inputMutex);
-        m_inputs[localPort] = Input{std::move(handler), decoder};
+        m_inputs[localPort] = Input{std::move(handler), std::move(codec)};
     }
     if (snd_seq_connect_from(m_seq, localPort, source->client, source->port) < 0) {
         closeInput(localPort);
@@ -163,16 +159,13 @@ std::unique_ptr<MidiInputConnection> AlsaMidiSystem::openInput(int index, MidiPa
 }
 
 void AlsaMidiSystem::closeInput(int localPort) {
-    snd_midi_event_t* decoder = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_inputMutex);
         auto it = m_inputs.find(localPort);
         if (it == m_inputs.end())
             return;
-        decoder = it->second.decoder;
         m_inputs.erase(it);
     }
-    snd_midi_event_free(decoder);
     deletePort(localPort);
 }
 
@@ -191,49 +184,26 @@ std::unique_ptr<MidiOutputConnection> AlsaMidiSystem::openOutput(int index) {
                                    SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     if (localPort < 0)
         return nullptr;
-    snd_midi_event_t* encoder = nullptr;
-    if (snd_midi_event_new(kMaxMidiPacket, &encoder) < 0) {
+    auto codec = std::make_unique<AlsaEventCodec>();
+    if (!codec->isValid() ||
+        snd_seq_connect_to(m_seq, localPort, destination->client, destination->port) < 0) {
         snd_seq_delete_simple_port(m_seq, localPort);
         return nullptr;
     }
-    snd_midi_event_no_status(encoder, 1);
-    if (snd_seq_connect_to(m_seq, localPort, destination->client, destination->port) < 0) {
-        snd_midi_event_free(encoder);
-        snd_seq_delete_simple_port(m_seq, localPort);
-        return nullptr;
-    }
-    return std::make_unique<AlsaOutputConnection>(*this, localPort, encoder);
+    return std::make_unique<AlsaOutputConnection>(*this, localPort, std::move(codec));
 }
 
-bool AlsaMidiSystem::sendFrom(int localPort, snd_midi_event_t* encoder, const std::uint8_t* bytes,
+bool AlsaMidiSystem::sendFrom(int localPort, AlsaEventCodec& codec, const std::uint8_t* bytes,
                               std::size_t length) {
-    if (!bytes || length == 0 || length > kMaxMidiPacket)
-        return false;
     std::lock_guard<std::mutex> lock(m_outputMutex);
-    auto output = [&](snd_seq_event_t& ev) {
+    std::vector<snd_seq_event_t> events;
+    if (!codec.encode(bytes, length, events))
+        return false;
+    for (snd_seq_event_t& ev : events) {
         snd_seq_ev_set_source(&ev, localPort);
         snd_seq_ev_set_subs(&ev);
         snd_seq_ev_set_direct(&ev);
-        return snd_seq_event_output_direct(m_seq, &ev) >= 0;
-    };
-    // A packet that does not start with a channel status is system-exclusive data (the start of a
-    // message, or a later piece of a long one) and travels as it is.
-    if (bytes[0] < 0x80 || bytes[0] >= 0xF0) {
-        snd_seq_event_t ev;
-        snd_seq_ev_clear(&ev);
-        snd_seq_ev_set_sysex(&ev, static_cast<unsigned>(length), const_cast<std::uint8_t*>(bytes));
-        return output(ev);
-    }
-    snd_midi_event_reset_encode(encoder);
-    std::size_t pos = 0;
-    while (pos < length) {
-        snd_seq_event_t ev;
-        snd_seq_ev_clear(&ev);
-        const long used = snd_midi_event_encode(encoder, bytes + pos, static_cast<long>(length - pos), &ev);
-        if (used <= 0)
-            return false;
-        pos += static_cast<std::size_t>(used);
-        if (ev.type != SND_SEQ_EVENT_NONE && !output(ev))
+        if (snd_seq_event_output_direct(m_seq, &ev) < 0)
             return false;
     }
     return true;
@@ -244,7 +214,6 @@ void AlsaMidiSystem::readLoop() {
     std::vector<pollfd> fds(static_cast<std::size_t>(seqFds) + 1);
     snd_seq_poll_descriptors(m_seq, fds.data(), static_cast<unsigned>(seqFds), POLLIN);
     fds.back() = pollfd{m_wakePipe[0], POLLIN, 0};
-    unsigned char decoded[kDecodeBufferBytes];
     for (;;) {
         if (poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR)
@@ -259,14 +228,10 @@ void AlsaMidiSystem::readLoop() {
             auto it = m_inputs.find(ev->dest.port);
             if (it == m_inputs.end())
                 continue;
-            if (ev->type == SND_SEQ_EVENT_SYSEX) {
-                if (ev->data.ext.len > 0)
-                    it->second.handler(static_cast<const std::uint8_t*>(ev->data.ext.ptr), ev->data.ext.len);
-                continue;
-            }
-            const long n = snd_midi_event_decode(it->second.decoder, decoded, sizeof decoded, ev);
-            if (n > 0)
-                it->second.handler(decoded, static_cast<std::size_t>(n));
+            std::size_t length = 0;
+            const std::uint8_t* bytes = it->second.codec->decode(*ev, length);
+            if (bytes && length > 0)
+                it->second.handler(bytes, length);
         }
     }
 }

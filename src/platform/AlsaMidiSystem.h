@@ -15,9 +15,10 @@
 #include <vector>
 
 typedef struct _snd_seq snd_seq_t;
-typedef struct snd_midi_event snd_midi_event_t;
 
 namespace k9::platform {
+
+class AlsaEventCodec;
 
 class AlsaMidiSystem : public MidiSystem {
 public:
@@ -44,7 +45,7 @@ private:
     };
     struct Input {
         MidiPacketHandler handler;
-        snd_midi_event_t* decoder;
+        std::unique_ptr<AlsaEventCodec> codec;
     };
 
     explicit AlsaMidiSystem(snd_seq_t* seq);
@@ -52,7 +53,7 @@ private:
     const Endpoint* endpoint(MidiDirection direction, int index) const;
     void readLoop();
     void closeInput(int localPort);
-    bool sendFrom(int localPort, snd_midi_event_t* encoder, const std::uint8_t* bytes, std::size_t length);
+    bool sendFrom(int localPort, AlsaEventCodec& codec, const std::uint8_t* bytes, std::size_t length);
     void deletePort(int localPort);
 
     snd_seq_t* m_seq;
