@@ -48,6 +48,7 @@ int relativeChannelOffset(qint16 code, bool& relative) {
 }
 
 constexpr qint16 kEveryChannelParameter = -1001;
+const QString kParsedMark = QStringLiteral("VOID");
 
 } // namespace
 
@@ -94,11 +95,12 @@ int32_t WidgetBinder::assignServerChannel(IMemAPI& memAPI, TMemProxy* proxy, int
         }
         proxy->mEventFilterInstalled = true;
     }
+    // "VOID" marks a text parsed before; one that gave no entries is not read again as an address.
     if (proxy->mParsed.count == 0 && memAPI.MAPI_getNumElements(nullptr) > 0 &&
-        !proxy->mNamedAddress.isEmpty()) {
+        !proxy->mNamedAddress.isEmpty() && proxy->mNamedAddress != kParsedMark) {
         memAPI.MAPI_parse(proxy->mParsed, proxy->mNamedAddress);
         // The entries serve every later binding; the text is not parsed again.
-        proxy->mNamedAddress = QStringLiteral("VOID");
+        proxy->mNamedAddress = kParsedMark;
     }
     if (const IMemAPI::TSingleAddress* entry = pickEntry(proxy->mParsed, channel)) {
         static_cast<IMemAPI::TSingleAddress&>(*proxy) = resolve(*entry, channel);

@@ -94,6 +94,10 @@ TEST_F(BindingTest, OneCharacterAddressHidesAndEmptyAddressStaysVisible) {
     api.MAPI_assignServer(window.get(), 0);
     EXPECT_EQ(tiny->namedAddress(), QStringLiteral("VOID"));
     EXPECT_FALSE(shownIn(tiny));
+    // A second binding does not read the mark as an address.
+    api.MAPI_assignServer(window.get(), 1);
+    EXPECT_FALSE(tiny->mConnected);
+    EXPECT_FALSE(shownIn(tiny));
     EXPECT_TRUE(shownIn(empty));
     EXPECT_FALSE(empty->mConnected);
 }
