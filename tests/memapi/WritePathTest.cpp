@@ -408,4 +408,24 @@ TEST_F(WritePathTest, DestroyedWithMarshalledCallsPending) {
     SUCCEED();
 }
 
+TEST_F(WritePathTest, UndoRestoresThroughTheWritePath) {
+    api->MAPI_setOnline(3);
+    ParamWidget widget;
+    widget.mMemAPI = api.get();
+    widget.setMemAPIaddress(elem::kInputFader, 0, 12);
+    write(elem::kInputFader, 0, 12, 100);
+    api->MAPI_save4undo(&widget);
+    write(elem::kInputFader, 0, 12, 200);
+    settle();
+    clearDocumentDirty();
+    EXPECT_EQ(api->MAPI_performUndoRedo(true), 0);
+    settle();
+    EXPECT_EQ(api->MAPI_getIndParam(elem::kInputFader, 0, 12, false, nullptr), 100);
+    EXPECT_TRUE(documentDirty());
+    EXPECT_TRUE(sentValue(elem::kInputFader, 0, 12, 100));
+    EXPECT_EQ(api->MAPI_performUndoRedo(false), 0);
+    EXPECT_EQ(api->MAPI_getIndParam(elem::kInputFader, 0, 12, false, nullptr), 200);
+    EXPECT_EQ(api->MAPI_performUndoRedo(false), kFail);
+}
+
 } // namespace
