@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Generates the compiled-in descriptor tables from the readable sources in src/engine/data.
 
-    tablegen.py --data <dir> --out <dir> [--converters]
+    tablegen.py --data <dir> --out <dir> [--converters] [--procedures]
 
 Writes MemIds.h, MemTables.cpp, MemLayouts.h, MemLayouts.cpp, MemNames.h and MemNames.cpp into the output
 folder. Bad data is refused with `file:line: message` on stderr and a non-zero exit; then no output file is
 left behind, so a build can never pick up tables that disagree with their source.
 
 With --converters the version table refers to the converter functions named in layouts.txt (the library
-that defines them must then be linked); without it every converter entry is null.
+that defines them must then be linked); without it every converter entry is null. With --procedures the
+parameter rows carry the exception, min-max, default and get procedure indexes of elements.txt; without
+it those indexes are 0, so the tables stay usable while the procedure tables hold only stand-ins.
 """
 
 import argparse
@@ -73,7 +75,7 @@ def emit_ids(t):
     return "".join(out)
 
 
-def param_rows(t):
+def param_rows(t, procedures):
     """Dedupes identical 20-byte rows; returns the row list and each parameter's row index."""
     rows = []
     index = {}
@@ -81,6 +83,8 @@ def param_rows(t):
     for e in t.elements:
         for p in e.params:
             key = p.desc_row()
+            if not procedures:
+                key = key[:4] + (0, 0, 0, 0) + key[8:]
             if key not in index:
                 index[key] = len(rows)
                 rows.append(key)
@@ -90,8 +94,8 @@ def param_rows(t):
     return rows, assigned
 
 
-def emit_tables(t):
-    rows, assigned = param_rows(t)
+def emit_tables(t, procedures):
+    rows, assigned = param_rows(t, procedures)
     out = [BANNER, '#include "MemTableTypes.h"\n\n']
     words = 1 + sum(3 + len(e.params) for e in t.elements)
     out.append(f"// {len(t.elements)} element rows; each is three words and one word per parameter.\n")
@@ -279,12 +283,14 @@ def main(argv):
     parser.add_argument("--data", required=True, help="folder of the readable sources")
     parser.add_argument("--out", required=True, help="folder for the generated files")
     parser.add_argument("--converters", action="store_true", help="refer to the named converter functions")
+    parser.add_argument("--procedures", action="store_true",
+                        help="emit the exception, min-max, default and get procedure indexes")
     args = parser.parse_args(argv)
     try:
         t = Tables(args.data)
         texts = {
             "MemIds.h": emit_ids(t),
-            "MemTables.cpp": emit_tables(t),
+            "MemTables.cpp": emit_tables(t, args.procedures),
             "MemLayouts.h": emit_layouts_h(t),
             "MemLayouts.cpp": emit_layouts_cpp(t, args.converters),
             "MemNames.h": emit_names_h(t),
