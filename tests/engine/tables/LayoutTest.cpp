@@ -235,6 +235,21 @@ TEST(Layouts, SceneHoldsEverySceneElementInOrder) {
     }
 }
 
+TEST(Layouts, MarkedRows) {
+    int scene = 0;
+    const Layout& l = layoutOf(vertable::SceneVerTable, 4);
+    for (uint32_t r = 0; r < l.count; ++r)
+        scene += (l.rows[r].flags & kLayoutFlagMarked) != 0;
+    EXPECT_EQ(scene, 60);
+    const int equalisers[] = {vertable::InEQVerTable, vertable::MixEQVerTable, vertable::MatrixEQVerTable,
+                              vertable::StereoEQVerTable, vertable::PEQColVerTable};
+    for (int t : equalisers) {
+        const Layout& eq = layoutOf(t, 0);
+        for (uint32_t r = 4; r + 1 < eq.count; ++r)
+            EXPECT_NE(eq.rows[r].flags & kLayoutFlagMarked, 0) << t;
+    }
+}
+
 TEST(Layouts, OlderScenesDifferWhereTheirVersionsDiffer) {
     // The width of the group selector mask and the insert location of the oldest scenes.
     const LayoutPacker v4 = packed(vertable::SceneVerTable, 4);
