@@ -1,5 +1,6 @@
 // Feeds arbitrary packets to the MIDI parser. The input is a run of packets, each a length byte
-// followed by up to that many bytes; every record is delivered and its bytes read in full.
+// followed by up to that many bytes; every record is delivered and its bytes read in full. The
+// system-exclusive limit is small so that short inputs reach the oversize paths too.
 #include "TMIDITransport.h"
 
 #include <cstddef>
@@ -20,7 +21,8 @@ public:
 
 class FuzzTransport : public DW2Host::TMIDITransport {
 public:
-    explicit FuzzTransport(Reader* reader) { m_reader = reader; }
+    explicit FuzzTransport(Reader* reader) : TMIDITransport(kFuzzSysExLimit) { m_reader = reader; }
+    static constexpr std::size_t kFuzzSysExLimit = 48;
     bool openInput(std::uint32_t, DW2Host::TMIDIReaderRefConInterface*) override { return false; }
     void closeInput() override {}
     bool openOutput(std::uint32_t) override { return false; }

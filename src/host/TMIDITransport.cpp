@@ -23,7 +23,7 @@ bool isChannelStatus(std::uint8_t b) {
 }
 } // namespace
 
-TMIDITransport::TMIDITransport() {
+TMIDITransport::TMIDITransport(std::size_t sysExLimit) : m_sysExLimit(sysExLimit) {
     m_collected.reserve(kCollectReserve);
 }
 
@@ -82,7 +82,8 @@ int TMIDITransport::read(std::size_t length, const std::uint8_t* bytes) {
             } else {
                 const std::uint8_t end = kSysExEnd;
                 appendToMessage(&end, 1);
-                finishMessage();
+                if (!m_discarding)
+                    finishMessage();
             }
         }
     }
@@ -149,7 +150,7 @@ void TMIDITransport::openMessage(std::uint8_t first) {
 void TMIDITransport::appendToMessage(const std::uint8_t* p, std::size_t n) {
     if (m_discarding || n == 0)
         return;
-    if (m_collected.size() + n > kSysExLimit) {
+    if (m_collected.size() + n > m_sysExLimit) {
         // Too long to be a console message: drop it and skip the rest of it.
         m_discarded.fetch_add(1, std::memory_order_relaxed);
         std::vector<std::uint8_t>().swap(m_collected);
@@ -181,6 +182,8 @@ void TMIDITransport::finishMessage() {
     tagMPEVENT record = m_current;
     m_current = tagMPEVENT();
     const std::size_t total = m_collected.size();
+    if (total == 0)
+        return;
     auto* block = static_cast<std::uint8_t*>(std::malloc(total));
     if (!block) {
         m_dropped.fetch_add(1, std::memory_order_relaxed);

@@ -34,7 +34,8 @@ public:
     // longest message the console sends is a bulk block of a little over 4 KiB.
     static constexpr std::size_t kSysExLimit = 64 * 1024;
 
-    TMIDITransport();
+    // A smaller limit serves tests and the fuzzer, which reach it with short inputs.
+    explicit TMIDITransport(std::size_t sysExLimit = kSysExLimit);
     ~TMIDITransport() override;
 
     virtual bool openInput(std::uint32_t portId, TMIDIReaderRefConInterface* reader) = 0;
@@ -81,7 +82,8 @@ private:
 
     tagMPEVENT m_current;
     std::vector<std::uint8_t> m_collected; // the message being collected, its first byte included
-    bool m_discarding = false;             // inside an oversize message, until its end
+    std::size_t m_sysExLimit;
+    bool m_discarding = false; // inside an oversize message, until its end
     std::atomic<std::uint64_t> m_dropped{0};
     std::atomic<std::uint64_t> m_discarded{0};
 };

@@ -161,6 +161,17 @@ TEST(Parser, OversizeSysExEndsAtTheNextStatusByte) {
     EXPECT_EQ(transport.records[0].kind, kMPEventNoteOn);
 }
 
+TEST(Parser, InterruptedMessageThatTheClosingByteMakesOversizeIsDiscarded) {
+    CapturingTransport transport;
+    QByteArray packet = hex("F0");
+    packet += QByteArray(static_cast<int>(TMIDITransport::kSysExLimit) - 1, '\x01');
+    transport.feed(packet); // exactly at the limit, still open
+    transport.feed(hex("90 40 7F"));
+    ASSERT_EQ(transport.records.size(), 1u);
+    EXPECT_EQ(transport.records[0].kind, kMPEventNoteOn);
+    EXPECT_EQ(transport.discardedMessages(), 1u);
+}
+
 TEST(Parser, MessageOfExactlyTheLimitIsKept) {
     CapturingTransport transport;
     QByteArray packet = hex("F0");
