@@ -105,7 +105,7 @@ bool TVirtualMIDIPortAccessor::updateSelectedPorts_Custom(QWidget* parent, const
                 if (m_client->requestPort(d, portId))
                     portsChanged = true;
                 else
-                    failures[d].append(m_platform->friendlyName(uuid));
+                    failures[d].append(m_platform ? m_platform->friendlyName(uuid) : unknownPortName());
             }
         }
         if (!failures[d].isEmpty()) {
