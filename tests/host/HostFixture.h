@@ -67,12 +67,16 @@ template <class T> struct Released {
     T* operator->() const { return p; }
 };
 
-// An event filter that reads every event back from the queue and logs it.
+// An event filter that reads every event back from the queue and logs it. It is attached without
+// a reference, so a test closes the input ports before it releases the filter.
 class LoggingFilter : public ComObject<DW2Host::IMPEventFilter> {
 public:
     LoggingFilter() : ComObject(nullptr, DW2Host::IID_IMPEventFilter()) {}
     HRESULT MPOnEvents(DW2Host::IMPEventQueue* queue, const DW2Host::tagMPQSTATUS* status) override {
+        // Everything but the log entry comes first: a test that saw the entry sees the rest too.
         lastStatus = *status;
+        if (onEvent)
+            onEvent();
         std::uint32_t count = 0, more = 0;
         DW2Host::tagMPEVENT event;
         if (queue->MPQGetFirstEvent(&count, &event, &more, DW2Host::kMPAllKindsMask) == kS_OK && count == 1) {
@@ -80,8 +84,6 @@ public:
             if (DW2Host::isLongKind(event.kind))
                 std::free(event.data);
         }
-        if (onEvent)
-            onEvent();
         return kS_OK;
     }
     HRESULT MPGetSupportedTimeFormats(std::uint32_t*, std::uint32_t*, std::uint32_t*) override {

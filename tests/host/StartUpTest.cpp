@@ -66,6 +66,8 @@ TEST_F(StartUpTest, ConsoleMessagesReachTheComponentAndItsMessagesLeave) {
     request.data = body;
     EXPECT_EQ(output->MPOutput(request, kMPAsyncSend), kS_OK);
     EXPECT_EQ(system->destination(1).packets(), QList<QByteArray>{hex("F0 7D 30 5A 27 7F F7")});
+    for (std::uint32_t port = 1; port <= 3; ++port)
+        client->releasePort(0, port); // the filter is attached without a reference
 }
 
 TEST_F(StartUpTest, TheComponentSeesEveryOpenPortInPortIdOrder) {
