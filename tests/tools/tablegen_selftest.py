@@ -70,6 +70,8 @@ CASES = [
      "elements.txt", 21, "duplicate element name 'kFader'"),
     ("duplicate parameter name", replace("elements.txt", "1 kOn bit", "1 kFader bit"),
      "elements.txt", 18, "duplicate parameter name 'kFader'"),
+    ("missing element name", replace("elements.txt", "element 5 kFader", "element 5 -"),
+     "elements.txt", 16, "missing name of element 5"),
     ("missing parameter name", replace("elements.txt", "1 kOn bit", "1 - bit"),
      "elements.txt", 18, "missing parameter name"),
     ("parameter count differs", replace("elements.txt", "channels=4 params=2", "channels=4 params=3"),

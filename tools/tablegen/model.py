@@ -292,6 +292,9 @@ def check_elements(elements, path):
             if e.name in seen:
                 raise DataError(e.path, e.line, f"duplicate element name '{e.name}' (also element {seen[e.name]})")
             seen[e.name] = e.index
+        if e.name is None and len(e.params) != 1:
+            raise DataError(e.path, e.line, f"missing name of element {e.index} (only a placeholder row with one "
+                            f"nameless parameter may go without)")
         names = {}
         for p in e.params:
             if e.name is None and p.name is not None:
