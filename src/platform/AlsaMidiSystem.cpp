@@ -14,9 +14,10 @@
 namespace k9::platform {
 
 namespace {
-// Room in the sequencer's output for one full packet of system-exclusive data, with margin.
+// Room for one full packet of system-exclusive data, with margin: the user-space output buffer in
+// bytes, and the client's output pool in cells of about 28 bytes (the kernel allows up to 2000).
 constexpr int kOutputBufferBytes = 4 * static_cast<int>(kMaxMidiPacket);
-constexpr int kOutputPoolCells = 2048;
+constexpr int kOutputPoolCells = 1000;
 } // namespace
 
 class AlsaInputConnection : public MidiInputConnection {
