@@ -53,6 +53,13 @@ TEST_F(ElementTables, MetersHaveNoPlanes) {
         EXPECT_EQ(ElementRowPlaneMask(rows.row(e)), 0u) << "element " << e;
 }
 
+TEST_F(ElementTables, SeventyNineElementsHaveNoPlanes) {
+    int none = 0;
+    for (uint32_t e = 0; e < rows.count(); ++e)
+        none += ElementRowPlaneMask(rows.row(e)) == 0;
+    EXPECT_EQ(none, 79);
+}
+
 TEST_F(ElementTables, WordBitsOutsideTheFieldsAreClear) {
     for (uint32_t e = 0; e < rows.count(); ++e) {
         const uint32_t* r = rows.row(e);
