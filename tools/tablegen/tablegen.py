@@ -58,11 +58,11 @@ def emit_ids(t):
     out.append("// Indexes into gVersionTable: library variants first, then the stored blocks.\nnamespace vertable {\n"
                "enum : int {\n")
     for vt in t.vertables:
-        out.append(f"    {vt.name} = {t.vertable_index[vt.name]},\n")
+        out.append(f"    k{vt.name} = {t.vertable_index[vt.name]},\n")
     out.append(f"    kCount = {len(t.vertables)},\n}};\n}} // namespace vertable\n\n")
     out.append("// Current data version of each version table.\nnamespace version {\nenum : int {\n")
     for vt in t.vertables:
-        out.append(f"    {vt.name} = {vt.current},\n")
+        out.append(f"    k{vt.name} = {vt.current},\n")
     out.append("};\n} // namespace version\n\n")
     out.append("// Libraries (the library kind) and stored blocks.\nnamespace library {\nenum : int {\n")
     for i, lib in enumerate(t.libraries):

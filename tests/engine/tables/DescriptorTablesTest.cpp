@@ -13,42 +13,42 @@ struct BlockCase {
 
 // The stored blocks: version table, current version, parts and procedure indexes.
 const BlockCase kBlocks[] = {
-    {block::kSetup, vertable::SetupVerTable, 3, 1, 6, 0, 0, 0, 8, 6},
-    {block::kUserDefine, vertable::UserDefineVerTable, 0, 4, 0, 0, 0, 0, 9, 0},
-    {block::kMIDIRemote, vertable::MIDIRemoteVerTable, 0, 4, 0, 15, 0, 8, 0, 0},
-    {block::kFaderMode, vertable::FaderModeVerTable, 0, 6, 0, 0, 0, 0, 0, 0},
-    {block::kProgram, vertable::ProgramVerTable, 0, 1, 0, 16, 0, 0, 0, 0},
-    {block::kControl, vertable::ControlVerTable, 0, 1, 0, 17, 0, 0, 0, 0},
-    {block::kTCEvent, vertable::TCEventVerTable, 0, 1, 0, 0, 0, 0, 10, 0},
-    {block::kInEQ, vertable::InEQVerTable, 0, 1, 0, 18, 0, 0, 11, 0},
-    {block::kMixEQ, vertable::MixEQVerTable, 0, 1, 0, 19, 0, 0, 12, 0},
-    {block::kMatrixEQ, vertable::MatrixEQVerTable, 0, 1, 0, 19, 0, 0, 13, 0},
-    {block::kStereoEQ, vertable::StereoEQVerTable, 0, 1, 0, 19, 0, 0, 14, 0},
-    {block::kInDyna1, vertable::InDyna1VerTable, 0, 1, 0, 20, 0, 0, 15, 0},
-    {block::kInDyna2, vertable::InDyna2VerTable, 0, 1, 0, 21, 0, 0, 16, 0},
-    {block::kMixDyna, vertable::MixDynaVerTable, 0, 1, 0, 21, 0, 0, 17, 0},
-    {block::kMatrixDyna, vertable::MatrixDynaVerTable, 0, 1, 0, 21, 0, 0, 18, 0},
-    {block::kStereoDyna, vertable::StereoDynaVerTable, 0, 1, 0, 21, 0, 0, 19, 0},
-    {block::kGEQCol, vertable::GEQColVerTable, 0, 1, 0, 11, 0, 0, 0, 4},
-    {block::kGEQColLeft, vertable::GEQColLeftVerTable, 0, 1, 0, 22, 0, 0, 0, 7},
-    {block::kGEQColRight, vertable::GEQColRightVerTable, 0, 1, 0, 22, 0, 0, 0, 8},
-    {block::kEffectCol, vertable::EffectColVerTable, 0, 1, 0, 23, 0, 0, 20, 0},
-    {block::kPEQCol, vertable::PEQColVerTable, 0, 1, 0, 12, 0, 0, 0, 0},
-    {block::kSurround, vertable::SurroundVerTable, 0, 1, 0, 0, 0, 0, 0, 0},
-    {block::kMixerSetting, vertable::MixerSettingVerTable, 2, 1, 0, 0, 0, 0, 0, 0},
-    {block::kOutPort, vertable::OutPortVerTable, 1, 1, 0, 0, 0, 0, 0, 0},
-    {block::kMonitor, vertable::MonitorVerTable, 1, 1, 0, 0, 0, 0, 0, 0},
-    {block::kMIDISetting, vertable::MIDISettingVerTable, 0, 1, 0, 0, 0, 0, 0, 0},
-    {block::kPreference, vertable::PreferenceVerTable, 0, 1, 0, 0, 0, 0, 0, 0},
-    {block::kCalibration, vertable::CalibrationVerTable, 0, 1, 0, 0, 0, 0, 0, 0},
-    {block::kLibNumber, vertable::LibNumberVerTable, 0, 1, 0, 0, 0, 0, 0, 0},
-    {block::kUKCurrent, vertable::UKCurrentVerTable, 0, 1, 0, 0, 0, 0, 0, 0},
-    {block::kUKCreate, vertable::UKCreateVerTable, 0, 1, 0, 0, 0, 0, 0, 0},
-    {block::kUKGuest, vertable::UKGuestVerTable, 0, 1, 0, 0, 0, 0, 21, 0},
-    {block::kPrefAdmin, vertable::PrefAdminVerTable, 0, 1, 0, 0, 0, 0, 22, 0},
-    {block::kPrefGuest, vertable::PrefGuestVerTable, 0, 1, 0, 0, 0, 0, 23, 0},
-    {block::kUDEFAdmin, vertable::UDEFAdminVerTable, 0, 1, 0, 0, 0, 0, 24, 0},
-    {block::kUDEFGuest, vertable::UDEFGuestVerTable, 0, 1, 0, 0, 0, 0, 25, 0},
+    {block::kSetup, vertable::kSetupVerTable, 3, 1, 6, 0, 0, 0, 8, 6},
+    {block::kUserDefine, vertable::kUserDefineVerTable, 0, 4, 0, 0, 0, 0, 9, 0},
+    {block::kMIDIRemote, vertable::kMIDIRemoteVerTable, 0, 4, 0, 15, 0, 8, 0, 0},
+    {block::kFaderMode, vertable::kFaderModeVerTable, 0, 6, 0, 0, 0, 0, 0, 0},
+    {block::kProgram, vertable::kProgramVerTable, 0, 1, 0, 16, 0, 0, 0, 0},
+    {block::kControl, vertable::kControlVerTable, 0, 1, 0, 17, 0, 0, 0, 0},
+    {block::kTCEvent, vertable::kTCEventVerTable, 0, 1, 0, 0, 0, 0, 10, 0},
+    {block::kInEQ, vertable::kInEQVerTable, 0, 1, 0, 18, 0, 0, 11, 0},
+    {block::kMixEQ, vertable::kMixEQVerTable, 0, 1, 0, 19, 0, 0, 12, 0},
+    {block::kMatrixEQ, vertable::kMatrixEQVerTable, 0, 1, 0, 19, 0, 0, 13, 0},
+    {block::kStereoEQ, vertable::kStereoEQVerTable, 0, 1, 0, 19, 0, 0, 14, 0},
+    {block::kInDyna1, vertable::kInDyna1VerTable, 0, 1, 0, 20, 0, 0, 15, 0},
+    {block::kInDyna2, vertable::kInDyna2VerTable, 0, 1, 0, 21, 0, 0, 16, 0},
+    {block::kMixDyna, vertable::kMixDynaVerTable, 0, 1, 0, 21, 0, 0, 17, 0},
+    {block::kMatrixDyna, vertable::kMatrixDynaVerTable, 0, 1, 0, 21, 0, 0, 18, 0},
+    {block::kStereoDyna, vertable::kStereoDynaVerTable, 0, 1, 0, 21, 0, 0, 19, 0},
+    {block::kGEQCol, vertable::kGEQColVerTable, 0, 1, 0, 11, 0, 0, 0, 4},
+    {block::kGEQColLeft, vertable::kGEQColLeftVerTable, 0, 1, 0, 22, 0, 0, 0, 7},
+    {block::kGEQColRight, vertable::kGEQColRightVerTable, 0, 1, 0, 22, 0, 0, 0, 8},
+    {block::kEffectCol, vertable::kEffectColVerTable, 0, 1, 0, 23, 0, 0, 20, 0},
+    {block::kPEQCol, vertable::kPEQColVerTable, 0, 1, 0, 12, 0, 0, 0, 0},
+    {block::kSurround, vertable::kSurroundVerTable, 0, 1, 0, 0, 0, 0, 0, 0},
+    {block::kMixerSetting, vertable::kMixerSettingVerTable, 2, 1, 0, 0, 0, 0, 0, 0},
+    {block::kOutPort, vertable::kOutPortVerTable, 1, 1, 0, 0, 0, 0, 0, 0},
+    {block::kMonitor, vertable::kMonitorVerTable, 1, 1, 0, 0, 0, 0, 0, 0},
+    {block::kMIDISetting, vertable::kMIDISettingVerTable, 0, 1, 0, 0, 0, 0, 0, 0},
+    {block::kPreference, vertable::kPreferenceVerTable, 0, 1, 0, 0, 0, 0, 0, 0},
+    {block::kCalibration, vertable::kCalibrationVerTable, 0, 1, 0, 0, 0, 0, 0, 0},
+    {block::kLibNumber, vertable::kLibNumberVerTable, 0, 1, 0, 0, 0, 0, 0, 0},
+    {block::kUKCurrent, vertable::kUKCurrentVerTable, 0, 1, 0, 0, 0, 0, 0, 0},
+    {block::kUKCreate, vertable::kUKCreateVerTable, 0, 1, 0, 0, 0, 0, 0, 0},
+    {block::kUKGuest, vertable::kUKGuestVerTable, 0, 1, 0, 0, 0, 0, 21, 0},
+    {block::kPrefAdmin, vertable::kPrefAdminVerTable, 0, 1, 0, 0, 0, 0, 22, 0},
+    {block::kPrefGuest, vertable::kPrefGuestVerTable, 0, 1, 0, 0, 0, 0, 23, 0},
+    {block::kUDEFAdmin, vertable::kUDEFAdminVerTable, 0, 1, 0, 0, 0, 0, 24, 0},
+    {block::kUDEFGuest, vertable::kUDEFGuestVerTable, 0, 1, 0, 0, 0, 0, 25, 0},
 };
 
 TEST(DescriptorTables, StoredBlocks) {
@@ -82,26 +82,26 @@ struct VariantCase {
 };
 
 const VariantCase kVariants[] = {
-    {library::kScene, 0, vertable::SceneVerTable, 4, 1, 1, 1, 1, 1, 1},
-    {library::kInputPatch, 0, vertable::InPatchVerTable, 0, 0, 2, 0, 0, 0, 0},
-    {library::kOutputPatch, 0, vertable::OutPatchVerTable, 0, 0, 3, 0, 0, 0, 0},
-    {library::kInputChannel, 0, vertable::ChChVerTable, 1, 2, 4, 2, 2, 2, 2},
-    {library::kOutputChannel, 0, vertable::ChMixVerTable, 0, 3, 5, 0, 3, 3, 3},
-    {library::kOutputChannel, 1, vertable::ChMatrixVerTable, 0, 4, 6, 0, 3, 3, 3},
-    {library::kOutputChannel, 2, vertable::ChStereoVerTable, 0, 5, 7, 0, 3, 3, 3},
-    {library::kInputEQ, 0, vertable::EQChVerTable, 0, 0, 8, 0, 0, 0, 0},
-    {library::kOutputEQ, 0, vertable::EQMixVerTable, 0, 0, 9, 0, 4, 4, 0},
-    {library::kOutputEQ, 1, vertable::EQMatrixVerTable, 0, 0, 9, 0, 4, 0, 0},
-    {library::kOutputEQ, 2, vertable::EQStereoVerTable, 0, 0, 9, 0, 4, 4, 0},
-    {library::kDynamics, 0, vertable::DynaCh1VerTable, 0, 0, 10, 0, 5, 5, 0},
-    {library::kDynamics, 1, vertable::DynaCh2VerTable, 0, 0, 10, 0, 5, 0, 0},
-    {library::kDynamics, 2, vertable::DynaMixVerTable, 0, 0, 10, 0, 5, 0, 0},
-    {library::kDynamics, 3, vertable::DynaMatrixVerTable, 0, 0, 10, 0, 5, 0, 0},
-    {library::kDynamics, 4, vertable::DynaStereoVerTable, 0, 0, 10, 0, 5, 0, 0},
-    {library::kGEQ, 0, vertable::GEQVerTable, 0, 0, 11, 0, 0, 0, 4},
-    {library::kGEQ, 1, vertable::PEQVerTable, 0, 0, 12, 0, 0, 0, 0},
-    {library::kEffect, 0, vertable::EffectVerTable, 0, 0, 13, 0, 6, 6, 0},
-    {library::kHeadAmp, 0, vertable::HAVerTable, 1, 0, 14, 0, 7, 7, 5},
+    {library::kScene, 0, vertable::kSceneVerTable, 4, 1, 1, 1, 1, 1, 1},
+    {library::kInputPatch, 0, vertable::kInPatchVerTable, 0, 0, 2, 0, 0, 0, 0},
+    {library::kOutputPatch, 0, vertable::kOutPatchVerTable, 0, 0, 3, 0, 0, 0, 0},
+    {library::kInputChannel, 0, vertable::kChChVerTable, 1, 2, 4, 2, 2, 2, 2},
+    {library::kOutputChannel, 0, vertable::kChMixVerTable, 0, 3, 5, 0, 3, 3, 3},
+    {library::kOutputChannel, 1, vertable::kChMatrixVerTable, 0, 4, 6, 0, 3, 3, 3},
+    {library::kOutputChannel, 2, vertable::kChStereoVerTable, 0, 5, 7, 0, 3, 3, 3},
+    {library::kInputEQ, 0, vertable::kEQChVerTable, 0, 0, 8, 0, 0, 0, 0},
+    {library::kOutputEQ, 0, vertable::kEQMixVerTable, 0, 0, 9, 0, 4, 4, 0},
+    {library::kOutputEQ, 1, vertable::kEQMatrixVerTable, 0, 0, 9, 0, 4, 0, 0},
+    {library::kOutputEQ, 2, vertable::kEQStereoVerTable, 0, 0, 9, 0, 4, 4, 0},
+    {library::kDynamics, 0, vertable::kDynaCh1VerTable, 0, 0, 10, 0, 5, 5, 0},
+    {library::kDynamics, 1, vertable::kDynaCh2VerTable, 0, 0, 10, 0, 5, 0, 0},
+    {library::kDynamics, 2, vertable::kDynaMixVerTable, 0, 0, 10, 0, 5, 0, 0},
+    {library::kDynamics, 3, vertable::kDynaMatrixVerTable, 0, 0, 10, 0, 5, 0, 0},
+    {library::kDynamics, 4, vertable::kDynaStereoVerTable, 0, 0, 10, 0, 5, 0, 0},
+    {library::kGEQ, 0, vertable::kGEQVerTable, 0, 0, 11, 0, 0, 0, 4},
+    {library::kGEQ, 1, vertable::kPEQVerTable, 0, 0, 12, 0, 0, 0, 0},
+    {library::kEffect, 0, vertable::kEffectVerTable, 0, 0, 13, 0, 6, 6, 0},
+    {library::kHeadAmp, 0, vertable::kHAVerTable, 1, 0, 14, 0, 7, 7, 5},
 };
 
 TEST(DescriptorTables, LibraryVariants) {
@@ -164,10 +164,10 @@ TEST(DescriptorTables, VersionTablesListEveryVersion) {
     const struct {
         int verTable;
         uint32_t versions;
-    } older[] = {{vertable::SceneVerTable, 5},        {vertable::ChChVerTable, 2},
-                 {vertable::HAVerTable, 2},           {vertable::SetupVerTable, 4},
-                 {vertable::MixerSettingVerTable, 3}, {vertable::OutPortVerTable, 2},
-                 {vertable::MonitorVerTable, 2}};
+    } older[] = {{vertable::kSceneVerTable, 5},        {vertable::kChChVerTable, 2},
+                 {vertable::kHAVerTable, 2},           {vertable::kSetupVerTable, 4},
+                 {vertable::kMixerSettingVerTable, 3}, {vertable::kOutPortVerTable, 2},
+                 {vertable::kMonitorVerTable, 2}};
     for (int t = 0; t < vertable::kCount; ++t) {
         uint32_t expected = 1;
         for (const auto& o : older)
@@ -180,9 +180,9 @@ TEST(DescriptorTables, VersionTablesListEveryVersion) {
         // The current version never converts; older ones are wired when the converters exist.
         EXPECT_EQ(table->entries[table->count - 1].converter, nullptr);
     }
-    EXPECT_EQ(gVersionTable[vertable::SceneVerTable]->entries[4].layout, &layout::kSceneVerTableV4);
-    EXPECT_EQ(version::SceneVerTable, 4);
-    EXPECT_EQ(version::SetupVerTable, 3);
+    EXPECT_EQ(gVersionTable[vertable::kSceneVerTable]->entries[4].layout, &layout::kSceneVerTableV4);
+    EXPECT_EQ(version::kSceneVerTable, 4);
+    EXPECT_EQ(version::kSetupVerTable, 3);
 }
 
 } // namespace

@@ -33,41 +33,41 @@ struct SizeCase {
 
 // Every image size the console's format fixes, current and older versions.
 const SizeCase kSizes[] = {
-    {vertable::SceneVerTable, 4, 14856},      {vertable::SceneVerTable, 3, 14824},
-    {vertable::SceneVerTable, 2, 14824},      {vertable::SceneVerTable, 1, 14744},
-    {vertable::SceneVerTable, 0, 14676},      {vertable::InPatchVerTable, 0, 704},
-    {vertable::OutPatchVerTable, 0, 376},     {vertable::ChChVerTable, 1, 328},
-    {vertable::ChChVerTable, 0, 328},         {vertable::ChMixVerTable, 0, 172},
-    {vertable::ChMatrixVerTable, 0, 124},     {vertable::ChStereoVerTable, 0, 164},
-    {vertable::EQChVerTable, 0, 64},          {vertable::EQMixVerTable, 0, 64},
-    {vertable::EQMatrixVerTable, 0, 64},      {vertable::EQStereoVerTable, 0, 64},
-    {vertable::DynaCh1VerTable, 0, 44},       {vertable::DynaCh2VerTable, 0, 44},
-    {vertable::DynaMixVerTable, 0, 44},       {vertable::DynaMatrixVerTable, 0, 44},
-    {vertable::DynaStereoVerTable, 0, 44},    {vertable::GEQVerTable, 0, 160},
-    {vertable::PEQVerTable, 0, 152},          {vertable::EffectVerTable, 0, 164},
-    {vertable::HAVerTable, 1, 168},           {vertable::HAVerTable, 0, 168},
-    {vertable::SetupVerTable, 3, 1828},       {vertable::SetupVerTable, 2, 1820},
-    {vertable::SetupVerTable, 1, 1576},       {vertable::SetupVerTable, 0, 1572},
-    {vertable::UserDefineVerTable, 0, 152},   {vertable::MIDIRemoteVerTable, 0, 3856},
-    {vertable::FaderModeVerTable, 0, 40},     {vertable::ProgramVerTable, 0, 4128},
-    {vertable::ControlVerTable, 0, 392},      {vertable::TCEventVerTable, 0, 12328},
-    {vertable::InEQVerTable, 0, 64},          {vertable::MixEQVerTable, 0, 64},
-    {vertable::MatrixEQVerTable, 0, 64},      {vertable::StereoEQVerTable, 0, 64},
-    {vertable::InDyna1VerTable, 0, 44},       {vertable::InDyna2VerTable, 0, 44},
-    {vertable::MixDynaVerTable, 0, 44},       {vertable::MatrixDynaVerTable, 0, 44},
-    {vertable::StereoDynaVerTable, 0, 44},    {vertable::GEQColVerTable, 0, 160},
-    {vertable::GEQColLeftVerTable, 0, 96},    {vertable::GEQColRightVerTable, 0, 96},
-    {vertable::EffectColVerTable, 0, 180},    {vertable::PEQColVerTable, 0, 152},
-    {vertable::SurroundVerTable, 0, 48},      {vertable::MixerSettingVerTable, 2, 568},
-    {vertable::MixerSettingVerTable, 1, 564}, {vertable::MixerSettingVerTable, 0, 388},
-    {vertable::OutPortVerTable, 1, 536},      {vertable::OutPortVerTable, 0, 464},
-    {vertable::MonitorVerTable, 1, 92},       {vertable::MonitorVerTable, 0, 88},
-    {vertable::MIDISettingVerTable, 0, 76},   {vertable::PreferenceVerTable, 0, 48},
-    {vertable::CalibrationVerTable, 0, 876},  {vertable::LibNumberVerTable, 0, 76},
-    {vertable::UKCurrentVerTable, 0, 156},    {vertable::UKCreateVerTable, 0, 156},
-    {vertable::UKGuestVerTable, 0, 148},      {vertable::PrefAdminVerTable, 0, 56},
-    {vertable::PrefGuestVerTable, 0, 56},     {vertable::UDEFAdminVerTable, 0, 520},
-    {vertable::UDEFGuestVerTable, 0, 520},
+    {vertable::kSceneVerTable, 4, 14856},      {vertable::kSceneVerTable, 3, 14824},
+    {vertable::kSceneVerTable, 2, 14824},      {vertable::kSceneVerTable, 1, 14744},
+    {vertable::kSceneVerTable, 0, 14676},      {vertable::kInPatchVerTable, 0, 704},
+    {vertable::kOutPatchVerTable, 0, 376},     {vertable::kChChVerTable, 1, 328},
+    {vertable::kChChVerTable, 0, 328},         {vertable::kChMixVerTable, 0, 172},
+    {vertable::kChMatrixVerTable, 0, 124},     {vertable::kChStereoVerTable, 0, 164},
+    {vertable::kEQChVerTable, 0, 64},          {vertable::kEQMixVerTable, 0, 64},
+    {vertable::kEQMatrixVerTable, 0, 64},      {vertable::kEQStereoVerTable, 0, 64},
+    {vertable::kDynaCh1VerTable, 0, 44},       {vertable::kDynaCh2VerTable, 0, 44},
+    {vertable::kDynaMixVerTable, 0, 44},       {vertable::kDynaMatrixVerTable, 0, 44},
+    {vertable::kDynaStereoVerTable, 0, 44},    {vertable::kGEQVerTable, 0, 160},
+    {vertable::kPEQVerTable, 0, 152},          {vertable::kEffectVerTable, 0, 164},
+    {vertable::kHAVerTable, 1, 168},           {vertable::kHAVerTable, 0, 168},
+    {vertable::kSetupVerTable, 3, 1828},       {vertable::kSetupVerTable, 2, 1820},
+    {vertable::kSetupVerTable, 1, 1576},       {vertable::kSetupVerTable, 0, 1572},
+    {vertable::kUserDefineVerTable, 0, 152},   {vertable::kMIDIRemoteVerTable, 0, 3856},
+    {vertable::kFaderModeVerTable, 0, 40},     {vertable::kProgramVerTable, 0, 4128},
+    {vertable::kControlVerTable, 0, 392},      {vertable::kTCEventVerTable, 0, 12328},
+    {vertable::kInEQVerTable, 0, 64},          {vertable::kMixEQVerTable, 0, 64},
+    {vertable::kMatrixEQVerTable, 0, 64},      {vertable::kStereoEQVerTable, 0, 64},
+    {vertable::kInDyna1VerTable, 0, 44},       {vertable::kInDyna2VerTable, 0, 44},
+    {vertable::kMixDynaVerTable, 0, 44},       {vertable::kMatrixDynaVerTable, 0, 44},
+    {vertable::kStereoDynaVerTable, 0, 44},    {vertable::kGEQColVerTable, 0, 160},
+    {vertable::kGEQColLeftVerTable, 0, 96},    {vertable::kGEQColRightVerTable, 0, 96},
+    {vertable::kEffectColVerTable, 0, 180},    {vertable::kPEQColVerTable, 0, 152},
+    {vertable::kSurroundVerTable, 0, 48},      {vertable::kMixerSettingVerTable, 2, 568},
+    {vertable::kMixerSettingVerTable, 1, 564}, {vertable::kMixerSettingVerTable, 0, 388},
+    {vertable::kOutPortVerTable, 1, 536},      {vertable::kOutPortVerTable, 0, 464},
+    {vertable::kMonitorVerTable, 1, 92},       {vertable::kMonitorVerTable, 0, 88},
+    {vertable::kMIDISettingVerTable, 0, 76},   {vertable::kPreferenceVerTable, 0, 48},
+    {vertable::kCalibrationVerTable, 0, 876},  {vertable::kLibNumberVerTable, 0, 76},
+    {vertable::kUKCurrentVerTable, 0, 156},    {vertable::kUKCreateVerTable, 0, 156},
+    {vertable::kUKGuestVerTable, 0, 148},      {vertable::kPrefAdminVerTable, 0, 56},
+    {vertable::kPrefGuestVerTable, 0, 56},     {vertable::kUDEFAdminVerTable, 0, 520},
+    {vertable::kUDEFGuestVerTable, 0, 520},
 };
 
 class LayoutSizes : public ::testing::TestWithParam<SizeCase> {};
@@ -142,11 +142,11 @@ TEST(Layouts, EveryLayoutStartsWithTheHeaderAndEndsWithTheChecksum) {
 }
 
 TEST(Layouts, InputEqualiserBlockExample) {
-    const Layout& l = layoutOf(vertable::InEQVerTable, 0);
+    const Layout& l = layoutOf(vertable::kInEQVerTable, 0);
     ASSERT_EQ(l.count, 7u);
     EXPECT_EQ(l.rows[4].flags, 0xd400);
     EXPECT_EQ(l.rows[5].flags, 0xd400);
-    const LayoutPacker p = packed(vertable::InEQVerTable, 0);
+    const LayoutPacker p = packed(vertable::kInEQVerTable, 0);
     using namespace param::kInputEQ;
     const struct {
         int element, param;
@@ -179,7 +179,7 @@ TEST(Layouts, InputEqualiserBlockExample) {
 }
 
 TEST(Layouts, SceneColumnsThatTheHeadAmpSwapAddresses) {
-    const LayoutPacker p = packed(vertable::SceneVerTable, 4);
+    const LayoutPacker p = packed(vertable::kSceneVerTable, 4);
     using namespace param::kWK370;
     const struct {
         int element, param;
@@ -224,7 +224,7 @@ TEST(Layouts, SceneColumnsThatTheHeadAmpSwapAddresses) {
 }
 
 TEST(Layouts, SceneHoldsEverySceneElementInOrder) {
-    const Layout& l = layoutOf(vertable::SceneVerTable, 4);
+    const Layout& l = layoutOf(vertable::kSceneVerTable, 4);
     ASSERT_EQ(l.count, 167u);
     for (int e = elem::kNumModules; e <= elem::kWK370; ++e) {
         const LayoutRow& row = l.rows[4 + e];
@@ -237,12 +237,12 @@ TEST(Layouts, SceneHoldsEverySceneElementInOrder) {
 
 TEST(Layouts, MarkedRows) {
     int scene = 0;
-    const Layout& l = layoutOf(vertable::SceneVerTable, 4);
+    const Layout& l = layoutOf(vertable::kSceneVerTable, 4);
     for (uint32_t r = 0; r < l.count; ++r)
         scene += (l.rows[r].flags & kLayoutFlagMarked) != 0;
     EXPECT_EQ(scene, 60);
-    const int equalisers[] = {vertable::InEQVerTable, vertable::MixEQVerTable, vertable::MatrixEQVerTable,
-                              vertable::StereoEQVerTable, vertable::PEQColVerTable};
+    const int equalisers[] = {vertable::kInEQVerTable, vertable::kMixEQVerTable, vertable::kMatrixEQVerTable,
+                              vertable::kStereoEQVerTable, vertable::kPEQColVerTable};
     for (int t : equalisers) {
         const Layout& eq = layoutOf(t, 0);
         for (uint32_t r = 4; r + 1 < eq.count; ++r)
@@ -252,18 +252,18 @@ TEST(Layouts, MarkedRows) {
 
 TEST(Layouts, OlderScenesDifferWhereTheirVersionsDiffer) {
     // The width of the group selector mask and the insert location of the oldest scenes.
-    const LayoutPacker v4 = packed(vertable::SceneVerTable, 4);
-    const LayoutPacker v3 = packed(vertable::SceneVerTable, 3);
-    const LayoutPacker v0 = packed(vertable::SceneVerTable, 0);
+    const LayoutPacker v4 = packed(vertable::kSceneVerTable, 4);
+    const LayoutPacker v3 = packed(vertable::kSceneVerTable, 3);
+    const LayoutPacker v0 = packed(vertable::kSceneVerTable, 0);
     EXPECT_EQ(v4.find(elem::kGroupSelectorMask, 0)->width, 2);
     EXPECT_EQ(v3.find(elem::kGroupSelectorMask, 0)->width, 1);
     EXPECT_EQ(v0.find(elem::kInputInsert, param::kInputInsert::kInsertLocation)->width, 0);
     EXPECT_EQ(v0.find(elem::kPatchOutOmniOutSrc, 0)->channels, 16);
     EXPECT_EQ(v0.find(elem::kInputHA, param::kInputHA::kESHPFFreq), nullptr);
     EXPECT_EQ(v3.find(elem::kWK370Host, param::kWK370Host::kASIOStreamer), nullptr);
-    const Layout& l1 = layoutOf(vertable::SceneVerTable, 1);
+    const Layout& l1 = layoutOf(vertable::kSceneVerTable, 1);
     EXPECT_EQ(l1.rows[4 + elem::kWK370Host].flags, 0x8800);
-    EXPECT_EQ(layoutOf(vertable::SceneVerTable, 3).count, 167u);
+    EXPECT_EQ(layoutOf(vertable::kSceneVerTable, 3).count, 167u);
 }
 
 TEST(Layouts, OutputChannelVariantSections) {
@@ -272,78 +272,78 @@ TEST(Layouts, OutputChannelVariantSections) {
         int element, param;
         uint32_t offset;
     } cases[] = {
-        {vertable::ChMixVerTable, elem::kMixPostToStereo, 0, 28},
-        {vertable::ChMixVerTable, elem::kMixStMonoLCR, 0, 29},
-        {vertable::ChMixVerTable, elem::kMixLCR, 0, 30},
-        {vertable::ChMixVerTable, elem::kMixLCR, 1, 31},
-        {vertable::ChMixVerTable, elem::kMixFadeTime, 0, 32},
-        {vertable::ChMixVerTable, elem::kMixFadeTime, 1, 34},
-        {vertable::ChMixVerTable, elem::kMixInsert, 0, 36},
-        {vertable::ChMixVerTable, elem::kMixOn, 0, 38},
-        {vertable::ChMixVerTable, elem::kMixBalance, 0, 39},
-        {vertable::ChMixVerTable, elem::kMixFader, 0, 40},
-        {vertable::ChMixVerTable, elem::kMixAttenuator, 1, 42},
-        {vertable::ChMixVerTable, elem::kMixDynaLink, 0, 44},
-        {vertable::ChMixVerTable, elem::kMixDynamics, 0, 45},
-        {vertable::ChMixVerTable, elem::kMixDynamics, 16, 60},
-        {vertable::ChMixVerTable, elem::kMixEQLink, 0, 62},
-        {vertable::ChMixVerTable, elem::kMixEQ, 0, 63},
-        {vertable::ChMixVerTable, elem::kMixEQ, 22, 92},
-        {vertable::ChMixVerTable, elem::kMixToMatrix, 0, 94},
-        {vertable::ChMixVerTable, elem::kMixToMatrix, 26, 128},
-        {vertable::ChMixVerTable, elem::kMixToMatrixPan, 0, 130},
-        {vertable::ChMixVerTable, elem::kMixToStereo, 0, 134},
-        {vertable::ChMixVerTable, elem::kMixToMono, 0, 137},
-        {vertable::ChMixVerTable, elem::kMixGroup, 0, 138},
-        {vertable::ChMixVerTable, elem::kMixDCA, 0, 146},
-        {vertable::ChMixVerTable, elem::kNameMixModule, 0, 156},
-        {vertable::ChMixVerTable, elem::kIconMixChannel, 0, 164},
-        {vertable::ChMixVerTable, elem::kBackupMatrixPair, 0, 165},
-        {vertable::ChMatrixVerTable, elem::kMatrixFadeTime, 0, 28},
-        {vertable::ChMatrixVerTable, elem::kMatrixInsert, 0, 32},
-        {vertable::ChMatrixVerTable, elem::kMatrixFader, 0, 36},
-        {vertable::ChMatrixVerTable, elem::kMatrixDynaLink, 0, 40},
-        {vertable::ChMatrixVerTable, elem::kMatrixEQLink, 0, 58},
-        {vertable::ChMatrixVerTable, elem::kMatrixEQ, 0, 59},
-        {vertable::ChMatrixVerTable, elem::kMatrixGroup, 0, 90},
-        {vertable::ChMatrixVerTable, elem::kMatrixDCA, 0, 98},
-        {vertable::ChMatrixVerTable, elem::kNameMatrixModule, 0, 108},
-        {vertable::ChMatrixVerTable, elem::kIconMatrixChannel, 0, 116},
-        {vertable::ChStereoVerTable, elem::kStereoFadeTime, 0, 28},
-        {vertable::ChStereoVerTable, elem::kStereoEQ, 0, 59},
-        {vertable::ChStereoVerTable, elem::kStereoToMatrix, 0, 90},
-        {vertable::ChStereoVerTable, elem::kStereoToMatrixPan, 0, 126},
-        {vertable::ChStereoVerTable, elem::kStereoGroup, 0, 130},
-        {vertable::ChStereoVerTable, elem::kStereoDCA, 0, 138},
-        {vertable::ChStereoVerTable, elem::kNameStereoOutModule, 0, 148},
-        {vertable::ChStereoVerTable, elem::kIconStereoChannel, 0, 156},
-        {vertable::ChStereoVerTable, elem::kBackupMatrixPair, 0, 157},
+        {vertable::kChMixVerTable, elem::kMixPostToStereo, 0, 28},
+        {vertable::kChMixVerTable, elem::kMixStMonoLCR, 0, 29},
+        {vertable::kChMixVerTable, elem::kMixLCR, 0, 30},
+        {vertable::kChMixVerTable, elem::kMixLCR, 1, 31},
+        {vertable::kChMixVerTable, elem::kMixFadeTime, 0, 32},
+        {vertable::kChMixVerTable, elem::kMixFadeTime, 1, 34},
+        {vertable::kChMixVerTable, elem::kMixInsert, 0, 36},
+        {vertable::kChMixVerTable, elem::kMixOn, 0, 38},
+        {vertable::kChMixVerTable, elem::kMixBalance, 0, 39},
+        {vertable::kChMixVerTable, elem::kMixFader, 0, 40},
+        {vertable::kChMixVerTable, elem::kMixAttenuator, 1, 42},
+        {vertable::kChMixVerTable, elem::kMixDynaLink, 0, 44},
+        {vertable::kChMixVerTable, elem::kMixDynamics, 0, 45},
+        {vertable::kChMixVerTable, elem::kMixDynamics, 16, 60},
+        {vertable::kChMixVerTable, elem::kMixEQLink, 0, 62},
+        {vertable::kChMixVerTable, elem::kMixEQ, 0, 63},
+        {vertable::kChMixVerTable, elem::kMixEQ, 22, 92},
+        {vertable::kChMixVerTable, elem::kMixToMatrix, 0, 94},
+        {vertable::kChMixVerTable, elem::kMixToMatrix, 26, 128},
+        {vertable::kChMixVerTable, elem::kMixToMatrixPan, 0, 130},
+        {vertable::kChMixVerTable, elem::kMixToStereo, 0, 134},
+        {vertable::kChMixVerTable, elem::kMixToMono, 0, 137},
+        {vertable::kChMixVerTable, elem::kMixGroup, 0, 138},
+        {vertable::kChMixVerTable, elem::kMixDCA, 0, 146},
+        {vertable::kChMixVerTable, elem::kNameMixModule, 0, 156},
+        {vertable::kChMixVerTable, elem::kIconMixChannel, 0, 164},
+        {vertable::kChMixVerTable, elem::kBackupMatrixPair, 0, 165},
+        {vertable::kChMatrixVerTable, elem::kMatrixFadeTime, 0, 28},
+        {vertable::kChMatrixVerTable, elem::kMatrixInsert, 0, 32},
+        {vertable::kChMatrixVerTable, elem::kMatrixFader, 0, 36},
+        {vertable::kChMatrixVerTable, elem::kMatrixDynaLink, 0, 40},
+        {vertable::kChMatrixVerTable, elem::kMatrixEQLink, 0, 58},
+        {vertable::kChMatrixVerTable, elem::kMatrixEQ, 0, 59},
+        {vertable::kChMatrixVerTable, elem::kMatrixGroup, 0, 90},
+        {vertable::kChMatrixVerTable, elem::kMatrixDCA, 0, 98},
+        {vertable::kChMatrixVerTable, elem::kNameMatrixModule, 0, 108},
+        {vertable::kChMatrixVerTable, elem::kIconMatrixChannel, 0, 116},
+        {vertable::kChStereoVerTable, elem::kStereoFadeTime, 0, 28},
+        {vertable::kChStereoVerTable, elem::kStereoEQ, 0, 59},
+        {vertable::kChStereoVerTable, elem::kStereoToMatrix, 0, 90},
+        {vertable::kChStereoVerTable, elem::kStereoToMatrixPan, 0, 126},
+        {vertable::kChStereoVerTable, elem::kStereoGroup, 0, 130},
+        {vertable::kChStereoVerTable, elem::kStereoDCA, 0, 138},
+        {vertable::kChStereoVerTable, elem::kNameStereoOutModule, 0, 148},
+        {vertable::kChStereoVerTable, elem::kIconStereoChannel, 0, 156},
+        {vertable::kChStereoVerTable, elem::kBackupMatrixPair, 0, 157},
     };
     for (const auto& c : cases)
         EXPECT_EQ(offsetOf(packed(c.verTable, 0), c.element, c.param), c.offset)
             << c.verTable << ": " << c.element << "/" << c.param;
     // The matrix pair travels as the 8 bits of one byte.
-    const LayoutPacker mix = packed(vertable::ChMixVerTable, 0);
+    const LayoutPacker mix = packed(vertable::kChMixVerTable, 0);
     const PackedColumn* pair = mix.find(elem::kBackupMatrixPair, 0);
     EXPECT_EQ(pair->channels, 8);
     EXPECT_EQ(pair->width, 0);
 }
 
 TEST(Layouts, InputChannelAndPatchLibraries) {
-    const LayoutPacker ch = packed(vertable::ChChVerTable, 1);
+    const LayoutPacker ch = packed(vertable::kChChVerTable, 1);
     EXPECT_EQ(offsetOf(ch, elem::kInputHA, param::kInputHA::kHAPhantom), 28u);
     EXPECT_EQ(offsetOf(ch, elem::kInputHA, param::kInputHA::kHAGain), 29u);
     EXPECT_EQ(offsetOf(ch, elem::kInputHA, param::kInputHA::kESHPFFreq), 30u);
     EXPECT_EQ(offsetOf(ch, elem::kInputHA, param::kInputHA::kESHPF), 31u);
     EXPECT_EQ(offsetOf(ch, elem::kBackupLibraryCheckSum, 0), 324u);
-    const LayoutPacker in = packed(vertable::InPatchVerTable, 0);
+    const LayoutPacker in = packed(vertable::kInPatchVerTable, 0);
     EXPECT_EQ(offsetOf(in, elem::kNameInputChannel, param::kNameInputChannel::kNameShort1), 196u);
     EXPECT_EQ(in.find(elem::kNameInputChannel, 0)->channels, 56);
 }
 
 TEST(Layouts, HeadAmpEntriesOfVersionZeroKeepTheirFirstBytes) {
-    const LayoutPacker v1 = packed(vertable::HAVerTable, 1);
-    const LayoutPacker v0 = packed(vertable::HAVerTable, 0);
+    const LayoutPacker v1 = packed(vertable::kHAVerTable, 1);
+    const LayoutPacker v0 = packed(vertable::kHAVerTable, 0);
     for (const PackedColumn& c : v0.columns()) {
         if (c.offset >= 31)
             break;
@@ -353,14 +353,14 @@ TEST(Layouts, HeadAmpEntriesOfVersionZeroKeepTheirFirstBytes) {
 }
 
 TEST(Layouts, MixerSettingPositions) {
-    const LayoutPacker v2 = packed(vertable::MixerSettingVerTable, 2);
+    const LayoutPacker v2 = packed(vertable::kMixerSettingVerTable, 2);
     EXPECT_EQ(offsetOf(v2, elem::kSetupPairMode, 0), 28u);
     EXPECT_EQ(offsetOf(v2, elem::kSetupPanNominal, param::kSetupPanNominal::kPanNominalForSt), 30u);
     EXPECT_EQ(offsetOf(v2, elem::kSetupWK370, param::kSetupWK370::kWK370Port), 31u);
     EXPECT_EQ(offsetOf(v2, elem::kSetupMeterSetup, 0), 43u);
     EXPECT_EQ(offsetOf(v2, elem::kSetupRecallSafeIn, param::kSetupRecallSafeIn::kRecallSafeOn), 201u);
     EXPECT_EQ(offsetOf(v2, elem::kSetupWK370CommPort, 0), 562u);
-    const LayoutPacker v0 = packed(vertable::MixerSettingVerTable, 0);
+    const LayoutPacker v0 = packed(vertable::kMixerSettingVerTable, 0);
     EXPECT_EQ(offsetOf(v0, elem::kSetupMeterSetup, 0), 37u);
     EXPECT_EQ(offsetOf(v0, elem::kSetupRecallSafeIn, param::kSetupRecallSafeIn::kRecallSafeOn), 195u);
     EXPECT_EQ(v0.find(elem::kSetupRecallSafeIn, param::kSetupRecallSafeIn::kRecallSafeMode)->width, 2);
@@ -368,8 +368,8 @@ TEST(Layouts, MixerSettingPositions) {
 }
 
 TEST(Layouts, MonitorPositions) {
-    const LayoutPacker v1 = packed(vertable::MonitorVerTable, 1);
-    const LayoutPacker v0 = packed(vertable::MonitorVerTable, 0);
+    const LayoutPacker v1 = packed(vertable::kMonitorVerTable, 1);
+    const LayoutPacker v0 = packed(vertable::kMonitorVerTable, 0);
     using namespace param::kSetupMonitor;
     EXPECT_EQ(offsetOf(v1, elem::kSetupMonitor, kMonitorLevelLink), 63u);
     EXPECT_EQ(offsetOf(v0, elem::kSetupMonitor, kMonitorLevelLink), 63u);
@@ -380,13 +380,13 @@ TEST(Layouts, MonitorPositions) {
 }
 
 TEST(Layouts, SplitBlocksHoldOnePartsChannels) {
-    const LayoutPacker user = packed(vertable::UserDefineVerTable, 0);
-    EXPECT_EQ(partsOf(vertable::UserDefineVerTable), 4u);
+    const LayoutPacker user = packed(vertable::kUserDefineVerTable, 0);
+    EXPECT_EQ(partsOf(vertable::kUserDefineVerTable), 4u);
     EXPECT_EQ(user.find(elem::kSetupUserDefine, 0)->channels, 12);
-    const LayoutPacker fader = packed(vertable::FaderModeVerTable, 0);
-    EXPECT_EQ(partsOf(vertable::FaderModeVerTable), 6u);
+    const LayoutPacker fader = packed(vertable::kFaderModeVerTable, 0);
+    EXPECT_EQ(partsOf(vertable::kFaderModeVerTable), 6u);
     EXPECT_EQ(fader.find(elem::kSetupDCAAssign, 0)->channels, 1);
-    const Layout& l = layoutOf(vertable::FaderModeVerTable, 0);
+    const Layout& l = layoutOf(vertable::kFaderModeVerTable, 0);
     EXPECT_EQ(l.rows[4].channels, 6);
     EXPECT_EQ((l.rows[4].flags & kLayoutModeMask) >> kLayoutModeShift, kLayoutModeSplit);
 }
