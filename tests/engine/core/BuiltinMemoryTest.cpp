@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EditFlagCase{elem::kWK370Setup, param::kWK370Setup::kWK370Port, false},
                       EditFlagCase{elem::kInputEQ, param::kInputEQ::kEQFlat, false},
                       EditFlagCase{elem::kStereoEQ, param::kStereoEQ::kEQFlat, false},
-                      EditFlagCase{elem::kGEQ, param::kGEQ::kGEQFlatR, false},
+                      EditFlagCase{elem::kGEQ, param::kGEQ::kGEQFlatL, false},
                       EditFlagCase{elem::kEffect, param::kEffect::kTitle4, false},
                       EditFlagCase{elem::kWK370, param::kWK370::kWK370Type, false},
                       EditFlagCase{elem::kWK370Host, param::kWK370Host::kWK370HostID + 1, false},
