@@ -223,7 +223,7 @@ VirtualMidiSystem::VirtualMidiSystem(std::vector<VirtualEndpointSpec> sources,
 
 VirtualMidiSystem::~VirtualMidiSystem() = default;
 
-const VirtualEndpointSpec* VirtualMidiSystem::spec(MidiDirection direction, int index) const {
+const VirtualEndpointSpec* VirtualMidiSystem::endpointSpec(MidiDirection direction, int index) const {
     const auto& specs = direction == MidiDirection::Input ? m_sourceSpecs : m_destinationSpecs;
     if (index < 0 || static_cast<std::size_t>(index) >= specs.size())
         return nullptr;
@@ -236,17 +236,17 @@ int VirtualMidiSystem::endpointCount(MidiDirection direction) const {
 }
 
 QString VirtualMidiSystem::deviceName(MidiDirection direction, int index) const {
-    const VirtualEndpointSpec* s = spec(direction, index);
+    const VirtualEndpointSpec* s = endpointSpec(direction, index);
     return s ? s->device : QString();
 }
 
 QString VirtualMidiSystem::endpointName(MidiDirection direction, int index) const {
-    const VirtualEndpointSpec* s = spec(direction, index);
+    const VirtualEndpointSpec* s = endpointSpec(direction, index);
     return s ? s->name : QString();
 }
 
 std::unique_ptr<MidiInputConnection> VirtualMidiSystem::openInput(int index, MidiPacketHandler handler) {
-    if (!spec(MidiDirection::Input, index) || !handler)
+    if (!endpointSpec(MidiDirection::Input, index) || !handler)
         return nullptr;
     VirtualMidiSource& src = source(index);
     if (!src.connect(std::move(handler)))
@@ -255,7 +255,7 @@ std::unique_ptr<MidiInputConnection> VirtualMidiSystem::openInput(int index, Mid
 }
 
 std::unique_ptr<MidiOutputConnection> VirtualMidiSystem::openOutput(int index) {
-    if (!spec(MidiDirection::Output, index))
+    if (!endpointSpec(MidiDirection::Output, index))
         return nullptr;
     VirtualMidiDestination& dst = destination(index);
     {

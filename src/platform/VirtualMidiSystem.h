@@ -115,7 +115,7 @@ public:
     }
 
 private:
-    const VirtualEndpointSpec* spec(MidiDirection direction, int index) const;
+    const VirtualEndpointSpec* endpointSpec(MidiDirection direction, int index) const;
 
     std::vector<VirtualEndpointSpec> m_sourceSpecs;
     std::vector<VirtualEndpointSpec> m_destinationSpecs;
