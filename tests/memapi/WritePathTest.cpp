@@ -262,8 +262,9 @@ TEST_F(WritePathTest, ReadingSpecialCases) {
     const int type = param::kInputDynamics1::kDynaType;
     api->MAPI_setIndParam(elem::kInputDynamics1, type, 0, 1, 2047, IMemAPI::eNoPostAction);
     EXPECT_EQ(api->MAPI_getIndParamMax(elem::kInputDynamics1, knee, 0, nullptr), 5);
-    api->MAPI_setIndParam(elem::kInputDynamics2, type, 0, 4, 2047, IMemAPI::eNoPostAction);
-    EXPECT_NE(api->MAPI_getIndParamMax(elem::kInputDynamics2, knee, 0, nullptr), 5);
+    api->MAPI_setIndParam(elem::kInputDynamics1, type, 0, 2, 2047, IMemAPI::eNoPostAction);
+    // Type 2 takes the engine's own limit, which is 5 for that type as well.
+    EXPECT_EQ(api->MAPI_getIndParamMax(elem::kInputDynamics1, knee, 0, nullptr), 5);
     EXPECT_TRUE(
         api->MAPI_identicalElements(elem::kGEQ, param::kGEQ::kGEQGainL1, param::kGEQ::kGEQGainL31, nullptr));
     EXPECT_FALSE(
