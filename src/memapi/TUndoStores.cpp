@@ -1,4 +1,5 @@
 #include "TUndoStores.h"
+#include "MemAPILockGuard.h"
 
 #include "IMemAPI.h"
 #include "MemAPIResult.h"
@@ -9,21 +10,6 @@
 #include <QDataStream>
 
 using namespace NS_MemAPIResult;
-
-namespace {
-
-class LockGuard {
-public:
-    explicit LockGuard(IMemAPI& memAPI) : mMemAPI(memAPI) { mMemAPI.MAPI_lock(true); }
-    ~LockGuard() { mMemAPI.MAPI_lock(false); }
-    LockGuard(const LockGuard&) = delete;
-    LockGuard& operator=(const LockGuard&) = delete;
-
-private:
-    IMemAPI& mMemAPI;
-};
-
-} // namespace
 
 TUndoStores::~TUndoStores() {
     clear(mUndo);
@@ -36,7 +22,7 @@ void TUndoStores::clear(QList<QBuffer*>& store) {
 }
 
 bool TUndoStores::pushUndoObject(QBuffer* buffer, bool toUndo, bool clearRedo) {
-    LockGuard lock(mMemAPI);
+    MemAPILockGuard lock(mMemAPI);
     if (clearRedo)
         clear(mRedo);
     QList<QBuffer*>& target = toUndo ? mUndo : mRedo;
@@ -72,7 +58,7 @@ int32_t TUndoStores::save4undo(TMemProxy* proxy) {
 int32_t TUndoStores::performUndoRedo(bool undo) {
     QBuffer* taken = nullptr;
     {
-        LockGuard lock(mMemAPI);
+        MemAPILockGuard lock(mMemAPI);
         QList<QBuffer*>& source = undo ? mUndo : mRedo;
         if (source.isEmpty())
             return kFail;
@@ -116,7 +102,7 @@ int32_t TUndoStores::performUndoRedo(bool undo) {
 }
 
 int32_t TUndoStores::flush() {
-    LockGuard lock(mMemAPI);
+    MemAPILockGuard lock(mMemAPI);
     clear(mUndo);
     clear(mRedo);
     return kOk;

@@ -1,4 +1,5 @@
 #include "ToralIMemAPI.h"
+#include "MemAPILockGuard.h"
 
 #include "CElement.h"
 #include "CMarshallDispatcher.h"
@@ -22,17 +23,6 @@
 using namespace NS_MemAPIResult;
 
 namespace {
-
-class LockGuard {
-public:
-    explicit LockGuard(IMemAPI& memAPI) : mMemAPI(memAPI) { mMemAPI.MAPI_lock(true); }
-    ~LockGuard() { mMemAPI.MAPI_lock(false); }
-    LockGuard(const LockGuard&) = delete;
-    LockGuard& operator=(const LockGuard&) = delete;
-
-private:
-    IMemAPI& mMemAPI;
-};
 
 bool isEqElement(int element) {
     return element == elem::kInputEQ || element == elem::kMixEQ || element == elem::kMatrixEQ ||
@@ -221,13 +211,13 @@ int ToralIMemAPI::mapSelectedChannel(int element, int param, int value) {
 }
 
 bool ToralIMemAPI::getGroupPairEnable() {
-    LockGuard lock(*this);
+    MemAPILockGuard lock(*this);
     CElement* e0 = elementObject(0);
     return e0 && e0->GetGroupPairEnable();
 }
 
 void ToralIMemAPI::setGroupPairEnable(bool on) {
-    LockGuard lock(*this);
+    MemAPILockGuard lock(*this);
     if (CElement* e0 = elementObject(0))
         e0->SetGroupPairEnable(on, false);
 }
@@ -319,7 +309,7 @@ int ToralIMemAPI::MAPI_maxAllChannels(int* code) {
 int ToralIMemAPI::MAPI_getIndParam(short element, short param, short channel, bool, int* code) {
     if (!validAddress(element, param, channel))
         return 0;
-    LockGuard lock(*this);
+    MemAPILockGuard lock(*this);
     CElement* e = elementObject(element);
     if (code)
         *code = kOk;
@@ -329,7 +319,7 @@ int ToralIMemAPI::MAPI_getIndParam(short element, short param, short channel, bo
 int32_t ToralIMemAPI::MAPI_getIndParamDirectMemAPI(int& value, short element, short param, short channel) {
     if (!validAddress(element, param, channel))
         return 0;
-    LockGuard lock(*this);
+    MemAPILockGuard lock(*this);
     CElement* e = elementObject(element);
     value = e ? e->GetIndParam(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), false) : 0;
     return kOk;
@@ -370,7 +360,7 @@ int ToralIMemAPI::MAPI_getIndParamDefault(short element, short param, short chan
             *code = kFail;
         return 0;
     }
-    LockGuard lock(*this);
+    MemAPILockGuard lock(*this);
     if (alternative) {
         const bool found = hasAlternativeDefault(element, param);
         if (code)
@@ -402,7 +392,7 @@ int32_t ToralIMemAPI::MAPI_getIndParamDirty(short element, short param, short ch
                                             bool clear) {
     if (!validAddress(element, param, channel))
         return kFail;
-    LockGuard lock(*this);
+    MemAPILockGuard lock(*this);
     CElement* e = elementObject(element);
     if (!e)
         return kFail;
@@ -420,7 +410,7 @@ int32_t ToralIMemAPI::MAPI_getIndParamDirty(short element, short param, short ch
 int32_t ToralIMemAPI::MAPI_getElementDirty(short element, unsigned flags) {
     if (element < 1)
         return kFail;
-    LockGuard lock(*this);
+    MemAPILockGuard lock(*this);
     CElement* e = elementObject(element);
     if (!e)
         return kFail;
@@ -457,7 +447,7 @@ int32_t ToralIMemAPI::MAPI_setIndParam(short element, short param, short channel
         return kFail;
     if (isFlattenParameter(element, param))
         MAPI_flushUndoBuffers();
-    LockGuard lock(*this);
+    MemAPILockGuard lock(*this);
     value = mapSelectedChannel(element, param, value);
     if (MAPI_getIndParam(element, param, channel, false, nullptr) == value)
         return kOk;
@@ -485,7 +475,7 @@ int32_t ToralIMemAPI::MAPI_setIndParamAndDirty(short element, short param, short
     if (isFlattenParameter(element, param))
         MAPI_flushUndoBuffers();
     markDocumentDirty(element, param);
-    LockGuard lock(*this);
+    MemAPILockGuard lock(*this);
     value = mapSelectedChannel(element, param, value);
     const int16_t result =
         e->SetIndParamAndDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value, flags, 0);
@@ -507,7 +497,7 @@ int32_t ToralIMemAPI::MAPI_setIndParamAndDirty(short element, short param, short
 }
 
 void ToralIMemAPI::notifyTaskObject(int element, bool createHere) {
-    LockGuard lock(*this);
+    MemAPILockGuard lock(*this);
     if (closingDown())
         return;
     if (mTask) {
@@ -531,7 +521,7 @@ void ToralIMemAPI::notifyTaskObject_bridge(QObject* qself, int element) {
     auto* api = object ? dynamic_cast<ToralIMemAPI*>(object->memAPI()) : nullptr;
     if (!api)
         return;
-    LockGuard lock(*api);
+    MemAPILockGuard lock(*api);
     if (MemAPITask* task = api->MAPI_memApiTaskObject(nullptr)) {
         if (element >= 0)
             task->processSingleElement(element);
@@ -550,7 +540,7 @@ void ToralIMemAPI::triggerMemAPITask_bridge(QObject* qself, int element, int par
 }
 
 MemAPITask* ToralIMemAPI::MAPI_memApiTaskObject(int* code) {
-    LockGuard lock(*this);
+    MemAPILockGuard lock(*this);
     if (!closingDown())
         createTask();
     if (code)
@@ -573,7 +563,7 @@ int32_t ToralIMemAPI::MAPI_serviceFrequentTasks() {
 
 int32_t ToralIMemAPI::MAPI_setIndString(short element, short firstParam, short lastParam, short channel,
                                         QString text, unsigned flags, EPostAction postAction) {
-    LockGuard lock(*this);
+    MemAPILockGuard lock(*this);
     MAPI_suspendNotifications(true);
     for (int group = 0; firstParam + group <= lastParam; ++group)
         MAPI_setIndParam(element, static_cast<short>(firstParam + group), channel,
@@ -584,7 +574,7 @@ int32_t ToralIMemAPI::MAPI_setIndString(short element, short firstParam, short l
 
 QString ToralIMemAPI::MAPI_getIndString(short element, short firstParam, short lastParam, short channel,
                                         int* code) {
-    LockGuard lock(*this);
+    MemAPILockGuard lock(*this);
     QString text;
     for (int p = firstParam; p <= lastParam; ++p)
         text += TNameObserver::unpackWord(
@@ -606,7 +596,7 @@ int32_t ToralIMemAPI::MAPI_pushUndoObject(QBuffer* buffer) {
 }
 
 int32_t ToralIMemAPI::MAPI_parse(TCompleteAddress& address, const QString& namedAddress) {
-    LockGuard lock(*this);
+    MemAPILockGuard lock(*this);
     return NamedAddressParser::parse(*this, address, namedAddress);
 }
 
@@ -637,7 +627,7 @@ void ToralIMemAPI::runRecursiveUpdate(QObject* target, QObject* argument, bool w
 int32_t ToralIMemAPI::MAPI_forceRecursiveUpdate(QWidget* widget) {
     if (mPendingRecursiveUpdates.fetch_add(1) != 0)
         return kOk;
-    LockGuard lock(*this);
+    MemAPILockGuard lock(*this);
     if (widget)
         TMarshallEvent::post(new TMarshallEvent(
             qself(), [](QObject* target, QObject* argument) { runRecursiveUpdate(target, argument, false); },

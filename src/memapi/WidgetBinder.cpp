@@ -1,4 +1,5 @@
 #include "WidgetBinder.h"
+#include "MemAPILockGuard.h"
 
 #include "MemAPIResult.h"
 #include "TMemProxy.h"
@@ -11,17 +12,6 @@
 using namespace NS_MemAPIResult;
 
 namespace {
-
-class LockGuard {
-public:
-    explicit LockGuard(IMemAPI& memAPI) : mMemAPI(memAPI) { mMemAPI.MAPI_lock(true); }
-    ~LockGuard() { mMemAPI.MAPI_lock(false); }
-    LockGuard(const LockGuard&) = delete;
-    LockGuard& operator=(const LockGuard&) = delete;
-
-private:
-    IMemAPI& mMemAPI;
-};
 
 // Offsets of the relative channel codes F8 to FE (held as -8 to -2) from the window channel.
 int relativeChannelOffset(qint16 code, bool& relative) {
@@ -84,7 +74,7 @@ IMemAPI::TSingleAddress WidgetBinder::resolve(const IMemAPI::TSingleAddress& ent
 int32_t WidgetBinder::assignServerChannel(IMemAPI& memAPI, TMemProxy* proxy, int channel) {
     if (channel < 0 || !proxy)
         return kFail;
-    LockGuard lock(memAPI);
+    MemAPILockGuard lock(memAPI);
     proxy->mMemAPI = &memAPI;
     if (proxy->mConnected)
         proxy->disconnectMemAPI();
@@ -113,7 +103,7 @@ int32_t WidgetBinder::assignServerChannel(IMemAPI& memAPI, TMemProxy* proxy, int
 void WidgetBinder::walk(IMemAPI& memAPI, QObject* object, EActionMode mode, int channel) {
     if (!object || memAPI.MAPI_closingDown(false) == kOk)
         return;
-    LockGuard lock(memAPI);
+    MemAPILockGuard lock(memAPI);
     // A copy: binding may show or hide children but must not trip over a changed list.
     const QObjectList children = object->children();
     for (QObject* child : children)
@@ -143,7 +133,7 @@ void WidgetBinder::walk(IMemAPI& memAPI, QObject* object, EActionMode mode, int 
 int32_t WidgetBinder::assignServer(IMemAPI& memAPI, QObject* root, int channel) {
     if (memAPI.MAPI_closingDown(false) == kOk)
         return kOk;
-    LockGuard lock(memAPI);
+    MemAPILockGuard lock(memAPI);
     QObject* self = memAPI.MAPI_qself();
     const bool wasBlocked = self ? self->blockSignals(true) : false;
     walk(memAPI, root, eBlockSignals, channel);
