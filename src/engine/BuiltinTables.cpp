@@ -9,6 +9,7 @@ TableGlobal GetBuiltinTableGlobal() {
     t.collectionDesc = &gCollectionDesc;
     t.libraryDesc = &gLibraryDesc;
     t.versionTable = gVersionTable;
+    t.defaultTable = gDefaultTable;
     t.minMaxProcTable = gMinMaxProcTable;
     t.defaultProcTable = gDefaultProcTable;
     t.relatedProcTable = gRelatedProcTable;

@@ -152,3 +152,7 @@ extern const VerTable* const gVersionTable[];
 extern const uint32_t gVersionTableCount;
 extern const LayoutKindOverrideList gLayoutKindOverrides[];
 extern const uint32_t gLayoutKindOverridesCount;
+
+// Factory and preset images, each a complete data image; entry 0 is a dummy.
+extern const uint8_t* const gDefaultTable[];
+extern const uint32_t gDefaultTableCount;
