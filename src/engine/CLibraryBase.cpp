@@ -1378,3 +1378,27 @@ void CLibraryBase::ConvertOutputLibrary(const uint8_t* source, uint16_t sourceVa
     COutputChannelConverter(*mMemory, *from, sourceVariant, *to, destinationVariant)
         .Convert(source, destination);
 }
+
+void CLibraryBase::ConvertMixToMatrix(const uint8_t* source, uint8_t* destination) {
+    ConvertOutputLibrary(source, kOutputVariantMix, destination, kOutputVariantMatrix);
+}
+
+void CLibraryBase::ConvertMixToStereo(const uint8_t* source, uint8_t* destination) {
+    ConvertOutputLibrary(source, kOutputVariantMix, destination, kOutputVariantStereo);
+}
+
+void CLibraryBase::ConvertMatrixToMix(const uint8_t* source, uint8_t* destination) {
+    ConvertOutputLibrary(source, kOutputVariantMatrix, destination, kOutputVariantMix);
+}
+
+void CLibraryBase::ConvertMatrixToStereo(const uint8_t* source, uint8_t* destination) {
+    ConvertOutputLibrary(source, kOutputVariantMatrix, destination, kOutputVariantStereo);
+}
+
+void CLibraryBase::ConvertStereoToMix(const uint8_t* source, uint8_t* destination) {
+    ConvertOutputLibrary(source, kOutputVariantStereo, destination, kOutputVariantMix);
+}
+
+void CLibraryBase::ConvertStereoToMatrix(const uint8_t* source, uint8_t* destination) {
+    ConvertOutputLibrary(source, kOutputVariantStereo, destination, kOutputVariantMatrix);
+}

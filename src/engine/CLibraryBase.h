@@ -177,6 +177,12 @@ public:
     // the destination holds the target variant's data size.
     void ConvertOutputLibrary(const uint8_t* source, uint16_t sourceVariant, uint8_t* destination,
                               uint16_t destinationVariant);
+    void ConvertMixToMatrix(const uint8_t* source, uint8_t* destination);
+    void ConvertMixToStereo(const uint8_t* source, uint8_t* destination);
+    void ConvertMatrixToMix(const uint8_t* source, uint8_t* destination);
+    void ConvertMatrixToStereo(const uint8_t* source, uint8_t* destination);
+    void ConvertStereoToMix(const uint8_t* source, uint8_t* destination);
+    void ConvertStereoToMatrix(const uint8_t* source, uint8_t* destination);
 
 protected:
     const CollectionDesc* VariantRow(uint16_t variant) const;

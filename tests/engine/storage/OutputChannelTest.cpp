@@ -1,5 +1,6 @@
 #include "MemChecksum.h"
 #include "OutputChannelVariants.h"
+#include "SharedMemory.h"
 #include "StorageFixture.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,7 @@ TEST_F(OutputChannelTest, AMatrixEntryOnAMixDefaultsWhatMatricesLack) {
     for (uint32_t e : {elem::kMixLCR, elem::kMixToMatrix, elem::kMixToMatrixPan, elem::kMixToStereo,
                        elem::kMixToMono, elem::kMixPostToStereo, elem::kMixStMonoLCR})
         ExpectDefaults(e, 6);
+    EXPECT_EQ(a.E(elem::kMixLCR).GetIndParamCore(6, param::kMixLCR::kLCRControl), 50);
     EXPECT_EQ(Entry(40), stored);
 }
 
@@ -89,6 +91,11 @@ TEST_F(OutputChannelTest, TheConvertedImageNamesItsTargetAndCarriesNoChecksum) {
         EXPECT_EQ(std::vector<uint8_t>(converted.begin(), converted.begin() + 16),
                   std::vector<uint8_t>(mix.begin(), mix.begin() + 16));
     }
+    std::vector<uint8_t> named(out.GetDataSize(), 0xaa);
+    std::vector<uint8_t> general(out.GetDataSize(), 0xaa);
+    out.ConvertMixToStereo(mix.data(), named.data());
+    out.ConvertOutputLibrary(mix.data(), kOutputVariantMix, general.data(), kOutputVariantStereo);
+    EXPECT_EQ(named, general);
     std::vector<uint8_t> untouched(out.GetDataSize(), 0xaa);
     out.ConvertOutputLibrary(mix.data(), kOutputVariantMix, untouched.data(), kOutputVariantMix);
     EXPECT_EQ(untouched, std::vector<uint8_t>(out.GetDataSize(), 0xaa));
@@ -100,3 +107,29 @@ TEST_F(OutputChannelTest, APresetIsDeliveredInTheRequestedShape) {
 }
 
 } // namespace
+
+// The same case on the memory with every rule in place.
+TEST(OutputChannelRulesTest, AMatrixEntryOnAMixCentresItsLCRAndSilencesItsSends) {
+    ResetSharedMemory();
+    CMixerMemory& m = SharedMemory();
+    CLibraryBase& out = *m.GetLibrary(CLibraryBase::kLibOutputChannel);
+    CElement& lcr = *m.GetElement(elem::kMixLCR);
+    CElement& sends = *m.GetElement(elem::kMixToMatrix);
+    lcr.SetIndParamCore(4, param::kMixLCR::kLCRControl, 80, 0);
+    for (uint32_t p = param::kMixToMatrix::kMatrix1Level; p <= param::kMixToMatrix::kMatrix8Level; p += 3)
+        sends.SetIndParamCore(4, p, 700, 0);
+    ASSERT_EQ(out.Store(kOutputVariantMatrix, 1, 12, kPlaneMaskAll, 0), kMemOk);
+    std::vector<uint8_t> before(out.GetDataSize(), 0);
+    ASSERT_EQ(out.GetData(12, before.data(), static_cast<uint32_t>(before.size()), false), kMemOk);
+    ASSERT_EQ(out.Recall(kOutputVariantMix, 4, 12, kPlaneMaskAll, false, 0), kMemOk);
+    EXPECT_EQ(lcr.GetIndParamCore(4, param::kMixLCR::kLCRControl), 50);
+    for (uint32_t p = param::kMixToMatrix::kMatrix1Level; p <= param::kMixToMatrix::kMatrix8Level; p += 3)
+        EXPECT_EQ(sends.GetIndParamCore(4, p), 0) << p;
+    for (uint32_t p = 0; p < 4; ++p)
+        EXPECT_EQ(m.GetElement(elem::kMixToMatrixPan)->GetIndParamCore(4, p),
+                  m.GetElement(elem::kMixToMatrixPan)->GetIndParamDefault(0, p));
+    std::vector<uint8_t> after(out.GetDataSize(), 0);
+    ASSERT_EQ(out.GetData(12, after.data(), static_cast<uint32_t>(after.size()), false), kMemOk);
+    EXPECT_EQ(after, before);
+    ResetSharedMemory();
+}
