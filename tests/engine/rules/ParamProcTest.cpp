@@ -119,6 +119,59 @@ TEST_F(RulesTest, DefaultOutsideTheLimitsReadsAsTheNearestLimit) {
               kSceneCompressStartOffset);
 }
 
+// Writes a value into a preset entry's image, as a factory image would hold it.
+class PresetPatch {
+public:
+    PresetPatch(CLibraryBase* lib, uint16_t number, uint32_t element, uint32_t param, int32_t value)
+        : mLib(lib), mNumber(number), mElement(element), mParam(param) {
+        EXPECT_EQ(mLib->ExtractIndParam(number, element, param, 0, &mOld), kMemOk);
+        Set(value);
+    }
+    ~PresetPatch() { Set(mOld); }
+
+private:
+    void Set(int32_t value) {
+        uint8_t* image = nullptr;
+        ASSERT_EQ(mLib->GetIndLibAddress(mNumber, &image), kMemOk);
+        ASSERT_EQ(mLib->InsertIndParamToBuf(mElement, mParam, 0, value, image), kMemOk);
+        mLib->SetCheckSum(mNumber);
+    }
+    CLibraryBase* mLib;
+    uint16_t mNumber;
+    uint32_t mElement, mParam;
+    int32_t mOld = 0;
+};
+
+TEST_F(RulesTest, EffectDefaultsComeFromTheFirstPresetOfTheUnitsType) {
+    CLibraryBase* fx = Memory().GetLibrary(kLibEffect);
+    const uint16_t first = fx->GetLibNumMin();
+    const uint16_t a = static_cast<uint16_t>(first + 2);
+    const uint16_t b = static_cast<uint16_t>(first + 4);
+    PresetPatch typeA(fx, a, elem::kEffect, p::kEffect::kEffectType, 12);
+    PresetPatch typeB(fx, b, elem::kEffect, p::kEffect::kEffectType, 12);
+    PresetPatch valueA(fx, a, elem::kEffect, p::kEffect::kEffectParam2, 33);
+    PresetPatch valueB(fx, b, elem::kEffect, p::kEffect::kEffectParam2, 44);
+    PresetPatch titleA(fx, a, elem::kBackupLibraryTitle, p::kBackupLibraryTitle::kTitle1, Name("Echo"));
+    SetRaw(elem::kEffect, 2, p::kEffect::kEffectType, 12);
+    EXPECT_EQ(EffParamDefaultProc(Elements(), nullptr, elem::kEffect, p::kEffect::kEffectParam2, 2), 33);
+    EXPECT_EQ(EffTitleDefaultProc(Elements(), nullptr, elem::kEffect, p::kEffect::kTitle1, 2), Name("Echo"));
+}
+
+TEST_F(RulesTest, DynamicsDefaultsComeFromThePresetOfTheType) {
+    CLibraryBase* dyn = Memory().GetLibrary(kLibDynamics);
+    const uint32_t threshold = p::kMixDynamics::kDynaThreshold;
+    PresetPatch gate(dyn, DynamicsPresetEntry(1), elem::kMixDynamics, threshold, -200);
+    PresetPatch fallback(dyn, DynamicsPresetEntry(7), elem::kMixDynamics, threshold, -100);
+    SetRaw(elem::kMixDynamics, 3, p::kMixDynamics::kDynaType, 1);
+    EXPECT_EQ(DynaDefaultProc(Elements(), nullptr, elem::kMixDynamics, threshold, 3), -200);
+    // A type without a preset of its own, stored beyond the type's range, takes the first entry.
+    SetRaw(elem::kMixDynamics, 3, p::kMixDynamics::kDynaType, 7);
+    EXPECT_EQ(DynaDefaultProc(Elements(), nullptr, elem::kMixDynamics, threshold, 3), -100);
+    // Parameters before the attack keep their static default.
+    EXPECT_EQ(DynaDefaultProc(Elements(), nullptr, elem::kMixDynamics, p::kMixDynamics::kDynaKeyIn, 3),
+              Element(elem::kMixDynamics).GetIndParamDefault(p::kMixDynamics::kDynaKeyIn));
+}
+
 // ---- limits ----
 
 struct DayCase {
