@@ -34,6 +34,7 @@ TEST_F(LibraryTest, EntriesTakeTheirAreasWithoutOverflow) {
     CMixerMemory& m = a.memory();
     EXPECT_EQ(m.GetMemorySize(kTagLibrary), 185548u);
     EXPECT_EQ(m.GetMemorySize(kTagSceneLibrary), 4456800u);
+    EXPECT_EQ(m.GetMemorySize(kTagOverflowCounter), 0u);
     // Work and undo buffers of the stored blocks and libraries fit their areas.
     for (uint32_t tag : {kTagColumnPointers, kTagWork}) {
         const uint32_t used = m.GetMemorySize(tag);

@@ -273,4 +273,36 @@ TEST_F(StoreRecallTest, TheFactorySceneIsRecalledAtPowerOn) {
     EXPECT_EQ(std::memcmp(image.data() + 28, preset.data() + 28, image.size() - 32), 0);
 }
 
+TEST_F(StoreRecallTest, APartialPowerOnResetKeepsTheEntriesAndAFullOneEmptiesThem) {
+    CLibraryBase& eq = a.Lib(5);
+    ASSERT_EQ(eq.Store(0, 4, 77, kPlaneMaskAll, 0), kMemOk);
+    a.memory().PowerOnReset(false);
+    EXPECT_TRUE(eq.HasValidData(77, false));
+    EXPECT_TRUE(eq.HasValidData(77, true));
+    a.memory().PowerOnReset(true);
+    EXPECT_FALSE(eq.HasValidData(77, false));
+    EXPECT_TRUE(eq.HasValidData(40, false));
+}
+
+TEST_F(StoreRecallTest, ARecallIsReportedBeforeAndAfterItsDelivery) {
+    CLibraryBase& dyn = a.Lib(7);
+    ASSERT_EQ(dyn.Store(2, 5, 60, kPlaneMaskAll, 0), kMemOk);
+    RecordedCallbacks().clear();
+    ASSERT_EQ(dyn.Recall(2, 6, 60, 3, false, 0), kMemOk);
+    const auto begin = RecordedOfKind(kCallbackLibRecallBegin);
+    const auto end = RecordedOfKind(kCallbackLibRecall);
+    ASSERT_EQ(begin.size(), 1u);
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ((std::vector<uint32_t>(begin[0].words, begin[0].words + 4)),
+              (std::vector<uint32_t>{7, 60, 2, 6}));
+    EXPECT_EQ((std::vector<uint32_t>(end[0].words, end[0].words + 4)), (std::vector<uint32_t>{7, 60, 2, 6}));
+    EXPECT_EQ(end[0].flags, 3u);
+    EXPECT_EQ(RecordedCallbacks().front().kind, kCallbackLibRecallBegin);
+    EXPECT_EQ(RecordedCallbacks().back().kind, kCallbackLibRecall);
+    EXPECT_EQ(LibParam(7, lp::kLibNow), 60);
+    EXPECT_EQ(LibParam(7, lp::kLibEditFlag), 0);
+    uint16_t number = 0;
+    EXPECT_FALSE(dyn.GetLibRecalling(&number));
+}
+
 } // namespace
