@@ -130,7 +130,8 @@ class TablegenRefusesBadData(unittest.TestCase):
             result = run(data, out)
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertEqual(sorted(os.listdir(out)), sorted(
-                ["MemIds.h", "MemTables.cpp", "MemLayouts.h", "MemLayouts.cpp", "MemNames.h", "MemNames.cpp"]))
+                ["MemIds.h", "MemTables.cpp", "MemLayouts.h", "MemLayouts.cpp", "MemNames.h", "MemNames.cpp",
+                 "FaderTable.h", "FaderTable.cpp"]))
 
     def test_bad_data(self):
         for what, edit, name, line, fragment in CASES:

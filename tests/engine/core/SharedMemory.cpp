@@ -1,9 +1,8 @@
 #include "SharedMemory.h"
 
 #include "CElement.h"
+#include "FaderTable.h"
 #include "RecordingCallback.h"
-
-#include <memory>
 
 namespace {
 
@@ -22,14 +21,7 @@ struct Shared {
 } // namespace
 
 const int16_t* TestFaderDbTable() {
-    static const auto table = [] {
-        auto t = std::make_unique<int16_t[]>(1024);
-        t[0] = INT16_MIN; // minus infinity
-        for (int i = 1; i < 1024; ++i)
-            t[i] = static_cast<int16_t>(i <= 823 ? (i - 823) * 10 : (i - 823) * 5);
-        return t;
-    }();
-    return table.get();
+    return fad_p10dB;
 }
 
 CMixerMemory& SharedMemory() {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 CMixerMemory& SharedMemory();
-// A fader dB table like the memory interface's: 1,024 ascending values in dB x 100.
+// The fader dB table the memory interface hands over: 1,024 ascending values in dB x 100.
 const int16_t* TestFaderDbTable();
 // Brings the shared memory back to its factory state, with clean planes and no recorded callbacks.
 void ResetSharedMemory();
