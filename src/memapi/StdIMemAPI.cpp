@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMetaType>
 #include <QMutexLocker>
+#include <QThread>
 #include <QTimer>
 
 using namespace NS_MemAPIResult;
@@ -200,15 +201,48 @@ TObserverProxy* StdIMemAPI::MAPI_findObserver(quint32 key, int* code) {
 }
 
 int32_t StdIMemAPI::MAPI_lock(bool lock) {
-    if (lock)
+    if (lock) {
         mLock.lock();
-    else
+        if (mLockOwner.load() == QThread::currentThreadId()) {
+            ++mLockDepth;
+        } else {
+            mLockOwner.store(QThread::currentThreadId());
+            mLockDepth = 1;
+        }
+    } else {
+        if (mLockOwner.load() == QThread::currentThreadId() && --mLockDepth <= 0) {
+            mLockDepth = 0;
+            mLockOwner.store(nullptr);
+        }
         mLock.unlock();
+    }
     return kOk;
 }
 
 int32_t StdIMemAPI::MAPI_tryLock() {
-    return mLock.try_lock() ? kOk : kFail;
+    if (!mLock.try_lock())
+        return kFail;
+    if (mLockOwner.load() == QThread::currentThreadId()) {
+        ++mLockDepth;
+    } else {
+        mLockOwner.store(QThread::currentThreadId());
+        mLockDepth = 1;
+    }
+    return kOk;
+}
+
+int StdIMemAPI::releaseLockFully() {
+    if (mLockOwner.load() != QThread::currentThreadId())
+        return 0;
+    const int depth = mLockDepth;
+    for (int i = 0; i < depth; ++i)
+        MAPI_lock(false);
+    return depth;
+}
+
+void StdIMemAPI::restoreLock(int depth) {
+    for (int i = 0; i < depth; ++i)
+        MAPI_lock(true);
 }
 
 int32_t StdIMemAPI::MAPI_suspendNotifications(bool suspend) {

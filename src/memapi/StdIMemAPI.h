@@ -94,6 +94,11 @@ public:
     void toggleBlinkState() { mBlinkState.store(!mBlinkState.load()); }
     bool closingDown() const { return mClosingDown.load(); }
 
+    // Lets go of every hold the calling thread has on the memory lock and answers how many there
+    // were (0 when it held none); restoreLock takes them again.
+    int releaseLockFully();
+    void restoreLock(int depth);
+
 protected:
     // Makes qself; the implementation's construction calls it.
     void setQself(ToralIMemAPIQObject* qself);
@@ -115,4 +120,7 @@ protected:
     std::atomic<quint32> mOnline{1};
     std::atomic<bool> mBlinkState{false};
     int mSuspendCounter = 0;
+    // The thread holding the memory lock through MAPI_lock and how often it took it.
+    std::atomic<Qt::HANDLE> mLockOwner{nullptr};
+    int mLockDepth = 0;
 };

@@ -4,6 +4,7 @@
 #include "CElement.h"
 #include "CMarshallDispatcher.h"
 #include "CMixerMemory.h"
+#include "ConsoleVersionInfo.h"
 #include "MainThread.h"
 #include "MemAPITask.h"
 #include "MemIds.h"
@@ -11,8 +12,11 @@
 #include "MemoryGlobal.h"
 #include "NS_LookupUtility.h"
 #include "NamedAddressParser.h"
+#include "ProtocolClock.h"
+#include "SendThrottle.h"
 #include "TMarshallEvent.h"
 #include "TNameObserver.h"
+#include "TResponseHandler.h"
 #include "ToralIMemAPIQObject.h"
 
 #include <QBuffer>
@@ -80,7 +84,6 @@ bool hasAlternativeDefault(int element, int param) {
 // Bit 0: the user wants to be online; bit 1: the console answers.
 constexpr quint32 kOnlineBoth = 3;
 constexpr int kModel32 = 0;
-constexpr int kModel48 = 1;
 // The console shows fewer cue-input channels than the element keeps.
 constexpr int kSetupCueInputChannels = 56;
 // Knee steps of the compressor types, and the VU adjustment range of the effect recorder.
@@ -89,10 +92,13 @@ constexpr int kEffectVUAdjustMaximum = 20;
 
 } // namespace
 
-ToralIMemAPI::ToralIMemAPI() : mUndo(*this) {
+ToralIMemAPI::ToralIMemAPI()
+    : mUndo(*this), mClock(ProtocolClock::system()), mThrottle(std::make_unique<SendThrottle>(mClock)) {
     initialize();
     NS_LookupUtility::AddRef();
     setQself(new ToralIMemAPIQObject(this));
+    mMemVersion = std::make_unique<MemVersionInfo>(this);
+    mFirmVersion = std::make_unique<FirmVersionInfo>(this);
     buildMemory();
 }
 
@@ -104,6 +110,12 @@ ToralIMemAPI::~ToralIMemAPI() {
     if (dispatcher && NS_Utilities::mainThreadRunning())
         QCoreApplication::sendPostedEvents(dispatcher, 0);
     destroyTask();
+    if (mMemVersion)
+        mMemVersion->detach();
+    mMemVersion.reset();
+    mFirmVersion.reset();
+    if (ToralIMemAPIQObject* object = qself())
+        object->terminate();
     mUndo.flush();
     mMemory.reset();
     mBuffers.reset();
@@ -655,15 +667,6 @@ int32_t ToralIMemAPI::MAPI_setLibData(int, short, short, const void*, int, bool)
 int32_t ToralIMemAPI::MAPI_getLibInfo(int, short, QObject**, TLibData*, bool, quint8) {
     return kNotImplemented;
 }
-int32_t ToralIMemAPI::MAPI_setIncomingMidiMsgParamChangeHandle(TResponseHandler*) {
-    return kNotImplemented;
-}
-int32_t ToralIMemAPI::MAPI_writeMIDI(const void*, int) {
-    return kNotImplemented;
-}
-int32_t ToralIMemAPI::MAPI_readMIDI(const void*, int, bool, bool) {
-    return kNotImplemented;
-}
 int ToralIMemAPI::MAPI_getIndFloatParam(int, float, int) {
     return -1;
 }
@@ -685,9 +688,6 @@ IMemAPIxtnd* ToralIMemAPI::MAPI_xtndInterface(int* code) {
     if (code)
         *code = kOk;
     return this;
-}
-int32_t ToralIMemAPI::MAPI_postParamChangeMIDImsg(short, short, short, int) {
-    return kNotImplemented;
 }
 int ToralIMemAPI::MAPI_fxTypeName2Index(const QString&, int*, int* code) {
     if (code)
@@ -719,14 +719,6 @@ int32_t ToralIMemAPI::MAPI_getParamName(int&, int&, QString&, short&, short&, in
 }
 int32_t ToralIMemAPI::MAPI_setLevelMeter(bool) {
     return kNotImplemented;
-}
-int32_t ToralIMemAPI::MAPI_set48Model(bool) {
-    return kNotImplemented;
-}
-bool ToralIMemAPI::MAPI_is48Model(int* code) {
-    if (code)
-        *code = kNotImplemented;
-    return true;
 }
 int32_t ToralIMemAPI::MAPI_createUserKey(QWidget*) {
     return kNotImplemented;
@@ -779,24 +771,8 @@ int32_t ToralIMemAPI::MAPI_getLibDataSize(int, unsigned*) {
 int32_t ToralIMemAPI::MAPI_convertLibData(int, const void*, unsigned, void*, unsigned) {
     return kNotImplemented;
 }
-int32_t ToralIMemAPI::MAPI_setModelType(int) {
-    return kNotImplemented;
-}
-int ToralIMemAPI::MAPI_getModelType(int* code) {
-    if (code)
-        *code = kNotImplemented;
-    return kModel48;
-}
 int32_t ToralIMemAPI::MAPI_swapHAParamsAndIOPatch(bool) {
     return kNotImplemented;
-}
-int32_t ToralIMemAPI::MAPI_setSelChLink(bool) {
-    return kNotImplemented;
-}
-bool ToralIMemAPI::MAPI_isSelChLink(int* code) {
-    if (code)
-        *code = kNotImplemented;
-    return false;
 }
 int32_t ToralIMemAPI::MAPI_delayTimeConvertStepToParam(int&, int, int) {
     return kNotImplemented;

@@ -4,10 +4,17 @@
 #include "TUndoStores.h"
 #include "WidgetBinder.h"
 
+#include <QMutex>
+#include <QPair>
+
 #include <atomic>
 #include <memory>
 
 class CElement;
+class FirmVersionInfo;
+class MemVersionInfo;
+class ProtocolClock;
+class SendThrottle;
 class CMixerMemory;
 class MemoryBuffers;
 
@@ -27,8 +34,57 @@ public:
     static constexpr unsigned kSendPlane = 16;
     static constexpr int kMaxAllChannels = 84;
 
+    // Codes of the console protocol.
+    static constexpr int32_t kConsoleTimeout = 1460;
+    static constexpr int32_t kUnspecifiedFailure = static_cast<int32_t>(0x80004005u);
+
+    // What a named library function asks of a library; see fn_lib.
+    struct TLibAction {
+        int code = 0;
+        int kind = 0;
+        int entry = 0;
+        int variant = 0;
+        int channel = 0;
+        int third = 0;
+        int element = 0;
+        int param = 0;
+        int attributeChannel = 0;
+        int32_t value = 0;
+    };
+
     ToralIMemAPI();
     ~ToralIMemAPI() override;
+
+    // ---- Console protocol ----
+    void setProtocolClock(std::shared_ptr<ProtocolClock> clock);
+    ProtocolClock& protocolClock() const { return *mClock; }
+    // Held by the one question that waits for the console's answer.
+    QMutex& questionLock() { return mQuestionLock; }
+    TResponseHandler* incomingHandler() const { return mHandler; }
+    // The reader's steps, each given the bytes from the function byte on and their number.
+    int processParamChngMsg(const quint8* p, int length);
+    int processSoftwareVersionMsg(const quint8* p, int length);
+    int32_t process_otherdata(const quint8* p, int length);
+    // A named function's action; f from the library (window, operation) name on.
+    int32_t fn_lib(const quint8* f, int length, int code);
+    bool windowCtrlMsg(const quint8* f, int length);
+    bool chCopyPasteMsg(const quint8* f, int length);
+    bool windowControlFromConsole();
+    MemVersionInfo* memVersionInfo() const { return mMemVersion.get(); }
+    FirmVersionInfo* firmVersionInfo() const { return mFirmVersion.get(); }
+    // Sends the memory version request, starts its time-out and asks for the software versions.
+    void askConsoleVersions();
+    // Emits the library-attribute signal on the GUI thread.
+    void libraryAttributeChanged(int kind, int index, int channel);
+    static void libraryAttributeChanged_bridge(QObject* qself, int kind, int index, int channel);
+    // Opens (or closes, when it is the active window) the editor the console asked for.
+    void doOpenAnEditor(const QUuid& clsid, int subId);
+    // True while a whole-console synchronisation runs; the console is not declared absent then.
+    virtual bool synchronisationRunning() const { return false; }
+    QMap<QString, QPair<QUuid, int>> windowControlRegistrations();
+
+    static int modelNameToModelType(quint32 code);
+    static quint32 modelTypeToModelName(int type);
 
     static bool isSelectedPrmOrAlike(int element, int param);
 
@@ -92,7 +148,9 @@ public:
     IMemAPIxtnd* MAPI_xtndInterface(int* code) override;
     int32_t MAPI_translateSymbolicNames(TSymbolQuery* query) override;
     int MAPI_maxAllChannels(int* code) override;
-    // The seam to the console protocol: hands one marked parameter to the sender.
+    int32_t MAPI_registerWindowControl(const char* name, const QUuid& clsid, int index,
+                                       quint16 number) override;
+    int32_t MAPI_sendWindowControl(const char* name, quint16 number) override;
     int32_t MAPI_postParamChangeMIDImsg(short element, short param, short channel, int value) override;
     bool MAPI_identicalElements(short element, short param, short otherParam, int* code) override;
     int32_t MAPI_serviceFrequentTasks() override;
@@ -143,9 +201,16 @@ public:
     int32_t MAPI_delayTimeScale(float& scale, int unit) override;
 
 protected:
-    // Starts the initial synchronisation when the online word becomes 3; filled in by the
-    // synchronisation.
-    virtual void initialSync() {}
+    // Starts the initial synchronisation when the online word becomes 3; so far it asks the
+    // console's versions.
+    virtual void initialSync();
+    // Queues an entry for selective reception; filled in by the selective synchronisation.
+    virtual void pushSelectiveRecall(int kind, int number);
+    // The library operation of a console's named function; 0 or the memory's code.
+    virtual int32_t libraryAction(const TLibAction& action);
+    // A console's channel copy, paste, move or clear (operation 0 to 3) through the channel group
+    // manager; 0 when it was done.
+    virtual int32_t channelOperation(int operation, int selector, int a, int b, int c);
 
 private:
     static bool validAddress(int element, int param, int channel) {
@@ -166,4 +231,14 @@ private:
     std::unique_ptr<MemoryBuffers> mBuffers;
     std::unique_ptr<CMixerMemory> mMemory;
     TUndoStores mUndo;
+
+    std::shared_ptr<ProtocolClock> mClock;
+    std::unique_ptr<SendThrottle> mThrottle;
+    QMutex mQuestionLock;
+    TResponseHandler* mHandler = nullptr;
+    TObserverProxy* mMeterObserver = nullptr;
+    TObserverProxy* mTimeCodeObserver = nullptr;
+    std::unique_ptr<MemVersionInfo> mMemVersion;
+    std::unique_ptr<FirmVersionInfo> mFirmVersion;
+    QMap<QString, QPair<QUuid, int>> mWindowControls;
 };

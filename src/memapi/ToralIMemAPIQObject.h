@@ -6,14 +6,20 @@
 
 #include <atomic>
 
+class QTimer;
 class StdIMemAPI;
 
-// The memory interface's own Qt object: its signals, its timers and the document's dirty flag.
-// It outlives every marshalled call posted for it, so such calls hold it by a plain pointer.
+// The memory interface's own Qt object: its signals, its timers, the console-presence machine and
+// the document's dirty flag. It outlives every marshalled call posted for it, so such calls hold
+// it by a plain pointer.
 class ToralIMemAPIQObject : public QObject, public IWithoutProtection {
     Q_OBJECT
 public:
+    // Without a presence message for this long the console counts as absent.
+    static constexpr int kPresenceTimeoutMs = 5000;
+
     explicit ToralIMemAPIQObject(StdIMemAPI* memAPI);
+    ~ToralIMemAPIQObject() override;
 
     StdIMemAPI* memAPI() const { return mMemAPI; }
 
@@ -22,13 +28,34 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    QTimer* presenceTimer() const { return mPresenceTimer; }
+    // Detaches from the memory interface; on the GUI thread, once.
+    void terminate();
+
 signals:
     void frequentServiceEvent();
+    void onlineChanged(bool onOffState);
+    void libAttrChanged(int libKind, int libIndex, int ch);
+    void libRecalled(int libKind, int libIndex, int ch);
+    void selChLinkChanged();
 
 public slots:
     void toggleBlinkOnOffState();
+    // A presence message of the console; any thread.
+    void incomingMidiData();
+    // The presence timer ran out.
+    void consoleNotResponding();
+    // Tells the online state on the GUI thread; any thread.
+    void emit_mixerOnline();
+    void emit_selChLinkChanged();
 
 private:
+    static void incomingMidiData_bridge(QObject* target);
+    static void emit_mixerOnline_bridge(QObject* target);
+    static void emit_selChLinkChanged_bridge(QObject* target);
+
     StdIMemAPI* mMemAPI;
+    QTimer* mPresenceTimer;
+    std::atomic<bool> mTerminated{false};
     std::atomic<bool> mDocumentDirty{false};
 };

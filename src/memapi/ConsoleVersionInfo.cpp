@@ -1,0 +1,95 @@
+#include "ConsoleVersionInfo.h"
+
+#include "MainThread.h"
+#include "TMarshallEvent.h"
+#include "ToralIMemAPI.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+constexpr quint8 kHighestUnit = 1;
+constexpr quint32 kOnlineBoth = 3;
+
+MemVersionInfo::Presenter& presenter() {
+    static MemVersionInfo::Presenter instance;
+    return instance;
+}
+
+} // namespace
+
+bool FirmVersionInfo::setVersion(quint8 unit, const QString& text) {
+    if (unit > kHighestUnit)
+        return false;
+    mVersions.insert(unit, text);
+    return true;
+}
+
+MemVersionInfo::MemVersionInfo(ToralIMemAPI* memAPI) : mMemAPI(memAPI), mTimer(new QTimer) {
+    mTimer->setSingleShot(true);
+    connect(mTimer, &QTimer::timeout, this, &MemVersionInfo::checkVersion);
+}
+
+MemVersionInfo::~MemVersionInfo() {
+    mTimer->stop();
+    delete mTimer;
+}
+
+bool MemVersionInfo::setVersion(quint32 version) {
+    mVersion.store(version);
+    return true;
+}
+
+void MemVersionInfo::startTimeOutTimer() {
+    // The timer belongs to the GUI thread; a request sent elsewhere starts it there.
+    QMetaObject::invokeMethod(mTimer, [timer = mTimer] {
+        timer->setSingleShot(true);
+        timer->start(kTimeOutMs);
+    });
+}
+
+void MemVersionInfo::setPresenter(Presenter show) {
+    presenter() = std::move(show);
+}
+
+QString MemVersionInfo::incompatibleText() {
+    return QStringLiteral("The console firmware is not compatible with this version of K9RX V3 Editor.\n"
+                          "Please upgrade the console.");
+}
+
+QString MemVersionInfo::noResponseText() {
+    return QStringLiteral("The console does not respond.\n"
+                          "Please confirm the connection or the compatibility of the console firmware.");
+}
+
+void MemVersionInfo::checkVersion() {
+    mTimer->stop();
+    if (!mMemAPI || (mMemAPI->MAPI_online() & kOnlineBoth) != kOnlineBoth)
+        return;
+    if (mReceived.load() && mVersion.load() == kAcceptedVersion)
+        return;
+    mMemAPI->MAPI_setOnline(mMemAPI->MAPI_online() & ~1u);
+    TMarshallEvent::post(new TMarshallEvent(this, &MemVersionInfo::showVersionError_bridge));
+}
+
+void MemVersionInfo::showVersionError_bridge(QObject* target) {
+    if (auto* info = qobject_cast<MemVersionInfo*>(target))
+        info->showVersionError();
+}
+
+void MemVersionInfo::showVersionError() {
+    if (!NS_Utilities::mainThreadRunning() || !mMemAPI)
+        return;
+    const QString text = mReceived.load() ? incompatibleText() : noResponseText();
+    if (presenter()) {
+        presenter()(text);
+        return;
+    }
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent)
+        parent = mMemAPI->MAPI_workspace(nullptr);
+    QMessageBox::warning(parent, QStringLiteral("K9RX V3"), text, QMessageBox::Ok);
+}

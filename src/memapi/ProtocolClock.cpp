@@ -1,0 +1,33 @@
+#include "ProtocolClock.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+
+namespace {
+
+class SystemProtocolClock : public ProtocolClock {
+public:
+    SystemProtocolClock() { mTimer.start(); }
+    std::int64_t nowMs() override { return mTimer.elapsed(); }
+    void sleepMs(int milliseconds) override { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+    bool wait(QWaitCondition& condition, QMutex& mutex, int timeoutMs,
+              const std::function<bool()>& done) override {
+        QDeadlineTimer deadline(timeoutMs < 0 ? 0 : timeoutMs);
+        while (!done() && !deadline.hasExpired())
+            condition.wait(&mutex, deadline);
+        return done();
+    }
+
+private:
+    QElapsedTimer mTimer;
+};
+
+} // namespace
+
+std::shared_ptr<ProtocolClock> ProtocolClock::system() {
+    static const std::shared_ptr<ProtocolClock> clock = std::make_shared<SystemProtocolClock>();
+    return clock;
+}

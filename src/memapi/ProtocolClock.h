@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QMutex;
+class QWaitCondition;
+
+// Time as the console protocol sees it: the throttle's clock and pause and the waits for the
+// console's answers. Tests install one whose time moves only when told.
+class ProtocolClock {
+public:
+    virtual ~ProtocolClock() = default;
+    virtual std::int64_t nowMs() = 0;
+    virtual void sleepMs(int milliseconds) = 0;
+    // Waits on the condition (mutex locked by the caller) until done answers true or the time-out
+    // runs out; answers done().
+    virtual bool wait(QWaitCondition& condition, QMutex& mutex, int timeoutMs,
+                      const std::function<bool()>& done) = 0;
+
+    // The process's real clock.
+    static std::shared_ptr<ProtocolClock> system();
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class ProtocolClock;
+
+// Paces the messages to the console: a send within 29 ms of the previous one counts as close;
+// the send after 48 counted close sends waits 30 ms first and starts the count again. A send that
+// is not close neither waits nor clears the count.
+class SendThrottle {
+public:
+    static constexpr int kCloseMs = 29;
+    static constexpr int kMaxCloseSends = 48;
+    static constexpr int kPauseMs = 30;
+
+    explicit SendThrottle(std::shared_ptr<ProtocolClock> clock);
+    void setClock(std::shared_ptr<ProtocolClock> clock);
+    // Called before each send, on the sending thread; true when it paused.
+    bool beforeSend();
+    int count() const { return mCounter.load(); }
+
+private:
+    std::shared_ptr<ProtocolClock> mClock;
+    bool mStarted = false;
+    std::int64_t mLast = 0;
+    std::atomic<int> mCounter{0};
+};

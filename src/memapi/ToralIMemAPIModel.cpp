@@ -1,0 +1,120 @@
+// The console model, the selected-channel link and the version questions asked when going online.
+#include "ConsoleVersionInfo.h"
+#include "IPrefsQuery.h"
+#include "MemIds.h"
+#include "NS_LibCommands.h"
+#include "ToralIMemAPI.h"
+#include "ToralIMemAPIQObject.h"
+
+using namespace NS_MemAPIResult;
+
+namespace {
+
+constexpr int kPrefSelChLink = 26;
+constexpr int kPrefModelType = 514;
+constexpr quint32 kOnlineBoth = 3;
+
+constexpr quint32 kModelName32 = 0x2D333220;
+constexpr quint32 kModelName48 = 0x2D343820;
+constexpr quint32 kModelNameES = 0x2D455320;
+
+} // namespace
+
+int ToralIMemAPI::modelNameToModelType(quint32 code) {
+    if (code == kModelNameES)
+        return 2;
+    if (code == kModelName48)
+        return 1;
+    return 0;
+}
+
+quint32 ToralIMemAPI::modelTypeToModelName(int type) {
+    if (type == 2)
+        return kModelNameES;
+    if (type == 1)
+        return kModelName48;
+    return kModelName32;
+}
+
+int ToralIMemAPI::MAPI_getModelType(int* code) {
+    if (code)
+        *code = kOk;
+    const auto stored = static_cast<quint32>(
+        MAPI_getIndParam(elem::kBackupModelName, param::kBackupModelName::kModelName2, 0, false, nullptr));
+    return modelNameToModelType(stored);
+}
+
+bool ToralIMemAPI::MAPI_is48Model(int* code) {
+    if (code)
+        *code = kOk;
+    const auto stored = static_cast<quint32>(
+        MAPI_getIndParam(elem::kBackupModelName, param::kBackupModelName::kModelName2, 0, false, nullptr));
+    return stored == kModelName48 || stored == kModelNameES;
+}
+
+int32_t ToralIMemAPI::MAPI_set48Model(bool) {
+    return MAPI_setModelType(1);
+}
+
+int32_t ToralIMemAPI::MAPI_setModelType(int type) {
+    if (!qself())
+        return kFail;
+    const int before = MAPI_getModelType(nullptr);
+    MAPI_setIndParam(elem::kBackupModelName, param::kBackupModelName::kModelName2, 0,
+                     static_cast<int>(modelTypeToModelName(type)), kAllPlanes, eNoPostAction);
+    const int selected =
+        MAPI_getIndParam(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0, false, nullptr);
+    MAPI_setIndParamAndDirty(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0, selected,
+                             kAllPlanes);
+    const int now = MAPI_getModelType(nullptr);
+    if ((MAPI_online() & kOnlineBoth) == kOnlineBoth) {
+        if (IPrefsQuery* prefs = MAPI_prefs())
+            prefs->setProperty(kPrefModelType, now);
+    } else if (now != before) {
+        // External converter assignments do not survive a change of variant.
+        const int converters = MAPI_getNumChannels(elem::kSetupWK370, nullptr);
+        for (int ch = 0; ch < converters; ++ch)
+            MAPI_setIndParam(elem::kSetupWK370, param::kSetupWK370::kWK370PortValidity,
+                             static_cast<short>(ch), 0, kAllPlanes, eNoPostAction);
+        const int types = MAPI_getNumChannels(elem::kSetupWK370Type, nullptr);
+        for (int ch = 0; ch < types; ++ch)
+            MAPI_setIndParam(elem::kSetupWK370Type, param::kSetupWK370Type::kWK370Type,
+                             static_cast<short>(ch), 0, kAllPlanes, eNoPostAction);
+    }
+    return kOk;
+}
+
+int32_t ToralIMemAPI::MAPI_setSelChLink(bool on) {
+    IPrefsQuery* prefs = MAPI_prefs();
+    if (!prefs)
+        return kFail;
+    prefs->setProperty(kPrefSelChLink, on ? 1 : 0);
+    if (ToralIMemAPIQObject* object = qself())
+        object->emit_selChLinkChanged();
+    return kOk;
+}
+
+bool ToralIMemAPI::MAPI_isSelChLink(int* code) {
+    IPrefsQuery* prefs = MAPI_prefs();
+    if (!prefs) {
+        if (code)
+            *code = kFail;
+        return false;
+    }
+    if (code)
+        *code = kOk;
+    return prefs->getProperty(kPrefSelChLink).toInt() != 0;
+}
+
+void ToralIMemAPI::initialSync() {
+    askConsoleVersions();
+}
+
+void ToralIMemAPI::askConsoleVersions() {
+    if (!mMemVersion)
+        return;
+    mMemVersion->setReceived(false);
+    NS_LibCommands::sendMemVersionRequest(this);
+    mMemVersion->startTimeOutTimer();
+    NS_LibCommands::sendSoftwareVersionRequest(this);
+}

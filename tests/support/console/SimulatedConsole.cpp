@@ -1,0 +1,419 @@
+#include "SimulatedConsole.h"
+
+#include "CElement.h"
+#include "CMixerMemory.h"
+#include "MemIds.h"
+#include "MemoryGlobal.h"
+#include "NS_SyncUtil.h"
+#include "SyncTables.h"
+#include "TableGlobal.h"
+
+#include <algorithm>
+#include <chrono>
+
+using namespace NS_SyncUtil;
+
+namespace k9::console {
+
+namespace {
+
+constexpr int kPollMs = 5;
+
+int read14(const QByteArray& bytes, int at) {
+    return (static_cast<std::uint8_t>(bytes[at]) << 7) | static_cast<std::uint8_t>(bytes[at + 1]);
+}
+
+const char* transferNameOfBulkKind(std::uint8_t bulkKind) {
+    for (const auto* row = NS_SyncTables::libInfoTable(); row->category != NS_SyncTables::kEndCategory; ++row)
+        if (row->bulkKind == bulkKind)
+            return row->transferName;
+    return "________";
+}
+
+} // namespace
+
+SimulatedConsole::SimulatedConsole(k9::platform::VirtualMidiSource& toEditor,
+                                   k9::platform::VirtualMidiDestination& fromEditor, std::uint8_t device)
+    : mToEditor(toEditor), mFromEditor(fromEditor), mDevice(device) {
+    mBuffers = std::make_unique<MemoryBuffers>();
+    MemoryGlobal global = mBuffers->Global();
+    auto memory = std::make_unique<CMixerMemory>();
+    if (memory->Initialize(GetBuiltinTableGlobal(), global, 1, nullptr, nullptr) == 0) {
+        memory->PowerOnReset(true);
+        mMemory = std::move(memory);
+    }
+    mHandledPackets = mFromEditor.packets().size();
+    mThread = std::thread([this] { run(); });
+}
+
+SimulatedConsole::~SimulatedConsole() {
+    mStop.store(true);
+    mThread.join();
+}
+
+void SimulatedConsole::run() {
+    while (!mStop.load()) {
+        if (!mFromEditor.waitForPackets(mHandledPackets + 1, kPollMs))
+            continue;
+        const QList<QByteArray> packets = mFromEditor.packets();
+        for (; mHandledPackets < packets.size(); ++mHandledPackets) {
+            mPending += packets[mHandledPackets];
+            // Whole messages only; a message may span packets.
+            for (;;) {
+                const int start = mPending.indexOf(static_cast<char>(kSysEx));
+                if (start < 0) {
+                    mPending.clear();
+                    break;
+                }
+                const int end = mPending.indexOf(static_cast<char>(kEndOfSysEx), start);
+                if (end < 0) {
+                    mPending.remove(0, start);
+                    break;
+                }
+                const QByteArray message = mPending.mid(start, end - start + 1);
+                mPending.remove(0, end + 1);
+                {
+                    std::lock_guard<std::mutex> lock(mMutex);
+                    mReceived << message;
+                }
+                mChanged.notify_all();
+                if (!mSilent.load())
+                    handle(message);
+            }
+        }
+    }
+}
+
+void SimulatedConsole::answer(const QByteArray& bytes) {
+    std::vector<int> split;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        split.swap(mSplit);
+    }
+    if (split.empty())
+        mToEditor.inject(bytes);
+    else
+        mToEditor.injectSplit(bytes, split);
+}
+
+void SimulatedConsole::handle(const QByteArray& m) {
+    if (m.size() < 6 || static_cast<std::uint8_t>(m[1]) != kManufacturer ||
+        static_cast<std::uint8_t>(m[3]) != kGroup)
+        return;
+    const auto deviceByte = static_cast<std::uint8_t>(m[2]);
+    if ((deviceByte & 0x0F) != mDevice)
+        return;
+    const std::uint8_t kind = deviceByte & 0x70;
+    if (kind == kKindBulkData) {
+        handleBulkBlock(m);
+        return;
+    }
+    if (static_cast<std::uint8_t>(m[4]) != kModel)
+        return;
+    if (kind == kKindBulkRequest) {
+        handleBulkRequest(m);
+        return;
+    }
+    const auto function = static_cast<std::uint8_t>(m[5]);
+    if (kind == kKindChange && function == kFnParam && m.size() == kParamChangeSize) {
+        int element = 0, param = 0, channel = 0;
+        read(reinterpret_cast<const std::uint8_t*>(m.constData()) + 6, &element, &param, &channel);
+        const std::int32_t value = read32(reinterpret_cast<const std::uint8_t*>(m.constData()) + 12);
+        if (mMemory)
+            if (CElement* e = mMemory->GetElement(static_cast<std::uint32_t>(element)))
+                e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param),
+                                       value, 0, 0);
+        return;
+    }
+    if (kind == kKindRequest && function == kFnParam && m.size() == kParamRequestSize) {
+        int element = 0, param = 0, channel = 0;
+        read(reinterpret_cast<const std::uint8_t*>(m.constData()) + 6, &element, &param, &channel);
+        answer(paramChange(mDevice, element, param, channel, value(element, param, channel)));
+        return;
+    }
+    if (kind == kKindRequest && function == kFnMemoryVersion && m.size() == 7) {
+        const int version = mMemoryVersion.load();
+        if (version < 0)
+            return;
+        QByteArray reply = QByteArray::fromHex("F07D005A2732");
+        reply[2] = static_cast<char>(kKindChange | mDevice);
+        reply.append(static_cast<char>((version >> 14) & 0x7F));
+        reply.append(static_cast<char>((version >> 7) & 0x7F));
+        reply.append(static_cast<char>(version & 0x7F));
+        reply.append(static_cast<char>(kEndOfSysEx));
+        answer(reply);
+        return;
+    }
+    if (kind == kKindRequest && function == kFnSoftwareVersion && m.size() == 8) {
+        const auto unit = static_cast<std::uint8_t>(m[6]);
+        QByteArray text;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            text = mSoftwareVersions.value(unit, QByteArray("V1.00   "));
+        }
+        QByteArray reply = QByteArray::fromHex("F07D005A2731");
+        reply[2] = static_cast<char>(kKindChange | mDevice);
+        reply.append(static_cast<char>(unit));
+        reply.append(text.leftJustified(8, ' ', true));
+        reply.append('\0');
+        reply.append(static_cast<char>(kEndOfSysEx));
+        answer(reply);
+        return;
+    }
+    if (kind == kKindRequest && function == kFnMeter) {
+        QByteArray reply = QByteArray::fromHex("F07D005A272100000000F7");
+        reply[2] = static_cast<char>(kKindChange | mDevice);
+        answer(reply);
+        return;
+    }
+    if (kind == kKindRequest && function == kFnTimeCode) {
+        QByteArray reply = QByteArray::fromHex("F07D005A272B00000000F7");
+        reply[2] = static_cast<char>(kKindChange | mDevice);
+        answer(reply);
+        return;
+    }
+    if (function == kFnNamed && m.size() >= 6 + 8 + 8 + 1)
+        handleNamed(m);
+}
+
+void SimulatedConsole::handleNamed(const QByteArray& m) {
+    const QByteArray name = m.mid(6, 8);
+    const QByteArray library = m.mid(14, 8);
+    const int entry = m.size() >= 25 ? read14(m, 22) : 0;
+    if (name == "LibStr__" && m.size() == 27) {
+        if (replySuppressed("RLibStr_"))
+            return;
+        answer(named(mDevice, kKindChange, "RLibStr_", library,
+                     number14(entry) + m.mid(24, 2) + value32(replyCode("RLibStr_"))));
+    } else if (name == "LibClr__" && m.size() == 29) {
+        if (replySuppressed("RLibClr_"))
+            return;
+        answer(named(mDevice, kKindChange, "RLibClr_", library,
+                     number14(entry) + m.mid(24, 4) + value32(replyCode("RLibClr_"))));
+    } else if (name == "LibAtrbt" && m.size() == 36) {
+        if (static_cast<std::uint8_t>(m[2]) != (kKindChange | mDevice) || replySuppressed("RLibAtrb"))
+            return;
+        // Only the protect attribute is acknowledged.
+        if (read14(m, 24) != elem::kBackupLibraryAttribute || read14(m, 26) != 0)
+            return;
+        answer(named(mDevice, kKindChange, "RLibAtrb", library, value32(replyCode("RLibAtrb"))));
+    } else if (name == "LibExist" && m.size() == 25) {
+        LibExist exist{false, 0, 0};
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            exist = mLibExist.value(library, exist);
+        }
+        QByteArray numbers;
+        numbers.append(static_cast<char>(exist.used ? 1 : 0));
+        numbers += number14(entry) + number14(exist.first) + number14(exist.last);
+        answer(named(mDevice, kKindChange, "LibExist", library, numbers));
+    }
+}
+
+void SimulatedConsole::handleBulkRequest(const QByteArray& m) {
+    if (m.size() != 9)
+        return;
+    const auto bulkKind = static_cast<std::uint8_t>(m[5]);
+    const int entry = read14(m, 6);
+    BulkImage image;
+    bool reverse = mReverseBulk.exchange(false);
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        const auto found =
+            mBulkImages.constFind((static_cast<quint32>(bulkKind) << 16) | static_cast<quint32>(entry));
+        if (found == mBulkImages.constEnd())
+            return;
+        image = found.value();
+    }
+    QList<QByteArray> blocks;
+    const int size = image.image.size();
+    const int count = std::max(1, (size + image.blockSize - 1) / image.blockSize);
+    for (int b = 0; b < count; ++b) {
+        const QByteArray piece = image.image.mid(b * image.blockSize, image.blockSize);
+        QByteArray encoded(static_cast<int>(encoded8to7Size(static_cast<std::size_t>(piece.size()))), '\0');
+        const std::size_t n = convert8to7(reinterpret_cast<const std::uint8_t*>(piece.constData()),
+                                          static_cast<std::size_t>(piece.size()),
+                                          reinterpret_cast<std::uint8_t*>(encoded.data()));
+        encoded.truncate(static_cast<int>(n));
+        blocks << bulkBlock(mDevice, bulkKind, entry, count, b, encoded, mCorruptChecksum.exchange(false));
+    }
+    if (reverse)
+        std::reverse(blocks.begin(), blocks.end());
+    for (const QByteArray& block : blocks)
+        answer(block);
+}
+
+void SimulatedConsole::handleBulkBlock(const QByteArray& m) {
+    if (m.size() < 14)
+        return;
+    const int count = read14(m, 4);
+    if (m.size() != count + 8 || static_cast<std::uint8_t>(m[6]) != kModel)
+        return;
+    const auto bulkKind = static_cast<std::uint8_t>(m[7]);
+    const int entry = read14(m, 8);
+    const int last = static_cast<std::uint8_t>(m[10]);
+    const int block = static_cast<std::uint8_t>(m[11]);
+    const QByteArray library(transferNameOfBulkKind(bulkKind), 8);
+    if (block < last) {
+        if (!replySuppressed("RBulkPkt"))
+            answer(named(mDevice, kKindChange, "RBulkPkt", library, number14(entry) + number14(block)));
+        return;
+    }
+    if (!replySuppressed("RBulkRcv"))
+        answer(named(mDevice, kKindChange, "RBulkRcv", library,
+                     number14(entry) + value32(replyCode("RBulkRcv"))));
+}
+
+std::int32_t SimulatedConsole::replyCode(const QByteArray& reply) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mReplyCodes.value(reply, 0);
+}
+
+bool SimulatedConsole::replySuppressed(const QByteArray& reply) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mSuppressed.value(reply, false);
+}
+
+void SimulatedConsole::setSoftwareVersion(std::uint8_t unit, const QByteArray& text) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mSoftwareVersions.insert(unit, text);
+}
+
+void SimulatedConsole::setReplyCode(const QByteArray& reply, std::int32_t code) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mReplyCodes.insert(reply, code);
+}
+
+void SimulatedConsole::suppressReply(const QByteArray& reply, bool suppress) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mSuppressed.insert(reply, suppress);
+}
+
+void SimulatedConsole::setLibExist(const QByteArray& transferName, bool used, int first, int last) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mLibExist.insert(transferName, LibExist{used, first, last});
+}
+
+void SimulatedConsole::setBulkImage(std::uint8_t bulkKind, int entry, const QByteArray& image,
+                                    int blockSize) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mBulkImages.insert((static_cast<quint32>(bulkKind) << 16) | static_cast<quint32>(entry),
+                       BulkImage{image, std::max(1, blockSize)});
+}
+
+void SimulatedConsole::splitNextAnswer(std::vector<int> sizes) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mSplit = std::move(sizes);
+}
+
+void SimulatedConsole::sendPresence() {
+    QByteArray presence = QByteArray::fromHex("F07D005A277FF7");
+    presence[2] = static_cast<char>(kKindChange | mDevice);
+    mToEditor.inject(presence);
+}
+
+void SimulatedConsole::sendParamChange(int element, int param, int channel, std::int32_t value) {
+    mToEditor.inject(paramChange(mDevice, element, param, channel, value));
+}
+
+void SimulatedConsole::sendWholeElementChange(int element, int param, const QList<std::int32_t>& values) {
+    QByteArray message = paramChange(mDevice, element, param, 126, 0);
+    message.chop(6);
+    for (std::int32_t v : values)
+        message += value32(v);
+    message.append(static_cast<char>(kEndOfSysEx));
+    mToEditor.inject(message);
+}
+
+void SimulatedConsole::sendNamed(const QByteArray& name, const QByteArray& second,
+                                 const QByteArray& numbers) {
+    mToEditor.inject(named(mDevice, kKindChange, name, second, numbers));
+}
+
+void SimulatedConsole::sendRaw(const QByteArray& bytes) {
+    mToEditor.inject(bytes);
+}
+
+void SimulatedConsole::sendMerged(const QList<QByteArray>& messages) {
+    mToEditor.injectMerged(messages);
+}
+
+QList<QByteArray> SimulatedConsole::received() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mReceived;
+}
+
+bool SimulatedConsole::waitForReceived(int count, int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mMutex);
+    return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return mReceived.size() >= count; });
+}
+
+void SimulatedConsole::clearReceived() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mReceived.clear();
+}
+
+int SimulatedConsole::value(int element, int param, int channel) const {
+    if (!mMemory)
+        return 0;
+    CElement* e = mMemory->GetElement(static_cast<std::uint32_t>(element));
+    return e ? e->GetIndParam(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param), false)
+             : 0;
+}
+
+QByteArray SimulatedConsole::paramChange(std::uint8_t device, int element, int param, int channel,
+                                         std::int32_t value) {
+    QByteArray message(kParamChangeSize, '\0');
+    buildParamChange(reinterpret_cast<std::uint8_t*>(message.data()), device, element, param, channel, value);
+    return message;
+}
+
+QByteArray SimulatedConsole::named(std::uint8_t device, std::uint8_t kind, const QByteArray& name,
+                                   const QByteArray& second, const QByteArray& numbers) {
+    QByteArray message = QByteArray::fromHex("F07D005A2700");
+    message[2] = static_cast<char>(kind | device);
+    message += name.leftJustified(8, '_', true);
+    message += second;
+    message += numbers;
+    message.append(static_cast<char>(kEndOfSysEx));
+    return message;
+}
+
+QByteArray SimulatedConsole::number14(int value) {
+    QByteArray bytes(2, '\0');
+    write16(value, reinterpret_cast<std::uint8_t*>(bytes.data()));
+    return bytes;
+}
+
+QByteArray SimulatedConsole::value32(std::int32_t value) {
+    QByteArray bytes(5, '\0');
+    write32(value, reinterpret_cast<std::uint8_t*>(bytes.data()));
+    return bytes;
+}
+
+QByteArray SimulatedConsole::bulkBlock(std::uint8_t device, std::uint8_t bulkKind, int entry, int blocks,
+                                       int block, const QByteArray& encodedPayload, bool corruptChecksum) {
+    const int n = encodedPayload.size();
+    QByteArray message;
+    message.append(static_cast<char>(kSysEx));
+    message.append(static_cast<char>(kManufacturer));
+    message.append(static_cast<char>(kKindBulkData | device));
+    message.append(static_cast<char>(kGroup));
+    message += number14(n + 6);
+    message.append(static_cast<char>(kModel));
+    message.append(static_cast<char>(bulkKind));
+    message += number14(entry);
+    message.append(static_cast<char>(blocks - 1));
+    message.append(static_cast<char>(block));
+    message += encodedPayload;
+    std::uint8_t checksum = calcChecksum(reinterpret_cast<const std::uint8_t*>(message.constData()) + 6,
+                                         static_cast<std::size_t>(n + 6));
+    if (corruptChecksum)
+        checksum = static_cast<std::uint8_t>((checksum + 1) & 0x7F);
+    message.append(static_cast<char>(checksum));
+    message.append(static_cast<char>(kEndOfSysEx));
+    return message;
+}
+
+} // namespace k9::console

@@ -1,0 +1,133 @@
+// A console that answers the editor over the virtual MIDI backend the way the real one does. It
+// keeps its own console memory, reads what the editor sends on a destination of the virtual
+// system and answers through a source of it; it can be scripted to stay silent, answer late, drop,
+// split, merge or corrupt its answers and to send anything at all.
+#pragma once
+
+#include "VirtualMidiSystem.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class CMixerMemory;
+class MemoryBuffers;
+
+namespace k9::console {
+
+class SimulatedConsole {
+public:
+    // toEditor: the source the editor's input port reads; fromEditor: the destination its output
+    // port writes.
+    SimulatedConsole(k9::platform::VirtualMidiSource& toEditor,
+                     k9::platform::VirtualMidiDestination& fromEditor, std::uint8_t device = 0);
+    ~SimulatedConsole();
+    SimulatedConsole(const SimulatedConsole&) = delete;
+    SimulatedConsole& operator=(const SimulatedConsole&) = delete;
+
+    // ---- Script ----
+    // Answers nothing at all (presence is sent only when asked).
+    void setSilent(bool silent) { mSilent.store(silent); }
+    // The memory version it answers; a negative value answers nothing.
+    void setMemoryVersion(int version) { mMemoryVersion.store(version); }
+    void setSoftwareVersion(std::uint8_t unit, const QByteArray& eightCharacters);
+    // The value the acknowledgement of a named command carries ("RLibStr_", "RLibClr_",
+    // "RLibAtrb", "RBulkRcv"); 0 by default. A negative reply code -1 suppresses the reply.
+    void setReplyCode(const QByteArray& reply, std::int32_t code);
+    void suppressReply(const QByteArray& reply, bool suppress);
+    // What "LibExist" answers for a library.
+    void setLibExist(const QByteArray& transferName, bool used, int first, int last);
+    // An entry image it sends for a bulk request, cut into blocks of at most blockSize bytes.
+    void setBulkImage(std::uint8_t bulkKind, int entry, const QByteArray& image, int blockSize = 512);
+    // The next bulk block it sends has a wrong checksum; the next bulk blocks go out in reverse.
+    void corruptNextBlockChecksum() { mCorruptChecksum.store(true); }
+    void reverseNextBulk() { mReverseBulk.store(true); }
+    // The next answer is cut into packets of these sizes.
+    void splitNextAnswer(std::vector<int> sizes);
+    // Answers wait in the queue until releaseAnswers (a late answer).
+    void holdAnswers() { mToEditor.hold(); }
+    void releaseAnswers() { mToEditor.release(); }
+    // The next count answers are lost.
+    void dropNextAnswers(int count) { mToEditor.dropNext(count); }
+
+    // ---- Sending on its own ----
+    void sendPresence();
+    void sendParamChange(int element, int param, int channel, std::int32_t value);
+    void sendWholeElementChange(int element, int param, const QList<std::int32_t>& values);
+    void sendNamed(const QByteArray& name, const QByteArray& second, const QByteArray& numbers);
+    void sendRaw(const QByteArray& bytes);
+    void sendMerged(const QList<QByteArray>& messages);
+
+    // ---- What it saw and keeps ----
+    QList<QByteArray> received() const;
+    bool waitForReceived(int count, int timeoutMs = 10000) const;
+    void clearReceived();
+    int value(int element, int param, int channel) const;
+    CMixerMemory* memory() const { return mMemory.get(); }
+    std::uint8_t device() const { return mDevice; }
+
+    // Message builders shared with tests.
+    static QByteArray paramChange(std::uint8_t device, int element, int param, int channel,
+                                  std::int32_t value);
+    static QByteArray named(std::uint8_t device, std::uint8_t kind, const QByteArray& name,
+                            const QByteArray& second, const QByteArray& numbers);
+    static QByteArray number14(int value);
+    static QByteArray value32(std::int32_t value);
+    static QByteArray bulkBlock(std::uint8_t device, std::uint8_t bulkKind, int entry, int blocks, int block,
+                                const QByteArray& encodedPayload, bool corruptChecksum = false);
+
+private:
+    void run();
+    void handle(const QByteArray& message);
+    void handleNamed(const QByteArray& message);
+    void handleBulkRequest(const QByteArray& message);
+    void handleBulkBlock(const QByteArray& message);
+    void answer(const QByteArray& bytes);
+    std::int32_t replyCode(const QByteArray& reply) const;
+    bool replySuppressed(const QByteArray& reply) const;
+
+    k9::platform::VirtualMidiSource& mToEditor;
+    k9::platform::VirtualMidiDestination& mFromEditor;
+    const std::uint8_t mDevice;
+    std::unique_ptr<MemoryBuffers> mBuffers;
+    std::unique_ptr<CMixerMemory> mMemory;
+
+    mutable std::mutex mMutex;
+    mutable std::condition_variable mChanged;
+    QList<QByteArray> mReceived;
+    QByteArray mPending;
+    QMap<std::uint8_t, QByteArray> mSoftwareVersions;
+    QHash<QByteArray, std::int32_t> mReplyCodes;
+    QHash<QByteArray, bool> mSuppressed;
+    struct LibExist {
+        bool used;
+        int first;
+        int last;
+    };
+    QHash<QByteArray, LibExist> mLibExist;
+    struct BulkImage {
+        QByteArray image;
+        int blockSize;
+    };
+    QHash<quint32, BulkImage> mBulkImages;
+    std::vector<int> mSplit;
+
+    std::atomic<bool> mSilent{false};
+    std::atomic<int> mMemoryVersion{1};
+    std::atomic<bool> mCorruptChecksum{false};
+    std::atomic<bool> mReverseBulk{false};
+    std::atomic<bool> mStop{false};
+    int mHandledPackets = 0;
+    std::thread mThread;
+};
+
+} // namespace k9::console
