@@ -63,15 +63,17 @@ protected:
     void answerWith(QList<QByteArray> answers) {
         port.onWrite = [this, answers](const QByteArray&) {
             threads.emplace_back([this, answers] {
-                for (const QByteArray& m : answers)
+                for (const QByteArray& m : answers) {
                     feed(m);
+                    ++fed;
+                }
             });
         };
     }
-    // Moves the clock once the waiter waits.
-    void advanceWhenWaiting(int ms) {
-        threads.emplace_back([this, ms] {
-            while (!clock->waiting())
+    // Moves the clock once the waiter waits and the given number of answers came in.
+    void advanceWhenWaiting(int ms, int afterAnswers = 0) {
+        threads.emplace_back([this, ms, afterAnswers] {
+            while (!clock->waiting() || fed.load() < afterAnswers)
                 QThread::msleep(1);
             clock->advance(ms);
         });
@@ -83,6 +85,7 @@ protected:
     std::shared_ptr<FakeProtocolClock> clock;
     std::unique_ptr<ProtocolMemAPI> api;
     std::vector<std::thread> threads;
+    std::atomic<int> fed{0};
 };
 
 TEST_F(ResponseHandlerTest, AnAnswerAfterTheTimeOutIsTooLate) {
@@ -120,7 +123,7 @@ TEST_F(ResponseHandlerTest, LibExistOfAnotherLibraryFillsTheResultsButGoesOn) {
     std::uint8_t used = 0;
     std::uint16_t first = 0, last = 0;
     answerWith({named("LibExist", "GEQ_____", hex("01") + n14(0) + n14(3) + n14(9))});
-    advanceWhenWaiting(10001);
+    advanceWhenWaiting(10001, 1);
     EXPECT_EQ(NS_LibCommands::sendLibExistRequest(api.get(), 9, 0, &used, &first, &last),
               TResponseHandler::kTimeout);
     EXPECT_EQ(used, 1);
@@ -166,7 +169,7 @@ TEST_F(ResponseHandlerTest, AnAnswerForAnotherEntryDoesNotEndAStore) {
     answerWith({named("RLibStr_", "INCHNNL_", n14(11) + n14(3) + v32(0)),
                 named("RLibStr_", "INCHNNL_", n14(12) + n14(3) + v32(0) + hex("00")),
                 named("RLibClr_", "INCHNNL_", n14(12) + n14(0) + n14(0) + v32(0))});
-    advanceWhenWaiting(NS_LibCommands::kReplyTimeoutMs + 1);
+    advanceWhenWaiting(NS_LibCommands::kReplyTimeoutMs + 1, 3);
     NS_LibCommands::TLibStoreRecall record;
     record.kind = 3;
     record.entry = 12;
