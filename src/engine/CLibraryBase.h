@@ -5,6 +5,7 @@
 // number, undo state) as parameters of kBackupLibrary at its own channel.
 
 #include "CCollectionBase.h"
+#include "MemIds.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,19 +44,19 @@ constexpr uint32_t kLibTitleLength = 16;
 
 class CLibraryBase : public CCollectionBase {
 public:
-    // Library indexes (ELibKind).
+    // Library indexes (ELibKind), as the descriptor tables number them.
     enum ELibKind : uint16_t {
-        kLibScene = 0,
-        kLibInputPatch = 1,
-        kLibOutputPatch = 2,
-        kLibInputChannel = 3,
-        kLibOutputChannel = 4,
-        kLibInputEQ = 5,
-        kLibOutputEQ = 6,
-        kLibDynamics = 7,
-        kLibGEQ = 8,
-        kLibEffect = 9,
-        kLibHeadAmp = 10,
+        kLibScene = library::kScene,
+        kLibInputPatch = library::kInputPatch,
+        kLibOutputPatch = library::kOutputPatch,
+        kLibInputChannel = library::kInputChannel,
+        kLibOutputChannel = library::kOutputChannel,
+        kLibInputEQ = library::kInputEQ,
+        kLibOutputEQ = library::kOutputEQ,
+        kLibDynamics = library::kDynamics,
+        kLibGEQ = library::kGEQ,
+        kLibEffect = library::kEffect,
+        kLibHeadAmp = library::kHeadAmp,
     };
 
     explicit CLibraryBase(CMixerMemory* memory);

@@ -3,6 +3,7 @@
 // element array the procedure receives, the console variant, the recall state and the libraries.
 // Every lookup is bounds-checked, so a procedure never reaches outside the memory.
 
+#include "MemIds.h"
 #include "ProcTypes.h"
 
 #include <cstdint>
@@ -41,16 +42,16 @@ int16_t ParameterStepProc(CElement** elements, ElemParamRec* rec, int32_t step);
 
 } // namespace rules
 
-// Library kinds.
+// Library kinds, numbered by the descriptor tables.
 enum : uint32_t {
-    kLibScene = 0,
-    kLibInputChannel = 3,
-    kLibOutputChannel = 4,
-    kLibInputEQ = 5,
-    kLibOutputEQ = 6,
-    kLibDynamics = 7,
-    kLibGEQ = 8,
-    kLibEffect = 9,
-    kLibHeadAmp = 10,
-    kNumLibKinds = 11,
+    kLibScene = library::kScene,
+    kLibInputChannel = library::kInputChannel,
+    kLibOutputChannel = library::kOutputChannel,
+    kLibInputEQ = library::kInputEQ,
+    kLibOutputEQ = library::kOutputEQ,
+    kLibDynamics = library::kDynamics,
+    kLibGEQ = library::kGEQ,
+    kLibEffect = library::kEffect,
+    kLibHeadAmp = library::kHeadAmp,
+    kNumLibKinds = library::kCount,
 };
