@@ -80,6 +80,9 @@ void TResponseHandler::match(int, int, int) {}
 
 void TResponseHandler::msgReceived(int32_t code) {
     QMutexLocker locker(&mMutex);
+    // The first answer decides; blocks that follow a failed one change nothing.
+    if (mAnswered)
+        return;
     mResult = code;
     mAnswered = true;
     mCondition.wakeAll();

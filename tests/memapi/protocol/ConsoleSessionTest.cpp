@@ -1,1 +1,393 @@
+// The editor's memory interface against the simulated console, over the host and the virtual
+// MIDI backend: what the editor writes arrives as the console's bytes, what the console sends is
+// stored and not echoed, presence and the version check decide the online state, library commands
+// get their acknowledgements or time out, and window control opens and closes editors.
+#include "CMarshallDispatcher.h"
+#include "ConsoleVersionInfo.h"
+#include "HostFixture.h"
+#include "IClientServices.h"
+#include "MemIds.h"
+#include "NS_LibCommands.h"
+#include "ProtocolTestSupport.h"
+#include "QtTestApp.h"
+#include "SimulatedConsole.h"
+#include "TInputOutput_Editor.h"
+#include "TObserverProxy.h"
+#include "TResponseHandler.h"
+#include "TVirtualMIDIPortAccessor.h"
+#include "ToralIMemAPIQObject.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+using namespace prototest;
+using k9::console::SimulatedConsole;
+
+namespace {
+
+// Runs the GUI thread's events until the condition holds; the deadline is only a safety net.
+bool waitUntil(const std::function<bool()>& condition, int safetyMs = 10000) {
+    QDeadlineTimer deadline(safetyMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+class CountingObserver : public TObserverProxy {
+public:
+    void activate(const unsigned char*) override { ++count; }
+    std::atomic<int> count{0};
+};
+
+// A window server that opens one sub-window per editor and finds it again.
+class FakeClientServices : public IClientServices {
+public:
+    explicit FakeClientServices(QMdiArea* area) : mArea(area) {}
+    int32_t CS_openEditor(const QUuid& clsid, int subId, QWidget** window, const QRect*, bool) override {
+        opened.append(qMakePair(clsid, subId));
+        const QString name = clsid.toString() + QString::number(subId);
+        for (QMdiSubWindow* sub : mArea->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == name) {
+                mArea->setActiveSubWindow(sub);
+                *window = sub->widget();
+                return 0;
+            }
+        auto* widget = new QWidget;
+        widget->setObjectName(name);
+        QMdiSubWindow* sub = mArea->addSubWindow(widget);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        mArea->setActiveSubWindow(sub);
+        *window = widget;
+        return 0;
+    }
+    int32_t CS_closeEditor(QWidget*) override { return 0; }
+    int32_t CS_reopenDefaultEditors(bool) override { return 0; }
+    QList<QPair<QUuid, int>> opened;
+
+private:
+    QMdiArea* mArea;
+};
+
+class ConsoleSessionTest : public hosttest::HostFixture {
+protected:
+    void SetUp() override {
+        testApp();
+        HostFixture::SetUp();
+        useSystem({{"K9RX", "K9RX Port1"}}, {{"K9RX", "K9RX Port1"}});
+        client = new DW2Host::ClientIUnknown(nullptr, IID_IUnknown(), false);
+        accessor = std::make_unique<DW2Host::TVirtualMIDIPortAccessor>(client, client->portAccessor());
+        client->setVirtualAccessor(accessor.get());
+        accessor->updateSelectedPorts_Custom(nullptr, {0}, {0}, true, false, false, 0, 0);
+        io = std::make_unique<TInputOutput_Editor>(client, 1, 1);
+        client->attachEventFilter(io->eventFilter());
+        console = std::make_unique<SimulatedConsole>(system->source(0), system->destination(0));
+
+        api = std::make_unique<ProtocolMemAPI>();
+        clock = std::make_shared<FakeProtocolClock>();
+        api->setProtocolClock(clock);
+        workspace = new QMdiArea;
+        services = std::make_unique<FakeClientServices>(workspace);
+        api->MAPI_setWorkspace(workspace);
+        api->MAPI_associate(io.get(), &prefs, 0, services.get());
+        io->associate(api.get());
+    }
+    void TearDown() override {
+        for (auto& t : threads)
+            t.join();
+        console.reset();
+        client->releasePort(0, 1); // the filter goes with the port object
+        io->associate(nullptr);
+        QCoreApplication::sendPostedEvents();
+        api.reset();
+        io.reset();
+        client->Release();
+        accessor.reset();
+        HostFixture::TearDown();
+    }
+    void goOnline() {
+        api->MAPI_setOnline(1);
+        console->sendPresence();
+        ASSERT_TRUE(waitUntil([&] { return api->MAPI_online() == 3; }));
+    }
+    int value(int e, int p, int c) { return api->MAPI_getIndParam(e, p, c, false, nullptr); }
+    void advanceWhenWaiting(int ms) {
+        threads.emplace_back([this, ms] {
+            while (!clock->waiting())
+                QThread::msleep(1);
+            clock->advance(ms);
+        });
+    }
+
+    CMarshallDispatcher dispatcher;
+    DW2Host::ClientIUnknown* client = nullptr;
+    std::unique_ptr<DW2Host::TVirtualMIDIPortAccessor> accessor;
+    std::unique_ptr<TInputOutput_Editor> io;
+    std::unique_ptr<SimulatedConsole> console;
+    std::shared_ptr<FakeProtocolClock> clock;
+    MapPrefs prefs;
+    QMdiArea* workspace = nullptr;
+    std::unique_ptr<FakeClientServices> services;
+    std::unique_ptr<ProtocolMemAPI> api;
+    std::vector<std::thread> threads;
+};
+
+TEST_F(ConsoleSessionTest, AParameterWriteArrivesAsTheEighteenBytes) {
+    goOnline();
+    console->clearReceived();
+    ASSERT_EQ(api->MAPI_setIndParam(elem::kInputFader, 0, 3, 600, 2047, IMemAPI::ePostToConsole), 0);
+    ASSERT_TRUE(waitUntil([&] { return !console->received().isEmpty(); }));
+    // The builder's bytes are checked against the frame byte by byte in the frame tests.
+    EXPECT_EQ(console->received().first(), SimulatedConsole::paramChange(0, elem::kInputFader, 0, 3, 600));
+    EXPECT_EQ(console->received().first().size(), 18);
+    EXPECT_TRUE(waitUntil([&] { return console->value(elem::kInputFader, 0, 3) == 600; }));
+}
+
+TEST_F(ConsoleSessionTest, AConsoleChangeIsStoredObservedAndNotEchoed) {
+    goOnline();
+    auto* observer = new CountingObserver;
+    api->MAPI_registerObserver(nullptr, IMemAPI::observerKey(elem::kInputFader, 0, 7), observer);
+    console->clearReceived();
+    console->sendParamChange(elem::kInputFader, 0, 7, 812);
+    ASSERT_TRUE(waitUntil([&] { return value(elem::kInputFader, 0, 7) == 812; }));
+    EXPECT_TRUE(waitUntil([&] { return observer->count.load() >= 1; }));
+    // A later change of the editor's own reaches the console; the console's own never went back.
+    api->MAPI_setIndParam(elem::kInputFader, 0, 8, 100, 2047, IMemAPI::ePostToConsole);
+    const QByteArray own = SimulatedConsole::paramChange(0, elem::kInputFader, 0, 8, 100);
+    ASSERT_TRUE(waitUntil([&] { return console->received().contains(own); }));
+    for (const QByteArray& m : console->received())
+        EXPECT_NE(m.left(12), SimulatedConsole::paramChange(0, elem::kInputFader, 0, 7, 812).left(12))
+            << m.toHex(' ').toStdString();
+}
+
+TEST_F(ConsoleSessionTest, SplitMergedAndBrokenPacketsAreHandledWhole) {
+    goOnline();
+    system->source(0).injectSplit(SimulatedConsole::paramChange(0, elem::kInputFader, 0, 9, 401), {5, 3, 7});
+    console->sendMerged({SimulatedConsole::paramChange(0, elem::kInputFader, 0, 10, 402),
+                         SimulatedConsole::paramChange(0, elem::kInputFader, 0, 11, 403)});
+    // Corrupted on the way (a value byte with its top bit set), truncated, foreign and oversize.
+    QByteArray corrupted = SimulatedConsole::paramChange(0, elem::kInputFader, 0, 12, 404);
+    corrupted[13] = static_cast<char>(corrupted[13] | 0x80);
+    console->sendRaw(corrupted);
+    console->sendRaw(SimulatedConsole::paramChange(0, elem::kInputFader, 0, 13, 405).left(12) + hex("F7"));
+    QByteArray foreign = SimulatedConsole::paramChange(0, elem::kInputFader, 0, 14, 406);
+    foreign[1] = 0x43;
+    console->sendRaw(foreign);
+    console->sendRaw(QByteArray(5000, '\x01').prepend('\xF0').append('\xF7'));
+    console->sendParamChange(elem::kInputFader, 0, 15, 407); // a marker after them all
+    ASSERT_TRUE(waitUntil([&] { return value(elem::kInputFader, 0, 15) == 407; }));
+    EXPECT_EQ(value(elem::kInputFader, 0, 9), 401);
+    EXPECT_EQ(value(elem::kInputFader, 0, 10), 402);
+    EXPECT_EQ(value(elem::kInputFader, 0, 11), 403);
+    EXPECT_NE(value(elem::kInputFader, 0, 12), 404);
+    EXPECT_NE(value(elem::kInputFader, 0, 13), 405);
+    EXPECT_NE(value(elem::kInputFader, 0, 14), 406);
+}
+
+TEST_F(ConsoleSessionTest, PresenceKeepsTheEditorOnlineAndItsAbsenceDropsBitOne) {
+    api->MAPI_setOnline(1);
+    auto* qself = static_cast<ToralIMemAPIQObject*>(api->MAPI_qself());
+    QSignalSpy changes(qself, &ToralIMemAPIQObject::onlineChanged);
+    console->sendPresence();
+    ASSERT_TRUE(waitUntil([&] { return api->MAPI_online() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return changes.size() >= 1; }));
+    EXPECT_TRUE(changes.last().at(0).toBool());
+    EXPECT_EQ(api->initialSyncs.load(), 1);
+    EXPECT_TRUE(qself->presenceTimer()->isActive());
+    EXPECT_EQ(qself->presenceTimer()->interval(), ToralIMemAPIQObject::kPresenceTimeoutMs);
+
+    // The 5000 ms pass without a presence message.
+    qself->consoleNotResponding();
+    EXPECT_EQ(api->MAPI_online(), 1u);
+    EXPECT_FALSE(changes.last().at(0).toBool());
+    // The next presence message brings it back with a new initial synchronisation.
+    console->sendPresence();
+    ASSERT_TRUE(waitUntil([&] { return api->MAPI_online() == 3; }));
+    EXPECT_EQ(api->initialSyncs.load(), 2);
+}
+
+class SynchronisingMemAPI : public ProtocolMemAPI {
+public:
+    bool synchronisationRunning() const override { return true; }
+};
+
+TEST_F(ConsoleSessionTest, ASilentConsoleIsNotDeclaredAbsentDuringASynchronisation) {
+    api = std::make_unique<SynchronisingMemAPI>();
+    api->MAPI_associate(io.get(), &prefs, 0, services.get());
+    io->associate(api.get());
+    goOnline();
+    auto* qself = static_cast<ToralIMemAPIQObject*>(api->MAPI_qself());
+    qself->presenceTimer()->stop();
+    qself->consoleNotResponding();
+    EXPECT_EQ(api->MAPI_online(), 3u);
+    EXPECT_TRUE(qself->presenceTimer()->isActive());
+}
+
+struct VersionCase {
+    const char* name;
+    int consoleVersion; // negative: no answer
+    bool staysOnline;
+    bool userGoesOffline;
+    QString shown;
+};
+
+class VersionCheckTest : public ConsoleSessionTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(VersionCheckTest, TheMemoryVersionDecidesWhetherTheEditorStaysOnline) {
+    const VersionCase c = GetParam();
+    QStringList shown;
+    MemVersionInfo::setPresenter([&](const QString& text) { shown << text; });
+    api->runInitialSync = true;
+    console->setMemoryVersion(c.consoleVersion);
+    console->setSoftwareVersion(1, "V4.01   ");
+    goOnline();
+    ASSERT_TRUE(waitUntil([&] { return console->received().size() >= 3; }));
+    const auto requests = console->received();
+    EXPECT_EQ(requests[0], hex("F0 7D 30 5A 27 32 F7"));
+    EXPECT_EQ(requests[1], hex("F0 7D 30 5A 27 31 00 F7"));
+    EXPECT_EQ(requests[2], hex("F0 7D 30 5A 27 31 01 F7"));
+    MemVersionInfo* info = api->memVersionInfo();
+    ASSERT_TRUE(waitUntil([&] { return info->timer()->isActive(); }));
+    EXPECT_EQ(info->timer()->interval(), MemVersionInfo::kTimeOutMs);
+    if (c.consoleVersion >= 0) {
+        ASSERT_TRUE(waitUntil([&] { return info->received(); }));
+    }
+    ASSERT_TRUE(waitUntil([&] { return api->firmVersionInfo()->version(1) == "V4.01   "; }));
+    if (c.userGoesOffline)
+        api->MAPI_setOnline(api->MAPI_online() & ~1u);
+    info->checkVersion(); // the three seconds have passed
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ((api->MAPI_online() & 3) == 3, c.staysOnline);
+    if (c.shown.isEmpty()) {
+        EXPECT_TRUE(shown.isEmpty());
+    } else {
+        EXPECT_EQ(shown, QStringList{c.shown});
+    }
+    EXPECT_FALSE(info->timer()->isActive());
+    MemVersionInfo::setPresenter({});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, VersionCheckTest,
+    ::testing::Values(VersionCase{"version1", 1, true, false, QString()},
+                      VersionCase{"version2", 2, false, false, MemVersionInfo::incompatibleText()},
+                      VersionCase{"silent", -1, false, false, MemVersionInfo::noResponseText()},
+                      VersionCase{"userOffline", -1, false, true, QString()}),
+    [](const ::testing::TestParamInfo<VersionCase>& info) { return info.param.name; });
+
+TEST_F(ConsoleSessionTest, LibraryCommandsGetTheirAcknowledgements) {
+    goOnline();
+    NS_LibCommands::TLibStoreRecall store;
+    store.kind = 7;
+    store.entry = 5;
+    store.variant = 1;
+    store.channel = 4;
+    console->setReplyCode("RLibStr_", 5);
+    EXPECT_EQ(NS_LibCommands::sendLibStoreRecallCommand(api.get(), &store, "LibStr__"), 5);
+    console->setReplyCode("RLibStr_", 0);
+    EXPECT_EQ(NS_LibCommands::sendLibStoreRecallCommand(api.get(), &store, "LibStr__"), 0);
+    EXPECT_EQ(NS_LibCommands::sendLibEditCommand(api.get(), NS_LibCommands::eClear, 3, 0, 0, "SCENE___"), 0);
+    NS_LibCommands::TLibAttribute protect;
+    protect.kind = 0;
+    protect.entry = 3;
+    protect.value = 1;
+    protect.element = elem::kBackupLibraryAttribute;
+    EXPECT_EQ(NS_LibCommands::sendLibAttributeCommand(api.get(), &protect), 0);
+    std::uint8_t used = 0;
+    std::uint16_t first = 0, last = 0;
+    console->setLibExist("EFFECT__", true, 2, 40);
+    EXPECT_EQ(NS_LibCommands::sendLibExistRequest(api.get(), 9, 0, &used, &first, &last), 0);
+    EXPECT_EQ(used, 1);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(last, 40);
+}
+
+TEST_F(ConsoleSessionTest, UnacknowledgedLibraryCommandsTimeOut) {
+    goOnline();
+    console->suppressReply("RLibStr_", true);
+    NS_LibCommands::TLibStoreRecall store;
+    store.kind = 3;
+    store.entry = 12;
+    store.channel = 3;
+    advanceWhenWaiting(NS_LibCommands::kReplyTimeoutMs);
+    EXPECT_EQ(NS_LibCommands::sendLibStoreRecallCommand(api.get(), &store, "LibStr__"), 1460);
+    // A late answer is held back and comes after the wait ended.
+    console->holdAnswers();
+    advanceWhenWaiting(NS_LibCommands::kReplyTimeoutMs);
+    EXPECT_EQ(NS_LibCommands::sendLibEditCommand(api.get(), NS_LibCommands::eClear, 3, 0, 0, "SCENE___"),
+              1460);
+    console->releaseAnswers();
+    ASSERT_TRUE(system->source(0).waitUntilDelivered());
+    // A dropped answer likewise.
+    console->dropNextAnswers(1);
+    advanceWhenWaiting(NS_LibCommands::kReplyTimeoutMs);
+    EXPECT_EQ(NS_LibCommands::sendLibEditCommand(api.get(), NS_LibCommands::eClear, 4, 0, 0, "SCENE___"),
+              1460);
+}
+
+TEST_F(ConsoleSessionTest, ABulkImageIsCollectedFromItsBlocks) {
+    goOnline();
+    QByteArray image;
+    for (int i = 0; i < 300; ++i)
+        image.append(static_cast<char>(i * 7));
+    console->setBulkImage(0x51, 4, image, 100);
+    TBulkRcvResponseHandler handler(api.get(), 4, 0x51, 5);
+    const QByteArray request = hex("F0 7D 20 5A 27 51 00 04 F7");
+    // The image reaches MAPI_setLibData, whose answer ends the wait.
+    const int32_t result =
+        handler.wait(reinterpret_cast<const std::uint8_t*>(request.constData()), request.size(), 15000);
+    EXPECT_NE(result, 1460);
+    EXPECT_EQ(handler.blocksReceived(), 3);
+
+    console->corruptNextBlockChecksum();
+    TBulkRcvResponseHandler broken(api.get(), 4, 0x51, 5);
+    EXPECT_EQ(broken.wait(reinterpret_cast<const std::uint8_t*>(request.constData()), request.size(), 15000),
+              23);
+}
+
+TEST_F(ConsoleSessionTest, WindowControlOpensAndClosesTheRegisteredEditor) {
+    const QUuid matrix("{6c1b8c57-0d36-4c3e-9d8e-1f2a3b4c5d6e}");
+    EXPECT_EQ(api->MAPI_registerWindowControl("OVERVIE", matrix, 0, 5), static_cast<int32_t>(0x80000008));
+    ASSERT_EQ(api->MAPI_registerWindowControl("OVERVIEW", matrix, 0, 5), 0);
+    workspace->show();
+    goOnline();
+    const QByteArray numbers = SimulatedConsole::number14(5);
+
+    // Ignored while the preference is off.
+    console->sendNamed("WindCtrl", "OVERVIEW", numbers);
+    console->sendParamChange(elem::kInputFader, 0, 20, 301);
+    ASSERT_TRUE(waitUntil([&] { return value(elem::kInputFader, 0, 20) == 301; }));
+    EXPECT_TRUE(services->opened.isEmpty());
+
+    prefs.setProperty(10, true);
+    console->sendNamed("WindCtrl", "OVERVIEW", numbers);
+    ASSERT_TRUE(waitUntil([&] { return services->opened.size() == 1; }));
+    EXPECT_EQ(services->opened[0], qMakePair(matrix, 1));
+    ASSERT_TRUE(waitUntil([&] { return workspace->subWindowList().size() == 1; }));
+
+    // An unregistered number and a message with a byte too many do nothing.
+    console->sendNamed("WindCtrl", "OVERVIEW", SimulatedConsole::number14(9));
+    console->sendNamed("WindCtrl", "OVERVIEW", numbers + hex("00"));
+    // The same request again closes the window in front.
+    console->sendNamed("WindCtrl", "OVERVIEW", numbers);
+    ASSERT_TRUE(waitUntil([&] { return services->opened.size() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return workspace->subWindowList().isEmpty(); }));
+    delete workspace;
+}
+
+} // namespace
