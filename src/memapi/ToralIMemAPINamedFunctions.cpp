@@ -4,6 +4,8 @@
 #include "CMixerMemory.h"
 #include "MainThread.h"
 #include "MemAPITask.h"
+#include "MemIds.h"
+#include "MemResult.h"
 #include "NS_LibCommands.h"
 #include "NS_SyncUtil.h"
 #include "SyncTables.h"
@@ -104,8 +106,9 @@ int number14(const quint8* at) {
     return (at[0] << 7) | at[1];
 }
 
+// The scene library's undo buffers and edits; clear acts on every library.
 bool sceneOnly(int code) {
-    return code >= kFnStoreUndo && code <= kFnEditUndo;
+    return code >= kFnStoreUndo && code <= kFnEditUndo && code != kFnClear;
 }
 
 } // namespace
@@ -216,15 +219,31 @@ int32_t ToralIMemAPI::libraryAction(const TLibAction& action) {
     CMixerMemory* memory = mMemory.get();
     CLibraryBase* library = memory ? memory->GetLibrary(static_cast<uint32_t>(action.kind)) : nullptr;
     if (!library)
-        return -3;
+        return kMemNotAvailable;
+    // The console's own operations: seen by everyone but the console.
     const unsigned flags = kAllPlanes & ~kSendPlane;
+    const auto entry = static_cast<uint16_t>(action.entry);
     switch (action.code) {
+    case kFnStore:
+        return library->Store(static_cast<uint16_t>(action.variant), static_cast<uint16_t>(action.channel),
+                              entry, flags, 0);
     case kFnRecall:
         return library->Recall(static_cast<uint16_t>(action.variant), static_cast<uint16_t>(action.channel),
-                               static_cast<uint16_t>(action.entry), flags, false, 0);
+                               entry, flags, false, 0);
+    case kFnClear:
+        return library->Clear(entry, flags, 0);
+    case kFnAttribute:
+        if (action.element == elem::kBackupLibraryAttribute &&
+            action.param == param::kBackupLibraryAttribute::kAttribute)
+            return library->SetProtect(entry, (action.value & 1) != 0, flags, 0);
+        if (library->GetProtect(entry))
+            return kMemProtected;
+        return library->ReplaceIndParam(entry, static_cast<uint32_t>(action.element),
+                                        static_cast<uint32_t>(action.param),
+                                        static_cast<uint32_t>(action.attributeChannel), action.value);
     default:
-        // Store, clear, the scene edits and attributes arrive with the library storage.
-        return -3;
+        // The scene library's undo buffers and edits arrive with the scene library.
+        return kMemNotAvailable;
     }
 }
 
