@@ -131,7 +131,8 @@ class TablegenRefusesBadData(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertEqual(sorted(os.listdir(out)), sorted(
                 ["MemIds.h", "MemTables.cpp", "MemLayouts.h", "MemLayouts.cpp", "MemNames.h", "MemNames.cpp",
-                 "FaderTable.h", "FaderTable.cpp"]))
+                 "FaderTable.h", "FaderTable.cpp", "EffectTable.h", "EffectTable.cpp", "DefaultImages.h",
+                 "DefaultImages.cpp"]))
 
     def test_bad_data(self):
         for what, edit, name, line, fragment in CASES:

@@ -99,7 +99,7 @@ TEST_F(RulesTest, SendOnDefaultsOffForBusType2) {
 
 TEST_F(RulesTest, EffectDefaultsWithoutAPresetAreStatic) {
     // No readable preset of the unit's type: the static default of the asked row.
-    SetRaw(elem::kEffect, 0, p::kEffect::kEffectType, 66);
+    SetRaw(elem::kEffect, 0, p::kEffect::kEffectType, 43); // REVERB 5.1 has no preset
     EXPECT_EQ(EffParamDefaultProc(Elements(), nullptr, elem::kEffect, p::kEffect::kEffectParam3, 0),
               Element(elem::kEffect).GetIndParamDefault(p::kEffect::kEffectParam3));
     EXPECT_EQ(EffTitleDefaultProc(Elements(), nullptr, elem::kEffect, p::kEffect::kTitle2, 0),
@@ -225,6 +225,7 @@ TEST_F(RulesTest, DynamicsLimitsFollowTheType) {
 
 TEST_F(RulesTest, FxReturnThresholdStepsByTenOnceTheTypeGivesItsMinimum) {
     SetRaw(elem::kInputDynamics2, 0, p::kInputDynamics2::kDynaType, 1);
+    SetRaw(elem::kInputDynamics2, 5, p::kInputDynamics2::kDynaThreshold, 0);
     EXPECT_EQ(Write(elem::kInputDynamics2, 5, p::kInputDynamics2::kDynaThreshold, -13), kMemOk);
     EXPECT_EQ(Raw(elem::kInputDynamics2, 5, p::kInputDynamics2::kDynaThreshold), -20);
 }

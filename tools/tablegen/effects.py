@@ -1,0 +1,74 @@
+"""Reads the effect types (src/engine/data/effects.txt): name and the maximum of every parameter word."""
+
+import os
+import re
+
+from model import DataError, parse_int, source_lines
+
+EFFECT_WORDS = 32
+TYPE_RE = re.compile(r'^type\s+(\S+)\s+"([^"]*)"((?:\s+\S+)*)\s*$')
+
+
+class EffectType:
+    def __init__(self, index, name, maxima, line):
+        self.index = index
+        self.name = name
+        self.maxima = maxima
+        self.line = line
+
+    @property
+    def defaults(self):
+        # The preset of a type holds half of each word's maximum.
+        return [m // 2 for m in self.maxima]
+
+
+def read_effects(path):
+    """A data set without an effects file has no effect types."""
+    if not os.path.exists(path):
+        return []
+    types = []
+    with open(path, encoding="utf-8") as f:
+        raw = f.read().splitlines()
+    for line, _, tokens in source_lines(path):
+        m = TYPE_RE.match(raw[line - 1].split("#", 1)[0].rstrip())
+        if not m:
+            raise DataError(path, line, "expected 'type <n> \"<name>\" <maximum> ...'")
+        index = parse_int(path, line, m.group(1), "type")
+        if index != len(types):
+            raise DataError(path, line, f"type {index} out of order, expected {len(types)}")
+        name = m.group(2)
+        if not 0 < len(name) <= 16 or not all(0x20 <= ord(c) < 0x7F for c in name):
+            raise DataError(path, line, f"type name '{name}' is not 1 to 16 printable characters")
+        maxima = [parse_int(path, line, t, "maximum") for t in m.group(3).split()]
+        if len(maxima) > EFFECT_WORDS:
+            raise DataError(path, line, f"{len(maxima)} words, an effect has {EFFECT_WORDS}")
+        for v in maxima:
+            if not 0 <= v <= 0xFFFFFFFF:
+                raise DataError(path, line, f"maximum {v} does not fit 32 bits")
+        types.append(EffectType(index, name, maxima, line))
+    return types
+
+
+def emit_effects_h(types, banner):
+    return banner + f"""#pragma once
+
+#include <cstdint>
+
+// The maximum of every parameter word (kEffectParam1 onwards) of every effect type; 0 for a word the
+// type does not use. The minimum is always 0.
+constexpr uint32_t kEffectTableTypes = {len(types)};
+constexpr uint32_t kEffectTableWords = {EFFECT_WORDS};
+extern const uint32_t gEffectParamMaximum[kEffectTableTypes > 0 ? kEffectTableTypes : 1][kEffectTableWords];
+"""
+
+
+def emit_effects_cpp(types, banner):
+    out = [banner, '#include "EffectTable.h"\n\n']
+    out.append("const uint32_t gEffectParamMaximum[kEffectTableTypes > 0 ? kEffectTableTypes : 1]"
+               "[kEffectTableWords] = {\n")
+    for t in types:
+        out.append(f"    {{{', '.join(f'{v}u' for v in t.maxima)}}}, // {t.index} {t.name}\n")
+    if not types:
+        out.append("    {},\n")
+    out.append("};\n")
+    return "".join(out)
