@@ -149,15 +149,17 @@ const WriteCase kWriteCases[] = {
      43,
      kMemEffectNotAvailable,
      -1},
-    {"TypeBeyondTheTable",
+    // The descriptor's range ends at the last type, so a write beyond it is clamped before the
+    // exception procedure sees it.
+    {"TypeBeyondTheTableClampsToTheLast",
      {},
      false,
      elem::kEffect,
      2,
      p::kEffect::kEffectType,
      68,
-     kMemEffectNotAvailable,
-     -1},
+     kMemOk,
+     67},
     // Model variant.
     {"OutPortSeventyOnK9RX48",
      {},
