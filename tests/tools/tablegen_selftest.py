@@ -54,7 +54,23 @@ BLOCKS = """\
 block 0 PartVerTable postrecall=25
 """
 
-GOOD = {"elements.txt": ELEMENTS, "layouts.txt": LAYOUTS, "libraries.txt": LIBRARIES, "blocks.txt": BLOCKS}
+LEVELS = """\
+law kLaw count=4 first=-32768
+  segment 1 3 -100 0
+"""
+
+EFFECTS = """\
+type 0 "HALL" 10 20
+type 1 "ROOM" 5
+"""
+
+FACTORY = """\
+image 1 SceneVerTable
+  set kFader kFader ch=0 500
+"""
+
+GOOD = {"elements.txt": ELEMENTS, "layouts.txt": LAYOUTS, "libraries.txt": LIBRARIES, "blocks.txt": BLOCKS,
+        "levels.txt": LEVELS, "effects.txt": EFFECTS, "factory.txt": FACTORY}
 
 
 def replace(name, old, new):
@@ -107,6 +123,16 @@ CASES = [
      "libraries.txt", 2, "filter index 7 beyond its table"),
     ("version table without a user", replace("blocks.txt", "PartVerTable", "SceneVerTable"),
      "blocks.txt", 1, "used twice"),
+    ("level step not in whole hundredths", replace("levels.txt", "-100 0", "-100 1"),
+     "levels.txt", 2, "not a whole number of hundredths"),
+    ("level law with a gap", replace("levels.txt", "segment 1 3", "segment 2 3"),
+     "levels.txt", 1, "no segment covers index 1"),
+    ("effect types out of order", replace("effects.txt", "type 1", "type 2"),
+     "effects.txt", 2, "type 2 out of order"),
+    ("factory value outside its range", replace("factory.txt", "ch=0 500", "ch=0 2000"),
+     "factory.txt", 1, "outside 0..1023"),
+    ("factory image missing", replace("factory.txt", "image 1 ", "image 2 "),
+     "factory.txt", 1, "image 1 is named by a block or library but not given"),
 ]
 
 

@@ -46,7 +46,7 @@ BLOCK_PROC_LIMITS = {
     "postrecall": 25,
     "prerecall": 8,
 }
-PAIR_KIND_LIMIT = 12
+PAIR_KIND_LIMIT = {"paircopy": 12, "pairreset": 24}
 PLANE_MASK_LIMIT = 0x7FF
 
 NAME_RE = re.compile(r"^k[A-Za-z0-9_]+$")
@@ -267,8 +267,8 @@ def read_param(path, line, tokens, element, element_fill):
         setattr(p, key, value)
     for key in ("paircopy", "pairreset"):
         value = parse_int(path, line, options.get(key, "0"), key)
-        if not 0 <= value <= PAIR_KIND_LIMIT:
-            raise DataError(path, line, f"{key} kind {value} beyond 0..{PAIR_KIND_LIMIT}")
+        if not 0 <= value <= PAIR_KIND_LIMIT[key]:
+            raise DataError(path, line, f"{key} kind {value} beyond 0..{PAIR_KIND_LIMIT[key]}")
         setattr(p, key, value)
     fill_name = options.get("fill")
     if fill_name is None:

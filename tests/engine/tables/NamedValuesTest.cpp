@@ -89,6 +89,24 @@ TEST(NamedValues, SceneCommentDefaultsToInitialSettingData) {
     EXPECT_EQ(text, "Initial Setting Data            ");
 }
 
+TEST(NamedValues, PairKindsMarkTheBusSectionsButNoInput) {
+    const ElementRows rows;
+    struct Copied {
+        uint32_t element;
+        uint8_t kind;
+    };
+    const Copied copied[] = {{elem::kMixEQ, 2},       {elem::kMixDynamics, 2}, {elem::kMixToMatrix, 2},
+                             {elem::kSetupCueMix, 2}, {elem::kMuteSafeMix, 2}, {elem::kMatrixEQ, 3},
+                             {elem::kStereoEQ, 4},    {elem::kMixDynaPair, 7}, {elem::kMatrixDynaPair, 9}};
+    for (const Copied& c : copied)
+        for (uint32_t q = 0; q < ElementRowParams(rows.row(c.element)); ++q)
+            EXPECT_EQ(rows.param(c.element, q).pairCopy, c.kind)
+                << "element " << c.element << " parameter " << q;
+    for (uint32_t e = elem::kInputPair; e <= elem::kInputToMatrixPan; ++e)
+        for (uint32_t q = 0; q < ElementRowParams(rows.row(e)); ++q)
+            EXPECT_EQ(rows.param(e, q).pairCopy, 0u) << "element " << e << " parameter " << q;
+}
+
 // A value table of `count` texts (their counts are the console's) bound to a parameter.
 struct Binding {
     const char* what;
