@@ -147,7 +147,9 @@ int32_t ToralIMemAPI::fn_lib(const quint8* f, int length, int code) {
     action.kind = kind;
     action.entry = number14(f + 8);
     const int second = number14(f + 10);
-    action.third = number14(f + 12);
+    // The third number exists only in the forms that carry three or four.
+    if (length >= kNameSize + 3 * 2 + 1)
+        action.third = number14(f + 12);
     const bool library = kind >= 0;
     auto alert = [this] {
         if (MemAPITask* task = MAPI_memApiTaskObject(nullptr))
