@@ -5,6 +5,7 @@
 #include "CMarshallDispatcher.h"
 #include "CMixerMemory.h"
 #include "ConsoleVersionInfo.h"
+#include "FaderTable.h"
 #include "MainThread.h"
 #include "MemAPITask.h"
 #include "MemIds.h"
@@ -129,6 +130,8 @@ void ToralIMemAPI::buildMemory() {
     if (memory->Initialize(GetBuiltinTableGlobal(), global, 1, nullptr, nullptr) != 0)
         return;
     memory->PowerOnReset(true);
+    if (CElement* first = memory->GetElement(0))
+        first->SetFadDBTable(fad_p10dB);
     // A fresh memory has nothing to send and nothing new to show.
     for (uint32_t e = memory->GetNumElements(); e-- > 0;) {
         if (CElement* element = memory->GetElement(e))
