@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -53,16 +55,38 @@ protected:
         api->MAPI_setOnline(3);
     }
     void TearDown() override {
-        for (auto& t : threads)
+        std::vector<std::thread> running;
+        {
+            std::lock_guard<std::mutex> lock(threadsLock);
+            running.swap(threads);
+        }
+        for (auto& t : running)
             t.join();
         QCoreApplication::sendPostedEvents();
         api.reset();
     }
     void feed(const QByteArray& m) { api->MAPI_readMIDI(m.constData(), m.size(), false, false); }
+    // The background task may send parameters of its own at any time; they are not questions.
+    static bool isParameterChange(const QByteArray& sent) {
+        return sent.size() == 18 && static_cast<std::uint8_t>(sent[5]) == NS_SyncUtil::kFnParam;
+    }
+    QList<QByteArray> questions() {
+        QList<QByteArray> asked;
+        for (const QByteArray& m : port.sent())
+            if (!isParameterChange(m))
+                asked << m;
+        return asked;
+    }
+    void spawn(std::function<void()> work) {
+        std::lock_guard<std::mutex> lock(threadsLock);
+        threads.emplace_back(std::move(work));
+    }
     // Plays the console: after each write, these messages come in on another thread, in order.
     void answerWith(QList<QByteArray> answers) {
-        port.onWrite = [this, answers](const QByteArray&) {
-            threads.emplace_back([this, answers] {
+        port.onWrite = [this, answers](const QByteArray& sent) {
+            if (isParameterChange(sent))
+                return;
+            spawn([this, answers] {
                 for (const QByteArray& m : answers) {
                     feed(m);
                     ++fed;
@@ -72,7 +96,7 @@ protected:
     }
     // Moves the clock once the waiter waits and the given number of answers came in.
     void advanceWhenWaiting(int ms, int afterAnswers = 0) {
-        threads.emplace_back([this, ms, afterAnswers] {
+        spawn([this, ms, afterAnswers] {
             while (!clock->waiting() || fed.load() < afterAnswers)
                 QThread::msleep(1);
             clock->advance(ms);
@@ -84,6 +108,7 @@ protected:
     MapPrefs prefs;
     std::shared_ptr<FakeProtocolClock> clock;
     std::unique_ptr<ProtocolMemAPI> api;
+    std::mutex threadsLock;
     std::vector<std::thread> threads;
     std::atomic<int> fed{0};
 };
@@ -94,8 +119,8 @@ TEST_F(ResponseHandlerTest, AnAnswerAfterTheTimeOutIsTooLate) {
     std::uint8_t request[NS_SyncUtil::kParamRequestSize];
     NS_SyncUtil::buildParamRequest(request, 0, elem::kInputFader, 0, 3);
     EXPECT_EQ(handler.wait(request, sizeof request, 300), TResponseHandler::kTimeout);
-    ASSERT_EQ(port.sent().size(), 1);
-    EXPECT_EQ(port.sent()[0], QByteArray(reinterpret_cast<char*>(request), sizeof request));
+    ASSERT_EQ(questions().size(), 1);
+    EXPECT_EQ(questions()[0], QByteArray(reinterpret_cast<char*>(request), sizeof request));
     feed(change(elem::kInputFader, 0, 3, 5)); // the late answer meets nobody
     EXPECT_EQ(api->incomingHandler(), nullptr);
 }
@@ -129,8 +154,8 @@ TEST_F(ResponseHandlerTest, LibExistOfAnotherLibraryFillsTheResultsButGoesOn) {
     EXPECT_EQ(used, 1);
     EXPECT_EQ(first, 3);
     EXPECT_EQ(last, 9);
-    ASSERT_EQ(port.sent().size(), 1);
-    EXPECT_EQ(port.sent()[0], hex("F0 7D 30 5A 27 00") + "LibExist" + "EFFECT__" + n14(0) + hex("F7"));
+    ASSERT_EQ(questions().size(), 1);
+    EXPECT_EQ(questions()[0], hex("F0 7D 30 5A 27 00") + "LibExist" + "EFFECT__" + n14(0) + hex("F7"));
 }
 
 TEST_F(ResponseHandlerTest, BulkBlocksComeInOrderAndAWrongChecksumEndsTheWait) {
@@ -161,8 +186,8 @@ TEST_F(ResponseHandlerTest, StoreSendsItsBytesAndReturnsTheConsolesCode) {
     record.variant = 0;
     record.channel = 3;
     EXPECT_EQ(NS_LibCommands::sendLibStoreRecallCommand(api.get(), &record, "LibStr__"), 5);
-    ASSERT_EQ(port.sent().size(), 1);
-    EXPECT_EQ(port.sent()[0], hex("F0 7D 10 5A 27 00") + "LibStr__" + "INCHNNL_" + hex("00 0C 00 03 F7"));
+    ASSERT_EQ(questions().size(), 1);
+    EXPECT_EQ(questions()[0], hex("F0 7D 10 5A 27 00") + "LibStr__" + "INCHNNL_" + hex("00 0C 00 03 F7"));
 }
 
 TEST_F(ResponseHandlerTest, AnAnswerForAnotherEntryDoesNotEndAStore) {
@@ -184,16 +209,18 @@ TEST_F(ResponseHandlerTest, ASendRefusedOfflineGivesTimeOut) {
     record.entry = 12;
     EXPECT_EQ(NS_LibCommands::sendLibStoreRecallCommand(api.get(), &record, "LibStr__"),
               TResponseHandler::kTimeout);
-    EXPECT_TRUE(port.sent().isEmpty());
+    EXPECT_TRUE(questions().isEmpty());
 }
 
 // Two askers at once: the second waits for the first instead of displacing it, and both get
 // their own answers.
 TEST_F(ResponseHandlerTest, ASecondQuestionWaitsItsTurn) {
     port.onWrite = [this](const QByteArray& sent) {
+        if (isParameterChange(sent))
+            return;
         const QByteArray library = sent.mid(14, 8);
         const int entry = (static_cast<std::uint8_t>(sent[22]) << 7) | static_cast<std::uint8_t>(sent[23]);
-        threads.emplace_back([this, library, entry] {
+        spawn([this, library, entry] {
             QThread::msleep(20);
             feed(named("RLibClr_", library, n14(entry) + n14(0) + n14(0) + v32(entry)));
         });
@@ -209,7 +236,7 @@ TEST_F(ResponseHandlerTest, ASecondQuestionWaitsItsTurn) {
     b.join();
     EXPECT_EQ(first.load(), 7);
     EXPECT_EQ(second.load(), 9);
-    EXPECT_EQ(port.sent().size(), 2);
+    EXPECT_EQ(questions().size(), 2);
 }
 
 // The asker holds the memory lock twice, as a nested caller would; the answer, which is
@@ -244,8 +271,8 @@ TEST_F(ResponseHandlerTest, AttributeCommandCarriesTheSignInItsFirstValueByte) {
     record.element = elem::kSceneComment;
     record.param = 2;
     EXPECT_EQ(NS_LibCommands::sendLibAttributeCommand(api.get(), &record), 0);
-    ASSERT_EQ(port.sent().size(), 1);
-    EXPECT_EQ(port.sent()[0], hex("F0 7D 10 5A 27 00") + "LibAtrbt" + "SCENE___" + n14(1) +
+    ASSERT_EQ(questions().size(), 1);
+    EXPECT_EQ(questions()[0], hex("F0 7D 10 5A 27 00") + "LibAtrbt" + "SCENE___" + n14(1) +
                                   n14(elem::kSceneComment) + n14(2) + n14(0) + hex("7F 7F 7F 7F 7E F7"));
 }
 
