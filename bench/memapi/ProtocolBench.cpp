@@ -87,8 +87,8 @@ struct Session {
 };
 
 void reportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs/msg"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/msg"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+                                                      static_cast<double>(state.iterations()));
 }
 
 void BM_EncodeParamChange(benchmark::State& state) {

@@ -101,6 +101,7 @@ ToralIMemAPI::ToralIMemAPI()
     mMemVersion = std::make_unique<MemVersionInfo>(this);
     mFirmVersion = std::make_unique<FirmVersionInfo>(this);
     buildMemory();
+    modelNameObserver();
 }
 
 ToralIMemAPI::~ToralIMemAPI() {
@@ -111,6 +112,8 @@ ToralIMemAPI::~ToralIMemAPI() {
     if (dispatcher && NS_Utilities::mainThreadRunning())
         QCoreApplication::sendPostedEvents(dispatcher, 0);
     destroyTask();
+    delete mModelNameNotifier;
+    mModelNameNotifier = nullptr;
     if (mMemVersion)
         mMemVersion->detach();
     mMemVersion.reset();

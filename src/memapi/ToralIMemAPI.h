@@ -83,6 +83,18 @@ public:
     virtual bool synchronisationRunning() const { return false; }
     QMap<QString, QPair<QUuid, int>> windowControlRegistrations();
 
+    // The model-name notifier: every change of the stored model, also by the console, runs
+    // doModelNameChange.
+    QObject* modelNameObserver();
+    void doModelNameChange();
+    // Applies the model type of the preferences, as after loading or at start.
+    void reloadModel();
+    // The mouse filter of bound widgets: Command-click resets to the default, a press takes an
+    // undo snapshot.
+    bool eventFilter(QObject* watched, QEvent* event);
+    void MAPI_cancelRecall() override;
+    int32_t MAPI_postInitialize() override;
+
     static int modelNameToModelType(quint32 code);
     static quint32 modelTypeToModelName(int type);
 
@@ -241,4 +253,5 @@ private:
     std::unique_ptr<MemVersionInfo> mMemVersion;
     std::unique_ptr<FirmVersionInfo> mFirmVersion;
     QMap<QString, QPair<QUuid, int>> mWindowControls;
+    QObject* mModelNameNotifier = nullptr;
 };

@@ -1,6 +1,8 @@
 // The console model, the selected-channel link and the version questions asked when going online.
+#include "CSimpleNotifier.h"
 #include "ConsoleVersionInfo.h"
 #include "IPrefsQuery.h"
+#include "MemAPILockGuard.h"
 #include "MemIds.h"
 #include "NS_LibCommands.h"
 #include "ToralIMemAPI.h"
@@ -57,8 +59,10 @@ int32_t ToralIMemAPI::MAPI_set48Model(bool) {
 }
 
 int32_t ToralIMemAPI::MAPI_setModelType(int type) {
-    if (!qself())
+    ToralIMemAPIQObject* object = qself();
+    if (!object)
         return kFail;
+    const bool newSession = object->newSession();
     const int before = MAPI_getModelType(nullptr);
     MAPI_setIndParam(elem::kBackupModelName, param::kBackupModelName::kModelName2, 0,
                      static_cast<int>(modelTypeToModelName(type)), kAllPlanes, eNoPostAction);
@@ -81,6 +85,56 @@ int32_t ToralIMemAPI::MAPI_setModelType(int type) {
             MAPI_setIndParam(elem::kSetupWK370Type, param::kSetupWK370Type::kWK370Type,
                              static_cast<short>(ch), 0, kAllPlanes, eNoPostAction);
     }
+    if (newSession) {
+        // A new session starts from scene 0 of the new variant and stays clean.
+        MAPI_recallLibrary(0, 0, 0, 0, eNoPostAction);
+        object->DSL_setDocumentDirty(false);
+        object->setNewSession(true);
+    }
+    return kOk;
+}
+
+QObject* ToralIMemAPI::modelNameObserver() {
+    MemAPILockGuard lock(*this);
+    if (!mModelNameNotifier && qself()) {
+        auto* notifier =
+            CSimpleNotifier::Create(*this, qself(), QStringLiteral("00kBackupModelName/kModelName2"), 0,
+                                    SLOT(doModelNameChange(int)));
+        notifier->getValue();
+        mModelNameNotifier = notifier;
+    }
+    return mModelNameNotifier;
+}
+
+void ToralIMemAPI::doModelNameChange() {
+    ToralIMemAPIQObject* object = qself();
+    if (!object || closingDown())
+        return;
+    const int selected =
+        MAPI_getIndParam(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0, false, nullptr);
+    MAPI_setIndParamAndDirty(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0, selected,
+                             kAllPlanes);
+    if (IPrefsQuery* prefs = MAPI_prefs()) {
+        prefs->setProperty(kPrefModelType, MAPI_getModelType(nullptr));
+        object->doUpdateModel();
+    }
+}
+
+void ToralIMemAPI::reloadModel() {
+    {
+        MemAPILockGuard lock(*this);
+        delete mModelNameNotifier;
+        mModelNameNotifier = nullptr;
+    }
+    if (IPrefsQuery* prefs = MAPI_prefs())
+        MAPI_setModelType(prefs->getProperty(kPrefModelType).toInt());
+    modelNameObserver();
+}
+
+int32_t ToralIMemAPI::MAPI_postInitialize() {
+    if (ToralIMemAPIQObject* object = qself())
+        object->setNewSession(true);
+    reloadModel();
     return kOk;
 }
 

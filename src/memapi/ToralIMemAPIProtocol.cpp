@@ -3,6 +3,7 @@
 #include "CElement.h"
 #include "ConsoleVersionInfo.h"
 #include "IPrefsQuery.h"
+#include "MemAPILockGuard.h"
 #include "MemAPITask.h"
 #include "MemIds.h"
 #include "NS_SyncUtil.h"
@@ -32,17 +33,6 @@ constexpr int kValueSize = 5;
 // The cue-input element carries four channels more in a whole-element change than it shows.
 constexpr int kCueInputExtraChannels = 4;
 
-class LockGuard {
-public:
-    explicit LockGuard(IMemAPI& memAPI) : mMemAPI(memAPI) { mMemAPI.MAPI_lock(true); }
-    ~LockGuard() { mMemAPI.MAPI_lock(false); }
-    LockGuard(const LockGuard&) = delete;
-    LockGuard& operator=(const LockGuard&) = delete;
-
-private:
-    IMemAPI& mMemAPI;
-};
-
 } // namespace
 
 void ToralIMemAPI::setProtocolClock(std::shared_ptr<ProtocolClock> clock) {
@@ -50,8 +40,15 @@ void ToralIMemAPI::setProtocolClock(std::shared_ptr<ProtocolClock> clock) {
     mThrottle->setClock(mClock);
 }
 
+void ToralIMemAPI::MAPI_cancelRecall() {
+    // A cancelled synchronisation ends the wait of its question at once.
+    MemAPILockGuard lock(*this);
+    if (mHandler)
+        mHandler->msgReceived(kAborted);
+}
+
 int32_t ToralIMemAPI::MAPI_setIncomingMidiMsgParamChangeHandle(TResponseHandler* handler) {
-    LockGuard lock(*this);
+    MemAPILockGuard lock(*this);
     mHandler = handler;
     return kOk;
 }
@@ -94,7 +91,7 @@ int32_t ToralIMemAPI::MAPI_readMIDI(const void* bytes, int length, bool first, b
     const quint8* p = d + 4;
     const int n = size - 4;
 
-    LockGuard lock(*this);
+    MemAPILockGuard lock(*this);
     if (header && n == 2 && p[0] == kFnPresence) {
         if (ToralIMemAPIQObject* object = qself())
             object->incomingMidiData();

@@ -1,10 +1,13 @@
 #include "ToralIMemAPIQObject.h"
 
+#include "IClientServices.h"
 #include "MainThread.h"
+#include "MemAPILockGuard.h"
 #include "StdIMemAPI.h"
 #include "TMarshallEvent.h"
 #include "ToralIMemAPI.h"
 
+#include <QApplication>
 #include <QTimer>
 
 namespace {
@@ -12,17 +15,8 @@ namespace {
 constexpr quint32 kUserOnline = 1;
 constexpr quint32 kConsoleAnswers = 2;
 constexpr quint32 kOnlineBoth = kUserOnline | kConsoleAnswers;
-
-class LockGuard {
-public:
-    explicit LockGuard(StdIMemAPI* memAPI) : mMemAPI(memAPI) { mMemAPI->MAPI_lock(true); }
-    ~LockGuard() { mMemAPI->MAPI_lock(false); }
-    LockGuard(const LockGuard&) = delete;
-    LockGuard& operator=(const LockGuard&) = delete;
-
-private:
-    StdIMemAPI* mMemAPI;
-};
+// A model change waits this long for an open modal window to close.
+constexpr int kModalRetryMs = 500;
 
 } // namespace
 
@@ -42,7 +36,43 @@ void ToralIMemAPIQObject::terminate() {
 }
 
 bool ToralIMemAPIQObject::eventFilter(QObject* watched, QEvent* event) {
-    return QObject::eventFilter(watched, event);
+    auto* toral = dynamic_cast<ToralIMemAPI*>(mMemAPI);
+    if (mTerminated.load() || !toral)
+        return false;
+    return toral->eventFilter(watched, event);
+}
+
+void ToralIMemAPIQObject::doModelNameChange(int) {
+    if (auto* toral = dynamic_cast<ToralIMemAPI*>(mMemAPI); toral && !mTerminated.load())
+        toral->doModelNameChange();
+}
+
+void ToralIMemAPIQObject::doUpdateModel() {
+    StdIMemAPI* api = mMemAPI;
+    if (mTerminated.load() || !api || !api->MAPI_workspace(nullptr))
+        return;
+    MemAPILockGuard lock(*api);
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(kModalRetryMs, this, &ToralIMemAPIQObject::doUpdateModel);
+        return;
+    }
+    if (!NS_Utilities::mainThreadRunning()) {
+        TMarshallEvent::post(new TMarshallEvent(this, &ToralIMemAPIQObject::doUpdateModel_bridge));
+        return;
+    }
+    IClientServices* services = api->MAPI_cs();
+    if (!services)
+        return;
+    // The windows' layout depends on the console variant.
+    api->MAPI_setIgnoreIntermediateChanges(true);
+    services->CS_closeEditor(nullptr);
+    services->CS_reopenDefaultEditors(false);
+    api->MAPI_setIgnoreIntermediateChanges(false);
+}
+
+void ToralIMemAPIQObject::doUpdateModel_bridge(QObject* target) {
+    if (auto* object = qobject_cast<ToralIMemAPIQObject*>(target))
+        object->doUpdateModel();
 }
 
 void ToralIMemAPIQObject::toggleBlinkOnOffState() {
@@ -54,7 +84,7 @@ void ToralIMemAPIQObject::incomingMidiData() {
     StdIMemAPI* api = mMemAPI;
     if (mTerminated.load() || !api || api->closingDown())
         return;
-    LockGuard lock(api);
+    MemAPILockGuard lock(*api);
     if (!NS_Utilities::mainThreadRunning()) {
         TMarshallEvent::post(new TMarshallEvent(this, &ToralIMemAPIQObject::incomingMidiData_bridge));
         return;
@@ -73,7 +103,7 @@ void ToralIMemAPIQObject::consoleNotResponding() {
     StdIMemAPI* api = mMemAPI;
     if (mTerminated.load() || !api)
         return;
-    LockGuard lock(api);
+    MemAPILockGuard lock(*api);
     auto* toral = dynamic_cast<ToralIMemAPI*>(api);
     if (toral && toral->synchronisationRunning()) {
         mPresenceTimer->start(kPresenceTimeoutMs);
@@ -87,7 +117,7 @@ void ToralIMemAPIQObject::emit_mixerOnline() {
     StdIMemAPI* api = mMemAPI;
     if (mTerminated.load() || !api)
         return;
-    LockGuard lock(api);
+    MemAPILockGuard lock(*api);
     if (!NS_Utilities::mainThreadRunning()) {
         TMarshallEvent::post(new TMarshallEvent(this, &ToralIMemAPIQObject::emit_mixerOnline_bridge));
         return;

@@ -23,7 +23,14 @@ public:
 
     StdIMemAPI* memAPI() const { return mMemAPI; }
 
-    void DSL_setDocumentDirty(bool dirty) { mDocumentDirty.store(dirty); }
+    // A document made dirty is no longer a new session.
+    void DSL_setDocumentDirty(bool dirty) {
+        mDocumentDirty.store(dirty);
+        if (dirty)
+            mNewSession.store(false);
+    }
+    bool newSession() const { return mNewSession.load(); }
+    void setNewSession(bool on) { mNewSession.store(on); }
     bool DSL_documentDirty() const { return mDocumentDirty.load(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,14 +55,20 @@ public slots:
     // Tells the online state on the GUI thread; any thread.
     void emit_mixerOnline();
     void emit_selChLinkChanged();
+    // The stored console model changed (also by the console).
+    void doModelNameChange(int value);
+    // Rebuilds the editor windows for the console variant.
+    void doUpdateModel();
 
 private:
     static void incomingMidiData_bridge(QObject* target);
     static void emit_mixerOnline_bridge(QObject* target);
     static void emit_selChLinkChanged_bridge(QObject* target);
+    static void doUpdateModel_bridge(QObject* target);
 
     StdIMemAPI* mMemAPI;
     QTimer* mPresenceTimer;
     std::atomic<bool> mTerminated{false};
     std::atomic<bool> mDocumentDirty{false};
+    std::atomic<bool> mNewSession{true};
 };

@@ -1,11 +1,19 @@
 // The console model kept in the memory, and the selected-channel link preference.
 #include "CMarshallDispatcher.h"
+#include "IClientServices.h"
 #include "MemIds.h"
+#include "NS_SyncUtil.h"
 #include "ProtocolTestSupport.h"
 #include "QtTestApp.h"
+#include "TMemProxy.h"
+#include "TUndoStores.h"
 #include "ToralIMemAPIQObject.h"
+#include "ToralMemAPIFactory.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMdiArea>
+#include <QMouseEvent>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -76,7 +84,6 @@ TEST_F(ModelTypeTest, OfflineAVariantChangeClearsTheExternalConverters) {
     EXPECT_EQ(
         api->MAPI_getIndParam(elem::kSetupWK370, param::kSetupWK370::kWK370PortValidity, 0, false, nullptr),
         0);
-    EXPECT_FALSE(prefs.getProperty(514).isValid());
 
     // Online only the preference follows.
     api->MAPI_setIndParam(elem::kSetupWK370, param::kSetupWK370::kWK370PortValidity, 0, max, 2047,
@@ -103,6 +110,123 @@ TEST_F(ModelTypeTest, SelectedChannelLinkLivesInThePreferences) {
     EXPECT_EQ(bare.MAPI_setSelChLink(true), NS_MemAPIResult::kFail);
     EXPECT_FALSE(bare.MAPI_isSelChLink(&code));
     EXPECT_EQ(code, NS_MemAPIResult::kFail);
+}
+
+class CountingServices : public IClientServices {
+public:
+    int32_t CS_openEditor(const QUuid&, int, QWidget**, const QRect*, bool) override { return 0; }
+    int32_t CS_closeEditor(QWidget* window) override {
+        closedAll += window == nullptr;
+        return 0;
+    }
+    int32_t CS_reopenDefaultEditors(bool) override {
+        ++reopened;
+        return 0;
+    }
+    int closedAll = 0;
+    int reopened = 0;
+};
+
+// A model change from the console reaches the preferences and rebuilds the windows.
+TEST_F(ModelTypeTest, AModelChangeFromTheConsoleRebuildsTheWindows) {
+    CountingServices services;
+    QMdiArea workspace;
+    api->MAPI_setWorkspace(&workspace);
+    api->MAPI_associate(&port, &prefs, 0, &services);
+    api->MAPI_setOnline(3);
+    QByteArray change(18, '\0');
+    NS_SyncUtil::buildParamChange(reinterpret_cast<std::uint8_t*>(change.data()), 0, elem::kBackupModelName,
+                                  param::kBackupModelName::kModelName2, 0,
+                                  static_cast<std::int32_t>(ToralIMemAPI::modelTypeToModelName(2)));
+    api->MAPI_readMIDI(change.constData(), change.size(), false, false);
+    QDeadlineTimer safety(10000);
+    while (services.reopened == 0 && !safety.hasExpired()) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+    EXPECT_EQ(prefs.getProperty(514).toInt(), 2);
+    EXPECT_EQ(services.closedAll, 1);
+    EXPECT_EQ(services.reopened, 1);
+    api->MAPI_setWorkspace(nullptr);
+}
+
+TEST_F(ModelTypeTest, ANewSessionStaysCleanThroughAModelChange) {
+    auto* qself = static_cast<ToralIMemAPIQObject*>(api->MAPI_qself());
+    prefs.setProperty(514, 1);
+    EXPECT_EQ(api->MAPI_postInitialize(), 0);
+    EXPECT_EQ(api->MAPI_getModelType(nullptr), 1);
+    EXPECT_TRUE(qself->newSession());
+    EXPECT_FALSE(qself->DSL_documentDirty());
+
+    qself->DSL_setDocumentDirty(true);
+    EXPECT_FALSE(qself->newSession());
+    api->MAPI_setModelType(0);
+    EXPECT_TRUE(qself->DSL_documentDirty());
+}
+
+TEST(MemAPIFactoryTest, EveryRequestMakesANewMemoryInterface) {
+    testApp();
+    CMarshallDispatcher dispatcher;
+    ToralMemAPIFactory* factory = MemAPI_Factory();
+    ToralMemAPIFactory* again = MemAPI_Factory();
+    EXPECT_EQ(factory, again);
+    void* first = nullptr;
+    void* second = nullptr;
+    ASSERT_EQ(factory->QueryInterface(IMemAPI::kIID, &first), 0);
+    ASSERT_EQ(factory->QueryInterface(IMemAPI::kIID, &second), 0);
+    EXPECT_NE(first, second);
+    void* other = &first;
+    EXPECT_EQ(factory->QueryInterface(IMemAPI::kIID_IUnknown, &other), NS_MemAPIResult::kNoInterface);
+    EXPECT_EQ(other, nullptr);
+    EXPECT_EQ(factory->QueryInterface(IMemAPI::kIID, nullptr), NS_MemAPIResult::kNoInterface);
+    static_cast<IMemAPI*>(first)->Release();
+    static_cast<IMemAPI*>(second)->Release();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(again->Release(), 1u);
+    EXPECT_EQ(factory->Release(), 0u);
+}
+
+// A bound widget that records what the mouse filter asks of it.
+class ResettableWidget : public QWidget, public TMemProxy {
+public:
+    void connectMemAPI() override {}
+    void process(const quint8*, int, quint32) override {}
+    // Each snapshot differs, so none replaces the one before.
+    void copyParameters(QDataStream& stream, unsigned) override { stream << qint32(++snapshots); }
+    void reset2defaults(unsigned) override { ++defaults; }
+    void reset2AltDefaults(unsigned) override { ++alternatives; }
+    int defaults = 0;
+    int alternatives = 0;
+    int snapshots = 0;
+};
+
+TEST_F(ModelTypeTest, CommandClickResetsAWidgetWithDefaultsAndLeavesOneUndoStep) {
+    auto* qself = static_cast<ToralIMemAPIQObject*>(api->MAPI_qself());
+    ResettableWidget widget;
+    widget.setNumDefaultKind(1);
+    widget.setUndoEnable(true);
+    auto click = [&](QEvent::Type type, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(type, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, modifiers);
+        return qself->eventFilter(&widget, &event);
+    };
+    const int undo = api->undoStores().undoCount();
+    EXPECT_TRUE(click(QEvent::MouseButtonPress, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_FALSE(click(QEvent::MouseButtonRelease, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_EQ(widget.alternatives, 1);
+    EXPECT_EQ(widget.defaults, 0);
+    EXPECT_EQ(api->undoStores().undoCount(), undo + 1);
+
+    // A plain press takes a snapshot and passes on.
+    EXPECT_FALSE(click(QEvent::MouseButtonPress, Qt::NoModifier));
+    EXPECT_EQ(api->undoStores().undoCount(), undo + 2);
+
+    // Without defaults, or disabled, nothing is reset.
+    widget.setNumDefaultKind(0);
+    EXPECT_FALSE(click(QEvent::MouseButtonPress, Qt::ControlModifier));
+    widget.setNumDefaultKind(1);
+    widget.setDisabledUI(true);
+    EXPECT_FALSE(click(QEvent::MouseButtonPress, Qt::ControlModifier));
+    EXPECT_EQ(widget.defaults, 0);
 }
 
 } // namespace

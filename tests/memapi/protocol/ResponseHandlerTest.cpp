@@ -202,6 +202,17 @@ TEST_F(ResponseHandlerTest, AnAnswerForAnotherEntryDoesNotEndAStore) {
               TResponseHandler::kTimeout);
 }
 
+TEST_F(ResponseHandlerTest, CancellingASynchronisationEndsTheWait) {
+    port.onWrite = [this](const QByteArray& sent) {
+        if (!isParameterChange(sent))
+            spawn([this] { api->MAPI_cancelRecall(); });
+    };
+    TParmResponseHandler handler(api.get(), elem::kInputFader, 0, 3);
+    std::uint8_t request[NS_SyncUtil::kParamRequestSize];
+    NS_SyncUtil::buildParamRequest(request, 0, elem::kInputFader, 0, 3);
+    EXPECT_EQ(handler.wait(request, sizeof request, 10000), NS_MemAPIResult::kAborted);
+}
+
 TEST_F(ResponseHandlerTest, ASendRefusedOfflineGivesTimeOut) {
     api->MAPI_setOnline(1);
     NS_LibCommands::TLibStoreRecall record;

@@ -1,0 +1,35 @@
+// The mouse filter installed on every bound widget: Command-click (Control here) resets a widget
+// with defaults to its default, with Shift to its alternative default, leaving one undo step; a
+// plain press of a widget that allows undo takes an undo snapshot before the widget changes.
+#include "TMemProxy.h"
+#include "ToralIMemAPI.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+
+bool ToralIMemAPI::eventFilter(QObject* watched, QEvent* event) {
+    auto* proxy = dynamic_cast<TMemProxy*>(watched);
+    if (!proxy || !event)
+        return false;
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (!press && event->type() != QEvent::MouseButtonRelease)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    TMemProxy* meant = proxy->realMemoryProxy(mouse);
+    if (!meant || mouse->button() != Qt::LeftButton || meant->disabledUI())
+        return false;
+    if ((mouse->modifiers() & Qt::ControlModifier) && meant->numDefaultKind() >= 1) {
+        if (!press)
+            return false;
+        if (meant->isUndoEnable())
+            MAPI_save4undo(meant);
+        if (mouse->modifiers() & Qt::ShiftModifier)
+            meant->reset2AltDefaults(0);
+        else
+            meant->reset2defaults(0);
+        return true;
+    }
+    if (press && meant->isUndoEnable())
+        MAPI_save4undo(meant);
+    return false;
+}
