@@ -83,6 +83,12 @@ void MemVersionInfo::showVersionError_bridge(QObject* target) {
 void MemVersionInfo::showVersionError() {
     if (!NS_Utilities::mainThreadRunning() || !mMemAPI)
         return;
+    // An open pop-up is closed first; one that stays open keeps the box away.
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        if (QApplication::activePopupWidget())
+            return;
+    }
     const QString text = mReceived.load() ? incompatibleText() : noResponseText();
     if (presenter()) {
         presenter()(text);

@@ -2,12 +2,15 @@
 // MIDI backend: what the editor writes arrives as the console's bytes, what the console sends is
 // stored and not echoed, presence and the version check decide the online state, library commands
 // get their acknowledgements or time out, and window control opens and closes editors.
+#include "CElement.h"
 #include "CMarshallDispatcher.h"
+#include "CMixerMemory.h"
 #include "ConsoleVersionInfo.h"
 #include "HostFixture.h"
 #include "IClientServices.h"
 #include "MemIds.h"
 #include "NS_LibCommands.h"
+#include "NS_SyncUtil.h"
 #include "ProtocolTestSupport.h"
 #include "QtTestApp.h"
 #include "SimulatedConsole.h"
@@ -358,6 +361,44 @@ TEST_F(ConsoleSessionTest, ABulkImageIsCollectedFromItsBlocks) {
     TBulkRcvResponseHandler broken(api.get(), 4, 0x51, 5);
     EXPECT_EQ(broken.wait(reinterpret_cast<const std::uint8_t*>(request.constData()), request.size(), 15000),
               23);
+}
+
+TEST_F(ConsoleSessionTest, AParameterQueryIsAnsweredWithTheConsolesValue) {
+    goOnline();
+    console->sendParamChange(elem::kInputFader, 0, 30, 1); // keep the editor's value apart
+    ASSERT_TRUE(waitUntil([&] { return value(elem::kInputFader, 0, 30) == 1; }));
+    // The console's own memory holds another value, which the query brings over.
+    console->memory()->GetElement(elem::kInputFader)->SetIndParamAndDirty(30, 0, 650, 0, 0);
+    TParmResponseHandler handler(api.get(), elem::kInputFader, 0, 30);
+    std::uint8_t request[NS_SyncUtil::kParamRequestSize];
+    NS_SyncUtil::buildParamRequest(request, 0, elem::kInputFader, 0, 30);
+    EXPECT_EQ(handler.wait(request, sizeof request, 300), 0);
+    EXPECT_EQ(value(elem::kInputFader, 0, 30), 650);
+}
+
+TEST_F(ConsoleSessionTest, BulkBlocksSentToTheConsoleAreAcknowledged) {
+    goOnline();
+    const QByteArray payload = SimulatedConsole::number14(0x1234) + SimulatedConsole::number14(5);
+    const QByteArray first = SimulatedConsole::bulkBlock(0, 0x51, 4, 2, 0, payload);
+    const QByteArray last = SimulatedConsole::bulkBlock(0, 0x51, 4, 2, 1, payload);
+    TBulkResponseHandler packet(api.get(), "INEQ____", 4, false);
+    EXPECT_EQ(packet.wait(reinterpret_cast<const std::uint8_t*>(first.constData()), first.size(), 30000), 0);
+    console->setReplyCode("RBulkRcv", 17);
+    TBulkResponseHandler received(api.get(), "INEQ____", 4, true);
+    EXPECT_EQ(received.wait(reinterpret_cast<const std::uint8_t*>(last.constData()), last.size(), 30000), 17);
+}
+
+TEST_F(ConsoleSessionTest, MeterAndTimeCodeRequestsAreAnswered) {
+    goOnline();
+    auto* meter = new CountingObserver;
+    auto* timeCode = new CountingObserver;
+    api->MAPI_registerObserver(nullptr, IMemAPI::kMeterObserverKey, meter);
+    api->MAPI_registerObserver(nullptr, IMemAPI::kTimeCodeObserverKey, timeCode);
+    const QByteArray meterRequest = hex("F0 7D 30 5A 27 21 00 00 F7");
+    const QByteArray timeRequest = hex("F0 7D 30 5A 27 2B 00 F7");
+    ASSERT_EQ(api->MAPI_writeMIDI(meterRequest.constData(), meterRequest.size()), 0);
+    ASSERT_EQ(api->MAPI_writeMIDI(timeRequest.constData(), timeRequest.size()), 0);
+    EXPECT_TRUE(waitUntil([&] { return meter->count.load() == 1 && timeCode->count.load() == 1; }));
 }
 
 TEST_F(ConsoleSessionTest, WindowControlOpensAndClosesTheRegisteredEditor) {
