@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <cstdint>
 
 class ToralIMemAPI;
@@ -78,7 +79,7 @@ class TBulkRcvResponseHandler : public TResponseHandler {
 public:
     TBulkRcvResponseHandler(ToralIMemAPI* memAPI, int entry, std::uint8_t bulkKind, int libKind);
     void match(const std::uint8_t* bytes, int length) override;
-    int blocksReceived() const { return mNextBlock; }
+    int blocksReceived() const { return mNextBlock.load(); }
 
 private:
     void fail(int32_t code);
@@ -86,7 +87,7 @@ private:
     int mEntry;
     std::uint8_t mBulkKind;
     int mLibKind;
-    int mNextBlock = 0;
+    std::atomic<int> mNextBlock{0};
     bool mHadPayload = false;
     QByteArray mData;
 };

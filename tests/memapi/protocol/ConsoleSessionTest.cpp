@@ -129,9 +129,9 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return api->MAPI_online() == 3; }));
     }
     int value(int e, int p, int c) { return api->MAPI_getIndParam(e, p, c, false, nullptr); }
-    void advanceWhenWaiting(int ms) {
-        threads.emplace_back([this, ms] {
-            while (!clock->waiting())
+    void advanceWhenWaiting(int ms, std::function<bool()> also = {}) {
+        threads.emplace_back([this, ms, also] {
+            while (!clock->waiting() || (also && !also()))
                 QThread::msleep(1);
             clock->advance(ms);
         });
@@ -356,6 +356,25 @@ TEST_F(ConsoleSessionTest, ABulkImageIsCollectedFromItsBlocks) {
         handler.wait(reinterpret_cast<const std::uint8_t*>(request.constData()), request.size(), 15000);
     EXPECT_NE(result, 1460);
     EXPECT_EQ(handler.blocksReceived(), 3);
+
+    // Blocks in reverse order: only block 0 is taken, the image never completes.
+    console->reorderNextAnswers(3);
+    TBulkRcvResponseHandler reordered(api.get(), 4, 0x51, 5);
+    advanceWhenWaiting(15000, [&] { return reordered.blocksReceived() == 1; });
+    EXPECT_EQ(
+        reordered.wait(reinterpret_cast<const std::uint8_t*>(request.constData()), request.size(), 15000),
+        1460);
+    EXPECT_EQ(reordered.blocksReceived(), 1);
+    for (auto& t : threads)
+        t.join();
+    threads.clear();
+
+    // All blocks in one packet are read one by one.
+    console->mergeNextAnswers(3);
+    TBulkRcvResponseHandler merged(api.get(), 4, 0x51, 5);
+    EXPECT_NE(merged.wait(reinterpret_cast<const std::uint8_t*>(request.constData()), request.size(), 15000),
+              1460);
+    EXPECT_EQ(merged.blocksReceived(), 3);
 
     console->corruptNextBlockChecksum();
     TBulkRcvResponseHandler broken(api.get(), 4, 0x51, 5);

@@ -86,9 +86,30 @@ void SimulatedConsole::run() {
 
 void SimulatedConsole::answer(const QByteArray& bytes) {
     std::vector<int> split;
+    QList<QByteArray> bundle;
+    Bundle mode = Bundle::None;
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        split.swap(mSplit);
+        if (mBundle != Bundle::None) {
+            mBundled << bytes;
+            if (mBundled.size() < mBundleCount)
+                return;
+            bundle.swap(mBundled);
+            mode = mBundle;
+            mBundle = Bundle::None;
+        } else {
+            split.swap(mSplit);
+        }
+    }
+    if (mode == Bundle::Reverse) {
+        std::reverse(bundle.begin(), bundle.end());
+        for (const QByteArray& message : bundle)
+            mToEditor.inject(message);
+        return;
+    }
+    if (mode == Bundle::Merge) {
+        mToEditor.injectMerged(bundle);
+        return;
     }
     if (split.empty())
         mToEditor.inject(bytes);
@@ -216,7 +237,6 @@ void SimulatedConsole::handleBulkRequest(const QByteArray& m) {
     const auto bulkKind = static_cast<std::uint8_t>(m[5]);
     const int entry = read14(m, 6);
     BulkImage image;
-    bool reverse = mReverseBulk.exchange(false);
     {
         std::lock_guard<std::mutex> lock(mMutex);
         const auto found =
@@ -237,8 +257,6 @@ void SimulatedConsole::handleBulkRequest(const QByteArray& m) {
         encoded.truncate(static_cast<int>(n));
         blocks << bulkBlock(mDevice, bulkKind, entry, count, b, encoded, mCorruptChecksum.exchange(false));
     }
-    if (reverse)
-        std::reverse(blocks.begin(), blocks.end());
     for (const QByteArray& block : blocks)
         answer(block);
 }
@@ -299,6 +317,20 @@ void SimulatedConsole::setBulkImage(std::uint8_t bulkKind, int entry, const QByt
     std::lock_guard<std::mutex> lock(mMutex);
     mBulkImages.insert((static_cast<quint32>(bulkKind) << 16) | static_cast<quint32>(entry),
                        BulkImage{image, std::max(1, blockSize)});
+}
+
+void SimulatedConsole::reorderNextAnswers(int count) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mBundle = Bundle::Reverse;
+    mBundleCount = count;
+    mBundled.clear();
+}
+
+void SimulatedConsole::mergeNextAnswers(int count) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mBundle = Bundle::Merge;
+    mBundleCount = count;
+    mBundled.clear();
 }
 
 void SimulatedConsole::splitNextAnswer(std::vector<int> sizes) {

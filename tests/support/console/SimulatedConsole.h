@@ -48,9 +48,11 @@ public:
     void setLibExist(const QByteArray& transferName, bool used, int first, int last);
     // An entry image it sends for a bulk request, cut into blocks of at most blockSize bytes.
     void setBulkImage(std::uint8_t bulkKind, int entry, const QByteArray& image, int blockSize = 512);
-    // The next bulk block it sends has a wrong checksum; the next bulk blocks go out in reverse.
+    // The next bulk block it sends has a wrong checksum.
     void corruptNextBlockChecksum() { mCorruptChecksum.store(true); }
-    void reverseNextBulk() { mReverseBulk.store(true); }
+    // The next count answers are held and then sent in reverse order, or all in one packet.
+    void reorderNextAnswers(int count);
+    void mergeNextAnswers(int count);
     // The next answer is cut into packets of these sizes.
     void splitNextAnswer(std::vector<int> sizes);
     // Answers wait in the queue until releaseAnswers (a late answer).
@@ -120,11 +122,14 @@ private:
     };
     QHash<quint32, BulkImage> mBulkImages;
     std::vector<int> mSplit;
+    enum class Bundle { None, Reverse, Merge };
+    Bundle mBundle = Bundle::None;
+    int mBundleCount = 0;
+    QList<QByteArray> mBundled;
 
     std::atomic<bool> mSilent{false};
     std::atomic<int> mMemoryVersion{1};
     std::atomic<bool> mCorruptChecksum{false};
-    std::atomic<bool> mReverseBulk{false};
     std::atomic<bool> mStop{false};
     int mHandledPackets = 0;
     std::thread mThread;
