@@ -190,7 +190,7 @@ def read_factory(path, tables, effects):
                     for p in presets:
                         image.values[(p, element.index, prm.index, None)] = v
             continue
-        if word not in ("set", "names"):
+        if word not in ("set", "names", "count"):
             raise DataError(path, line, f"unknown statement '{word}'")
         if len(tokens) < 4:
             raise DataError(path, line, f"expected '{word} <element> <parameter> ...'")
@@ -215,6 +215,13 @@ def read_factory(path, tables, effects):
             for p in presets:
                 for c in (chans if chans is not None else [None]):
                     image.values[(p, element.index, param, c)] = value
+        elif word == "count":
+            if chans is None or len(rest) != 1:
+                raise DataError(path, line, "expected 'count <element> <parameter> ch=<a>-<b> <first value>'")
+            start = parse_int(path, line, rest[0], "first value")
+            for k, c in enumerate(chans):
+                for p in presets:
+                    image.values[(p, element.index, param, c)] = start + k
         else:
             if chans is None or len(rest) != 2:
                 raise DataError(path, line, "expected 'names <element> <parameter> ch=<a>-<b> <format> <first>'")

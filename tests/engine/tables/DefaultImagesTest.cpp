@@ -125,6 +125,9 @@ TEST(DefaultImages, PatchLibrariesHoldTheChannelNamesAtTheirFixedOffsets) {
     EXPECT_EQ(Text(in + 196 + 4 * 47, 4), "ch48");
     EXPECT_EQ(Text(in + 196 + 4 * 48, 4), "Rt1L");
     EXPECT_EQ(Text(in + 196 + 4 * 55, 4), "Rt4R");
+    // The straight factory patch: input channel n from input port n.
+    EXPECT_EQ(in[28], 1u);
+    EXPECT_EQ(in[28 + 55], 56u);
     const uint8_t* out = gDefaultTable[3];
     EXPECT_EQ(Text(out + 128, 4), "MX 1");
     EXPECT_EQ(Text(out + 128 + 4 * 11, 4), "MX12");
