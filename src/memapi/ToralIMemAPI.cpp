@@ -111,6 +111,8 @@ ToralIMemAPI::~ToralIMemAPI() {
     CMarshallDispatcher* dispatcher = CMarshallDispatcher::instance();
     if (dispatcher && NS_Utilities::mainThreadRunning())
         QCoreApplication::sendPostedEvents(dispatcher, 0);
+    // A question still waiting on another thread ends now.
+    MAPI_cancelRecall();
     destroyTask();
     delete mModelNameNotifier;
     mModelNameNotifier = nullptr;
@@ -775,9 +777,6 @@ int32_t ToralIMemAPI::MAPI_getLibDataSize(int, unsigned*) {
     return kNotImplemented;
 }
 int32_t ToralIMemAPI::MAPI_convertLibData(int, const void*, unsigned, void*, unsigned) {
-    return kNotImplemented;
-}
-int32_t ToralIMemAPI::MAPI_swapHAParamsAndIOPatch(bool) {
     return kNotImplemented;
 }
 int32_t ToralIMemAPI::MAPI_delayTimeConvertStepToParam(int&, int, int) {

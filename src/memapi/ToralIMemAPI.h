@@ -216,6 +216,9 @@ protected:
     // Starts the initial synchronisation when the online word becomes 3; so far it asks the
     // console's versions.
     virtual void initialSync();
+    // Converts one scene image in place between the head-amp and patch layouts of the stage box
+    // and the console; 0 when converted. The engine's conversion is not there yet.
+    virtual int16_t swapSceneImage(uint8_t* image, uint32_t size, bool towardsStageBox);
     // Queues an entry for selective reception; filled in by the selective synchronisation.
     virtual void pushSelectiveRecall(int kind, int number);
     // The library operation of a console's named function; 0 or the memory's code.

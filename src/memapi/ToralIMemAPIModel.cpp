@@ -1,12 +1,18 @@
 // The console model, the selected-channel link and the version questions asked when going online.
+#include "CLibraryBase.h"
+#include "CMixerMemory.h"
 #include "CSimpleNotifier.h"
 #include "ConsoleVersionInfo.h"
 #include "IPrefsQuery.h"
 #include "MemAPILockGuard.h"
+#include "MemAPITask.h"
 #include "MemIds.h"
+#include "MemResult.h"
 #include "NS_LibCommands.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
+
+#include <vector>
 
 using namespace NS_MemAPIResult;
 
@@ -171,4 +177,35 @@ void ToralIMemAPI::askConsoleVersions() {
     NS_LibCommands::sendMemVersionRequest(this);
     mMemVersion->startTimeOutTimer();
     NS_LibCommands::sendSoftwareVersionRequest(this);
+}
+
+int16_t ToralIMemAPI::swapSceneImage(uint8_t*, uint32_t, bool) {
+    return kMemNotAvailable;
+}
+
+int32_t ToralIMemAPI::MAPI_swapHAParamsAndIOPatch(bool towardsStageBox) {
+    MemAPILockGuard lock(*this);
+    if ((MAPI_online() & kOnlineBoth) == kOnlineBoth)
+        return kFail;
+    CLibraryBase* scenes = mMemory ? mMemory->GetLibrary(0) : nullptr;
+    if (!scenes)
+        return kFail;
+    const uint32_t size = scenes->GetDataSize();
+    for (uint32_t entry = scenes->GetLibNumMin(); entry <= scenes->GetLibNumMax(); ++entry) {
+        const auto number = static_cast<uint16_t>(entry);
+        uint8_t* image = nullptr;
+        if (!scenes->HasValidData(number, false) || scenes->IsReadOnly(number) ||
+            scenes->GetIndLibAddress(number, &image) != 0 || !image)
+            continue;
+        // A converted entry gets its checksum again, so that it stays valid.
+        if (swapSceneImage(image, size, towardsStageBox) == 0)
+            scenes->SetCheckSum(number);
+    }
+    std::vector<uint8_t> current(size);
+    if (size > 0 && scenes->GetCurrentData(0, 0, current.data(), size, false) == 0 &&
+        swapSceneImage(current.data(), size, towardsStageBox) == 0)
+        scenes->SetCurrentData(0, 0, kAllPlanes, current.data(), size, false, 0);
+    if (MemAPITask* task = MAPI_memApiTaskObject(nullptr))
+        task->alert();
+    return kOk;
 }

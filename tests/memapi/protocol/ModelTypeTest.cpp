@@ -1,5 +1,7 @@
 // The console model kept in the memory, and the selected-channel link preference.
+#include "CLibraryBase.h"
 #include "CMarshallDispatcher.h"
+#include "CMixerMemory.h"
 #include "IClientServices.h"
 #include "MemIds.h"
 #include "NS_SyncUtil.h"
@@ -162,6 +164,44 @@ TEST_F(ModelTypeTest, ANewSessionStaysCleanThroughAModelChange) {
     EXPECT_FALSE(qself->newSession());
     api->MAPI_setModelType(0);
     EXPECT_TRUE(qself->DSL_documentDirty());
+}
+
+// Converts by inverting the last byte before the checksum word of every image it is given.
+class SwappingMemAPI : public ProtocolMemAPI {
+public:
+    std::vector<uint32_t> sizes;
+
+protected:
+    int16_t swapSceneImage(uint8_t* image, uint32_t size, bool) override {
+        sizes.push_back(size);
+        image[size - 5] ^= 0xFF;
+        return 0;
+    }
+};
+
+TEST_F(ModelTypeTest, TheStageBoxSwapConvertsWritableScenesAndKeepsThemValid) {
+    SwappingMemAPI swapping;
+    swapping.MAPI_associate(&port, &prefs, 0, nullptr);
+    swapping.MAPI_setOnline(3);
+    EXPECT_EQ(swapping.MAPI_swapHAParamsAndIOPatch(true), NS_MemAPIResult::kFail);
+    EXPECT_TRUE(swapping.sizes.empty());
+
+    swapping.MAPI_setOnline(1);
+    CLibraryBase* scenes = swapping.memory()->GetLibrary(0);
+    ASSERT_NE(scenes, nullptr);
+    const uint16_t entry = scenes->GetReadOnlyMax() + 1;
+    ASSERT_LE(entry, scenes->GetLibNumMax());
+    ASSERT_EQ(scenes->Store(0, 0, entry, 0, 0), 0);
+    ASSERT_TRUE(scenes->HasValidData(entry, true));
+    int writable = 0;
+    for (uint32_t e = scenes->GetLibNumMin(); e <= scenes->GetLibNumMax(); ++e)
+        writable += scenes->HasValidData(static_cast<uint16_t>(e), false) &&
+                    !scenes->IsReadOnly(static_cast<uint16_t>(e));
+    EXPECT_EQ(swapping.MAPI_swapHAParamsAndIOPatch(true), 0);
+    // Every writable scene and the current scene were converted, and each entry stays valid.
+    EXPECT_EQ(static_cast<int>(swapping.sizes.size()), writable + 1);
+    EXPECT_TRUE(scenes->HasValidData(entry, true));
+    QCoreApplication::sendPostedEvents();
 }
 
 TEST(MemAPIFactoryTest, EveryRequestMakesANewMemoryInterface) {
