@@ -1,6 +1,7 @@
 // The ranges and defaults that the console description names, and the value tables bound to
 // parameters: a table of N texts serves a parameter of exactly N values.
 #include "CElement.h"
+#include "CLibraryBase.h"
 #include "CMixerMemory.h"
 #include "ElementRows.h"
 #include "MemIds.h"
@@ -167,6 +168,35 @@ TEST_F(PowerOn, TheFactorySceneNamesTheChannelsAndEffectUnits) {
     const uint32_t types[] = {58, 59, 3, 7};
     for (uint32_t unit = 0; unit < 4; ++unit)
         EXPECT_EQ(Word(elem::kEffect, unit, p::kEffect::kEffectType), types[unit]) << unit;
+}
+
+// Every dynamics preset recalls into a processor that takes its type with values inside the limits
+// that type gives, and every effect preset likewise into effect unit 0.
+TEST_F(PowerOn, PresetsRecallWithinTheLimitsOfTheirType) {
+    CLibraryBase& dyn = *memory.GetLibrary(library::kDynamics);
+    for (uint16_t entry = 0; entry <= dyn.GetReadOnlyMax(); ++entry) {
+        int32_t type = -1;
+        ASSERT_EQ(dyn.ExtractIndParam(entry, elem::kInputDynamics1, p::kInputDynamics1::kDynaType, 0, &type),
+                  0);
+        // Gate and ducking run on the first processor only, the others on the second.
+        const uint16_t variant = type < 2 ? 0 : 1;
+        const uint32_t element = type < 2 ? elem::kInputDynamics1 : elem::kInputDynamics2;
+        ASSERT_EQ(dyn.Recall(variant, 0, entry, kPlaneMaskAll, false, 0), 0) << entry;
+        CElement& e = E(element);
+        EXPECT_EQ(e.GetIndParam(0, p::kInputDynamics1::kDynaType, true), type) << entry;
+        for (uint32_t q = p::kInputDynamics1::kDynaAttack; q <= p::kInputDynamics1::kDynaThreshold; ++q)
+            EXPECT_EQ(e.GetIndParam(0, q, false), e.GetIndParam(0, q, true))
+                << "entry " << entry << " param " << q;
+    }
+    CLibraryBase& fx = *memory.GetLibrary(library::kEffect);
+    CElement& unit = E(elem::kEffect);
+    for (uint16_t entry = fx.GetLibNumMin(); entry <= fx.GetReadOnlyMax(); ++entry) {
+        if (fx.Recall(0, 0, entry, kPlaneMaskAll, false, 0) != 0)
+            continue; // a type the unit cannot run
+        for (uint32_t q = p::kEffect::kEffectParam1; q <= p::kEffect::kEffectParam32; ++q)
+            EXPECT_EQ(unit.GetIndParam(0, q, false), unit.GetIndParam(0, q, true))
+                << "entry " << entry << " param " << q;
+    }
 }
 
 // What the factory and initial procedures leave: the guest user name, the port names and the blank
