@@ -382,6 +382,25 @@ TEST_F(ConsoleSessionTest, ABulkImageIsCollectedFromItsBlocks) {
               23);
 }
 
+TEST_F(ConsoleSessionTest, ThePortObjectSendsOnlySystemExclusiveWhileConnected) {
+    const QByteArray message = SimulatedConsole::paramChange(0, elem::kInputFader, 0, 1, 5);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(message.constData());
+    EXPECT_TRUE(io->write(message.size(), bytes));
+    EXPECT_TRUE(io->write(3, reinterpret_cast<const unsigned char*>("\x90\x40\x7F")));
+    io->associate(nullptr);
+    EXPECT_FALSE(io->write(message.size(), bytes));
+    io->associate(api.get());
+    io->setOutputPort(0);
+    EXPECT_FALSE(io->write(message.size(), bytes));
+    io->setOutputPort(7); // a port the host does not have
+    EXPECT_FALSE(io->write(message.size(), bytes));
+    io->setOutputPort(1);
+    EXPECT_TRUE(io->write(message.size(), bytes));
+    ASSERT_TRUE(waitUntil([&] { return console->received().size() == 2; }));
+    EXPECT_EQ(console->received()[0], message);
+    EXPECT_EQ(console->received()[1], message);
+}
+
 TEST_F(ConsoleSessionTest, AParameterQueryIsAnsweredWithTheConsolesValue) {
     goOnline();
     console->sendParamChange(elem::kInputFader, 0, 30, 1); // keep the editor's value apart

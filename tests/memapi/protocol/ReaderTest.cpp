@@ -111,6 +111,23 @@ TEST_F(ReaderTest, ConsoleChangeIsStoredWithItsChannelObservedAndNotEchoed) {
     EXPECT_TRUE(port.sent().isEmpty());
 }
 
+TEST_F(ReaderTest, TheDeviceNumberComesFromThePreferences) {
+    for (int stored : {3, 9}) {
+        prefs.setProperty(0, stored);
+        api->MAPI_associate(&port, &prefs, 0, nullptr);
+        const std::uint8_t device = stored > 7 ? 0 : static_cast<std::uint8_t>(stored);
+        port.clear();
+        api->MAPI_postParamChangeMIDImsg(elem::kInputFader, 0, 1, 5);
+        ASSERT_EQ(port.sent().size(), 1);
+        EXPECT_EQ(static_cast<std::uint8_t>(port.sent()[0][2]), 0x10 | device);
+        const std::uint8_t other = device == 0 ? 1 : 0;
+        feed(change(elem::kInputFader, 0, 1, 77, other));
+        EXPECT_NE(value(elem::kInputFader, 0, 1), 77);
+        feed(change(elem::kInputFader, 0, 1, 78 + device, device));
+        EXPECT_EQ(value(elem::kInputFader, 0, 1), 78 + device);
+    }
+}
+
 TEST_F(ReaderTest, ChangeWithoutTheF0ByteIsReadTheSame) {
     const QByteArray m = change(elem::kInputFader, 0, 2, 333);
     api->MAPI_readMIDI(m.constData() + 1, m.size() - 1, true, false);
