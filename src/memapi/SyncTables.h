@@ -22,6 +22,8 @@ namespace NS_SyncTables {
 
 // Rows end at category kEndCategory.
 constexpr std::uint16_t kEndCategory = 0x7FFF;
+// Generated from data/libinfo.txt.
+extern const TCAT_ID_Plus_LibKind gLibInfoTable[];
 const TCAT_ID_Plus_LibKind* libInfoTable();
 // The first row of a (non-negative) library kind; null when none.
 const TCAT_ID_Plus_LibKind* findLibInfo(int libKind);
