@@ -1,6 +1,7 @@
 // Reads, writes and the build of a whole memory from the built-in tables.
 #include "CElement.h"
 #include "CMixerMemory.h"
+#include "FactoryMemory.h"
 #include "MemResult.h"
 
 #include <benchmark/benchmark.h>
@@ -18,16 +19,6 @@ struct Address {
     uint32_t param;
     int32_t low;
     int32_t high;
-};
-
-struct BuiltMemory {
-    MemoryBuffers buffers;
-    MemoryGlobal global = buffers.Global();
-    CMixerMemory memory;
-    BuiltMemory() {
-        memory.Initialize(TableGlobal{}, global, 1, nullptr, nullptr);
-        memory.PowerOnReset(true);
-    }
 };
 
 // Addresses spread over every element with storage, so every kind is read.
@@ -57,8 +48,8 @@ std::vector<Address> MixedAddresses(CMixerMemory& m, bool withoutRelated) {
 }
 
 void BM_MillionReads(benchmark::State& state) {
-    BuiltMemory built;
-    const auto addresses = MixedAddresses(built.memory, false);
+    FactoryMemory built;
+    const auto addresses = MixedAddresses(built.memory(), false);
     for (auto _ : state) {
         int64_t sum = 0;
         for (const Address& a : addresses)
@@ -70,8 +61,8 @@ void BM_MillionReads(benchmark::State& state) {
 BENCHMARK(BM_MillionReads)->Unit(benchmark::kMillisecond);
 
 void BM_MillionRawReads(benchmark::State& state) {
-    BuiltMemory built;
-    const auto addresses = MixedAddresses(built.memory, false);
+    FactoryMemory built;
+    const auto addresses = MixedAddresses(built.memory(), false);
     for (auto _ : state) {
         int64_t sum = 0;
         for (const Address& a : addresses)
@@ -85,8 +76,8 @@ BENCHMARK(BM_MillionRawReads)->Unit(benchmark::kMillisecond);
 // Writes to elements without a related procedure, alternating between each parameter's limits
 // so that every write changes the value, with planes and callbacks as a real write has them.
 void BM_MillionWrites(benchmark::State& state) {
-    BuiltMemory built;
-    const auto addresses = MixedAddresses(built.memory, true);
+    FactoryMemory built;
+    const auto addresses = MixedAddresses(built.memory(), true);
     bool high = false;
     for (auto _ : state) {
         int changed = 0;
@@ -113,9 +104,9 @@ void BM_InitializeAndPowerOnReset(benchmark::State& state) {
 BENCHMARK(BM_InitializeAndPowerOnReset)->Unit(benchmark::kMillisecond);
 
 void BM_PowerOnReset(benchmark::State& state) {
-    BuiltMemory built;
+    FactoryMemory built;
     for (auto _ : state)
-        built.memory.PowerOnReset(true);
+        built.memory().PowerOnReset(true);
 }
 BENCHMARK(BM_PowerOnReset)->Unit(benchmark::kMillisecond);
 

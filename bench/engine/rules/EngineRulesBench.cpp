@@ -1,6 +1,7 @@
 // Writes that run a step rule and the console user-level check, and the mapping-table lookup.
 #include "CElement.h"
 #include "CMixerMemory.h"
+#include "FactoryMemory.h"
 #include "MemIds.h"
 #include "TUserLevelsBroker.h"
 
@@ -10,20 +11,10 @@ namespace {
 
 constexpr int kOperations = 1000000;
 
-struct BuiltMemory {
-    MemoryBuffers buffers;
-    MemoryGlobal global = buffers.Global();
-    CMixerMemory memory;
-    BuiltMemory() {
-        memory.Initialize(TableGlobal{}, global, 1, nullptr, nullptr);
-        memory.PowerOnReset(true);
-    }
-};
-
 // 10^6 equaliser gain writes from the console at user level 1: limits, step rule, key lookup, store.
 void SteppedWritesAtUserLevel(benchmark::State& state) {
-    BuiltMemory built;
-    CMixerMemory& m = built.memory;
+    FactoryMemory built;
+    CMixerMemory& m = built.memory();
     m.GetElement(elem::kUK_UserLevel)->SetIndParamCore(0, param::kUK_UserLevel::kUserLevel, 1, 0);
     CElement* key = m.GetElement(elem::kUK_Input_Processing);
     for (uint32_t ch = 0; ch < key->GetNumChannels(); ++ch)

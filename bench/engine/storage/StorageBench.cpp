@@ -3,6 +3,7 @@
 #include "CElement.h"
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
+#include "FactoryMemory.h"
 #include "MemIds.h"
 #include "MemResult.h"
 
@@ -12,16 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct BuiltMemory {
-    MemoryBuffers buffers;
-    MemoryGlobal global = buffers.Global();
-    CMixerMemory memory;
-    BuiltMemory() {
-        memory.Initialize(TableGlobal{}, global, 1, nullptr, nullptr);
-        memory.PowerOnReset(true);
-    }
-};
 
 // A scene whose faders and sends differ from the factory scene.
 void ScrambleScene(CMixerMemory& m, std::mt19937& rng) {
@@ -47,26 +38,26 @@ void FillEveryLibrary(CMixerMemory& m) {
 }
 
 void BM_CalcValidCacheOverEveryEntry(benchmark::State& state) {
-    BuiltMemory built;
-    FillEveryLibrary(built.memory);
+    FactoryMemory built;
+    FillEveryLibrary(built.memory());
     uint64_t bytes = 0;
-    for (uint32_t l = 0; l < built.memory.GetNumLibraries(); ++l) {
-        CLibraryBase* lib = built.memory.GetLibrary(l);
+    for (uint32_t l = 0; l < built.memory().GetNumLibraries(); ++l) {
+        CLibraryBase* lib = built.memory().GetLibrary(l);
         bytes += uint64_t(lib->GetLibNumMax() - lib->GetReadOnlyMax()) * lib->GetDataSize();
     }
     for (auto _ : state) {
-        for (uint32_t l = 0; l < built.memory.GetNumLibraries(); ++l)
-            built.memory.GetLibrary(l)->CalcValidCache();
+        for (uint32_t l = 0; l < built.memory().GetNumLibraries(); ++l)
+            built.memory().GetLibrary(l)->CalcValidCache();
     }
     state.SetBytesProcessed(static_cast<int64_t>(bytes * state.iterations()));
 }
 BENCHMARK(BM_CalcValidCacheOverEveryEntry)->Unit(benchmark::kMillisecond);
 
 void BM_StoreOneScene(benchmark::State& state) {
-    BuiltMemory built;
+    FactoryMemory built;
     std::mt19937 rng(1);
-    ScrambleScene(built.memory, rng);
-    CLibraryBase* scenes = built.memory.GetLibrary(0);
+    ScrambleScene(built.memory(), rng);
+    CLibraryBase* scenes = built.memory().GetLibrary(0);
     uint16_t n = 1;
     for (auto _ : state) {
         benchmark::DoNotOptimize(scenes->Store(0, 0, n, 0x7ff, 0));
@@ -77,12 +68,12 @@ BENCHMARK(BM_StoreOneScene)->Unit(benchmark::kMicrosecond);
 
 // Alternates two scenes that differ in faders and equalisers, so every recall delivers.
 void BM_RecallOneScene(benchmark::State& state) {
-    BuiltMemory built;
+    FactoryMemory built;
     std::mt19937 rng(2);
-    CLibraryBase* scenes = built.memory.GetLibrary(0);
-    ScrambleScene(built.memory, rng);
+    CLibraryBase* scenes = built.memory().GetLibrary(0);
+    ScrambleScene(built.memory(), rng);
     scenes->Store(0, 0, 1, 0x7ff, 0);
-    ScrambleScene(built.memory, rng);
+    ScrambleScene(built.memory(), rng);
     scenes->Store(0, 0, 2, 0x7ff, 0);
     uint16_t n = 1;
     for (auto _ : state) {
@@ -94,10 +85,10 @@ BENCHMARK(BM_RecallOneScene)->Unit(benchmark::kMicrosecond);
 
 // The scene delivered again onto itself: one comparison per row, no writes.
 void BM_RedeliverIdenticalScene(benchmark::State& state) {
-    BuiltMemory built;
+    FactoryMemory built;
     std::mt19937 rng(3);
-    ScrambleScene(built.memory, rng);
-    CLibraryBase* scenes = built.memory.GetLibrary(0);
+    ScrambleScene(built.memory(), rng);
+    CLibraryBase* scenes = built.memory().GetLibrary(0);
     scenes->Store(0, 0, 1, 0x7ff, 0);
     std::vector<uint8_t> image(scenes->GetDataSize(), 0);
     scenes->GetData(1, image.data(), static_cast<uint32_t>(image.size()), false);

@@ -5,6 +5,7 @@
 #include "CCollectionBase.h"
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
+#include "FactoryMemory.h"
 #include "MemResult.h"
 
 #include <cstddef>
@@ -13,19 +14,9 @@
 
 namespace {
 
-struct BuiltMemory {
-    MemoryBuffers buffers;
-    MemoryGlobal global = buffers.Global();
-    CMixerMemory memory;
-    BuiltMemory() {
-        memory.Initialize(TableGlobal{}, global, 1, nullptr, nullptr);
-        memory.PowerOnReset(true);
-    }
-};
-
 CMixerMemory& Memory() {
-    static BuiltMemory built;
-    return built.memory;
+    static FactoryMemory built;
+    return built.memory();
 }
 
 } // namespace

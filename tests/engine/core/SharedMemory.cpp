@@ -1,21 +1,15 @@
 #include "SharedMemory.h"
 
 #include "CElement.h"
+#include "FactoryMemory.h"
 #include "FaderTable.h"
 #include "RecordingCallback.h"
 
 namespace {
 
 struct Shared {
-    MemoryBuffers buffers;
-    MemoryGlobal global = buffers.Global();
-    CMixerMemory memory;
-    Shared() {
-        memory.Initialize(TableGlobal{}, global, 1, nullptr, nullptr);
-        memory.PowerOnReset(true);
-        memory.GetElement(0)->SetFadDBTable(TestFaderDbTable());
-        memory.SetCallbackProcForAllEvents(kPlaneMaskNotPeer, RecordingCallback);
-    }
+    FactoryMemory built;
+    Shared() { built.memory().SetCallbackProcForAllEvents(kPlaneMaskNotPeer, RecordingCallback); }
 };
 
 } // namespace
@@ -26,7 +20,7 @@ const int16_t* TestFaderDbTable() {
 
 CMixerMemory& SharedMemory() {
     static Shared shared;
-    return shared.memory;
+    return shared.built.memory();
 }
 
 void ResetSharedMemory() {
