@@ -475,29 +475,41 @@ bool CLibraryBase::CheckBufferCheckSum(const uint8_t* image) {
 
 // ---- attribute, protect and version ----
 
-int16_t CLibraryBase::SetLibAttribute(uint16_t raw, uint8_t attribute) {
+int16_t CLibraryBase::EntryAddress(uint16_t raw, uint8_t** pointer) {
+    if (raw > GetLibNumMax())
+        return kMemOutOfRange;
+    return GetIndLibAddressRaw(raw, pointer);
+}
+
+int16_t CLibraryBase::WritableEntryAddress(uint16_t raw, uint8_t** pointer) {
     if (raw > GetLibNumMax())
         return kMemOutOfRange;
     if (raw <= GetReadOnlyMax())
         return kMemReadOnly;
+    return GetIndLibAddressRaw(raw, pointer);
+}
+
+void CLibraryBase::RenewEntryCheckSum(uint8_t* image) const {
+    const uint32_t size = EntrySize(image[kVariantByte]);
+    if (size != 0)
+        mem_StoreCheckSumLong(image, size);
+}
+
+int16_t CLibraryBase::SetLibAttribute(uint16_t raw, uint8_t attribute) {
     uint8_t* p = nullptr;
-    const int16_t r = GetIndLibAddressRaw(raw, &p);
+    const int16_t r = WritableEntryAddress(raw, &p);
     if (r != kMemOk)
         return r;
     p[kAttributeByte] = static_cast<uint8_t>((p[kAttributeByte] & ~1u) | (attribute & 1u));
-    const uint32_t size = EntrySize(p[kVariantByte]);
-    if (size != 0)
-        mem_StoreCheckSumLong(p, size);
+    RenewEntryCheckSum(p);
     return kMemOk;
 }
 
 int16_t CLibraryBase::GetLibAttribute(uint16_t raw, uint8_t* attribute) {
     if (attribute)
         *attribute = 0;
-    if (raw > GetLibNumMax())
-        return kMemOutOfRange;
     uint8_t* p = nullptr;
-    const int16_t r = GetIndLibAddressRaw(raw, &p);
+    const int16_t r = EntryAddress(raw, &p);
     if (r != kMemOk)
         return r;
     if (attribute)
@@ -506,28 +518,20 @@ int16_t CLibraryBase::GetLibAttribute(uint16_t raw, uint8_t* attribute) {
 }
 
 int16_t CLibraryBase::SetVersion(uint16_t raw, uint16_t version) {
-    if (raw > GetLibNumMax())
-        return kMemOutOfRange;
-    if (raw <= GetReadOnlyMax())
-        return kMemReadOnly;
     uint8_t* p = nullptr;
-    const int16_t r = GetIndLibAddressRaw(raw, &p);
+    const int16_t r = WritableEntryAddress(raw, &p);
     if (r != kMemOk)
         return r;
     mem_WriteBE16(p + kVersionOffset, version);
-    const uint32_t size = EntrySize(p[kVariantByte]);
-    if (size != 0)
-        mem_StoreCheckSumLong(p, size);
+    RenewEntryCheckSum(p);
     return kMemOk;
 }
 
 int16_t CLibraryBase::GetVersion(uint16_t raw, uint16_t* version) {
     if (version)
         *version = 0;
-    if (raw > GetLibNumMax())
-        return kMemOutOfRange;
     uint8_t* p = nullptr;
-    const int16_t r = GetIndLibAddressRaw(raw, &p);
+    const int16_t r = EntryAddress(raw, &p);
     if (r != kMemOk)
         return r;
     if (version)
@@ -963,12 +967,8 @@ int16_t CLibraryBase::ReplaceIndParam(uint16_t number, uint32_t element, uint32_
 // ---- collect and deliver of entries ----
 
 int16_t CLibraryBase::CollectParams(uint16_t, uint16_t channel, uint16_t raw) {
-    if (raw > GetLibNumMax())
-        return kMemOutOfRange;
-    if (raw <= GetReadOnlyMax())
-        return kMemReadOnly;
     uint8_t* p = nullptr;
-    const int16_t r = GetIndLibAddressRaw(raw, &p);
+    const int16_t r = WritableEntryAddress(raw, &p);
     if (r != kMemOk)
         return r;
     const int16_t c = CollectParamsCore(channel, p, false);

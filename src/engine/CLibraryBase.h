@@ -194,6 +194,11 @@ protected:
     // The image size of an entry whose byte 19 names `variant`; 0 for a variant the library lacks.
     uint32_t EntrySize(uint8_t variant) const;
     bool IsProtectedEntry(uint16_t number);
+    // The bytes of raw index `raw`: -1 beyond the library; the writable form also refuses presets (-5).
+    int16_t EntryAddress(uint16_t raw, uint8_t** pointer);
+    int16_t WritableEntryAddress(uint16_t raw, uint8_t** pointer);
+    // Renews the checksum of a stored entry after a header byte changed.
+    void RenewEntryCheckSum(uint8_t* image) const;
     bool KeySelectPreview() const;
     int16_t CheckChannel(uint16_t channel);
     int16_t ResolveRecallNumber(uint16_t channel, uint16_t entry, uint16_t* number);
