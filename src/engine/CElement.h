@@ -190,6 +190,7 @@ public:
     int16_t GetParamsInGroup(uint32_t group, uint32_t ch, uint32_t* first, int32_t* values) const;
 
 protected:
+    int16_t CheckParamBlock(uint32_t param, uint32_t length, const void* buffer) const;
     const ParamDesc* Desc(uint32_t param) const;
     TElementGlobal::ClientRec& Client() const;
     CElement** Elements() const;

@@ -169,17 +169,28 @@ uint32_t CElement::GetIndParamBlockSize(uint32_t param, uint32_t count) const {
     return count * size;
 }
 
-int16_t CElement::GetIndParamBlock(uint32_t param, uint32_t length, void* destination) const {
+// The checks shared by block reads and writes, made before any byte is touched: the parameter, the
+// buffer's length and its alignment for the parameter's width.
+int16_t CElement::CheckParamBlock(uint32_t param, uint32_t length, const void* buffer) const {
     const uint32_t size = GetIndParamBlockSize(param, mChannels);
     if (param >= mParams || size == 0)
         return kMemOutOfRange;
     if (length < size)
         return kMemBufferTooSmall;
+    const uint8_t width = Desc(param)->kind & 0x7f;
+    if (buffer == nullptr || !HasStorage() || (width == kKindWord && !Aligned(buffer, 2)) ||
+        (width == kKindLong && !Aligned(buffer, 4)))
+        return kMemNotAvailable;
+    return kMemOk;
+}
+
+int16_t CElement::GetIndParamBlock(uint32_t param, uint32_t length, void* destination) const {
+    const int16_t check = CheckParamBlock(param, length, destination);
+    if (check != kMemOk)
+        return check;
+    const uint32_t size = GetIndParamBlockSize(param, mChannels);
     const uint8_t kind = Desc(param)->kind;
     const uint8_t width = kind & 0x7f;
-    if (destination == nullptr || !HasStorage() || (width == kKindWord && !Aligned(destination, 2)) ||
-        (width == kKindLong && !Aligned(destination, 4)))
-        return kMemNotAvailable;
     const uint8_t* col = ColumnFor(param);
     auto* out = static_cast<uint8_t*>(destination);
     if (width == kKindBit || width == kKindByte) {
@@ -199,16 +210,10 @@ int16_t CElement::GetIndParamBlock(uint32_t param, uint32_t length, void* destin
 }
 
 int16_t CElement::SetIndParamBlock(uint32_t param, uint32_t length, const void* source, uint32_t mask) {
-    const uint32_t size = GetIndParamBlockSize(param, mChannels);
-    if (param >= mParams || size == 0)
-        return kMemOutOfRange;
-    if (length < size)
-        return kMemBufferTooSmall;
+    const int16_t check = CheckParamBlock(param, length, source);
+    if (check != kMemOk)
+        return check;
     const uint8_t kind = Desc(param)->kind;
-    const uint8_t width = kind & 0x7f;
-    if (source == nullptr || !HasStorage() || (width == kKindWord && !Aligned(source, 2)) ||
-        (width == kKindLong && !Aligned(source, 4)))
-        return kMemNotAvailable;
     const auto* in = static_cast<const uint8_t*>(source);
     for (uint32_t ch = 0; ch < mChannels; ++ch) {
         int32_t v = 0;
