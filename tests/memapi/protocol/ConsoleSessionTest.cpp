@@ -130,11 +130,24 @@ protected:
     }
     int value(int e, int p, int c) { return api->MAPI_getIndParam(e, p, c, false, nullptr); }
     void advanceWhenWaiting(int ms, std::function<bool()> also = {}) {
+        // Gives up after a safety deadline so a wait that ended early fails the test, not hangs it.
         threads.emplace_back([this, ms, also] {
-            while (!clock->waiting() || (also && !also()))
+            QDeadlineTimer deadline(20000);
+            while (!clock->waiting() || (also && !also())) {
+                if (deadline.hasExpired())
+                    return;
                 QThread::msleep(1);
+            }
             clock->advance(ms);
         });
+    }
+    // Everything the console sent before this has been read by the editor: the host reads a port's
+    // messages in order, so a marker change that has been stored comes after them.
+    void drainConsole() {
+        static int marker = 100;
+        ++marker;
+        console->sendParamChange(elem::kInputFader, 0, 31, marker);
+        ASSERT_TRUE(waitUntil([&] { return value(elem::kInputFader, 0, 31) == marker; }));
     }
 
     CMarshallDispatcher dispatcher;
@@ -335,7 +348,7 @@ TEST_F(ConsoleSessionTest, UnacknowledgedLibraryCommandsTimeOut) {
     EXPECT_EQ(NS_LibCommands::sendLibEditCommand(api.get(), NS_LibCommands::eClear, 3, 0, 0, "SCENE___"),
               1460);
     console->releaseAnswers();
-    ASSERT_TRUE(system->source(0).waitUntilDelivered());
+    drainConsole();
     // A dropped answer likewise.
     console->dropNextAnswers(1);
     advanceWhenWaiting(NS_LibCommands::kReplyTimeoutMs);

@@ -10,6 +10,7 @@
 #include "TResponseHandler.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -96,9 +97,14 @@ protected:
     }
     // Moves the clock once the waiter waits and the given number of answers came in.
     void advanceWhenWaiting(int ms, int afterAnswers = 0) {
+        // Gives up after a safety deadline so a wait that ended early fails the test, not hangs it.
         spawn([this, ms, afterAnswers] {
-            while (!clock->waiting() || fed.load() < afterAnswers)
+            QDeadlineTimer deadline(20000);
+            while (!clock->waiting() || fed.load() < afterAnswers) {
+                if (deadline.hasExpired())
+                    return;
                 QThread::msleep(1);
+            }
             clock->advance(ms);
         });
     }
