@@ -144,8 +144,7 @@ protected:
     // Everything the console sent before this has been read by the editor: the host reads a port's
     // messages in order, so a marker change that has been stored comes after them.
     void drainConsole() {
-        static int marker = 100;
-        ++marker;
+        const int marker = value(elem::kInputFader, 0, 31) == 1 ? 2 : 1; // not the value it has now
         console->sendParamChange(elem::kInputFader, 0, 31, marker);
         ASSERT_TRUE(waitUntil([&] { return value(elem::kInputFader, 0, 31) == marker; }));
     }
@@ -347,6 +346,7 @@ TEST_F(ConsoleSessionTest, UnacknowledgedLibraryCommandsTimeOut) {
     advanceWhenWaiting(NS_LibCommands::kReplyTimeoutMs);
     EXPECT_EQ(NS_LibCommands::sendLibEditCommand(api.get(), NS_LibCommands::eClear, 3, 0, 0, "SCENE___"),
               1460);
+    ASSERT_TRUE(console->waitUntilIdle()); // the answer exists and is held, not yet to come
     console->releaseAnswers();
     drainConsole();
     // A dropped answer likewise.

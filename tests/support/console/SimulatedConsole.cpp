@@ -43,6 +43,7 @@ SimulatedConsole::SimulatedConsole(k9::platform::VirtualMidiSource& toEditor,
         mMemory = std::move(memory);
     }
     mHandledPackets = mFromEditor.packets().size();
+    mAnsweredPackets = mHandledPackets;
     mThread = std::thread([this] { run(); });
 }
 
@@ -81,6 +82,11 @@ void SimulatedConsole::run() {
                     handle(message);
             }
         }
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mAnsweredPackets = mHandledPackets;
+        }
+        mChanged.notify_all();
     }
 }
 
@@ -379,6 +385,13 @@ bool SimulatedConsole::waitForReceived(int count, int timeoutMs) const {
     std::unique_lock<std::mutex> lock(mMutex);
     return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                              [&] { return mReceived.size() >= count; });
+}
+
+bool SimulatedConsole::waitUntilIdle(int timeoutMs) const {
+    const int sent = mFromEditor.packets().size();
+    std::unique_lock<std::mutex> lock(mMutex);
+    return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return mAnsweredPackets >= sent; });
 }
 
 void SimulatedConsole::clearReceived() {

@@ -72,6 +72,9 @@ public:
     // ---- What it saw and keeps ----
     QList<QByteArray> received() const;
     bool waitForReceived(int count, int timeoutMs = 10000) const;
+    // Everything the editor has sent so far has been read and answered (the answers are queued,
+    // held or on their way); the console works on a thread of its own and may lag behind.
+    bool waitUntilIdle(int timeoutMs = 10000) const;
     void clearReceived();
     int value(int element, int param, int channel) const;
     CMixerMemory* memory() const { return mMemory.get(); }
@@ -132,6 +135,7 @@ private:
     std::atomic<bool> mCorruptChecksum{false};
     std::atomic<bool> mStop{false};
     int mHandledPackets = 0;
+    int mAnsweredPackets = 0; // guarded by mMutex
     std::thread mThread;
 };
 
