@@ -1,4 +1,5 @@
 // The console model kept in the memory, and the selected-channel link preference.
+#include "AssociatedMemAPITest.h"
 #include "CLibraryBase.h"
 #include "CMarshallDispatcher.h"
 #include "CMixerMemory.h"
@@ -26,27 +27,13 @@ using namespace prototest;
 
 namespace {
 
-class ModelTypeTest : public ::testing::Test {
+class ModelTypeTest : public AssociatedMemAPITest<ProtocolMemAPI> {
 protected:
-    void SetUp() override {
-        testApp();
-        api = std::make_unique<ProtocolMemAPI>();
-        api->MAPI_associate(&port, &prefs, 0, nullptr);
-    }
-    void TearDown() override {
-        QCoreApplication::sendPostedEvents();
-        api.reset();
-        QCoreApplication::sendPostedEvents();
-    }
+    ModelTypeTest() { startOnline = false; }
     void storeCode(quint32 code) {
         api->MAPI_setIndParam(elem::kBackupModelName, param::kBackupModelName::kModelName2, 0,
                               static_cast<int>(code), 2047, IMemAPI::eNoPostAction);
     }
-
-    CMarshallDispatcher dispatcher;
-    RecordingPort port;
-    MapPrefs prefs;
-    std::unique_ptr<ProtocolMemAPI> api;
 };
 
 TEST_F(ModelTypeTest, TheStoredCodeGivesTheModelType) {

@@ -1,5 +1,6 @@
 // Named functions from the console, decoded into library operations, selective receptions and
 // channel operations; and the library commands the editor sends.
+#include "AssociatedMemAPITest.h"
 #include "CLibraryBase.h"
 #include "CMarshallDispatcher.h"
 #include "CMixerMemory.h"
@@ -55,25 +56,8 @@ protected:
     }
 };
 
-class NamedFunctionTest : public ::testing::Test {
+class NamedFunctionTest : public AssociatedMemAPITest<RecordingMemAPI> {
 protected:
-    void SetUp() override {
-        testApp();
-        api = std::make_unique<RecordingMemAPI>();
-        api->MAPI_associate(&port, &prefs, 0, nullptr);
-        api->MAPI_setOnline(3);
-    }
-    void TearDown() override {
-        QCoreApplication::sendPostedEvents();
-        api.reset();
-        QCoreApplication::sendPostedEvents();
-    }
-    void feed(const QByteArray& m) { api->MAPI_readMIDI(m.constData(), m.size(), false, false); }
-
-    CMarshallDispatcher dispatcher;
-    RecordingPort port;
-    MapPrefs prefs;
-    std::unique_ptr<RecordingMemAPI> api;
 };
 
 struct LibraryCase {

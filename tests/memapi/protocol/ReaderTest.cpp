@@ -1,5 +1,6 @@
 // The reader: every incoming message is checked whole before anything is read or written; a
 // parameter change from the console is stored with its real channel, observed and not echoed.
+#include "AssociatedMemAPITest.h"
 #include "CElement.h"
 #include "CMarshallDispatcher.h"
 #include "CMixerMemory.h"
@@ -50,22 +51,8 @@ public:
     std::vector<std::tuple<int, int, int>> params;
 };
 
-class ReaderTest : public ::testing::Test {
+class ReaderTest : public AssociatedMemAPITest<ProtocolMemAPI> {
 protected:
-    void SetUp() override {
-        testApp();
-        api = std::make_unique<ProtocolMemAPI>();
-        api->MAPI_associate(&port, &prefs, 0, nullptr);
-        api->MAPI_setOnline(3);
-    }
-    void TearDown() override {
-        QCoreApplication::sendPostedEvents();
-        api.reset();
-        QCoreApplication::sendPostedEvents();
-    }
-    void feed(const QByteArray& message) {
-        api->MAPI_readMIDI(message.constData(), message.size(), false, false);
-    }
     int value(int e, int p, int c) { return api->MAPI_getIndParam(e, p, c, false, nullptr); }
     static QByteArray change(int e, int p, int c, std::int32_t v, std::uint8_t device = 0) {
         QByteArray m(NS_SyncUtil::kParamChangeSize, '\0');
@@ -91,11 +78,6 @@ protected:
                     return e;
         return -1;
     }
-
-    CMarshallDispatcher dispatcher;
-    RecordingPort port;
-    MapPrefs prefs;
-    std::unique_ptr<ProtocolMemAPI> api;
 };
 
 TEST_F(ReaderTest, ConsoleChangeIsStoredWithItsChannelObservedAndNotEchoed) {

@@ -1,5 +1,6 @@
 // Waiting for the console's answers: each handler ends only on its own answer, time-outs give
 // 1460 on an injected clock, questions wait their turn, and a waiter lets go of the memory lock.
+#include "AssociatedMemAPITest.h"
 #include "CMarshallDispatcher.h"
 #include "MemIds.h"
 #include "NS_LibCommands.h"
@@ -44,16 +45,12 @@ QByteArray change(int e, int p, int c, int v) {
     return m;
 }
 
-class ResponseHandlerTest : public ::testing::Test {
+class ResponseHandlerTest : public AssociatedMemAPITest<ProtocolMemAPI> {
 protected:
-    void SetUp() override {
-        testApp();
-        api = std::make_unique<ProtocolMemAPI>();
+    void beforeAssociate() override {
         clock = std::make_shared<FakeProtocolClock>();
         api->setProtocolClock(clock);
         port.clock = clock.get();
-        api->MAPI_associate(&port, &prefs, 0, nullptr);
-        api->MAPI_setOnline(3);
     }
     void TearDown() override {
         std::vector<std::thread> running;
@@ -63,10 +60,8 @@ protected:
         }
         for (auto& t : running)
             t.join();
-        QCoreApplication::sendPostedEvents();
-        api.reset();
+        AssociatedMemAPITest::TearDown();
     }
-    void feed(const QByteArray& m) { api->MAPI_readMIDI(m.constData(), m.size(), false, false); }
     // The background task may send parameters of its own at any time; they are not questions.
     static bool isParameterChange(const QByteArray& sent) {
         return sent.size() == 18 && static_cast<std::uint8_t>(sent[5]) == NS_SyncUtil::kFnParam;
@@ -109,11 +104,7 @@ protected:
         });
     }
 
-    CMarshallDispatcher dispatcher;
-    RecordingPort port;
-    MapPrefs prefs;
     std::shared_ptr<FakeProtocolClock> clock;
-    std::unique_ptr<ProtocolMemAPI> api;
     std::mutex threadsLock;
     std::vector<std::thread> threads;
     std::atomic<int> fed{0};
