@@ -96,6 +96,10 @@ public:
     TCollectionShared* AcquireCollectionShared();
     void ReleaseCollectionShared();
 
+    // Set while the rules of one cue switch run, so that the selection rules know the cue engine is at work.
+    bool GetCueSelLinkProc() const { return mCueSelLinkProc; }
+    void SetCueSelLinkProc(bool on) { mCueSelLinkProc = on; }
+
 private:
     void ReleaseAll();
     uint8_t* UsedWord(const MemAreaLayout& area) const;
@@ -125,6 +129,7 @@ private:
     std::unique_ptr<TCollectionShared> mCollectionShared;
     TableGlobal mTables;
     LcdPopupCancelProc mLcdPopupCancel = nullptr;
+    bool mCueSelLinkProc = false;
     // Blocks served from the heap because their area was full; freed with the memory.
     std::vector<std::unique_ptr<uint64_t[]>> mOverflowBlocks;
 };
