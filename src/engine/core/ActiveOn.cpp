@@ -1,6 +1,7 @@
 #include "ActiveOn.h"
 
 #include "CElement.h"
+#include "ElementAccess.h"
 #include "MemIds.h"
 
 namespace {
@@ -38,7 +39,7 @@ bool mem_GetActiveOn(CElement** elements, uint32_t onElement, uint32_t c) {
     if (row == nullptr)
         return false;
     auto get = [&](uint32_t element, uint32_t ch, uint32_t param) {
-        CElement* e = elements[element];
+        CElement* e = mem_ElementAt(elements, element);
         return e ? e->GetIndParamCore(ch, param) : 0;
     };
     if (get(row->on, c, 0) == 0)

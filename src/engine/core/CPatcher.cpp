@@ -1,6 +1,7 @@
 #include "CPatcher.h"
 
 #include "CElement.h"
+#include "ElementAccess.h"
 #include "MemIds.h"
 #include "MemResult.h"
 
@@ -170,7 +171,7 @@ void CPatcher::ConnectMemAPI(CElement** elements) {
         const TPortAddress a = dst->GetPatchAddress();
         if (!a.IsAddress())
             continue;
-        CElement* e = elements[a.element];
+        CElement* e = mem_ElementAt(elements, a.element);
         if (e == nullptr)
             continue;
         const int32_t v = e->GetIndParamCore(a.channel, a.param);
@@ -210,7 +211,7 @@ int16_t CPatcher::Resolve(const char* srcName, uint32_t srcIndex, const char* ds
     *dst = FindDstPort(dstName, dstIndex);
     if (*src == nullptr || *dst == nullptr || mElements == nullptr || !(*dst)->GetPatchAddress().IsAddress())
         return kMemNotAvailable;
-    if (mElements[(*dst)->GetPatchAddress().element] == nullptr)
+    if (mem_ElementAt(mElements, (*dst)->GetPatchAddress().element) == nullptr)
         return kMemNotAvailable;
     return kMemOk;
 }
@@ -224,7 +225,7 @@ int16_t CPatcher::Connect(const char* srcName, uint32_t srcIndex, const char* ds
     if (!dst->CanConnect(src))
         return kMemOutOfRange;
     const TPortAddress a = dst->GetPatchAddress();
-    return mElements[a.element]->SetIndParamAndDirty(a.channel, a.param, int32_t(src->GetSelID() + 1), flags,
+    return mem_ElementAt(mElements, a.element)->SetIndParamAndDirty(a.channel, a.param, int32_t(src->GetSelID() + 1), flags,
                                                      0);
 }
 
@@ -235,5 +236,5 @@ int16_t CPatcher::Disconnect(const char* srcName, uint32_t srcIndex, const char*
     if (r != kMemOk)
         return r;
     const TPortAddress a = dst->GetPatchAddress();
-    return mElements[a.element]->SetIndParamAndDirty(a.channel, a.param, 0, flags, 0);
+    return mem_ElementAt(mElements, a.element)->SetIndParamAndDirty(a.channel, a.param, 0, flags, 0);
 }

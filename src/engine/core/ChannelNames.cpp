@@ -1,6 +1,7 @@
 #include "ChannelNames.h"
 
 #include "CElement.h"
+#include "ElementAccess.h"
 #include "MemIds.h"
 #include "MemResult.h"
 #include "MemTableTypes.h"
@@ -22,7 +23,7 @@ constexpr uint16_t kFirstDisplayDCA = 83;
 constexpr uint32_t kDisplayModePreference = 4;
 
 int32_t Core(CElement** elements, uint32_t element, uint32_t ch, uint32_t param) {
-    CElement* e = elements ? elements[element] : nullptr;
+    CElement* e = mem_ElementAt(elements, element);
     return e ? e->GetIndParamCore(ch, param) : 0;
 }
 
@@ -144,7 +145,7 @@ uint32_t mem_GetPatchAssignNum(CElement** elements, bool outputSide, uint32_t va
         return 0;
     uint32_t count = 0;
     auto countIn = [&](uint32_t element, bool allParams) {
-        CElement* e = elements[element];
+        CElement* e = mem_ElementAt(elements, element);
         if (e == nullptr)
             return;
         const uint32_t params = allParams ? e->GetNumParams() : 1;

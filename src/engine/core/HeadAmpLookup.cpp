@@ -1,6 +1,7 @@
 #include "HeadAmpLookup.h"
 
 #include "CElement.h"
+#include "ElementAccess.h"
 #include "MemIds.h"
 #include "MemResult.h"
 
@@ -14,7 +15,7 @@ constexpr int32_t kFirstCascade = 1, kLastCascade = 32;
 constexpr uint32_t kInputs = 56;
 
 int32_t Get(CElement** elements, uint32_t element, uint32_t ch, uint32_t param) {
-    CElement* e = elements ? elements[element] : nullptr;
+    CElement* e = mem_ElementAt(elements, element);
     return e ? e->GetIndParamCore(ch, param) : 0;
 }
 
@@ -32,7 +33,7 @@ int32_t FindPort(CElement** elements, int32_t v, uint32_t ports, bool needValid)
 }
 
 uint32_t Ports(CElement** elements) {
-    CElement* e = elements ? elements[elem::kSetupWK370] : nullptr;
+    CElement* e = mem_ElementAt(elements, elem::kSetupWK370);
     return e ? e->GetNumChannels() : 0;
 }
 
@@ -72,7 +73,7 @@ void mem_FindWK370FromInpatch(CElement** elements, uint16_t value, WK370Params* 
     }
     if (!ok) {
         r = WK370Params{};
-        CElement* wk = elements ? elements[elem::kWK370] : nullptr;
+        CElement* wk = mem_ElementAt(elements, elem::kWK370);
         r.filterFrequency = wk ? uint8_t(wk->GetIndParamDefault(param::kWK370::kWK370HPFFreq1)) : 0;
     }
     if (out)
@@ -112,8 +113,8 @@ bool mem_ConnectedHAInfo(CElement** elements, uint8_t value, TParamAddress* gain
 }
 
 void mem_UpdateHAProxy(CElement** elements, uint32_t mask) {
-    CElement* patch = elements ? elements[elem::kPatchInInput] : nullptr;
-    CElement* proxy = elements ? elements[elem::kBackupInputHA] : nullptr;
+    CElement* patch = mem_ElementAt(elements, elem::kPatchInInput);
+    CElement* proxy = mem_ElementAt(elements, elem::kBackupInputHA);
     if (patch == nullptr || proxy == nullptr)
         return;
     uint8_t sources[kInputs];

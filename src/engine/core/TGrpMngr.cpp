@@ -142,12 +142,12 @@ int32_t TGrpMngr::parameterChanged(uint32_t mask, ElemParamRec* rec, TGroupSelec
     if (!(returnChannel ? (entry->flags & kGroupingFlagReturn) : (entry->flags & kGroupingFlagChannel)))
         return 0;
     CElement* target = Element(rec->element);
-    if (target == nullptr)
+    CElement* groups = Element(elem::kGroupID_Input);
+    if (target == nullptr || groups == nullptr)
         return 0;
     const bool relativeGroup = GroupIsRelative(g);
     const bool headAmpMode = rec->element == static_cast<uint32_t>(elem::kBackupInputHA) && relativeGroup;
     CElement* reference = referenceElement >= 0 ? Element(static_cast<uint32_t>(referenceElement)) : nullptr;
-    CElement* groups = Element(elem::kGroupID_Input);
     const uint32_t partner = w ^ 1;
 
     // A held select key: the group stays, and the references are taken again.
