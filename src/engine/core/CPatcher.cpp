@@ -225,8 +225,8 @@ int16_t CPatcher::Connect(const char* srcName, uint32_t srcIndex, const char* ds
     if (!dst->CanConnect(src))
         return kMemOutOfRange;
     const TPortAddress a = dst->GetPatchAddress();
-    return mem_ElementAt(mElements, a.element)->SetIndParamAndDirty(a.channel, a.param, int32_t(src->GetSelID() + 1), flags,
-                                                     0);
+    return mem_ElementAt(mElements, a.element)
+        ->SetIndParamAndDirty(a.channel, a.param, int32_t(src->GetSelID() + 1), flags, 0);
 }
 
 int16_t CPatcher::Disconnect(const char* srcName, uint32_t srcIndex, const char* dstName, uint32_t dstIndex,
