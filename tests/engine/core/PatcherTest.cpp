@@ -3,6 +3,7 @@
 #include "FactoryMemory.h"
 #include "MemIds.h"
 #include "MemResult.h"
+#include "NameVocabularies.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,9 @@ TEST_F(PatcherTest, PortCountsAndSerials) {
         EXPECT_EQ(P(c.row).Sources().portPtrs.size(), c.sources);
         EXPECT_EQ(P(c.row).Destinations().portPtrs.size(), c.destinations);
     }
+    // Source value v names the source of serial v - 1; value 0 names none.
+    EXPECT_EQ(P(0).Sources().portPtrs.size() + 1, vocab::kInputSourceNamesCount);
+    EXPECT_EQ(P(2).Sources().portPtrs.size() + 1, vocab::kOutputSourceNamesCount);
     CPatchPortBase* slot2 = P(0).FindSrcPort("SLOT2 IN", 15);
     ASSERT_NE(slot2, nullptr);
     EXPECT_EQ(slot2->GetSelID(), 87u);
