@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -159,6 +160,32 @@ TEST_F(GroupingTest, AbsoluteParameterTakesTheSameValue) {
         2);
     EXPECT_EQ(Core(elem::kInputEQ, 5, param::kInputEQ::kEQ1G), 33);
     EXPECT_EQ(Core(elem::kInputEQ, 40, param::kInputEQ::kEQ1G), 33);
+}
+
+std::vector<uint32_t> gExtraCalls;
+void RecordExtra(CElement**, uint32_t a, uint32_t, uint32_t member, uint32_t) {
+    gExtraCalls.push_back(a * 100 + member);
+}
+
+TEST_F(GroupingTest, SendFilterAndExtraStep) {
+    Join(6, {1, 2, 3});
+    const uint32_t param = param::kInputToMix::kMix1Level;
+    const uint32_t filter = 0x1 | (1u << 4); // mix send levels, mix 1
+    const TXtraRelatedProcInfo extra{RecordExtra, 7, 0};
+    gExtraCalls.clear();
+    ElemParamRec rec{elem::kInputToMix, 1, param, 500};
+    EXPECT_EQ(grp.parameterChanged(0x7ff, &rec, G::kSelInput, kAllGroupAttributes, &filter, -1, &extra,
+                                   G::kIdentityReferenceMap),
+              2);
+    EXPECT_EQ(Core(elem::kInputToMix, 3, param), 500);
+    EXPECT_EQ(gExtraCalls, (std::vector<uint32_t>{702, 703}));
+    // Mix 1 left out of the linked buses: the send stays on its channel.
+    Raw(elem::kGroupSelectorMask, 0, param::kGroupSelectorMask::kMixMatrixSelectorMask, 0x0fffffef);
+    rec.value = 600;
+    EXPECT_EQ(grp.parameterChanged(0x7ff, &rec, G::kSelInput, kAllGroupAttributes, &filter, -1, &extra,
+                                   G::kIdentityReferenceMap),
+              0);
+    EXPECT_EQ(Core(elem::kInputToMix, 3, param), 500);
 }
 
 TEST_F(GroupingTest, GroupCodes) {

@@ -73,6 +73,14 @@ TEST_F(PatcherTest, PortCountsAndSerials) {
     EXPECT_EQ(lo, 0xffffffffu);
 }
 
+TEST_F(PatcherTest, PowerOnResetBuildsTheFactoryGraph) {
+    // The factory patch feeds input channel n from input port n and omni output n from mix n.
+    EXPECT_EQ(P(0).FindDstPort("INPUT", 6)->GetConnection(0), P(0).FindSrcPort("ADIN", 6));
+    EXPECT_EQ(P(1).FindDstPort("INPUT", 6)->GetConnection(0), P(1).FindSrcPort("ADIN", 6));
+    EXPECT_EQ(P(2).FindDstPort("OMNI OUT", 2)->GetConnection(0), P(2).FindSrcPort("MIX", 2));
+    EXPECT_EQ(P(3).FindDstPort("ES OUT", 2)->GetConnection(0), P(3).FindSrcPort("MIX", 2));
+}
+
 TEST_F(PatcherTest, RebuildFollowsTheParametersWithinTheLimits) {
     ClearPatches();
     EXPECT_EQ(Connected(P(0).Destinations()), 0u);
