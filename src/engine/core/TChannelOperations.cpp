@@ -316,9 +316,15 @@ int32_t TChannelOperations::channelMove(TGrpMngr::TGroupSelector selector, uint1
         if (pairMode && to + 1 < channels)
             channelPasteClipboard(selector, uint16_t(to + 1), 1, mask, G::kClipboardIdentityPartner, true);
     }
+    // Each side of a moved pair comes from its own clipboard: the pair group must not carry one onto the other.
+    const bool excludePair = pairMode && input;
+    if (excludePair)
+        mGroups.setExcludedChannels(to + 1, to + 2);
     const int32_t result = channelPasteClipboard(selector, uint16_t(to), 1, mask, G::kClipboardMoved, true);
     if (partnerSaved && to + 1 < channels)
         channelPasteClipboard(selector, uint16_t(to + 1), 1, mask, G::kClipboardMovedPartner, true);
+    if (excludePair)
+        mGroups.setExcludedChannels(0, 0);
 
     if (input)
         repatchMovedChannels(from, to, step, pairMode, mask);

@@ -104,6 +104,11 @@ public:
     CMixerMemory* memory() const { return mMemory; }
     // Channels + 1 that a running channelAdded keeps out of propagation.
     const uint32_t* excludedChannels() const { return m_excludeFromPresentGroup; }
+    // Keeps two channels + 1 (0 for none) out of propagation while an operation writes both itself.
+    void setExcludedChannels(uint32_t first, uint32_t second) {
+        m_excludeFromPresentGroup[0] = first;
+        m_excludeFromPresentGroup[1] = second;
+    }
 
 protected:
     CElement* Element(uint32_t index) const;

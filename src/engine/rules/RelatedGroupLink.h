@@ -23,9 +23,6 @@ struct GroupExtra {
     uint32_t b;
 };
 
-// Whether link groups are carried out in this build (the group manager is present).
-bool GroupsAvailable();
-
 // Hands an input write to its link group. The record may be changed (a head-amp change cut at a member's
 // limit). Negative when the change had to be refused.
 int32_t GroupParameterChanged(CElement** el, uint32_t mask, ElemParamRec* rec, uint32_t attributes,

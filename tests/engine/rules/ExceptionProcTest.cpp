@@ -246,6 +246,7 @@ const WriteCase kWriteCases[] = {
      0,
      kMemSameParam,
      28},
+    // Allowed, and the group rules then put the return channel back into its own pair group.
     {"LastInputsMayLeaveAnotherGroup",
      {{elem::kGroupID_Input, 50, p::kGroupID_Input::kGroupID, 27}},
      false,
@@ -254,7 +255,7 @@ const WriteCase kWriteCases[] = {
      p::kGroupID_Input::kGroupID,
      0,
      kMemOk,
-     0},
+     28},
     {"RackUnitZeroTakesNoType3",
      {{elem::kRackMount, 0, p::kRackMount::kRackMountType, 1}},
      false,

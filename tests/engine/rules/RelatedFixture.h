@@ -26,7 +26,6 @@ struct RelatedCase {
     int16_t result;
     std::vector<Expect> after;
     bool fromConsole = false;
-    bool needsGroups = false;
 };
 
 inline std::ostream& operator<<(std::ostream& os, const RelatedCase& c) {

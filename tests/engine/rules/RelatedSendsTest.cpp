@@ -1,6 +1,5 @@
 // Input writes spread to link groups, sends on bus pairs and bus types, pan links, mix minus and link masks.
 #include "RelatedFixture.h"
-#include "RelatedGroupLink.h"
 
 namespace {
 
@@ -32,9 +31,9 @@ const RelatedCase kSendCases[] = {
      0,
      1023,
      kMemOk,
-     {{elem::kBackupInputFader, 0, 0, 1023}},
-     false,
-     true},
+     {{elem::kBackupInputFader, 0, 0, 1023},
+      {elem::kInputFader, 1, 0, 823},
+      {elem::kBackupInputFader, 1, 0, 823}}},
     {"OnSwitchFollowsWithBit16",
      Linked({{elem::kInputOn, 0, 0, 1}, {elem::kInputOn, 1, 0, 1}}),
      elem::kInputOn,
@@ -42,9 +41,7 @@ const RelatedCase kSendCases[] = {
      0,
      0,
      kMemOk,
-     {{elem::kInputOn, 1, 0, 0}, {elem::kBackupActiveInputOn, 0, 0, 0}},
-     false,
-     true},
+     {{elem::kInputOn, 1, 0, 0}, {elem::kBackupActiveInputOn, 0, 0, 0}}},
     {"OnSwitchStaysWithoutBit16",
      Linked({{elem::kInputOn, 0, 0, 1},
              {elem::kInputOn, 1, 0, 1},
@@ -54,9 +51,7 @@ const RelatedCase kSendCases[] = {
      0,
      0,
      kMemOk,
-     {{elem::kInputOn, 1, 0, 1}},
-     false,
-     true},
+     {{elem::kInputOn, 1, 0, 1}}},
     {"UnlinkedFaderKeepsBackupCopy",
      {},
      elem::kInputFader,
@@ -228,8 +223,6 @@ TEST_P(SendCaseTest, Sends) {
 INSTANTIATE_TEST_SUITE_P(Related, SendCaseTest, ::testing::ValuesIn(kSendCases), CaseName);
 
 TEST_F(RelatedTest, LinkedFaderIsNotCopiedAbsolutely) {
-    if (!related::GroupsAvailable())
-        GTEST_SKIP() << "link groups are not carried out by this build's group manager";
     Apply(Linked({{elem::kInputFader, 0, 0, 823},
                   {elem::kInputFader, 1, 0, 623},
                   {elem::kRP_Input_Fader, 0, 0, 823},
