@@ -43,7 +43,7 @@ public:
     // names as text; a list that already holds an array is left alone. The receiver frees it.
     static void MIDIPorts(const IMIDIPortAccessor* accessor, bool output, tagMPPORTDATA* list);
 
-    // Parses the bytes of one received packet; answers 0.
+    // Hands the bytes of one received packet to the parser; answers 0.
     virtual int read(std::size_t length, const std::uint8_t* bytes);
 
     // Records that found the ring full (or no memory), and oversize system-exclusive messages
