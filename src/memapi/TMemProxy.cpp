@@ -1,8 +1,21 @@
 #include "TMemProxy.h"
 
+#include "IMemAPIWidgetSide.h"
 #include "MemAPIResult.h"
 
-#include <QWidget>
+#include <QMetaObject>
+#include <QObject>
+#include <QVariant>
+
+namespace {
+
+// Widgets are shown, hidden and enabled through their slots, so the memory interface needs no
+// widget headers.
+void setShown(QObject* widget, bool shown) {
+    QMetaObject::invokeMethod(widget, "setVisible", Qt::DirectConnection, Q_ARG(bool, shown));
+}
+
+} // namespace
 
 TMemProxy::~TMemProxy() {
     clearParsedAddress();
@@ -59,13 +72,17 @@ bool TMemProxy::setInformation(const double& value) {
 }
 
 void TMemProxy::applyConnection(int) {
-    QWidget* widget = disableAutoHide() ? nullptr : dynamic_cast<QWidget*>(this);
+    QObject* widget = nullptr;
+    if (!disableAutoHide()) {
+        if (auto* object = dynamic_cast<QObject*>(this); object && object->isWidgetType())
+            widget = object;
+    }
     if (mConnected) {
         if (widget)
-            widget->show();
+            setShown(widget, true);
         connectMemAPI();
     } else if (widget && !mNamedAddress.isEmpty()) {
-        widget->hide();
+        setShown(widget, false);
     }
 }
 
@@ -85,14 +102,16 @@ void TMemProxy::setMemAPIaddress(short newElement, short newParameter, short new
         channel = newChannel;
 }
 
-void TMemProxy::setWidgetShowState(QWidget* widget) {
+void TMemProxy::setWidgetShowState(QWidget* shown) {
+    IMemAPIWidgetSide* side = IMemAPIWidgetSide::current();
+    QObject* widget = side && shown ? side->object(shown) : nullptr;
     if (!widget || !mMemAPI)
         return;
     bool visible = true;
     bool enabled = true;
     if (mMemAPI->MAPI_getIndParamEditState(element, param, channel, visible, enabled) != NS_MemAPIResult::kOk)
         return;
-    if (widget->isEnabled() != enabled)
-        widget->setEnabled(enabled);
-    widget->setVisible(visible);
+    if (widget->property("enabled").toBool() != enabled)
+        QMetaObject::invokeMethod(widget, "setEnabled", Qt::DirectConnection, Q_ARG(bool, enabled));
+    setShown(widget, visible);
 }

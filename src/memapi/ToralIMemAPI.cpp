@@ -5,6 +5,7 @@
 #include "CMarshallDispatcher.h"
 #include "CMixerMemory.h"
 #include "ConsoleVersionInfo.h"
+#include "IMemAPIWidgetSide.h"
 #include "FaderTable.h"
 #include "MainThread.h"
 #include "MemAPITask.h"
@@ -23,7 +24,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QMutexLocker>
-#include <QWidget>
 
 using namespace NS_MemAPIResult;
 
@@ -120,12 +120,21 @@ ToralIMemAPI::~ToralIMemAPI() {
         mMemVersion->detach();
     mMemVersion.reset();
     mFirmVersion.reset();
-    if (ToralIMemAPIQObject* object = qself())
+    if (ToralIMemAPIQObject* object = qobject())
         object->terminate();
     mUndo.flush();
     mMemory.reset();
     mBuffers.reset();
     NS_LookupUtility::Release();
+}
+
+ToralIMemAPIQObject* ToralIMemAPI::qobject() const {
+    return qobject_cast<ToralIMemAPIQObject*>(qself());
+}
+
+bool ToralIMemAPI::eventFilter(QObject* watched, QEvent* event) {
+    IMemAPIWidgetSide* side = IMemAPIWidgetSide::current();
+    return side && side->filterMouse(*const_cast<ToralIMemAPI*>(this), watched, event);
 }
 
 void ToralIMemAPI::buildMemory() {
@@ -214,8 +223,8 @@ bool ToralIMemAPI::documentDirtyExempt(int element, int param) const {
 }
 
 void ToralIMemAPI::markDocumentDirty(int element, int param) {
-    if (!documentDirtyExempt(element, param) && qself())
-        qself()->DSL_setDocumentDirty(true);
+    if (!documentDirtyExempt(element, param) && qobject())
+        qobject()->DSL_setDocumentDirty(true);
 }
 
 int ToralIMemAPI::mapSelectedChannel(int element, int param, int value) {
@@ -576,7 +585,7 @@ int32_t ToralIMemAPI::MAPI_setOnline(quint32 word) {
 }
 
 int32_t ToralIMemAPI::MAPI_serviceFrequentTasks() {
-    if (ToralIMemAPIQObject* object = qself())
+    if (ToralIMemAPIQObject* object = qobject())
         emit object->frequentServiceEvent();
     return kOk;
 }
@@ -638,20 +647,25 @@ void ToralIMemAPI::runRecursiveUpdate(QObject* target, QObject* argument, bool w
     if (!api)
         return;
     api->mPendingRecursiveUpdates.store(0);
-    auto* root = qobject_cast<QWidget*>(argument);
+    QObject* root = argument && argument->isWidgetType() ? argument : nullptr;
     // A widget that is gone by now has nothing left to refresh.
     if (root || whole)
         WidgetBinder::refresh(*api, root);
 }
 
 int32_t ToralIMemAPI::MAPI_forceRecursiveUpdate(QWidget* widget) {
+    IMemAPIWidgetSide* side = IMemAPIWidgetSide::current();
+    QObject* object = side && widget ? side->object(widget) : nullptr;
+    // Without a widget side there is no widget to refresh.
+    if (widget && !object)
+        return kOk;
     if (mPendingRecursiveUpdates.fetch_add(1) != 0)
         return kOk;
     MemAPILockGuard lock(*this);
-    if (widget)
+    if (object)
         TMarshallEvent::post(new TMarshallEvent(
             qself(), [](QObject* target, QObject* argument) { runRecursiveUpdate(target, argument, false); },
-            widget));
+            object));
     else
         TMarshallEvent::post(
             new TMarshallEvent(qself(), [](QObject* target) { runRecursiveUpdate(target, nullptr, true); }));

@@ -15,6 +15,7 @@ class FirmVersionInfo;
 class MemVersionInfo;
 class ProtocolClock;
 class SendThrottle;
+class ToralIMemAPIQObject;
 class CMixerMemory;
 class MemoryBuffers;
 
@@ -92,6 +93,8 @@ public:
     // The mouse filter of bound widgets: Command-click resets to the default, a press takes an
     // undo snapshot.
     bool eventFilter(QObject* watched, QEvent* event);
+    // The memory interface's own Qt object, or null once terminated.
+    ToralIMemAPIQObject* qobject() const;
     void MAPI_cancelRecall() override;
     int32_t MAPI_postInitialize() override;
 

@@ -65,7 +65,7 @@ int32_t ToralIMemAPI::MAPI_set48Model(bool) {
 }
 
 int32_t ToralIMemAPI::MAPI_setModelType(int type) {
-    ToralIMemAPIQObject* object = qself();
+    ToralIMemAPIQObject* object = qobject();
     if (!object)
         return kFail;
     const bool newSession = object->newSession();
@@ -113,7 +113,7 @@ QObject* ToralIMemAPI::modelNameObserver() {
 }
 
 void ToralIMemAPI::doModelNameChange() {
-    ToralIMemAPIQObject* object = qself();
+    ToralIMemAPIQObject* object = qobject();
     if (!object || closingDown())
         return;
     const int selected =
@@ -138,7 +138,7 @@ void ToralIMemAPI::reloadModel() {
 }
 
 int32_t ToralIMemAPI::MAPI_postInitialize() {
-    if (ToralIMemAPIQObject* object = qself())
+    if (ToralIMemAPIQObject* object = qobject())
         object->setNewSession(true);
     reloadModel();
     return kOk;
@@ -149,7 +149,7 @@ int32_t ToralIMemAPI::MAPI_setSelChLink(bool on) {
     if (!prefs)
         return kFail;
     prefs->setProperty(kPrefSelChLink, on ? 1 : 0);
-    if (ToralIMemAPIQObject* object = qself())
+    if (ToralIMemAPIQObject* object = qobject())
         object->emit_selChLinkChanged();
     return kOk;
 }

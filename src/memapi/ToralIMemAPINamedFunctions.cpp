@@ -255,7 +255,7 @@ int32_t ToralIMemAPI::channelOperation(int, int, int, int, int) {
 }
 
 void ToralIMemAPI::libraryAttributeChanged(int kind, int index, int channel) {
-    ToralIMemAPIQObject* object = qself();
+    ToralIMemAPIQObject* object = qobject();
     if (!object || closingDown())
         return;
     if (NS_Utilities::mainThreadRunning()) {

@@ -93,7 +93,7 @@ int32_t ToralIMemAPI::MAPI_readMIDI(const void* bytes, int length, bool first, b
 
     MemAPILockGuard lock(*this);
     if (header && n == 2 && p[0] == kFnPresence) {
-        if (ToralIMemAPIQObject* object = qself())
+        if (ToralIMemAPIQObject* object = qobject())
             object->incomingMidiData();
         return kOk;
     }

@@ -1,13 +1,13 @@
 #include "ToralIMemAPIQObject.h"
 
 #include "IClientServices.h"
+#include "IMemAPIWidgetSide.h"
 #include "MainThread.h"
 #include "MemAPILockGuard.h"
 #include "StdIMemAPI.h"
 #include "TMarshallEvent.h"
 #include "ToralIMemAPI.h"
 
-#include <QApplication>
 #include <QTimer>
 
 namespace {
@@ -52,7 +52,7 @@ void ToralIMemAPIQObject::doUpdateModel() {
     if (mTerminated.load() || !api || !api->MAPI_workspace(nullptr))
         return;
     MemAPILockGuard lock(*api);
-    if (QApplication::activeModalWidget()) {
+    if (IMemAPIWidgetSide* side = IMemAPIWidgetSide::current(); side && side->modalWindowOpen()) {
         QTimer::singleShot(kModalRetryMs, this, &ToralIMemAPIQObject::doUpdateModel);
         return;
     }

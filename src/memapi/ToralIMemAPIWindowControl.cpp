@@ -1,5 +1,5 @@
 // Window control and channel operations asked for by the console.
-#include "IClientServices.h"
+#include "IMemAPIWidgetSide.h"
 #include "IPrefsQuery.h"
 #include "MainThread.h"
 #include "NS_SyncUtil.h"
@@ -7,9 +7,6 @@
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
 
-#include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QStringList>
 
 #include <cstring>
@@ -20,8 +17,6 @@ using namespace NS_SyncUtil;
 namespace {
 
 constexpr int kPrefWindowControl = 10;
-// Sub-ids from here on show the opened window explicitly and are not toggled.
-constexpr int kExplicitShowSubId = 0x4000;
 
 QString windowKey(const QByteArray& name, int number) {
     return QString::fromLatin1(name) + QLatin1Char(';') + QString::number(number);
@@ -102,25 +97,8 @@ bool ToralIMemAPI::chCopyPasteMsg(const quint8* f, int length) {
 }
 
 void ToralIMemAPI::doOpenAnEditor(const QUuid& clsid, int subId) {
-    if (!NS_Utilities::mainThreadRunning() || QApplication::activeModalWidget() || subId <= 0)
+    IMemAPIWidgetSide* side = IMemAPIWidgetSide::current();
+    if (!NS_Utilities::mainThreadRunning() || !side || subId <= 0)
         return;
-    IClientServices* services = MAPI_cs();
-    QMdiArea* workspace = MAPI_workspace(nullptr);
-    if (!services || !workspace)
-        return;
-    QMdiSubWindow* active = workspace->activeSubWindow();
-    if (active && !active->isVisible())
-        active = nullptr;
-    QWidget* window = nullptr;
-    services->CS_openEditor(clsid, subId, &window, nullptr, subId < kExplicitShowSubId);
-    if (active && window && active->widget() == window) {
-        // Asked again for the window in front: the key toggles it.
-        if (!QApplication::activePopupWidget() && !QApplication::activeModalWidget())
-            active->close();
-        return;
-    }
-    if (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
-    if (window && subId >= kExplicitShowSubId)
-        window->show();
+    side->openEditor(*this, clsid, subId);
 }
