@@ -4,6 +4,8 @@
 #include "CElement.h"
 #include "CMarshallDispatcher.h"
 #include "CMixerMemory.h"
+#include "ConsoleReader.h"
+#include "ConsoleReaderLink.h"
 #include "ConsoleVersionInfo.h"
 #include "IMemAPIWidgetSide.h"
 #include "FaderTable.h"
@@ -12,6 +14,7 @@
 #include "MemIds.h"
 #include "MemResult.h"
 #include "MemoryGlobal.h"
+#include "NS_SyncUtil.h"
 #include "NS_LookupUtility.h"
 #include "NamedAddressParser.h"
 #include "ProtocolClock.h"
@@ -98,6 +101,8 @@ ToralIMemAPI::ToralIMemAPI()
     initialize();
     NS_LookupUtility::AddRef();
     setQself(new ToralIMemAPIQObject(this));
+    mReaderLink = std::make_unique<ConsoleReaderLink>(*this);
+    mReader = std::make_unique<ConsoleReader>(*mReaderLink);
     mMemVersion = std::make_unique<MemVersionInfo>(this);
     mFirmVersion = std::make_unique<FirmVersionInfo>(this);
     buildMemory();
@@ -467,15 +472,21 @@ void ToralIMemAPI::notifyWrite(int element, int param, int channel) {
         task->alertProxy(element, param, channel);
 }
 
+CElement* ToralIMemAPI::beginWrite(int element, int param, int channel) {
+    if (!validAddress(element, param, channel))
+        return nullptr;
+    CElement* e = elementObject(element);
+    // A flattening parameter ends what undo can step back over.
+    if (e && isFlattenParameter(element, param))
+        MAPI_flushUndoBuffers();
+    return e;
+}
+
 int32_t ToralIMemAPI::MAPI_setIndParam(short element, short param, short channel, int value, unsigned flags,
                                        EPostAction postAction) {
-    if (!validAddress(element, param, channel))
-        return kFail;
-    CElement* e = elementObject(element);
+    CElement* e = beginWrite(element, param, channel);
     if (!e)
         return kFail;
-    if (isFlattenParameter(element, param))
-        MAPI_flushUndoBuffers();
     MemAPILockGuard lock(*this);
     value = mapSelectedChannel(element, param, value);
     if (MAPI_getIndParam(element, param, channel, false, nullptr) == value)
@@ -496,15 +507,29 @@ int32_t ToralIMemAPI::MAPI_setIndParam(short element, short param, short channel
 
 int32_t ToralIMemAPI::MAPI_setIndParamAndDirty(short element, short param, short channel, int value,
                                                unsigned flags) {
-    if (!validAddress(element, param, channel))
-        return kFail;
-    CElement* e = elementObject(element);
+    CElement* e = beginWrite(element, param, channel);
     if (!e)
         return kFail;
-    if (isFlattenParameter(element, param))
-        MAPI_flushUndoBuffers();
-    markDocumentDirty(element, param);
     MemAPILockGuard lock(*this);
+    markDocumentDirty(element, param);
+    return storeAndDirty(e, element, param, channel, value, flags);
+}
+
+void ToralIMemAPI::storeIncoming(int element, int param, int firstChannel, int count, const quint8* values,
+                                 unsigned flags) {
+    // The reader checked the address and the channels; the prologue runs once for all of them.
+    CElement* e = beginWrite(element, param, firstChannel);
+    if (!e)
+        return;
+    MemAPILockGuard lock(*this);
+    markDocumentDirty(element, param);
+    for (int i = 0; i < count; ++i)
+        storeAndDirty(e, element, param, firstChannel + i, NS_SyncUtil::read32(values + kIncomingValueSize * i),
+                      flags);
+}
+
+int32_t ToralIMemAPI::storeAndDirty(CElement* e, int element, int param, int channel, int value,
+                                    unsigned flags) {
     value = mapSelectedChannel(element, param, value);
     const int16_t result =
         e->SetIndParamAndDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value, flags, 0);

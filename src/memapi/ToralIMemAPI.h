@@ -11,6 +11,8 @@
 #include <memory>
 
 class CElement;
+class ConsoleReader;
+class ConsoleReaderLink;
 class FirmVersionInfo;
 class MemVersionInfo;
 class ProtocolClock;
@@ -234,7 +236,21 @@ private:
     static bool validAddress(int element, int param, int channel) {
         return element >= 1 && param >= 0 && channel >= 0;
     }
+    friend class ConsoleReaderLink;
+    // Bytes of one value in a parameter change from the console.
+    static constexpr int kIncomingValueSize = 5;
+
     CElement* elementObject(int element) const;
+    // The prologue both write entry points share: the address checked and undo flushed before a
+    // flattening parameter; the element, or null when the address is not valid. The callers then
+    // take the memory lock and mark the document dirty, in that order.
+    CElement* beginWrite(int element, int param, int channel);
+    // The write of MAPI_setIndParamAndDirty after its prologue, under the memory lock.
+    int32_t storeAndDirty(CElement* e, int element, int param, int channel, int value, unsigned flags);
+    // A parameter change from the console, checked by the reader: count channels from
+    // firstChannel, the values packed as they came.
+    void storeIncoming(int element, int param, int firstChannel, int count, const quint8* values,
+                       unsigned flags);
     bool documentDirtyExempt(int element, int param) const;
     void markDocumentDirty(int element, int param);
     int mapSelectedChannel(int element, int param, int value);
@@ -252,6 +268,8 @@ private:
 
     std::shared_ptr<ProtocolClock> mClock;
     std::unique_ptr<SendThrottle> mThrottle;
+    std::unique_ptr<ConsoleReaderLink> mReaderLink;
+    std::unique_ptr<ConsoleReader> mReader;
     QMutex mQuestionLock;
     TResponseHandler* mHandler = nullptr;
     TObserverProxy* mMeterObserver = nullptr;
