@@ -23,6 +23,8 @@ constexpr int kModalRetryMs = 500;
 ToralIMemAPIQObject::ToralIMemAPIQObject(StdIMemAPI* memAPI)
     : mMemAPI(memAPI), mPresenceTimer(new QTimer(this)) {
     mPresenceTimer->setSingleShot(true);
+    // The console counts as absent only after the whole time-out, never up to 5% early.
+    mPresenceTimer->setTimerType(Qt::PreciseTimer);
     connect(mPresenceTimer, &QTimer::timeout, this, &ToralIMemAPIQObject::consoleNotResponding);
 }
 

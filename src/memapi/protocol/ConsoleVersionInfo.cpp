@@ -28,6 +28,8 @@ bool FirmVersionInfo::setVersion(quint8 unit, const QString& text) {
 
 MemVersionInfo::MemVersionInfo(ToralIMemAPI* memAPI) : mMemAPI(memAPI), mTimer(new QTimer) {
     mTimer->setSingleShot(true);
+    // The console has its full three seconds: a coarse timer may fire up to 5% early.
+    mTimer->setTimerType(Qt::PreciseTimer);
     connect(mTimer, &QTimer::timeout, this, &MemVersionInfo::checkVersion);
 }
 
