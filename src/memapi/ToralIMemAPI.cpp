@@ -5,7 +5,7 @@
 #include "CMarshallDispatcher.h"
 #include "CMixerMemory.h"
 #include "ConsoleReader.h"
-#include "ConsoleReaderLink.h"
+#include "ConsoleProtocolLink.h"
 #include "ConsoleVersionInfo.h"
 #include "IMemAPIWidgetSide.h"
 #include "FaderTable.h"
@@ -23,6 +23,7 @@
 #include "TNameObserver.h"
 #include "TResponseHandler.h"
 #include "ToralIMemAPIQObject.h"
+#include "WindowControl.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -101,8 +102,10 @@ ToralIMemAPI::ToralIMemAPI()
     initialize();
     NS_LookupUtility::AddRef();
     setQself(new ToralIMemAPIQObject(this));
-    mReaderLink = std::make_unique<ConsoleReaderLink>(*this);
-    mReader = std::make_unique<ConsoleReader>(*mReaderLink);
+    mProtocolLink = std::make_unique<ConsoleProtocolLink>(*this);
+    mReader = std::make_unique<ConsoleReader>(*mProtocolLink);
+    mNamedFunctions = std::make_unique<NamedFunctions>(*mProtocolLink);
+    mWindowControl = std::make_unique<WindowControl>(*this);
     mMemVersion = std::make_unique<MemVersionInfo>(this);
     mFirmVersion = std::make_unique<FirmVersionInfo>(this);
     buildMemory();

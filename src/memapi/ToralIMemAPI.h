@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NamedFunctions.h"
 #include "StdIMemAPI.h"
 #include "TUndoStores.h"
 #include "WidgetBinder.h"
@@ -12,11 +13,12 @@
 
 class CElement;
 class ConsoleReader;
-class ConsoleReaderLink;
+class ConsoleProtocolLink;
 class FirmVersionInfo;
 class MemVersionInfo;
 class ProtocolClock;
 class SendThrottle;
+class WindowControl;
 class ToralIMemAPIQObject;
 class CMixerMemory;
 class MemoryBuffers;
@@ -42,18 +44,7 @@ public:
     static constexpr int32_t kUnspecifiedFailure = static_cast<int32_t>(0x80004005u);
 
     // What a named library function asks of a library; see fn_lib.
-    struct TLibAction {
-        int code = 0;
-        int kind = 0;
-        int entry = 0;
-        int variant = 0;
-        int channel = 0;
-        int third = 0;
-        int element = 0;
-        int param = 0;
-        int attributeChannel = 0;
-        int32_t value = 0;
-    };
+    using TLibAction = NamedFunctions::LibAction;
 
     ToralIMemAPI();
     ~ToralIMemAPI() override;
@@ -236,7 +227,7 @@ private:
     static bool validAddress(int element, int param, int channel) {
         return element >= 1 && param >= 0 && channel >= 0;
     }
-    friend class ConsoleReaderLink;
+    friend class ConsoleProtocolLink;
     // Bytes of one value in a parameter change from the console.
     static constexpr int kIncomingValueSize = 5;
 
@@ -268,14 +259,15 @@ private:
 
     std::shared_ptr<ProtocolClock> mClock;
     std::unique_ptr<SendThrottle> mThrottle;
-    std::unique_ptr<ConsoleReaderLink> mReaderLink;
+    std::unique_ptr<ConsoleProtocolLink> mProtocolLink;
     std::unique_ptr<ConsoleReader> mReader;
+    std::unique_ptr<NamedFunctions> mNamedFunctions;
+    std::unique_ptr<WindowControl> mWindowControl;
     QMutex mQuestionLock;
     TResponseHandler* mHandler = nullptr;
     TObserverProxy* mMeterObserver = nullptr;
     TObserverProxy* mTimeCodeObserver = nullptr;
     std::unique_ptr<MemVersionInfo> mMemVersion;
     std::unique_ptr<FirmVersionInfo> mFirmVersion;
-    QMap<QString, QPair<QUuid, int>> mWindowControls;
     QObject* mModelNameNotifier = nullptr;
 };
