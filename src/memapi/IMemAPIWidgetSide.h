@@ -25,6 +25,10 @@ public:
     // The content widgets of the workspace's windows, bottom to top.
     virtual QList<QObject*> workspaceWindows(QMdiArea* workspace) = 0;
 
+    // Shows or hides, enables or disables a widget given as a plain object.
+    virtual void setVisible(QObject* widget, bool visible) = 0;
+    virtual void setEnabled(QObject* widget, bool enabled) = 0;
+
     virtual bool modalWindowOpen() = 0;
     // Closes an open pop-up window; false when one stays open.
     virtual bool closePopup() = 0;

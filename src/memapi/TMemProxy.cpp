@@ -3,19 +3,7 @@
 #include "IMemAPIWidgetSide.h"
 #include "MemAPIResult.h"
 
-#include <QMetaObject>
 #include <QObject>
-#include <QVariant>
-
-namespace {
-
-// Widgets are shown, hidden and enabled through their slots, so the memory interface needs no
-// widget headers.
-void setShown(QObject* widget, bool shown) {
-    QMetaObject::invokeMethod(widget, "setVisible", Qt::DirectConnection, Q_ARG(bool, shown));
-}
-
-} // namespace
 
 TMemProxy::~TMemProxy() {
     clearParsedAddress();
@@ -72,17 +60,19 @@ bool TMemProxy::setInformation(const double& value) {
 }
 
 void TMemProxy::applyConnection(int) {
+    // Widgets are shown and hidden through the widget side: the memory interface has no widgets.
+    IMemAPIWidgetSide* side = IMemAPIWidgetSide::current();
     QObject* widget = nullptr;
-    if (!disableAutoHide()) {
+    if (side && !disableAutoHide()) {
         if (auto* object = dynamic_cast<QObject*>(this); object && object->isWidgetType())
             widget = object;
     }
     if (mConnected) {
         if (widget)
-            setShown(widget, true);
+            side->setVisible(widget, true);
         connectMemAPI();
     } else if (widget && !mNamedAddress.isEmpty()) {
-        setShown(widget, false);
+        side->setVisible(widget, false);
     }
 }
 
@@ -111,7 +101,6 @@ void TMemProxy::setWidgetShowState(QWidget* shown) {
     bool enabled = true;
     if (mMemAPI->MAPI_getIndParamEditState(element, param, channel, visible, enabled) != NS_MemAPIResult::kOk)
         return;
-    if (widget->property("enabled").toBool() != enabled)
-        QMetaObject::invokeMethod(widget, "setEnabled", Qt::DirectConnection, Q_ARG(bool, enabled));
-    setShown(widget, visible);
+    side->setEnabled(widget, enabled);
+    side->setVisible(widget, visible);
 }

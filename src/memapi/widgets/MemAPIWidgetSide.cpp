@@ -35,6 +35,19 @@ QList<QObject*> MemAPIWidgetSide::workspaceWindows(QMdiArea* workspace) {
     return contents;
 }
 
+void MemAPIWidgetSide::setVisible(QObject* widget, bool visible) {
+    if (widget && widget->isWidgetType())
+        static_cast<QWidget*>(widget)->setVisible(visible);
+}
+
+void MemAPIWidgetSide::setEnabled(QObject* widget, bool enabled) {
+    if (!widget || !widget->isWidgetType())
+        return;
+    auto* w = static_cast<QWidget*>(widget);
+    if (w->isEnabled() != enabled)
+        w->setEnabled(enabled);
+}
+
 bool MemAPIWidgetSide::modalWindowOpen() {
     return QApplication::activeModalWidget() != nullptr;
 }

@@ -15,6 +15,8 @@ public:
     QObject* object(QWidget* widget) override;
     QObject* object(QMdiArea* workspace) override;
     QList<QObject*> workspaceWindows(QMdiArea* workspace) override;
+    void setVisible(QObject* widget, bool visible) override;
+    void setEnabled(QObject* widget, bool enabled) override;
     bool modalWindowOpen() override;
     bool closePopup() override;
     void showVersionWarning(IMemAPI& memAPI, const QString& text) override;
