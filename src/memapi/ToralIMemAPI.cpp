@@ -5,6 +5,7 @@
 #include "CMarshallDispatcher.h"
 #include "CMixerMemory.h"
 #include "ConsoleReader.h"
+#include "ConsoleModel.h"
 #include "ConsoleProtocolLink.h"
 #include "ConsoleVersionInfo.h"
 #include "IMemAPIWidgetSide.h"
@@ -106,6 +107,7 @@ ToralIMemAPI::ToralIMemAPI()
     mReader = std::make_unique<ConsoleReader>(*mProtocolLink);
     mNamedFunctions = std::make_unique<NamedFunctions>(*mProtocolLink);
     mWindowControl = std::make_unique<WindowControl>(*this);
+    mModel = std::make_unique<ConsoleModel>(*this);
     mMemVersion = std::make_unique<MemVersionInfo>(this);
     mFirmVersion = std::make_unique<FirmVersionInfo>(this);
     buildMemory();
@@ -122,8 +124,7 @@ ToralIMemAPI::~ToralIMemAPI() {
     // A question still waiting on another thread ends now.
     MAPI_cancelRecall();
     destroyTask();
-    delete mModelNameNotifier;
-    mModelNameNotifier = nullptr;
+    mModel->releaseModelNameObserver();
     if (mMemVersion)
         mMemVersion->detach();
     mMemVersion.reset();
@@ -829,4 +830,70 @@ int32_t ToralIMemAPI::MAPI_delayTimeConvertParamToStep(int&, int, int) {
 }
 int32_t ToralIMemAPI::MAPI_delayTimeScale(float&, int) {
     return kNotImplemented;
+}
+
+// ---- The console model --------------------------------------------------------------------------
+
+int ToralIMemAPI::modelNameToModelType(quint32 code) {
+    return ConsoleModel::modelNameToModelType(code);
+}
+
+quint32 ToralIMemAPI::modelTypeToModelName(int type) {
+    return ConsoleModel::modelTypeToModelName(type);
+}
+
+int ToralIMemAPI::MAPI_getModelType(int* code) {
+    return mModel->modelType(code);
+}
+
+bool ToralIMemAPI::MAPI_is48Model(int* code) {
+    return mModel->is48Model(code);
+}
+
+int32_t ToralIMemAPI::MAPI_set48Model(bool) {
+    return MAPI_setModelType(1);
+}
+
+int32_t ToralIMemAPI::MAPI_setModelType(int type) {
+    return mModel->setModelType(type);
+}
+
+QObject* ToralIMemAPI::modelNameObserver() {
+    return mModel->modelNameObserver();
+}
+
+void ToralIMemAPI::doModelNameChange() {
+    mModel->modelNameChanged();
+}
+
+void ToralIMemAPI::reloadModel() {
+    mModel->reloadModel();
+}
+
+int32_t ToralIMemAPI::MAPI_postInitialize() {
+    return mModel->postInitialize();
+}
+
+int32_t ToralIMemAPI::MAPI_setSelChLink(bool on) {
+    return mModel->setSelChLink(on);
+}
+
+bool ToralIMemAPI::MAPI_isSelChLink(int* code) {
+    return mModel->isSelChLink(code);
+}
+
+void ToralIMemAPI::initialSync() {
+    askConsoleVersions();
+}
+
+void ToralIMemAPI::askConsoleVersions() {
+    mModel->askConsoleVersions();
+}
+
+int16_t ToralIMemAPI::swapSceneImage(uint8_t*, uint32_t, bool) {
+    return kMemNotAvailable;
+}
+
+int32_t ToralIMemAPI::MAPI_swapHAParamsAndIOPatch(bool towardsStageBox) {
+    return mModel->swapHAParamsAndIOPatch(towardsStageBox);
 }

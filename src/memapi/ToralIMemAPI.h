@@ -12,6 +12,7 @@
 #include <memory>
 
 class CElement;
+class ConsoleModel;
 class ConsoleReader;
 class ConsoleProtocolLink;
 class FirmVersionInfo;
@@ -227,6 +228,7 @@ private:
     static bool validAddress(int element, int param, int channel) {
         return element >= 1 && param >= 0 && channel >= 0;
     }
+    friend class ConsoleModel;
     friend class ConsoleProtocolLink;
     // Bytes of one value in a parameter change from the console.
     static constexpr int kIncomingValueSize = 5;
@@ -269,5 +271,5 @@ private:
     TObserverProxy* mTimeCodeObserver = nullptr;
     std::unique_ptr<MemVersionInfo> mMemVersion;
     std::unique_ptr<FirmVersionInfo> mFirmVersion;
-    QObject* mModelNameNotifier = nullptr;
+    std::unique_ptr<ConsoleModel> mModel;
 };
