@@ -4,19 +4,19 @@
 #include "CElement.h"
 #include "CMarshallDispatcher.h"
 #include "CMixerMemory.h"
-#include "ConsoleReader.h"
 #include "ConsoleModel.h"
 #include "ConsoleProtocolLink.h"
+#include "ConsoleReader.h"
 #include "ConsoleVersionInfo.h"
-#include "IMemAPIWidgetSide.h"
 #include "FaderTable.h"
+#include "IMemAPIWidgetSide.h"
 #include "MainThread.h"
 #include "MemAPITask.h"
 #include "MemIds.h"
 #include "MemResult.h"
 #include "MemoryGlobal.h"
-#include "NS_SyncUtil.h"
 #include "NS_LookupUtility.h"
+#include "NS_SyncUtil.h"
 #include "NamedAddressParser.h"
 #include "ProtocolClock.h"
 #include "SendThrottle.h"
@@ -528,8 +528,8 @@ void ToralIMemAPI::storeIncoming(int element, int param, int firstChannel, int c
     MemAPILockGuard lock(*this);
     markDocumentDirty(element, param);
     for (int i = 0; i < count; ++i)
-        storeAndDirty(e, element, param, firstChannel + i, NS_SyncUtil::read32(values + kIncomingValueSize * i),
-                      flags);
+        storeAndDirty(e, element, param, firstChannel + i,
+                      NS_SyncUtil::read32(values + kIncomingValueSize * i), flags);
 }
 
 int32_t ToralIMemAPI::storeAndDirty(CElement* e, int element, int param, int channel, int value,

@@ -269,8 +269,8 @@ TEST_F(ReaderTest, BulkBlockWithoutAWaitingHandlerIsDropped) {
     // The areas a bulk block could fill: the libraries and the patch and extra-element areas.
     auto image = [this] {
         QByteArray bytes;
-        for (std::uint32_t tag : {kTagSceneLibrary, kTagLibrary, kTagInPatch, kTagOutPatch, kTagHeadAmp,
-                                  kTagExtraElements})
+        for (std::uint32_t tag :
+             {kTagSceneLibrary, kTagLibrary, kTagInPatch, kTagOutPatch, kTagHeadAmp, kTagExtraElements})
             if (const std::uint8_t* at = api->memory()->GetMemoryAddress(tag))
                 bytes.append(reinterpret_cast<const char*>(at),
                              static_cast<int>(api->memory()->GetMemorySize(tag)));
