@@ -1,0 +1,3 @@
+#include "EqShapeTables.h"
+
+#include <gtest/gtest.h>
