@@ -69,8 +69,8 @@ double bandDenominator(double x, double q) {
 int eqQValueCount() { return static_cast<int>(std::size(graphtab::kEqQValues)); }
 
 double eqQValue(int qIndex) {
-    const int j = qIndex / 2;
-    return qIndex >= 0 && j < eqQValueCount() ? graphtab::kEqQValues[j] : 0.0;
+    // Indexes 0 to 2 (count - 1): the odd index after the last entry has no value.
+    return qIndex >= 0 && qIndex <= 2 * (eqQValueCount() - 1) ? graphtab::kEqQValues[qIndex / 2] : 0.0;
 }
 
 const EqShapeTables& eqShapeTables() {
