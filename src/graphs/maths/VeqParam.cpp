@@ -89,10 +89,11 @@ int NullVEQParam::value2MemAPI(float x) const { return toMemory(x); }
 float FreqTblVEQParam::memAPI2Value(int v) const { return static_cast<float>(veqFrequency(v)); }
 
 int FreqTblVEQParam::value2MemAPI(float x) const {
+    // Entries compare as the floats memAPI2Value hands out, so that a model value read from the memory
+    // maps back to the entry it came from (a double entry can lie just below its float).
     const auto& t = frequencyTable();
-    const double wide = x;
     for (int n = 0; n < kVeqFrequencyEntries - 1; ++n)
-        if (!(t[n] < wide)) // also a value that is not a number: the first entry
+        if (!(static_cast<float>(t[n]) < x)) // also a value that is not a number: the first entry
             return n;
     return kVeqFrequencyEntries - 1;
 }
