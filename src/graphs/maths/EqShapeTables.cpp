@@ -74,7 +74,12 @@ double eqQValue(int qIndex) {
 }
 
 const EqShapeTables& eqShapeTables() {
-    static const EqShapeTables tables = [] {
+    static const EqShapeTables tables = buildEqShapeTables();
+    return tables;
+}
+
+EqShapeTables buildEqShapeTables() {
+    {
         EqShapeTables t;
         const int filterQs = (kEqFilterQIndexes + 1) / 2;
         const int notchQs = (kEqNotchQIndexes + 1) / 2;
@@ -168,7 +173,6 @@ const EqShapeTables& eqShapeTables() {
         t.lin.resize(kLinTableSize);
         for (int j = 0; j < kLinTableSize; ++j)
             t.lin[j] = static_cast<float>(std::exp2(static_cast<double>(j) / kLinStepsPerDoubling));
-        return t;
-    }();
-    return tables;
+        return t; // moving keeps the storage, so the table pointers stay valid
+    }
 }

@@ -46,6 +46,8 @@ struct EqShapeTables {
 
 // The tables, built on the first call (thread-safe), then shared read-only.
 const EqShapeTables& eqShapeTables();
+// A fresh set of tables (what the first call of eqShapeTables builds).
+EqShapeTables buildEqShapeTables();
 
 // Q value of a Q index (indexes 2j and 2j + 1 mean entry j of the Q list); 0 beyond the list.
 double eqQValue(int qIndex);
