@@ -8,7 +8,9 @@ namespace {
 std::atomic<long> gAllocations{0};
 }
 
-long allocationCount() { return gAllocations.load(); }
+long allocationCount() {
+    return gAllocations.load();
+}
 
 void* operator new(std::size_t size) {
     ++gAllocations;
@@ -16,5 +18,9 @@ void* operator new(std::size_t size) {
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}

@@ -20,7 +20,8 @@ namespace {
 T_EQ_DATASET sixBands() {
     T_EQ_DATASET set;
     set.count = 6;
-    const std::uint8_t types[] = {kEqHighPass, kEqLowShelving, kEqPeaking, kEqPeaking, kEqHighShelving, kEqLowPass};
+    const std::uint8_t types[] = {kEqHighPass, kEqLowShelving,  kEqPeaking,
+                                  kEqPeaking,  kEqHighShelving, kEqLowPass};
     for (int b = 0; b < 6; ++b) {
         T_EQ_BAND& band = set.bands[b];
         band.group = static_cast<std::uint8_t>(b);

@@ -38,17 +38,16 @@ TEST_P(ComplexMultiplyInfinity, RecoversAnInfiniteResult) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ComplexMultiplyInfinity,
-    ::testing::Values(
-        // (inf + NaN i)(1 + 0i): every partial product is inf or NaN.
-        InfCase{{kInf, kNaN}, {1.0, 0.0}, +1, 0},
-        // Infinite second operand, NaN part in the first.
-        InfCase{{2.0, kNaN}, {kInf, 0.0}, +1, 0},
-        // (inf + NaN i)(0 + 1i): the NaN becomes 0, the result points along +i.
-        InfCase{{kInf, kNaN}, {0.0, 1.0}, 0, +1},
-        // (-inf + 0i)(-inf + 0i) with a NaN partial avoided: positive real infinity.
-        InfCase{{-kInf, kNaN}, {-kInf, kNaN}, +1, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, ComplexMultiplyInfinity,
+                         ::testing::Values(
+                             // (inf + NaN i)(1 + 0i): every partial product is inf or NaN.
+                             InfCase{{kInf, kNaN}, {1.0, 0.0}, +1, 0},
+                             // Infinite second operand, NaN part in the first.
+                             InfCase{{2.0, kNaN}, {kInf, 0.0}, +1, 0},
+                             // (inf + NaN i)(0 + 1i): the NaN becomes 0, the result points along +i.
+                             InfCase{{kInf, kNaN}, {0.0, 1.0}, 0, +1},
+                             // (-inf + 0i)(-inf + 0i) with a NaN partial avoided: positive real infinity.
+                             InfCase{{-kInf, kNaN}, {-kInf, kNaN}, +1, 0}));
 
 TEST(ComplexMultiply, OverflowingPartialProductsGiveInfinity) {
     // No operand is infinite, but ac overflows while the NaN parts spoil the rest.

@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kSilenceDb = -100.0;
-constexpr float kSilenceParam = -100.0f; // a gain parameter of exactly this is silence
+constexpr float kSilenceParam = -100.0f;  // a gain parameter of exactly this is silence
 constexpr double kHighestFraction = 0.48; // responses above this part of the sample rate are held
 constexpr double kLowestBandHz = 100.0;   // the low band; each band above sits an octave higher
 constexpr double kDefaultQ = 1.0;
@@ -38,11 +38,17 @@ std::int16_t truncated(float v) {
     return static_cast<std::int16_t>(v);
 }
 
-double gainFactor(float v) { return v == kSilenceParam ? 0.0 : std::pow(10.0, v / 20.0); }
+double gainFactor(float v) {
+    return v == kSilenceParam ? 0.0 : std::pow(10.0, v / 20.0);
+}
 
-double bandFactor(double gainDb) { return std::pow(10.0, std::fabs(gainDb) / 20.0) - 1.0; }
+double bandFactor(double gainDb) {
+    return std::pow(10.0, std::fabs(gainDb) / 20.0) - 1.0;
+}
 
-double shelfCorner(double f, double fs, double spread) { return fs / kPi * std::atan(spread * std::tan(kPi * f / fs)); }
+double shelfCorner(double f, double fs, double spread) {
+    return fs / kPi * std::atan(spread * std::tan(kPi * f / fs));
+}
 
 } // namespace
 

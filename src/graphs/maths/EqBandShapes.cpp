@@ -18,7 +18,9 @@ struct Placement {
     bool single = false; // every point stands at the curve's first index (one point, or first == last)
     int offset = 0;      // with single: first - band frequency, in steps
 
-    int near(long i) const { return static_cast<int>(static_cast<float>(kShapeCentre) - static_cast<float>(i) * d); }
+    int near(long i) const {
+        return static_cast<int>(static_cast<float>(kShapeCentre) - static_cast<float>(i) * d);
+    }
 };
 
 bool place(const T_EQ_GAINCURVE& curve, int frequency, Placement& out) {
@@ -100,7 +102,8 @@ void addOneSided(T_EQ_GAINCURVE& curve, const T_EQ_SHAPE& shape, int frequency, 
     const int sideNear = mirrored ? +1 : -1; // direction of the points that take the near positions
     // Near side: i = 0 onwards, the last stored value reaching on beyond 240 steps.
     {
-        const long lo = sideNear < 0 ? (pl.c > last ? pl.c - last : 0) : (pl.c < 0 ? -static_cast<long>(pl.c) : 0);
+        const long lo =
+            sideNear < 0 ? (pl.c > last ? pl.c - last : 0) : (pl.c < 0 ? -static_cast<long>(pl.c) : 0);
         const long hi = sideNear < 0 ? pl.c : last - pl.c;
         for (long i = lo; i <= hi; ++i) {
             const int p = pl.near(i);
@@ -109,7 +112,8 @@ void addOneSided(T_EQ_GAINCURVE& curve, const T_EQ_SHAPE& shape, int frequency, 
     }
     // Far side: i = 1 onwards, up to the stored length.
     {
-        const long lo = sideNear < 0 ? (pl.c < 0 ? -static_cast<long>(pl.c) : 1) : (pl.c > last ? pl.c - last : 1);
+        const long lo =
+            sideNear < 0 ? (pl.c < 0 ? -static_cast<long>(pl.c) : 1) : (pl.c > last ? pl.c - last : 1);
         const long hi = sideNear < 0 ? last - pl.c : pl.c;
         for (long i = lo < 1 ? 1 : lo; i <= hi; ++i) {
             const int far = 2 * kShapeCentre - pl.near(i);
@@ -120,9 +124,13 @@ void addOneSided(T_EQ_GAINCURVE& curve, const T_EQ_SHAPE& shape, int frequency, 
     }
 }
 
-bool skipped(const T_EQ_BAND& band) { return band.bypass == 1 || band.on == 0; }
+bool skipped(const T_EQ_BAND& band) {
+    return band.bypass == 1 || band.on == 0;
+}
 
-int signOf(const T_EQ_BAND& band) { return band.gain < 0 ? -1 : 1; }
+int signOf(const T_EQ_BAND& band) {
+    return band.gain < 0 ? -1 : 1;
+}
 
 // A scaled value: floor(value * scale + 0.5), kept to 16 bits, then signed.
 struct Scaled {
@@ -167,7 +175,9 @@ bool addShelving(T_EQ_GAINCURVE& curve, const T_EQ_BAND& band, bool add, bool mi
 
 } // namespace
 
-bool Add_FlatShape(T_EQ_GAINCURVE&, const T_EQ_BAND&, bool) { return true; }
+bool Add_FlatShape(T_EQ_GAINCURVE&, const T_EQ_BAND&, bool) {
+    return true;
+}
 
 bool Add_PEQShape(T_EQ_GAINCURVE& curve, const T_EQ_BAND& band, bool add) {
     if (skipped(band) || band.gain == 0)

@@ -88,7 +88,8 @@ bool Calc_EQGain(T_EQ_GAINCURVE& curve, const T_EQ_DATASET& set) {
             if (v <= 0.0)
                 curve.points[j] = kGroupFloor;
             else
-                curve.points[j] += static_cast<std::int32_t>(std::lround(std::log10(v) * kUnitsPerDoubling / kLog10Of2));
+                curve.points[j] +=
+                    static_cast<std::int32_t>(std::lround(std::log10(v) * kUnitsPerDoubling / kLog10Of2));
         }
     }
     return true;

@@ -16,7 +16,9 @@ constexpr double kParallelBandDb = 5.82;
 // A parallel band-pass shape starts where its unrounded value first exceeds this.
 constexpr double kParallelStartThreshold = 1.001;
 
-double relativeFrequency(int p) { return std::pow(10.0, (p - kShapeCentre) / kStepsPerDecade); }
+double relativeFrequency(int p) {
+    return std::pow(10.0, (p - kShapeCentre) / kStepsPerDecade);
+}
 
 // Rounded to the nearest unit, halves away from zero; minus infinity and anything below the floor give it.
 int toUnits(double db) {
@@ -66,7 +68,9 @@ double bandDenominator(double x, double q) {
 
 } // namespace
 
-int eqQValueCount() { return static_cast<int>(std::size(graphtab::kEqQValues)); }
+int eqQValueCount() {
+    return static_cast<int>(std::size(graphtab::kEqQValues));
+}
 
 double eqQValue(int qIndex) {
     // Indexes 0 to 2 (count - 1): the odd index after the last entry has no value.
@@ -111,17 +115,16 @@ EqShapeTables buildEqShapeTables() {
             t.hpf[0][qi] = firstOrder;
         for (int j = 0; j < filterQs; ++j) {
             const double q = graphtab::kEqQValues[j];
-            const T_EQ_SHAPE* shape = keep(oneSidedShape([q](double x) {
-                return 10.0 * std::log10(x * x * x * x / bandDenominator(x, q));
-            }));
+            const T_EQ_SHAPE* shape = keep(oneSidedShape(
+                [q](double x) { return 10.0 * std::log10(x * x * x * x / bandDenominator(x, q)); }));
             for (int qi = 2 * j; qi <= 2 * j + 1 && qi < kEqFilterQIndexes; ++qi)
                 t.hpf[1][qi] = shape;
         }
 
         for (int b = 0; b < kShelfBuckets; ++b) {
             const double g = std::pow(10.0, 0.5 * (b + 1) / 20.0);
-            t.lowShelving[b] = keep(oneSidedShape(
-                [g](double x) { return 10.0 * std::log10((g * g + x * x) / (1.0 + x * x)); }));
+            t.lowShelving[b] = keep(
+                oneSidedShape([g](double x) { return 10.0 * std::log10((g * g + x * x) / (1.0 + x * x)); }));
             t.lowShelving2[b] =
                 keep(oneSidedShape([g](double x) { return 20.0 * std::log10((g + x * x) / (1.0 + x * x)); }));
         }
@@ -134,7 +137,8 @@ EqShapeTables buildEqShapeTables() {
             for (int p = 0; p <= kShapeCentre; ++p) {
                 const double x = relativeFrequency(p);
                 const double a = (1.0 - x * x) * (1.0 - x * x);
-                values[p] = p == kShapeCentre ? kFloor : toUnits(10.0 * std::log10(a / bandDenominator(x, q)));
+                values[p] =
+                    p == kShapeCentre ? kFloor : toUnits(10.0 * std::log10(a / bandDenominator(x, q)));
             }
             // The notch starts where it reaches -2 units; that first value is stored as -1.
             int s = 0;

@@ -8,13 +8,13 @@
 // prototypes on the curve grid. Position p stands for p - 240 frequency-index steps from the band's
 // frequency; values are in 1/512 dB.
 
-constexpr int kShapeCentre = 240;       // position of the band's own frequency
-constexpr int kShapeLastPosition = 480; // farthest position a one-sided shape can reach
-constexpr int kEqFilterQIndexes = 89;   // Q indexes 0 to 88 (Q 0.1 to 16)
-constexpr int kEqNotchQIndexes = 113;   // Q indexes 0 to 112 (Q 0.1 to 63)
-constexpr int kPeqBuckets = 24;         // 1 dB buckets up to 24 dB
-constexpr int kShelfBuckets = 36;       // 0.5 dB buckets up to 18 dB
-constexpr int kLinStepsPerDoubling = 600; // lin_table entry j is 2^(j/600)
+constexpr int kShapeCentre = 240;                           // position of the band's own frequency
+constexpr int kShapeLastPosition = 480;                     // farthest position a one-sided shape can reach
+constexpr int kEqFilterQIndexes = 89;                       // Q indexes 0 to 88 (Q 0.1 to 16)
+constexpr int kEqNotchQIndexes = 113;                       // Q indexes 0 to 112 (Q 0.1 to 63)
+constexpr int kPeqBuckets = 24;                             // 1 dB buckets up to 24 dB
+constexpr int kShelfBuckets = 36;                           // 0.5 dB buckets up to 18 dB
+constexpr int kLinStepsPerDoubling = 600;                   // lin_table entry j is 2^(j/600)
 constexpr int kLinTableSize = 3 * kLinStepsPerDoubling + 1; // up to a factor of 8 (18 dB)
 
 struct T_EQ_SHAPE {

@@ -16,7 +16,9 @@ constexpr double kSilenceDb = -100.0;
 constexpr double kStopBandTopDb = 96.0;
 constexpr double kStopBandStep = 10.0;
 
-double prewarp(double f, double fs) { return std::tan(kPi * f / fs); }
+double prewarp(double f, double fs) {
+    return std::tan(kPi * f / fs);
+}
 
 // Quotient as numerator times conjugate denominator over the denominator's squared magnitude.
 cd quotient(cd num, cd den) {
@@ -25,13 +27,19 @@ cd quotient(cd num, cd den) {
     return {q.real() / mag2, q.imag() / mag2};
 }
 
-double stopBandDb(double s) { return kStopBandTopDb - s / kStopBandStep; }
+double stopBandDb(double s) {
+    return kStopBandTopDb - s / kStopBandStep;
+}
 
 } // namespace
 
-FILTER::FILTER() { setOrder(2); }
+FILTER::FILTER() {
+    setOrder(2);
+}
 
-FILTER::FILTER(long order) { setOrder(order); }
+FILTER::FILTER(long order) {
+    setOrder(order);
+}
 
 long FILTER::setOrder(long order) {
     m_order = order;
@@ -49,7 +57,9 @@ void FILTER::clear() {
     std::fill(std::begin(m_firstCoef), std::end(m_firstCoef), 0.0);
 }
 
-void FILTER::clearDelay() { setDelay(0.0); }
+void FILTER::clearDelay() {
+    setDelay(0.0);
+}
 
 void FILTER::setDelay(double v) {
     std::fill(m_state.begin(), m_state.end(), v);
@@ -71,7 +81,8 @@ double FILTER::cal(long n, double x) {
         }
     }
     if (m_firstOrderFlag) {
-        const double y = m_firstCoef[0] * x + m_firstCoef[1] * m_firstState[0] + m_firstCoef[2] * m_firstState[1];
+        const double y =
+            m_firstCoef[0] * x + m_firstCoef[1] * m_firstState[0] + m_firstCoef[2] * m_firstState[1];
         m_firstState[0] = x;
         m_firstState[1] = y;
         x = y;
@@ -79,9 +90,13 @@ double FILTER::cal(long n, double x) {
     return x;
 }
 
-double FILTER::cal(double x) { return cal(m_evenOrder, x); }
+double FILTER::cal(double x) {
+    return cal(m_evenOrder, x);
+}
 
-double FILTER::cal(long x) { return cal(m_evenOrder, static_cast<double>(x)); }
+double FILTER::cal(long x) {
+    return cal(m_evenOrder, static_cast<double>(x));
+}
 
 double FILTER::power(double f, double fs) const {
     const double w = 2.0 * kPi * f / fs;
@@ -133,16 +148,16 @@ void FILTER::restartAtOrder(long order) {
     }
 }
 
-void FILTER::setSection(long k, const double coef[5]) { std::copy(coef, coef + 5, m_coef.begin() + 5 * k); }
+void FILTER::setSection(long k, const double coef[5]) {
+    std::copy(coef, coef + 5, m_coef.begin() + 5 * k);
+}
 
 void FILTER::setBilinear2(double K, const double num[3], const double den[3]) {
     const double K2 = K * K;
     const double d = den[2] + den[1] * K + den[0] * K2;
     const double coef[5] = {
-        (num[2] + num[1] * K + num[0] * K2) / d,
-        2.0 * (num[0] * K2 - num[2]) / d,
-        (num[2] - num[1] * K + num[0] * K2) / d,
-        -2.0 * (den[0] * K2 - den[2]) / d,
+        (num[2] + num[1] * K + num[0] * K2) / d,  2.0 * (num[0] * K2 - num[2]) / d,
+        (num[2] - num[1] * K + num[0] * K2) / d,  -2.0 * (den[0] * K2 - den[2]) / d,
         -(den[2] - den[1] * K + den[0] * K2) / d,
     };
     makeOrder2();
@@ -166,7 +181,9 @@ void bilinear1(double K, const FirstOrderRow& r, double out[5]) {
     out[4] = 0.0;
 }
 
-double linear(double G) { return std::pow(10.0, G / 20.0); }
+double linear(double G) {
+    return std::pow(10.0, G / 20.0);
+}
 
 } // namespace
 
@@ -202,13 +219,17 @@ void FILTER::setCoefHIGS_A(double f, double G, double fs) {
     setFirstOrderShelf(f, fs, G >= 0 ? boost : cut);
 }
 
-void FILTER::setCoefLOWS(double f, double G, double fs) { setCoefLOWS_B(f, G, fs); }
+void FILTER::setCoefLOWS(double f, double G, double fs) {
+    setCoefLOWS_B(f, G, fs);
+}
 
 void FILTER::setCoefLOWS(double f, double G, double fs, long kind) {
     kind == 1 ? setCoefLOWS_B(f, G, fs) : setCoefLOWS_A(f, G, fs);
 }
 
-void FILTER::setCoefHIGS(double f, double G, double fs) { setCoefHIGS_B(f, G, fs); }
+void FILTER::setCoefHIGS(double f, double G, double fs) {
+    setCoefHIGS_B(f, G, fs);
+}
 
 void FILTER::setCoefHIGS(double f, double G, double fs, long kind) {
     kind == 1 ? setCoefHIGS_B(f, G, fs) : setCoefHIGS_A(f, G, fs);
@@ -258,20 +279,25 @@ void FILTER::setCoefPDFCQ(double f, double fs, double G, double Q) {
     setBoostOrCut(f, fs, G, num, den);
 }
 
-
-void FILTER::setCoefLOWS_2(double f, double G, double fs) { setCoefLOWS_2B(f, G, fs); }
+void FILTER::setCoefLOWS_2(double f, double G, double fs) {
+    setCoefLOWS_2B(f, G, fs);
+}
 
 void FILTER::setCoefLOWS_2(double f, double G, double fs, long kind) {
     kind == 1 ? setCoefLOWS_2B(f, G, fs) : setCoefLOWS_2A(f, G, fs);
 }
 
-void FILTER::setCoefHIGS_2(double f, double G, double fs) { setCoefHIGS_2B(f, G, fs); }
+void FILTER::setCoefHIGS_2(double f, double G, double fs) {
+    setCoefHIGS_2B(f, G, fs);
+}
 
 void FILTER::setCoefHIGS_2(double f, double G, double fs, long kind) {
     kind == 1 ? setCoefHIGS_2B(f, G, fs) : setCoefHIGS_2A(f, G, fs);
 }
 
-void FILTER::setCoef(double f, double fs, double G, double Q) { setCoefPDFPQ(f, fs, G, Q); }
+void FILTER::setCoef(double f, double fs, double G, double Q) {
+    setCoefPDFPQ(f, fs, G, Q);
+}
 
 void FILTER::setCoefLPFQfct(double f, double Q, double fs) {
     const double num[3] = {1.0, 0.0, 0.0}, den[3] = {1.0, 1.0 / Q, 1.0};
@@ -294,7 +320,8 @@ void FILTER::setCoefHPF(long order, double f, double fs) {
     for (long k = 0; k < order / 2; ++k) {
         const double c = std::cos((order + 1 + 2 * k) * kPi / (2.0 * order));
         const double D = 1.0 - 2.0 * c * K + K2;
-        const double coef[5] = {1.0 / D, -2.0 / D, 1.0 / D, 2.0 * (1.0 - K2) / D, -(1.0 + 2.0 * c * K + K2) / D};
+        const double coef[5] = {1.0 / D, -2.0 / D, 1.0 / D, 2.0 * (1.0 - K2) / D,
+                                -(1.0 + 2.0 * c * K + K2) / D};
         setSection(k, coef);
     }
     if (m_firstOrderFlag) {
@@ -310,7 +337,8 @@ void FILTER::setCoefLPF(long order, double f, double fs) {
     for (long k = 0; k < order / 2; ++k) {
         const double c = std::cos((order + 1 + 2 * k) * kPi / (2.0 * order));
         const double D = 1.0 - 2.0 * c * K + K2;
-        const double coef[5] = {K2 / D, 2.0 * K2 / D, K2 / D, 2.0 * (1.0 - K2) / D, -(1.0 + 2.0 * c * K + K2) / D};
+        const double coef[5] = {K2 / D, 2.0 * K2 / D, K2 / D, 2.0 * (1.0 - K2) / D,
+                                -(1.0 + 2.0 * c * K + K2) / D};
         setSection(k, coef);
     }
     if (m_firstOrderFlag) {
@@ -330,7 +358,9 @@ void FILTER::setCoefLPF(double f, double fs) {
     setCoefLPF(2, f, fs);
 }
 
-void FILTER::setDcfLPF(double f, double fs) { setDcfLPF(1.0 - std::exp(-2.0 * kPi * f / fs)); }
+void FILTER::setDcfLPF(double f, double fs) {
+    setDcfLPF(1.0 - std::exp(-2.0 * kPi * f / fs));
+}
 
 void FILTER::setDcfLPF(double a) {
     makeOrder1();
@@ -339,7 +369,9 @@ void FILTER::setDcfLPF(double a) {
     m_firstCoef[2] = 1.0 - a;
 }
 
-void FILTER::setDcfHPF(double f, double fs) { setDcfHPF(1.0 - std::exp(-2.0 * kPi * f / fs)); }
+void FILTER::setDcfHPF(double f, double fs) {
+    setDcfHPF(1.0 - std::exp(-2.0 * kPi * f / fs));
+}
 
 void FILTER::setDcfHPF(double a) {
     makeOrder1();

@@ -21,7 +21,9 @@ const std::array<double, kExpLinOctaves + 1>& powersOfTwo() {
 
 } // namespace
 
-double float2lin(double x, double lo, double hi) { return lo + x * (hi - lo); }
+double float2lin(double x, double lo, double hi) {
+    return lo + x * (hi - lo);
+}
 
 long float2int(double x, long n) {
     const long i = static_cast<long>(n * x);

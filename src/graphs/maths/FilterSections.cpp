@@ -9,7 +9,9 @@ using cd = std::complex<double>;
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool isReal(cd v) { return std::abs(v.imag()) <= 1e-12 * std::max(1.0, std::abs(v)); }
+bool isReal(cd v) {
+    return std::abs(v.imag()) <= 1e-12 * std::max(1.0, std::abs(v));
+}
 
 cd product(const std::vector<cd>& values, cd factor) {
     cd p = 1.0;

@@ -46,7 +46,9 @@ T_EQ_BAND notchBand(std::int16_t frequency, std::uint8_t q, std::uint8_t bypass)
     return b;
 }
 
-void addBand(T_EQ_GAINCURVE& curve, const T_EQ_BAND& band, bool add) { kEqBandRoutines[band.type](curve, band, add); }
+void addBand(T_EQ_GAINCURVE& curve, const T_EQ_BAND& band, bool add) {
+    kEqBandRoutines[band.type](curve, band, add);
+}
 
 void replace(T_EQ_GAINCURVE& curve, const T_EQ_BAND& from, const T_EQ_BAND& to) {
     addBand(curve, from, false);
@@ -79,7 +81,8 @@ int geqQIndex(int bandCount, std::int32_t gain) {
     return graphtab::kGeqQIndex[countRow(bandCount)][column];
 }
 
-GeqResult Calc_GEQGain(T_EQ_GAINCURVE& curve, T_GEQ_DATASET* previous, const T_GEQ_DATASET& next, bool rebuild) {
+GeqResult Calc_GEQGain(T_EQ_GAINCURVE& curve, T_GEQ_DATASET* previous, const T_GEQ_DATASET& next,
+                       bool rebuild) {
     if (!previous) {
         previous = &gDefaultPrevious;
         *previous = T_GEQ_DATASET{};

@@ -9,7 +9,7 @@ namespace {
 
 constexpr float kDecayCoefficient = 0.0440093f; // natural-log change of the knee per decay step
 constexpr float kMaxKneeRatio = 0.4f;           // the knee never passes this part of the reverb time
-constexpr double kDbPerNeper = 8.685889638;      // 20 / ln 10
+constexpr double kDbPerNeper = 8.685889638;     // 20 / ln 10
 constexpr double kMsPerSecond = 1000.0;
 constexpr double kShorterPerStep = 0.965;
 constexpr double kLongerPerStep = 1.035;
@@ -35,8 +35,8 @@ void RevLine::SetEnvelope(const AttackCurve* attack, const ReleaseCurve* release
     m_length = 0;
     if (!attack || !release || segments < 1)
         return;
-    m_length = static_cast<long>((attack->length + segments * kSegmentSamples) / static_cast<double>(m_sampleRate) *
-                                 kMsPerSecond);
+    m_length = static_cast<long>((attack->length + segments * kSegmentSamples) /
+                                 static_cast<double>(m_sampleRate) * kMsPerSecond);
     m_table.assign(m_length, 0.0f);
     for (long i = 1; i < m_length; ++i) {
         const long e = static_cast<long>(i * static_cast<double>(m_sampleRate) * 0.001);
@@ -54,7 +54,8 @@ double RevLine::amplitudeAt(long e) const {
     long g = (e - m_attack->length) / kSegmentSamples;
     if (g > m_segments - 1)
         g = m_segments - 1;
-    return m_release[g].amplitude * std::exp((e - m_attack->length - g * kSegmentSamples) * m_release[g].rate);
+    return m_release[g].amplitude *
+           std::exp((e - m_attack->length - g * kSegmentSamples) * m_release[g].rate);
 }
 
 float RevLine::CalcEnvelope(float ms) const {
@@ -64,14 +65,16 @@ float RevLine::CalcEnvelope(float ms) const {
 }
 
 void RevLine::SetAtkMaxAdress() {
-    m_attackEnd = m_attack ? static_cast<float>(m_attack->length / static_cast<double>(m_sampleRate) * kMsPerSecond)
-                           : 0.0f;
+    m_attackEnd =
+        m_attack ? static_cast<float>(m_attack->length / static_cast<double>(m_sampleRate) * kMsPerSecond)
+                 : 0.0f;
     m_attackEndCopy = m_attackEnd;
 }
 
 void RevLine::SetReleaseRate() {
-    m_releaseRate =
-        m_release && m_segments > 0 ? static_cast<float>(m_sampleRate * m_release[m_segments - 1].rate * 0.001) : 0.0f;
+    m_releaseRate = m_release && m_segments > 0
+                        ? static_cast<float>(m_sampleRate * m_release[m_segments - 1].rate * 0.001)
+                        : 0.0f;
 }
 
 void RevLine::SetBaseRevTime(std::int16_t kind, std::int16_t roomSize, std::int16_t timeIndex) {
@@ -146,19 +149,29 @@ float RevLine::GetEnvelope(int band, float t) const {
     return m_table[i0] + (m_table[i1] - m_table[i0]) * frac;
 }
 
-float RevLine::GetInitialDelayEditNob() const { return m_initialDelay; }
+float RevLine::GetInitialDelayEditNob() const {
+    return m_initialDelay;
+}
 
-float RevLine::GetReverbTimeEditNob() const { return static_cast<float>(m_reverbTime) + m_initialDelay; }
+float RevLine::GetReverbTimeEditNob() const {
+    return static_cast<float>(m_reverbTime) + m_initialDelay;
+}
 
-float RevLine::GetDecayEditNob() const { return m_knee + m_initialDelay; }
+float RevLine::GetDecayEditNob() const {
+    return m_knee + m_initialDelay;
+}
 
 float RevLine::GetIRoomSizeEditNob() const {
     return static_cast<float>(ReverbUtils::reverbTimeMs(m_kind, m_roomSize, m_refTimeIndex)) + m_initialDelay;
 }
 
-float RevLine::GetHighRatioNob() const { return m_initialDelay + m_highRatio * m_reverbTime * 0.1f; }
+float RevLine::GetHighRatioNob() const {
+    return m_initialDelay + m_highRatio * m_reverbTime * 0.1f;
+}
 
-float RevLine::GetLowRatioNob() const { return m_initialDelay + m_lowRatio * m_reverbTime * 0.1f; }
+float RevLine::GetLowRatioNob() const {
+    return m_initialDelay + m_lowRatio * m_reverbTime * 0.1f;
+}
 
 int RevLine::initialDelayParam(double x) {
     const double ms = std::trunc(clampD(x, kMinDelayMs, kMaxDelayMs)); // whole milliseconds
@@ -174,7 +187,8 @@ int RevLine::GetReverbTimeParam(double x) const {
     while (j + 1 < ReverbUtils::kTimeCount && ReverbUtils::reverbTime(j + 1) <= f)
         ++j;
     // Nearest entry; ties keep the lower one.
-    if (j + 1 < ReverbUtils::kTimeCount && ReverbUtils::reverbTime(j + 1) - f < f - ReverbUtils::reverbTime(j))
+    if (j + 1 < ReverbUtils::kTimeCount &&
+        ReverbUtils::reverbTime(j + 1) - f < f - ReverbUtils::reverbTime(j))
         ++j;
     return j;
 }
@@ -184,7 +198,8 @@ float RevLine::GetRoomSizeParam_Float(double x) const {
     if (!(y > 0.0)) // no time after the delay: the smallest room
         return 0.0f;
     const double T0 = ReverbUtils::reverbTime(m_refTimeIndex) * kMsPerSecond;
-    const double k = (std::log(y) - std::log(T0)) / (y >= T0 ? -std::log(kLongerPerStep) : std::log(kShorterPerStep));
+    const double k =
+        (std::log(y) - std::log(T0)) / (y >= T0 ? -std::log(kLongerPerStep) : std::log(kShorterPerStep));
     return static_cast<float>(clampD(ReverbUtils::baseRoomSize(m_kind) - k, 0.0, kMaxRoomSize));
 }
 

@@ -16,7 +16,9 @@ constexpr double kSilenceDb = -100.0;
 constexpr double kSweepStartHz = 20.0;
 constexpr double kSweepRatio = 1000.0; // 20 Hz to 20 kHz
 
-int clampInt(int v, int lo, int hi) { return ReverbUtils::clampInt(v, lo, hi); }
+int clampInt(int v, int lo, int hi) {
+    return ReverbUtils::clampInt(v, lo, hi);
+}
 
 // The shelf gain of a ratio, or the silence figure where the ratio gives no positive factor.
 double ratioDb(int ratio) {
@@ -24,7 +26,9 @@ double ratioDb(int ratio) {
     return product > 0.0 ? 20.0 * std::log10(product) : kSilenceDb;
 }
 
-double dbToGain(double db) { return db == kSilenceDb ? 0.0 : std::pow(10.0, db / 20.0); }
+double dbToGain(double db) {
+    return db == kSilenceDb ? 0.0 : std::pow(10.0, db / 20.0);
+}
 
 struct KindData {
     const graphtab::AttackCurve* attack;
@@ -33,8 +37,10 @@ struct KindData {
 };
 
 const KindData kKindData[] = {
-    {&graphtab::kHallAttack, graphtab::kHallRelease, static_cast<std::int16_t>(std::size(graphtab::kHallRelease))},
-    {&graphtab::kRoomAttack, graphtab::kRoomRelease, static_cast<std::int16_t>(std::size(graphtab::kRoomRelease))},
+    {&graphtab::kHallAttack, graphtab::kHallRelease,
+     static_cast<std::int16_t>(std::size(graphtab::kHallRelease))},
+    {&graphtab::kRoomAttack, graphtab::kRoomRelease,
+     static_cast<std::int16_t>(std::size(graphtab::kRoomRelease))},
     {&graphtab::kPlateAttack, graphtab::kPlateRelease,
      static_cast<std::int16_t>(std::size(graphtab::kPlateRelease))},
 };
@@ -110,7 +116,9 @@ void RevShape::SetHighRatio_param(int ratio) {
     SetRevTimeRatio();
 }
 
-void RevShape::designLowShelf() { m_lowShelf.setCoefLOWS_A(m_lowFreq, ratioDb(m_lowRatio), kRate); }
+void RevShape::designLowShelf() {
+    m_lowShelf.setCoefLOWS_A(m_lowFreq, ratioDb(m_lowRatio), kRate);
+}
 
 void RevShape::SetLowRatio_param(int ratio) {
     m_lowRatio = static_cast<std::int16_t>(clampInt(ratio, 1, 14));
@@ -120,7 +128,8 @@ void RevShape::SetLowRatio_param(int ratio) {
 }
 
 void RevShape::SetLowFreq_param(int index) {
-    m_lowFreqIndex = static_cast<std::int16_t>(clampInt(index, ReverbUtils::kLowFreqMin, ReverbUtils::kLowFreqMax));
+    m_lowFreqIndex =
+        static_cast<std::int16_t>(clampInt(index, ReverbUtils::kLowFreqMin, ReverbUtils::kLowFreqMax));
     m_lowFreq = ReverbUtils::freq(m_lowFreqIndex);
     designLowShelf();
     SetRevTimeRatio();
@@ -138,9 +147,13 @@ void RevShape::SetLPF_param(int index) {
     m_lpfFilter.setDcfLPF(m_lpfFreq, kRate);
 }
 
-void RevShape::SetDiffusion(int diffusion) { m_diffusion = static_cast<std::int16_t>(clampInt(diffusion, 0, 10)); }
+void RevShape::SetDiffusion(int diffusion) {
+    m_diffusion = static_cast<std::int16_t>(clampInt(diffusion, 0, 10));
+}
 
-void RevShape::SetMix(int mix) { m_mix = static_cast<std::int16_t>(clampInt(mix, 1, 127)); }
+void RevShape::SetMix(int mix) {
+    m_mix = static_cast<std::int16_t>(clampInt(mix, 1, 127));
+}
 
 void RevShape::SetRevTimeRatio() {
     for (int band = 0; band < RevLine::kBands; ++band) {

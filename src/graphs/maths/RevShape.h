@@ -62,7 +62,8 @@ private:
     void designLowShelf();
     float sweepFrequency(long i, long count) const;
 
-    std::int16_t m_kind = 0, m_timeIndex = 0, m_initialDelayParam = 0, m_diffusion = 0, m_roomSize = 0, m_decay = 0;
+    std::int16_t m_kind = 0, m_timeIndex = 0, m_initialDelayParam = 0, m_diffusion = 0, m_roomSize = 0,
+                 m_decay = 0;
     std::int16_t m_hpf = 0, m_lpf = 0, m_highRatio = 0, m_lowRatio = 0, m_lowFreqIndex = 0, m_mix = 0;
     float m_span = 800.0f;
     long m_pointCount = 1024;

@@ -36,9 +36,13 @@ void frequencyText(int index, char* buf, std::size_t size) {
 
 } // namespace
 
-float ReverbUtils::freq(int index) { return graphtab::kRevFreqTable[clampInt(index, 0, kFreqCount - 1)]; }
+float ReverbUtils::freq(int index) {
+    return graphtab::kRevFreqTable[clampInt(index, 0, kFreqCount - 1)];
+}
 
-float ReverbUtils::reverbTime(int index) { return graphtab::kRevTimeTable[clampInt(index, 0, kTimeCount - 1)]; }
+float ReverbUtils::reverbTime(int index) {
+    return graphtab::kRevTimeTable[clampInt(index, 0, kTimeCount - 1)];
+}
 
 int ReverbUtils::baseRoomSize(int kind) {
     if (kind < 0 || kind >= static_cast<int>(std::size(graphtab::kRevKindRefs)))
@@ -106,15 +110,21 @@ float ReverbUtils::ConvYLIBtoDispLog(double v, double, double, int min, int max)
     return clampInt(toShort(v + 0.5), min, max) / 10.0f;
 }
 
-float ReverbUtils::ConvYLIBtoDisp_HPF(double v) { return freq(clampInt(toShort(v), kHpfMin, kHpfMax)); }
+float ReverbUtils::ConvYLIBtoDisp_HPF(double v) {
+    return freq(clampInt(toShort(v), kHpfMin, kHpfMax));
+}
 
-float ReverbUtils::ConvYLIBtoDisp_LPF(double v) { return freq(clampInt(toShort(v), kLpfMin, kLpfMax)); }
+float ReverbUtils::ConvYLIBtoDisp_LPF(double v) {
+    return freq(clampInt(toShort(v), kLpfMin, kLpfMax));
+}
 
 float ReverbUtils::ConvYLIBtoDisp_LowFreq(double v) {
     return freq(clampInt(toShort(v), kLowFreqMin, kLowFreqMax));
 }
 
-float ReverbUtils::ConvYLIBtoDisp_InitDly(double v) { return clampInt(toShort(v + 0.5), 0, kInitDlyMax) / 10.0f; }
+float ReverbUtils::ConvYLIBtoDisp_InitDly(double v) {
+    return clampInt(toShort(v + 0.5), 0, kInitDlyMax) / 10.0f;
+}
 
 int ReverbUtils::ConvDisptoYLIBExp(double lo, double v, double hi, int min, int max) {
     if (!(v >= lo))
@@ -124,7 +134,9 @@ int ReverbUtils::ConvDisptoYLIBExp(double lo, double v, double hi, int min, int 
     return clampInt(toShort(toShort(v) * 10 + 0.5), min, max);
 }
 
-int ReverbUtils::ConvDisptoYLIB_InitDly(double ms) { return RevLine::initialDelayParam(ms); }
+int ReverbUtils::ConvDisptoYLIB_InitDly(double ms) {
+    return RevLine::initialDelayParam(ms);
+}
 
 int ReverbUtils::ConvDisptoYLIB_Freq(double f) {
     if (!(f > graphtab::kRevFreqTable[0]))
@@ -138,9 +150,13 @@ int ReverbUtils::ConvDisptoYLIB_Freq(double f) {
     return f / graphtab::kRevFreqTable[i] <= graphtab::kRevFreqTable[i - 1] / f ? i - 1 : i;
 }
 
-int ReverbUtils::ConvDisptoYLIB_HPF(double f) { return clampInt(ConvDisptoYLIB_Freq(f), kHpfMin, kHpfMax); }
+int ReverbUtils::ConvDisptoYLIB_HPF(double f) {
+    return clampInt(ConvDisptoYLIB_Freq(f), kHpfMin, kHpfMax);
+}
 
-int ReverbUtils::ConvDisptoYLIB_LPF(double f) { return clampInt(ConvDisptoYLIB_Freq(f), kLpfMin, kLpfMax); }
+int ReverbUtils::ConvDisptoYLIB_LPF(double f) {
+    return clampInt(ConvDisptoYLIB_Freq(f), kLpfMin, kLpfMax);
+}
 
 int ReverbUtils::ConvDisptoYLIB_LowFreq(double f) {
     return clampInt(ConvDisptoYLIB_Freq(f), kLowFreqMin, kLowFreqMax);
@@ -185,7 +201,9 @@ void ReverbUtils::Float2TypeStr(double v, char* buf, std::size_t size) {
     format(buf, size, "%s", v == 1.0 ? "Room" : (v == 2.0 ? "Plate" : "Hall"));
 }
 
-void ReverbUtils::Float2RatioStr(double v, char* buf, std::size_t size) { format(buf, size, "%.1f", v / 10.0); }
+void ReverbUtils::Float2RatioStr(double v, char* buf, std::size_t size) {
+    format(buf, size, "%.1f", v / 10.0);
+}
 
 void ReverbUtils::Float2ApfStr(double v, char* buf, std::size_t size) {
     format(buf, size, "%.3f", (v - 1000.0) / 1000.0);

@@ -82,11 +82,17 @@ int LogVEQParam::value2MemAPI(float x) const {
     return toMemory(memSpan * std::log(x / m_min) / std::log(m_max / m_min) + static_cast<float>(m_memMin));
 }
 
-float NullVEQParam::memAPI2Value(int v) const { return static_cast<float>(v); }
+float NullVEQParam::memAPI2Value(int v) const {
+    return static_cast<float>(v);
+}
 
-int NullVEQParam::value2MemAPI(float x) const { return toMemory(x); }
+int NullVEQParam::value2MemAPI(float x) const {
+    return toMemory(x);
+}
 
-float FreqTblVEQParam::memAPI2Value(int v) const { return static_cast<float>(veqFrequency(v)); }
+float FreqTblVEQParam::memAPI2Value(int v) const {
+    return static_cast<float>(veqFrequency(v));
+}
 
 int FreqTblVEQParam::value2MemAPI(float x) const {
     // Entries compare as the floats memAPI2Value hands out, so that a model value read from the memory

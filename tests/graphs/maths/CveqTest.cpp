@@ -216,7 +216,7 @@ TEST(MyVuMater, BlocksAndPeaks) {
     m.setValue(0.1);
     EXPECT_DOUBLE_EQ(m.peakValue(), 0.9 + (0.1 - 0.9) * 0.08); // slow release
     m.peakDCF(2.0);
-    EXPECT_DOUBLE_EQ(m.smoothedPeak(), 2.0); // instant attack
+    EXPECT_DOUBLE_EQ(m.smoothedPeak(), 2.0);                   // instant attack
     EXPECT_DOUBLE_EQ(m.peakValue(), 0.9 + (0.1 - 0.9) * 0.08); // the readable copy waits for a block end
     m.clearVu();
     EXPECT_EQ(m.smoothedPeak(), 0.0);

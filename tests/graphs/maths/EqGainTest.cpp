@@ -1,5 +1,5 @@
-#include "EqBandShapes.h"
 #include "EqGain.h"
+#include "EqBandShapes.h"
 #include "EqShapeTables.h"
 #include "EqTestSupport.h"
 

@@ -6,7 +6,9 @@
 
 namespace {
 
-const EqShapeTables& tables() { return eqShapeTables(); }
+const EqShapeTables& tables() {
+    return eqShapeTables();
+}
 
 TEST(EqShapeTables, QListCoversIndexes0To112) {
     EXPECT_EQ(eqQValueCount(), 57);
@@ -105,7 +107,8 @@ TEST(EqShapeTables, ParallelBandPassMeetsItsTellingRows) {
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ(wide->bound, 0);
     EXPECT_EQ(wide->at(0), 7);
-    const TellingRow rows[] = {{40, 12, {497, 502, 506, 509, 511, 512}}, {88, 108, {141, 170, 215, 287, 406, 512}}};
+    const TellingRow rows[] = {{40, 12, {497, 502, 506, 509, 511, 512}},
+                               {88, 108, {141, 170, 215, 287, 406, 512}}};
     for (const auto& r : rows) {
         const T_EQ_SHAPE* s = tables().bpfParallel[r.q];
         ASSERT_NE(s, nullptr);

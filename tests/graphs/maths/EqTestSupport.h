@@ -19,7 +19,8 @@ struct OwnedCurve {
     std::int32_t operator[](int j) const { return points[j]; }
 };
 
-inline T_EQ_BAND peakingBand(std::int32_t gain, std::uint8_t q, std::uint16_t frequency, std::uint8_t group = 0) {
+inline T_EQ_BAND peakingBand(std::int32_t gain, std::uint8_t q, std::uint16_t frequency,
+                             std::uint8_t group = 0) {
     T_EQ_BAND b;
     b.group = group;
     b.type = kEqPeaking;

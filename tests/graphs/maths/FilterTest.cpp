@@ -53,13 +53,22 @@ struct PowerCase {
 
 TEST(Filter, ReferenceResponses) {
     const PowerCase cases[] = {
-        {"PDFPQ +6 Q1", [](FILTER& f) { f.setCoefPDFPQ(1000, 48000, 6, 1); }, 48000,
+        {"PDFPQ +6 Q1",
+         [](FILTER& f) { f.setCoefPDFPQ(1000, 48000, 6, 1); },
+         48000,
          {{1000, 6.000000}, {500, 2.821656}, {2000, 2.806207}}},
-        {"LOWS_B +6", [](FILTER& f) { f.setCoefLOWS_B(1000, 6, 48000); }, 48000,
+        {"LOWS_B +6",
+         [](FILTER& f) { f.setCoefLOWS_B(1000, 6, 48000); },
+         48000,
          {{0.001, 6.000000}, {100, 5.874019}, {1000, 2.037072}, {23999, 0.000000}}},
-        {"LOWS_2B +12", [](FILTER& f) { f.setCoefLOWS_2B(1000, 12, 48000); }, 48000,
+        {"LOWS_2B +12",
+         [](FILTER& f) { f.setCoefLOWS_2B(1000, 12, 48000); },
+         48000,
          {{100, 11.993593}, {1000, 2.744576}, {10000, 0.000217}}},
-        {"HPF 2 at 100", [](FILTER& f) { f.setCoefHPF(2, 100, 48000); }, 48000, {{50, -12.304664}, {100, -3.010300}}},
+        {"HPF 2 at 100",
+         [](FILTER& f) { f.setCoefHPF(2, 100, 48000); },
+         48000,
+         {{50, -12.304664}, {100, -3.010300}}},
         {"LPF 4 at 1000", [](FILTER& f) { f.setCoefLPF(4, 1000, 48000); }, 48000, {{2000, -24.248337}}},
         {"DcfHPF 20", [](FILTER& f) { f.setDcfHPF(20, 44100); }, 44100, {{20, -0.974047}}},
         {"DcfLPF 8000", [](FILTER& f) { f.setDcfLPF(8000, 44100); }, 44100, {{22000, -5.758953}}},
@@ -129,7 +138,8 @@ TEST(Filter, CutIsTheInverseOfTheBoost) {
             design(boost, G);
             design(cut, -G);
             for (double f : {20.0, 150.0, 1000.0, 5000.0, 21000.0})
-                EXPECT_NEAR(boost.power(f, fs) + cut.power(f, fs), 0.0, 1e-9) << name << " G " << G << " f " << f;
+                EXPECT_NEAR(boost.power(f, fs) + cut.power(f, fs), 0.0, 1e-9)
+                    << name << " G " << G << " f " << f;
         }
 }
 
@@ -148,10 +158,13 @@ TEST(Filter, PeakingAndShelvesMatchTheCookbook) {
         for (double f : {30.0, 600.0, 1200.0, 2500.0, 15000.0}) {
             EXPECT_NEAR(pq.power(f, fs), cookbookPeakingDb(f0, fs, G, Q / half, f), 1e-9) << f;
             EXPECT_NEAR(cq.power(f, fs), cookbookPeakingDb(f0, fs, G, Q * half, f), 1e-9) << f;
-            EXPECT_NEAR(l2b.power(f, fs), cookbookShelfDb(true, warpedFrequency(f0, fs, down), fs, G, f), 1e-9);
+            EXPECT_NEAR(l2b.power(f, fs), cookbookShelfDb(true, warpedFrequency(f0, fs, down), fs, G, f),
+                        1e-9);
             EXPECT_NEAR(l2a.power(f, fs), cookbookShelfDb(true, warpedFrequency(f0, fs, up), fs, G, f), 1e-9);
-            EXPECT_NEAR(h2b.power(f, fs), cookbookShelfDb(false, warpedFrequency(f0, fs, up), fs, G, f), 1e-9);
-            EXPECT_NEAR(h2a.power(f, fs), cookbookShelfDb(false, warpedFrequency(f0, fs, down), fs, G, f), 1e-9);
+            EXPECT_NEAR(h2b.power(f, fs), cookbookShelfDb(false, warpedFrequency(f0, fs, up), fs, G, f),
+                        1e-9);
+            EXPECT_NEAR(h2a.power(f, fs), cookbookShelfDb(false, warpedFrequency(f0, fs, down), fs, G, f),
+                        1e-9);
         }
     }
 }
@@ -185,7 +198,8 @@ TEST(Filter, OnePoleMatchesItsClosedForm) {
     EXPECT_EQ(f.sectionCount(), 0);
     for (double fe : {10.0, 3000.0, 20000.0}) {
         const double w = 2 * kPi * fe / fs;
-        EXPECT_NEAR(f.power(fe, fs), 10 * std::log10((1 - p) * (1 - p) / (1 - 2 * p * std::cos(w) + p * p)), 1e-9);
+        EXPECT_NEAR(f.power(fe, fs), 10 * std::log10((1 - p) * (1 - p) / (1 - 2 * p * std::cos(w) + p * p)),
+                    1e-9);
     }
 }
 
@@ -296,7 +310,7 @@ TEST(Filter2Peq, BoostAndCutReferences) {
 TEST(Filter2Peq, QNarrowsNearTheTopOfTheBand) {
     EXPECT_NEAR(FILTER2PEQ::narrowedQ(10000, 44100, 2), 2 * (-0.0301 + 1.25513 - 0.4817), 1e-12);
     EXPECT_EQ(FILTER2PEQ::narrowedQ(1000, 44100, 2), 2.0);
-    EXPECT_EQ(FILTER2PEQ::narrowedQ(3000, 88200, 2), 2.0); // limit 4 kHz at this rate
+    EXPECT_EQ(FILTER2PEQ::narrowedQ(3000, 88200, 2), 2.0);           // limit 4 kHz at this rate
     EXPECT_DOUBLE_EQ(FILTER2PEQ::narrowedQ(40000, 96000, 0.1), 0.1); // never below 0.1
     // The boost equals a peaking filter at the narrowed Q.
     FILTER2PEQ p;

@@ -1,6 +1,6 @@
+#include "GeqGain.h"
 #include "EqGain.h"
 #include "EqTestSupport.h"
-#include "GeqGain.h"
 
 #include <gtest/gtest.h>
 

@@ -59,7 +59,7 @@ TEST(ReverbUtils, FrequencyConversions) {
 
 TEST(ReverbUtils, Positions) {
     EXPECT_EQ(ReverbUtils::Float2Pos(5, 0, 10, 0, 101), 51); // 50.5 rounds away from zero
-    EXPECT_EQ(ReverbUtils::Float2Pos(5, 3, 3, 7, 9), 7);    // empty range: no division by zero
+    EXPECT_EQ(ReverbUtils::Float2Pos(5, 3, 3, 7, 9), 7);     // empty range: no division by zero
     EXPECT_DOUBLE_EQ(ReverbUtils::Pos2Float(50, 0, 10, 0, 100), 5.0);
     EXPECT_EQ(ReverbUtils::Log2Pos(200, 20, 20000, 0, 300), 100);
     EXPECT_EQ(ReverbUtils::Log2Pos(-1, 20, 20000, 0, 300), 0);
@@ -208,7 +208,8 @@ TEST_F(RevShapeFixture, EnvelopeLine) {
     shape.SetRoomSize(0);
     shape.SetReverbTime_param(0);
     shape.GetEnvelopeLine(v.data(), 5); // band clamped to 2
-    EXPECT_EQ(v.back(), -96.0f + static_cast<float>(shape.lpf().power(10000, 44100) + shape.hpf().power(10000, 44100)));
+    EXPECT_EQ(v.back(),
+              -96.0f + static_cast<float>(shape.lpf().power(10000, 44100) + shape.hpf().power(10000, 44100)));
     std::vector<float> w(shape.pointCount());
     shape.GetEnvelopeLine(2, w.data());
     EXPECT_EQ(v, w);
@@ -259,7 +260,7 @@ TEST_F(RevShapeFixture, ReverbTimeInverse) {
     EXPECT_EQ(l.GetReverbTimeParam(660), 4);
     EXPECT_EQ(l.GetReverbTimeParam(30000), 69);
     EXPECT_EQ(l.GetReverbTimeParam(90000), 69);
-    EXPECT_EQ(l.GetReverbTimeParam(380), 1); // nearer 0.4 s than 0.3 s
+    EXPECT_EQ(l.GetReverbTimeParam(380), 1);   // nearer 0.4 s than 0.3 s
     EXPECT_EQ(l.GetReverbTimeParam(5300), 48); // 5.5 s is nearer than 5.0 s
     EXPECT_EQ(l.GetReverbTimeParam(kNaN), 0);
     for (int j = 0; j < 70; ++j)
@@ -275,7 +276,7 @@ TEST_F(RevShapeFixture, OtherInverses) {
         // The handle of a room size maps back to that size (give or take the ms rounding).
         EXPECT_NEAR(l.GetRoomSizeParam_Float(l.GetIRoomSizeEditNob()), size, 0.05) << size;
     }
-    EXPECT_EQ(l.GetRoomSizeParam(5), 0);       // no time after the delay
+    EXPECT_EQ(l.GetRoomSizeParam(5), 0); // no time after the delay
     EXPECT_EQ(l.GetRoomSizeParam(kNaN), 0);
     EXPECT_EQ(l.GetRoomSizeParam(1e9), 31);
     shape.SetRoomSize(30);
@@ -289,8 +290,8 @@ TEST_F(RevShapeFixture, OtherInverses) {
         shape.SetDecay(decay);
         EXPECT_EQ(l.GetDecayParam(l.GetDecayEditNob()), decay) << decay;
     }
-    EXPECT_EQ(l.GetDecayParam(10), 0);     // y = 0
-    EXPECT_EQ(l.GetDecayParam(-500), 0);   // y < 0
+    EXPECT_EQ(l.GetDecayParam(10), 0);   // y = 0
+    EXPECT_EQ(l.GetDecayParam(-500), 0); // y < 0
     EXPECT_EQ(l.GetDecayParam(kNaN), 0);
     EXPECT_EQ(l.GetDecayParam(1e9), 63);
 }
