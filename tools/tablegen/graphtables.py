@@ -4,7 +4,7 @@
     graphtables.py --data <file> --out <dir>
 
 Writes GraphTables.h and GraphTables.cpp (namespace graphtab). Bad data is refused with `file:line: message`
-on stderr and a non-zero exit, and then nothing is written.
+on stderr and a non-zero exit; then no output file is left behind.
 """
 
 import argparse
@@ -190,6 +190,11 @@ def main():
         structs, tables = read(args.data)
     except DataError as e:
         print(e, file=sys.stderr)
+        # Leave no stale output behind that a build could pick up.
+        for name in ("GraphTables.h", "GraphTables.cpp"):
+            path = os.path.join(args.out, name)
+            if os.path.exists(path):
+                os.remove(path)
         return 1
     os.makedirs(args.out, exist_ok=True)
     for name, text in (("GraphTables.h", emit_h(structs, tables)), ("GraphTables.cpp", emit_cpp(structs, tables))):
