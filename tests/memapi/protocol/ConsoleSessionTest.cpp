@@ -190,6 +190,32 @@ TEST_F(ConsoleSessionTest, AConsoleChangeIsStoredObservedAndNotEchoed) {
             << m.toHex(' ').toStdString();
 }
 
+TEST_F(ConsoleSessionTest, APairSwitchedOnAtTheConsoleMakesThePartnerFollowWithoutAnEcho) {
+    goOnline();
+    console->clearReceived();
+    console->sendParamChange(elem::kMixFader, 0, 4, 700);
+    ASSERT_TRUE(waitUntil([&] { return value(elem::kMixFader, 0, 4) == 700; }));
+    ASSERT_NE(value(elem::kMixFader, 0, 5), 700);
+    console->sendParamChange(elem::kMixPair, 0, 4, 1);
+    ASSERT_TRUE(waitUntil([&] { return value(elem::kMixPair, 0, 4) == 1; }));
+    // The editor's own rules made the partner follow, as the console's did on its side.
+    EXPECT_EQ(value(elem::kMixPair, 0, 5), 1);
+    EXPECT_EQ(value(elem::kMixFader, 0, 5), 700);
+    EXPECT_EQ(value(elem::kMixAttenuator, param::kMixAttenuator::kAttGang, 5), 1);
+    // A change of the editor's own afterwards is all the console receives.
+    api->MAPI_setIndParam(elem::kInputFader, 0, 8, 100, 2047, IMemAPI::ePostToConsole);
+    const QByteArray own = SimulatedConsole::paramChange(0, elem::kInputFader, 0, 8, 100);
+    ASSERT_TRUE(waitUntil([&] { return console->received().contains(own); }));
+    // Besides it only the scene library's edit flag, which any change of the scene raises, may go out.
+    const QByteArray editFlag = SimulatedConsole::paramChange(0, elem::kBackupLibrary,
+                                                              param::kBackupLibrary::kLibEditFlag, 0, 1);
+    for (const QByteArray& m : console->received()) {
+        if (m.size() == own.size() && m.left(6) == own.left(6) && m != editFlag) { // a parameter change
+            EXPECT_EQ(m, own) << m.toHex(' ').toStdString();
+        }
+    }
+}
+
 TEST_F(ConsoleSessionTest, SplitMergedAndBrokenPacketsAreHandledWhole) {
     goOnline();
     system->source(0).injectSplit(SimulatedConsole::paramChange(0, elem::kInputFader, 0, 9, 401), {5, 3, 7});
