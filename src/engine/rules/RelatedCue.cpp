@@ -361,12 +361,15 @@ bool AnyCueOn(CElement** el) {
 } // namespace related
 
 bool SetupCueOnProc(CElement** el, ElemParamRec* rec, uint32_t mask) {
+    // A cue switch run from inside another (the partner, a released fader cue) hands the flag back as it
+    // found it: the outer switch is still running and its selection must not clear every cue.
     CMixerMemory* m = Memory(el);
+    const bool outer = m && m->GetCueSelLinkProc();
     if (m)
         m->SetCueSelLinkProc(true);
     RunCueEngine(el, rec, mask, true);
     if (m)
-        m->SetCueSelLinkProc(false);
+        m->SetCueSelLinkProc(outer);
     return true;
 }
 

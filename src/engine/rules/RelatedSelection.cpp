@@ -1,6 +1,7 @@
 // Channel selection and navigation, the control section's strips, the cue that follows the selection,
 // display pages, preview writes, preferences and user-defined keys per user level, paste filters and the
 // focus and recall-safe rules of scenes.
+#include "RelatedSelection.h"
 #include "CElement.h"
 #include "CMixerMemory.h"
 #include "MemResult.h"
@@ -47,6 +48,8 @@ void SetPanelChStrips(CElement** el, int32_t f, uint32_t mask) {
     }
 }
 
+} // namespace
+
 void CorvelloProc(CElement** el, int32_t k, uint32_t mask) {
     if (k < 0 || k > kNoStripKey)
         return;
@@ -60,6 +63,8 @@ void CorvelloProc(CElement** el, int32_t k, uint32_t mask) {
     if (lock < 0 || lock == k)
         SetPanelChStrips(el, f, mask);
 }
+
+namespace {
 
 void Select(CElement** el, int32_t n, uint32_t mask) {
     SetKs(el, pk::kKeySelectSelCh, n, mask);

@@ -1,5 +1,6 @@
 // Input channels: writes handed to the link group, sends and their bus pairs and bus types, pan links,
 // the one-shot mix-minus set-up and the link masks themselves.
+#include "RelatedSends.h"
 #include "CElement.h"
 #include "MemResult.h"
 #include "RelatedGroupLink.h"
@@ -148,9 +149,8 @@ bool BusPanProc(CElement** el, ElemParamRec* rec, uint32_t mask, const BusKind& 
     return true;
 }
 
-// Keeps the selector bits of paired buses equal: a changed bit of a paired bus carries its partner's.
-uint32_t MixMatrixSelectorMaskAdjuster(CElement** el, uint32_t stored, uint32_t value, uint32_t firstBit,
-                                       uint32_t count, uint32_t pairElement) {
+uint32_t AdjustSelectorBits(CElement** el, uint32_t stored, uint32_t value, uint32_t firstBit, uint32_t count,
+                            uint32_t pairElement) {
     const uint32_t changed = stored ^ value;
     uint32_t result = value;
     for (uint32_t b = 0; b < count; ++b) {
@@ -248,12 +248,27 @@ bool InputToMatrixPanProc(CElement** el, ElemParamRec* rec, uint32_t mask) {
     return BusPanProc(el, rec, mask, kMatrixBus, kMixBus);
 }
 
+bool InputToMixProc(CElement** el, ElemParamRec* rec, uint32_t mask, bool skipBusRules) {
+    return SendProc(el, rec, mask, kMixBus, skipBusRules);
+}
+
+bool InputToMatrixProc(CElement** el, ElemParamRec* rec, uint32_t mask, bool skipBusRules) {
+    return SendProc(el, rec, mask, kMatrixBus, skipBusRules);
+}
+
 bool InputToMixProc(CElement** el, ElemParamRec* rec, uint32_t mask) {
-    return SendProc(el, rec, mask, kMixBus, false);
+    return InputToMixProc(el, rec, mask, false);
 }
 
 bool InputToMatrixProc(CElement** el, ElemParamRec* rec, uint32_t mask) {
-    return SendProc(el, rec, mask, kMatrixBus, false);
+    return InputToMatrixProc(el, rec, mask, false);
+}
+
+void MixMatrixSelectorMaskAdjuster(CElement** el, ElemParamRec* rec, uint32_t firstBit, uint32_t count,
+                                   uint32_t pairElement) {
+    const uint32_t stored = static_cast<uint32_t>(Get(el, rec->element, rec->channel, rec->param));
+    rec->value = static_cast<int32_t>(
+        AdjustSelectorBits(el, stored, static_cast<uint32_t>(rec->value), firstBit, count, pairElement));
 }
 
 bool PanLinkProc(CElement** el, ElemParamRec* rec, uint32_t mask) {
@@ -339,10 +354,9 @@ bool GroupSelectorMaskProc(CElement** el, ElemParamRec* rec, uint32_t mask) {
     const uint32_t stored = static_cast<uint32_t>(Get(el, rec->element, rec->channel, rec->param));
     uint32_t value = static_cast<uint32_t>(rec->value);
     if (rec->param == p::kMixMatrixSelectorMask) {
-        value = MixMatrixSelectorMaskAdjuster(el, stored, value, kFirstMixBit, kNumMixes, elem::kMixPair);
-        value = MixMatrixSelectorMaskAdjuster(el, stored, value, kFirstMatrixBit, kNumMatrices,
-                                              elem::kMatrixPair);
-        rec->value = static_cast<int32_t>(value);
+        MixMatrixSelectorMaskAdjuster(el, rec, kFirstMixBit, kNumMixes, elem::kMixPair);
+        MixMatrixSelectorMaskAdjuster(el, rec, kFirstMatrixBit, kNumMatrices, elem::kMatrixPair);
+        value = static_cast<uint32_t>(rec->value);
     }
     uint32_t d = value & ~stored;
     if (d == 0)
