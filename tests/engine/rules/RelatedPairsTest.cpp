@@ -1,5 +1,7 @@
 // Pairs switched on and off, output settings that stay equal between partners, gangs, balance, DCA counts,
 // fader cue release and tracking offsets.
+#include "MemCallback.h"
+#include "RecordingCallback.h"
 #include "RelatedFixture.h"
 
 namespace {
@@ -206,6 +208,26 @@ TEST_F(RelatedTest, MixEQFlatMarksDisplayAndConsolePlanes) {
     ASSERT_EQ(Write(elem::kMixEQ, 2, p::kMixEQ::kEQFlat, 1), kMemSameParam);
     EXPECT_TRUE(Dirty(elem::kMixEQ, 2, p::kMixEQ::kEQFlat, kPlaneMaskDisplay));
     EXPECT_TRUE(Dirty(elem::kMixEQ, 2, p::kMixEQ::kEQFlat, kPlaneMaskPeer));
+}
+
+// The cue engine runs for the partner only once both pair switches are stored, so it sees a pair.
+TEST_F(RelatedTest, DifferingCuesAreAlignedAfterBothPairSwitches) {
+    SetRaw(elem::kSetupCueMix, 4, 0, 1);
+    SetRaw(elem::kSetupCue, 0, p::kSetupCue::kCueActive, 6);
+    ASSERT_EQ(Write(elem::kMixPair, 4, p::kMixPair::kPair, 1), kMemOk);
+    const auto stored = RecordedOfKind(kCallbackParamStored);
+    auto firstOf = [&](uint32_t element, uint32_t channel) {
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            if (stored[i].words[1] == element && stored[i].words[3] == channel)
+                return i;
+        return stored.size();
+    };
+    const std::size_t partnerSwitch = firstOf(elem::kMixPair, 5);
+    const std::size_t indicator = firstOf(elem::kBackupIndicator, 3);
+    ASSERT_LT(partnerSwitch, stored.size());
+    ASSERT_LT(indicator, stored.size()) << "the cue engine did not run";
+    EXPECT_LT(partnerSwitch, indicator);
+    EXPECT_EQ(Raw(elem::kBackupIndicator, 3, 0), 1);
 }
 
 TEST_F(RelatedTest, MixOnRefreshesActiveOnOfBothPartners) {
