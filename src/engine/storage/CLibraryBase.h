@@ -133,7 +133,7 @@ public:
     virtual uint16_t GetNumLibrary();
     // Bits 0x1 store, 0x2 recall, 0x4 clear undo and 0x8 the edit set, where present.
     virtual uint16_t GetUndoSupport();
-    // Bits 0x1 store, 0x2 recall and 0x4 clear undo available.
+    // Bits 0x1 store, 0x2 recall, 0x4 clear and 0x8 edit undo available.
     virtual uint16_t GetUndoStatus();
     virtual int16_t InitSortTable();
     virtual uint16_t GetIndSortTableData(uint16_t number);

@@ -1,4 +1,5 @@
 // The scene list edited through its sort table, and the undo of store, recall, clear and edits.
+#include "FactoryMemory.h"
 #include "MemChecksum.h"
 #include "RecordingCallback.h"
 #include "StorageFixture.h"
@@ -284,6 +285,44 @@ TEST_F(LibraryEditTest, CopyOfSceneZeroTakesTheModelFixUpsAndLeavesThePresetAlon
     EXPECT_EQ(fader, 77);
     EXPECT_FALSE(scenes().GetProtect(9));
     EXPECT_NE(a.E(elem::kInputFader).GetIndParamCore(3, 0), 77);
+}
+
+} // namespace
+
+namespace {
+
+// With the console rules the undo numbers are held to the lowest entry while their undo is off:
+// every undo must still find its entry.
+TEST(LibraryUndoRulesTest, EveryUndoFindsItsEntryUnderTheConsoleRules) {
+    FactoryMemory built;
+    CLibraryBase& scenes = *built.memory().GetLibrary(CLibraryBase::kLibScene);
+    CElement& fader = *built.memory().GetElement(elem::kInputFader);
+    auto lib = [&](uint32_t p) {
+        return built.memory().GetElement(elem::kBackupLibrary)->GetIndParam(0, p, true);
+    };
+    fader.SetIndParamCore(0, 0, 100, 0);
+    ASSERT_EQ(scenes.Store(0, 0, 3, 0x7ff, 0), kMemOk);
+    fader.SetIndParamCore(0, 0, 200, 0);
+    ASSERT_EQ(scenes.Store(0, 0, 3, 0x7ff, 0), kMemOk);
+    EXPECT_EQ(lib(lp::kLibStoreUndoNum), 3);
+    ASSERT_EQ(scenes.StoreUndo(0x7ff, 0), kMemOk);
+    int32_t stored = 0;
+    ASSERT_EQ(scenes.GetIndParam(3, elem::kInputFader, 0, 0, &stored), kMemOk);
+    EXPECT_EQ(stored, 100);
+
+    ASSERT_EQ(scenes.Store(0, 0, 4, 0x7ff, 0), kMemOk);
+    ASSERT_EQ(scenes.Recall(0, 0, 3, 0x7ff, false, 0), kMemOk);
+    EXPECT_EQ(lib(lp::kLibRecallUndoNum), 4);
+    ASSERT_EQ(scenes.RecallUndo(0x7ff, false, 0), kMemOk);
+    EXPECT_EQ(lib(lp::kLibLast), 4);
+
+    ASSERT_EQ(scenes.EditCut(3, false, 0x7ff, 0), kMemOk);
+    EXPECT_EQ(lib(lp::kLibEditUndoNum), 3);
+    EXPECT_EQ(scenes.GetUndoStatus() & 8, 8);
+    ASSERT_EQ(scenes.EditUndo(0x7ff, 0), kMemOk);
+    EXPECT_EQ(scenes.GetUndoStatus() & 8, 0);
+    ASSERT_EQ(scenes.GetIndParam(3, elem::kInputFader, 0, 0, &stored), kMemOk);
+    EXPECT_EQ(stored, 100);
 }
 
 } // namespace
