@@ -37,6 +37,9 @@ TEST_F(EntryParamsTest, SceneParameterWrittenInTheStoredSceneOnly) {
     int32_t v = 0;
     ASSERT_EQ(scenes().GetIndParam(5, elem::kInputFader, 2, 0, &v), kMemOk);
     EXPECT_EQ(v, 500);
+    // The stored scene's image, read by its layout, holds the value where the scene path wrote it.
+    ASSERT_EQ(scenes().ExtractIndParam(5, elem::kInputFader, 0, 2, &v), kMemOk);
+    EXPECT_EQ(v, 500);
     EXPECT_EQ(a.E(elem::kInputFader).GetIndParamCore(2, 0), current);
     EXPECT_TRUE(scenes().HasValidData(5, true));
     const auto cb = RecordedOfKind(kCallbackLibEntryParam);
