@@ -211,8 +211,8 @@ TEST_F(ConsoleSessionTest, APairSwitchedOnAtTheConsoleMakesThePartnerFollowWitho
     const QByteArray own = SimulatedConsole::paramChange(0, elem::kInputFader, 0, 8, 100);
     ASSERT_TRUE(waitUntil([&] { return console->received().contains(own); }));
     // Besides it only the scene library's edit flag, which any change of the scene raises, may go out.
-    const QByteArray editFlag = SimulatedConsole::paramChange(0, elem::kBackupLibrary,
-                                                              param::kBackupLibrary::kLibEditFlag, 0, 1);
+    const QByteArray editFlag =
+        SimulatedConsole::paramChange(0, elem::kBackupLibrary, param::kBackupLibrary::kLibEditFlag, 0, 1);
     for (const QByteArray& m : console->received()) {
         if (m.size() == own.size() && m.left(6) == own.left(6) && m != editFlag) { // a parameter change
             EXPECT_EQ(m, own) << m.toHex(' ').toStdString();
