@@ -144,7 +144,7 @@ TEST_P(EditFlagTest, SceneWritesSetTheSceneLibraryEditFlagExceptForTheirExceptio
     const int32_t hi = e.GetIndParamMax(c.param, 0);
     ASSERT_NE(lo, hi);
     const int32_t value = e.GetIndParam(0, c.param, true) == hi ? lo : hi;
-    // The store itself decides the flag; the rules would carry momentary switches out instead of storing them.
+    // The store itself decides the flag; the rules would carry momentary switches out, not store them.
     e.SetGroupPairEnable(false, true);
     const int16_t r = e.SetIndParamAndDirty(0, c.param, value, kPlaneMaskAll, 0);
     e.SetGroupPairEnable(true, true);
