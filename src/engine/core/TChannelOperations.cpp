@@ -316,7 +316,7 @@ int32_t TChannelOperations::channelMove(TGrpMngr::TGroupSelector selector, uint1
         if (pairMode && to + 1 < channels)
             channelPasteClipboard(selector, uint16_t(to + 1), 1, mask, G::kClipboardIdentityPartner, true);
     }
-    // Each side of a moved pair comes from its own clipboard: its pair group must not copy one onto it.
+    // Each side of a moved pair comes from its own clipboard; the pair group must not overwrite either.
     const bool excludePair = pairMode && input;
     if (excludePair)
         mGroups.setExcludedChannels(to + 1, to + 2);
