@@ -1,0 +1,28 @@
+#include "Screenshot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+namespace K9Screenshot {
+
+QString directory() {
+    const QString configured = qEnvironmentVariable("K9RX_SCREENSHOT_DIR");
+    return configured.isEmpty() ? QStringLiteral(K9RX_DEFAULT_SCREENSHOT_DIR) : configured;
+}
+
+QString save(QWidget* widget, const QString& name) {
+    if (!widget || name.isEmpty())
+        return QString();
+    if (!widget->isVisible())
+        widget->show();
+    QCoreApplication::processEvents();
+    const QDir folder(directory());
+    if (!folder.exists() && !QDir().mkpath(folder.absolutePath()))
+        return QString();
+    const QString path = folder.absoluteFilePath(name + QStringLiteral(".png"));
+    return widget->grab().save(path, "PNG") ? path : QString();
+}
+
+} // namespace K9Screenshot
