@@ -10,8 +10,3 @@ inline QApplication* testApp() {
     static QApplication* app = new QApplication(argc, argv);
     return app;
 }
-
-// A first base of fixtures whose members are widgets: the application exists before they do.
-struct TestAppFirst {
-    TestAppFirst() { testApp(); }
-};

@@ -13,7 +13,12 @@
 
 namespace {
 
-class WorkspaceTest : public ::testing::Test, TestAppFirst {
+// A first base of the fixture: the application exists before the widget members do.
+struct AppFirst {
+    AppFirst() { testApp(); }
+};
+
+class WorkspaceTest : public ::testing::Test, AppFirst {
 protected:
     void SetUp() override { testApp(); }
 

@@ -13,9 +13,14 @@
 
 namespace {
 
+// A first base of the fixture: the application exists before the widget members do.
+struct AppFirst {
+    AppFirst() { testApp(); }
+};
+
 using NS_Utilities::CNumEdit;
 
-class NumEditTest : public ::testing::Test, TestAppFirst {
+class NumEditTest : public ::testing::Test, AppFirst {
 protected:
     void SetUp() override {
         testApp();
