@@ -2,6 +2,7 @@
 #include "QtTestApp.h"
 #include "TDocuSaveLoad.h"
 
+#include <QApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -323,6 +324,18 @@ TEST_F(DocuSaveLoadTest, UnreadableFileIsReportedWithTheModuleName) {
     EXPECT_EQ(mDoc.DSL_discardCurrentDocument(nullptr, 0), TDocuSaveLoad::kCancelled); // escape
     ASSERT_EQ(mUi.boxes.size(), 2u);
     EXPECT_EQ(mUi.boxes[1].title, "Save Changes...");
+}
+
+TEST_F(DocuSaveLoadTest, OpenPopupIsClosedBeforeTheQuestion) {
+    QWidget popup(nullptr, Qt::Popup);
+    popup.show();
+    ASSERT_EQ(QApplication::activePopupWidget(), &popup);
+    mDoc.DSL_setDocumentDirty(true);
+    mUi.boxAnswers.push_back(QMessageBox::No);
+    EXPECT_EQ(mDoc.DSL_discardCurrentDocument(nullptr, 0), 0);
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(mUi.boxes.size(), 1u);
+    EXPECT_FALSE(mDoc.DSL_documentDirty());
 }
 
 TEST_F(DocuSaveLoadTest, CaptionsFollowTheParentWindowAndTheDocumentKind) {
