@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QRecursiveMutex>
+#include <QThread>
 
 namespace {
 
@@ -86,4 +87,9 @@ void CAppServer::PrepareForBusyAction() {
         return;
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     TMarshallEvent::post(new TMarshallEvent(nullptr, &restoreBusyCursor));
+}
+
+void milisecondDelay(long milliseconds) {
+    if (milliseconds > 0)
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
 }

@@ -35,3 +35,6 @@ private:
 
     mutable std::int32_t m_useCount = 1;
 };
+
+// Puts the calling thread to sleep for that many milliseconds.
+void milisecondDelay(long milliseconds);

@@ -102,6 +102,7 @@ void CNumEdit::doEdit(const QString& text, const char* format, int alignment) {
         // would read arguments that are not there.
         number = QString::asprintf(isNumberFormat(format) ? format : "%.1f", value);
     }
+    mEnded = false;
     box->setText(number);
     box->selectAll();
     box->show();
@@ -120,12 +121,15 @@ void CNumEdit::acceptInput() {
 }
 
 void CNumEdit::abortInput() {
+    if (mEnded)
+        return;
     MyLineEdit* box = existingBox();
     if (box && box->contextMenu()) {
         QWidget* menu = box->contextMenu();
         if (QApplication::focusWidget() == menu || QApplication::activePopupWidget() == menu)
             return; // the field's own context menu: the entry goes on
     }
+    mEnded = true; // hiding the field ends its editing again, from inside this call
     double value = 0;
     if (box) {
         value = box->text().toDouble();

@@ -53,6 +53,9 @@ private:
     MyLineEdit* existingBox() const;
 
     QDoubleValidator* mValidator;
+    // The field reports its end more than once (Return, then the focus it loses when hidden);
+    // one entry ends once.
+    bool mEnded = false;
 };
 
 } // namespace NS_Utilities

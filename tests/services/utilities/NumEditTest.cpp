@@ -53,6 +53,7 @@ protected:
 TEST_F(NumEditTest, OpensWithTheNumberSelectedAndProposesWhatIsTyped) {
     QSignalSpy proposed(mEdit, &CNumEdit::numberProposed);
     QSignalSpy accepted(mEdit, &CNumEdit::inputAccepted);
+    QSignalSpy abortedAfter(mEdit, &CNumEdit::inputAborted);
     mEdit->doEdit(mValue->text(), "%.1f", 0);
     QLineEdit* box = field();
     ASSERT_NE(box, nullptr);
@@ -72,6 +73,7 @@ TEST_F(NumEditTest, OpensWithTheNumberSelectedAndProposesWhatIsTyped) {
     EXPECT_DOUBLE_EQ(proposed.at(0).at(0).toDouble(), 7.0);
     EXPECT_EQ(accepted.count(), 1);
     EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(abortedAfter.count(), 1) << "the field's end follows the accept once";
 }
 
 TEST_F(NumEditTest, FieldRefusesMoreThanSixCharactersAndOutOfRangeValues) {
