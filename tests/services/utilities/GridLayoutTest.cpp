@@ -72,7 +72,7 @@ TEST_F(GridLayoutTest, TenCellsRowWise) {
 
     mParent.resize(160, 100);
     mParent.setStyleSheet(QStringLiteral("QLabel { background: #dde; font-size: 7px; }"));
-    EXPECT_FALSE(K9Screenshot::save(&mParent, QStringLiteral("grid_group_ten_cells")).isEmpty());
+    EXPECT_FALSE(K9Screenshot::save(&mParent, QStringLiteral("grid_group_ten_cells"), 3).isEmpty());
 }
 
 TEST_F(GridLayoutTest, TenCellsColumnWise) {

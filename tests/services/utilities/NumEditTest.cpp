@@ -65,7 +65,7 @@ TEST_F(NumEditTest, OpensWithTheNumberSelectedAndProposesWhatIsTyped) {
     EXPECT_EQ(box->maxLength(), 6);
     EXPECT_FALSE(box->hasFrame());
     EXPECT_EQ(mEdit->objectName(), "entry");
-    EXPECT_FALSE(K9Screenshot::save(&mWindow, QStringLiteral("numeric_entry_open")).isEmpty());
+    EXPECT_FALSE(K9Screenshot::save(&mWindow, QStringLiteral("numeric_entry_open"), 3).isEmpty());
 
     QTest::keyClicks(box, QStringLiteral("7"));
     QTest::keyClick(box, Qt::Key_Return);

@@ -12,7 +12,7 @@ QString directory() {
     return configured.isEmpty() ? QStringLiteral(K9RX_DEFAULT_SCREENSHOT_DIR) : configured;
 }
 
-QString save(QWidget* widget, const QString& name) {
+QString save(QWidget* widget, const QString& name, int scale) {
     if (!widget || name.isEmpty())
         return QString();
     if (!widget->isVisible())
@@ -22,7 +22,10 @@ QString save(QWidget* widget, const QString& name) {
     if (!folder.exists() && !QDir().mkpath(folder.absolutePath()))
         return QString();
     const QString path = folder.absoluteFilePath(name + QStringLiteral(".png"));
-    return widget->grab().save(path, "PNG") ? path : QString();
+    QPixmap picture = widget->grab();
+    if (scale > 1)
+        picture = picture.scaled(picture.size() * scale, Qt::KeepAspectRatio, Qt::FastTransformation);
+    return picture.save(path, "PNG") ? path : QString();
 }
 
 } // namespace K9Screenshot

@@ -9,8 +9,8 @@ class QWidget;
 namespace K9Screenshot {
 
 QString directory();
-// Lays out and renders the widget (shown offscreen if it is not visible yet); answers the file
-// written, or an empty string when it could not be written.
-QString save(QWidget* widget, const QString& name);
+// Lays out and renders the widget (shown offscreen if it is not visible yet), enlarged by a whole
+// factor for small widgets; answers the file written, or an empty string when it could not be written.
+QString save(QWidget* widget, const QString& name, int scale = 1);
 
 } // namespace K9Screenshot
