@@ -6,6 +6,7 @@
 #include "SecretStore.h"
 
 #include <QDataStream>
+#include <QIODevice>
 #include <QMutexLocker>
 #include <QSettings>
 #include <QtEndian>
@@ -65,6 +66,21 @@ constexpr StreamEntry kStreamEntries[] = {
     {kOutputPortId, QMetaType::QString, true},   {kInputPortName, QMetaType::QString, true},
     {kOutputPortName, QMetaType::QString, true},
 };
+
+// Values that hold further values (lists, maps, types named in the stream) are never part of the
+// record, and reading them could nest as deep as the file is long: such a record counts as damaged.
+bool holdsNestedValues(QDataStream& stream) {
+    QIODevice* device = stream.device();
+    char raw[4];
+    if (!device || device->peek(raw, sizeof raw) != static_cast<qint64>(sizeof raw))
+        return false;
+    const quint32 type = stream.byteOrder() == QDataStream::BigEndian ? qFromBigEndian<quint32>(raw)
+                                                                      : qFromLittleEndian<quint32>(raw);
+    if (stream.version() < QDataStream::Qt_4_0)
+        return type == 1 || type == 2; // the older numbers of a map and a list
+    return type == QMetaType::QVariantMap || type == QMetaType::QVariantList || type == QMetaType::QVariantHash ||
+           type == 127; // a type given by name
+}
 
 } // namespace
 
@@ -140,7 +156,10 @@ std::int32_t EditorIPrefsQuery::readFromStream(QDataStream& stream, int mode) {
     for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
         qint32 number = 0;
         QVariant value;
-        stream >> number >> value;
+        stream >> number;
+        if (holdsNestedValues(stream))
+            return kFail;
+        stream >> value;
         if (stream.status() == QDataStream::Ok)
             record.insert(number, value);
     }

@@ -236,6 +236,8 @@ TEST_F(PrefsTest, DamagedRecordChangesNothing) {
         record({{514, intVariant(0)}}).replace(0, 4, be32(2)),           // one entry fewer than counted
         QByteArray("\x00\x00", 2),                                       // the count cut short
         record({{514, intVariant(0)}, {11, be32(3) + be32(3) + "abc"}}), // text of an odd byte length
+        record({{514, intVariant(0)}, {7, be32(2) + be32(0)}}),        // a list, never part of the record
+        record({{514, intVariant(0)}, {7, be32(1) + be32(0)}}),        // a map, likewise
     };
     for (const QByteArray& bytes : cases) {
         EXPECT_EQ(streamIn(*prefs, bytes, 1), static_cast<std::int32_t>(0x80000008u))
@@ -243,6 +245,34 @@ TEST_F(PrefsTest, DamagedRecordChangesNothing) {
         EXPECT_EQ(prefs->getProperty(kModelType), 1);
         EXPECT_FALSE(prefs->getProperty(kInputPortName).isValid());
     }
+}
+
+TEST_F(PrefsTest, RecordInTheCurrentStreamForm) {
+    QMap<int, QVariant> map;
+    map.insert(514, 0);
+    map.insert(11, QStringLiteral("Port"));
+    QByteArray bytes;
+    {
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream << map;
+    }
+    {
+        QDataStream stream(bytes);
+        EXPECT_EQ(prefs->readFromStream(stream, 1), 0);
+    }
+    EXPECT_EQ(prefs->getProperty(kModelType), 0);
+    EXPECT_EQ(prefs->getProperty(kInputPortName), QStringLiteral("Port"));
+
+    map.insert(514, 2);
+    map.insert(7, QVariantList{QVariantList{1}});
+    bytes.clear();
+    {
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream << map;
+    }
+    QDataStream stream(bytes);
+    EXPECT_EQ(prefs->readFromStream(stream, 1), static_cast<std::int32_t>(0x80000008u));
+    EXPECT_EQ(prefs->getProperty(kModelType), 0);
 }
 
 TEST_F(PrefsTest, EmptySettingsStoreLeavesEveryPropertyAsItWas) {
