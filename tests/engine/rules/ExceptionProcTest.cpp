@@ -2,8 +2,8 @@
 #include "MemCallback.h"
 #include "MemResult.h"
 #include "RulesFixture.h"
-#include "rules/ExceptionProcs.h"
-#include "rules/RuleAccess.h"
+#include "ExceptionProcs.h"
+#include "RuleAccess.h"
 
 #include <string>
 #include <vector>

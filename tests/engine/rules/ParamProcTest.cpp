@@ -3,12 +3,12 @@
 #include "MemResult.h"
 #include "RulesFixture.h"
 #include "TableGlobal.h"
-#include "rules/DefaultProcs.h"
-#include "rules/DynamicsPresets.h"
-#include "rules/EffectLimits.h"
-#include "rules/GetProcs.h"
-#include "rules/MinMaxProcs.h"
-#include "rules/RuleAccess.h"
+#include "DefaultProcs.h"
+#include "DynamicsPresets.h"
+#include "EffectLimits.h"
+#include "GetProcs.h"
+#include "MinMaxProcs.h"
+#include "RuleAccess.h"
 
 #include <algorithm>
 

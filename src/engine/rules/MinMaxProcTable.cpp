@@ -1,6 +1,6 @@
 // Dynamic limits of parameters.
 #include "ProcTypes.h"
-#include "rules/MinMaxProcs.h"
+#include "MinMaxProcs.h"
 
 int32_t DummyMinMaxProc(CElement**, ElemParamRec*, bool) {
     return 0;

@@ -1,6 +1,6 @@
 // Computed reads of parameters.
 #include "ProcTypes.h"
-#include "rules/GetProcs.h"
+#include "GetProcs.h"
 
 int16_t DummyGetProc(CElement**, ElemParamRec*) {
     return 0;

@@ -1,6 +1,6 @@
 // Write exceptions: refusals and redirections of single writes.
 #include "ProcTypes.h"
-#include "rules/ExceptionProcs.h"
+#include "ExceptionProcs.h"
 
 int16_t DummyExceptionProc(CElement**, ElemParamRec*, uint32_t) {
     return 0;

@@ -3,10 +3,9 @@
 #include "CElement.h"
 #include "CMixerMemory.h"
 #include "MemIds.h"
-#include "rules/RuleAccess.h"
+#include "RuleAccess.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace {
 
@@ -295,9 +294,7 @@ TUserLevelsBroker::TUserLevelsBroker(CMixerMemory* memory) : mMemory(memory) {
 }
 
 const std::vector<TUserLevelsBroker::MappingRow>& TUserLevelsBroker::MappingTable() {
-    static std::once_flag once;
-    static std::vector<MappingRow> table;
-    std::call_once(once, [] { table = BuildMappingTable(); });
+    static const std::vector<MappingRow> table = BuildMappingTable();
     return table;
 }
 

@@ -1,6 +1,6 @@
 // Computed defaults of parameters.
 #include "ProcTypes.h"
-#include "rules/DefaultProcs.h"
+#include "DefaultProcs.h"
 
 int32_t DummyDefaultProc(CElement**, CLibraryBase**, uint32_t, uint32_t, uint32_t) {
     return 0;
