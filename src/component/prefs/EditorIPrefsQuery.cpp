@@ -11,6 +11,9 @@
 #include <QSettings>
 #include <QtEndian>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace NS_Prefs;
 
 namespace {
@@ -67,19 +70,28 @@ constexpr StreamEntry kStreamEntries[] = {
     {kOutputPortName, QMetaType::QString, true},
 };
 
-// Values that hold further values (lists, maps, types named in the stream) are never part of the
-// record, and reading them could nest as deep as the file is long: such a record counts as damaged.
-bool holdsNestedValues(QDataStream& stream) {
+// The record only ever holds plain values. Containers, and values holding containers, are read by
+// reserving as many elements as the stream claims, and some nest as deep as the file is long: a
+// record with any such value counts as damaged. The type number is looked at before it is read.
+bool plainValueFollows(QDataStream& stream) {
     QIODevice* device = stream.device();
     char raw[4];
     if (!device || device->peek(raw, sizeof raw) != static_cast<qint64>(sizeof raw))
-        return false;
+        return true; // too short to hold a value: reading it fails on its own
     const quint32 type = stream.byteOrder() == QDataStream::BigEndian ? qFromBigEndian<quint32>(raw)
                                                                       : qFromLittleEndian<quint32>(raw);
-    if (stream.version() < QDataStream::Qt_4_0)
-        return type == 1 || type == 2; // the older numbers of a map and a list
-    return type == QMetaType::QVariantMap || type == QMetaType::QVariantList || type == QMetaType::QVariantHash ||
-           type == 127; // a type given by name
+    if (stream.version() < QDataStream::Qt_4_0) {
+        // The older numbering: invalid, text, integers, flag, real, byte strings, date and time.
+        static const quint32 plain[] = {0, 3, 16, 17, 18, 19, 20, 26, 27, 28, 29, 30, 33, 34};
+        return std::find(std::begin(plain), std::end(plain), type) != std::end(plain);
+    }
+    static const quint32 plain[] = {
+        QMetaType::UnknownType, QMetaType::Bool,       QMetaType::Int,       QMetaType::UInt,
+        QMetaType::LongLong,    QMetaType::ULongLong,  QMetaType::Double,    QMetaType::Float,
+        QMetaType::QChar,       QMetaType::QString,    QMetaType::QByteArray, QMetaType::QBitArray,
+        QMetaType::QDate,       QMetaType::QTime,      QMetaType::QDateTime, QMetaType::QUuid,
+    };
+    return std::find(std::begin(plain), std::end(plain), type) != std::end(plain);
 }
 
 } // namespace
@@ -157,7 +169,7 @@ std::int32_t EditorIPrefsQuery::readFromStream(QDataStream& stream, int mode) {
         qint32 number = 0;
         QVariant value;
         stream >> number;
-        if (holdsNestedValues(stream))
+        if (!plainValueFollows(stream))
             return kFail;
         stream >> value;
         if (stream.status() == QDataStream::Ok)

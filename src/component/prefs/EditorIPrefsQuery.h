@@ -6,6 +6,7 @@
 #pragma once
 
 #include "IPrefsQuery.h"
+#include "SecretStore.h"
 
 #include <QMap>
 #include <QMutex>
@@ -14,7 +15,6 @@
 #include <memory>
 
 struct IUnknown;
-class SecretStore;
 
 class EditorIPrefsQuery final : public IPrefsQuery {
 public:

@@ -227,6 +227,11 @@ TEST_F(PrefsTest, ReadingTakesOnlyKnownEntriesOfTheRightType) {
     // A model type written as text is not a model type.
     EXPECT_EQ(streamIn(*prefs, record({{514, stringVariant(QStringLiteral("1"))}}), 0), 0);
     EXPECT_EQ(prefs->getProperty(kModelType), 2);
+    // Nor is a real number, or a flag where a port name belongs.
+    const QByteArray realTwo = be32(19) + QByteArray::fromHex("4000000000000000");
+    EXPECT_EQ(streamIn(*prefs, record({{514, realTwo}, {11, be32(18) + QByteArray(1, '\x01')}}), 1), 0);
+    EXPECT_EQ(prefs->getProperty(kModelType), 2);
+    EXPECT_EQ(prefs->getProperty(kInputPortName), QStringLiteral("Port"));
 }
 
 TEST_F(PrefsTest, DamagedRecordChangesNothing) {
@@ -238,6 +243,7 @@ TEST_F(PrefsTest, DamagedRecordChangesNothing) {
         record({{514, intVariant(0)}, {11, be32(3) + be32(3) + "abc"}}), // text of an odd byte length
         record({{514, intVariant(0)}, {7, be32(2) + be32(0)}}),        // a list, never part of the record
         record({{514, intVariant(0)}, {7, be32(1) + be32(0)}}),        // a map, likewise
+        record({{514, intVariant(0)}, {7, be32(4) + be32(0x10000000)}}), // a list of texts claiming 2^28 entries
     };
     for (const QByteArray& bytes : cases) {
         EXPECT_EQ(streamIn(*prefs, bytes, 1), static_cast<std::int32_t>(0x80000008u))
