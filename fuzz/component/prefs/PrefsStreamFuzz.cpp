@@ -19,8 +19,8 @@ constexpr int kHighestChecked = 1100;
 
 bool mayChange(int number) {
     using namespace NS_Prefs;
-    return number == kModelType || number == kInputPortId || number == kOutputPortId || number == kInputPortName ||
-           number == kOutputPortName;
+    return number == kModelType || number == kInputPortId || number == kOutputPortId ||
+           number == kInputPortName || number == kOutputPortName;
 }
 
 } // namespace
@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int n = 0; n <= kHighestChecked; ++n)
         before[n] = prefs.getProperty(n);
 
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(size));
     QDataStream stream(bytes);
     stream.setVersion(6);
     const std::int32_t result = prefs.readFromStream(stream, 1);

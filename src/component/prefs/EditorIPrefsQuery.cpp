@@ -86,10 +86,10 @@ bool plainValueFollows(QDataStream& stream) {
         return std::find(std::begin(plain), std::end(plain), type) != std::end(plain);
     }
     static const quint32 plain[] = {
-        QMetaType::UnknownType, QMetaType::Bool,       QMetaType::Int,       QMetaType::UInt,
-        QMetaType::LongLong,    QMetaType::ULongLong,  QMetaType::Double,    QMetaType::Float,
-        QMetaType::QChar,       QMetaType::QString,    QMetaType::QByteArray, QMetaType::QBitArray,
-        QMetaType::QDate,       QMetaType::QTime,      QMetaType::QDateTime, QMetaType::QUuid,
+        QMetaType::UnknownType, QMetaType::Bool,      QMetaType::Int,        QMetaType::UInt,
+        QMetaType::LongLong,    QMetaType::ULongLong, QMetaType::Double,     QMetaType::Float,
+        QMetaType::QChar,       QMetaType::QString,   QMetaType::QByteArray, QMetaType::QBitArray,
+        QMetaType::QDate,       QMetaType::QTime,     QMetaType::QDateTime,  QMetaType::QUuid,
     };
     return std::find(std::begin(plain), std::end(plain), type) != std::end(plain);
 }

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using namespace NS_Prefs;
@@ -241,9 +244,10 @@ TEST_F(PrefsTest, DamagedRecordChangesNothing) {
         record({{514, intVariant(0)}}).replace(0, 4, be32(2)),           // one entry fewer than counted
         QByteArray("\x00\x00", 2),                                       // the count cut short
         record({{514, intVariant(0)}, {11, be32(3) + be32(3) + "abc"}}), // text of an odd byte length
-        record({{514, intVariant(0)}, {7, be32(2) + be32(0)}}),        // a list, never part of the record
-        record({{514, intVariant(0)}, {7, be32(1) + be32(0)}}),        // a map, likewise
-        record({{514, intVariant(0)}, {7, be32(4) + be32(0x10000000)}}), // a list of texts claiming 2^28 entries
+        record({{514, intVariant(0)}, {7, be32(2) + be32(0)}}),          // a list, never part of the record
+        record({{514, intVariant(0)}, {7, be32(1) + be32(0)}}),          // a map, likewise
+        record(
+            {{514, intVariant(0)}, {7, be32(4) + be32(0x10000000)}}), // a list of texts claiming 2^28 entries
     };
     for (const QByteArray& bytes : cases) {
         EXPECT_EQ(streamIn(*prefs, bytes, 1), static_cast<std::int32_t>(0x80000008u))
@@ -432,6 +436,32 @@ TEST_F(PrefsTest, ClearedPasswordLeavesTheKeyring) {
     prefs->setDefaultPreferences(*settings);
     EXPECT_TRUE(secrets->contents().isEmpty());
     EXPECT_TRUE(notices.isEmpty());
+}
+
+// The memory interface reads preferences from its own threads while the GUI thread changes them.
+TEST_F(PrefsTest, ReadersOnOtherThreadsSeeWholeValues) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> bad{0};
+    std::thread reader([&] {
+        while (!stop.load()) {
+            const QVariant model = prefs->getProperty(kModelType);
+            if (model.userType() != QMetaType::Int || model.toInt() < 0 || model.toInt() > 2)
+                ++bad;
+            if (!prefs->getProperty(kInputPortId).toString().startsWith(QLatin1Char('{')))
+                ++bad;
+            prefs->getGUID(false);
+        }
+    });
+    const QByteArray bytes = record({{514, intVariant(0)}, {8, stringVariant(kInputId)}});
+    for (int i = 0; i < 2000; ++i) {
+        prefs->setProperty(kModelType, i % 3);
+        prefs->setProperty(kInputPortId, i % 2 ? kInputId : kNullId);
+        prefs->setClient(i % 2 == 0);
+        streamIn(*prefs, bytes, 1);
+    }
+    stop = true;
+    reader.join();
+    EXPECT_EQ(bad.load(), 0);
 }
 
 class FakeHost : public IUnknown {
