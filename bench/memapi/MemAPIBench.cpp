@@ -5,6 +5,7 @@
 #include "CMarshallDispatcher.h"
 #include "CMixerMemory.h"
 #include "MemAPITask.h"
+#include "MemAPIWidgetSide.h"
 #include "MemIds.h"
 #include "TMemProxy.h"
 #include "ToralIMemAPI.h"
@@ -29,6 +30,7 @@ QApplication* app() {
     static char* argv[] = {name, nullptr};
     static QApplication* instance = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        MemAPIWidgetSide::install();
         return new QApplication(argc, argv);
     }();
     return instance;

@@ -1,111 +1,68 @@
-// The console reader: any bytes from the port, with any kind of answer awaited, must be taken or
-// dropped whole without reading outside the message or touching anything on the way.
-// The first input byte picks the awaited answer (and whether the user is online and window
-// control is allowed); the rest is the message as the port object hands it over.
-
-#include "IPrefsQuery.h"
-#include "TMIDIProxyInOut.h"
-#include "TResponseHandler.h"
-#include "ToralIMemAPI.h"
-
-#include <QCoreApplication>
+// The console reader on its own: any bytes from the port must be taken or dropped whole, without
+// reading outside the message. The first input byte picks the state (online, the element layout
+// answered, whether the message starts with its F0); the rest is the message.
+#include "ConsoleReader.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <thread>
 
 namespace {
 
-class NullPort : public TMIDIProxyInOut {
+// A memory of a few elements whose answers come from the selector; it checks what the reader
+// hands over against what it said.
+class FuzzTarget : public ConsoleReader::Target {
 public:
-    bool write(int, const unsigned char*) override { return true; }
-};
+    quint8 deviceNumber() override { return device; }
+    quint32 online() override { return onlineWord; }
+    void lock() override { ++locks; }
+    void unlock() override { --locks; }
+    void consolePresent() override {}
+    int numElements() override { return 8; }
+    int numParams(int) override { return 40; }
+    int numChannels(int element) override { return element * 9; }
+    int elementChannels(int element) override { return element * 9 + (element & 1) * 4; }
+    bool takesParamChange(int, int param) override { return param != 3; }
+    void storeParamChange(int element, int param, int firstChannel, int count,
+                          const quint8* values) override {
+        if (element < 1 || element >= numElements() || param >= numParams(element) ||
+            firstChannel + count > elementChannels(element) || !values)
+            __builtin_trap();
+        for (int i = 0; i < count * 5; ++i)
+            sink ^= values[i];
+    }
+    void answer(const quint8* bytes, int length) override { touch(bytes, length); }
+    void answer(int, int, int) override {}
+    void namedFunction(const quint8* bytes, int length) override { touch(bytes, length); }
+    void meter(const quint8* message) override { sink ^= message[0]; }
+    void timeCode(const quint8* data) override { sink ^= data[0]; }
+    bool softwareVersion(quint8 unit, const QString& text) override { return unit < 2 && text.size() <= 8; }
+    void memoryVersion(quint32 version) override { sink ^= static_cast<quint8>(version); }
 
-class FuzzPrefs : public IPrefsQuery {
-public:
-    QVariant getProperty(int number) override {
-        if (number == 10)
-            return windowControl;
-        if (number == 26)
-            return true;
-        return QVariant();
-    }
-    void setProperty(int, const QVariant&) override {}
-    bool windowControl = false;
-};
+    quint8 device = 0;
+    quint32 onlineWord = 3;
+    int locks = 0;
+    quint8 sink = 0;
 
-struct Fixture {
-    Fixture() {
-        static int argc = 1;
-        static char name[] = "fuzz";
-        static char* argv[] = {name, nullptr};
-        app = new QCoreApplication(argc, argv);
-        api = new ToralIMemAPI;
-        api->MAPI_associate(&port, &prefs, 0, nullptr);
-        api->MAPI_setOnline(3);
+private:
+    void touch(const quint8* bytes, int length) {
+        for (int i = 0; i < length; ++i)
+            sink ^= bytes[i];
     }
-    QCoreApplication* app;
-    ToralIMemAPI* api;
-    NullPort port;
-    FuzzPrefs prefs;
 };
-
-std::unique_ptr<TResponseHandler> makeHandler(ToralIMemAPI* api, std::uint8_t selector) {
-    switch (selector % 8) {
-    case 1:
-        return std::make_unique<TParmResponseHandler>(api, 1, 0, 0);
-    case 2:
-        return std::make_unique<TBulkResponseHandler>(api, "INEQ____", 1, (selector & 0x10) != 0);
-    case 3:
-        return std::make_unique<TBulkRcvResponseHandler>(api, 1, 0x51, 5);
-    case 4: {
-        static std::uint8_t used;
-        static std::uint16_t first, last;
-        return std::make_unique<TLibExistsResponseHandler>(api, "EFFECT__", &used, &first, &last);
-    }
-    case 5:
-        return std::make_unique<TLibEditResponseHandler>(api, "SCENE___", 1, "RLibClr_");
-    case 6:
-        return std::make_unique<TLibAttrResponseHandler>(api, "SCENE___", 1, "RLibAtrb", 326, 0, 0);
-    case 7:
-        return std::make_unique<TLibStoreRecallResponseHandler>(api, "INCHNNL_", 1, "RLibStr_");
-    default:
-        return nullptr;
-    }
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Fixture* fixture = new Fixture;
     if (size < 1)
         return 0;
+    FuzzTarget target;
     const std::uint8_t selector = data[0];
-    fixture->prefs.windowControl = (selector & 0x20) != 0;
-    fixture->api->MAPI_setOnline((selector & 0x40) ? 2 : 3);
-    ToralIMemAPI* api = fixture->api;
+    target.device = selector & 0x07;
+    target.onlineWord = (selector & 0x40) ? 2 : 3;
+    ConsoleReader reader(target);
     // Both forms: with the leading F0 and without it.
-    const bool afterF0 = (selector & 0x80) != 0;
-    const std::unique_ptr<TResponseHandler> handler = makeHandler(api, selector);
-    if (!handler) {
-        api->MAPI_readMIDI(data + 1, static_cast<int>(size - 1), afterF0, false);
-    } else {
-        // As in the program, the answer comes in on another thread while the asker waits; the
-        // reader then ends any wait its message did not end.
-        TResponseHandler* waiting = handler.get();
-        std::thread reader([&] {
-            while (api->incomingHandler() != waiting)
-                std::this_thread::yield();
-            api->MAPI_readMIDI(data + 1, static_cast<int>(size - 1), afterF0, false);
-            api->MAPI_lock(true);
-            if (api->incomingHandler() == waiting)
-                waiting->msgReceived(0);
-            api->MAPI_lock(false);
-        });
-        handler->wait(nullptr, 0, 60000);
-        reader.join();
-    }
-    QCoreApplication::sendPostedEvents();
+    reader.read(data + 1, static_cast<int>(size - 1), (selector & 0x80) != 0, false);
+    if (target.locks != 0)
+        __builtin_trap();
     return 0;
 }

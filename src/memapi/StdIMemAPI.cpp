@@ -1,12 +1,11 @@
 #include "StdIMemAPI.h"
 
+#include "IMemAPIWidgetSide.h"
 #include "IPrefsQuery.h"
 #include "TMemProxy.h"
 #include "TObserverProxy.h"
-#include "ToralIMemAPIQObject.h"
 
 #include <QBuffer>
-#include <QMdiArea>
 #include <QMetaType>
 #include <QMutexLocker>
 #include <QThread>
@@ -36,7 +35,7 @@ StdIMemAPI::StdIMemAPI() {
 StdIMemAPI::~StdIMemAPI() {
     qDeleteAll(mObservers);
     mObservers.clear();
-    delete mWorkspace.data();
+    delete mWorkspaceGuard.data();
     delete mQself;
     mQself = nullptr;
 }
@@ -52,7 +51,8 @@ int32_t StdIMemAPI::initialize() {
     mOnline = 1;
     mBlinkState = false;
     mSuspendCounter = 0;
-    mWorkspace.clear();
+    mWorkspace = nullptr;
+    mWorkspaceGuard.clear();
     return kOk;
 }
 
@@ -63,7 +63,7 @@ int32_t StdIMemAPI::terminate() {
     return kOk;
 }
 
-void StdIMemAPI::setQself(ToralIMemAPIQObject* qself) {
+void StdIMemAPI::setQself(QObject* qself) {
     mQself = qself;
 }
 
@@ -275,12 +275,15 @@ int32_t StdIMemAPI::MAPI_associate(TMIDIProxyInOut* proxy, IPrefsQuery* prefs, i
 }
 
 int32_t StdIMemAPI::MAPI_setWorkspace(QMdiArea* workspace) {
-    mWorkspace = workspace;
+    // Without a widget side there are no windows, so no workspace either.
+    IMemAPIWidgetSide* side = IMemAPIWidgetSide::current();
+    mWorkspaceGuard = side && workspace ? side->object(workspace) : nullptr;
+    mWorkspace = mWorkspaceGuard ? workspace : nullptr;
     return kOk;
 }
 
 QMdiArea* StdIMemAPI::MAPI_workspace(int* code) {
-    QMdiArea* workspace = mWorkspace.data();
+    QMdiArea* workspace = mWorkspaceGuard ? mWorkspace : nullptr;
     if (code)
         *code = workspace ? kOk : kFail;
     return workspace;

@@ -11,8 +11,6 @@
 
 #include <atomic>
 
-class ToralIMemAPIQObject;
-
 // The machinery that every implementation of the memory interface shares: the memory lock, the
 // observer registry, the online word, the notification counters, the editor association table
 // and the references to the workspace, the I/O proxy, the preferences and the client services.
@@ -100,19 +98,22 @@ public:
     void restoreLock(int depth);
 
 protected:
-    // Makes qself; the implementation's construction calls it.
-    void setQself(ToralIMemAPIQObject* qself);
-    ToralIMemAPIQObject* qself() const { return mQself; }
+    // Takes over the implementation's own Qt object, which its construction makes; deleted at
+    // termination.
+    void setQself(QObject* qself);
+    QObject* qself() const { return mQself; }
 
     QRecursiveMutex mLock;
-    ToralIMemAPIQObject* mQself = nullptr;
+    QObject* mQself = nullptr;
     QTimer* mBlinkingTimer = nullptr;
     MemAPITask* mTask = nullptr;
     TMIDIProxyInOut* mIOProxy = nullptr;
     IPrefsQuery* mPrefs = nullptr;
     IClientServices* mClientServices = nullptr;
     QHash<quint32, TObserverProxy*> mObservers;
-    QPointer<QMdiArea> mWorkspace;
+    // The workspace, valid while its guard (the same window as a plain object) lives.
+    QMdiArea* mWorkspace = nullptr;
+    QPointer<QObject> mWorkspaceGuard;
     QMap<QString, QPair<QUuid, int>> mAssociations;
     std::atomic<quint8> mDeviceNumber{0};
     std::atomic<bool> mClosingDown{false};

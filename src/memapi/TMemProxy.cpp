@@ -1,8 +1,9 @@
 #include "TMemProxy.h"
 
+#include "IMemAPIWidgetSide.h"
 #include "MemAPIResult.h"
 
-#include <QWidget>
+#include <QObject>
 
 TMemProxy::~TMemProxy() {
     clearParsedAddress();
@@ -59,13 +60,19 @@ bool TMemProxy::setInformation(const double& value) {
 }
 
 void TMemProxy::applyConnection(int) {
-    QWidget* widget = disableAutoHide() ? nullptr : dynamic_cast<QWidget*>(this);
+    // Widgets are shown and hidden through the widget side: the memory interface has no widgets.
+    IMemAPIWidgetSide* side = IMemAPIWidgetSide::current();
+    QObject* widget = nullptr;
+    if (side && !disableAutoHide()) {
+        if (auto* object = dynamic_cast<QObject*>(this); object && object->isWidgetType())
+            widget = object;
+    }
     if (mConnected) {
         if (widget)
-            widget->show();
+            side->setVisible(widget, true);
         connectMemAPI();
     } else if (widget && !mNamedAddress.isEmpty()) {
-        widget->hide();
+        side->setVisible(widget, false);
     }
 }
 
@@ -85,14 +92,15 @@ void TMemProxy::setMemAPIaddress(short newElement, short newParameter, short new
         channel = newChannel;
 }
 
-void TMemProxy::setWidgetShowState(QWidget* widget) {
+void TMemProxy::setWidgetShowState(QWidget* shown) {
+    IMemAPIWidgetSide* side = IMemAPIWidgetSide::current();
+    QObject* widget = side && shown ? side->object(shown) : nullptr;
     if (!widget || !mMemAPI)
         return;
     bool visible = true;
     bool enabled = true;
     if (mMemAPI->MAPI_getIndParamEditState(element, param, channel, visible, enabled) != NS_MemAPIResult::kOk)
         return;
-    if (widget->isEnabled() != enabled)
-        widget->setEnabled(enabled);
-    widget->setVisible(visible);
+    side->setEnabled(widget, enabled);
+    side->setVisible(widget, visible);
 }

@@ -1,11 +1,10 @@
 #include "TNameObserver.h"
 
+#include "IMemAPIWidgetSide.h"
 #include "MainThread.h"
 #include "MemAPIResult.h"
 #include "MemAPITask.h"
 #include "TMarshallEvent.h"
-
-#include <QLineEdit>
 
 TNameObserver::TNameObserver(QObject* parent, const QString& namedAddress, int, int characters)
     : QObject(parent), mWords(static_cast<quint8>(characters / 4)) {
@@ -141,9 +140,11 @@ void TNameObserver::setName(bool bShortName, const QString& v) {
 }
 
 void TNameObserver::setNameFromParent(bool shortName) {
-    if (auto* edit = qobject_cast<QLineEdit*>(parent())) {
-        setName(shortName, edit->text());
-        edit->clearFocus();
+    IMemAPIWidgetSide* side = IMemAPIWidgetSide::current();
+    QString text;
+    if (side && side->lineEditText(parent(), &text)) {
+        setName(shortName, text);
+        side->clearFocus(parent());
     }
 }
 

@@ -4,14 +4,19 @@
 #include "CElement.h"
 #include "CMarshallDispatcher.h"
 #include "CMixerMemory.h"
+#include "ConsoleModel.h"
+#include "ConsoleProtocolLink.h"
+#include "ConsoleReader.h"
 #include "ConsoleVersionInfo.h"
 #include "FaderTable.h"
+#include "IMemAPIWidgetSide.h"
 #include "MainThread.h"
 #include "MemAPITask.h"
 #include "MemIds.h"
 #include "MemResult.h"
 #include "MemoryGlobal.h"
 #include "NS_LookupUtility.h"
+#include "NS_SyncUtil.h"
 #include "NamedAddressParser.h"
 #include "ProtocolClock.h"
 #include "SendThrottle.h"
@@ -19,11 +24,11 @@
 #include "TNameObserver.h"
 #include "TResponseHandler.h"
 #include "ToralIMemAPIQObject.h"
+#include "WindowControl.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QMutexLocker>
-#include <QWidget>
 
 using namespace NS_MemAPIResult;
 
@@ -98,6 +103,11 @@ ToralIMemAPI::ToralIMemAPI()
     initialize();
     NS_LookupUtility::AddRef();
     setQself(new ToralIMemAPIQObject(this));
+    mProtocolLink = std::make_unique<ConsoleProtocolLink>(*this);
+    mReader = std::make_unique<ConsoleReader>(*mProtocolLink);
+    mNamedFunctions = std::make_unique<NamedFunctions>(*mProtocolLink);
+    mWindowControl = std::make_unique<WindowControl>(*this);
+    mModel = std::make_unique<ConsoleModel>(*this);
     mMemVersion = std::make_unique<MemVersionInfo>(this);
     mFirmVersion = std::make_unique<FirmVersionInfo>(this);
     buildMemory();
@@ -114,18 +124,26 @@ ToralIMemAPI::~ToralIMemAPI() {
     // A question still waiting on another thread ends now.
     MAPI_cancelRecall();
     destroyTask();
-    delete mModelNameNotifier;
-    mModelNameNotifier = nullptr;
+    mModel->releaseModelNameObserver();
     if (mMemVersion)
         mMemVersion->detach();
     mMemVersion.reset();
     mFirmVersion.reset();
-    if (ToralIMemAPIQObject* object = qself())
+    if (ToralIMemAPIQObject* object = qobject())
         object->terminate();
     mUndo.flush();
     mMemory.reset();
     mBuffers.reset();
     NS_LookupUtility::Release();
+}
+
+ToralIMemAPIQObject* ToralIMemAPI::qobject() const {
+    return qobject_cast<ToralIMemAPIQObject*>(qself());
+}
+
+bool ToralIMemAPI::eventFilter(QObject* watched, QEvent* event) {
+    IMemAPIWidgetSide* side = IMemAPIWidgetSide::current();
+    return side && side->filterMouse(*const_cast<ToralIMemAPI*>(this), watched, event);
 }
 
 void ToralIMemAPI::buildMemory() {
@@ -214,8 +232,8 @@ bool ToralIMemAPI::documentDirtyExempt(int element, int param) const {
 }
 
 void ToralIMemAPI::markDocumentDirty(int element, int param) {
-    if (!documentDirtyExempt(element, param) && qself())
-        qself()->DSL_setDocumentDirty(true);
+    if (!documentDirtyExempt(element, param) && qobject())
+        qobject()->DSL_setDocumentDirty(true);
 }
 
 int ToralIMemAPI::mapSelectedChannel(int element, int param, int value) {
@@ -458,15 +476,21 @@ void ToralIMemAPI::notifyWrite(int element, int param, int channel) {
         task->alertProxy(element, param, channel);
 }
 
+CElement* ToralIMemAPI::beginWrite(int element, int param, int channel) {
+    if (!validAddress(element, param, channel))
+        return nullptr;
+    CElement* e = elementObject(element);
+    // A flattening parameter ends what undo can step back over.
+    if (e && isFlattenParameter(element, param))
+        MAPI_flushUndoBuffers();
+    return e;
+}
+
 int32_t ToralIMemAPI::MAPI_setIndParam(short element, short param, short channel, int value, unsigned flags,
                                        EPostAction postAction) {
-    if (!validAddress(element, param, channel))
-        return kFail;
-    CElement* e = elementObject(element);
+    CElement* e = beginWrite(element, param, channel);
     if (!e)
         return kFail;
-    if (isFlattenParameter(element, param))
-        MAPI_flushUndoBuffers();
     MemAPILockGuard lock(*this);
     value = mapSelectedChannel(element, param, value);
     if (MAPI_getIndParam(element, param, channel, false, nullptr) == value)
@@ -487,15 +511,29 @@ int32_t ToralIMemAPI::MAPI_setIndParam(short element, short param, short channel
 
 int32_t ToralIMemAPI::MAPI_setIndParamAndDirty(short element, short param, short channel, int value,
                                                unsigned flags) {
-    if (!validAddress(element, param, channel))
-        return kFail;
-    CElement* e = elementObject(element);
+    CElement* e = beginWrite(element, param, channel);
     if (!e)
         return kFail;
-    if (isFlattenParameter(element, param))
-        MAPI_flushUndoBuffers();
-    markDocumentDirty(element, param);
     MemAPILockGuard lock(*this);
+    markDocumentDirty(element, param);
+    return storeAndDirty(e, element, param, channel, value, flags);
+}
+
+void ToralIMemAPI::storeIncoming(int element, int param, int firstChannel, int count, const quint8* values,
+                                 unsigned flags) {
+    // The reader checked the address and the channels; the prologue runs once for all of them.
+    CElement* e = beginWrite(element, param, firstChannel);
+    if (!e)
+        return;
+    MemAPILockGuard lock(*this);
+    markDocumentDirty(element, param);
+    for (int i = 0; i < count; ++i)
+        storeAndDirty(e, element, param, firstChannel + i,
+                      NS_SyncUtil::read32(values + kIncomingValueSize * i), flags);
+}
+
+int32_t ToralIMemAPI::storeAndDirty(CElement* e, int element, int param, int channel, int value,
+                                    unsigned flags) {
     value = mapSelectedChannel(element, param, value);
     const int16_t result =
         e->SetIndParamAndDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value, flags, 0);
@@ -576,7 +614,7 @@ int32_t ToralIMemAPI::MAPI_setOnline(quint32 word) {
 }
 
 int32_t ToralIMemAPI::MAPI_serviceFrequentTasks() {
-    if (ToralIMemAPIQObject* object = qself())
+    if (ToralIMemAPIQObject* object = qobject())
         emit object->frequentServiceEvent();
     return kOk;
 }
@@ -638,20 +676,25 @@ void ToralIMemAPI::runRecursiveUpdate(QObject* target, QObject* argument, bool w
     if (!api)
         return;
     api->mPendingRecursiveUpdates.store(0);
-    auto* root = qobject_cast<QWidget*>(argument);
+    QObject* root = argument && argument->isWidgetType() ? argument : nullptr;
     // A widget that is gone by now has nothing left to refresh.
     if (root || whole)
         WidgetBinder::refresh(*api, root);
 }
 
 int32_t ToralIMemAPI::MAPI_forceRecursiveUpdate(QWidget* widget) {
+    IMemAPIWidgetSide* side = IMemAPIWidgetSide::current();
+    QObject* object = side && widget ? side->object(widget) : nullptr;
+    // Without a widget side there is no widget to refresh.
+    if (widget && !object)
+        return kOk;
     if (mPendingRecursiveUpdates.fetch_add(1) != 0)
         return kOk;
     MemAPILockGuard lock(*this);
-    if (widget)
+    if (object)
         TMarshallEvent::post(new TMarshallEvent(
             qself(), [](QObject* target, QObject* argument) { runRecursiveUpdate(target, argument, false); },
-            widget));
+            object));
     else
         TMarshallEvent::post(
             new TMarshallEvent(qself(), [](QObject* target) { runRecursiveUpdate(target, nullptr, true); }));
@@ -787,4 +830,70 @@ int32_t ToralIMemAPI::MAPI_delayTimeConvertParamToStep(int&, int, int) {
 }
 int32_t ToralIMemAPI::MAPI_delayTimeScale(float&, int) {
     return kNotImplemented;
+}
+
+// ---- The console model --------------------------------------------------------------------------
+
+int ToralIMemAPI::modelNameToModelType(quint32 code) {
+    return ConsoleModel::modelNameToModelType(code);
+}
+
+quint32 ToralIMemAPI::modelTypeToModelName(int type) {
+    return ConsoleModel::modelTypeToModelName(type);
+}
+
+int ToralIMemAPI::MAPI_getModelType(int* code) {
+    return mModel->modelType(code);
+}
+
+bool ToralIMemAPI::MAPI_is48Model(int* code) {
+    return mModel->is48Model(code);
+}
+
+int32_t ToralIMemAPI::MAPI_set48Model(bool) {
+    return MAPI_setModelType(1);
+}
+
+int32_t ToralIMemAPI::MAPI_setModelType(int type) {
+    return mModel->setModelType(type);
+}
+
+QObject* ToralIMemAPI::modelNameObserver() {
+    return mModel->modelNameObserver();
+}
+
+void ToralIMemAPI::doModelNameChange() {
+    mModel->modelNameChanged();
+}
+
+void ToralIMemAPI::reloadModel() {
+    mModel->reloadModel();
+}
+
+int32_t ToralIMemAPI::MAPI_postInitialize() {
+    return mModel->postInitialize();
+}
+
+int32_t ToralIMemAPI::MAPI_setSelChLink(bool on) {
+    return mModel->setSelChLink(on);
+}
+
+bool ToralIMemAPI::MAPI_isSelChLink(int* code) {
+    return mModel->isSelChLink(code);
+}
+
+void ToralIMemAPI::initialSync() {
+    askConsoleVersions();
+}
+
+void ToralIMemAPI::askConsoleVersions() {
+    mModel->askConsoleVersions();
+}
+
+int16_t ToralIMemAPI::swapSceneImage(uint8_t*, uint32_t, bool) {
+    return kMemNotAvailable;
+}
+
+int32_t ToralIMemAPI::MAPI_swapHAParamsAndIOPatch(bool towardsStageBox) {
+    return mModel->swapHAParamsAndIOPatch(towardsStageBox);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NamedFunctions.h"
 #include "StdIMemAPI.h"
 #include "TUndoStores.h"
 #include "WidgetBinder.h"
@@ -11,10 +12,15 @@
 #include <memory>
 
 class CElement;
+class ConsoleModel;
+class ConsoleReader;
+class ConsoleProtocolLink;
 class FirmVersionInfo;
 class MemVersionInfo;
 class ProtocolClock;
 class SendThrottle;
+class WindowControl;
+class ToralIMemAPIQObject;
 class CMixerMemory;
 class MemoryBuffers;
 
@@ -39,18 +45,7 @@ public:
     static constexpr int32_t kUnspecifiedFailure = static_cast<int32_t>(0x80004005u);
 
     // What a named library function asks of a library; see fn_lib.
-    struct TLibAction {
-        int code = 0;
-        int kind = 0;
-        int entry = 0;
-        int variant = 0;
-        int channel = 0;
-        int third = 0;
-        int element = 0;
-        int param = 0;
-        int attributeChannel = 0;
-        int32_t value = 0;
-    };
+    using TLibAction = NamedFunctions::LibAction;
 
     ToralIMemAPI();
     ~ToralIMemAPI() override;
@@ -92,6 +87,8 @@ public:
     // The mouse filter of bound widgets: Command-click resets to the default, a press takes an
     // undo snapshot.
     bool eventFilter(QObject* watched, QEvent* event);
+    // The memory interface's own Qt object, or null once terminated.
+    ToralIMemAPIQObject* qobject() const;
     void MAPI_cancelRecall() override;
     int32_t MAPI_postInitialize() override;
 
@@ -231,7 +228,22 @@ private:
     static bool validAddress(int element, int param, int channel) {
         return element >= 1 && param >= 0 && channel >= 0;
     }
+    friend class ConsoleModel;
+    friend class ConsoleProtocolLink;
+    // Bytes of one value in a parameter change from the console.
+    static constexpr int kIncomingValueSize = 5;
+
     CElement* elementObject(int element) const;
+    // The prologue both write entry points share: the address checked and undo flushed before a
+    // flattening parameter; the element, or null when the address is not valid. The callers then
+    // take the memory lock and mark the document dirty, in that order.
+    CElement* beginWrite(int element, int param, int channel);
+    // The write of MAPI_setIndParamAndDirty after its prologue, under the memory lock.
+    int32_t storeAndDirty(CElement* e, int element, int param, int channel, int value, unsigned flags);
+    // A parameter change from the console, checked by the reader: count channels from
+    // firstChannel, the values packed as they came.
+    void storeIncoming(int element, int param, int firstChannel, int count, const quint8* values,
+                       unsigned flags);
     bool documentDirtyExempt(int element, int param) const;
     void markDocumentDirty(int element, int param);
     int mapSelectedChannel(int element, int param, int value);
@@ -249,12 +261,15 @@ private:
 
     std::shared_ptr<ProtocolClock> mClock;
     std::unique_ptr<SendThrottle> mThrottle;
+    std::unique_ptr<ConsoleProtocolLink> mProtocolLink;
+    std::unique_ptr<ConsoleReader> mReader;
+    std::unique_ptr<NamedFunctions> mNamedFunctions;
+    std::unique_ptr<WindowControl> mWindowControl;
     QMutex mQuestionLock;
     TResponseHandler* mHandler = nullptr;
     TObserverProxy* mMeterObserver = nullptr;
     TObserverProxy* mTimeCodeObserver = nullptr;
     std::unique_ptr<MemVersionInfo> mMemVersion;
     std::unique_ptr<FirmVersionInfo> mFirmVersion;
-    QMap<QString, QPair<QUuid, int>> mWindowControls;
-    QObject* mModelNameNotifier = nullptr;
+    std::unique_ptr<ConsoleModel> mModel;
 };

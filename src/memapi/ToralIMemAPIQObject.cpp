@@ -1,13 +1,13 @@
 #include "ToralIMemAPIQObject.h"
 
 #include "IClientServices.h"
+#include "IMemAPIWidgetSide.h"
 #include "MainThread.h"
 #include "MemAPILockGuard.h"
 #include "StdIMemAPI.h"
 #include "TMarshallEvent.h"
 #include "ToralIMemAPI.h"
 
-#include <QApplication>
 #include <QTimer>
 
 namespace {
@@ -23,6 +23,8 @@ constexpr int kModalRetryMs = 500;
 ToralIMemAPIQObject::ToralIMemAPIQObject(StdIMemAPI* memAPI)
     : mMemAPI(memAPI), mPresenceTimer(new QTimer(this)) {
     mPresenceTimer->setSingleShot(true);
+    // The console counts as absent only after the whole time-out, never up to 5% early.
+    mPresenceTimer->setTimerType(Qt::PreciseTimer);
     connect(mPresenceTimer, &QTimer::timeout, this, &ToralIMemAPIQObject::consoleNotResponding);
 }
 
@@ -52,7 +54,7 @@ void ToralIMemAPIQObject::doUpdateModel() {
     if (mTerminated.load() || !api || !api->MAPI_workspace(nullptr))
         return;
     MemAPILockGuard lock(*api);
-    if (QApplication::activeModalWidget()) {
+    if (IMemAPIWidgetSide* side = IMemAPIWidgetSide::current(); side && side->modalWindowOpen()) {
         QTimer::singleShot(kModalRetryMs, this, &ToralIMemAPIQObject::doUpdateModel);
         return;
     }

@@ -1,13 +1,11 @@
 #include "WidgetBinder.h"
-#include "MemAPILockGuard.h"
 
+#include "IMemAPIWidgetSide.h"
+#include "MemAPILockGuard.h"
 #include "MemAPIResult.h"
 #include "TMemProxy.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QObject>
-#include <QWidget>
 
 using namespace NS_MemAPIResult;
 
@@ -79,9 +77,10 @@ int32_t WidgetBinder::assignServerChannel(IMemAPI& memAPI, TMemProxy* proxy, int
     if (proxy->mConnected)
         proxy->disconnectMemAPI();
     if (!proxy->mEventFilterInstalled) {
-        if (auto* widget = dynamic_cast<QWidget*>(proxy)) {
+        // Only widgets see the mouse; the filter is the memory interface's own object.
+        if (auto* object = dynamic_cast<QObject*>(proxy); object && object->isWidgetType()) {
             if (QObject* filter = memAPI.MAPI_qself())
-                widget->installEventFilter(filter);
+                object->installEventFilter(filter);
         }
         proxy->mEventFilterInstalled = true;
     }
@@ -144,18 +143,17 @@ int32_t WidgetBinder::assignServer(IMemAPI& memAPI, QObject* root, int channel) 
     return kOk;
 }
 
-void WidgetBinder::refresh(IMemAPI& memAPI, QWidget* widget) {
+void WidgetBinder::refresh(IMemAPI& memAPI, QObject* widget) {
     if (widget) {
         // One walk refreshes every proxy of the tree once, deeper ones first.
         walk(memAPI, widget, eRefresh, -1);
         return;
     }
     QMdiArea* workspace = memAPI.MAPI_workspace(nullptr);
-    if (!workspace)
+    IMemAPIWidgetSide* side = IMemAPIWidgetSide::current();
+    if (!workspace || !side)
         return;
-    const QList<QMdiSubWindow*> windows = workspace->subWindowList(QMdiArea::StackingOrder);
-    for (QMdiSubWindow* window : windows) {
-        if (window && window->widget())
-            walk(memAPI, window->widget(), eRefresh, -1);
-    }
+    const QList<QObject*> windows = side->workspaceWindows(workspace);
+    for (QObject* window : windows)
+        walk(memAPI, window, eRefresh, -1);
 }

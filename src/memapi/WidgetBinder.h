@@ -3,11 +3,11 @@
 #include "IMemAPI.h"
 
 class QObject;
-class QWidget;
 
 // Binds parameter-bound objects to their addresses for a window's channel: picks the parsed
 // entry that serves the channel, resolves relative channels and parameters, and walks whole
-// widget trees, children before their parents.
+// object trees, children before their parents. Qt Core only: the workspace's windows come
+// from the installed widget side.
 class WidgetBinder {
 public:
     // The operation of one pass of the binding walk.
@@ -18,7 +18,7 @@ public:
     static void walk(IMemAPI& memAPI, QObject* object, EActionMode mode, int channel);
     // Refreshes every proxy of the widget's tree, or of every window of the workspace when the
     // widget is null; runs on the GUI thread.
-    static void refresh(IMemAPI& memAPI, QWidget* widget);
+    static void refresh(IMemAPI& memAPI, QObject* widget);
 
     // The entry of the parsed address that serves the window channel, or null.
     static const IMemAPI::TSingleAddress* pickEntry(const IMemAPI::TCompleteAddress& parsed, int channel);

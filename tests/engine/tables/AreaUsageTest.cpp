@@ -45,8 +45,8 @@ TEST_F(AreaUsage, NothingOverflowsToTheHeap) {
 }
 
 TEST_F(AreaUsage, LibraryEntriesUseTheirStatedSize) {
-    if (sMemory->GetMemorySize(kTagLibrary) == 0 && sMemory->GetMemorySize(kTagSceneLibrary) == 0)
-        GTEST_SKIP() << "the libraries allocate no entries yet";
+    ASSERT_FALSE(sMemory->GetMemorySize(kTagLibrary) == 0 && sMemory->GetMemorySize(kTagSceneLibrary) == 0)
+        << "the libraries allocate their entries";
     EXPECT_EQ(sMemory->GetMemorySize(kTagLibrary), 185548u);
     EXPECT_EQ(sMemory->GetMemorySize(kTagSceneLibrary), 4456800u);
 }

@@ -6,6 +6,7 @@
 #include "IClientServices.h"
 #include "MemIds.h"
 #include "NS_SyncUtil.h"
+#include "ProtocolMessages.h"
 #include "ProtocolTestSupport.h"
 #include "QtTestApp.h"
 #include "TMemProxy.h"
@@ -123,10 +124,9 @@ TEST_F(ModelTypeTest, AModelChangeFromTheConsoleRebuildsTheWindows) {
     api->MAPI_setWorkspace(&workspace);
     api->MAPI_associate(&port, &prefs, 0, &services);
     api->MAPI_setOnline(3);
-    QByteArray change(18, '\0');
-    NS_SyncUtil::buildParamChange(reinterpret_cast<std::uint8_t*>(change.data()), 0, elem::kBackupModelName,
-                                  param::kBackupModelName::kModelName2, 0,
-                                  static_cast<std::int32_t>(ToralIMemAPI::modelTypeToModelName(2)));
+    const QByteArray change =
+        ProtocolMessages::change(elem::kBackupModelName, param::kBackupModelName::kModelName2, 0,
+                                 static_cast<std::int32_t>(ToralIMemAPI::modelTypeToModelName(2)));
     api->MAPI_readMIDI(change.constData(), change.size(), false, false);
     QDeadlineTimer safety(10000);
     while (services.reopened == 0 && !safety.hasExpired()) {

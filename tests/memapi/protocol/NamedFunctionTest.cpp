@@ -7,6 +7,7 @@
 #include "MemIds.h"
 #include "NS_LibCommands.h"
 #include "NS_SyncUtil.h"
+#include "ProtocolMessages.h"
 #include "ProtocolTestSupport.h"
 #include "QtTestApp.h"
 #include "SyncTables.h"
@@ -19,22 +20,9 @@
 #include <vector>
 
 using namespace prototest;
+using namespace ProtocolMessages;
 
 namespace {
-
-QByteArray n14(int v) {
-    QByteArray b(2, '\0');
-    NS_SyncUtil::write16(v, reinterpret_cast<std::uint8_t*>(b.data()));
-    return b;
-}
-QByteArray v32(std::int32_t v) {
-    QByteArray b(5, '\0');
-    NS_SyncUtil::write32(v, reinterpret_cast<std::uint8_t*>(b.data()), true);
-    return b;
-}
-QByteArray named(const QByteArray& name, const QByteArray& second, const QByteArray& numbers) {
-    return hex("F0 7D 10 5A 27 00") + name + second + numbers + hex("F7");
-}
 
 // Records what the named functions ask of the libraries and the group manager.
 class RecordingMemAPI : public ProtocolMemAPI {
@@ -204,8 +192,7 @@ TEST_F(NamedFunctionTest, MIDILinkSendsEachMessageChannelThenTheTransmitSwitch) 
     entry.extra = 2;
     const int32_t result = NS_LibCommands::sendLibMIDILinkCommand(api.get(), &entry);
     const auto sent = port.sent();
-    if (result == NS_MemAPIResult::kFail && sent.isEmpty())
-        GTEST_SKIP() << "the scene library cannot read entry 0 here";
+    ASSERT_FALSE(result == NS_MemAPIResult::kFail && sent.isEmpty()) << "the scene library reads entry 0";
     ASSERT_EQ(sent.size(), 4);
     for (int ch = 0; ch < 3; ++ch)
         EXPECT_EQ(sent[ch].mid(24, 6), n14(elem::kSceneMIDIMessage) + n14(0) + n14(ch));

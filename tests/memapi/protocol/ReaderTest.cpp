@@ -6,7 +6,9 @@
 #include "CMixerMemory.h"
 #include "ConsoleVersionInfo.h"
 #include "MemIds.h"
+#include "MemoryGlobal.h"
 #include "NS_SyncUtil.h"
+#include "ProtocolMessages.h"
 #include "ProtocolTestSupport.h"
 #include "QtTestApp.h"
 #include "TObserverProxy.h"
@@ -24,6 +26,7 @@
 
 using namespace prototest;
 using NS_SyncUtil::buildParamChange;
+using ProtocolMessages::change;
 
 namespace {
 
@@ -54,11 +57,6 @@ public:
 class ReaderTest : public AssociatedMemAPITest<ProtocolMemAPI> {
 protected:
     int value(int e, int p, int c) { return api->MAPI_getIndParam(e, p, c, false, nullptr); }
-    static QByteArray change(int e, int p, int c, std::int32_t v, std::uint8_t device = 0) {
-        QByteArray m(NS_SyncUtil::kParamChangeSize, '\0');
-        buildParamChange(reinterpret_cast<std::uint8_t*>(m.data()), device, e, p, c, v);
-        return m;
-    }
     static QByteArray wholeElement(int e, int p, const std::vector<std::int32_t>& values) {
         QByteArray m = change(e, p, 126, 0);
         m.chop(6);
@@ -268,8 +266,26 @@ TEST_F(ReaderTest, VersionRepliesNeedTheirExactLength) {
 }
 
 TEST_F(ReaderTest, BulkBlockWithoutAWaitingHandlerIsDropped) {
+    // The areas a bulk block could fill: the libraries and the patch and extra-element areas.
+    auto image = [this] {
+        QByteArray bytes;
+        for (std::uint32_t tag :
+             {kTagSceneLibrary, kTagLibrary, kTagInPatch, kTagOutPatch, kTagHeadAmp, kTagExtraElements})
+            if (const std::uint8_t* at = api->memory()->GetMemoryAddress(tag))
+                bytes.append(reinterpret_cast<const char*>(at),
+                             static_cast<int>(api->memory()->GetMemorySize(tag)));
+        return bytes;
+    };
+    const QByteArray before = image();
+    port.clear();
     feed(prototest::hex("F0 7D 00 5A 00 07 27 51 04 00 00 00 00 00 F7"));
-    SUCCEED();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(image(), before);
+    EXPECT_TRUE(port.sent().isEmpty());
+    // Not kept for a question asked later either.
+    RecordingHandler later(api.get());
+    EXPECT_TRUE(later.named.empty());
+    EXPECT_TRUE(later.params.empty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "MemIds.h"
 #include "NS_LibCommands.h"
 #include "NS_SyncUtil.h"
+#include "ProtocolMessages.h"
 #include "ProtocolTestSupport.h"
 #include "QtTestApp.h"
 #include "SyncTables.h"
@@ -23,27 +24,9 @@
 #include <vector>
 
 using namespace prototest;
+using namespace ProtocolMessages;
 
 namespace {
-
-QByteArray n14(int v) {
-    QByteArray b(2, '\0');
-    NS_SyncUtil::write16(v, reinterpret_cast<std::uint8_t*>(b.data()));
-    return b;
-}
-QByteArray v32(std::int32_t v) {
-    QByteArray b(5, '\0');
-    NS_SyncUtil::write32(v, reinterpret_cast<std::uint8_t*>(b.data()));
-    return b;
-}
-QByteArray named(const QByteArray& name, const QByteArray& library, const QByteArray& numbers) {
-    return hex("F0 7D 10 5A 27 00") + name + library + numbers + hex("F7");
-}
-QByteArray change(int e, int p, int c, int v) {
-    QByteArray m(18, '\0');
-    NS_SyncUtil::buildParamChange(reinterpret_cast<std::uint8_t*>(m.data()), 0, e, p, c, v);
-    return m;
-}
 
 class ResponseHandlerTest : public AssociatedMemAPITest<ProtocolMemAPI> {
 protected:

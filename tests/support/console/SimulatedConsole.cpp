@@ -5,6 +5,7 @@
 #include "MemIds.h"
 #include "MemoryGlobal.h"
 #include "NS_SyncUtil.h"
+#include "ProtocolMessages.h"
 #include "SyncTables.h"
 #include "TableGlobal.h"
 
@@ -409,32 +410,20 @@ int SimulatedConsole::value(int element, int param, int channel) const {
 
 QByteArray SimulatedConsole::paramChange(std::uint8_t device, int element, int param, int channel,
                                          std::int32_t value) {
-    QByteArray message(kParamChangeSize, '\0');
-    buildParamChange(reinterpret_cast<std::uint8_t*>(message.data()), device, element, param, channel, value);
-    return message;
+    return ProtocolMessages::change(element, param, channel, value, device);
 }
 
 QByteArray SimulatedConsole::named(std::uint8_t device, std::uint8_t kind, const QByteArray& name,
                                    const QByteArray& second, const QByteArray& numbers) {
-    QByteArray message = QByteArray::fromHex("F07D005A2700");
-    message[2] = static_cast<char>(kind | device);
-    message += name.leftJustified(8, '_', true);
-    message += second;
-    message += numbers;
-    message.append(static_cast<char>(kEndOfSysEx));
-    return message;
+    return ProtocolMessages::named(name, second, numbers, device, kind);
 }
 
 QByteArray SimulatedConsole::number14(int value) {
-    QByteArray bytes(2, '\0');
-    write16(value, reinterpret_cast<std::uint8_t*>(bytes.data()));
-    return bytes;
+    return ProtocolMessages::n14(value);
 }
 
 QByteArray SimulatedConsole::value32(std::int32_t value) {
-    QByteArray bytes(5, '\0');
-    write32(value, reinterpret_cast<std::uint8_t*>(bytes.data()));
-    return bytes;
+    return ProtocolMessages::v32(value);
 }
 
 QByteArray SimulatedConsole::bulkBlock(std::uint8_t device, std::uint8_t bulkKind, int entry, int blocks,

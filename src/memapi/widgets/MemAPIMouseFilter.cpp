@@ -1,13 +1,12 @@
-// The mouse filter installed on every bound widget: Command-click (Control here) resets a widget
-// with defaults to its default, with Shift to its alternative default, leaving one undo step; a
-// plain press of a widget that allows undo takes an undo snapshot before the widget changes.
+#include "MemAPIMouseFilter.h"
+
+#include "IMemAPI.h"
 #include "TMemProxy.h"
-#include "ToralIMemAPI.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 
-bool ToralIMemAPI::eventFilter(QObject* watched, QEvent* event) {
+bool MemAPIMouseFilter::filter(IMemAPI& memAPI, QObject* watched, QEvent* event) {
     auto* proxy = dynamic_cast<TMemProxy*>(watched);
     if (!proxy || !event)
         return false;
@@ -22,7 +21,7 @@ bool ToralIMemAPI::eventFilter(QObject* watched, QEvent* event) {
         if (!press)
             return false;
         if (meant->isUndoEnable())
-            MAPI_save4undo(meant);
+            memAPI.MAPI_save4undo(meant);
         if (mouse->modifiers() & Qt::ShiftModifier)
             meant->reset2AltDefaults(0);
         else
@@ -30,6 +29,6 @@ bool ToralIMemAPI::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (press && meant->isUndoEnable())
-        MAPI_save4undo(meant);
+        memAPI.MAPI_save4undo(meant);
     return false;
 }

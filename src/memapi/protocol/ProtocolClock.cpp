@@ -15,7 +15,8 @@ public:
     void sleepMs(int milliseconds) override { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
     bool wait(QWaitCondition& condition, QMutex& mutex, int timeoutMs,
               const std::function<bool()>& done) override {
-        QDeadlineTimer deadline(timeoutMs < 0 ? 0 : timeoutMs);
+        // A coarse deadline may end a wait up to 5% early; a time-out must not end before its time.
+        QDeadlineTimer deadline(timeoutMs < 0 ? 0 : timeoutMs, Qt::PreciseTimer);
         while (!done() && !deadline.hasExpired())
             condition.wait(&mutex, deadline);
         return done();

@@ -42,7 +42,7 @@ public:
     void startTimeOutTimer();
     QTimer* timer() const { return mTimer; }
 
-    // Where the warning goes; by default a message box on the GUI thread.
+    // Where the warning goes; by default the widget side's warning on the GUI thread.
     using Presenter = std::function<void(const QString& text)>;
     static void setPresenter(Presenter presenter);
 

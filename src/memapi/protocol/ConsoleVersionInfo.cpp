@@ -1,12 +1,10 @@
 #include "ConsoleVersionInfo.h"
 
+#include "IMemAPIWidgetSide.h"
 #include "MainThread.h"
 #include "TMarshallEvent.h"
 #include "ToralIMemAPI.h"
 
-#include <QApplication>
-#include <QMdiArea>
-#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -30,6 +28,8 @@ bool FirmVersionInfo::setVersion(quint8 unit, const QString& text) {
 
 MemVersionInfo::MemVersionInfo(ToralIMemAPI* memAPI) : mMemAPI(memAPI), mTimer(new QTimer) {
     mTimer->setSingleShot(true);
+    // The console has its full three seconds: a coarse timer may fire up to 5% early.
+    mTimer->setTimerType(Qt::PreciseTimer);
     connect(mTimer, &QTimer::timeout, this, &MemVersionInfo::checkVersion);
 }
 
@@ -84,18 +84,14 @@ void MemVersionInfo::showVersionError() {
     if (!NS_Utilities::mainThreadRunning() || !mMemAPI)
         return;
     // An open pop-up is closed first; one that stays open keeps the box away.
-    if (QWidget* popup = QApplication::activePopupWidget()) {
-        popup->close();
-        if (QApplication::activePopupWidget())
-            return;
-    }
+    IMemAPIWidgetSide* side = IMemAPIWidgetSide::current();
+    if (side && !side->closePopup())
+        return;
     const QString text = mReceived.load() ? incompatibleText() : noResponseText();
     if (presenter()) {
         presenter()(text);
         return;
     }
-    QWidget* parent = QApplication::activeModalWidget();
-    if (!parent)
-        parent = mMemAPI->MAPI_workspace(nullptr);
-    QMessageBox::warning(parent, QStringLiteral("K9RX V3"), text, QMessageBox::Ok);
+    if (side)
+        side->showVersionWarning(*mMemAPI, text);
 }

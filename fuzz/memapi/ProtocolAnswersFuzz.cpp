@@ -1,0 +1,112 @@
+// Answers to the questions of the memory interface: any bytes from the port, with any kind of
+// answer awaited, must be taken or dropped whole without reading outside the message or touching
+// anything on the way.
+// The first input byte picks the awaited answer (and whether the user is online and window
+// control is allowed); the rest is the message as the port object hands it over.
+
+#include "IPrefsQuery.h"
+#include "TMIDIProxyInOut.h"
+#include "TResponseHandler.h"
+#include "ToralIMemAPI.h"
+
+#include <QCoreApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+namespace {
+
+class NullPort : public TMIDIProxyInOut {
+public:
+    bool write(int, const unsigned char*) override { return true; }
+};
+
+class FuzzPrefs : public IPrefsQuery {
+public:
+    QVariant getProperty(int number) override {
+        if (number == 10)
+            return windowControl;
+        if (number == 26)
+            return true;
+        return QVariant();
+    }
+    void setProperty(int, const QVariant&) override {}
+    bool windowControl = false;
+};
+
+struct Fixture {
+    Fixture() {
+        static int argc = 1;
+        static char name[] = "fuzz";
+        static char* argv[] = {name, nullptr};
+        app = new QCoreApplication(argc, argv);
+        api = new ToralIMemAPI;
+        api->MAPI_associate(&port, &prefs, 0, nullptr);
+        api->MAPI_setOnline(3);
+    }
+    QCoreApplication* app;
+    ToralIMemAPI* api;
+    NullPort port;
+    FuzzPrefs prefs;
+};
+
+std::unique_ptr<TResponseHandler> makeHandler(ToralIMemAPI* api, std::uint8_t selector) {
+    switch (selector % 8) {
+    case 1:
+        return std::make_unique<TParmResponseHandler>(api, 1, 0, 0);
+    case 2:
+        return std::make_unique<TBulkResponseHandler>(api, "INEQ____", 1, (selector & 0x10) != 0);
+    case 3:
+        return std::make_unique<TBulkRcvResponseHandler>(api, 1, 0x51, 5);
+    case 4: {
+        static std::uint8_t used;
+        static std::uint16_t first, last;
+        return std::make_unique<TLibExistsResponseHandler>(api, "EFFECT__", &used, &first, &last);
+    }
+    case 5:
+        return std::make_unique<TLibEditResponseHandler>(api, "SCENE___", 1, "RLibClr_");
+    case 6:
+        return std::make_unique<TLibAttrResponseHandler>(api, "SCENE___", 1, "RLibAtrb", 326, 0, 0);
+    case 7:
+        return std::make_unique<TLibStoreRecallResponseHandler>(api, "INCHNNL_", 1, "RLibStr_");
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Fixture* fixture = new Fixture;
+    if (size < 1)
+        return 0;
+    const std::uint8_t selector = data[0];
+    fixture->prefs.windowControl = (selector & 0x20) != 0;
+    fixture->api->MAPI_setOnline((selector & 0x40) ? 2 : 3);
+    ToralIMemAPI* api = fixture->api;
+    // Both forms: with the leading F0 and without it.
+    const bool afterF0 = (selector & 0x80) != 0;
+    const std::unique_ptr<TResponseHandler> handler = makeHandler(api, selector);
+    if (!handler) {
+        api->MAPI_readMIDI(data + 1, static_cast<int>(size - 1), afterF0, false);
+    } else {
+        // As in the program, the answer comes in on another thread while the asker waits; the
+        // reader then ends any wait its message did not end.
+        TResponseHandler* waiting = handler.get();
+        std::thread reader([&] {
+            while (api->incomingHandler() != waiting)
+                std::this_thread::yield();
+            api->MAPI_readMIDI(data + 1, static_cast<int>(size - 1), afterF0, false);
+            api->MAPI_lock(true);
+            if (api->incomingHandler() == waiting)
+                waiting->msgReceived(0);
+            api->MAPI_lock(false);
+        });
+        handler->wait(nullptr, 0, 60000);
+        reader.join();
+    }
+    QCoreApplication::sendPostedEvents();
+    return 0;
+}

@@ -1,0 +1,211 @@
+#include "ConsoleModel.h"
+
+#include "CLibraryBase.h"
+#include "CMixerMemory.h"
+#include "CSimpleNotifier.h"
+#include "ConsoleVersionInfo.h"
+#include "IPrefsQuery.h"
+#include "MemAPILockGuard.h"
+#include "MemAPITask.h"
+#include "MemIds.h"
+#include "MemResult.h"
+#include "NS_LibCommands.h"
+#include "ToralIMemAPI.h"
+#include "ToralIMemAPIQObject.h"
+
+#include <vector>
+
+using namespace NS_MemAPIResult;
+
+namespace {
+
+constexpr int kPrefSelChLink = 26;
+constexpr int kPrefModelType = 514;
+constexpr quint32 kOnlineBoth = 3;
+
+constexpr quint32 kModelName32 = 0x2D333220;
+constexpr quint32 kModelName48 = 0x2D343820;
+constexpr quint32 kModelNameES = 0x2D455320;
+
+} // namespace
+
+int ConsoleModel::modelNameToModelType(quint32 code) {
+    if (code == kModelNameES)
+        return 2;
+    if (code == kModelName48)
+        return 1;
+    return 0;
+}
+
+quint32 ConsoleModel::modelTypeToModelName(int type) {
+    if (type == 2)
+        return kModelNameES;
+    if (type == 1)
+        return kModelName48;
+    return kModelName32;
+}
+
+int ConsoleModel::modelType(int* code) {
+    if (code)
+        *code = kOk;
+    const auto stored = static_cast<quint32>(mApi.MAPI_getIndParam(
+        elem::kBackupModelName, param::kBackupModelName::kModelName2, 0, false, nullptr));
+    return modelNameToModelType(stored);
+}
+
+bool ConsoleModel::is48Model(int* code) {
+    if (code)
+        *code = kOk;
+    const auto stored = static_cast<quint32>(mApi.MAPI_getIndParam(
+        elem::kBackupModelName, param::kBackupModelName::kModelName2, 0, false, nullptr));
+    return stored == kModelName48 || stored == kModelNameES;
+}
+
+int32_t ConsoleModel::setModelType(int type) {
+    ToralIMemAPIQObject* object = mApi.qobject();
+    if (!object)
+        return kFail;
+    const bool newSession = object->newSession();
+    const int before = mApi.MAPI_getModelType(nullptr);
+    mApi.MAPI_setIndParam(elem::kBackupModelName, param::kBackupModelName::kModelName2, 0,
+                          static_cast<int>(modelTypeToModelName(type)), ToralIMemAPI::kAllPlanes,
+                          IMemAPI::eNoPostAction);
+    const int selected = mApi.MAPI_getIndParam(elem::kBackupKeySelect,
+                                               param::kBackupKeySelect::kKeySelectSelCh, 0, false, nullptr);
+    mApi.MAPI_setIndParamAndDirty(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0,
+                                  selected, ToralIMemAPI::kAllPlanes);
+    const int now = mApi.MAPI_getModelType(nullptr);
+    if ((mApi.MAPI_online() & kOnlineBoth) == kOnlineBoth) {
+        if (IPrefsQuery* prefs = mApi.MAPI_prefs())
+            prefs->setProperty(kPrefModelType, now);
+    } else if (now != before) {
+        // External converter assignments do not survive a change of variant.
+        const int converters = mApi.MAPI_getNumChannels(elem::kSetupWK370, nullptr);
+        for (int ch = 0; ch < converters; ++ch)
+            mApi.MAPI_setIndParam(elem::kSetupWK370, param::kSetupWK370::kWK370PortValidity,
+                                  static_cast<short>(ch), 0, ToralIMemAPI::kAllPlanes,
+                                  IMemAPI::eNoPostAction);
+        const int types = mApi.MAPI_getNumChannels(elem::kSetupWK370Type, nullptr);
+        for (int ch = 0; ch < types; ++ch)
+            mApi.MAPI_setIndParam(elem::kSetupWK370Type, param::kSetupWK370Type::kWK370Type,
+                                  static_cast<short>(ch), 0, ToralIMemAPI::kAllPlanes,
+                                  IMemAPI::eNoPostAction);
+    }
+    if (newSession) {
+        // A new session starts from scene 0 of the new variant and stays clean.
+        mApi.MAPI_recallLibrary(0, 0, 0, 0, IMemAPI::eNoPostAction);
+        object->DSL_setDocumentDirty(false);
+        object->setNewSession(true);
+    }
+    return kOk;
+}
+
+QObject* ConsoleModel::modelNameObserver() {
+    MemAPILockGuard lock(mApi);
+    if (!mModelNameNotifier && mApi.qself()) {
+        auto* notifier =
+            CSimpleNotifier::Create(mApi, mApi.qself(), QStringLiteral("00kBackupModelName/kModelName2"), 0,
+                                    SLOT(doModelNameChange(int)));
+        notifier->getValue();
+        mModelNameNotifier = notifier;
+    }
+    return mModelNameNotifier;
+}
+
+void ConsoleModel::modelNameChanged() {
+    ToralIMemAPIQObject* object = mApi.qobject();
+    if (!object || mApi.closingDown())
+        return;
+    const int selected = mApi.MAPI_getIndParam(elem::kBackupKeySelect,
+                                               param::kBackupKeySelect::kKeySelectSelCh, 0, false, nullptr);
+    mApi.MAPI_setIndParamAndDirty(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0,
+                                  selected, ToralIMemAPI::kAllPlanes);
+    if (IPrefsQuery* prefs = mApi.MAPI_prefs()) {
+        prefs->setProperty(kPrefModelType, mApi.MAPI_getModelType(nullptr));
+        object->doUpdateModel();
+    }
+}
+
+ConsoleModel::~ConsoleModel() {
+    releaseModelNameObserver();
+}
+
+void ConsoleModel::releaseModelNameObserver() {
+    delete mModelNameNotifier;
+    mModelNameNotifier = nullptr;
+}
+
+void ConsoleModel::reloadModel() {
+    {
+        MemAPILockGuard lock(mApi);
+        releaseModelNameObserver();
+    }
+    if (IPrefsQuery* prefs = mApi.MAPI_prefs())
+        mApi.MAPI_setModelType(prefs->getProperty(kPrefModelType).toInt());
+    modelNameObserver();
+}
+
+int32_t ConsoleModel::postInitialize() {
+    if (ToralIMemAPIQObject* object = mApi.qobject())
+        object->setNewSession(true);
+    reloadModel();
+    return kOk;
+}
+
+int32_t ConsoleModel::setSelChLink(bool on) {
+    IPrefsQuery* prefs = mApi.MAPI_prefs();
+    if (!prefs)
+        return kFail;
+    prefs->setProperty(kPrefSelChLink, on ? 1 : 0);
+    if (ToralIMemAPIQObject* object = mApi.qobject())
+        object->emit_selChLinkChanged();
+    return kOk;
+}
+
+bool ConsoleModel::isSelChLink(int* code) {
+    IPrefsQuery* prefs = mApi.MAPI_prefs();
+    if (!prefs) {
+        if (code)
+            *code = kFail;
+        return false;
+    }
+    if (code)
+        *code = kOk;
+    return prefs->getProperty(kPrefSelChLink).toInt() != 0;
+}
+
+void ConsoleModel::askConsoleVersions() {
+    if (!mApi.mMemVersion)
+        return;
+    mApi.mMemVersion->setReceived(false);
+    NS_LibCommands::sendMemVersionRequest(&mApi);
+    mApi.mMemVersion->startTimeOutTimer();
+    NS_LibCommands::sendSoftwareVersionRequest(&mApi);
+}
+
+int32_t ConsoleModel::swapHAParamsAndIOPatch(bool towardsStageBox) {
+    MemAPILockGuard lock(mApi);
+    if ((mApi.MAPI_online() & kOnlineBoth) == kOnlineBoth)
+        return kFail;
+    CLibraryBase* scenes = mApi.mMemory ? mApi.mMemory->GetLibrary(0) : nullptr;
+    if (!scenes)
+        return kFail;
+    const uint32_t size = scenes->GetDataSize();
+    for (uint32_t entry = scenes->GetLibNumMin(); entry <= scenes->GetLibNumMax(); ++entry) {
+        const auto number = static_cast<uint16_t>(entry);
+        uint8_t* image = nullptr;
+        if (!scenes->HasValidData(number, false) || scenes->IsReadOnly(number) ||
+            scenes->GetIndLibAddress(number, &image) != 0 || !image)
+            continue;
+        // A converted entry gets its checksum again, so that it stays valid.
+        if (mApi.swapSceneImage(image, size, towardsStageBox) == 0)
+            scenes->SetCheckSum(number);
+    }
+    std::vector<uint8_t> current(size);
+    if (size > 0 && scenes->GetCurrentData(0, 0, current.data(), size, false) == 0 &&
+        mApi.swapSceneImage(current.data(), size, towardsStageBox) == 0)
+        scenes->SetCurrentData(0, 0, ToralIMemAPI::kAllPlanes, current.data(), size, false, 0);
+    if (MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr))
+        task->alert();
+    return kOk;
+}
