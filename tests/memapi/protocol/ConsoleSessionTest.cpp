@@ -194,6 +194,29 @@ TEST_F(ConsoleSessionTest, AConsoleChangeIsStoredObservedAndNotEchoed) {
             << m.toHex(' ').toStdString();
 }
 
+TEST_F(ConsoleSessionTest, ConsoleChannelCopyAndPasteChangeTheEditorsChannelsWithoutEcho) {
+    goOnline();
+    console->sendParamChange(elem::kInputFader, 0, 5, 640);
+    ASSERT_TRUE(waitUntil([&] { return value(elem::kInputFader, 0, 5) == 640; }));
+    console->clearReceived();
+    const auto n = SimulatedConsole::number14;
+    console->sendNamed("ChCPMvCl", "CHCOPY__", n(0) + n(5) + n(1) + n(0));
+    console->sendNamed("ChCPMvCl", "CHPASTE_", n(0) + n(20) + n(2) + n(0));
+    drainConsole();
+    EXPECT_EQ(value(elem::kInputFader, 0, 20), 640);
+    EXPECT_EQ(value(elem::kInputFader, 0, 21), 640);
+    EXPECT_NE(value(elem::kInputFader, 0, 22), 640);
+    // A later change of the editor's own reaches the console; the pasted values never went there.
+    api->MAPI_setIndParam(elem::kInputFader, 0, 8, 100, 2047, IMemAPI::ePostToConsole);
+    const QByteArray own = SimulatedConsole::paramChange(0, elem::kInputFader, 0, 8, 100);
+    ASSERT_TRUE(waitUntil([&] { return console->received().contains(own); }));
+    for (int channel : {20, 21})
+        for (const QByteArray& m : console->received())
+            EXPECT_NE(m.left(12),
+                      SimulatedConsole::paramChange(0, elem::kInputFader, 0, channel, 640).left(12))
+                << m.toHex(' ').toStdString();
+}
+
 TEST_F(ConsoleSessionTest, SplitMergedAndBrokenPacketsAreHandledWhole) {
     goOnline();
     system->source(0).injectSplit(SimulatedConsole::paramChange(0, elem::kInputFader, 0, 9, 401), {5, 3, 7});
