@@ -20,9 +20,10 @@ constexpr uint32_t kOtherAction = 12;
 constexpr DeliverFilter kFilters[] = {mem_GlobalPasteFilterIn, mem_GlobalPasteFilterOut,
                                       mem_GlobalPasteFilterOthers, mem_GlobalPasteFilterPatchName};
 
-constexpr CGlobalPaste::LinkedChannelHAParams kInputRecord = {elem::kPatchInInput, elem::kSetupGlobalPasteChSelIn, 0};
+constexpr CGlobalPaste::LinkedChannelHAParams kInputRecord = {elem::kPatchInInput,
+                                                              elem::kSetupGlobalPasteChSelIn, 0};
 constexpr CGlobalPaste::LinkedChannelHAParams kInsertInputRecord = {elem::kPatchInInsertInput,
-                                                                     elem::kSetupGlobalPasteChSelIn, 0};
+                                                                    elem::kSetupGlobalPasteChSelIn, 0};
 constexpr CGlobalPaste::LinkedChannelHAParams kOutputRecords[] = {
     {elem::kPatchInInsertMix, elem::kSetupGlobalPasteChSelOut, 0},
     {elem::kPatchInInsertMatrix, elem::kSetupGlobalPasteChSelOut, 16},
@@ -40,7 +41,9 @@ CGlobalPaste::~CGlobalPaste() {
         mMemory->DeallocateMemory(mBuffer);
 }
 
-CLibraryBase* CGlobalPaste::Scenes() const { return mMemory ? mMemory->GetLibrary(library::kScene) : nullptr; }
+CLibraryBase* CGlobalPaste::Scenes() const {
+    return mMemory ? mMemory->GetLibrary(library::kScene) : nullptr;
+}
 
 int16_t CGlobalPaste::Initialize() {
     CLibraryBase* scenes = Scenes();
@@ -135,8 +138,8 @@ int16_t CGlobalPaste::Paste(int kind, uint16_t scene, uint32_t mask, int source)
     return delivered;
 }
 
-void CGlobalPaste::LinkedChannelHA_Sub(uint16_t scene, const LinkedChannelHAParams& record, VectorSuite& suite,
-                                       uint32_t mask) {
+void CGlobalPaste::LinkedChannelHA_Sub(uint16_t scene, const LinkedChannelHAParams& record,
+                                       VectorSuite& suite, uint32_t mask) {
     CElement** elements = mMemory->GetElements();
     CElement* e0 = elements[0];
     CElement* patch = elements[record.patchElement];
@@ -148,7 +151,8 @@ void CGlobalPaste::LinkedChannelHA_Sub(uint16_t scene, const LinkedChannelHAPara
         suite.patch[ch] = patch->GetIndParamCore(ch, 0);
     for (uint32_t ch = 0; ch < n; ++ch) {
         TParamAddress gain{}, phantom{}, hpfOn{}, hpfFreq{};
-        if (mem_ConnectedHAInfo(elements, static_cast<uint8_t>(suite.patch[ch]), &gain, &phantom, &hpfOn, &hpfFreq)) {
+        if (mem_ConnectedHAInfo(elements, static_cast<uint8_t>(suite.patch[ch]), &gain, &phantom, &hpfOn,
+                                &hpfFreq)) {
             suite.phantom[ch] = elements[phantom.element]->GetIndParamCore(phantom.channel, phantom.param);
             suite.gain[ch] = elements[gain.element]->GetIndParamCore(gain.channel, gain.param);
             suite.hpfOn[ch] = elements[hpfOn.element]->GetIndParamCore(hpfOn.channel, hpfOn.param);
@@ -168,12 +172,15 @@ void CGlobalPaste::LinkedChannelHA_Sub(uint16_t scene, const LinkedChannelHAPara
         if (sel >= selection->GetNumChannels() || selection->GetIndParamCore(sel, 0) == 0)
             continue;
         TParamAddress gain{}, phantom{}, hpfOn{}, hpfFreq{};
-        if (!mem_ConnectedHAInfo(elements, static_cast<uint8_t>(suite.patch[ch]), &gain, &phantom, &hpfOn, &hpfFreq))
+        if (!mem_ConnectedHAInfo(elements, static_cast<uint8_t>(suite.patch[ch]), &gain, &phantom, &hpfOn,
+                                 &hpfFreq))
             continue;
-        elements[phantom.element]->SetIndParamAndDirty(phantom.channel, phantom.param, suite.phantom[ch], mask, 0);
+        elements[phantom.element]->SetIndParamAndDirty(phantom.channel, phantom.param, suite.phantom[ch],
+                                                       mask, 0);
         elements[gain.element]->SetIndParamAndDirty(gain.channel, gain.param, suite.gain[ch], mask, 0);
         elements[hpfOn.element]->SetIndParamAndDirty(hpfOn.channel, hpfOn.param, suite.hpfOn[ch], mask, 0);
-        elements[hpfFreq.element]->SetIndParamAndDirty(hpfFreq.channel, hpfFreq.param, suite.hpfFreq[ch], mask, 0);
+        elements[hpfFreq.element]->SetIndParamAndDirty(hpfFreq.channel, hpfFreq.param, suite.hpfFreq[ch],
+                                                       mask, 0);
     }
 }
 

@@ -51,7 +51,8 @@ public:
     int32_t Source(uint32_t element, uint32_t param, uint32_t channel) const;
 
 private:
-    void LinkedChannelHA_Sub(uint16_t scene, const LinkedChannelHAParams& record, VectorSuite& suite, uint32_t mask);
+    void LinkedChannelHA_Sub(uint16_t scene, const LinkedChannelHAParams& record, VectorSuite& suite,
+                             uint32_t mask);
     CLibraryBase* Scenes() const;
 
     CMixerMemory* mMemory;

@@ -53,7 +53,9 @@ public:
                e[element]->GetIndParamMinCore(param) == e[element]->GetIndParamMinCore(1);
     }
     bool MixPaired(uint32_t mix) const { return Tgt(elem::kMixPair, mix, param::kMixPair::kPair) != 0; }
-    bool MatrixPaired(uint32_t matrix) const { return Tgt(elem::kMatrixPair, matrix, param::kMatrixPair::kPair) != 0; }
+    bool MatrixPaired(uint32_t matrix) const {
+        return Tgt(elem::kMatrixPair, matrix, param::kMatrixPair::kPair) != 0;
+    }
     int32_t MixBusType(uint32_t mix) const { return Tgt(elem::kMixBusType, mix, 0); }
     int32_t MatrixBusType(uint32_t matrix) const { return Tgt(elem::kMatrixBusType, matrix, 0); }
     CElement** E() const { return e; }
@@ -63,12 +65,16 @@ private:
     const CGlobalPaste* copy;
 };
 
-bool IsSendToMix(uint32_t element) { return element == elem::kInputToMix; }
+bool IsSendToMix(uint32_t element) {
+    return element == elem::kInputToMix;
+}
 bool IsSendToMatrix(uint32_t element) {
-    return element == elem::kInputToMatrix || element == elem::kMixToMatrix || element == elem::kStereoToMatrix;
+    return element == elem::kInputToMatrix || element == elem::kMixToMatrix ||
+           element == elem::kStereoToMatrix;
 }
 bool IsMatrixPan(uint32_t element) {
-    return element == elem::kInputToMatrixPan || element == elem::kMixToMatrixPan || element == elem::kStereoToMatrixPan;
+    return element == elem::kInputToMatrixPan || element == elem::kMixToMatrixPan ||
+           element == elem::kStereoToMatrixPan;
 }
 // The send element whose follow-pan switch a pan element obeys.
 uint32_t SendOfPan(uint32_t panElement) {
@@ -112,10 +118,11 @@ bool MatrixSendParamFilter(const Paste& p, uint32_t element, uint32_t param, uin
 void ForceGroupPairEnableOnForSend(const Paste& p, uint32_t element, uint32_t param, bool in) {
     if (!((in && !p.Item(kIn, 0)) || (!in && p.Item(kOut, 15))))
         return;
-    const bool pan = (element == elem::kInputPan || element == elem::kInputToMixPan) && p.HasPanRange(element, param);
-    const bool level = (element == elem::kInputToMix || element == elem::kMixToMatrix ||
-                        element == elem::kStereoToMatrix) &&
-                       param >= 3 && p.IsLevel(element, param);
+    const bool pan =
+        (element == elem::kInputPan || element == elem::kInputToMixPan) && p.HasPanRange(element, param);
+    const bool level =
+        (element == elem::kInputToMix || element == elem::kMixToMatrix || element == elem::kStereoToMatrix) &&
+        param >= 3 && p.IsLevel(element, param);
     if (pan || level)
         p.E()[0]->SetGroupPairEnable(true, false);
 }
@@ -131,9 +138,9 @@ bool InItems(uint32_t element, std::initializer_list<uint32_t> elements) {
 
 bool mem_PasteFilterCommon(CElement** elements, uint32_t E, uint32_t P, uint32_t L, uint32_t c) {
     const Paste p(elements);
-    if (InItems(E, {elem::kMixPair, elem::kMatrixPair, elem::kInputPair, elem::kStereoPair, elem::kInputEQLink,
-                    elem::kInputDyna2Link, elem::kMixDynaLink, elem::kMixEQLink, elem::kMatrixDynaLink,
-                    elem::kMatrixEQLink, elem::kStereoDynaLink, elem::kStereoEQLink}))
+    if (InItems(E, {elem::kMixPair, elem::kMatrixPair, elem::kInputPair, elem::kStereoPair,
+                    elem::kInputEQLink, elem::kInputDyna2Link, elem::kMixDynaLink, elem::kMixEQLink,
+                    elem::kMatrixDynaLink, elem::kMatrixEQLink, elem::kStereoDynaLink, elem::kStereoEQLink}))
         return false;
     const uint32_t d = P >= 3 ? (P - 3) / 3 : 0;
     const bool sendParam = P >= 3;
@@ -170,8 +177,9 @@ bool mem_PasteFilterCommon(CElement** elements, uint32_t E, uint32_t P, uint32_t
         {1, {elem::kInputAttenuator, elem::kMixAttenuator, elem::kMatrixAttenuator, elem::kStereoAttenuator}},
         {2, {elem::kInputHPF, elem::kInputEQ, elem::kMixEQ, elem::kMatrixEQ, elem::kStereoEQ}},
         {3, {elem::kInputDyna1Pair, elem::kInputDynamics1}},
-        {4, {elem::kInputDyna2Pair, elem::kInputDynamics2, elem::kMixDynaPair, elem::kMixDynamics,
-             elem::kMatrixDynaPair, elem::kMatrixDynamics, elem::kStereoDynaPair, elem::kStereoDynamics}},
+        {4,
+         {elem::kInputDyna2Pair, elem::kInputDynamics2, elem::kMixDynaPair, elem::kMixDynamics,
+          elem::kMatrixDynaPair, elem::kMatrixDynamics, elem::kStereoDynaPair, elem::kStereoDynamics}},
         {6, {elem::kInputFader, elem::kMixFader, elem::kMatrixFader, elem::kStereoFader}},
         {7, {elem::kInputOn, elem::kMixOn, elem::kMatrixOn, elem::kStereoOn}},
         {8, {elem::kInputPan, elem::kMixBalance, elem::kMatrixBalance, elem::kStereoBalance}},
@@ -185,7 +193,8 @@ bool mem_PasteFilterCommon(CElement** elements, uint32_t E, uint32_t P, uint32_t
         if (!sendParam)
             return false;
         const bool matrix = E != elem::kInputToMix;
-        const uint32_t onItem = matrix ? 13 : 11, levelItem = matrix ? 12 : 10, busItem = (matrix ? 34 : 18) + d;
+        const uint32_t onItem = matrix ? 13 : 11, levelItem = matrix ? 12 : 10,
+                       busItem = (matrix ? 34 : 18) + d;
         if (!(p.Item(L, onParam ? onItem : levelItem) && p.Item(L, busItem)))
             return false;
         const bool odd = d & 1;
@@ -218,11 +227,12 @@ bool mem_GlobalPasteFilterIn(CElement** elements, uint32_t E, uint32_t P, uint32
         return false;
     const uint32_t partner = c ^ 1;
     const bool partnerSelected = p.Sel(kSelIn, partner);
-    const bool pairBound = InItems(E, {elem::kInputPair, elem::kInputMS, elem::kInputDyna1Pair, elem::kInputDyna2Pair}) ||
-                           (E == elem::kInputPan && P == param::kInputPan::kPanMode) ||
-                           (E == elem::kInputAttenuator && P == 0) ||
-                           (E == elem::kInputSurround && (P == param::kInputSurround::kSurroundLink ||
-                                                          P == param::kInputSurround::kSurroundPattLink));
+    const bool pairBound =
+        InItems(E, {elem::kInputPair, elem::kInputMS, elem::kInputDyna1Pair, elem::kInputDyna2Pair}) ||
+        (E == elem::kInputPan && P == param::kInputPan::kPanMode) ||
+        (E == elem::kInputAttenuator && P == 0) ||
+        (E == elem::kInputSurround &&
+         (P == param::kInputSurround::kSurroundLink || P == param::kInputSurround::kSurroundPattLink));
     if (pairBound) {
         if (!partnerSelected)
             return false;
@@ -245,8 +255,9 @@ bool mem_GlobalPasteFilterIn(CElement** elements, uint32_t E, uint32_t P, uint32
                 return true;
             }
         }
-        if (E == elem::kInputToMixPan && (p.Tgt(elem::kInputToMix, c, param::kInputToMix::kFollowPan) ||
-                                          p.Tgt(elem::kInputToMix, partner, param::kInputToMix::kFollowPan))) {
+        if (E == elem::kInputToMixPan &&
+            (p.Tgt(elem::kInputToMix, c, param::kInputToMix::kFollowPan) ||
+             p.Tgt(elem::kInputToMix, partner, param::kInputToMix::kFollowPan))) {
             bool both = false;
             if (panModes3(&both))
                 return false;
@@ -257,7 +268,8 @@ bool mem_GlobalPasteFilterIn(CElement** elements, uint32_t E, uint32_t P, uint32
         }
         if ((E == elem::kInputDynamics1 && (p.Item(kIn, 0) || p.Item(kIn, 3))) ||
             (E == elem::kInputDynamics2 && (p.Item(kIn, 0) || p.Item(kIn, 4)))) {
-            const uint32_t pairElement = E == elem::kInputDynamics1 ? elem::kInputDyna1Pair : elem::kInputDyna2Pair;
+            const uint32_t pairElement =
+                E == elem::kInputDynamics1 ? elem::kInputDyna1Pair : elem::kInputDyna2Pair;
             p.Set(pairElement, c, 0, 0, kMaskAll);
             p.Set(pairElement, partner, 0, 0, kMaskAll);
         }
@@ -290,15 +302,41 @@ bool OutputBus(uint32_t E, uint32_t c, Bus* b) {
                         (E >= elem::kMatrixFadeTime && E <= elem::kMatrixDCA);
     const bool stereo = E >= elem::kStereoPair && E <= elem::kStereoDCA;
     if (mix) {
-        *b = {c, c ^ 1, elem::kMixPair, elem::kMixAttenuator, elem::kMixBusType, elem::kMixDynamics,
-              elem::kMixDynaPair, elem::kMixFadeTime, elem::kMixBalance, elem::kInputToMix, true};
+        *b = {c,
+              c ^ 1,
+              elem::kMixPair,
+              elem::kMixAttenuator,
+              elem::kMixBusType,
+              elem::kMixDynamics,
+              elem::kMixDynaPair,
+              elem::kMixFadeTime,
+              elem::kMixBalance,
+              elem::kInputToMix,
+              true};
     } else if (matrix) {
-        *b = {kSelMatrix + c, kSelMatrix + (c ^ 1), elem::kMatrixPair, elem::kMatrixAttenuator, elem::kMatrixBusType,
-              elem::kMatrixDynamics, elem::kMatrixDynaPair, elem::kMatrixFadeTime, elem::kMatrixBalance,
-              elem::kInputToMatrix, true};
+        *b = {kSelMatrix + c,
+              kSelMatrix + (c ^ 1),
+              elem::kMatrixPair,
+              elem::kMatrixAttenuator,
+              elem::kMatrixBusType,
+              elem::kMatrixDynamics,
+              elem::kMatrixDynaPair,
+              elem::kMatrixFadeTime,
+              elem::kMatrixBalance,
+              elem::kInputToMatrix,
+              true};
     } else if (stereo) {
-        *b = {kSelStereo + c, kSelStereo + (c ^ 1), elem::kStereoPair, elem::kStereoAttenuator, 0,
-              elem::kStereoDynamics, elem::kStereoDynaPair, elem::kStereoFadeTime, elem::kStereoBalance, 0, c < 2};
+        *b = {kSelStereo + c,
+              kSelStereo + (c ^ 1),
+              elem::kStereoPair,
+              elem::kStereoAttenuator,
+              0,
+              elem::kStereoDynamics,
+              elem::kStereoDynaPair,
+              elem::kStereoFadeTime,
+              elem::kStereoBalance,
+              0,
+              c < 2};
     } else {
         return false;
     }
@@ -320,7 +358,8 @@ bool SendsArrivingAtSelectedBuses(const Paste& p, uint32_t E, uint32_t P, uint32
     if (IsSendToMatrix(E)) {
         if (item15 && P < 3)
             return false;
-        if (item15 && (p.Sel(kSelOut, kSelMatrix + d) || (p.MatrixPaired(d) && p.Sel(kSelOut, kSelMatrix + (d ^ 1)))))
+        if (item15 &&
+            (p.Sel(kSelOut, kSelMatrix + d) || (p.MatrixPaired(d) && p.Sel(kSelOut, kSelMatrix + (d ^ 1)))))
             return mem_PasteFilterCommon(p.E(), E, P, kOut, c);
         if (E == elem::kInputToMatrix)
             return false;
@@ -465,7 +504,8 @@ bool mem_GlobalPasteFilterOthers(CElement** elements, uint32_t E, uint32_t P, ui
         if (P == param::kGEQ::kGEQType)
             return false;
         const uint32_t partner = c ^ 1;
-        const bool selected = p.Sel(kSelOthers, kRacks + c), partnerSelected = p.Sel(kSelOthers, kRacks + partner);
+        const bool selected = p.Sel(kSelOthers, kRacks + c),
+                   partnerSelected = p.Sel(kSelOthers, kRacks + partner);
         if (P == param::kGEQ::kGEQLink)
             return selected && partnerSelected;
         const int32_t type = p.Tgt(elem::kRackMount, c, 0);
@@ -507,8 +547,8 @@ bool RackHoldsGEQ(const Paste& p, uint32_t rack) {
     return rack < 8 && (type == 1 || type == 2);
 }
 
-bool mem_GlobalPasteFilterPatchName_Sub(const Paste& p, uint32_t list, uint32_t patchElement, uint32_t insertElement,
-                                        uint32_t c) {
+bool mem_GlobalPasteFilterPatchName_Sub(const Paste& p, uint32_t list, uint32_t patchElement,
+                                        uint32_t insertElement, uint32_t c) {
     if (!p.Item(list, 17))
         return false;
     const InsertLink* link = nullptr;
@@ -522,8 +562,8 @@ bool mem_GlobalPasteFilterPatchName_Sub(const Paste& p, uint32_t list, uint32_t 
         p.SetRelated(insertElement, c, param::kInputInsert::kInsertOn, 1);
         p.SetRelated(elem::kPatchOutRackSrc, rackOf(source), (source - kFirstRackOutput) % 2,
                      static_cast<int32_t>(link->first + c));
-    } else if (source < static_cast<int32_t>(kFirstRackOutput) && target >= static_cast<int32_t>(kFirstRackOutput) &&
-               RackHoldsGEQ(p, rackOf(target))) {
+    } else if (source < static_cast<int32_t>(kFirstRackOutput) &&
+               target >= static_cast<int32_t>(kFirstRackOutput) && RackHoldsGEQ(p, rackOf(target))) {
         p.SetRelated(insertElement, c, param::kInputInsert::kInsertOn, 0);
         p.SetRelated(elem::kPatchOutRackSrc, rackOf(target), (target - kFirstRackOutput) % 2, 0);
     }

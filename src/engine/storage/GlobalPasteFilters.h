@@ -6,10 +6,14 @@
 
 class CElement;
 
-bool mem_GlobalPasteFilterIn(CElement** elements, uint32_t element, uint32_t param, uint32_t channel, uint32_t);
-bool mem_GlobalPasteFilterOut(CElement** elements, uint32_t element, uint32_t param, uint32_t channel, uint32_t);
-bool mem_GlobalPasteFilterOthers(CElement** elements, uint32_t element, uint32_t param, uint32_t channel, uint32_t);
+bool mem_GlobalPasteFilterIn(CElement** elements, uint32_t element, uint32_t param, uint32_t channel,
+                             uint32_t);
+bool mem_GlobalPasteFilterOut(CElement** elements, uint32_t element, uint32_t param, uint32_t channel,
+                              uint32_t);
+bool mem_GlobalPasteFilterOthers(CElement** elements, uint32_t element, uint32_t param, uint32_t channel,
+                                 uint32_t);
 bool mem_GlobalPasteFilterPatchName(CElement** elements, uint32_t element, uint32_t param, uint32_t channel,
                                     uint32_t);
 // The rule every filter ends in, with the item list (In or Out) that decides.
-bool mem_PasteFilterCommon(CElement** elements, uint32_t element, uint32_t param, uint32_t list, uint32_t channel);
+bool mem_PasteFilterCommon(CElement** elements, uint32_t element, uint32_t param, uint32_t list,
+                           uint32_t channel);
