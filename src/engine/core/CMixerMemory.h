@@ -67,6 +67,9 @@ public:
     CCollectionBase** GetCollections() { return mCollectionPtrs.data(); }
     uint32_t GetNumCollections() const { return static_cast<uint32_t>(mCollectionPtrs.size()); }
     CGlobalPaste* GetGlobalPaste() const { return mGlobalPaste.get(); }
+    // The eight effect-return names (four characters, high byte first): no image holds them, only the
+    // name-list text files carry them; blank at power-on.
+    uint32_t* GetEffectReturnNames() { return mEffectReturnNames; }
     CPatcher* GetPatcher(uint32_t index) const;
     TGrpMngr* GetGrpMngr() const { return mGrpMngr.get(); }
     TUserLevelsBroker* GetUserLevelsBroker() const { return mUserLevelsBroker.get(); }
@@ -124,6 +127,8 @@ private:
     std::unique_ptr<TGrpMngr> mGrpMngr;
     std::unique_ptr<TUserLevelsBroker> mUserLevelsBroker;
     std::unique_ptr<CGlobalPaste> mGlobalPaste;
+    uint32_t mEffectReturnNames[8] = {0x20202020u, 0x20202020u, 0x20202020u, 0x20202020u,
+                                      0x20202020u, 0x20202020u, 0x20202020u, 0x20202020u};
     std::unique_ptr<CPatcher> mPatchers[4];
 
     MemoryGlobal mMemoryGlobal;
