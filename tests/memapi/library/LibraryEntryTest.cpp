@@ -220,6 +220,35 @@ TEST_F(LibraryEntryTest, ASceneStoreFilesTheEditedInputPatchAndLinksIt) {
     EXPECT_STREQ(title, sceneTitle);
 }
 
+TEST_F(LibraryEntryTest, APatchIsProtectedThroughAProtectedSceneLinkingIt) {
+    CLibraryBase* patches = library(2);
+    const int last = patches->GetLibNumMax();
+    ASSERT_EQ(patches->Store(0, 0, static_cast<std::uint16_t>(last), 2031, 0), 0);
+    CLibAccessMapi accessor(memory(), patches, api.get(), 2);
+    QObject* linking = scene(20);
+    linking->setProperty("lib_out_patch_num", last);
+    auto preference = [&](int on) {
+        api->MAPI_setIndParam(elem::kSetupPreference, param::kSetupPreference::kPreference, 14, on, 2031,
+                              IMemAPI::eNoPostAction);
+    };
+    auto protectedNow = [&] {
+        bool on = true;
+        EXPECT_EQ(accessor.GetProtect(static_cast<std::uint16_t>(last), &on), 0);
+        return on;
+    };
+    preference(1);
+    EXPECT_FALSE(protectedNow()); // the scene is not protected yet
+    linking->setProperty("lib_protect", true);
+    joinAll();
+    ASSERT_TRUE(linking->property("lib_protect").toBool());
+    EXPECT_TRUE(protectedNow());
+    preference(0);
+    EXPECT_FALSE(protectedNow());
+    preference(1);
+    ASSERT_EQ(patches->Clear(static_cast<std::uint16_t>(last), 2031, 0), 0);
+    EXPECT_FALSE(protectedNow()); // no data
+}
+
 TEST_F(LibraryEntryTest, TheFileSideHoldsItsOwnImage) {
     QObject* file = entryObject(3, 5, true);
     CLibAccessFile empty(memory(), library(3), api.get(), 3);
