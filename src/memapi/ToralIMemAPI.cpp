@@ -12,6 +12,7 @@
 #include "HeadAmpLookup.h"
 #include "IMemAPIWidgetSide.h"
 #include "MainThread.h"
+#include "MemAPILibraries.h"
 #include "MemAPITask.h"
 #include "MemIds.h"
 #include "MemResult.h"
@@ -113,6 +114,7 @@ ToralIMemAPI::ToralIMemAPI()
     mMemVersion = std::make_unique<MemVersionInfo>(this);
     mFirmVersion = std::make_unique<FirmVersionInfo>(this);
     buildMemory();
+    mLibraries = std::make_unique<MemAPILibraries>(*this);
     modelNameObserver();
 }
 
@@ -134,6 +136,8 @@ ToralIMemAPI::~ToralIMemAPI() {
     if (ToralIMemAPIQObject* object = qobject())
         object->terminate();
     mUndo.flush();
+    // Entry objects reach into the memory's libraries: they go first.
+    mLibraries.reset();
     mMemory.reset();
     mBuffers.reset();
     NS_LookupUtility::Release();
@@ -763,14 +767,16 @@ int32_t ToralIMemAPI::MAPI_pairCopy(short, int, int, bool) {
 int32_t ToralIMemAPI::MAPI_pairBreak(short, int, int) {
     return kNotImplemented;
 }
-int32_t ToralIMemAPI::MAPI_getLibData(bool, int, short, short, void*, int, int*) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_getLibData(bool current, int kind, short entry, short, void* buffer, int size,
+                                      int* produced) {
+    return mLibraries ? mLibraries->getLibData(current, kind, entry, buffer, size, produced) : kFail;
 }
-int32_t ToralIMemAPI::MAPI_setLibData(int, short, short, const void*, int, bool) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_setLibData(int kind, short entry, short, const void* data, int size, bool noFilter) {
+    return mLibraries ? mLibraries->setLibData(kind, entry, data, size, noFilter) : kMemNotAvailable;
 }
-int32_t ToralIMemAPI::MAPI_getLibInfo(int, short, QObject**, TLibData*, bool, quint8) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_getLibInfo(int kind, short index, QObject** info, TLibData* data, bool fileSide,
+                                      quint8) {
+    return mLibraries ? mLibraries->getLibInfo(kind, index, info, data, fileSide) : kFail;
 }
 int ToralIMemAPI::MAPI_getIndFloatParam(int, float, int) {
     return -1;
@@ -841,40 +847,37 @@ bool ToralIMemAPI::MAPI_isAdministrator(int* code) {
         *code = kNotImplemented;
     return false;
 }
-int32_t ToralIMemAPI::MAPI_recallLibrary(int, short, short, short, EPostAction) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_recallLibrary(int kind, short entry, short target, short sub, EPostAction post) {
+    return mLibraries ? mLibraries->recallLibrary(kind, entry, target, sub, post) : kFail;
 }
-int32_t ToralIMemAPI::MAPI_recallDynamicsPreset(int, short, short) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_recallDynamicsPreset(int preset, short target, short sub) {
+    return mLibraries ? mLibraries->recallDynamicsPreset(preset, target, sub) : kFail;
 }
-int32_t ToralIMemAPI::MAPI_setLibFileDirty(int, bool) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_setLibFileDirty(int kind, bool dirty) {
+    return mLibraries ? mLibraries->setLibFileDirty(kind, dirty) : kFail;
 }
-bool ToralIMemAPI::MAPI_libFileDirty(int, int* code) {
-    if (code)
-        *code = kNotImplemented;
-    return false;
+bool ToralIMemAPI::MAPI_libFileDirty(int kind, int* code) {
+    return mLibraries && mLibraries->libFileDirty(kind, code);
 }
-int32_t ToralIMemAPI::MAPI_setLibFileName(int, const QString&) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_setLibFileName(int kind, const QString& name) {
+    return mLibraries ? mLibraries->setLibFileName(kind, name) : kFail;
 }
-QString ToralIMemAPI::MAPI_libFileName(int, int* code) {
-    if (code)
-        *code = kNotImplemented;
-    return QString();
+QString ToralIMemAPI::MAPI_libFileName(int kind, int* code) {
+    return mLibraries ? mLibraries->libFileName(kind, code) : QString();
 }
 int32_t ToralIMemAPI::MAPI_totalRecallEx(void*, bool, unsigned, IMPClientProgressHandler*, int*,
                                          QProgressDialog*) {
     return kNotImplemented;
 }
-int32_t ToralIMemAPI::MAPI_clearLibUndo(int) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_clearLibUndo(int kind) {
+    return mLibraries ? mLibraries->clearLibUndo(kind) : kOk;
 }
-int32_t ToralIMemAPI::MAPI_getLibDataSize(int, unsigned*) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_getLibDataSize(int kind, unsigned* size) {
+    return mLibraries ? mLibraries->getLibDataSize(kind, size) : kFail;
 }
-int32_t ToralIMemAPI::MAPI_convertLibData(int, const void*, unsigned, void*, unsigned) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_convertLibData(int kind, const void* source, unsigned sourceSize, void* target,
+                                          unsigned targetSize) {
+    return mLibraries ? mLibraries->convertLibData(kind, source, sourceSize, target, targetSize) : kFail;
 }
 int32_t ToralIMemAPI::MAPI_delayTimeConvertStepToParam(int&, int, int) {
     return kNotImplemented;

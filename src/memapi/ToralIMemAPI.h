@@ -23,6 +23,7 @@ class WindowControl;
 class ToralIMemAPIQObject;
 class CMixerMemory;
 class MemoryBuffers;
+class MemAPILibraries;
 
 // The memory interface over the console memory: reads and writes parameters under the memory
 // lock, marks what is to be sent and shown, drives the background task, keeps undo and redo and
@@ -106,6 +107,8 @@ public:
     bool pushUndoObject(QBuffer* buffer, bool toUndo, bool clearRedo, bool unused = false);
     TUndoStores& undoStores() { return mUndo; }
     CMixerMemory* memory() const { return mMemory.get(); }
+    // The library side: entry objects, entry images, recalls and the library callback.
+    MemAPILibraries* libraries() const { return mLibraries.get(); }
 
     int32_t QueryInterface(const QUuid& iid, void** out) override;
     uint32_t AddRef() override;
@@ -236,6 +239,7 @@ private:
         return element >= 1 && param >= 0 && channel >= 0;
     }
     friend class ConsoleModel;
+    friend class MemAPILibraries;
     friend class ConsoleProtocolLink;
     // Bytes of one value in a parameter change from the console.
     static constexpr int kIncomingValueSize = 5;
@@ -279,4 +283,5 @@ private:
     std::unique_ptr<MemVersionInfo> mMemVersion;
     std::unique_ptr<FirmVersionInfo> mFirmVersion;
     std::unique_ptr<ConsoleModel> mModel;
+    std::unique_ptr<MemAPILibraries> mLibraries;
 };

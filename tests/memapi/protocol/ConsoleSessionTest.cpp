@@ -635,3 +635,21 @@ TEST_F(ConsoleSessionTest, AnAttributeFromTheConsoleIsWrittenInsideTheEntryHonou
     ASSERT_EQ(editor.GetLibrary(0)->GetGPIOutControl(3, 5, &gpi), kMemOk);
     EXPECT_EQ(gpi, 0);
 }
+
+TEST_F(ConsoleSessionTest, ABulkImageIsStoredInTheLibrary) {
+    goOnline();
+    CLibraryBase* eq = api->memory()->GetLibrary(CLibraryBase::kLibInputEQ);
+    const int entry = eq->GetReadOnlyMax() + 2;
+    QByteArray image(static_cast<int>(eq->GetDataSize()), '\0');
+    ASSERT_EQ(eq->GetData(0, reinterpret_cast<std::uint8_t*>(image.data()), static_cast<std::uint32_t>(image.size()),
+                          true),
+              0);
+    ASSERT_FALSE(eq->HasValidData(static_cast<std::uint16_t>(entry), false));
+    console->setBulkImage(0x51, entry, image, 100);
+    TBulkRcvResponseHandler handler(api.get(), entry, 0x51, CLibraryBase::kLibInputEQ);
+    QByteArray request = hex("F0 7D 20 5A 27 51 00 00 F7");
+    request[6] = static_cast<char>(entry >> 7);
+    request[7] = static_cast<char>(entry & 0x7F);
+    EXPECT_EQ(handler.wait(reinterpret_cast<const std::uint8_t*>(request.constData()), request.size(), 15000), 0);
+    EXPECT_TRUE(eq->HasValidData(static_cast<std::uint16_t>(entry), false));
+}
