@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IEffectDisplay.h"
 #include "NamedFunctions.h"
 #include "StdIMemAPI.h"
 #include "TUndoStores.h"
@@ -106,6 +107,12 @@ public:
     bool pushUndoObject(QBuffer* buffer, bool toUndo, bool clearRedo, bool unused = false);
     TUndoStores& undoStores() { return mUndo; }
     CMixerMemory* memory() const { return mMemory.get(); }
+    // The effect engine as the display sees it; never null (shows nothing until one is set).
+    IEffectDisplay& effectDisplay() const { return *mEffectDisplay; }
+    // Installs the effect engine's display side; null puts back the one that shows nothing.
+    void setEffectDisplay(std::unique_ptr<IEffectDisplay> display) {
+        mEffectDisplay = display ? std::move(display) : std::make_unique<NoEffectDisplay>();
+    }
 
     int32_t QueryInterface(const QUuid& iid, void** out) override;
     uint32_t AddRef() override;
@@ -272,4 +279,5 @@ private:
     std::unique_ptr<MemVersionInfo> mMemVersion;
     std::unique_ptr<FirmVersionInfo> mFirmVersion;
     std::unique_ptr<ConsoleModel> mModel;
+    std::unique_ptr<IEffectDisplay> mEffectDisplay = std::make_unique<NoEffectDisplay>();
 };
