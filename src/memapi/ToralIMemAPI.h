@@ -22,6 +22,7 @@ class ProtocolClock;
 class SendThrottle;
 class WindowControl;
 class ToralIMemAPIQObject;
+class ValueDisplay;
 class CMixerMemory;
 class MemoryBuffers;
 
@@ -118,6 +119,9 @@ public:
     uint32_t AddRef() override;
     uint32_t Release() override;
     int32_t MAPI_forceRecursiveUpdate(QWidget* widget) override;
+    int32_t MAPI_stringList(int list, QStringList* strings) override;
+    int32_t MAPI_translateErrorCode(int code, QString* text) override;
+    QObject* MAPI_fsNotifier(int* code) override;
     int32_t MAPI_performUndoRedo(bool undo) override { return mUndo.performUndoRedo(undo); }
     int32_t MAPI_save4undo(TMemProxy* proxy) override { return mUndo.save4undo(proxy); }
     int32_t MAPI_pushUndoObject(QBuffer* buffer) override;
@@ -180,7 +184,7 @@ public:
     int MAPI_selectedEffectUnit(int* code) override;
     int32_t MAPI_setCurrentEffectUnit(int unit) override;
     int32_t MAPI_recallEffect(int unit, int entry) override;
-    int32_t MAPI_getParamName(int& element, int& param, QString& name, short& first, short& second, int unit,
+    int32_t MAPI_getParamName(int& kind, int& position, QString& name, short& element, short& param, int unit,
                               bool* valid) override;
     int32_t MAPI_setLevelMeter(bool on) override;
     int32_t MAPI_set48Model(bool on) override;
@@ -279,5 +283,6 @@ private:
     std::unique_ptr<MemVersionInfo> mMemVersion;
     std::unique_ptr<FirmVersionInfo> mFirmVersion;
     std::unique_ptr<ConsoleModel> mModel;
+    std::unique_ptr<ValueDisplay> mDisplay;
     std::unique_ptr<IEffectDisplay> mEffectDisplay = std::make_unique<NoEffectDisplay>();
 };
