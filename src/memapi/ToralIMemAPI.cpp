@@ -129,6 +129,7 @@ ToralIMemAPI::~ToralIMemAPI() {
     destroyTask();
     mModel->releaseModelNameObserver();
     mDisplay->releaseFsNotifier();
+    destroyMeterObserver();
     if (mMemVersion)
         mMemVersion->detach();
     mMemVersion.reset();
@@ -793,9 +794,6 @@ int32_t ToralIMemAPI::MAPI_setCurrentEffectUnit(int) {
     return kNotImplemented;
 }
 int32_t ToralIMemAPI::MAPI_recallEffect(int, int) {
-    return kNotImplemented;
-}
-int32_t ToralIMemAPI::MAPI_setLevelMeter(bool) {
     return kNotImplemented;
 }
 int32_t ToralIMemAPI::MAPI_createUserKey(QWidget*) {

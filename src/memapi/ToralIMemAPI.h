@@ -23,6 +23,7 @@ class SendThrottle;
 class WindowControl;
 class ToralIMemAPIQObject;
 class ValueDisplay;
+class TMeterObserverProxy;
 class CMixerMemory;
 class MemoryBuffers;
 
@@ -120,6 +121,12 @@ public:
     uint32_t Release() override;
     int32_t MAPI_forceRecursiveUpdate(QWidget* widget) override;
     int32_t MAPI_stringList(int list, QStringList* strings) override;
+    int32_t MAPI_reqMeterData(bool on, TMemProxyBasic* proxy, short element, short param,
+                              short channel) override;
+    const quint16* MAPI_meterTable(int id, int& count, int* code) override;
+    int32_t MAPI_reqTimeCodeCounter(bool on, TMemProxyBasic* proxy) override;
+    // The meter observer, made by the first request for a meter; null until then.
+    TMeterObserverProxy* meterObserver() const { return mMeterProxy; }
     int32_t MAPI_translateErrorCode(int code, QString* text) override;
     QObject* MAPI_fsNotifier(int* code) override;
     int32_t MAPI_performUndoRedo(bool undo) override { return mUndo.performUndoRedo(undo); }
@@ -262,6 +269,7 @@ private:
     void createTask();
     void destroyTask();
     void buildMemory();
+    void destroyMeterObserver();
     static void runRecursiveUpdate(QObject* target, QObject* argument, bool whole);
 
     std::atomic<uint32_t> mRefCount{1};
@@ -284,5 +292,6 @@ private:
     std::unique_ptr<FirmVersionInfo> mFirmVersion;
     std::unique_ptr<ConsoleModel> mModel;
     std::unique_ptr<ValueDisplay> mDisplay;
+    TMeterObserverProxy* mMeterProxy = nullptr;
     std::unique_ptr<IEffectDisplay> mEffectDisplay = std::make_unique<NoEffectDisplay>();
 };
