@@ -108,6 +108,9 @@ int32_t TMeterObserverProxy::request(bool on, TMemProxyBasic* widget, int elemen
     // A widget that lets go of a meter it never asked for does not count below nothing.
     mUsage.insert(key, qMax(0, count));
     if (on) {
+        // Connected first, so the widget already gets the update that starts the cycle.
+        connect(e, SIGNAL(trigger(const quint8*, int, quint32)), object,
+                SLOT(process(const quint8*, int, quint32)));
         if (mRequestCount++ == 0) {
             mApi.MAPI_registerObserver(nullptr, IMemAPI::kMeterObserverKey, this);
             postMeterRequest();
@@ -115,8 +118,6 @@ int32_t TMeterObserverProxy::request(bool on, TMemProxyBasic* widget, int elemen
         } else if (count == 1) {
             postMeterRequest(key);
         }
-        connect(e, SIGNAL(trigger(const quint8*, int, quint32)), object,
-                SLOT(process(const quint8*, int, quint32)));
     } else if (mRequestCount > 0 && --mRequestCount == 0) {
         mApi.MAPI_unregisterObserver(nullptr, IMemAPI::kMeterObserverKey);
     }
