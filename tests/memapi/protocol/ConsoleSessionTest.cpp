@@ -5,12 +5,15 @@
 #include "CElement.h"
 #include "CLibraryBase.h"
 #include "CMarshallDispatcher.h"
+#include "CMeterObserverElement.h"
 #include "CMixerMemory.h"
 #include "ConsoleVersionInfo.h"
 #include "HostFixture.h"
 #include "IClientServices.h"
 #include "MemChecksum.h"
 #include "MemIds.h"
+#include "MeterLayout.h"
+#include "MeterWidget.h"
 #include "MemResult.h"
 #include "NS_LibCommands.h"
 #include "NS_SyncUtil.h"
@@ -18,6 +21,7 @@
 #include "QtTestApp.h"
 #include "SimulatedConsole.h"
 #include "TInputOutput_Editor.h"
+#include "TMeterObserverProxy.h"
 #include "TObserverProxy.h"
 #include "TResponseHandler.h"
 #include "TVirtualMIDIPortAccessor.h"
@@ -503,6 +507,32 @@ TEST_F(ConsoleSessionTest, MeterAndTimeCodeRequestsAreAnswered) {
     ASSERT_EQ(api->MAPI_writeMIDI(meterRequest.constData(), meterRequest.size()), 0);
     ASSERT_EQ(api->MAPI_writeMIDI(timeRequest.constData(), timeRequest.size()), 0);
     EXPECT_TRUE(waitUntil([&] { return meter->count.load() == 1 && timeCode->count.load() == 1; }));
+}
+
+TEST_F(ConsoleSessionTest, MetersAndTimeCodeStreamWhileAsked) {
+    goOnline();
+    MeterWidget meter;
+    MeterWidget time;
+    ASSERT_EQ(api->MAPI_reqMeterData(true, &meter, elem::kMeterMix, 2, 5), 0);
+    ASSERT_TRUE(waitUntil([&] { return console->meterGroups() == QList<int>{1}; }));
+    EXPECT_TRUE(console->received().contains(hex("F0 7D 30 5A 27 21 01 7F 00 00 10 F7")));
+    console->setMeterLevel(0x40);
+    console->streamOnce();
+    ASSERT_TRUE(waitUntil([&] { return api->meterObserver()->element(541)->value() == 0x40; }));
+    api->meterObserver()->updateMeter();
+    EXPECT_EQ(meter.last[1], 0x40);
+
+    api->MAPI_setLevelMeter(false);
+    ASSERT_TRUE(waitUntil([&] { return console->meterGroups().isEmpty(); }));
+    api->MAPI_setLevelMeter(true);
+    ASSERT_TRUE(waitUntil([&] { return console->meterGroups() == QList<int>{1}; }));
+
+    console->setTimeCode(1, 2, 3, 4);
+    ASSERT_EQ(api->MAPI_reqTimeCodeCounter(true, &time), 0);
+    ASSERT_TRUE(waitUntil([&] { return time.calls.load() > 0; }));
+    EXPECT_EQ(MeterLayout::timeCodeText(time.last, 4), "01:02:03.04");
+    ASSERT_EQ(api->MAPI_reqTimeCodeCounter(false, &time), 0);
+    ASSERT_TRUE(waitUntil([&] { return !console->timeCodeRunning(); }));
 }
 
 TEST_F(ConsoleSessionTest, WindowControlOpensAndClosesTheRegisteredEditor) {
