@@ -14,14 +14,18 @@ constexpr int kParam1 = param::kEffect::kEffectParam1;
 constexpr int kBaseParam1 = param::kBackupEffect::kEffectTempoBasePrm1;
 constexpr int kBaseBpm = param::kBackupEffect::kEffectTempoBaseBPM;
 
-bool isFreezeKind(int kind) { return kind >= 139 && kind <= 141; }
+bool isFreezeKind(int kind) {
+    return kind >= 139 && kind <= 141;
+}
 
 void copyName(char out[9], const char* name) {
     std::memset(out, 0, 9);
     std::strncpy(out, name, 8);
 }
 
-void onOff(char out[9], int32_t v) { copyName(out, v == 1 ? "ON" : "OFF"); }
+void onOff(char out[9], int32_t v) {
+    copyName(out, v == 1 ? "ON" : "OFF");
+}
 
 bool isDynamics(int type) {
     return type == fx::kMBandDyna || type == fx::kComp51 || type == fx::kCompand51 || type == fx::kMBandComp;
@@ -68,14 +72,21 @@ uint32_t kindMax(int type, int offset) {
 
 } // namespace
 
-int CEffectDisp::unitType(int unit) { return mStore->get(elem::kEffect, unit, param::kEffect::kEffectType); }
-int CEffectDisp::currentFs() { return mStore->get(elem::kBackupCurrentFs, 0, param::kBackupCurrentFs::kCurrentFs); }
-int CEffectDisp::writeOk(int16_t code) const { return (code == 0 || code == -4 || code == -10) ? 1 : 16; }
+int CEffectDisp::unitType(int unit) {
+    return mStore->get(elem::kEffect, unit, param::kEffect::kEffectType);
+}
+int CEffectDisp::currentFs() {
+    return mStore->get(elem::kBackupCurrentFs, 0, param::kBackupCurrentFs::kCurrentFs);
+}
+int CEffectDisp::writeOk(int16_t code) const {
+    return (code == 0 || code == -4 || code == -10) ? 1 : 16;
+}
 
 // --- Reads ---------------------------------------------------------------------------------------
 
 int CEffectDisp::GetParam(int unit, int position, FX_PRMINFO* info, uint32_t flags) {
-    const int r = position > 63 ? GetSubParam(unit, position, info, flags) : GetMainParam(unit, position, info, flags);
+    const int r =
+        position > 63 ? GetSubParam(unit, position, info, flags) : GetMainParam(unit, position, info, flags);
     if (info && (flags & fxinfo::kResult))
         info->result = r;
     return r;
@@ -100,7 +111,8 @@ void CEffectDisp::SetPrmBufFast(int unit, FX_PRM* buffer, int count) {
     mCacheBpm = buffer->bpm;
     const auto load = [&](int from, int to) {
         for (int i = std::max(0, from); i < std::min(32, to); ++i)
-            mCache[i] = buffer->values[i] = static_cast<uint32_t>(mStore->get(elem::kEffect, unit, kParam1 + i));
+            mCache[i] = buffer->values[i] =
+                static_cast<uint32_t>(mStore->get(elem::kEffect, unit, kParam1 + i));
     };
     load(0, count);
     const int type = buffer->type;
@@ -153,7 +165,8 @@ int CEffectDisp::GetDispPrmMax(int type, int offset, uint32_t* out) {
     uint32_t m = k->max;
     if (type == fx::kFreeze && isFreezeKind(kind))
         m = fx::freezeLimit(currentFs());
-    if (type == fx::kTone9 && (kind == 246 || kind == 250 || kind == 254 || kind == 258 || kind == 262 || kind == 266))
+    if (type == fx::kTone9 &&
+        (kind == 246 || kind == 250 || kind == 254 || kind == 258 || kind == 262 || kind == 266))
         m = fx::isDoubleRate(currentFs()) ? 136u : 124u;
     *out = m;
     return fxresult::kOk;
@@ -166,8 +179,8 @@ int CEffectDisp::GetDispPrmData(int offset, const FX_PRM& buffer, char out[9]) {
         out[0] = 0;
         return r;
     }
-    return fx::displayText(fx::kindAt(buffer.type, offset), v, buffer.type, static_cast<int32_t>(buffer.values[5]),
-                           *mStore, out);
+    return fx::displayText(fx::kindAt(buffer.type, offset), v, buffer.type,
+                           static_cast<int32_t>(buffer.values[5]), *mStore, out);
 }
 
 int CEffectDisp::GetMainParamDefault(int type, int param, int32_t* out) {
@@ -289,9 +302,9 @@ struct SubDesc {
     int param = 0;
     int control = fxcontrol::kPlain;
     bool writable = false;
-    bool dirty = false;      // get / reset
-    bool dirtySet = false;   // set
-    int mainPosition = -1;   // 73-78: the main position shown
+    bool dirty = false;    // get / reset
+    bool dirtySet = false; // set
+    int mainPosition = -1; // 73-78: the main position shown
 };
 
 SubDesc describe(int type, int p) {
@@ -335,7 +348,8 @@ SubDesc describe(int type, int p) {
         d.control = p == 69 ? fxcontrol::kFreezePlay : p == 70 ? fxcontrol::kFreezeRecord : fxcontrol::kPlain;
         break;
     case 72:
-        stored(type == fx::kReverb51, elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEffLink, true, true);
+        stored(type == fx::kReverb51, elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEffLink,
+               true, true);
         break;
     case 73:
     case 74:
@@ -346,7 +360,9 @@ SubDesc describe(int type, int p) {
         static const int mains[] = {9, 10, 12, 13, 16, 17};
         d.exists = type == fx::kReverb51;
         d.mainPosition = mains[p - 73];
-        d.control = p <= 74 ? fxcontrol::kSurroundPosition : p <= 76 ? fxcontrol::kEarlyLevel : fxcontrol::kReverbLevel;
+        d.control = p <= 74   ? fxcontrol::kSurroundPosition
+                    : p <= 76 ? fxcontrol::kEarlyLevel
+                              : fxcontrol::kReverbLevel;
         break;
     }
     case 79:
@@ -449,7 +465,8 @@ SubDesc describe(int type, int p) {
 }
 
 int32_t autoTime(IEffectStore& s, int unit, int firstParam) {
-    return ((s.get(elem::kEffect, unit, firstParam) & 0x1FFF) << 14) | (s.get(elem::kEffect, unit, firstParam + 1) & 0x3FFF);
+    return ((s.get(elem::kEffect, unit, firstParam) & 0x1FFF) << 14) |
+           (s.get(elem::kEffect, unit, firstParam + 1) & 0x3FFF);
 }
 
 } // namespace
@@ -486,10 +503,11 @@ int CEffectDisp::GetSubParam(int unit, int position, FX_PRMINFO* info, uint32_t 
         }
         return fxresult::kNoType;
     }
-    static const char* const kNames[] = {"MIX BAL.", "BYPASS", "BPM", "MIDI CLK", "TAPTEMPO", "PLAY", "REC",
-                                         "PROGRESS", "JOY CTRL", "POS", "POS", "ER", "ER", "REV", "REV",
-                                         "TRIGGER", "RESET", "LOW", "MID", "HIGH", "GR METER", "GR SEL",
-                                         "FLAT", "CLEAN", "DRIVE", "", "GR METER", "GR METER", "", "JOY CTRL"};
+    static const char* const kNames[] = {
+        "MIX BAL.", "BYPASS", "BPM",      "MIDI CLK", "TAPTEMPO", "PLAY",    "REC",  "PROGRESS",
+        "JOY CTRL", "POS",    "POS",      "ER",       "ER",       "REV",     "REV",  "TRIGGER",
+        "RESET",    "LOW",    "MID",      "HIGH",     "GR METER", "GR SEL",  "FLAT", "CLEAN",
+        "DRIVE",    "",       "GR METER", "GR METER", "",         "JOY CTRL"};
     if (flags & fxinfo::kName)
         copyName(info->name, position - 64 < 30 ? kNames[position - 64] : "");
     if (flags & fxinfo::kExists)
@@ -607,7 +625,8 @@ int CEffectDisp::SetMainParam(int unit, int position, int32_t value, uint32_t ma
         return fxresult::kRange;
     FX_PRM buf;
     SetPrmBufFast(unit, &buf, count);
-    const int r = UpdateDispPrmData(unit, o, static_cast<uint32_t>(std::max<int32_t>(value, 0)), &buf, source);
+    const int r =
+        UpdateDispPrmData(unit, o, static_cast<uint32_t>(std::max<int32_t>(value, 0)), &buf, source);
     if (r != fxresult::kOk)
         return r;
     const int edited = fx::kindAt(type, o) == fx::kKindSample && o >= 7 ? o - 7 : o;
@@ -646,10 +665,12 @@ int CEffectDisp::SetSubParam(int unit, int position, int32_t value, uint32_t mas
     case 82:
     case 83:
     case 93:
-        return writeOk(mStore->set(d.element, ch, d.param, std::min<int32_t>(std::max(value, 0), 1), mask, source));
+        return writeOk(
+            mStore->set(d.element, ch, d.param, std::min<int32_t>(std::max(value, 0), 1), mask, source));
     case 87:
     case 88:
-        return writeOk(mStore->set(d.element, ch, d.param, std::min<int32_t>(std::max(value, 0), 1), mask, source));
+        return writeOk(
+            mStore->set(d.element, ch, d.param, std::min<int32_t>(std::max(value, 0), 1), mask, source));
     case 94:
     case 95:
     case 96: {
@@ -660,14 +681,17 @@ int CEffectDisp::SetSubParam(int unit, int position, int32_t value, uint32_t mas
     }
     case 97: {
         const int32_t old = mStore->get(d.element, ch, d.param);
-        return writeOk(mStore->set(d.element, ch, d.param, ((value << 13) & 0x2000) | (old & 0x1FFF), mask, source));
+        return writeOk(
+            mStore->set(d.element, ch, d.param, ((value << 13) & 0x2000) | (old & 0x1FFF), mask, source));
     }
     case 103: {
         const uint32_t t = static_cast<uint32_t>(value) & 0x7FFFFFF;
         const int32_t old = mStore->get(elem::kEffect, unit, kEffectParam28);
-        int r = writeOk(mStore->set(elem::kEffect, unit, kEffectParam28,
-                                    static_cast<int32_t>(((t >> 14) & 0x1FFF) | (old & 0x2000)), mask, source));
-        r |= writeOk(mStore->set(elem::kEffect, unit, kEffectParam29, static_cast<int32_t>(t & 0x3FFF), mask, source));
+        int r =
+            writeOk(mStore->set(elem::kEffect, unit, kEffectParam28,
+                                static_cast<int32_t>(((t >> 14) & 0x1FFF) | (old & 0x2000)), mask, source));
+        r |= writeOk(
+            mStore->set(elem::kEffect, unit, kEffectParam29, static_cast<int32_t>(t & 0x3FFF), mask, source));
         return (r & fxresult::kRefused) ? fxresult::kRefused : fxresult::kOk;
     }
     case 104:
@@ -811,7 +835,8 @@ int CEffectDisp::SetParamDirty(int unit, int position, uint32_t mask, int) {
             return fxresult::kRange;
         if (mStore->redirect())
             return fxresult::kOk;
-        return mStore->setDirty(elem::kEffect, unit, kParam1 + o, mask) < 0 ? fxresult::kRefused : fxresult::kOk;
+        return mStore->setDirty(elem::kEffect, unit, kParam1 + o, mask) < 0 ? fxresult::kRefused
+                                                                            : fxresult::kOk;
     }
     if (position < 64 || position > 131)
         return fxresult::kRange;
@@ -821,7 +846,7 @@ int CEffectDisp::SetParamDirty(int unit, int position, uint32_t mask, int) {
     if (!d.dirtySet || d.element < 0)
         return fxresult::kOk;
     return mStore->setDirty(d.element, d.channelZero ? 0 : unit, d.param, mask) < 0 ? fxresult::kRefused
-                                                                                   : fxresult::kOk;
+                                                                                    : fxresult::kOk;
 }
 
 int CEffectDisp::ResetParamDirty(int unit, int position, uint32_t mask, int) {
@@ -832,7 +857,8 @@ int CEffectDisp::ResetParamDirty(int unit, int position, uint32_t mask, int) {
         const int o = fx::dispToAdrOfs(type, position);
         if (o == fx::kNoPosition || o >= fxdata::kTypes[type].count)
             return fxresult::kRange;
-        return mStore->resetDirty(elem::kEffect, unit, kParam1 + o, mask) < 0 ? fxresult::kRefused : fxresult::kOk;
+        return mStore->resetDirty(elem::kEffect, unit, kParam1 + o, mask) < 0 ? fxresult::kRefused
+                                                                              : fxresult::kOk;
     }
     if (position < 64 || position > 131)
         return fxresult::kRange;
@@ -842,13 +868,13 @@ int CEffectDisp::ResetParamDirty(int unit, int position, uint32_t mask, int) {
     if (!d.dirty || d.element < 0)
         return fxresult::kOk;
     return mStore->resetDirty(d.element, d.channelZero ? 0 : unit, d.param, mask) < 0 ? fxresult::kRefused
-                                                                                     : fxresult::kOk;
+                                                                                      : fxresult::kOk;
 }
 
 // --- Write-back ----------------------------------------------------------------------------------
 
-int CEffectDisp::writeBack(int unit, int editedOffset, const FX_PRM& buffer, uint32_t mask, uint32_t otherMask,
-                           int source) {
+int CEffectDisp::writeBack(int unit, int editedOffset, const FX_PRM& buffer, uint32_t mask,
+                           uint32_t otherMask, int source) {
     const int type = buffer.type;
     if (!fx::validType(type))
         return fxresult::kNoType;
@@ -863,14 +889,15 @@ int CEffectDisp::writeBack(int unit, int editedOffset, const FX_PRM& buffer, uin
         if (writeOk(code) != fxresult::kOk)
             result = fxresult::kRefused;
         else if (code == 0 && isFreezeKind(fx::kindAt(type, i)) && i + 7 < 32)
-            mStore->set(elem::kEffect, unit, kParam1 + i + 7, static_cast<int32_t>(buffer.values[i]), m, source);
+            mStore->set(elem::kEffect, unit, kParam1 + i + 7, static_cast<int32_t>(buffer.values[i]), m,
+                        source);
     }
     const auto extras = [&](int from, int to) {
         for (int i = from; i <= to; ++i) {
             if (buffer.values[i] == mCache[i])
                 continue;
-            if (writeOk(mStore->set(elem::kEffect, unit, kParam1 + i, static_cast<int32_t>(buffer.values[i]), mask,
-                                    source)) != fxresult::kOk)
+            if (writeOk(mStore->set(elem::kEffect, unit, kParam1 + i, static_cast<int32_t>(buffer.values[i]),
+                                    mask, source)) != fxresult::kOk)
                 result = fxresult::kRefused;
         }
     };
@@ -887,7 +914,8 @@ int CEffectDisp::UpdateMemory(int unit, const FX_PRM& buffer, uint32_t mask, int
     return writeBack(unit, -1, buffer, mask, mask, source);
 }
 
-int CEffectDisp::UpdateMemoryEditor(int unit, int editedOffset, const FX_PRM& buffer, uint32_t mask, int source) {
+int CEffectDisp::UpdateMemoryEditor(int unit, int editedOffset, const FX_PRM& buffer, uint32_t mask,
+                                    int source) {
     return writeBack(unit, editedOffset, buffer, mask, mask & ~fxmask::kSend, source);
 }
 
@@ -899,8 +927,8 @@ void CEffectDisp::InitTempoPrmBase(int unit) {
     for (int i = 0; i < fxdata::kTypes[type].count; ++i)
         mStore->set(elem::kBackupEffect, unit, kBaseParam1 + i, mStore->get(elem::kEffect, unit, kParam1 + i),
                     fxmask::kNoSend, 0);
-    mStore->set(elem::kBackupEffect, unit, kBaseBpm, mStore->get(elem::kEffect, unit, param::kEffect::kEffectBPM),
-                fxmask::kNoSend, 0);
+    mStore->set(elem::kBackupEffect, unit, kBaseBpm,
+                mStore->get(elem::kEffect, unit, param::kEffect::kEffectBPM), fxmask::kNoSend, 0);
     mStore->setRecalling(was);
 }
 
@@ -1038,7 +1066,8 @@ uint32_t CEffectDisp::checkTempoRange(int mode, const FX_PRM& buffer, uint32_t v
     const int32_t bpm = buffer.bpm;
     if (mode == 1) {
         if (static_cast<uint32_t>(fx::noteToDelay(static_cast<int32_t>(value), bpm)) > maxDelay)
-            return maxDelay == 0 ? 0u : static_cast<uint32_t>(fx::dlyToNote(static_cast<int32_t>(maxDelay), bpm));
+            return maxDelay == 0 ? 0u
+                                 : static_cast<uint32_t>(fx::dlyToNote(static_cast<int32_t>(maxDelay), bpm));
         return value;
     }
     if (value == 0)
@@ -1061,9 +1090,11 @@ int CEffectDisp::SyncStart(int unit, FX_PRM* buffer, int source) {
         const uint16_t link = linkOf(type, i);
         const int lk = link >> 8, partner = link & 0xFF;
         if (lk == 1 || lk == 2)
-            buffer->values[partner] = static_cast<uint32_t>(fx::dlyToNote(static_cast<int32_t>(buffer->values[i]), buffer->bpm));
+            buffer->values[partner] =
+                static_cast<uint32_t>(fx::dlyToNote(static_cast<int32_t>(buffer->values[i]), buffer->bpm));
         else if (lk == 6 || lk == 7)
-            buffer->values[partner] = static_cast<uint32_t>(fx::modToNote(static_cast<int32_t>(buffer->values[i]), buffer->bpm));
+            buffer->values[partner] =
+                static_cast<uint32_t>(fx::modToNote(static_cast<int32_t>(buffer->values[i]), buffer->bpm));
         else
             continue;
         mStore->set(elem::kBackupEffect, unit, kBaseParam1 + i, static_cast<int32_t>(buffer->values[i]),
@@ -1117,7 +1148,8 @@ uint32_t CEffectDisp::CheckTempoPrm(int unit, int offset, uint32_t value, FX_PRM
     for (int i = 0; i < fxdata::kTypes[type].count; ++i)
         if (linkOf(type, i) > 0xFF)
             mStore->set(elem::kBackupEffect, unit, kBaseParam1 + i,
-                        static_cast<int32_t>(i == offset ? value : buffer->values[i]), fxmask::kNoSend, source);
+                        static_cast<int32_t>(i == offset ? value : buffer->values[i]), fxmask::kNoSend,
+                        source);
     mStore->set(elem::kBackupEffect, unit, kBaseBpm, bpm, fxmask::kNoSend, source);
     return value;
 }
@@ -1137,11 +1169,15 @@ int CEffectDisp::UpdateTempoData(int unit, int32_t bpm, FX_PRM* buffer, int) {
         for (int i = 0; i < fxdata::kTypes[type].count; ++i) {
             const int lk = linkOf(type, i) >> 8;
             if (lk == 1 || lk == 2)
-                buffer->values[i] = std::min(kindMax(type, i), static_cast<uint32_t>(std::max(
-                                                                   fx::bpmToDelay(bpm, baseBpm, static_cast<int32_t>(base.values[i])), 0)));
+                buffer->values[i] =
+                    std::min(kindMax(type, i),
+                             static_cast<uint32_t>(std::max(
+                                 fx::bpmToDelay(bpm, baseBpm, static_cast<int32_t>(base.values[i])), 0)));
             else if (lk == 6 || lk == 7)
-                buffer->values[i] = std::min(kindMax(type, i), static_cast<uint32_t>(std::max(
-                                                                   fx::bpmToMod(bpm, baseBpm, static_cast<int32_t>(base.values[i])), 0)));
+                buffer->values[i] =
+                    std::min(kindMax(type, i),
+                             static_cast<uint32_t>(std::max(
+                                 fx::bpmToMod(bpm, baseBpm, static_cast<int32_t>(base.values[i])), 0)));
         }
     }
     buffer->bpm = static_cast<uint16_t>(bpm);

@@ -65,7 +65,8 @@ private:
     int currentFs();
     int writeOk(int16_t code) const;
     int subExists(int unit, int type, int position, FX_PRMINFO* info, uint32_t flags);
-    int writeBack(int unit, int editedOffset, const FX_PRM& buffer, uint32_t mask, uint32_t otherMask, int source);
+    int writeBack(int unit, int editedOffset, const FX_PRM& buffer, uint32_t mask, uint32_t otherMask,
+                  int source);
     void linkRules(int unit, int type, int offset, FX_PRM* buffer, bool linkSwitched);
     void fillFromMain(int unit, int type, int mainPosition, FX_PRMINFO* info, uint32_t flags);
     bool subAddress(int unit, int type, int position, int* element, int* ch, int* param);

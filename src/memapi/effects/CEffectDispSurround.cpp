@@ -82,9 +82,11 @@ int CEffectDisp::UpdateErxDispPrmData(int, int offset, FX_PRM* buffer, int) {
                offset == 13) {
         const int lr = ErxExtent(static_cast<int>(v[9]), true), fr = ErxExtent(static_cast<int>(v[9]), false);
         const auto clampTo = [](uint32_t x, int extent) {
-            return std::min(std::max(static_cast<int>(std::min<uint32_t>(x, 1000)), 63 - extent), 63 + extent);
+            return std::min(std::max(static_cast<int>(std::min<uint32_t>(x, 1000)), 63 - extent),
+                            63 + extent);
         };
-        const int sx = clampTo(v[0], lr), sy = clampTo(v[1], fr), lx = clampTo(v[4], lr), ly = clampTo(v[5], fr);
+        const int sx = clampTo(v[0], lr), sy = clampTo(v[1], fr), lx = clampTo(v[4], lr),
+                  ly = clampTo(v[5], fr);
         if (v[12] == 2 && (sx != lx || sy != ly))
             v[2] = static_cast<uint32_t>((630 - issp_Atan2(ly - sy, lx - sx)) % 360);
         if (v[13] == 2)
@@ -98,8 +100,10 @@ int CEffectDisp::UpdateFrotDispPrmData(int, int offset, FX_PRM* buffer, int) {
     uint32_t* v = buffer->values;
     if (offset == 0 || offset == 1) {
         const fxdata::Table16& steps = fxdata::kTable_rotation_step;
-        const int step = v[1] < static_cast<uint32_t>(steps.size) ? steps.values[v[1]] : steps.values[steps.size - 1];
-        const int b = static_cast<int>((static_cast<uint32_t>(step / 2) + std::min<uint32_t>(v[0], 359)) % 360);
+        const int step =
+            v[1] < static_cast<uint32_t>(steps.size) ? steps.values[v[1]] : steps.values[steps.size - 1];
+        const int b =
+            static_cast<int>((static_cast<uint32_t>(step / 2) + std::min<uint32_t>(v[0], 359)) % 360);
         v[0] = static_cast<uint32_t>(b - b % step);
     }
     divLink(26, offset, v);

@@ -12,15 +12,24 @@ namespace {
 
 constexpr int kP1 = param::kEffect::kEffectParam1;
 
-int typeOf(IEffectStore& s, int unit) { return s.get(elem::kEffect, unit, param::kEffect::kEffectType); }
-int fsOf(IEffectStore& s) { return s.get(elem::kBackupCurrentFs, 0, param::kBackupCurrentFs::kCurrentFs); }
+int typeOf(IEffectStore& s, int unit) {
+    return s.get(elem::kEffect, unit, param::kEffect::kEffectType);
+}
+int fsOf(IEffectStore& s) {
+    return s.get(elem::kBackupCurrentFs, 0, param::kBackupCurrentFs::kCurrentFs);
+}
 
 // Which units can run, by rate row, allocation type and unit (0xFF: cannot run).
-constexpr uint8_t kDspAssign[2][5][4] = {
-    {{0x00, 0x00, 0x01, 0x01}, {0x00, 0x00, 0x01, 0xFF}, {0x00, 0xFF, 0x01, 0x01}, {0x00, 0xFF, 0x01, 0xFF},
-     {0x00, 0xFF, 0xFF, 0xFF}},
-    {{0x00, 0xFF, 0x01, 0xFF}, {0x00, 0xFF, 0xFF, 0xFF}, {0x00, 0xFF, 0xFF, 0xFF}, {0x00, 0xFF, 0xFF, 0xFF},
-     {0x00, 0xFF, 0xFF, 0xFF}}};
+constexpr uint8_t kDspAssign[2][5][4] = {{{0x00, 0x00, 0x01, 0x01},
+                                          {0x00, 0x00, 0x01, 0xFF},
+                                          {0x00, 0xFF, 0x01, 0x01},
+                                          {0x00, 0xFF, 0x01, 0xFF},
+                                          {0x00, 0xFF, 0xFF, 0xFF}},
+                                         {{0x00, 0xFF, 0x01, 0xFF},
+                                          {0x00, 0xFF, 0xFF, 0xFF},
+                                          {0x00, 0xFF, 0xFF, 0xFF},
+                                          {0x00, 0xFF, 0xFF, 0xFF},
+                                          {0x00, 0xFF, 0xFF, 0xFF}}};
 
 // Saves the edit-flag mask (and optionally sets Recalling) for one fix-up, restoring both after.
 class FixupScope {
@@ -58,8 +67,8 @@ void InitTempoPrmBase(IEffectStore& s, int unit) {
         return;
     const bool was = s.setRecalling(true);
     for (int i = 0; i < fxdata::kTypes[type].count; ++i)
-        s.set(elem::kBackupEffect, unit, param::kBackupEffect::kEffectTempoBasePrm1 + i, s.get(elem::kEffect, unit, kP1 + i),
-              fxmask::kNoSend, 0);
+        s.set(elem::kBackupEffect, unit, param::kBackupEffect::kEffectTempoBasePrm1 + i,
+              s.get(elem::kEffect, unit, kP1 + i), fxmask::kNoSend, 0);
     s.set(elem::kBackupEffect, unit, param::kBackupEffect::kEffectTempoBaseBPM,
           s.get(elem::kEffect, unit, param::kEffect::kEffectBPM), fxmask::kNoSend, 0);
     s.setRecalling(was);

@@ -25,8 +25,8 @@ public:
 };
 
 namespace fxmask {
-constexpr uint32_t kAll = 2047;      // every dirty plane
-constexpr uint32_t kSend = 0x10;     // the plane that sends a change to the console
-constexpr uint32_t kNoSend = 2031;   // every plane but the send plane
-constexpr uint32_t kLcd = 2;         // the display plane
+constexpr uint32_t kAll = 2047;    // every dirty plane
+constexpr uint32_t kSend = 0x10;   // the plane that sends a change to the console
+constexpr uint32_t kNoSend = 2031; // every plane but the send plane
+constexpr uint32_t kLcd = 2;       // the display plane
 } // namespace fxmask

@@ -15,7 +15,9 @@ using fxdata::KindRow;
 using fxdata::Table16;
 using fxdata::TextList;
 
-const fxdata::TypeRow* typeRow(int type) { return validType(type) ? &fxdata::kTypes[type] : nullptr; }
+const fxdata::TypeRow* typeRow(int type) {
+    return validType(type) ? &fxdata::kTypes[type] : nullptr;
+}
 
 int kindAt(int type, int offset) {
     const fxdata::TypeRow* row = typeRow(type);
@@ -34,8 +36,12 @@ bool hasTempo(int type) {
     return row && row->tempoRow != 0xFF;
 }
 
-bool isDoubleRate(int currentFs) { return (currentFs & 2) != 0; }
-uint32_t freezeLimit(int currentFs) { return isDoubleRate(currentFs) ? 262000u : 131000u; }
+bool isDoubleRate(int currentFs) {
+    return (currentFs & 2) != 0;
+}
+uint32_t freezeLimit(int currentFs) {
+    return isDoubleRate(currentFs) ? 262000u : 131000u;
+}
 
 int typeName2Index(const char* name16, int* type, int* category) {
     if (!name16) {
@@ -142,13 +148,16 @@ void tsmDecimal(int width, int decimals, char* text) {
     for (int i = 0; i < decimals; ++i)
         scale *= 10;
     const long a = std::labs(v);
-    char frac[24];
-    std::snprintf(frac, sizeof frac, "%0*ld", decimals, a % scale);
+    char frac[16] = {};
+    long rest = a % scale;
+    for (int i = decimals - 1; i >= 0; --i, rest /= 10)
+        frac[i] = static_cast<char>('0' + rest % 10);
     char body[64];
     std::snprintf(body, sizeof body, "%s%ld.%.15s", v < 0 ? "-" : (plus ? "+" : ""), a / scale, frac);
     char out[80];
     std::snprintf(out, sizeof out, "%*s", width, body);
-    std::memcpy(text, out + std::max<int>(0, static_cast<int>(std::strlen(out)) - width), static_cast<size_t>(width));
+    std::memcpy(text, out + std::max<int>(0, static_cast<int>(std::strlen(out)) - width),
+                static_cast<size_t>(width));
 }
 
 namespace {
@@ -167,8 +176,12 @@ void number(char out[9], long v, int decimals, const char* unit, bool sign) {
     put8(out, six, unit);
 }
 
-int decimalsOf(const KindRow& def) { return (def.format >> 8) & 0x0F; }
-int widthOf(const KindRow& def) { return (def.format >> 4) & 0x0F; }
+int decimalsOf(const KindRow& def) {
+    return (def.format >> 8) & 0x0F;
+}
+int widthOf(const KindRow& def) {
+    return (def.format >> 4) & 0x0F;
+}
 
 bool entry(const Table16& t, long index, int32_t* out) {
     if (index < 0 || index >= t.size)
@@ -211,7 +224,9 @@ int thru(char out[9]) {
     return 1;
 }
 
-int rateRow(int currentFs) { return currentFs >= 0 && currentFs <= 3 ? currentFs : 1; }
+int rateRow(int currentFs) {
+    return currentFs >= 0 && currentFs <= 3 ? currentFs : 1;
+}
 
 const Table16& holdTable(int row, int part) {
     static const Table16* const t[4][3] = {
@@ -223,8 +238,8 @@ const Table16& holdTable(int row, int part) {
 }
 
 const Table16& decayTable(int row) {
-    static const Table16* const t[4] = {&fxdata::kTable_decay_0, &fxdata::kTable_decay_1, &fxdata::kTable_decay_2,
-                                        &fxdata::kTable_decay_3};
+    static const Table16* const t[4] = {&fxdata::kTable_decay_0, &fxdata::kTable_decay_1,
+                                        &fxdata::kTable_decay_2, &fxdata::kTable_decay_3};
     return *t[row];
 }
 
@@ -238,7 +253,9 @@ int tableDecimal(char out[9], const Table16& t, long index, int decimals, const 
     return 1;
 }
 
-int placesFor(int index, int limitThree) { return index <= limitThree ? 3 : 2; }
+int placesFor(int index, int limitThree) {
+    return index <= limitThree ? 3 : 2;
+}
 
 } // namespace
 
@@ -385,7 +402,8 @@ int prmFunc(int32_t value, char out[9], const KindRow& def, IEffectStore& store)
         number(out, 2 * v - 200, dec, unit, false);
         return 1;
     case 69: {
-        const int rate = store.get(elem::kSetupTCEventParams, 0, param::kSetupTCEventParams::kTCEventFrameRate);
+        const int rate =
+            store.get(elem::kSetupTCEventParams, 0, param::kSetupTCEventParams::kTCEventFrameRate);
         const long f = rate == 5 ? 24 : rate == 4 ? 25 : 30;
         char buf[32];
         std::snprintf(buf, sizeof buf, "%03ld.%02ld", (v / f) % 1000, v % f);
@@ -514,7 +532,8 @@ int getPrmMaxMinStr(int kind, int type, int selector, const char** out, bool max
     };
     switch (kind) {
     case 12:
-        return maximum ? pick(kLabel_hold_max, kLabelCount_hold_max) : pick(kLabel_hold_min, kLabelCount_hold_min);
+        return maximum ? pick(kLabel_hold_max, kLabelCount_hold_max)
+                       : pick(kLabel_hold_min, kLabelCount_hold_min);
     case 13:
     case 173:
     case 174:
@@ -695,7 +714,8 @@ int32_t bpmToMod(int32_t bpm, int32_t baseBpm, int32_t baseValue) {
 int32_t noteToDelay(int32_t note, int32_t bpm) {
     if (bpm <= 0)
         return 0;
-    return static_cast<int32_t>(static_cast<int64_t>(noteLength(note)) * 600000 / (static_cast<int64_t>(bpm) * 48));
+    return static_cast<int32_t>(static_cast<int64_t>(noteLength(note)) * 600000 /
+                                (static_cast<int64_t>(bpm) * 48));
 }
 
 int32_t noteToMod(int32_t note, int32_t bpm) {
@@ -709,7 +729,7 @@ int32_t noteToMod(int32_t note, int32_t bpm) {
 int32_t dlyToNote(int32_t delay, int32_t bpm) {
     if (delay == 0)
         return 0;
-    static const int64_t bounds[] = {87500,  137500, 187500,  212500,  287500,  387500,  437500,
+    static const int64_t bounds[] = {87500,  137500, 187500,  212500,  287500,  387500, 437500,
                                      587500, 887500, 1187500, 1787500, 2387500, 4787500};
     const int64_t x = static_cast<int64_t>(delay) * bpm;
     for (int i = 0; i < 13; ++i)
@@ -736,7 +756,9 @@ const double kDistStep = static_cast<double>(0.1f);
 constexpr double kSound = 343.59;
 constexpr double kFeetPerMetre = 3.2808;
 
-int32_t roundHalfAway(double x) { return static_cast<int32_t>(x + (x < 0 ? -0.5 : 0.5)); }
+int32_t roundHalfAway(double x) {
+    return static_cast<int32_t>(x + (x < 0 ? -0.5 : 0.5));
+}
 int32_t evenUp(double x) {
     int32_t v = static_cast<int32_t>(x);
     return (v & 1) ? v + 1 : v;
@@ -748,8 +770,12 @@ int32_t step(double x, double* exact) {
 }
 } // namespace
 
-int32_t paramToMsecStep(int32_t v, double* exact) { return step(v * 0.01 / kMsecStep, exact); }
-int32_t paramToMeterStep(int32_t v, double* exact) { return step(v * 0.01 * kSound / 1000 / kDistStep, exact); }
+int32_t paramToMsecStep(int32_t v, double* exact) {
+    return step(v * 0.01 / kMsecStep, exact);
+}
+int32_t paramToMeterStep(int32_t v, double* exact) {
+    return step(v * 0.01 * kSound / 1000 / kDistStep, exact);
+}
 int32_t paramToFeetStep(int32_t v, double* exact) {
     return step(v * 0.01 * kSound / 1000 * kFeetPerMetre / kDistStep, exact);
 }
@@ -758,9 +784,17 @@ int32_t paramToSampleStep(int32_t v, int32_t fs, double* exact) {
         return step(0, exact);
     return step(fs * (v * 0.01) / 1000, exact);
 }
-int32_t msecStepToParam(int32_t s) { return evenUp(s * kMsecStep / 0.01); }
-int32_t meterStepToParam(int32_t s) { return evenUp(s * kDistStep * 1000 / kSound / 0.01); }
-int32_t feetStepToParam(int32_t s) { return evenUp(s * kDistStep / kFeetPerMetre * 1000 / kSound / 0.01); }
-int32_t sampleStepToParam(int32_t s, int32_t fs) { return fs == 0 ? 0 : evenUp(s * 1000.0 / fs / 0.01); }
+int32_t msecStepToParam(int32_t s) {
+    return evenUp(s * kMsecStep / 0.01);
+}
+int32_t meterStepToParam(int32_t s) {
+    return evenUp(s * kDistStep * 1000 / kSound / 0.01);
+}
+int32_t feetStepToParam(int32_t s) {
+    return evenUp(s * kDistStep / kFeetPerMetre * 1000 / kSound / 0.01);
+}
+int32_t sampleStepToParam(int32_t s, int32_t fs) {
+    return fs == 0 ? 0 : evenUp(s * 1000.0 / fs / 0.01);
+}
 
 } // namespace fx

@@ -36,7 +36,9 @@ constexpr int kKindSample = 142;
 constexpr int kKindHalo7RevTime = 206;
 constexpr int kNoPosition = 255;
 
-inline bool validType(int type) { return type >= 0 && type < kNumTypes; }
+inline bool validType(int type) {
+    return type >= 0 && type < kNumTypes;
+}
 const fxdata::TypeRow* typeRow(int type);
 // The kind at an address offset of a type, or -1.
 int kindAt(int type, int offset);

@@ -35,7 +35,8 @@ int32_t MixerEffectStore::get(int element, int ch, int param) {
 
 int16_t MixerEffectStore::set(int element, int ch, int param, int32_t value, uint32_t mask, int source) {
     CElement* e = mMemory->GetElement(static_cast<uint32_t>(element));
-    return e ? e->SetIndParamAndDirty(static_cast<uint32_t>(ch), static_cast<uint32_t>(param), value, mask, source)
+    return e ? e->SetIndParamAndDirty(static_cast<uint32_t>(ch), static_cast<uint32_t>(param), value, mask,
+                                      source)
              : kNoElement;
 }
 
@@ -46,12 +47,14 @@ bool MixerEffectStore::dirty(int element, int ch, int param, uint32_t mask) {
 
 int16_t MixerEffectStore::setDirty(int element, int ch, int param, uint32_t mask) {
     CElement* e = mMemory->GetElement(static_cast<uint32_t>(element));
-    return e ? e->SetIndParamDirty(static_cast<uint32_t>(ch), static_cast<uint32_t>(param), mask) : kNoElement;
+    return e ? e->SetIndParamDirty(static_cast<uint32_t>(ch), static_cast<uint32_t>(param), mask)
+             : kNoElement;
 }
 
 int16_t MixerEffectStore::resetDirty(int element, int ch, int param, uint32_t mask) {
     CElement* e = mMemory->GetElement(static_cast<uint32_t>(element));
-    return e ? e->ResetIndParamDirty(static_cast<uint32_t>(ch), static_cast<uint32_t>(param), mask) : kNoElement;
+    return e ? e->ResetIndParamDirty(static_cast<uint32_t>(ch), static_cast<uint32_t>(param), mask)
+             : kNoElement;
 }
 
 int32_t MixerEffectStore::maximum(int element, int ch, int param) {
@@ -91,8 +94,8 @@ bool MixerEffectStore::libraryValue(int entry, int param, int32_t* out) {
     CLibraryBase* lib = mMemory->GetLibrary(9);
     if (!lib || entry < 0)
         return false;
-    return lib->ExtractIndParam(static_cast<uint16_t>(entry), elem::kEffect, static_cast<uint32_t>(param), 0, out) ==
-           0;
+    return lib->ExtractIndParam(static_cast<uint16_t>(entry), elem::kEffect, static_cast<uint32_t>(param), 0,
+                                out) == 0;
 }
 
 void fx_comnInit(CMixerMemory* memory) {
