@@ -257,11 +257,11 @@ int CEffectDisp::GetMainParam(int unit, int position, FX_PRMINFO* info, uint32_t
     if (flags & fxinfo::kChannel)
         info->channel = unit;
     if (flags & fxinfo::kParam)
-        info->param = kParam1 + o;
+        info->parameter = kParam1 + o;
     if (flags & fxinfo::kExists)
         info->exists = 1;
     if (flags & fxinfo::kControl)
-        info->control = fxcontrol::kPlain;
+        info->controlKind = fxcontrol::kPlain;
     if (flags & fxinfo::kType)
         info->type = static_cast<uint8_t>(type);
     if (flags & fxinfo::kCategory)
@@ -482,7 +482,7 @@ void CEffectDisp::fillFromMain(int unit, int type, int mainPosition, FX_PRMINFO*
     if (flags & fxinfo::kText)
         std::memcpy(info->text, main.text, sizeof main.text);
     if (flags & fxinfo::kParam)
-        info->param = main.param;
+        info->parameter = main.parameter;
     if (flags & fxinfo::kElement)
         info->element = elem::kEffect;
     if (flags & fxinfo::kChannel)
@@ -513,7 +513,7 @@ int CEffectDisp::GetSubParam(int unit, int position, FX_PRMINFO* info, uint32_t 
     if (flags & fxinfo::kExists)
         info->exists = 1;
     if (flags & fxinfo::kControl)
-        info->control = d.control;
+        info->controlKind = d.control;
     if (flags & fxinfo::kType)
         info->type = static_cast<uint8_t>(type);
     if (flags & fxinfo::kMin)
@@ -530,7 +530,7 @@ int CEffectDisp::GetSubParam(int unit, int position, FX_PRMINFO* info, uint32_t 
     if (flags & fxinfo::kChannel)
         info->channel = ch;
     if (flags & fxinfo::kParam)
-        info->param = d.param;
+        info->parameter = d.param;
     int32_t stored = mStore->get(d.element, ch, d.param);
     int32_t max = mStore->maximum(d.element, ch, d.param);
     int32_t def = mStore->initial(d.element, ch, d.param);

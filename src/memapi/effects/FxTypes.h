@@ -65,6 +65,24 @@ enum : int32_t {
 } // namespace fxcontrol
 
 struct FX_PRMINFO {
+    static constexpr uint32_t kFxValue = fxinfo::kValue;
+    static constexpr uint32_t kFxMax = fxinfo::kMax;
+    static constexpr uint32_t kFxMin = fxinfo::kMin;
+    static constexpr uint32_t kFxName = fxinfo::kName;
+    static constexpr uint32_t kFxText = fxinfo::kText;
+    static constexpr uint32_t kFxElement = fxinfo::kElement;
+    static constexpr uint32_t kFxChannel = fxinfo::kChannel;
+    static constexpr uint32_t kFxParameter = fxinfo::kParam;
+    static constexpr uint32_t kFxExists = fxinfo::kExists;
+    static constexpr uint32_t kFxControlKind = fxinfo::kControl;
+    static constexpr uint32_t kFxType = fxinfo::kType;
+    static constexpr uint32_t kFxCategory = fxinfo::kCategory;
+    static constexpr uint32_t kFxMaxLabel = fxinfo::kMaxLabel;
+    static constexpr uint32_t kFxMinLabel = fxinfo::kMinLabel;
+    static constexpr uint32_t kFxResult = fxinfo::kResult;
+    static constexpr uint32_t kFxDefault = fxinfo::kDefault;
+    static constexpr uint32_t kFxAll = fxinfo::kAll;
+
     int32_t value = 0;
     int32_t max = 0;
     int32_t min = 0;
@@ -72,9 +90,9 @@ struct FX_PRMINFO {
     char text[9] = {};
     int32_t element = 0;
     int32_t channel = 0;
-    int32_t param = 0;
+    int32_t parameter = 0;
     uint8_t exists = 0;
-    int32_t control = 0;
+    int32_t controlKind = 0;
     uint8_t type = 0;
     uint8_t category = 0;
     int32_t result = 0;

@@ -69,7 +69,7 @@ TEST_F(EffectEngine, MainReadFillsTheAskedFields) {
     EXPECT_STREQ(info.text, " 250.0ms");
     EXPECT_EQ(info.element, elem::kEffect);
     EXPECT_EQ(info.channel, 2);
-    EXPECT_EQ(info.param, kP1);
+    EXPECT_EQ(info.parameter, kP1);
     EXPECT_EQ(info.exists, 1);
     EXPECT_EQ(info.type, 7);
     EXPECT_EQ(info.result, 1);
@@ -167,9 +167,9 @@ TEST_F(EffectEngine, FeaturePositions) {
     FX_PRMINFO info;
     EXPECT_EQ(fx.GetParam(1, 69, &info, fxinfo::kControl | fxinfo::kElement | fxinfo::kParam | fxinfo::kName),
               1);
-    EXPECT_EQ(info.control, fxcontrol::kFreezePlay);
+    EXPECT_EQ(info.controlKind, fxcontrol::kFreezePlay);
     EXPECT_EQ(info.element, elem::kBackupEffect);
-    EXPECT_EQ(info.param, param::kBackupEffect::kEffectPlayFlag);
+    EXPECT_EQ(info.parameter, param::kBackupEffect::kEffectPlayFlag);
     EXPECT_STREQ(info.name, "PLAY");
     EXPECT_EQ(fx.GetParam(1, 71, &info, fxinfo::kMax), 1);
     EXPECT_EQ(info.max, 0x1FFFF);
@@ -177,7 +177,7 @@ TEST_F(EffectEngine, FeaturePositions) {
     word(1, 9) = 63;
     EXPECT_EQ(fx.GetParam(1, 73, &info, fxinfo::kValue | fxinfo::kText | fxinfo::kControl), 1);
     EXPECT_EQ(info.value, 63);
-    EXPECT_EQ(info.control, fxcontrol::kSurroundPosition);
+    EXPECT_EQ(info.controlKind, fxcontrol::kSurroundPosition);
     unit(1, 62);
     EXPECT_EQ(fx.SetParam(1, 103, (5 << 14) | 7, fxmask::kAll, 0), 1);
     EXPECT_EQ(fx.GetParam(1, 103, &info, fxinfo::kValue), 1);
