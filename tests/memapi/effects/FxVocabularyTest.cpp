@@ -107,7 +107,9 @@ TEST(FxVocabulary, NamedKindsSitAtTheirOffsets) {
                  {56, 20, "HI  TYPE"}, {56, 21, "HI   F"},   {49, 20, "L-M XOVR"}, {49, 21, "M-H XOVR"},
                  {50, 11, "L-M XOVR"}, {51, 13, "M-H XOVR"}, {54, 0, "THRE. 1"},   {54, 6, "THRE. 2"},
                  {54, 12, "ST LINK"},  {62, 9, "ASPECT"},    {64, 1, "DEG STEP"},  {58, 5, "ROOMSIZE"},
-                 {58, 0, "REV TIME"},  {7, 5, "SYNC"}};
+                 {58, 0, "REV TIME"},  {59, 6, "DECAY"},     {60, 8, "HPF"},       {58, 9, "LPF"},
+                 {57, 0, "REC DEC"},   {57, 10, "MAKE UP"},  {56, 26, "ALGOTYPE"}, {56, 24, "INPUT"},
+                 {7, 5, "SYNC"}};
     for (const Case& c : cases)
         EXPECT_STREQ(fx::kindRow(fx::kindAt(c.type, c.offset))->name, c.name) << c.type << "/" << c.offset;
 }
