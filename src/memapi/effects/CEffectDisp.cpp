@@ -5,6 +5,7 @@
 #include "MemIds.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +14,12 @@ namespace {
 constexpr int kParam1 = param::kEffect::kEffectParam1;
 constexpr int kBaseParam1 = param::kBackupEffect::kEffectTempoBasePrm1;
 constexpr int kBaseBpm = param::kBackupEffect::kEffectTempoBaseBPM;
+
+// A relative step never wraps: the sum stops at the ends of the 32-bit range.
+int32_t saturatedSum(int64_t value, int32_t step) {
+    const int64_t sum = value + step;
+    return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(sum, INT32_MIN), INT32_MAX));
+}
 
 bool isFreezeKind(int kind) {
     return kind >= 139 && kind <= 141;
@@ -681,8 +688,10 @@ int CEffectDisp::SetSubParam(int unit, int position, int32_t value, uint32_t mas
     }
     case 97: {
         const int32_t old = mStore->get(d.element, ch, d.param);
-        return writeOk(
-            mStore->set(d.element, ch, d.param, ((value << 13) & 0x2000) | (old & 0x1FFF), mask, source));
+        return writeOk(mStore->set(d.element, ch, d.param,
+                                   static_cast<int32_t>(((static_cast<uint32_t>(value) << 13) & 0x2000u) |
+                                                        (static_cast<uint32_t>(old) & 0x1FFFu)),
+                                   mask, source));
     }
     case 103: {
         const uint32_t t = static_cast<uint32_t>(value) & 0x7FFFFFF;
@@ -743,7 +752,7 @@ int CEffectDisp::SetParam2(int unit, int position, int32_t step, uint32_t mask, 
             buf.values[5] = static_cast<uint32_t>(mStore->get(elem::kEffect, unit, kParam1 + 5));
         uint32_t v = 0;
         GetDispPrmValue(o, buf, &v);
-        return SetMainParam(unit, position, static_cast<int32_t>(v) + step, mask, source);
+        return SetMainParam(unit, position, saturatedSum(v, step), mask, source);
     }
     switch (position) {
     case 64:
@@ -759,7 +768,7 @@ int CEffectDisp::SetParam2(int unit, int position, int32_t step, uint32_t mask, 
         int element, ch, param;
         if (!subAddress(unit, type, position, &element, &ch, &param))
             return fxresult::kRange;
-        return SetSubParam(unit, position, mStore->get(element, ch, param) + step, mask, source);
+        return SetSubParam(unit, position, saturatedSum(mStore->get(element, ch, param), step), mask, source);
     }
     default:
         return fxresult::kRange;

@@ -214,6 +214,10 @@ void CEffectDisp::issp_setAdopPos(FX_PRM* buffer) {
     const double u = b * t * t;
     const float x = static_cast<float>(c * t - s * u + x0 + 6400);
     const float y = static_cast<float>(c * u + s * t + y0 + 6400);
+    // Words from a damaged file can put the path out of any range: the positions then stay.
+    const auto fits = [](float f) { return std::isfinite(f) && f > -2147483648.0f && f < 2147483648.0f; };
+    if (!fits(x) || !fits(y))
+        return;
     v[26] = static_cast<uint32_t>(static_cast<int32_t>(x)) & 0xFFFF;
     v[27] = static_cast<uint32_t>(static_cast<int32_t>(y)) & 0xFFFF;
 }

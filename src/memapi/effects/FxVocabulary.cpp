@@ -472,7 +472,8 @@ int prmFunc2(int32_t value, char out[9], const KindRow& def, int type, int32_t r
     if (!entry(fxdata::kTable_halo7_reverb_time_base, value, &base))
         return 4;
     const int start = type == kHalo7Hall ? 30 : type == 59 ? 19 : 15;
-    const int k = start - roomSize;
+    // The room size comes from a stored word: kept to the sizes the factor is defined for.
+    const int k = start - std::min(std::max(roomSize, 0), 29);
     const double factor = k >= 1 ? std::pow(0.965, k) : std::pow(1.035, -k);
     number(out, static_cast<long>(base * factor * 10 + 0.5), decimalsOf(def), def.unit, false);
     return 1;

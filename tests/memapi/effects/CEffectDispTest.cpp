@@ -344,3 +344,24 @@ TEST_F(EffectEngine, DirtyPlanes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EffectEngine, DamagedWordsNeitherWrapNorMoveThePath) {
+    unit(0, 63);
+    word(0, 4) = -1; // words from a damaged file
+    word(0, 5) = 0x7FFFFFFF;
+    word(0, 26) = 1234;
+    word(0, 27) = 4321;
+    fx.SetParam(0, 7, 0, fxmask::kAll, 0);
+    fx.SetParam(0, 7, 127, fxmask::kAll, 0);
+    EXPECT_LE(word(0, 26), 0xFFFF);
+    unit(0, 0);
+    word(0, 0) = 4000;
+    EXPECT_EQ(fx.SetParam2(0, 0, 0x7FFFFFFF, fxmask::kAll, 0), 1);
+    EXPECT_EQ(word(0, 0), 5000); // saturated, then limited to the maximum
+    EXPECT_EQ(fx.SetParam2(0, 0, -0x7FFFFFFF, fxmask::kAll, 0), 1);
+    EXPECT_EQ(word(0, 0), 0);
+}
+
+} // namespace

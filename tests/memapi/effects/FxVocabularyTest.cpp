@@ -217,7 +217,8 @@ TEST(FxVocabulary, StoredIndexesOutsideTheirTablesGiveNoText) {
     EXPECT_EQ(fx::prmFunc(0, text, unknown, s), 4);
     EXPECT_EQ(fx::prmFunc2(70, text, *fx::kindRow(206), 58, 10), 4);
     EXPECT_EQ(fx::prmFunc2(10, text, *fx::kindRow(206), 0, 10), 2);
-    EXPECT_EQ(fx::prmFunc2(0, text, *fx::kindRow(206), 58, 30), 1);
+    EXPECT_EQ(fx::prmFunc2(69, text, *fx::kindRow(206), 58, 0x7FFFFFFF), 1); // a damaged room size
+    EXPECT_EQ(fx::prmFunc2(0, text, *fx::kindRow(206), 60, 15), 1);
     EXPECT_STREQ(text, "  0.30s ");
 }
 
