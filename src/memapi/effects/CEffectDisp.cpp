@@ -276,13 +276,18 @@ int CEffectDisp::GetMainParam(int unit, int position, FX_PRMINFO* info, uint32_t
     if (flags & (fxinfo::kMaxLabel | fxinfo::kMinLabel)) {
         const fxdata::KindRow* k = fx::kindRow(kind);
         const int selector = kind == fx::kKindHalo7RevTime ? static_cast<int>(buf.values[5]) : currentFs();
+        // Rate- or room-dependent labels for these kinds; every other kind has its own.
+        const bool rateLimits = kind == 12 || kind == 13 || (kind >= 173 && kind <= 175) || kind == 296 ||
+                                kind == fx::kKindHalo7RevTime;
         if (flags & fxinfo::kMaxLabel) {
             info->maxLabel = k->maxLabel;
-            fx::getPrmMaxMinStr(kind, type, selector, &info->maxLabel, true);
+            if (rateLimits || isFreezeKind(kind))
+                fx::getPrmMaxMinStr(kind, type, selector, &info->maxLabel, true);
         }
         if (flags & fxinfo::kMinLabel) {
             info->minLabel = k->minLabel;
-            fx::getPrmMaxMinStr(kind, type, selector, &info->minLabel, false);
+            if (rateLimits)
+                fx::getPrmMaxMinStr(kind, type, selector, &info->minLabel, false);
         }
     }
     if (flags & fxinfo::kDefault) {

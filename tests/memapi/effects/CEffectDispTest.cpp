@@ -365,3 +365,23 @@ TEST_F(EffectEngine, DamagedWordsNeitherWrapNorMoveThePath) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EffectEngine, RangeLabelsFollowRateAndRoomSize) {
+    unit(0, 58); // HALO-7 HALL: the reverb time's labels follow the room size
+    word(0, 5) = 10;
+    FX_PRMINFO info;
+    fx.GetParam(0, 0, &info, fxinfo::kMaxLabel | fxinfo::kMinLabel | fxinfo::kText);
+    EXPECT_STREQ(info.maxLabel, fxdata::kLabel_halo7_hall_max[10]);
+    EXPECT_STREQ(info.minLabel, fxdata::kLabel_halo7_hall_min[10]);
+    unit(0, 56); // TONE9SHAPER band frequencies keep their own labels here
+    fx.GetParam(0, 1, &info, fxinfo::kMaxLabel | fxinfo::kMinLabel);
+    EXPECT_STREQ(info.maxLabel, fx::kindRow(246)->maxLabel);
+    unit(0, 0); // HOLD follows the sampling rate
+    rate(3);
+    fx.GetParam(0, 12, &info, fxinfo::kMaxLabel);
+    EXPECT_STREQ(info.maxLabel, fxdata::kLabel_hold_max[3]);
+}
+
+} // namespace
