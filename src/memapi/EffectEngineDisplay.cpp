@@ -68,6 +68,27 @@ bool EffectEngineDisplay::setFxParam(int element, int param, int unit, int value
     return true;
 }
 
+int EffectEngineDisplay::storeFxParamAndDirty(int param, int unit, int value, quint32 mask,
+                                              bool* shownTwice) {
+    constexpr int kNoPositionCode = -108;
+    *shownTwice = false;
+    if (unit < 0 || unit > 3)
+        return kNoPositionCode;
+    MemAPILockGuard lock(mApi);
+    const int type = mStore->get(elem::kEffect, unit, param::kEffect::kEffectType);
+    int first = fx::kNoPosition, second = fx::kNoPosition;
+    if (fx::cnvAdrToDispPos(type, elem::kEffect, param, &first, &second) != 1)
+        return kNoPositionCode;
+    int shownElement = 0, shownParam = 0;
+    fx::cnvDispToAdrOfs(type, first, &shownElement, &shownParam);
+    const bool own = shownParam == param;
+    *shownTwice = second != fx::kNoPosition;
+    const int position = own || second == fx::kNoPosition ? first : second;
+    if (mEngine->SetParam(unit, position, value, mask, 0) == fxresult::kOk)
+        mEngine->SetParamDirty(unit, position, mask, 0);
+    return 0;
+}
+
 bool EffectEngineDisplay::isHiddenFxParam(int unit, int position) {
     unit = unit < 0 ? 0 : unit > 3 ? 3 : unit;
     MemAPILockGuard lock(mApi);

@@ -24,6 +24,10 @@ public:
     bool getFxParam(FX_PRMINFO& info, int element, int param, int unit, quint32 flags) override;
     // The effect-aware write: true when the engine shows the address (and took the write).
     bool setFxParam(int element, int param, int unit, int value, quint32 mask);
+    // The stored write of an effect word (kEffectParam1-32) through its display position: the value set
+    // and its planes marked with exactly `mask`; 0, or -108 when the word has no position. `shownTwice`
+    // tells whether the word also shows at a second position.
+    int storeFxParamAndDirty(int param, int unit, int value, quint32 mask, bool* shownTwice);
     // True when the display position does not exist for the unit's effect type.
     bool isHiddenFxParam(int unit, int position);
 

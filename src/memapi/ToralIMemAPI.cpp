@@ -99,6 +99,8 @@ constexpr int kSetupCueInputChannels = 56;
 // Knee steps of the compressor types, and the VU adjustment range of the effect recorder.
 constexpr int kDynamicsKneeMaximum = 5;
 constexpr int kEffectVUAdjustMaximum = 20;
+// An effect word stored without a display position under its unit's type.
+constexpr int32_t kNoEffectPosition = -108;
 
 } // namespace
 
@@ -547,10 +549,6 @@ int32_t ToralIMemAPI::MAPI_setIndParamAndDirty(short element, short param, short
         return kFail;
     MemAPILockGuard lock(*this);
     markDocumentDirty(element, param);
-    if (element == elem::kEffect && setFxParam(element, param, channel, value, flags)) {
-        notifyWrite(element, param, channel);
-        return kOk;
-    }
     return storeAndDirty(e, element, param, channel, value, flags);
 }
 
@@ -570,10 +568,20 @@ void ToralIMemAPI::storeIncoming(int element, int param, int firstChannel, int c
 int32_t ToralIMemAPI::storeAndDirty(CElement* e, int element, int param, int channel, int value,
                                     unsigned flags) {
     value = mapSelectedChannel(element, param, value);
-    const int16_t result =
-        e->SetIndParamAndDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value, flags, 0);
-    if (result != 0 && result != kMemSameParam)
-        return result;
+    // Effect words are stored through their display position, under the effect type's rules.
+    auto* fxEngine = dynamic_cast<EffectEngineDisplay*>(&effectDisplay());
+    bool shownTwice = false;
+    int16_t result = 0;
+    if (fxEngine && element == elem::kEffect && param >= param::kEffect::kEffectParam1 &&
+        param <= param::kEffect::kEffectParam32) {
+        if (fxEngine->storeFxParamAndDirty(param, channel, value, flags, &shownTwice) != 0)
+            return kNoEffectPosition;
+    } else {
+        result = e->SetIndParamAndDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value,
+                                        flags, 0);
+        if (result != 0 && result != kMemSameParam)
+            return result;
+    }
     if (isActionParameter(element, param) && !(flags & kSendPlane))
         e->ResetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), kSendPlane);
     MemAPITask* task = MAPI_memApiTaskObject(nullptr);
@@ -584,8 +592,11 @@ int32_t ToralIMemAPI::storeAndDirty(CElement* e, int element, int param, int cha
         if (library->GetIndParamDirty(0, editFlag, kDisplayPlane, true) && task)
             task->alertProxy(elem::kBackupLibrary, param::kBackupLibrary::kLibEditFlag, 0);
     }
-    if (task)
+    if (task) {
         task->alertProxy(element, param, channel);
+        if (shownTwice && param < param::kEffect::kEffectParam32)
+            task->alertProxy(element, param + 1, channel);
+    }
     return result;
 }
 

@@ -86,6 +86,10 @@ TEST_F(EffectOperations, ReadsAndWritesGoThroughTheEngine) {
     EXPECT_TRUE(api->isHiddenFxParam(0, 7));
     type(3, 0);
     EXPECT_TRUE(api->isHiddenFxParam(3, 66));
+    // REVERB HALL uses 14 words: the 20th has no position and is not stored.
+    EXPECT_EQ(api->MAPI_setIndParamAndDirty(elem::kEffect, kP1 + 20, 3, 5, 2047), -108);
+    EXPECT_EQ(api->MAPI_setIndParamAndDirty(elem::kEffect, kP1 + 1, 3, 50, 2047), 0);
+    EXPECT_EQ(get(elem::kEffect, kP1 + 1, 3), 50);
 }
 
 TEST_F(EffectOperations, DisplayTextsNamesAndDelaySteps) {
