@@ -7,6 +7,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     qtbase5-dev qtbase5-dev-tools libqt5xml5
     libasound2-dev ccache xvfb xauth
+    fonts-dejavu-core fonts-liberation2
 )
 
 missing=()

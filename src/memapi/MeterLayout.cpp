@@ -16,23 +16,24 @@ struct GroupShape {
 };
 
 // Channels by points of each group, in group order; the sigma group holds its rows of bits.
+// The points of each group are its element's parameters.
 constexpr GroupShape kShapes[kGroups] = {
-    {elem::kMeterInput, 56, 9},
-    {elem::kMeterMix, 16, 6},
-    {elem::kMeterMatrix, 8, 6},
-    {elem::kMeterStereo, 3, 6},
-    {elem::kMeterMonitor, 3, 1},
-    {elem::kMeterCue, 2, 1},
-    {elem::kMeterOsc, 2, 1},
-    {elem::kMeterTB, 1, 1},
-    {elem::kMeterHaIn, 56, 1},
-    {elem::kMeterMSIn, 56, 1},
-    {elem::kMeterSlotIn, 3, 16},
-    {elem::kMeterSlotOut, 3, 16},
-    {elem::kMeterOmniOut, 1, 32},
-    {elem::kMeterD2TrOut, 2, 1},
-    {elem::kMeterRack, 8, 4},
-    {elem::kMeterEffect, 4, 16},
+    {elem::kMeterInput, 56, param::kMeterInput::kCount},
+    {elem::kMeterMix, 16, param::kMeterMix::kCount},
+    {elem::kMeterMatrix, 8, param::kMeterMatrix::kCount},
+    {elem::kMeterStereo, 3, param::kMeterStereo::kCount},
+    {elem::kMeterMonitor, 3, param::kMeterMonitor::kCount},
+    {elem::kMeterCue, 2, param::kMeterCue::kCount},
+    {elem::kMeterOsc, 2, param::kMeterOsc::kCount},
+    {elem::kMeterTB, 1, param::kMeterTB::kCount},
+    {elem::kMeterHaIn, 56, param::kMeterHaIn::kCount},
+    {elem::kMeterMSIn, 56, param::kMeterMSIn::kCount},
+    {elem::kMeterSlotIn, 3, param::kMeterSlotIn::kCount},
+    {elem::kMeterSlotOut, 3, param::kMeterSlotOut::kCount},
+    {elem::kMeterOmniOut, 1, param::kMeterOmniOut::kCount},
+    {elem::kMeterD2TrOut, 2, param::kMeterD2TrOut::kCount},
+    {elem::kMeterRack, 8, param::kMeterRack::kCount},
+    {elem::kMeterEffect, 4, param::kMeterEffect::kCount},
     {elem::kMeterInputSigma, kSigmaBits, kSigmaRows},
 };
 

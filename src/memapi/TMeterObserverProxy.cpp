@@ -16,9 +16,6 @@ using namespace NS_MemAPIResult;
 namespace {
 
 constexpr int kPrefLevelMeters = 22;
-constexpr quint8 kEnd = 0xF7;
-// Bytes before the data: manufacturer, device, group id, model, function, group, point, channel.
-constexpr int kDataStart = 8;
 
 } // namespace
 
@@ -108,6 +105,9 @@ int32_t TMeterObserverProxy::request(bool on, TMemProxyBasic* widget, int elemen
     // A widget that lets go of a meter it never asked for does not count below nothing.
     mUsage.insert(key, qMax(0, count));
     if (on) {
+        // Connected first, so the widget already gets the update that starts the cycle.
+        connect(e, SIGNAL(trigger(const quint8*, int, quint32)), object,
+                SLOT(process(const quint8*, int, quint32)));
         if (mRequestCount++ == 0) {
             mApi.MAPI_registerObserver(nullptr, IMemAPI::kMeterObserverKey, this);
             postMeterRequest();
@@ -115,8 +115,6 @@ int32_t TMeterObserverProxy::request(bool on, TMemProxyBasic* widget, int elemen
         } else if (count == 1) {
             postMeterRequest(key);
         }
-        connect(e, SIGNAL(trigger(const quint8*, int, quint32)), object,
-                SLOT(process(const quint8*, int, quint32)));
     } else if (mRequestCount > 0 && --mRequestCount == 0) {
         mApi.MAPI_unregisterObserver(nullptr, IMemAPI::kMeterObserverKey);
     }
@@ -135,53 +133,12 @@ void TMeterObserverProxy::activate(const unsigned char* data) {
 
 void TMeterObserverProxy::spread(const quint8* d, int length) {
     MemAPILockGuard lock(mApi);
-    if (!mEnabled || mHaltCount > 0 || !d || length <= kDataStart)
+    if (!mEnabled || mHaltCount > 0)
         return;
-    // Data bytes end at F7 or at the end of the message, whichever comes first.
-    int end = kDataStart;
-    while (end < length && d[end] != kEnd && d[end] < 0x80)
-        ++end;
-    for (int i = 5; i < kDataStart; ++i)
-        if (d[i] >= 0x80)
-            return;
-    const int g = d[5];
-    const int point = d[6];
-    const int channel = d[7];
-    if (g >= MeterLayout::kGroups)
-        return;
-    const MeterLayout::Group& grp = MeterLayout::group(g);
-    int at = kDataStart;
-    if (g == MeterLayout::kSigmaGroup) {
-        const int firstRow = point == MeterLayout::kAll ? 0 : point;
-        const int lastRow = point == MeterLayout::kAll ? MeterLayout::kSigmaRows - 1 : point;
-        for (int row = firstRow; row <= lastRow && row < MeterLayout::kSigmaRows && at + 4 <= end;
-             ++row, at += 4) {
-            const quint32 bits = (static_cast<quint32>(d[at]) << 21) |
-                                 (static_cast<quint32>(d[at + 1]) << 14) |
-                                 (static_cast<quint32>(d[at + 2]) << 7) | d[at + 3];
-            for (int bit = 0; bit < MeterLayout::kSigmaBits; ++bit) {
-                if (CMeterObserverElement* e = mElements[static_cast<std::size_t>(
-                        grp.firstSlot + row * MeterLayout::kSigmaBits + bit)])
-                    e->sample(0, (bits >> bit) & 1 ? 127 : 0);
-            }
-        }
-        return;
-    }
-    const int firstPoint = point == MeterLayout::kAll ? 0 : point;
-    const int lastPoint = point == MeterLayout::kAll ? grp.points - 1 : point;
-    const int firstChannel = channel == MeterLayout::kAll ? 0 : channel;
-    if (firstPoint >= grp.points || firstChannel >= grp.channels)
-        return;
-    for (int c = firstChannel; c < grp.channels; ++c) {
-        for (int p = firstPoint; p <= lastPoint; ++p) {
-            if (at >= end)
-                return;
-            const quint8 v = d[at++];
-            if (CMeterObserverElement* e =
-                    mElements[static_cast<std::size_t>(grp.firstSlot + p * grp.channels + c)])
-                e->sample(0, v);
-        }
-    }
+    MeterLayout::spreadData(d, length, [this](int slot, quint8 value) {
+        if (CMeterObserverElement* e = mElements[static_cast<std::size_t>(slot)])
+            e->sample(0, value);
+    });
 }
 
 void TMeterObserverProxy::postMeterRequest() {

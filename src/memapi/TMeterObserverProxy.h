@@ -81,7 +81,7 @@ private:
     std::array<CMeterObserverElement*, MeterLayout::kSlots> mElements{};
     QMap<quint32, int> mUsage;
     int mHaltCount = 0;
-    int mRequestCount = 0;
+    std::atomic<int> mRequestCount{0};
     bool mLastOnline = true;
     bool mEnabled = true;
     QTimer* mRequestTimer = nullptr;

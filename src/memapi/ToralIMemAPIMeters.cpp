@@ -3,6 +3,7 @@
 #include "MemAPILockGuard.h"
 #include "MeterLayout.h"
 #include "TMeterObserverProxy.h"
+#include "TTimeCodeObserver.h"
 #include "ToralIMemAPI.h"
 #include "ValueTables.h"
 
@@ -28,9 +29,15 @@ const quint16* ToralIMemAPI::MAPI_meterTable(int id, int& count, int* code) {
 }
 
 int32_t ToralIMemAPI::MAPI_reqTimeCodeCounter(bool on, TMemProxyBasic* proxy) {
-    MAPI_unregisterObserver(proxy, kTimeCodeObserverKey);
-    if (on)
-        MAPI_registerObserver(proxy, kTimeCodeObserverKey, nullptr);
+    {
+        MemAPILockGuard lock(*this);
+        MAPI_unregisterObserver(proxy, kTimeCodeObserverKey);
+        // The registry keeps the observer it is given; one is made only while there is none.
+        if (on && !closingDown()) {
+            const bool registered = MAPI_findObserver(kTimeCodeObserverKey, nullptr) != nullptr;
+            MAPI_registerObserver(proxy, kTimeCodeObserverKey, registered ? nullptr : new TTimeCodeObserver);
+        }
+    }
     quint8 message[MeterLayout::kTimeCodeLength];
     const int n = MeterLayout::timeCodeMessage(message, deviceNumber(), on);
     return MAPI_writeMIDI(message, n);

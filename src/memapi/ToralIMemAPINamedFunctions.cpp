@@ -4,8 +4,10 @@
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
 #include "MainThread.h"
+#include "MemAPILockGuard.h"
 #include "MemIds.h"
 #include "MemResult.h"
+#include "TGrpMngr.h"
 #include "TMarshallEvent.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
@@ -69,26 +71,56 @@ int32_t ToralIMemAPI::libraryAction(const TLibAction& action) {
     case Fn::kFnRecall:
         return library->Recall(static_cast<uint16_t>(action.variant), static_cast<uint16_t>(action.channel),
                                entry, flags, false, 0);
+    case Fn::kFnStoreUndo:
+        return library->StoreUndo(flags, 0);
+    case Fn::kFnRecallUndo:
+        return library->RecallUndo(flags, false, 0);
+    case Fn::kFnCopy:
+        return library->EditCopy(entry, flags, 0);
+    case Fn::kFnPaste:
+        return library->EditPaste(static_cast<uint16_t>(action.third), flags, 0);
     case Fn::kFnClear:
+        // The console clears a scene whatever its protection; the scene list is cleared by its edit.
+        if (action.kind == CLibraryBase::kLibScene)
+            return library->EditClear(entry, true, flags, 0);
         return library->Clear(entry, flags, 0);
+    case Fn::kFnCut:
+        return library->EditCut(entry, false, flags, 0);
+    case Fn::kFnInsert:
+        return library->EditInsert(static_cast<uint16_t>(action.third), flags, 0);
+    case Fn::kFnEditUndo:
+        return library->EditUndo(flags, 0);
     case Fn::kFnAttribute:
-        if (action.element == elem::kBackupLibraryAttribute &&
-            action.param == param::kBackupLibraryAttribute::kAttribute)
-            return library->SetProtect(entry, (action.value & 1) != 0, flags, 0);
-        if (library->GetProtect(entry))
-            return kMemProtected;
-        return library->ReplaceIndParam(entry, static_cast<uint32_t>(action.element),
-                                        static_cast<uint32_t>(action.param),
-                                        static_cast<uint32_t>(action.attributeChannel), action.value);
+        return library->SetIndParam(entry, static_cast<uint32_t>(action.element),
+                                    static_cast<uint32_t>(action.attributeChannel),
+                                    static_cast<uint32_t>(action.param), action.value, flags, false, 0);
     default:
-        // The scene library's undo buffers and edits arrive with the scene library.
+        // A move is not taken from the console.
         return kMemNotAvailable;
     }
 }
 
-int32_t ToralIMemAPI::channelOperation(int, int, int, int, int) {
-    // The channel group manager does not copy channels yet.
-    return kUnspecifiedFailure;
+int32_t ToralIMemAPI::channelOperation(int operation, int selector, int a, int b, int) {
+    // The console's leading flag (c) is none of the group manager's arguments. The writes mark every
+    // plane but the console's, so nothing goes back to it.
+    MemAPILockGuard lock(*this);
+    TGrpMngr* groups = mMemory ? mMemory->GetGrpMngr() : nullptr;
+    if (!groups || selector < 0 || a < 0 || a > 0xffff || b < 0 || b > 0xffff)
+        return kUnspecifiedFailure;
+    const auto g = static_cast<TGrpMngr::TGroupSelector>(selector);
+    const auto first = static_cast<uint16_t>(a);
+    switch (operation) {
+    case 0:
+        return groups->channelCopy(g, first, TGrpMngr::kClipboardUser, false);
+    case 1:
+        return groups->channelPaste(g, first, b, kPlaneMaskNotPeer, TGrpMngr::kClipboardUser, false, false);
+    case 2:
+        return groups->channelMove(g, first, static_cast<uint16_t>(b), kPlaneMaskNotPeer, false);
+    case 3:
+        return groups->channelClear(g, first, b, kPlaneMaskNotPeer, false);
+    default:
+        return kUnspecifiedFailure;
+    }
 }
 
 void ToralIMemAPI::libraryAttributeChanged(int kind, int index, int channel) {

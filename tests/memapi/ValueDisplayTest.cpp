@@ -2,9 +2,11 @@
 #include "AssociatedMemAPITest.h"
 #include "IEffectDisplay.h"
 #include "MemIds.h"
+#include "ParamWidget.h"
 #include "TUndoStores.h"
 
 #include <QBuffer>
+#include <QMdiArea>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -251,6 +253,22 @@ TEST_F(ValueDisplayTest, SamplingFrequency) {
         EXPECT_EQ(api->MAPI_frequency(&status), rates[code]);
         EXPECT_EQ(status, 0);
     }
+}
+
+TEST_F(ValueDisplayTest, AFrequencyChangeRedrawsEveryBoundWidget) {
+    QMdiArea workspace;
+    auto* window = new QWidget;
+    auto* fader = new ParamWidget(window, "00kInputFader/kFader");
+    workspace.addSubWindow(window);
+    api->MAPI_setWorkspace(&workspace);
+    api->MAPI_assignServer(window, 0);
+    QCoreApplication::sendPostedEvents();
+    const int before = fader->refreshes;
+    setFs(3);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GT(fader->refreshes, before);
+    api->MAPI_setWorkspace(nullptr);
 }
 
 TEST_F(ValueDisplayTest, AFrequencyChangeEmptiesTheUndoStores) {

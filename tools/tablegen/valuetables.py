@@ -309,7 +309,7 @@ def expand_strings(data, lines, where):
     for w, t in lines:
         if t[0] == "variant":
             slots = [integer(w, s) for s in t[1:]]
-            if not slots or any(not 0 <= s <= 3 or s in variants for s in slots):
+            if not slots or len(set(slots)) != len(slots) or any(not 0 <= s <= 3 or s in variants for s in slots):
                 raise DataError(f"{w}: variant slots are 0 to 3, each once")
             current = []
             for s in slots:

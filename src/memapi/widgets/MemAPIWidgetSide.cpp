@@ -3,6 +3,7 @@
 #include "IClientServices.h"
 #include "IMemAPI.h"
 #include "MemAPIMouseFilter.h"
+#include "PixmapUtilities.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -110,5 +111,8 @@ void MemAPIWidgetSide::clearFocus(QObject* widget) {
 }
 
 bool MemAPIWidgetSide::loadImage(QPixmap* image, const QString& path) {
-    return image && image->load(path);
+    if (!image)
+        return false;
+    *image = NS_Utilities::loadPixmap(path);
+    return !image->isNull();
 }

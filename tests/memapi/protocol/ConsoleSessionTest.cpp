@@ -3,18 +3,25 @@
 // stored and not echoed, presence and the version check decide the online state, library commands
 // get their acknowledgements or time out, and window control opens and closes editors.
 #include "CElement.h"
+#include "CLibraryBase.h"
 #include "CMarshallDispatcher.h"
+#include "CMeterObserverElement.h"
 #include "CMixerMemory.h"
 #include "ConsoleVersionInfo.h"
 #include "HostFixture.h"
 #include "IClientServices.h"
+#include "MemChecksum.h"
 #include "MemIds.h"
+#include "MeterLayout.h"
+#include "MeterWidget.h"
+#include "MemResult.h"
 #include "NS_LibCommands.h"
 #include "NS_SyncUtil.h"
 #include "ProtocolTestSupport.h"
 #include "QtTestApp.h"
 #include "SimulatedConsole.h"
 #include "TInputOutput_Editor.h"
+#include "TMeterObserverProxy.h"
 #include "TObserverProxy.h"
 #include "TResponseHandler.h"
 #include "TVirtualMIDIPortAccessor.h"
@@ -30,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -188,6 +196,29 @@ TEST_F(ConsoleSessionTest, AConsoleChangeIsStoredObservedAndNotEchoed) {
     for (const QByteArray& m : console->received())
         EXPECT_NE(m.left(12), SimulatedConsole::paramChange(0, elem::kInputFader, 0, 7, 812).left(12))
             << m.toHex(' ').toStdString();
+}
+
+TEST_F(ConsoleSessionTest, ConsoleChannelCopyAndPasteChangeTheEditorsChannelsWithoutEcho) {
+    goOnline();
+    console->sendParamChange(elem::kInputFader, 0, 5, 640);
+    ASSERT_TRUE(waitUntil([&] { return value(elem::kInputFader, 0, 5) == 640; }));
+    console->clearReceived();
+    const auto n = SimulatedConsole::number14;
+    console->sendNamed("ChCPMvCl", "CHCOPY__", n(0) + n(5) + n(1) + n(0));
+    console->sendNamed("ChCPMvCl", "CHPASTE_", n(0) + n(20) + n(2) + n(0));
+    drainConsole();
+    EXPECT_EQ(value(elem::kInputFader, 0, 20), 640);
+    EXPECT_EQ(value(elem::kInputFader, 0, 21), 640);
+    EXPECT_NE(value(elem::kInputFader, 0, 22), 640);
+    // A later change of the editor's own reaches the console; the pasted values never went there.
+    api->MAPI_setIndParam(elem::kInputFader, 0, 8, 100, 2047, IMemAPI::ePostToConsole);
+    const QByteArray own = SimulatedConsole::paramChange(0, elem::kInputFader, 0, 8, 100);
+    ASSERT_TRUE(waitUntil([&] { return console->received().contains(own); }));
+    for (int channel : {20, 21})
+        for (const QByteArray& m : console->received())
+            EXPECT_NE(m.left(12),
+                      SimulatedConsole::paramChange(0, elem::kInputFader, 0, channel, 640).left(12))
+                << m.toHex(' ').toStdString();
 }
 
 TEST_F(ConsoleSessionTest, SplitMergedAndBrokenPacketsAreHandledWhole) {
@@ -452,6 +483,32 @@ TEST_F(ConsoleSessionTest, MeterAndTimeCodeRequestsAreAnswered) {
     EXPECT_TRUE(waitUntil([&] { return meter->count.load() == 1 && timeCode->count.load() == 1; }));
 }
 
+TEST_F(ConsoleSessionTest, MetersAndTimeCodeStreamWhileAsked) {
+    goOnline();
+    MeterWidget meter;
+    MeterWidget time;
+    ASSERT_EQ(api->MAPI_reqMeterData(true, &meter, elem::kMeterMix, 2, 5), 0);
+    ASSERT_TRUE(waitUntil([&] { return console->meterGroups() == QList<int>{1}; }));
+    EXPECT_TRUE(console->received().contains(hex("F0 7D 30 5A 27 21 01 7F 00 00 10 F7")));
+    console->setMeterLevel(0x40);
+    console->streamOnce();
+    ASSERT_TRUE(waitUntil([&] { return api->meterObserver()->element(541)->value() == 0x40; }));
+    api->meterObserver()->updateMeter();
+    EXPECT_EQ(meter.last[1], 0x40);
+
+    api->MAPI_setLevelMeter(false);
+    ASSERT_TRUE(waitUntil([&] { return console->meterGroups().isEmpty(); }));
+    api->MAPI_setLevelMeter(true);
+    ASSERT_TRUE(waitUntil([&] { return console->meterGroups() == QList<int>{1}; }));
+
+    console->setTimeCode(1, 2, 3, 4);
+    ASSERT_EQ(api->MAPI_reqTimeCodeCounter(true, &time), 0);
+    ASSERT_TRUE(waitUntil([&] { return time.calls.load() > 0; }));
+    EXPECT_EQ(MeterLayout::timeCodeText(time.last, 4), "01:02:03.04");
+    ASSERT_EQ(api->MAPI_reqTimeCodeCounter(false, &time), 0);
+    ASSERT_TRUE(waitUntil([&] { return !console->timeCodeRunning(); }));
+}
+
 TEST_F(ConsoleSessionTest, WindowControlOpensAndClosesTheRegisteredEditor) {
     const QUuid matrix("{6c1b8c57-0d36-4c3e-9d8e-1f2a3b4c5d6e}");
     EXPECT_EQ(api->MAPI_registerWindowControl("OVERVIE", matrix, 0, 5), static_cast<int32_t>(0x80000008));
@@ -483,3 +540,102 @@ TEST_F(ConsoleSessionTest, WindowControlOpensAndClosesTheRegisteredEditor) {
 }
 
 } // namespace
+
+namespace {
+
+// Scene images titled "Scene <n>" from the current scene, the same on both sides.
+void fillScenes(CMixerMemory& memory, int last) {
+    CLibraryBase* scenes = memory.GetLibrary(0);
+    std::vector<uint8_t> image(scenes->GetDataSize(), 0);
+    scenes->GetCurrentData(0, 0, image.data(), static_cast<uint32_t>(image.size()), false);
+    for (int n = 1; n <= last; ++n) {
+        const QByteArray title = QByteArray("Scene ") + QByteArray::number(n).leftJustified(10, ' ');
+        std::memcpy(image.data(), title.constData(), 16);
+        mem_StoreCheckSumLong(image.data(), static_cast<uint32_t>(image.size()));
+        scenes->SetData(static_cast<uint16_t>(n), image.data(), static_cast<uint32_t>(image.size()), 0, true,
+                        0);
+    }
+}
+
+QList<QByteArray> sceneTitles(CMixerMemory& memory, int last) {
+    QList<QByteArray> titles;
+    for (int n = 1; n <= last; ++n) {
+        char title[17] = {};
+        memory.GetLibrary(0)->GetTitle(static_cast<uint16_t>(n), title);
+        titles << QByteArray(title);
+    }
+    return titles;
+}
+
+} // namespace
+
+TEST_F(ConsoleSessionTest, SceneEditsAndUndosFromTheConsoleChangeTheEditorsSceneListWithoutEcho) {
+    goOnline();
+    CMixerMemory& editor = *api->memory();
+    api->MAPI_lock(true);
+    fillScenes(editor, 12);
+    api->MAPI_lock(false);
+    fillScenes(*console->memory(), 12);
+    QSignalSpy spy(api->qobject(), &ToralIMemAPIQObject::libAttrChanged);
+    console->clearReceived();
+    struct Step {
+        const char* name;
+        int entry, target;
+    };
+    const Step steps[] = {
+        {"LibCut__", 3, 0}, {"LibIns__", 0, 7}, {"LibCpy__", 5, 0}, {"LibPst__", 0, 9},
+        {"LibEdtUd", 0, 0}, {"LibClr__", 2, 0}, {"LibEdtUd", 0, 0}, {"LibCut__", 11, 0},
+    };
+    int announced = 0;
+    for (const Step& s : steps) {
+        ASSERT_EQ(console->sendLibraryEdit(s.name, "SCENE___", s.entry, 0, s.target), kMemOk) << s.name;
+        drainConsole();
+        ++announced;
+        ASSERT_TRUE(waitUntil([&] { return spy.count() >= announced; })) << s.name;
+        EXPECT_EQ(sceneTitles(editor, 12), sceneTitles(*console->memory(), 12)) << s.name;
+    }
+    // Store and recall undo: the console stores over scene 4 and recalls scene 6 first.
+    api->MAPI_lock(true);
+    for (CMixerMemory* m : {&editor, console->memory()}) {
+        m->GetElement(elem::kInputFader)->SetIndParamCore(0, 0, 321, 0);
+        m->GetLibrary(0)->Store(0, 0, 4, 0x7ef, 0);
+        m->GetLibrary(0)->Recall(0, 0, 6, 0x7ef, false, 0);
+    }
+    api->MAPI_lock(false);
+    const int before = spy.count();
+    ASSERT_EQ(console->sendLibraryUndo("LibStrUd", "SCENE___"), kMemOk);
+    ASSERT_EQ(console->sendLibraryUndo("LibRclUd", "SCENE___"), kMemOk);
+    drainConsole();
+    ASSERT_TRUE(waitUntil([&] { return spy.count() >= before + 2; }));
+    auto* lib = editor.GetElement(elem::kBackupLibrary);
+    EXPECT_EQ(lib->GetIndParam(0, param::kBackupLibrary::kLibLast, true), 4);
+    EXPECT_EQ(value(elem::kInputFader, 0, 0), 321);
+    int32_t stored = 0;
+    editor.GetLibrary(0)->GetIndParam(4, elem::kInputFader, 0, 0, &stored);
+    EXPECT_NE(stored, 321); // the store was taken back
+    // Nothing of it went back to the console as a library command.
+    for (const QByteArray& m : console->received())
+        EXPECT_NE(m.mid(5, 4), QByteArray("\x00Lib", 4)) << m.toHex(' ').toStdString();
+}
+
+TEST_F(ConsoleSessionTest, AnAttributeFromTheConsoleIsWrittenInsideTheEntryHonouringProtection) {
+    goOnline();
+    CMixerMemory& editor = *api->memory();
+    api->MAPI_lock(true);
+    fillScenes(editor, 3);
+    api->MAPI_lock(false);
+    fillScenes(*console->memory(), 3);
+    ASSERT_EQ(
+        console->sendLibraryAttribute("SCENE___", 2, elem::kSceneGPIOut, param::kSceneGPIOut::kGPIOut, 5, 3),
+        kMemOk);
+    api->MAPI_lock(true);
+    editor.GetLibrary(0)->SetProtect(3, true, 0x7ef, 0);
+    api->MAPI_lock(false);
+    console->sendLibraryAttribute("SCENE___", 3, elem::kSceneGPIOut, param::kSceneGPIOut::kGPIOut, 5, 2);
+    drainConsole();
+    int32_t gpi = -1;
+    ASSERT_EQ(editor.GetLibrary(0)->GetGPIOutControl(2, 5, &gpi), kMemOk);
+    EXPECT_EQ(gpi, 3);
+    ASSERT_EQ(editor.GetLibrary(0)->GetGPIOutControl(3, 5, &gpi), kMemOk);
+    EXPECT_EQ(gpi, 0);
+}

@@ -1,0 +1,54 @@
+#include "EditorMdiSubWindow.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QPointer>
+#include <QWindowStateChangeEvent>
+
+#include <algorithm>
+
+EditorMdiSubWindow::EditorMdiSubWindow(QWidget* parent, Qt::WindowFlags flags)
+    : QMdiSubWindow(parent, flags) {}
+
+void EditorMdiSubWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && mdiArea()) {
+        auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (change->isOverride()) {
+            event->ignore();
+            return;
+        }
+        if (!(change->oldState() & Qt::WindowMaximized) && (windowState() & Qt::WindowMaximized)) {
+            event->ignore();
+            specificMaximize();
+            return;
+        }
+    }
+    QMdiSubWindow::changeEvent(event);
+}
+
+void EditorMdiSubWindow::specificMaximize() {
+    QMdiArea* area = mdiArea();
+    if (!area)
+        return;
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    showNormal();
+    if (focus)
+        focus->setFocus(Qt::TabFocusReason);
+
+    QSize size = maximumSize();
+    QPoint position = pos();
+    bool moved = false;
+    if (area->height() < size.height()) {
+        size.setHeight(std::max(area->height(), minimumHeight()));
+        position.setY(0);
+        moved = true;
+    }
+    if (area->width() < size.width()) {
+        size.setWidth(std::max(area->width(), minimumWidth()));
+        position.setX(0);
+        moved = true;
+    }
+    if (moved)
+        move(position);
+    resize(size);
+}

@@ -1,0 +1,78 @@
+#include "PlatformUi.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <atomic>
+
+namespace {
+std::atomic<PlatformUi*> gInstalled{nullptr};
+}
+
+Qt::KeyboardModifiers PlatformUi::keyboardModifiers() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return Qt::NoModifier;
+    return QGuiApplication::queryKeyboardModifiers();
+}
+
+QString PlatformUi::documentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists())
+        return QDir(documents).absolutePath();
+    return QDir::homePath();
+}
+
+QString PlatformUi::programFolder() {
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+QString PlatformUi::resourceFolder() {
+    const QDir resources(QDir(programFolder()).absoluteFilePath(QStringLiteral("resources")));
+    return resources.exists() ? resources.absolutePath() : QString();
+}
+
+bool PlatformUi::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
+
+QString PlatformUi::getSaveFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                                    const QString& filter, QString* selectedFilter) {
+    return QFileDialog::getSaveFileName(parent, caption, startPath, filter, selectedFilter);
+}
+
+QString PlatformUi::getOpenFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                                    const QString& filter, QString* selectedFilter) {
+    return QFileDialog::getOpenFileName(parent, caption, startPath, filter, selectedFilter);
+}
+
+QMessageBox::StandardButton PlatformUi::messageBox(QMessageBox::Icon icon, QWidget* parent,
+                                                   const QString& title, const QString& text,
+                                                   QMessageBox::StandardButtons buttons,
+                                                   QMessageBox::StandardButton defaultButton,
+                                                   QMessageBox::StandardButton escapeButton) {
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    if (escapeButton != QMessageBox::NoButton)
+        box.setEscapeButton(escapeButton);
+    const int answer = box.exec();
+    if (answer == -1 || !(buttons & static_cast<QMessageBox::StandardButton>(answer)))
+        return escapeButton;
+    return static_cast<QMessageBox::StandardButton>(answer);
+}
+
+PlatformUi& PlatformUi::current() {
+    static PlatformUi desktop;
+    PlatformUi* installed = gInstalled.load();
+    return installed ? *installed : desktop;
+}
+
+PlatformUi* PlatformUi::install(PlatformUi* ui) {
+    return gInstalled.exchange(ui);
+}

@@ -1,0 +1,61 @@
+// The one seam between the program and the desktop it runs on: keyboard modifiers, the user's
+// Documents folder, the program's folders, opening URLs, file dialogs and message boxes. The
+// program asks PlatformUi::current(); tests install a double that sets the modifiers and answers
+// every dialog at once, so nothing ever blocks.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QUrl;
+class QWidget;
+
+class PlatformUi {
+public:
+    virtual ~PlatformUi() = default;
+
+    // The modifier keys held at this moment, read from the window system rather than from the
+    // last event. The Control key plays the role that Command plays elsewhere.
+    virtual Qt::KeyboardModifiers keyboardModifiers();
+
+    // The user's Documents folder when it exists, else the home folder; absolute, no trailing "/".
+    virtual QString documentsFolder();
+    // The folder that holds the program's executable.
+    virtual QString programFolder();
+    // The "resources" folder beside the program, or an empty string when there is none.
+    virtual QString resourceFolder();
+
+    // Hands the URL to the desktop's opener; false when it refused.
+    virtual bool openUrl(const QUrl& url);
+
+    // File dialogs: the chosen path, or an empty string when cancelled. *selectedFilter (may be
+    // null) preselects a filter and receives the one chosen.
+    virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                                    const QString& filter, QString* selectedFilter);
+    virtual QString getOpenFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                                    const QString& filter, QString* selectedFilter);
+
+    // A modal message box; answers the button pressed (the escape button when closed).
+    virtual QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent,
+                                                   const QString& title, const QString& text,
+                                                   QMessageBox::StandardButtons buttons,
+                                                   QMessageBox::StandardButton defaultButton,
+                                                   QMessageBox::StandardButton escapeButton);
+
+    // The seam in service: the installed one, else the desktop's own.
+    static PlatformUi& current();
+    // Installs ui (not owned; null restores the desktop's) and answers the one it replaces.
+    static PlatformUi* install(PlatformUi* ui);
+};
+
+// Installs a seam for the lifetime of the object and then puts the previous one back.
+class ScopedPlatformUi {
+public:
+    explicit ScopedPlatformUi(PlatformUi* ui) : m_previous(PlatformUi::install(ui)) {}
+    ~ScopedPlatformUi() { PlatformUi::install(m_previous); }
+    ScopedPlatformUi(const ScopedPlatformUi&) = delete;
+    ScopedPlatformUi& operator=(const ScopedPlatformUi&) = delete;
+
+private:
+    PlatformUi* m_previous;
+};

@@ -1,0 +1,337 @@
+#include "TDocuSaveLoad.h"
+
+#include "PlatformUi.h"
+#include "Utilities.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QWidget>
+
+namespace NS_Utilities {
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("NS_Utilities::TDocuSaveLoad", text);
+}
+
+QString fileError(const QFileDevice& file) {
+    return QCoreApplication::translate("QFile", file.errorString().toUtf8().constData());
+}
+
+} // namespace
+
+TDocuSaveLoad::TDocuSaveLoad() = default;
+TDocuSaveLoad::~TDocuSaveLoad() = default;
+
+// ---- state -------------------------------------------------------------------------------------
+
+void TDocuSaveLoad::DSL_setDocumentDirty(bool dirty) {
+    mDirty = dirty;
+}
+
+bool TDocuSaveLoad::DSL_documentDirty() const {
+    return mDirty;
+}
+
+bool TDocuSaveLoad::DSL_documentHasFile() const {
+    return mHasFile;
+}
+
+HRESULT TDocuSaveLoad::DSL_loadTest(QDataStream&, int) {
+    return kOk;
+}
+
+QString TDocuSaveLoad::DSL_documentKind() const {
+    return QString();
+}
+
+QString TDocuSaveLoad::DSL_documentName() const {
+    if (mDocumentName.isEmpty())
+        mDocumentName = tr("Untitled %1").arg(mUntitledCounter++);
+    return mDocumentName;
+}
+
+// ---- kinds and filters -------------------------------------------------------------------------
+
+void TDocuSaveLoad::DSL_registerExtension(const QString& extension, const QString& fileTypeName) {
+    mExtensions << extension;
+    mFileTypeNames << fileTypeName;
+}
+
+QString TDocuSaveLoad::DSL_prompt() const {
+    QStringList entries;
+    for (int i = 0; i < mExtensions.size(); ++i)
+        entries << mFileTypeNames.at(i) + QStringLiteral("( *") + mExtensions.at(i) + QStringLiteral(")");
+    return entries.join(QStringLiteral(";;"));
+}
+
+unsigned TDocuSaveLoad::DSL_appendExt(QString& path, const QString& selectedFilter) const {
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot > path.lastIndexOf(QLatin1Char('/')))
+        path.truncate(dot);
+    if (mExtensions.isEmpty())
+        return 0;
+    if (!selectedFilter.isNull()) {
+        for (int kind = 0; kind < mExtensions.size(); ++kind) {
+            if (selectedFilter.contains(mExtensions.at(kind), Qt::CaseInsensitive)) {
+                path += mExtensions.at(kind);
+                return static_cast<unsigned>(kind);
+            }
+        }
+    }
+    path += mExtensions.first();
+    return 0;
+}
+
+// ---- folders -----------------------------------------------------------------------------------
+
+void TDocuSaveLoad::DSL_pathLastCharacterSlash(QString& path) {
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+}
+
+void TDocuSaveLoad::DSL_setWorkingDirectry(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || info.isRelative()) {
+        mWorkingDirectory.clear();
+        return;
+    }
+    QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    if (!QDir(folder).exists()) {
+        mWorkingDirectory.clear();
+        return;
+    }
+    DSL_pathLastCharacterSlash(folder);
+    mWorkingDirectory = folder;
+}
+
+QString TDocuSaveLoad::DSL_getWorkingDirectry() {
+    if (mWorkingDirectory.isEmpty() || QFileInfo(mWorkingDirectory).isRelative() ||
+        !QDir(mWorkingDirectory).exists()) {
+        mWorkingDirectory = DSL_defaultWorkingDirectory();
+        DSL_pathLastCharacterSlash(mWorkingDirectory);
+    }
+    return mWorkingDirectory;
+}
+
+QString TDocuSaveLoad::DSL_defaultWorkingDirectory() const {
+    return PlatformUi::current().documentsFolder();
+}
+
+// ---- dialogs -----------------------------------------------------------------------------------
+
+QWidget* TDocuSaveLoad::ownWidget() const {
+    return dynamic_cast<QWidget*>(const_cast<TDocuSaveLoad*>(this));
+}
+
+QWidget* TDocuSaveLoad::widgetFor(QWidget* parent) const {
+    return parent ? parent : ownWidget();
+}
+
+QWidget* TDocuSaveLoad::dialogParent(QWidget* parent) const {
+    QWidget* widget = widgetFor(parent);
+    if (!widget)
+        return nullptr;
+    widget->activateWindow();
+    return widget->isModal() ? widget : nullptr;
+}
+
+QString TDocuSaveLoad::caption(QWidget* widget, const QString& fallback) const {
+    const QString kind = DSL_documentKind();
+    const QString base = widget ? widget->window()->windowTitle() : fallback;
+    if (base.isEmpty())
+        return kind;
+    return kind.isEmpty() ? base : base + QStringLiteral(" - %1").arg(kind);
+}
+
+void TDocuSaveLoad::showError(QWidget* widget, const QString& text) const {
+    PlatformUi::current().messageBox(QMessageBox::Critical, widget, caption(widget, DSL_moduleName()), text,
+                                     QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+HRESULT TDocuSaveLoad::DSL_discardCurrentDocument(QWidget* parent, int) {
+    if (mainThreadRunning())
+        cancelPopupWidgets();
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activePopupWidget())
+        return kCancelled;
+    if (!DSL_documentDirty())
+        return kOk;
+
+    QWidget* widget = widgetFor(parent);
+    const QMessageBox::StandardButton answer = PlatformUi::current().messageBox(
+        QMessageBox::Question, widget, caption(widget, tr("Save Changes...")),
+        tr("Save changes to ") + DSL_documentName() + QStringLiteral("?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::Cancel);
+    switch (answer) {
+    case QMessageBox::Yes:
+        return DSL_save(parent, 0);
+    case QMessageBox::No:
+        mHasFile = false;
+        DSL_setDocumentDirty(false);
+        return kOk;
+    case QMessageBox::Cancel:
+        return kCancelled;
+    default:
+        return kOk;
+    }
+}
+
+// ---- saving ------------------------------------------------------------------------------------
+
+HRESULT TDocuSaveLoad::DSL_save(QWidget* parent, int) {
+    QString path = DSL_documentName();
+    QString filter = mLastFilter;
+    if (!mHasFile) {
+        const QString start = DSL_getWorkingDirectry() + QFileInfo(path).fileName();
+        const QString answer = PlatformUi::current().getSaveFileName(
+            dialogParent(parent), tr("Choose a filename to save under"), start, DSL_prompt(), &filter);
+        if (answer.isEmpty())
+            return kCancelled;
+        path = answer;
+        DSL_appendExt(path, filter);
+    }
+    const int kind = static_cast<int>(DSL_appendExt(path, filter));
+    const HRESULT result = writeFile(parent, path, kind);
+    if (result != kOk)
+        return result;
+    DSL_updateDocumentStatus(path);
+    mLastFilter = filter;
+    DSL_setWorkingDirectry(path);
+    return kOk;
+}
+
+HRESULT TDocuSaveLoad::writeFile(QWidget* parent, const QString& path, int kind) {
+    QWidget* widget = widgetFor(parent);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        showError(widget, tr("Could not open '%1' for writing: %2").arg(path, fileError(file)));
+        return kFailed;
+    }
+    HRESULT result;
+    {
+        QDataStream stream(&file);
+        stream.setVersion(kStreamVersion);
+        result = DSL_saveViaStream(stream, kind);
+    }
+    if (result != kOk) {
+        file.cancelWriting(); // the temporary file goes, an existing file stays as it was
+        DSL_setDocumentDirty(true);
+        mHasFile = false;
+        return result;
+    }
+    if (!file.commit()) {
+        showError(widget, tr("Document \"%1\" not saved.").arg(path));
+        return kFailed;
+    }
+    return kOk;
+}
+
+HRESULT TDocuSaveLoad::DSL_saveAs(QWidget* parent, int context) {
+    const bool hadFile = mHasFile;
+    mHasFile = false;
+    const HRESULT result = DSL_save(parent, context);
+    if (failed(result))
+        mHasFile = hadFile;
+    return result;
+}
+
+// ---- loading -----------------------------------------------------------------------------------
+
+HRESULT TDocuSaveLoad::DSL_okToLoad(QWidget* parent, int, QFile& file) {
+    if (file.isOpen() || file.open(QIODevice::ReadOnly))
+        return kOk;
+    showError(widgetFor(parent),
+              tr("Could not open '%1' for reading: %2").arg(file.fileName(), fileError(file)));
+    return kFailed;
+}
+
+HRESULT TDocuSaveLoad::readBody(QFile& file, int kind) {
+    QDataStream stream(&file);
+    stream.setVersion(kStreamVersion);
+    return DSL_loadViaStream(stream, kind);
+}
+
+HRESULT TDocuSaveLoad::DSL_load(QWidget* parent, int context) {
+    const bool wasDirty = DSL_documentDirty();
+    HRESULT result = DSL_discardCurrentDocument(parent, context);
+    if (result != kOk)
+        return result;
+
+    QString filter = QLatin1String("");
+    QString path =
+        PlatformUi::current().getOpenFileName(dialogParent(parent), tr("Choose a document to load"),
+                                              DSL_getWorkingDirectry(), DSL_prompt(), &filter);
+    if (path.isEmpty()) {
+        if (wasDirty && !mHasFile)
+            DSL_setDocumentDirty(true);
+        return kCancelled;
+    }
+    const int kind = static_cast<int>(DSL_appendExt(path, filter));
+
+    QFile file(path);
+    result = DSL_okToLoad(parent, context, file);
+    if (failed(result)) {
+        DSL_setDocumentDirty(wasDirty);
+        return result;
+    }
+    if (!file.isOpen() && !file.open(QIODevice::ReadOnly)) {
+        showError(widgetFor(parent), tr("Could not open '%1' for reading: %2").arg(path, fileError(file)));
+        DSL_setDocumentDirty(wasDirty);
+        return kFailed;
+    }
+    {
+        QDataStream stream(&file);
+        stream.setVersion(kStreamVersion);
+        result = DSL_loadTest(stream, kind);
+    }
+    file.seek(0);
+    if (result != kOk) {
+        DSL_setDocumentDirty(wasDirty);
+        return result;
+    }
+
+    // A body that fails half way must not cost the user the document: keep it in memory first.
+    QByteArray snapshot;
+    bool haveSnapshot = false;
+    {
+        QBuffer buffer(&snapshot);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream stream(&buffer);
+        stream.setVersion(kStreamVersion);
+        haveSnapshot = DSL_saveViaStream(stream, 0) == kOk && stream.status() == QDataStream::Ok;
+    }
+    const bool dirtyBefore = DSL_documentDirty();
+    const bool hasFileBefore = mHasFile;
+
+    DSL_eraseCurrentDocument(kind);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    result = readBody(file, kind);
+    file.close();
+
+    if (result != kOk) {
+        bool restored = false;
+        if (haveSnapshot) {
+            DSL_eraseCurrentDocument(0);
+            QBuffer buffer(&snapshot);
+            buffer.open(QIODevice::ReadOnly);
+            QDataStream stream(&buffer);
+            stream.setVersion(kStreamVersion);
+            restored = DSL_loadViaStream(stream, 0) == kOk;
+        }
+        mHasFile = restored && hasFileBefore;
+        DSL_setDocumentDirty(restored ? dirtyBefore : true);
+        return result;
+    }
+    DSL_updateDocumentStatus(path);
+    mLastFilter = filter;
+    DSL_setWorkingDirectry(path);
+    return kOk;
+}
+
+} // namespace NS_Utilities

@@ -1,0 +1,427 @@
+#include "FakePlatformUi.h"
+#include "QtTestApp.h"
+#include "TDocuSaveLoad.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+using NS_Utilities::TDocuSaveLoad;
+
+const QString kEditorFilter = QStringLiteral("Editor File( *.TKD)");
+const QString kConsoleFilter = QStringLiteral("Console File( *.K9R)");
+
+// A document whose body is a kind word and a byte array.
+class TestDocument : public TDocuSaveLoad {
+public:
+    TestDocument() {
+        DSL_registerExtension(QStringLiteral(".TKD"), QStringLiteral("Editor File"));
+        DSL_registerExtension(QStringLiteral(".K9R"), QStringLiteral("Console File"));
+    }
+
+    QByteArray content = "initial";
+    HRESULT saveResult = 0;
+    HRESULT testResult = 0;
+    int failingLoads = 0; // the next so many body reads fail half way
+    int savedKind = -1;
+    int loadedKind = -1;
+    int erased = 0;
+
+    QString DSL_moduleName() const override { return QStringLiteral("K9RX V3 Editor"); }
+    void DSL_newSession() override {
+        content.clear();
+        setDocumentName(QString());
+        setDocumentHasFile(false);
+    }
+    HRESULT DSL_saveViaStream(QDataStream& stream, int kind) override {
+        if (saveResult != 0) {
+            stream << qint32(-1); // a writer that fails after writing something
+            return saveResult;
+        }
+        savedKind = kind;
+        stream << qint32(kind) << content;
+        return 0;
+    }
+    HRESULT DSL_loadViaStream(QDataStream& stream, int kind) override {
+        qint32 storedKind = -1;
+        QByteArray body;
+        stream >> storedKind >> body;
+        if (failingLoads > 0) {
+            --failingLoads;
+            content = "partial";
+            return static_cast<HRESULT>(0x80000008u);
+        }
+        if (stream.status() != QDataStream::Ok)
+            return static_cast<HRESULT>(0x80000008u);
+        loadedKind = kind;
+        content = body;
+        return 0;
+    }
+    HRESULT DSL_loadTest(QDataStream&, int) override { return testResult; }
+    void DSL_eraseCurrentDocument(int) override {
+        ++erased;
+        content.clear();
+    }
+    void DSL_updateDocumentStatus(QString& path) override {
+        setDocumentName(path);
+        setDocumentHasFile(true);
+        DSL_setDocumentDirty(false);
+    }
+    const char* DSL_hostAppName() const override { return "K9RX V3 Editor"; }
+};
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeDocumentFile(const QString& path, int kind, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QDataStream stream(&file);
+    stream.setVersion(6);
+    stream << qint32(kind) << content;
+}
+
+class DocuSaveLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testApp();
+        ASSERT_TRUE(mDir.isValid());
+        mUi.documents = mDir.path();
+    }
+    QString path(const QString& name) const { return mDir.filePath(name); }
+    void answerSave(const QString& name, const QString& filter = kEditorFilter) {
+        mUi.saveAnswers.push_back({path(name), filter});
+    }
+    void answerOpen(const QString& name, const QString& filter = kEditorFilter) {
+        mUi.openAnswers.push_back({path(name), filter});
+    }
+
+    QTemporaryDir mDir;
+    FakePlatformUi mUi;
+    ScopedPlatformUi mScope{&mUi};
+    TestDocument mDoc;
+};
+
+TEST_F(DocuSaveLoadTest, FilterTextListsTheKindsInOrder) {
+    EXPECT_EQ(mDoc.DSL_prompt(), kEditorFilter + QStringLiteral(";;") + kConsoleFilter);
+}
+
+TEST_F(DocuSaveLoadTest, CleanDocumentGoesStraightToTheOpenDialog) {
+    EXPECT_EQ(mDoc.DSL_discardCurrentDocument(nullptr, 0), 0);
+    EXPECT_EQ(mDoc.DSL_load(nullptr, 0), TDocuSaveLoad::kCancelled);
+    EXPECT_TRUE(mUi.boxes.empty());
+    ASSERT_EQ(mUi.openDialogs.size(), 1u);
+    EXPECT_EQ(mUi.openDialogs[0].caption, "Choose a document to load");
+    EXPECT_EQ(mUi.openDialogs[0].startPath, mDir.path() + "/");
+    EXPECT_EQ(mUi.openDialogs[0].filter, mDoc.DSL_prompt());
+    EXPECT_TRUE(mUi.openDialogs[0].selectedFilter.isEmpty());
+    EXPECT_FALSE(mDoc.DSL_documentDirty());
+}
+
+TEST_F(DocuSaveLoadTest, UnnamedDocumentsAreCountedOnePerObject) {
+    answerSave(QStringLiteral("first"));
+    EXPECT_EQ(mDoc.DSL_save(nullptr, 0), 0);
+    ASSERT_EQ(mUi.saveDialogs.size(), 1u);
+    EXPECT_EQ(mUi.saveDialogs[0].caption, "Choose a filename to save under");
+    EXPECT_EQ(mUi.saveDialogs[0].startPath, mDir.path() + "/Untitled 1");
+    mDoc.DSL_newSession();
+    answerSave(QStringLiteral("second"));
+    EXPECT_EQ(mDoc.DSL_save(nullptr, 0), 0);
+    ASSERT_EQ(mUi.saveDialogs.size(), 2u);
+    EXPECT_EQ(mUi.saveDialogs[1].startPath, mDir.path() + "/Untitled 2");
+}
+
+TEST_F(DocuSaveLoadTest, TheSelectedFilterDecidesKindAndExtension) {
+    struct Case {
+        QString path;
+        QString filter;
+        QString expected;
+        unsigned kind;
+    };
+    const Case cases[] = {
+        {"/d/name.K9R", kEditorFilter, "/d/name.TKD", 0},
+        {"/d/name.TKD", kConsoleFilter, "/d/name.K9R", 1},
+        {"/d/name.txt", QString(), "/d/name.TKD", 0},
+        {"/d/name", QStringLiteral("console file( *.k9r)"), "/d/name.K9R", 1},
+        {"/d/my.folder/name", kConsoleFilter, "/d/my.folder/name.K9R", 1},
+        {"/d/name", QStringLiteral("Something else"), "/d/name.TKD", 0},
+    };
+    for (const Case& c : cases) {
+        QString p = c.path;
+        EXPECT_EQ(mDoc.DSL_appendExt(p, c.filter), c.kind) << c.path.toStdString();
+        EXPECT_EQ(p, c.expected);
+    }
+
+    answerSave(QStringLiteral("typed.K9R"), kEditorFilter);
+    EXPECT_EQ(mDoc.DSL_save(nullptr, 0), 0);
+    EXPECT_EQ(mDoc.savedKind, 0);
+    EXPECT_TRUE(QFile::exists(path("typed.TKD")));
+    EXPECT_FALSE(QFile::exists(path("typed.K9R")));
+    EXPECT_EQ(mDoc.DSL_documentName(), path("typed.TKD"));
+    EXPECT_EQ(mDoc.lastSelectedFilter(), kEditorFilter);
+}
+
+TEST_F(DocuSaveLoadTest, SaveReusesTheFileAndSaveAsAlwaysAsks) {
+    answerSave(QStringLiteral("doc"));
+    ASSERT_EQ(mDoc.DSL_save(nullptr, 0), 0);
+    EXPECT_TRUE(mDoc.DSL_documentHasFile());
+
+    mDoc.content = "second";
+    mDoc.DSL_setDocumentDirty(true);
+    EXPECT_EQ(mDoc.DSL_save(nullptr, 0), 0);
+    EXPECT_EQ(mUi.saveDialogs.size(), 1u) << "no dialog for a bound document";
+    EXPECT_FALSE(mDoc.DSL_documentDirty());
+
+    EXPECT_EQ(mDoc.DSL_saveAs(nullptr, 0), TDocuSaveLoad::kCancelled);
+    EXPECT_EQ(mUi.saveDialogs.size(), 2u);
+    EXPECT_EQ(mUi.saveDialogs[1].selectedFilter, kEditorFilter) << "the last filter is preselected";
+    EXPECT_TRUE(mDoc.DSL_documentHasFile());
+    mDoc.content = "third";
+    EXPECT_EQ(mDoc.DSL_save(nullptr, 0), 0);
+    EXPECT_EQ(mUi.saveDialogs.size(), 2u);
+    EXPECT_EQ(mDoc.DSL_documentName(), path("doc.TKD"));
+
+    answerSave(QStringLiteral("other"), kConsoleFilter);
+    EXPECT_EQ(mDoc.DSL_saveAs(nullptr, 0), 0);
+    EXPECT_EQ(mDoc.DSL_documentName(), path("other.K9R"));
+    EXPECT_EQ(mDoc.savedKind, 1);
+}
+
+TEST_F(DocuSaveLoadTest, QuestionAnswersDecideDirtyAndBindingAfterACancelledOpen) {
+    // No, then cancel: dirty and unbound.
+    answerSave(QStringLiteral("doc"));
+    ASSERT_EQ(mDoc.DSL_save(nullptr, 0), 0);
+    mDoc.DSL_setDocumentDirty(true);
+    mUi.boxAnswers.push_back(QMessageBox::No);
+    EXPECT_EQ(mDoc.DSL_load(nullptr, 0), TDocuSaveLoad::kCancelled);
+    ASSERT_EQ(mUi.boxes.size(), 1u);
+    EXPECT_EQ(mUi.boxes[0].icon, QMessageBox::Question);
+    EXPECT_EQ(mUi.boxes[0].text, "Save changes to " + path("doc.TKD") + "?");
+    EXPECT_EQ(mUi.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(mUi.boxes[0].defaultButton, QMessageBox::Yes);
+    EXPECT_EQ(mUi.boxes[0].escapeButton, QMessageBox::Cancel);
+    EXPECT_TRUE(mDoc.DSL_documentDirty());
+    EXPECT_FALSE(mDoc.DSL_documentHasFile());
+
+    // Yes (a save under a new name), then cancel: clean and bound.
+    mUi.boxAnswers.push_back(QMessageBox::Yes);
+    answerSave(QStringLiteral("kept"));
+    EXPECT_EQ(mDoc.DSL_load(nullptr, 0), TDocuSaveLoad::kCancelled);
+    EXPECT_FALSE(mDoc.DSL_documentDirty());
+    EXPECT_TRUE(mDoc.DSL_documentHasFile());
+    EXPECT_EQ(mDoc.DSL_documentName(), path("kept.TKD"));
+
+    // Cancel in the question: nothing opens.
+    mDoc.DSL_setDocumentDirty(true);
+    mUi.boxAnswers.push_back(QMessageBox::Cancel);
+    EXPECT_EQ(mDoc.DSL_load(nullptr, 0), TDocuSaveLoad::kCancelled);
+    EXPECT_EQ(mUi.openDialogs.size(), 2u);
+}
+
+TEST_F(DocuSaveLoadTest, LoadReadsTheChosenKindAndBindsTheDocument) {
+    writeDocumentFile(path("console.K9R"), 1, "from file");
+    answerOpen(QStringLiteral("console.K9R"), kConsoleFilter);
+    mDoc.DSL_setDocumentDirty(false);
+    EXPECT_EQ(mDoc.DSL_load(nullptr, 0), 0);
+    EXPECT_EQ(mDoc.loadedKind, 1);
+    EXPECT_EQ(mDoc.content, "from file");
+    EXPECT_FALSE(mDoc.DSL_documentDirty());
+    EXPECT_TRUE(mDoc.DSL_documentHasFile());
+    EXPECT_EQ(mDoc.DSL_documentName(), path("console.K9R"));
+    EXPECT_EQ(mDoc.lastSelectedFilter(), kConsoleFilter);
+}
+
+TEST_F(DocuSaveLoadTest, FailedLoadTestLeavesTheDocumentAsItWas) {
+    writeDocumentFile(path("doc.TKD"), 0, "from file");
+    mDoc.DSL_setDocumentDirty(true);
+    mUi.boxAnswers.push_back(QMessageBox::No);
+    answerOpen(QStringLiteral("doc.TKD"));
+    mDoc.testResult = 0x1234;
+    EXPECT_EQ(mDoc.DSL_load(nullptr, 0), 0x1234);
+    EXPECT_EQ(mDoc.content, "initial");
+    EXPECT_EQ(mDoc.erased, 0);
+    EXPECT_TRUE(mDoc.DSL_documentDirty());
+}
+
+TEST_F(DocuSaveLoadTest, FailedBodyReadRestoresTheDocument) {
+    answerSave(QStringLiteral("mine"));
+    ASSERT_EQ(mDoc.DSL_save(nullptr, 0), 0);
+    mDoc.content = "edited";
+    mDoc.DSL_setDocumentDirty(true);
+    writeDocumentFile(path("damaged.TKD"), 0, "from file");
+
+    mUi.boxAnswers.push_back(QMessageBox::Yes); // saves "edited" into mine.TKD first
+    answerOpen(QStringLiteral("damaged.TKD"));
+    mDoc.content = "edited";
+    mDoc.failingLoads = 1;
+    EXPECT_EQ(mDoc.DSL_load(nullptr, 0), static_cast<HRESULT>(0x80000008u));
+    EXPECT_EQ(mDoc.content, "edited");
+    EXPECT_FALSE(mDoc.DSL_documentDirty());
+    EXPECT_TRUE(mDoc.DSL_documentHasFile());
+    EXPECT_EQ(mDoc.DSL_documentName(), path("mine.TKD"));
+
+    // When the document cannot even be restored it counts as changed and unbound.
+    answerOpen(QStringLiteral("damaged.TKD"));
+    mDoc.failingLoads = 2;
+    EXPECT_EQ(mDoc.DSL_load(nullptr, 0), static_cast<HRESULT>(0x80000008u));
+    EXPECT_TRUE(mDoc.DSL_documentDirty());
+    EXPECT_FALSE(mDoc.DSL_documentHasFile());
+}
+
+TEST_F(DocuSaveLoadTest, FailedBodyWriteLeavesTheOldFileByteForByte) {
+    answerSave(QStringLiteral("doc"));
+    ASSERT_EQ(mDoc.DSL_save(nullptr, 0), 0);
+    const QByteArray before = fileBytes(path("doc.TKD"));
+    ASSERT_FALSE(before.isEmpty());
+
+    mDoc.content = "changed";
+    mDoc.saveResult = 0x4321;
+    EXPECT_EQ(mDoc.DSL_save(nullptr, 0), 0x4321);
+    EXPECT_EQ(fileBytes(path("doc.TKD")), before);
+    EXPECT_TRUE(mDoc.DSL_documentDirty());
+    EXPECT_FALSE(mDoc.DSL_documentHasFile());
+    EXPECT_TRUE(mUi.boxes.empty()) << "the writer reports its own failure";
+    EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files), QStringList{"doc.TKD"}) << "no temporary file left";
+}
+
+// A folder in which nothing can be created while the object lives: read-only for a normal user,
+// immutable for the superuser, whom permissions do not bind.
+class LockedFolder {
+public:
+    explicit LockedFolder(const QString& path) : m_path(path) {
+        if (geteuid() != 0) {
+            m_locked = QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            return;
+        }
+        m_immutable = setImmutable(true);
+        m_locked = m_immutable;
+    }
+    ~LockedFolder() {
+        if (m_immutable)
+            setImmutable(false);
+        else
+            QFile::setPermissions(m_path,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    bool locked() const { return m_locked; }
+
+private:
+    bool setImmutable(bool on) {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    QString m_path;
+    bool m_locked = false;
+    bool m_immutable = false;
+};
+
+TEST_F(DocuSaveLoadTest, UnwritableTargetLeavesTheOldFileAndSaysSo) {
+    const QString folder = path("locked");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeDocumentFile(folder + "/doc.TKD", 0, "old");
+    const QByteArray before = fileBytes(folder + "/doc.TKD");
+    {
+        LockedFolder lock(folder);
+        if (!lock.locked())
+            GTEST_SKIP() << "this file system cannot lock a folder";
+        mUi.saveAnswers.push_back({folder + "/doc", kEditorFilter});
+        EXPECT_EQ(mDoc.DSL_save(nullptr, 0), TDocuSaveLoad::kFailed);
+    }
+    EXPECT_EQ(fileBytes(folder + "/doc.TKD"), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"doc.TKD"});
+    ASSERT_EQ(mUi.boxes.size(), 1u);
+    EXPECT_EQ(mUi.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(mUi.boxes[0].title, "K9RX V3 Editor");
+    EXPECT_TRUE(mUi.boxes[0].text.startsWith("Could not open '" + folder + "/doc.TKD' for writing: "));
+    EXPECT_FALSE(mDoc.DSL_documentHasFile());
+}
+
+TEST_F(DocuSaveLoadTest, UnreadableFileIsReportedWithTheModuleName) {
+    answerOpen(QStringLiteral("absent.TKD"));
+    EXPECT_EQ(mDoc.DSL_load(nullptr, 0), TDocuSaveLoad::kFailed);
+    ASSERT_EQ(mUi.boxes.size(), 1u);
+    EXPECT_EQ(mUi.boxes[0].title, "K9RX V3 Editor");
+    EXPECT_FALSE(mUi.boxes[0].hadParent);
+    EXPECT_TRUE(mUi.boxes[0].text.startsWith("Could not open '" + path("absent.TKD") + "' for reading: "));
+    EXPECT_EQ(mDoc.erased, 0);
+
+    mDoc.DSL_setDocumentDirty(true);
+    EXPECT_EQ(mDoc.DSL_discardCurrentDocument(nullptr, 0), TDocuSaveLoad::kCancelled); // escape
+    ASSERT_EQ(mUi.boxes.size(), 2u);
+    EXPECT_EQ(mUi.boxes[1].title, "Save Changes...");
+}
+
+TEST_F(DocuSaveLoadTest, OpenPopupIsClosedBeforeTheQuestion) {
+    QWidget popup(nullptr, Qt::Popup);
+    popup.show();
+    ASSERT_EQ(QApplication::activePopupWidget(), &popup);
+    mDoc.DSL_setDocumentDirty(true);
+    mUi.boxAnswers.push_back(QMessageBox::No);
+    EXPECT_EQ(mDoc.DSL_discardCurrentDocument(nullptr, 0), 0);
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(mUi.boxes.size(), 1u);
+    EXPECT_FALSE(mDoc.DSL_documentDirty());
+}
+
+TEST_F(DocuSaveLoadTest, CaptionsFollowTheParentWindowAndTheDocumentKind) {
+    struct KindDocument : TestDocument {
+        QString DSL_documentKind() const override { return QStringLiteral("Scene"); }
+    } doc;
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Library"));
+    QWidget child(&window);
+    doc.DSL_setDocumentDirty(true);
+    doc.DSL_discardCurrentDocument(&child, 0);
+    ASSERT_EQ(mUi.boxes.size(), 1u);
+    EXPECT_EQ(mUi.boxes[0].title, "Library - Scene");
+    EXPECT_TRUE(mUi.boxes[0].hadParent);
+    window.setWindowTitle(QString());
+    doc.DSL_discardCurrentDocument(&child, 0);
+    EXPECT_EQ(mUi.boxes[1].title, "Scene");
+}
+
+TEST_F(DocuSaveLoadTest, DeletedWorkingDirectoryFallsBackToDocuments) {
+    const QString gone = path("gone");
+    ASSERT_TRUE(QDir().mkpath(gone));
+    mDoc.DSL_setWorkingDirectry(gone + "/file.TKD");
+    EXPECT_EQ(mDoc.DSL_getWorkingDirectry(), gone + "/");
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    EXPECT_EQ(mDoc.DSL_getWorkingDirectry(), mDir.path() + "/");
+
+    mDoc.DSL_setWorkingDirectry(QStringLiteral("relative/path"));
+    EXPECT_EQ(mDoc.DSL_getWorkingDirectry(), mDir.path() + "/");
+
+    mUi.documents = QString(); // the desktop's own lookup
+    mDoc.DSL_setWorkingDirectry(gone);
+    const QString fallback = mDoc.DSL_getWorkingDirectry();
+    EXPECT_TRUE(fallback == QDir::homePath() + "/" || QDir(fallback).exists()) << fallback.toStdString();
+
+    QString p;
+    TDocuSaveLoad::DSL_pathLastCharacterSlash(p);
+    EXPECT_EQ(p, "/");
+}
+
+} // namespace
