@@ -4,44 +4,8 @@
 
 #include <cstdint>
 
-// The answer record of an effect parameter read. A read names the fields it wants with a flag word
-// (the kFx... constants); only those are written.
-struct FX_PRMINFO {
-    static constexpr quint32 kFxValue = 0x0001;
-    static constexpr quint32 kFxMax = 0x0002;
-    static constexpr quint32 kFxMin = 0x0004;
-    static constexpr quint32 kFxName = 0x0008;
-    static constexpr quint32 kFxText = 0x0010;
-    static constexpr quint32 kFxElement = 0x0020;
-    static constexpr quint32 kFxChannel = 0x0040;
-    static constexpr quint32 kFxParameter = 0x0080;
-    static constexpr quint32 kFxExists = 0x0100;
-    static constexpr quint32 kFxControlKind = 0x0200;
-    static constexpr quint32 kFxType = 0x0400;
-    static constexpr quint32 kFxCategory = 0x0800;
-    static constexpr quint32 kFxMaxLabel = 0x1000;
-    static constexpr quint32 kFxMinLabel = 0x2000;
-    static constexpr quint32 kFxResult = 0x4000;
-    static constexpr quint32 kFxDefault = 0x8000;
-    static constexpr quint32 kFxAll = 0xFFFF;
-
-    qint32 value = 0;
-    qint32 max = 0;
-    qint32 min = 0;
-    char name[9] = {};
-    char text[9] = {};
-    qint32 element = 0;
-    qint32 channel = 0;
-    qint32 parameter = 0;
-    quint8 exists = 0;
-    qint32 controlKind = 0;
-    quint8 type = 0;
-    quint8 category = 0;
-    qint32 result = 0;
-    qint32 defaultValue = 0;
-    const char* maxLabel = nullptr;
-    const char* minLabel = nullptr;
-};
+// The answer record of an effect parameter read (FX_PRMINFO) belongs to the effect engine.
+#include "FxTypes.h"
 
 // What the memory interface's display needs of the effect parameter engine: where an effect
 // parameter is shown, what a display position reads, and the delay-step conversions of the delay

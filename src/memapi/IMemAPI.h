@@ -213,14 +213,14 @@ public:
 class IMemAPIxtnd : public IMemAPI {
 public:
     /* 98 */ virtual int MAPI_fxTypeName2Index(const QString& name, int* second, int* code) = 0;
-    /* 99 */ virtual int32_t MAPI_effectTypeName(int type, QString* name) = 0;
-    /* 100 */ virtual int32_t MAPI_effectTypeName(QString* name, int unit) = 0;
-    /* 101 */ virtual int32_t MAPI_effectIOtype(QString* name, int unit) = 0;
+    /* 99 */ virtual int32_t MAPI_effectTypeName(int unit, QString* name) = 0;
+    /* 100 */ virtual int32_t MAPI_effectTypeName(QString* name, int type) = 0;
+    /* 101 */ virtual int32_t MAPI_effectIOtype(QString* name, int type) = 0;
     /* 102 */ virtual int32_t MAPI_setIndParamAndDirty(short element, short param, short channel, int value,
                                                        unsigned flags) = 0;
     /* 103 */ virtual int MAPI_selectedEffectUnit(int* code) = 0;
     /* 104 */ virtual int32_t MAPI_setCurrentEffectUnit(int unit) = 0;
-    /* 105 */ virtual int32_t MAPI_recallEffect(int unit, int entry) = 0;
+    /* 105 */ virtual int32_t MAPI_recallEffect(int entry, int unit) = 0;
     // Position kind and display position in and out, then the name and the address shown there.
     /* 106 */ virtual int32_t MAPI_getParamName(int& kind, int& position, QString& name, short& element,
                                                 short& param, int unit, bool* valid) = 0;

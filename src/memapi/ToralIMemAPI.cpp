@@ -1,5 +1,8 @@
 #include "ToralIMemAPI.h"
+
+#include "EffectEngineDisplay.h"
 #include "MemAPILockGuard.h"
+#include "MixerEffectStore.h"
 
 #include "CElement.h"
 #include "CMarshallDispatcher.h"
@@ -99,6 +102,8 @@ constexpr int kSetupCueInputChannels = 56;
 // Knee steps of the compressor types, and the VU adjustment range of the effect recorder.
 constexpr int kDynamicsKneeMaximum = 5;
 constexpr int kEffectVUAdjustMaximum = 20;
+// An effect word stored without a display position under its unit's type.
+constexpr int32_t kNoEffectPosition = -108;
 
 } // namespace
 
@@ -143,6 +148,7 @@ ToralIMemAPI::~ToralIMemAPI() {
     mUndo.flush();
     // Entry objects reach into the memory's libraries: they go first.
     mLibraries.reset();
+    setEffectDisplay(nullptr);
     mMemory.reset();
     mBuffers.reset();
     NS_LookupUtility::Release();
@@ -166,12 +172,14 @@ void ToralIMemAPI::buildMemory() {
     memory->PowerOnReset(true);
     if (CElement* first = memory->GetElement(0))
         first->SetFadDBTable(fad_p10dB);
+    fx_comnInit(memory.get());
     // A fresh memory has nothing to send and nothing new to show.
     for (uint32_t e = memory->GetNumElements(); e-- > 0;) {
         if (CElement* element = memory->GetElement(e))
             element->ResetAllParamDirty(kSendPlane | kDisplayPlane);
     }
     mMemory = std::move(memory);
+    setEffectDisplay(std::make_unique<EffectEngineDisplay>(mMemory.get(), *this));
 }
 
 void ToralIMemAPI::createTask() {
@@ -359,9 +367,12 @@ int ToralIMemAPI::MAPI_getIndParam(short element, short param, short channel, bo
     if (!validAddress(element, param, channel))
         return 0;
     MemAPILockGuard lock(*this);
-    CElement* e = elementObject(element);
     if (code)
         *code = kOk;
+    FX_PRMINFO info;
+    if (element == elem::kEffect && getFxParam(info, element, param, channel, FX_PRMINFO::kFxValue))
+        return info.value;
+    CElement* e = elementObject(element);
     return e ? e->GetIndParam(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), false) : 0;
 }
 
@@ -377,9 +388,14 @@ int32_t ToralIMemAPI::MAPI_getIndParamDirectMemAPI(int& value, short element, sh
 int ToralIMemAPI::MAPI_getIndParamMin(short element, short param, short channel, int* code) {
     if (!validAddress(element, param, channel))
         return 0;
-    CElement* e = elementObject(element);
     if (code)
         *code = kOk;
+    if (element == elem::kEffect) {
+        // An effect word the engine does not show has no minimum of its own.
+        FX_PRMINFO info;
+        return getFxParam(info, element, param, channel, FX_PRMINFO::kFxMin) ? info.min : 0;
+    }
+    CElement* e = elementObject(element);
     return e ? e->GetIndParamMin(static_cast<uint32_t>(param), static_cast<uint32_t>(channel)) : 0;
 }
 
@@ -399,6 +415,9 @@ int ToralIMemAPI::MAPI_getIndParamMax(short element, short param, short channel,
     }
     if (element == elem::kBackupEffect && param == param::kBackupEffect::kEffectVUAdjust)
         return kEffectVUAdjustMaximum;
+    FX_PRMINFO info;
+    if (element == elem::kEffect && getFxParam(info, element, param, channel, FX_PRMINFO::kFxMax))
+        return info.max;
     return e->GetIndParamMax(static_cast<uint32_t>(param), static_cast<uint32_t>(channel));
 }
 
@@ -420,6 +439,9 @@ int ToralIMemAPI::MAPI_getIndParamDefault(short element, short param, short chan
         *code = kOk;
     if (element == elem::kMixFader || element == elem::kMatrixFader || element == elem::kDCAFader)
         return 0;
+    FX_PRMINFO info;
+    if (element == elem::kEffect && getFxParam(info, element, param, channel, FX_PRMINFO::kFxDefault))
+        return info.defaultValue;
     CElement* e = elementObject(element);
     return e ? e->GetIndParamDefault(static_cast<uint32_t>(param)) : 0;
 }
@@ -506,6 +528,12 @@ int32_t ToralIMemAPI::MAPI_setIndParam(short element, short param, short channel
     value = mapSelectedChannel(element, param, value);
     if (MAPI_getIndParam(element, param, channel, false, nullptr) == value)
         return kOk;
+    // Effect words go through the effect engine, which applies the type's rules and sends the result.
+    if (element == elem::kEffect && setFxParam(element, param, channel, value, flags | kSendPlane)) {
+        markDocumentDirty(element, param);
+        notifyWrite(element, param, channel);
+        return kOk;
+    }
     // Only a console that is there and wanted gets changes; going online synchronises the rest.
     const bool online = (MAPI_online() & kOnlineBoth) == kOnlineBoth;
     const bool send = online && (isSelectedPrmOrAlike(element, param) ? MAPI_isSelChLink(nullptr) : true);
@@ -598,10 +626,20 @@ void ToralIMemAPI::storeIncoming(int element, int param, int firstChannel, int c
 int32_t ToralIMemAPI::storeAndDirty(CElement* e, int element, int param, int channel, int value,
                                     unsigned flags) {
     value = mapSelectedChannel(element, param, value);
-    const int16_t result =
-        e->SetIndParamAndDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value, flags, 0);
-    if (result != 0 && result != kMemSameParam)
-        return result;
+    // Effect words are stored through their display position, under the effect type's rules.
+    auto* fxEngine = dynamic_cast<EffectEngineDisplay*>(&effectDisplay());
+    bool shownTwice = false;
+    int16_t result = 0;
+    if (fxEngine && element == elem::kEffect && param >= param::kEffect::kEffectParam1 &&
+        param <= param::kEffect::kEffectParam32) {
+        if (fxEngine->storeFxParamAndDirty(param, channel, value, flags, &shownTwice) != 0)
+            return kNoEffectPosition;
+    } else {
+        result = e->SetIndParamAndDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value,
+                                        flags, 0);
+        if (result != 0 && result != kMemSameParam)
+            return result;
+    }
     if (isActionParameter(element, param) && !(flags & kSendPlane))
         e->ResetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), kSendPlane);
     MemAPITask* task = MAPI_memApiTaskObject(nullptr);
@@ -612,8 +650,11 @@ int32_t ToralIMemAPI::storeAndDirty(CElement* e, int element, int param, int cha
         if (library->GetIndParamDirty(0, editFlag, kDisplayPlane, true) && task)
             task->alertProxy(elem::kBackupLibrary, param::kBackupLibrary::kLibEditFlag, 0);
     }
-    if (task)
+    if (task) {
         task->alertProxy(element, param, channel);
+        if (shownTwice && param < param::kEffect::kEffectParam32)
+            task->alertProxy(element, param + 1, channel);
+    }
     return result;
 }
 
@@ -830,31 +871,6 @@ IMemAPIxtnd* ToralIMemAPI::MAPI_xtndInterface(int* code) {
     if (code)
         *code = kOk;
     return this;
-}
-int ToralIMemAPI::MAPI_fxTypeName2Index(const QString&, int*, int* code) {
-    if (code)
-        *code = kNotImplemented;
-    return -1;
-}
-int32_t ToralIMemAPI::MAPI_effectTypeName(int, QString*) {
-    return kNotImplemented;
-}
-int32_t ToralIMemAPI::MAPI_effectTypeName(QString*, int) {
-    return kNotImplemented;
-}
-int32_t ToralIMemAPI::MAPI_effectIOtype(QString*, int) {
-    return kNotImplemented;
-}
-int ToralIMemAPI::MAPI_selectedEffectUnit(int* code) {
-    if (code)
-        *code = kNotImplemented;
-    return 0;
-}
-int32_t ToralIMemAPI::MAPI_setCurrentEffectUnit(int) {
-    return kNotImplemented;
-}
-int32_t ToralIMemAPI::MAPI_recallEffect(int, int) {
-    return kNotImplemented;
 }
 int32_t ToralIMemAPI::MAPI_createUserKey(QWidget*) {
     return kNotImplemented;

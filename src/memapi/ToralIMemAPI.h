@@ -118,6 +118,12 @@ public:
     void setEffectDisplay(std::unique_ptr<IEffectDisplay> display) {
         mEffectDisplay = display ? std::move(display) : std::make_unique<NoEffectDisplay>();
     }
+    // Effect-aware reads and writes of the effect element through the effect engine: true when the
+    // engine shows the address (the caller then uses the engine's answer and writes nothing itself).
+    bool getFxParam(FX_PRMINFO& info, int element, int param, int channel, quint32 flags);
+    bool setFxParam(int element, int param, int channel, int value, quint32 mask);
+    // True when a display position does not exist for the unit's effect type.
+    bool isHiddenFxParam(int unit, int position);
 
     int32_t QueryInterface(const QUuid& iid, void** out) override;
     uint32_t AddRef() override;
@@ -186,9 +192,9 @@ public:
     int32_t MAPI_serviceFrequentTasks() override;
 
     int MAPI_fxTypeName2Index(const QString& name, int* second, int* code) override;
-    int32_t MAPI_effectTypeName(int type, QString* name) override;
-    int32_t MAPI_effectTypeName(QString* name, int unit) override;
-    int32_t MAPI_effectIOtype(QString* name, int unit) override;
+    int32_t MAPI_effectTypeName(int unit, QString* name) override;
+    int32_t MAPI_effectTypeName(QString* name, int type) override;
+    int32_t MAPI_effectIOtype(QString* name, int type) override;
     int MAPI_getWK370FromInpatch(short element, short param, short channel, bool* notFound,
                                  TSingleBaseAddress* address, int* code) override;
     int32_t MAPI_setWK370FromInpatch(short element, short param, short channel, int value) override;
@@ -196,7 +202,7 @@ public:
                                      unsigned flags) override;
     int MAPI_selectedEffectUnit(int* code) override;
     int32_t MAPI_setCurrentEffectUnit(int unit) override;
-    int32_t MAPI_recallEffect(int unit, int entry) override;
+    int32_t MAPI_recallEffect(int entry, int unit) override;
     int32_t MAPI_getParamName(int& kind, int& position, QString& name, short& element, short& param, int unit,
                               bool* valid) override;
     int32_t MAPI_setLevelMeter(bool on) override;

@@ -309,6 +309,7 @@ TEST_F(ValueDisplayTest, ResultCodeTexts) {
 }
 
 TEST_F(ValueDisplayTest, WithoutTheEffectEngineNothingIsShown) {
+    api->setEffectDisplay(std::make_unique<NoEffectDisplay>());
     set(elem::kEffect, param::kEffect::kEffectType, 0, 7);
     EXPECT_EQ(show(0, 5, 0, elem::kEffect, 11, 0), "");
     int io = 9;
