@@ -1,6 +1,7 @@
 // A scene recall with recall safe, focus recall and the mask adjustment on; an input-channel
 // library recall; a memory built and reset to its factory state. The recall benchmarks report the
 // heap allocations per iteration: the deliver-mask jobs themselves should make none.
+#include "CElement.h"
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
 #include "DeliverMaskAdjust.h"
@@ -93,6 +94,10 @@ struct SceneFixture {
 void BM_SceneRecallWithSafeFocusAndAdjust(benchmark::State& state) {
     SceneFixture f;
     CLibraryBase& scenes = *f.factory->memory().GetLibrary(0);
+    if (scenes.Recall(0, 0, kScene, kAll, false, 0) != kMemOk) {
+        state.SkipWithError("the scene does not recall");
+        return;
+    }
     const uint64_t before = gAllocations.load();
     for (auto _ : state)
         benchmark::DoNotOptimize(scenes.Recall(0, 0, kScene, kAll, false, 0));
@@ -118,7 +123,10 @@ BENCHMARK(BM_DeliverMasksOfAScene)->Unit(benchmark::kMillisecond);
 void BM_InputChannelLibraryRecall(benchmark::State& state) {
     FactoryMemory factory;
     CLibraryBase& lib = *factory.memory().GetLibrary(library::kInputChannel);
-    lib.Store(0, 3, 5, kAll, 0);
+    if (lib.Store(0, 3, 5, kAll, 0) != kMemOk || lib.Recall(0, 3, 5, kAll, false, 0) != kMemOk) {
+        state.SkipWithError("the entry does not store and recall");
+        return;
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(lib.Recall(0, 3, 5, kAll, false, 0));
 }
