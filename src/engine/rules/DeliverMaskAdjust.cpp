@@ -14,16 +14,7 @@
 using namespace recall;
 namespace p = param;
 
-const OutPatchSafeJobTable gOutPatchSafeJobTable[kOutPatchSafeJobRows] = {
-    {elem::kSetupRecallSafeIn, 0x10000, elem::kBackupSelPressIn, 31, 78},
-    {elem::kSetupRecallSafeIn, 0x8000, elem::kBackupSelPressIn, 79, 126},
-    {elem::kSetupRecallSafeMix, 0x20000, elem::kBackupSelPressMix, 1, 16},
-    {elem::kSetupRecallSafeMix, 0x8000, elem::kBackupSelPressMix, 127, 142},
-    {elem::kSetupRecallSafeMatrix, 0x20000, elem::kBackupSelPressMatrix, 17, 24},
-    {elem::kSetupRecallSafeMatrix, 0x8000, elem::kBackupSelPressMatrix, 143, 150},
-    {elem::kSetupRecallSafeStereo, 0x20000, elem::kBackupSelPressStereo, 25, 27},
-    {elem::kSetupRecallSafeStereo, 0x8000, elem::kBackupSelPressStereo, 151, 153},
-};
+const OutPatchSafeJobTable (&gOutPatchSafeJobTable)[kOutPatchSafeJobRows] = kRecallOutPatchSafeTable;
 
 const uint32_t kOutPortElements[kNumOutPortElements] = {elem::kPatchOutOmniOutSrc, elem::kPatchOutSlotOutSrc,
                                                         elem::kPatchOutRackSrc, elem::kPatchOutD2trSrc};

@@ -5,12 +5,13 @@
 // and the output ports that carry its signal.
 
 #include "ProcTypes.h"
+#include "RecallTables.h"
 
 #include <cstdint>
 
 class CElement;
 
-constexpr int32_t kMaxOutPatchNumber = 182;
+constexpr int32_t kMaxOutPatchNumber = kRecallMaxOutPatchNumber;
 constexpr int32_t kFirstInputSourceCode = 31;
 constexpr int32_t kLastInputSourceCode = 126;
 
@@ -21,15 +22,10 @@ constexpr PairProcessParams MakePairParams(uint32_t element, uint32_t first, uin
            (uint64_t(pair & 0xFFFF) << 48);
 }
 
-struct OutPatchSafeJobTable {
-    uint16_t safeElement;
-    uint32_t modeBit;
-    uint16_t selKeyElement;
-    int16_t firstCode;
-    int16_t lastCode;
-};
-constexpr uint32_t kOutPatchSafeJobRows = 8;
-extern const OutPatchSafeJobTable gOutPatchSafeJobTable[kOutPatchSafeJobRows];
+// Which channel an output source code belongs to and which mode bit protects its ports.
+using OutPatchSafeJobTable = TRecallOutPatchSafeRow;
+constexpr uint32_t kOutPatchSafeJobRows = kRecallOutPatchSafeRows;
+extern const OutPatchSafeJobTable (&gOutPatchSafeJobTable)[kOutPatchSafeJobRows];
 
 void AdjustDeliverMask(CElement** el, uint32_t mask, LibParamRec* rec);
 

@@ -10,6 +10,7 @@
 #include "MemChecksum.h"
 #include "RecallRuleOps.h"
 #include "RecallSafe.h"
+#include "RecallTables.h"
 #include "TSceneImageView.h"
 
 #include <memory>
@@ -41,8 +42,8 @@ constexpr int32_t kPrefFaderToUnity = 20;
 constexpr int32_t kUnityFader = 823;
 constexpr uint32_t kSceneChecksumEnd = kSceneImageSize;
 
-const uint8_t kOmniOutES[kNumOmniOuts] = {1,  2,  3,  4,  5,  6,  25, 26, 7,  8,  9,  10, 11, 12, 25, 26,
-                                          17, 18, 19, 20, 21, 22, 25, 26, 17, 18, 19, 20, 28, 29, 25, 26};
+static_assert(kRecallOmniOutESCount == kNumOmniOuts, "one ES source per omni output");
+const uint8_t* const kOmniOutES = kRecallOmniOutES;
 
 const uint32_t kPreloadRows[] = {
     elem::kSceneFocusRecallMaster,
