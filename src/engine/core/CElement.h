@@ -121,6 +121,7 @@ public:
     uint32_t GetPlaneSize() const { return mPlaneSize; }
 
     // Deliver mask (scene elements only).
+    bool HasDeliverMask() const { return mDeliverMask != nullptr; }
     bool GetIndDeliverMask(uint32_t ch, uint32_t param) const;
     int16_t SetIndDeliverMask(uint32_t ch, uint32_t param, bool on);
     void FillDeliverMask(bool on);

@@ -10,6 +10,7 @@
 #include "InitialFactoryProcs.h"
 #include "MemIds.h"
 #include "MemResult.h"
+#include "SceneStoreRecallProcs.h"
 #include "TGrpMngr.h"
 #include "TUserLevelsBroker.h"
 
@@ -209,6 +210,9 @@ int16_t CMixerMemory::Initialize(TableGlobal tables, MemoryGlobal& memory, uint8
     if (mTables.elementDesc == nullptr || mTables.paramDesc == nullptr || !memory.buffer1 ||
         !memory.buffer2 || !memory.buffer3)
         return kMemNotAvailable;
+    // Scene 0's model fix-ups come with the built-in scene rules.
+    if (mTables.postRecallProcTable == gPostRecallProcTable)
+        mScene0ModelProcs = Scene0ModelProcsOfRules();
     // 2
     mCallbackNodeRepository = std::make_unique<CallbackNodePool>(GetMaxNumCallback());
     mCallbackStacks = CreateCallbackInstanceArray(kNumCallbackKinds, mCallbackNodeRepository.get());

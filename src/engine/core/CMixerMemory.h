@@ -4,6 +4,7 @@
 // memory to its factory state. No locks: callers serialise every call.
 
 #include "CStackedCallback.h"
+#include "ChannelFilterState.h"
 #include "MemCallback.h"
 #include "MemoryGlobal.h"
 #include "Scene0ModelProcs.h"
@@ -96,6 +97,7 @@ public:
     // Scene 0's model fix-ups; an empty record until the scene rules set theirs.
     void SetScene0ModelProcs(const TScene0ModelProcs& procs) { mScene0ModelProcs = procs; }
     const TScene0ModelProcs& GetScene0ModelProcs() const { return mScene0ModelProcs; }
+    TChannelFilterState& GetChannelFilterState() { return mChannelFilterState; }
 
     // Shared state of the elements and of the stored blocks, one each per memory.
     TElementGlobal* GetElementGlobal() const { return mElementGlobal; }
@@ -140,6 +142,7 @@ private:
     LcdPopupCancelProc mLcdPopupCancel = nullptr;
     TScene0ModelProcs mScene0ModelProcs;
     bool mCueSelLinkProc = false;
+    TChannelFilterState mChannelFilterState;
     // Blocks served from the heap because their area was full; freed with the memory.
     std::vector<std::unique_ptr<uint64_t[]>> mOverflowBlocks;
 };

@@ -13,4 +13,6 @@ struct TScene0ModelProcs {
     // The omni-out sources of scene 0 on the K9RX-48ES, one byte per channel of
     // kPatchOutOmniOutSrc; `count` receives the number of bytes. Null when there is none.
     const uint8_t* (*omniOutTableES)(uint32_t* count) = nullptr;
+    // Adjusts a read-out image of scene 0 for the K9RX-48ES; 0, or -16 when `size` is too small.
+    int16_t (*modifyData)(uint8_t* image, uint32_t* size) = nullptr;
 };

@@ -7,6 +7,8 @@
 #include "MemResult.h"
 #include "MemoryGlobal.h"
 #include "OutputChannelVariants.h"
+#include "RuleAccess.h"
+#include "SceneStoreRecallProcs.h"
 
 #include <cstring>
 #include <vector>
@@ -540,6 +542,12 @@ int16_t CLibraryBase::GetData(uint16_t number, uint8_t* destination, uint32_t le
         size = raw <= GetReadOnlyMax() ? 0 : mSlotSize;
     std::memmove(destination, p, size);
     std::memset(destination + size, 0, mSlotSize - size);
+    if (mIndex == kLibScene && number == 0 && mMemory->GetScene0ModelProcs().modifyData) {
+        if (rules::IsK9RX48ES(mMemory->GetElements())) {
+            uint32_t fixed = length;
+            return mMemory->GetScene0ModelProcs().modifyData(destination, &fixed);
+        }
+    }
     return kMemOk;
 }
 
@@ -727,6 +735,7 @@ int16_t CLibraryBase::SetCurrentData(uint16_t variant, uint16_t channel, uint32_
                 indicator->SetIndParamAndDirty(ch, param::kBackupIndicator::kIndicator, 1, mask, 0);
         }
     }
+    SetActiveOn(mMemory->GetElements(), mask);
     CallSetCurrentDataCallback(variant, channel, mask);
     mSettingCurrentData = false;
     return r;

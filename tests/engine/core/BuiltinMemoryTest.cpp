@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 class BuiltinMemoryTest : public ::testing::Test {
@@ -70,7 +72,43 @@ TEST_F(BuiltinMemoryTest, TellingRows) {
 }
 
 TEST_F(BuiltinMemoryTest, PowerOnResetLeavesSetupAndBackupAtTheirDefaults) {
+    // What the factory and initial procedures set (and the head-amp proxy that follows the
+    // factory converter slots) is not a descriptor default.
+    const std::set<uint32_t> setByProcedures = {elem::kSetupPreference,
+                                                elem::kSetupPreferenceByte,
+                                                elem::kSetupPasteFilterIn,
+                                                elem::kSetupPasteFilterOut,
+                                                elem::kSetupGlobalPasteFilterIn,
+                                                elem::kSetupGlobalPasteFilterOut,
+                                                elem::kSetupDCAAssign,
+                                                elem::kSetupUserDefine,
+                                                elem::kSetupWK370,
+                                                elem::kSetupPortNameAD,
+                                                elem::kSetupPortNameSlotIn,
+                                                elem::kSetupPortNameSlotOut,
+                                                elem::kSetupPortNameD2TrOut,
+                                                elem::kSetupDIOCascadeIO,
+                                                elem::kSetupSurrBusAssign,
+                                                elem::kSetupBrightness,
+                                                elem::kBackupNavigationSel,
+                                                elem::kBackupLibraryTitle,
+                                                elem::kBackupLibraryVersion,
+                                                elem::kBackupLibraryExtra,
+                                                elem::kBackupLibrary,
+                                                elem::kUK_UserName_Guest,
+                                                elem::kBackupInputHA,
+                                                elem::kBackupPatchAssignIn,
+                                                elem::kBackupPatchAssignOut,
+                                                elem::kBackupPreferenceAdmin,
+                                                elem::kBackupPreferenceByteAdmin,
+                                                elem::kBackupPreferenceGuest,
+                                                elem::kBackupPreferenceByteGuest,
+                                                elem::kBackupUserDefineAdmin,
+                                                elem::kBackupUserDefineGuest,
+                                                elem::kBackupTouchPanelCalib};
     for (uint32_t i = elem::kSetupPreference; i < elem::kMeterInputRaw; ++i) {
+        if (setByProcedures.count(i))
+            continue;
         CElement& e = E(i);
         for (uint32_t p = 0; p < e.GetNumParams(); ++p)
             for (uint32_t ch = 0; ch < e.GetNumChannels(); ++ch)

@@ -22,6 +22,11 @@ protected:
     void Raw(uint32_t element, uint32_t ch, uint32_t param, int32_t v) {
         E(element).SetIndParamCore(ch, param, v, 0x7ff);
     }
+    // The look-ups start from a console without converters: the factory state assigns every slot.
+    LookUpTest() {
+        for (uint32_t ch = 0; ch < E(elem::kSetupWK370).GetNumChannels(); ++ch)
+            Raw(elem::kSetupWK370, ch, param::kSetupWK370::kWK370Port, 0);
+    }
     int32_t Core(uint32_t element, uint32_t ch, uint32_t param = 0) {
         return E(element).GetIndParamCore(ch, param);
     }

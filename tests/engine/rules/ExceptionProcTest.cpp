@@ -1,9 +1,9 @@
 // Write exceptions through the element's write pipeline on the built-in memory.
+#include "ExceptionProcs.h"
 #include "MemCallback.h"
 #include "MemResult.h"
-#include "RulesFixture.h"
-#include "ExceptionProcs.h"
 #include "RuleAccess.h"
+#include "RulesFixture.h"
 
 #include <string>
 #include <vector>
@@ -24,6 +24,15 @@ struct WriteCase {
     int16_t result;
     int32_t stored; // the written address afterwards
 };
+
+// The factory state assigns every converter port; these presets free them all first.
+std::vector<Preset> FreeConverterPorts(std::vector<Preset> then) {
+    std::vector<Preset> presets;
+    for (uint32_t ch = 0; ch < 12; ++ch)
+        presets.push_back({elem::kSetupWK370, ch, param::kSetupWK370::kWK370Port, 0});
+    presets.insert(presets.end(), then.begin(), then.end());
+    return presets;
+}
 
 constexpr int32_t kTime(int h, int m, int s, int f) {
     return (h << 24) | (m << 16) | (s << 8) | f;
@@ -456,34 +465,14 @@ const WriteCase kWriteCases[] = {
      kMemOk,
      1},
     // Head amps, calibration, links, filters and surround buses.
-    {"HeadAmpPortInUse",
-     {{elem::kSetupWK370, 2, p::kSetupWK370::kWK370Port, 4}},
-     false,
-     elem::kSetupWK370,
-     9,
-     p::kSetupWK370::kWK370Port,
-     4,
-     kMemNotAvailable,
-     -1},
-    {"HeadAmpPortFree",
-     {{elem::kSetupWK370, 2, p::kSetupWK370::kWK370Port, 4}},
-     false,
-     elem::kSetupWK370,
-     9,
-     p::kSetupWK370::kWK370Port,
-     5,
-     kMemOk,
-     5},
+    {"HeadAmpPortInUse", FreeConverterPorts({{elem::kSetupWK370, 2, p::kSetupWK370::kWK370Port, 4}}), false,
+     elem::kSetupWK370, 9, p::kSetupWK370::kWK370Port, 4, kMemNotAvailable, -1},
+    {"HeadAmpPortFree", FreeConverterPorts({{elem::kSetupWK370, 2, p::kSetupWK370::kWK370Port, 4}}), false,
+     elem::kSetupWK370, 9, p::kSetupWK370::kWK370Port, 5, kMemOk, 5},
     {"HeadAmpPortCleared",
-     {{elem::kSetupWK370, 2, p::kSetupWK370::kWK370Port, 4},
-      {elem::kSetupWK370, 9, p::kSetupWK370::kWK370Port, 4}},
-     false,
-     elem::kSetupWK370,
-     9,
-     p::kSetupWK370::kWK370Port,
-     0,
-     kMemOk,
-     0},
+     FreeConverterPorts({{elem::kSetupWK370, 2, p::kSetupWK370::kWK370Port, 4},
+                         {elem::kSetupWK370, 9, p::kSetupWK370::kWK370Port, 4}}),
+     false, elem::kSetupWK370, 9, p::kSetupWK370::kWK370Port, 0, kMemOk, 0},
     {"HeadAmpGainStepsBySixOnType2",
      {{elem::kSetupWK370Type, 1, p::kSetupWK370Type::kWK370Type, 2}},
      false,

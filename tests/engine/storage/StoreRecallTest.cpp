@@ -269,7 +269,17 @@ TEST_F(StoreRecallTest, TheFactorySceneIsRecalledAtPowerOn) {
     std::vector<uint8_t> image(scenes.GetDataSize(), 0);
     ASSERT_EQ(scenes.GetCurrentData(0, 0, image.data(), static_cast<uint32_t>(image.size()), false), kMemOk);
     const std::vector<uint8_t> preset = Entry(scenes, 0);
-    // Every scene element's bytes match the factory scene.
+    // The initial procedure then gives the converter setup and the host its start values.
+    for (uint32_t e : {uint32_t(elem::kWK370Setup), uint32_t(elem::kWK370Host)}) {
+        CElement& x = a.E(e);
+        for (uint32_t ch = 0; ch < x.GetNumChannels(); ++ch)
+            for (uint32_t q = 0; q < x.GetNumParams(); ++q) {
+                uint32_t offset = 0, size = 0;
+                if (x.GetIndSceneParamAddressOffset(ch, q, &offset, &size, nullptr) == kMemOk)
+                    std::memcpy(image.data() + 28 + offset, preset.data() + 28 + offset, size);
+            }
+    }
+    // Every other scene element's bytes match the factory scene.
     EXPECT_EQ(std::memcmp(image.data() + 28, preset.data() + 28, image.size() - 32), 0);
 }
 

@@ -210,8 +210,6 @@ TEST_F(PowerOn, PresetsRecallWithinTheLimitsOfTheirType) {
 // What the factory and initial procedures leave: the guest user name, the port names and the blank
 // titles of the stored blocks.
 TEST_F(PowerOn, TheProceduresNameTheGuestThePortsAndTheBlocks) {
-    if (Word(elem::kUK_UserName_Guest, 0, p::kUK_UserName_Guest::kUserName1) == 0x20202020u)
-        GTEST_SKIP() << "the factory and initial procedures do not run yet";
     EXPECT_EQ(Word(elem::kUK_UserName_Guest, 0, p::kUK_UserName_Guest::kUserName1), 0x47756573u);
     EXPECT_EQ(Word(elem::kUK_UserName_Guest, 0, p::kUK_UserName_Guest::kUserName2), 0x74000000u);
     EXPECT_EQ(Word(elem::kSetupPortNameAD, 9, p::kSetupPortNameAD::kNameShort1), 0x41443130u);  // AD10

@@ -228,6 +228,9 @@ TEST_F(ModelTypeTest, ConverterOfAnInputPatchStandsInForItsAddress) {
         m.GetElement(element)->SetIndParamCore(ch, param, v, 2047);
     };
     raw(elem::kPatchInInput, 3, 0, 70); // slot 1 input 14: block 2, converter channel 5
+    // The factory state assigns every converter slot; only slot 2 holds unit 2 here.
+    for (uint32_t slot = 0; slot < m.GetElement(elem::kSetupWK370)->GetNumChannels(); ++slot)
+        raw(elem::kSetupWK370, slot, param::kSetupWK370::kWK370Port, 0);
     raw(elem::kSetupWK370, 2, param::kSetupWK370::kWK370Port, 2);
     raw(elem::kWK370, 2, param::kWK370::kWK370Gain1 + 5, 37);
     bool notFound = false;
