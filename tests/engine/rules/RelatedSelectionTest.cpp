@@ -143,7 +143,7 @@ const RelatedCase kSelectionCases[] = {
      kMemOk,
      {{elem::kSetupPreference, 7, 0, 1}}},
     {"PasteFilterAllClearsSingles",
-     {{elem::kSetupPasteFilterIn, 3, 0, 1}},
+     {{elem::kSetupPasteFilterIn, 0, 0, 0}, {elem::kSetupPasteFilterIn, 3, 0, 1}},
      elem::kSetupPasteFilterIn,
      0,
      0,

@@ -12,6 +12,12 @@ class GlobalPasteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         mem().Reset();
+        // Start from nothing chosen: the power-on state chooses every item.
+        for (uint32_t e : {uint32_t(elem::kSetupGlobalPasteFilterIn), uint32_t(elem::kSetupGlobalPasteFilterOut),
+                           uint32_t(elem::kSetupGlobalPasteChSelIn), uint32_t(elem::kSetupGlobalPasteChSelOut),
+                           uint32_t(elem::kSetupGlobalPasteChSelOthers)})
+            for (uint32_t ch = 0; ch < mem().E(e).GetNumChannels(); ++ch)
+                mem().E(e).SetIndParamCore(ch, 0, 0, 0);
         ASSERT_EQ(scenes().Store(0, 0, kTarget, 0, 0), kMemOk);
     }
     BareMemory& mem() { return FirstMemory(); }
