@@ -26,6 +26,7 @@
 #include "TNameObserver.h"
 #include "TResponseHandler.h"
 #include "ToralIMemAPIQObject.h"
+#include "ValueDisplay.h"
 #include "WindowControl.h"
 
 #include <QBuffer>
@@ -110,9 +111,11 @@ ToralIMemAPI::ToralIMemAPI()
     mNamedFunctions = std::make_unique<NamedFunctions>(*mProtocolLink);
     mWindowControl = std::make_unique<WindowControl>(*this);
     mModel = std::make_unique<ConsoleModel>(*this);
+    mDisplay = std::make_unique<ValueDisplay>(*this);
     mMemVersion = std::make_unique<MemVersionInfo>(this);
     mFirmVersion = std::make_unique<FirmVersionInfo>(this);
     buildMemory();
+    mDisplay->fsNotifier(nullptr);
     modelNameObserver();
 }
 
@@ -127,6 +130,8 @@ ToralIMemAPI::~ToralIMemAPI() {
     MAPI_cancelRecall();
     destroyTask();
     mModel->releaseModelNameObserver();
+    mDisplay->releaseFsNotifier();
+    destroyMeterObserver();
     if (mMemVersion)
         mMemVersion->detach();
     mMemVersion.reset();
@@ -772,23 +777,49 @@ int32_t ToralIMemAPI::MAPI_setLibData(int, short, short, const void*, int, bool)
 int32_t ToralIMemAPI::MAPI_getLibInfo(int, short, QObject**, TLibData*, bool, quint8) {
     return kNotImplemented;
 }
-int ToralIMemAPI::MAPI_getIndFloatParam(int, float, int) {
-    return -1;
+
+// ---- Value display, conversions and the sampling frequency ------------------------------------
+
+int32_t ToralIMemAPI::MAPI_stringList(int list, QStringList* strings) {
+    return mDisplay->stringList(list, strings);
 }
-int32_t ToralIMemAPI::MAPI_getDisplayStringForValue(short, int, QString*, QPixmap*, int, int, short, short) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_translateErrorCode(int code, QString* text) {
+    return ValueDisplay::translateErrorCode(code, text);
+}
+int ToralIMemAPI::MAPI_getIndFloatParam(int tableId, float number, int param) {
+    return mDisplay->floatParam(tableId, number, param);
+}
+int32_t ToralIMemAPI::MAPI_getDisplayStringForValue(short channel, int tableId, QString* text, QPixmap* image,
+                                                    int value, int variant, short element, short param) {
+    return mDisplay->displayString(channel, tableId, text, image, value, variant, element, param);
 }
 int ToralIMemAPI::MAPI_frequency(int* code) {
-    if (code)
-        *code = kNotImplemented;
-    return 48000;
+    return mDisplay->frequency(code);
 }
-int32_t ToralIMemAPI::MAPI_faderConvertLinearToNonLinear(int&, short, short, int) {
-    return kNotImplemented;
+QObject* ToralIMemAPI::MAPI_fsNotifier(int* code) {
+    return mDisplay->fsNotifier(code);
 }
-int32_t ToralIMemAPI::MAPI_faderConvertNonLinearToLinear(int&, short, short, int) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_faderConvertLinearToNonLinear(int& io, short element, short, int position) {
+    return ValueDisplay::positionToFader(io, element, position);
 }
+int32_t ToralIMemAPI::MAPI_faderConvertNonLinearToLinear(int& io, short element, short, int value) {
+    return ValueDisplay::faderToPosition(io, element, value);
+}
+int32_t ToralIMemAPI::MAPI_getParamName(int& kind, int& position, QString& name, short& element, short& param,
+                                        int unit, bool* valid) {
+    return mDisplay->paramName(kind, position, name, element, param, unit, valid);
+}
+int32_t ToralIMemAPI::MAPI_delayTimeConvertStepToParam(int& io, int step, int unit) {
+    return mDisplay->delayStepToParam(io, step, unit);
+}
+int32_t ToralIMemAPI::MAPI_delayTimeConvertParamToStep(int& io, int param, int unit) {
+    return mDisplay->delayParamToStep(io, param, unit);
+}
+int32_t ToralIMemAPI::MAPI_delayTimeScale(float& scale, int unit) {
+    return ValueDisplay::delayScale(scale, unit);
+}
+
+// ---- Operations that later parts of the program fill in ----------------------------------------
 IMemAPIxtnd* ToralIMemAPI::MAPI_xtndInterface(int* code) {
     if (code)
         *code = kOk;
@@ -817,12 +848,6 @@ int32_t ToralIMemAPI::MAPI_setCurrentEffectUnit(int) {
     return kNotImplemented;
 }
 int32_t ToralIMemAPI::MAPI_recallEffect(int, int) {
-    return kNotImplemented;
-}
-int32_t ToralIMemAPI::MAPI_getParamName(int&, int&, QString&, short&, short&, int, bool*) {
-    return kNotImplemented;
-}
-int32_t ToralIMemAPI::MAPI_setLevelMeter(bool) {
     return kNotImplemented;
 }
 int32_t ToralIMemAPI::MAPI_createUserKey(QWidget*) {
@@ -874,15 +899,6 @@ int32_t ToralIMemAPI::MAPI_getLibDataSize(int, unsigned*) {
     return kNotImplemented;
 }
 int32_t ToralIMemAPI::MAPI_convertLibData(int, const void*, unsigned, void*, unsigned) {
-    return kNotImplemented;
-}
-int32_t ToralIMemAPI::MAPI_delayTimeConvertStepToParam(int&, int, int) {
-    return kNotImplemented;
-}
-int32_t ToralIMemAPI::MAPI_delayTimeConvertParamToStep(int&, int, int) {
-    return kNotImplemented;
-}
-int32_t ToralIMemAPI::MAPI_delayTimeScale(float&, int) {
     return kNotImplemented;
 }
 

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPixmap>
 
 void MemAPIWidgetSide::install() {
     static MemAPIWidgetSide side;
@@ -106,4 +107,8 @@ bool MemAPIWidgetSide::lineEditText(QObject* object, QString* text) {
 void MemAPIWidgetSide::clearFocus(QObject* widget) {
     if (auto* w = qobject_cast<QWidget*>(widget))
         w->clearFocus();
+}
+
+bool MemAPIWidgetSide::loadImage(QPixmap* image, const QString& path) {
+    return image && image->load(path);
 }
