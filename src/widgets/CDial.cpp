@@ -103,7 +103,8 @@ void CDial::emitValueChanges(bool write) {
     int shown = (mSilent == 0 && write) ? changeMemApiValue() : value();
     if (signalsBlocked()) {
         // Binding blocks the signals; the texts follow once the window is bound.
-        QMetaObject::invokeMethod(this, [this] { emitValueChanges(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emitValueChanges(false); }, Qt::QueuedConnection);
         return;
     }
     emit memoryAPIValueChange(shown);
@@ -161,7 +162,8 @@ void CDial::acceptNum(double number) {
 // ---- Look --------------------------------------------------------------------------------------
 
 int CDial::currentIndex() const {
-    return DialGeometry::currentIndex(value(), minimum(), maximum(), mSubImages, mDisabledImageIndex, mInverted);
+    return DialGeometry::currentIndex(value(), minimum(), maximum(), mSubImages, mDisabledImageIndex,
+                                      mInverted);
 }
 
 QSize CDial::sizeHint() const {
@@ -223,7 +225,8 @@ void CDial::updateMask() {
 void CDial::repaintScreenPrimitive(QPainter& painter) {
     const QSize grid(mCategories, mSubImages);
     if (!isEnabled() && mDisabledImageIndex >= 0) {
-        NS_Utilities::drawPartialPixmap(painter, QPoint(mCategory, mDisabledImageIndex), mImage, grid, nullptr);
+        NS_Utilities::drawPartialPixmap(painter, QPoint(mCategory, mDisabledImageIndex), mImage, grid,
+                                        nullptr);
         return;
     }
     const int frame = currentIndex();

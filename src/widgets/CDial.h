@@ -13,8 +13,6 @@
 
 #include <atomic>
 
-
-
 class CDial : public QDial, public TMemProxy {
     Q_OBJECT
     Q_PROPERTY(QPixmap combinedImage READ combinedImage WRITE setCombinedImage)

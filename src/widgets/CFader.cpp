@@ -153,7 +153,8 @@ void CFader::renderPicture(QPainter& painter) const {
         painter.drawPixmap(0, 0, mPixmap);
     if (mThumb.isNull() || mSubImages < 1)
         return;
-    const QPoint at = orientation() == Qt::Vertical ? QPoint(0, handlePosition()) : QPoint(handlePosition(), 0);
+    const QPoint at =
+        orientation() == Qt::Vertical ? QPoint(0, handlePosition()) : QPoint(handlePosition(), 0);
     NS_Utilities::drawPartialPixmap(painter, QPoint(0, thumbFrame()), mThumb, QSize(1, mSubImages), &at);
 }
 

@@ -22,8 +22,8 @@ CSlider::CSlider(Qt::Orientation orientation, QWidget* parent, const char* name)
     init(name);
 }
 
-CSlider::CSlider(int minimum, int maximum, int pageStep, int value, Qt::Orientation orientation, QWidget* parent,
-                 const char* name)
+CSlider::CSlider(int minimum, int maximum, int pageStep, int value, Qt::Orientation orientation,
+                 QWidget* parent, const char* name)
     : QAbstractSlider(parent) {
     setOrientation(orientation);
     setRange(minimum, maximum);

@@ -68,7 +68,8 @@ int valueOfAngle(double radians, int minimum, int maximum) {
     const double offset = (double(maximum) - double(minimum)) * (degrees + kStopDegrees) / 270.0 + 0.5;
     if (!std::isfinite(offset))
         return minimum;
-    return static_cast<int>(std::clamp(double(minimum) + std::floor(offset), double(minimum), double(maximum)));
+    return static_cast<int>(
+        std::clamp(double(minimum) + std::floor(offset), double(minimum), double(maximum)));
 }
 
 void DragTrace::start(const QPointF& centrePoint, double angleRadians, const QPointF& mouse) {
@@ -92,8 +93,9 @@ double DragTrace::trace(const QPointF& point) {
     const QPointF oldDirection = last - centre;
     last = point;
     const QPointF newDirection = point - centre;
-    double d = std::fabs(std::atan2(cross(oldDirection, newDirection),
-                                    oldDirection.x() * newDirection.x() + oldDirection.y() * newDirection.y()));
+    double d =
+        std::fabs(std::atan2(cross(oldDirection, newDirection),
+                             oldDirection.x() * newDirection.x() + oldDirection.y() * newDirection.y()));
     if (!std::isfinite(d) || d > 3.0 * kPi / 4.0)
         return angle;
     if (p < 0)

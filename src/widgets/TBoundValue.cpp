@@ -40,8 +40,9 @@ int valueForOperation(TMemProxy& proxy, const quint8* data, int operation) {
         int missing = 0;
         const int alternative =
             api->MAPI_getIndParamDefault(proxy.element, proxy.param, proxy.channel, true, &missing);
-        value = missing == 0 ? alternative
-                             : api->MAPI_getIndParamDefault(proxy.element, proxy.param, proxy.channel, false, nullptr);
+        value = missing == 0
+                    ? alternative
+                    : api->MAPI_getIndParamDefault(proxy.element, proxy.param, proxy.channel, false, nullptr);
         break;
     }
     case kDefault:
@@ -73,8 +74,8 @@ int indexForNumber(TMemProxy& proxy, int tableId, double number) {
 
 QString displayText(TMemProxy& proxy, int tableId, int value, int variant, QPixmap* image) {
     QString text;
-    proxy.mMemAPI->MAPI_getDisplayStringForValue(static_cast<short>(proxy.first + proxy.channel), tableId, &text,
-                                                 image, value, variant, proxy.element, proxy.param);
+    proxy.mMemAPI->MAPI_getDisplayStringForValue(static_cast<short>(proxy.first + proxy.channel), tableId,
+                                                 &text, image, value, variant, proxy.element, proxy.param);
     return text;
 }
 

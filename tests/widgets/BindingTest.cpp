@@ -32,8 +32,8 @@ TEST_F(BindingTest, AddressThatDoesNotServeTheChannelHidesAndReadsVoid) {
     kept->setDisableAutoHide(true);
     auto* unbound = new CDial(window.get());
     auto* served = dial(kFader);
-    // Input channel 3: the mix fader does not serve it.
-    EXPECT_EQ(api->MAPI_assignServer(window.get(), 3), 0);
+    // Window channel 20: an input fader, but no mix fader (there are 16 mixes).
+    EXPECT_EQ(api->MAPI_assignServer(window.get(), 20), 0);
     EXPECT_FALSE(knob->mConnected);
     EXPECT_FALSE(shownIn(knob));
     EXPECT_TRUE(shownIn(kept));
@@ -92,7 +92,8 @@ TEST_F(BindingTest, ControlClickResetsToDefaultAndControlShiftToAlternativeWithO
     };
     const int plain = api->MAPI_getIndParamDefault(elem::kInputFader, 0, 0, false, nullptr);
     const int alternative = ToralIMemAPI::kAlternativeDefault;
-    for (const Case& c : {Case{Qt::ControlModifier, plain}, Case{Qt::ControlModifier | Qt::ShiftModifier, alternative}}) {
+    for (const Case& c :
+         {Case{Qt::ControlModifier, plain}, Case{Qt::ControlModifier | Qt::ShiftModifier, alternative}}) {
         set(elem::kInputFader, 0, 0, 300);
         auto* knob = dial(kFader);
         api->MAPI_assignServer(window.get(), 0);
@@ -112,8 +113,9 @@ TEST_F(BindingTest, ControlClickResetsToDefaultAndControlShiftToAlternativeWithO
     api->MAPI_assignServer(window.get(), 0);
     set(elem::kInputDirectOut, param::kInputDirectOut::kDirectOutLevel, 0, 5);
     QTest::mouseClick(level, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, QPoint(12, 12));
-    EXPECT_EQ(level->value(), api->MAPI_getIndParamDefault(elem::kInputDirectOut,
-                                                           param::kInputDirectOut::kDirectOutLevel, 0, false, nullptr));
+    EXPECT_EQ(level->value(),
+              api->MAPI_getIndParamDefault(elem::kInputDirectOut, param::kInputDirectOut::kDirectOutLevel, 0,
+                                           false, nullptr));
 }
 
 TEST_F(BindingTest, PlainPressTakesOneSnapshotAndDisabledUiNone) {
@@ -178,18 +180,18 @@ TEST_F(BindingTest, AlternativeAddressModeAndMinimumSignal) {
     api->MAPI_assignServer(window.get(), 0);
     QSignalSpy alt(knob, &CDial::altAddressMode);
     QSignalSpy texts(knob, &CDial::textualValueChange);
-    knob->setValue(0);
     knob->setValue(10);
+    knob->setValue(0);
     ASSERT_EQ(alt.count(), 2);
-    EXPECT_TRUE(alt[0][0].toBool());
-    EXPECT_FALSE(alt[1][0].toBool());
+    EXPECT_FALSE(alt[0][0].toBool());
+    EXPECT_TRUE(alt[1][0].toBool());
     knob->changeAltAddressMode(true);
     texts.clear();
     knob->process(nullptr, 0, 0); // unchanged value: re-emits because the mode changed
     ASSERT_EQ(texts.count(), 1);
-    EXPECT_EQ(texts[0][0].toString(), QStringLiteral("ON"));
-    knob->setValue(0);
-    EXPECT_EQ(texts.last()[0].toString(), QStringLiteral("OFF"));
+    EXPECT_EQ(texts[0][0].toString(), QStringLiteral("OFF"));
+    knob->setValue(10);
+    EXPECT_EQ(texts.last()[0].toString(), QStringLiteral("ON"));
 }
 
 TEST_F(BindingTest, ChangesFromAWorkerThreadCostOneRefresh) {

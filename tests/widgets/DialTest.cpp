@@ -24,20 +24,21 @@ class DialIndexTest : public ::testing::TestWithParam<IndexCase> {};
 
 TEST_P(DialIndexTest, FrameOfValue) {
     const IndexCase& c = GetParam();
-    EXPECT_EQ(DialGeometry::currentIndex(c.value, c.minimum, c.maximum, c.frames, c.disabledIndex, c.inverted),
-              c.expected);
+    EXPECT_EQ(
+        DialGeometry::currentIndex(c.value, c.minimum, c.maximum, c.frames, c.disabledIndex, c.inverted),
+        c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, DialIndexTest,
-                         ::testing::Values(IndexCase{0, 0, 100, 5, 0, false, 1},   // values follow the disabled frame
-                                           IndexCase{100, 0, 100, 5, 0, false, 4}, //
-                                           IndexCase{0, 0, 100, 5, -1, false, 0},  // all five frames show values
-                                           IndexCase{100, 0, 100, 5, -1, false, 4},
-                                           IndexCase{60, 0, 100, 5, -1, false, 3},
-                                           IndexCase{0, 0, 100, 5, -1, true, 4}, // inverted: minimum at the last frame
-                                           IndexCase{7, 7, 7, 61, -1, false, 0}, // empty range: frame 0
-                                           IndexCase{5, 0, 10, 0, -1, false, 0}, // no frames: divisor at least 1
-                                           IndexCase{-559038801, -559038801, 2125315823, 61, -1, false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Frames, DialIndexTest,
+    ::testing::Values(IndexCase{0, 0, 100, 5, 0, false, 1},   // values follow the disabled frame
+                      IndexCase{100, 0, 100, 5, 0, false, 4}, //
+                      IndexCase{0, 0, 100, 5, -1, false, 0},  // all five frames show values
+                      IndexCase{100, 0, 100, 5, -1, false, 4}, IndexCase{60, 0, 100, 5, -1, false, 3},
+                      IndexCase{0, 0, 100, 5, -1, true, 4}, // inverted: minimum at the last frame
+                      IndexCase{7, 7, 7, 61, -1, false, 0}, // empty range: frame 0
+                      IndexCase{5, 0, 10, 0, -1, false, 0}, // no frames: divisor at least 1
+                      IndexCase{-559038801, -559038801, 2125315823, 61, -1, false, 0}));
 
 class DialTest : public WidgetTest {
 protected:
@@ -50,8 +51,8 @@ protected:
         return d;
     }
     void wheel(QWidget* w, int delta) {
-        QWheelEvent event(QPointF(10, 10), QPointF(w->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(QPointF(10, 10), QPointF(w->mapToGlobal(QPoint(10, 10))), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(w, &event);
     }
     static QPoint at(QWidget*, double degrees, double r = 15) {
@@ -80,8 +81,8 @@ TEST_F(DialTest, DragFollowsTheTurnAndStopsAtTheEnds) {
     QSignalSpy pressed(d, &QDial::sliderPressed), moved(d, &QDial::sliderMoved);
     QTest::mousePress(d, Qt::LeftButton, Qt::NoModifier, at(d, 0));
     for (int deg = 10; deg <= 90; deg += 10) {
-        QMouseEvent move(QEvent::MouseMove, at(d, deg), d->mapToGlobal(at(d, deg)), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at(d, deg), d->mapToGlobal(at(d, deg)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(d, &move);
     }
     EXPECT_NEAR(d->value(), 225, 4);
@@ -89,8 +90,8 @@ TEST_F(DialTest, DragFollowsTheTurnAndStopsAtTheEnds) {
     EXPECT_GE(moved.count(), 8);
     // Round past the right stop and on through the dead zone: the value stays at the end.
     for (int deg = 100; deg <= 250; deg += 10) {
-        QMouseEvent move(QEvent::MouseMove, at(d, deg), d->mapToGlobal(at(d, deg)), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at(d, deg), d->mapToGlobal(at(d, deg)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(d, &move);
     }
     EXPECT_EQ(d->value(), 270);
@@ -119,6 +120,7 @@ TEST_F(DialTest, TimeTableStepsOnThe100msGrid) {
     // Unbound, so that nothing narrows the range; the memory interface gives the frequency.
     auto* d = new CDial(window.get());
     d->mMemAPI = api.get();
+    set(elem::kBackupCurrentFs, param::kBackupCurrentFs::kCurrentFs, 0, 1);
     ASSERT_EQ(api->MAPI_frequency(nullptr), 48000);
     d->setTableId(-7);
     d->setRange(0, 100000);

@@ -35,8 +35,8 @@ protected:
         return f;
     }
     void wheel(QWidget* w, int delta) {
-        QWheelEvent event(QPointF(5, 100), QPointF(w->mapToGlobal(QPoint(5, 100))), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(QPointF(5, 100), QPointF(w->mapToGlobal(QPoint(5, 100))), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(w, &event);
     }
 };

@@ -67,15 +67,15 @@ TEST(ManifestTest, BadLinesAreRefusedWithFileAndLine) {
     };
     const char* style = "style knob panel=#000000\n";
     const Case cases[] = {
-        {"image a.png 10x10 1 1 down knob\n", 2},                               // no source
-        {"image a.png 10x0 1 1 down knob source=\"x\"\n", 2},                   // zero height
-        {"image a.png 10x10 0 1 down knob source=\"x\"\n", 2},                  // zero frames
-        {"image a.png 10x10 1 1 sideways knob source=\"x\"\n", 2},              // direction
-        {"image a.png 10x10 1 1 down widget source=\"x\"\n", 2},                // kind
-        {"image A.PNG 10x10 1 1 down knob source=\"x\"\n", 2},                  // name
+        {"image a.png 10x10 1 1 down knob\n", 2},                  // no source
+        {"image a.png 10x0 1 1 down knob source=\"x\"\n", 2},      // zero height
+        {"image a.png 10x10 0 1 down knob source=\"x\"\n", 2},     // zero frames
+        {"image a.png 10x10 1 1 sideways knob source=\"x\"\n", 2}, // direction
+        {"image a.png 10x10 1 1 down widget source=\"x\"\n", 2},   // kind
+        {"image A.PNG 10x10 1 1 down knob source=\"x\"\n", 2},     // name
         {"image a.png 10x10 1 1 down knob source=\"x\nimage a.png 1x1 1 1 down knob chosen=\"y\"\n", 2},
         {"image a.png 10x10 1 1 down knob source=\"x\"\nimage a.png 1x1 1 1 down knob chosen=\"y\"\n", 3},
-        {"image a.png 10x10 1 1 down lamp source=\"x\"\n", 2},                  // no style for the kind
+        {"image a.png 10x10 1 1 down lamp source=\"x\"\n", 2}, // no style for the kind
         {"image a.png 100000x10 1 1 down knob source=\"x\"\n", 2},
     };
     for (const Case& c : cases) {
@@ -95,10 +95,11 @@ TEST(ManifestTest, GeneratorWritesNothingForABadManifest) {
     const QString manifestPath = dir.filePath(QStringLiteral("manifest.txt"));
     QFile file(manifestPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("style knob panel=#000000 track=#111111 arc=#222222 body=#333333 rim=#444444 highlight=#555555 "
-               "pointer=#ffffff\n"
-               "image good.png 10x10 2 1 down knob chosen=\"test\"\n"
-               "image bad.png 10x10 2 1 down knob\n");
+    file.write(
+        "style knob panel=#000000 track=#111111 arc=#222222 body=#333333 rim=#444444 highlight=#555555 "
+        "pointer=#ffffff\n"
+        "image good.png 10x10 2 1 down knob chosen=\"test\"\n"
+        "image bad.png 10x10 2 1 down knob\n");
     file.close();
     const QString out = dir.filePath(QStringLiteral("out"));
     QProcess tool;

@@ -1,9 +1,9 @@
 // Renders the widgets bound to an input channel and a contact sheet of the generated strips.
+#include "Screenshot.h"
 #include "CDial.h"
 #include "CFader.h"
 #include "CLabelDisplay.h"
 #include "ImageManifest.h"
-#include "Screenshot.h"
 #include "WidgetTestSupport.h"
 
 #include <QGridLayout>
@@ -72,15 +72,16 @@ TEST_F(ScreenshotTest, KnobsFaderAndLabelsOfAnInputChannel) {
         font.setBold(true);
         caption->setFont(font);
         caption->setAlignment(Qt::AlignCenter);
-        grid->addWidget(caption, 0, i, Qt::AlignHCenter);
+        const int row = (i / 4) * 4, column = i % 4;
+        grid->addWidget(caption, row, column, Qt::AlignHCenter);
         auto* d = new CDial(window.get());
         d->setCombinedImage(QPixmap(QStringLiteral(":/img/") + QString::fromLatin1(knobs[i].image)));
         d->setnSubImages(61);
         d->setTableId(knobs[i].table);
         d->polish();
-        grid->addWidget(d, 1, i, Qt::AlignHCenter);
-        auto* label = valueLabel(window.get(), 40);
-        grid->addWidget(label, 2, i, Qt::AlignHCenter);
+        grid->addWidget(d, row + 1, column, Qt::AlignHCenter);
+        auto* label = valueLabel(window.get(), 48);
+        grid->addWidget(label, row + 2, column, Qt::AlignHCenter);
         QObject::connect(d, &CDial::textualValueChange, label, &CLabelDisplay::setText);
         if (knobs[i].address) {
             d->setNamedAddress(QString::fromLatin1(knobs[i].address));
@@ -102,14 +103,16 @@ TEST_F(ScreenshotTest, KnobsFaderAndLabelsOfAnInputChannel) {
     fader->setTableId(3);
     fader->setFixedSize(22, 220);
     fader->setNamedAddress(QStringLiteral("FEkInputFader/kFader"));
-    grid->addWidget(fader, 0, 8, 4, 1, Qt::AlignHCenter);
-    auto* faderValue = valueLabel(window.get(), 40);
-    grid->addWidget(faderValue, 4, 8, Qt::AlignHCenter);
+    grid->addWidget(fader, 0, 4, 8, 1, Qt::AlignHCenter);
+    auto* faderValue = valueLabel(window.get(), 48);
+    grid->addWidget(faderValue, 8, 4, Qt::AlignHCenter);
     QObject::connect(fader, &CFader::textualValueChange, faderValue, &CLabelDisplay::setText);
-    auto* name = valueLabel(window.get(), 40 * 8 + 6 * 7);
+    auto* name = valueLabel(window.get(), 48 * 4 + 10 * 3);
     name->setText(QStringLiteral("CH 3  VOCAL"));
-    grid->addWidget(name, 4, 0, 1, 8);
+    grid->addWidget(name, 8, 0, 1, 4);
     grid->setRowStretch(3, 1);
+    grid->setRowStretch(7, 1);
+    grid->setHorizontalSpacing(10);
 
     set(elem::kInputHA, param::kInputHA::kHAGain, 2, 40);
     set(elem::kInputPan, param::kInputPan::kChannelPan, 2, 20);
@@ -142,14 +145,20 @@ TEST_F(ScreenshotTest, ContactSheetOfTheGeneratedStrips) {
         const QImage strip(QStringLiteral(":/img/") + e.name);
         p.setPen(QColor(170, 176, 186));
         p.drawText(QRect(10, y, 250, rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                   QStringLiteral("%1\n%2x%3, %4 frames").arg(e.name).arg(e.frame.width()).arg(e.frame.height()).arg(e.frames));
+                   QStringLiteral("%1\n%2x%3, %4 frames")
+                       .arg(e.name)
+                       .arg(e.frame.width())
+                       .arg(e.frame.height())
+                       .arg(e.frames));
         const int shown = std::min(e.frames, 12);
-        const double scale = std::min({2.0, double(rowHeight - 6) / e.frame.height(), 600.0 / (shown * (e.frame.width() + 4))});
+        const double scale = std::min(
+            {2.0, double(rowHeight - 6) / e.frame.height(), 600.0 / (shown * (e.frame.width() + 4))});
         int x = 270;
         for (int i = 0; i < shown; ++i) {
             const int f = shown > 1 ? i * (e.frames - 1) / (shown - 1) : 0;
             const QImage cell = strip.copy(0, f * e.frame.height(), e.frame.width(), e.frame.height());
-            const QSize size(std::max(1, int(e.frame.width() * scale)), std::max(1, int(e.frame.height() * scale)));
+            const QSize size(std::max(1, int(e.frame.width() * scale)),
+                             std::max(1, int(e.frame.height() * scale)));
             p.drawImage(QRect(QPoint(x, y + (rowHeight - size.height()) / 2), size), cell);
             x += size.width() + 6;
         }

@@ -146,7 +146,12 @@ bool parseManifest(const QString& text, const QString& file, Manifest* manifest,
                 return fail(QStringLiteral("setting without '=': %1").arg(words.at(k)));
             if (key == QLatin1String("caption"))
                 entry.caption = value;
-            else if (key == QLatin1String("source"))
+            else if (key == QLatin1String("look")) {
+                bool ok = false;
+                entry.look = value.toInt(&ok);
+                if (!ok || entry.look < 0 || entry.look > 64)
+                    return fail(QStringLiteral("look must be 0 to 64"));
+            } else if (key == QLatin1String("source"))
                 entry.source = value;
             else if (key == QLatin1String("chosen")) {
                 entry.source = value;

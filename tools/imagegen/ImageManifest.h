@@ -24,6 +24,8 @@ struct ImageEntry {
     QString source;  // where the size and frame count come from, or why they were chosen
     bool chosen = false;
     int line = 0;
+    // First entry of the kind's colour lists this image uses (its categories take the next ones).
+    int look = 0;
 
     // The whole strip: categories side by side and frames stacked (down) or the reverse (across).
     QSize imageSize() const;

@@ -280,7 +280,7 @@ QImage renderImage(const Manifest& manifest, const ImageEntry& entry) {
             p.save();
             p.translate(origin);
             p.setClipRect(QRect(QPoint(0, 0), entry.frame));
-            const Cell cell{manifest, entry, f, cat, QRectF(QPointF(0, 0), QSizeF(entry.frame))};
+            const Cell cell{manifest, entry, f, cat + entry.look, QRectF(QPointF(0, 0), QSizeF(entry.frame))};
             if (entry.kind == "knob")
                 drawKnob(p, cell);
             else if (entry.kind == "switch")
