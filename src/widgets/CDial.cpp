@@ -4,6 +4,7 @@
 #include "IEditorExtensions.h"
 #include "MainThread.h"
 #include "PixmapUtilities.h"
+#include "PlatformUi.h"
 #include "TBoundValue.h"
 #include "TCacheServer.h"
 
@@ -16,6 +17,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -109,7 +111,8 @@ void CDial::emitValueChanges(bool write) {
     }
     emit memoryAPIValueChange(shown);
     if (mTableId >= 0 && minimum() < 0)
-        shown -= minimum();
+        shown =
+            static_cast<int>(std::min<qint64>(qint64(shown) - minimum(), std::numeric_limits<int>::max()));
     QString text;
     QPixmap image;
     if (mAltMode) {
@@ -330,8 +333,10 @@ void CDial::leaveEvent(QEvent* event) {
 // ---- Mouse, wheel and keys -------------------------------------------------------------------
 
 void CDial::mousePressEvent(QMouseEvent* event) {
+    // Shift and Control presses belong to the default reset; the keys held come from the desktop seam.
+    const Qt::KeyboardModifiers held = event->modifiers() | PlatformUi::current().keyboardModifiers();
     if (mPressPending || event->button() != Qt::LeftButton ||
-        (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
+        (held & (Qt::ShiftModifier | Qt::ControlModifier))) {
         event->ignore();
         return;
     }

@@ -10,7 +10,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 CFader::CFader(QWidget* parent, const char*) : CSlider(0, 1023, 10, 0, Qt::Vertical, parent, nullptr) {
     setFocusPolicy(Qt::WheelFocus);
@@ -19,11 +21,16 @@ CFader::CFader(QWidget* parent, const char*) : CSlider(0, 1023, 10, 0, Qt::Verti
 int CFader::applyFlipedTransformation(int a, int minimum, int maximum) const {
     if (!mFlip)
         return a;
+    // In 64 bits: no flip of any int range overflows before it is brought back into int.
+    qint64 flipped;
     if (maximum > 0 && minimum >= 0)
-        return maximum - a;
-    if (maximum > 0)
-        return -a;
-    return -a - std::abs(maximum - minimum);
+        flipped = qint64(maximum) - a;
+    else if (maximum > 0)
+        flipped = -qint64(a);
+    else
+        flipped = -qint64(a) - std::llabs(qint64(maximum) - minimum);
+    return static_cast<int>(
+        std::clamp<qint64>(flipped, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int CFader::frameHeight() const {

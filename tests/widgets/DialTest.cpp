@@ -76,6 +76,20 @@ TEST_F(DialTest, PressWithoutMovementChangesNothing) {
     EXPECT_EQ(released.count(), 1);
 }
 
+TEST_F(DialTest, PressWithShiftOrControlHeldStartsNoDrag) {
+    auto* d = knob(0, 100, 40);
+    QSignalSpy pressed(d, &QDial::sliderPressed);
+    for (Qt::KeyboardModifiers held :
+         {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        platform.modifiers = held;
+        QTest::mousePress(d, Qt::LeftButton, Qt::NoModifier, at(d, 90));
+        QTest::mouseMove(d, at(d, 120));
+        QTest::mouseRelease(d, Qt::LeftButton, Qt::NoModifier, at(d, 120));
+    }
+    EXPECT_EQ(pressed.count(), 0);
+    EXPECT_EQ(d->value(), 40);
+}
+
 TEST_F(DialTest, DragFollowsTheTurnAndStopsAtTheEnds) {
     auto* d = knob(0, 270, 135); // one value per degree, pointer at 12 o'clock
     QSignalSpy pressed(d, &QDial::sliderPressed), moved(d, &QDial::sliderMoved);
