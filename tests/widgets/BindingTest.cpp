@@ -1,5 +1,6 @@
 #include "CDial.h"
 #include "CFader.h"
+#include "MainThread.h"
 #include "WidgetTestSupport.h"
 
 #include <QBuffer>
@@ -194,9 +195,23 @@ TEST_F(BindingTest, AlternativeAddressModeAndMinimumSignal) {
     EXPECT_EQ(texts.last()[0].toString(), QStringLiteral("ON"));
 }
 
+// Counts the refreshes that run on the GUI thread.
+class CountingDial : public CDial {
+public:
+    using CDial::CDial;
+    int guiRefreshes = 0;
+    void process(const quint8* data, int operation, quint32 extra) override {
+        if (NS_Utilities::mainThreadRunning())
+            ++guiRefreshes;
+        CDial::process(data, operation, extra);
+    }
+};
+
 TEST_F(BindingTest, ChangesFromAWorkerThreadCostOneRefresh) {
-    auto* knob = dial(kFader);
+    auto* knob = new CountingDial(window.get());
+    knob->setNamedAddress(kFader);
     api->MAPI_assignServer(window.get(), 0);
+    knob->guiRefreshes = 0;
     std::thread worker([this] {
         for (int i = 0; i < 1000; ++i)
             api->MAPI_setIndParam(elem::kInputFader, 0, 0, i % 1024, 2047, IMemAPI::eNoPostAction);
@@ -205,6 +220,7 @@ TEST_F(BindingTest, ChangesFromAWorkerThreadCostOneRefresh) {
     EXPECT_LE(knob->mPendingEvents.load(), 1);
     api->clearWrites();
     QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(knob->guiRefreshes, 1);
     EXPECT_EQ(knob->value(), 999);
     EXPECT_TRUE(api->writes().empty());
 }
