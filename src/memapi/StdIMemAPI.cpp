@@ -174,7 +174,7 @@ int32_t StdIMemAPI::MAPI_registerObserver(TMemProxyBasic* proxy, quint32 key, TO
         // A proxy bound twice to the same key still gets one refresh per alert.
         QObject::connect(registered, "2trigger(const quint8*,int,quint32)", object,
                          "1process(const quint8*,int,quint32)",
-                         static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::UniqueConnection));
+                         static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::UniqueConnection));
     }
     return kOk;
 }

@@ -1,0 +1,294 @@
+#include "CSlider.h"
+
+#include "IEditorExtensions.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <climits>
+
+CSlider::CSlider(QWidget* parent, const char* name) : QAbstractSlider(parent) {
+    setOrientation(Qt::Vertical);
+    init(name);
+}
+
+CSlider::CSlider(Qt::Orientation orientation, QWidget* parent, const char* name) : QAbstractSlider(parent) {
+    setOrientation(orientation);
+    init(name);
+}
+
+CSlider::CSlider(int minimum, int maximum, int pageStep, int value, Qt::Orientation orientation,
+                 QWidget* parent, const char* name)
+    : QAbstractSlider(parent) {
+    setOrientation(orientation);
+    setRange(minimum, maximum);
+    setPageStep(pageStep);
+    setSingleStep(1);
+    setValue(value);
+    mHandleValue = this->value();
+    init(name);
+}
+
+CSlider::~CSlider() = default;
+
+void CSlider::init(const char* name) {
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+    setFocusPolicy(Qt::ClickFocus);
+    setTracking(true);
+    QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Expanding, QSizePolicy::Slider);
+    if (orientation() == Qt::Horizontal)
+        policy.transpose();
+    setSizePolicy(policy);
+}
+
+QRect CSlider::sliderRect() const {
+    QStyleOptionSlider option;
+    option.initFrom(this);
+    option.orientation = orientation();
+    option.minimum = minimum();
+    option.maximum = maximum();
+    option.sliderPosition = value();
+    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
+int CSlider::getSlideLength() const {
+    return style()->pixelMetric(QStyle::PM_SliderLength, nullptr, this);
+}
+
+int CSlider::getSlideThickness() const {
+    return style()->pixelMetric(QStyle::PM_SliderThickness, nullptr, this);
+}
+
+int CSlider::available() const {
+    const int length = orientation() == Qt::Horizontal ? width() : height();
+    return std::max(0, length - getSlideLength());
+}
+
+int CSlider::positionFromValue(int value) const {
+    const int space = available();
+    const int position = QStyle::sliderPositionFromValue(minimum(), maximum(), value, space);
+    if (orientation() == Qt::Horizontal && QApplication::isRightToLeft())
+        return space - position;
+    return position;
+}
+
+int CSlider::valueFromPosition(int position) const {
+    const int v = QStyle::sliderValueFromPosition(minimum(), maximum(), position, std::max(1, available()));
+    if (orientation() == Qt::Horizontal && QApplication::isRightToLeft())
+        return maximum() + minimum() - v;
+    return v;
+}
+
+QSize CSlider::sizeHint() const {
+    int thickness = getSlideThickness();
+    if (mTickmarks & Above)
+        thickness += 5;
+    if (mTickmarks & Below)
+        thickness += 5;
+    QSize size = orientation() == Qt::Horizontal ? QSize(84, thickness) : QSize(thickness, 84);
+    return size.expandedTo(QApplication::globalStrut());
+}
+
+QSize CSlider::minimumSizeHint() const {
+    QSize size = sizeHint();
+    if (orientation() == Qt::Horizontal)
+        size.setWidth(getSlideLength());
+    else
+        size.setHeight(getSlideLength());
+    return size;
+}
+
+void CSlider::moveHandle(int position) {
+    if (position == mHandlePosition)
+        return;
+    const QRect old = sliderRect();
+    mHandlePosition = position;
+    const QRect now = sliderRect();
+    update(QRegion(old).subtracted(QRegion(now)));
+    update(now);
+}
+
+void CSlider::moveSlider(int position) {
+    int p = std::clamp(position, 0, available());
+    const int v = valueFromPosition(p);
+    if (style()->styleHint(QStyle::SH_Slider_SnapToValue, nullptr, this))
+        p = positionFromValue(v);
+    moveHandle(p);
+    if (v != mHandleValue) {
+        mHandleValue = v;
+        emit sliderMoved(v);
+    }
+    if (hasTracking() && mHandleValue != value())
+        setValue(mHandleValue);
+}
+
+void CSlider::sliderChange(SliderChange change) {
+    if (mHandleValue != value()) {
+        mHandleValue = value();
+        moveHandle(positionFromValue(value()));
+    }
+    QAbstractSlider::sliderChange(change);
+}
+
+void CSlider::resizeEvent(QResizeEvent* event) {
+    QAbstractSlider::resizeEvent(event);
+    mHandlePosition = positionFromValue(value());
+    update();
+}
+
+void CSlider::paintEvent(QPaintEvent*) {}
+
+void CSlider::resetState() {
+    if (mRepeatTimer) {
+        mRepeatTimer->stop();
+        mRepeatTimer->disconnect(this);
+    }
+    switch (mState) {
+    case Dragging:
+        setValue(valueFromPosition(mHandlePosition));
+        emit sliderReleased();
+        break;
+    case Idle:
+    case PagingUp:
+    case PagingDown:
+        break;
+    default:
+        qWarning("CSlider: (%s) in wrong state",
+                 objectName().isEmpty() ? "unnamed" : qPrintable(objectName()));
+        break;
+    }
+    mState = Idle;
+}
+
+void CSlider::mousePressEvent(QMouseEvent* event) {
+    resetState();
+    mStartValue = mHandleValue;
+    const QRect handle = sliderRect();
+    if (event->button() == Qt::RightButton)
+        return;
+    emit alternativeDisplayBegin();
+    sliderChange(SliderValueChange);
+    const int at = along(event->pos());
+    if (handle.contains(event->pos())) {
+        mState = Dragging;
+        mClickOffset = at - mHandlePosition;
+        emit sliderPressed();
+    } else if (event->button() == Qt::MiddleButton) {
+        moveSlider(at - getSlideLength() / 2);
+        mState = Dragging;
+        mClickOffset = getSlideLength() / 2;
+    } else if (!isBound()) {
+        const bool before = at < mHandlePosition;
+        const bool rtl = orientation() == Qt::Horizontal && QApplication::isRightToLeft();
+        mState = (before != rtl) ? PagingDown : PagingUp;
+        setValue(mState == PagingDown ? value() - pageStep() : value() + pageStep());
+        if (!mRepeatTimer)
+            mRepeatTimer = new QTimer(this);
+        mRepeatTimer->disconnect(this);
+        connect(mRepeatTimer, &QTimer::timeout, this, &CSlider::repeatTimeout);
+        mRepeatTimer->setSingleShot(true);
+        mRepeatTimer->start(300);
+    }
+    update(sliderRect());
+}
+
+void CSlider::repeatTimeout() {
+    mRepeatTimer->disconnect(this);
+    if (mState == PagingUp)
+        connect(mRepeatTimer, &QTimer::timeout, this, &CSlider::addStep);
+    else
+        connect(mRepeatTimer, &QTimer::timeout, this, &CSlider::subtractStep);
+    mRepeatTimer->setSingleShot(false);
+    mRepeatTimer->start(100);
+}
+
+void CSlider::mouseMoveEvent(QMouseEvent* event) {
+    if (mState != Dragging)
+        return;
+    if (!isBound()) {
+        const int m = style()->pixelMetric(QStyle::PM_MaximumDragDistance, nullptr, this);
+        if (m >= 0) {
+            const QRect r = orientation() == Qt::Horizontal
+                                ? QRect(-m, -2 * m / 3, width() + 2 * m, height() + 3 * m)
+                                : QRect(-2 * m / 3, -m, width() + 3 * m, height() + 2 * m);
+            if (!r.contains(event->pos())) {
+                moveHandle(positionFromValue(mStartValue));
+                return;
+            }
+        }
+    }
+    moveSlider(along(event->pos()) - mClickOffset);
+}
+
+void CSlider::mouseReleaseEvent(QMouseEvent*) {
+    resetState();
+    emit alternativeDisplayEnd();
+    update(sliderRect());
+}
+
+void CSlider::wheelEvent(QWheelEvent* event) {
+    if (!rect().contains(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+    const qint64 steps = qint64(mHorDir ? delta : -delta) * std::max(pageStep(), singleStep()) / 120;
+    if (steps == 0)
+        return;
+    const qint64 flipped = applyFlipedTransformation(value(), minimum(), maximum()) + steps;
+    const int bounded = static_cast<int>(std::clamp<qint64>(flipped, INT_MIN / 2, INT_MAX / 2));
+    setValue(applyFlipedTransformation(bounded, minimum(), maximum()));
+    event->accept();
+    focusEditorWindow();
+}
+
+void CSlider::focusEditorWindow() {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (dynamic_cast<IEditorExtensions*>(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+void CSlider::keyPressEvent(QKeyEvent* event) {
+    const int saved = mState;
+    mState = Dragging;
+    const bool sloppy = style()->styleHint(QStyle::SH_Slider_SloppyKeyEvents, nullptr, this);
+    const bool vertical = orientation() == Qt::Vertical;
+    switch (event->key()) {
+    case Qt::Key_Home:
+        setValue(mHorDir ? minimum() : maximum());
+        break;
+    case Qt::Key_End:
+        setValue(mHorDir ? maximum() : minimum());
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (sloppy || vertical)
+            setValue(value() + (event->key() == Qt::Key_Up ? singleStep() : -singleStep()));
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (sloppy || !vertical)
+            setValue(value() + (event->key() == Qt::Key_Right ? singleStep() : -singleStep()));
+        break;
+    case Qt::Key_PageUp:
+        setValue(value() - pageStep());
+        break;
+    case Qt::Key_PageDown:
+        setValue(value() + pageStep());
+        break;
+    default:
+        mState = saved;
+        event->ignore();
+        return;
+    }
+    mState = saved;
+    event->accept();
+}

@@ -1,0 +1,100 @@
+#include "TBoundValue.h"
+
+#include "K_Guard.h"
+#include "MainThread.h"
+#include "TParamInfo.h"
+
+#include <cmath>
+#include <limits>
+
+namespace TBoundValue {
+
+bool repostOffGuiThread(TMemProxy& proxy, int operation, quint32 extra, std::atomic<int>* pendingEmits) {
+    if (NS_Utilities::mainThreadRunning())
+        return false;
+    if (pendingEmits && operation == kRefresh && extra == 1)
+        pendingEmits->fetch_add(1);
+    MAPI_postObserverEvent(proxy.mMemAPI, &proxy);
+    return true;
+}
+
+int valueForOperation(TMemProxy& proxy, const quint8* data, int operation) {
+    IMemAPI* api = proxy.mMemAPI;
+    int value = api->MAPI_getIndParam(proxy.element, proxy.param, proxy.channel, false, nullptr);
+    // Copy and paste hand the stream through the data pointer.
+    auto* stream = const_cast<QDataStream*>(reinterpret_cast<const QDataStream*>(data));
+    switch (operation) {
+    case kPaste:
+        if (stream) {
+            TParamInfoReader record(stream);
+            if (stream->status() == QDataStream::Ok &&
+                api->MAPI_identicalElements(proxy.element, proxy.param, record.param, nullptr))
+                value = record.value;
+        }
+        break;
+    case kCopy:
+        if (stream)
+            TParamInfoWriter(proxy, value, stream);
+        break;
+    case kAltDefault: {
+        int missing = 0;
+        const int alternative =
+            api->MAPI_getIndParamDefault(proxy.element, proxy.param, proxy.channel, true, &missing);
+        value = missing == 0
+                    ? alternative
+                    : api->MAPI_getIndParamDefault(proxy.element, proxy.param, proxy.channel, false, nullptr);
+        break;
+    }
+    case kDefault:
+        value = api->MAPI_getIndParamDefault(proxy.element, proxy.param, proxy.channel, false, nullptr);
+        break;
+    default:
+        break;
+    }
+    return value;
+}
+
+int writeAndReadBack(TMemProxy& proxy, int value) {
+    IMemAPI* api = proxy.mMemAPI;
+    api->MAPI_setIndParam(proxy.element, proxy.param, proxy.channel, value, api->MAPI_dirtyAllFlags(nullptr),
+                          IMemAPI::ePostToConsole);
+    return api->MAPI_getIndParam(proxy.element, proxy.param, proxy.channel, false, nullptr);
+}
+
+int indexForNumber(TMemProxy& proxy, int tableId, double number) {
+    IMemAPI* api = proxy.mMemAPI;
+    float asFloat = 0.0f;
+    if (std::isfinite(number))
+        asFloat = static_cast<float>(std::fmax(std::fmin(number, 3.0e38), -3.0e38));
+    const int index = api->MAPI_getIndFloatParam(tableId, asFloat, 0);
+    if (proxy.isUndoEnable())
+        api->MAPI_save4undo(&proxy);
+    return index;
+}
+
+QString displayText(TMemProxy& proxy, int tableId, int value, int variant, QPixmap* image) {
+    QString text;
+    proxy.mMemAPI->MAPI_getDisplayStringForValue(static_cast<short>(proxy.first + proxy.channel), tableId,
+                                                 &text, image, value, variant, proxy.element, proxy.param);
+    return text;
+}
+
+bool readRange(TMemProxy& proxy, int* minimum, int* maximum) {
+    if (!proxy.memAPIReady() || !proxy.mMemAPI)
+        return false;
+    *minimum = proxy.mMemAPI->MAPI_getIndParamMin(proxy.element, proxy.param, proxy.channel, nullptr);
+    *maximum = proxy.mMemAPI->MAPI_getIndParamMax(proxy.element, proxy.param, proxy.channel, nullptr);
+    return true;
+}
+
+int toIntSafe(double value, int fallback) {
+    if (!std::isfinite(value))
+        return fallback;
+    if (value >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+} // namespace TBoundValue

@@ -1,0 +1,42 @@
+// The binding steps that every parameter-bound widget shares: the off-thread re-post, the value of
+// a refresh, default, paste, copy or alternative default, the write that shows the value read
+// back, numeric entry and the display text. Widgets call these instead of keeping a copy each.
+#pragma once
+
+#include "TMemProxy.h"
+
+#include <QPixmap>
+#include <QString>
+
+#include <atomic>
+
+namespace TBoundValue {
+
+enum Operation { kRefresh = 0, kDefault = 1, kPaste = 2, kCopy = 3, kAltDefault = 4 };
+
+// Off the GUI thread: counts a refresh with extra 1 in *pendingEmits (when given), posts one
+// marshalled refresh and answers true; the caller returns. On the GUI thread: false.
+bool repostOffGuiThread(TMemProxy& proxy, int operation, quint32 extra, std::atomic<int>* pendingEmits);
+
+// The value the operation shows: the memory's, the copied record's when it is of the same
+// parameter (paste), the default or the alternative default (the default when there is none).
+// A copy writes the widget's record to the stream. The proxy must be ready and assigned.
+int valueForOperation(TMemProxy& proxy, const quint8* data, int operation);
+
+// Writes value with every dirty flag and post action 1; answers the value memory then holds.
+int writeAndReadBack(TMemProxy& proxy, int value);
+
+// The value index of a typed number in the display table; pushes one undo snapshot first when the
+// proxy allows undo. -1 when the table has no such number.
+int indexForNumber(TMemProxy& proxy, int tableId, double number);
+
+// The display text (or image) of value for the proxy's address in table tableId.
+QString displayText(TMemProxy& proxy, int tableId, int value, int variant, QPixmap* image);
+
+// Runs the memory's read of minimum and maximum; answers false when the address is not ready.
+bool readRange(TMemProxy& proxy, int* minimum, int* maximum);
+
+// A double as an int without undefined behaviour: non-finite values give fallback, others clamp.
+int toIntSafe(double value, int fallback = 0);
+
+} // namespace TBoundValue

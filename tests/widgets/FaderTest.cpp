@@ -1,0 +1,163 @@
+#include "CFader.h"
+#include "WidgetTestSupport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace widgettest;
+
+namespace {
+
+// A slider without a binding: pages on clicks beside its handle.
+class PlainSlider : public CSlider {
+public:
+    explicit PlainSlider(QWidget* parent) : CSlider(0, 100, 10, 50, Qt::Vertical, parent) {}
+    int applyFlipedTransformation(int value, int, int) const override { return value; }
+    int tableId() const override { return 0; }
+    QRect sliderRect() const override { return QRect(0, handlePosition(), width(), 10); }
+    int getSlideLength() const override { return 10; }
+};
+
+class FaderTest : public WidgetTest {
+protected:
+    CFader* fader(const QString& address = QString()) {
+        auto* f = new CFader(window.get());
+        QPixmap thumb(20, 20);
+        thumb.fill(Qt::white);
+        f->setThumbImage(thumb);
+        f->setFlipValues(true);
+        f->setTableId(3);
+        f->resize(20, 220);
+        if (!address.isEmpty())
+            f->setNamedAddress(address);
+        window->show();
+        return f;
+    }
+    void wheel(QWidget* w, int delta) {
+        QWheelEvent event(QPointF(5, 100), QPointF(w->mapToGlobal(QPoint(5, 100))), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w, &event);
+    }
+};
+
+TEST_F(FaderTest, WheelMovesTenPerNotchAndKeepsFractionsWhole) {
+    struct Case {
+        int delta, moved;
+    };
+    for (const Case& c : {Case{120, 10}, Case{40, 3}, Case{11, 0}, Case{-120, -10}}) {
+        auto* f = fader();
+        f->setValue(500);
+        wheel(f, c.delta);
+        EXPECT_EQ(f->value(), 500 + c.moved) << c.delta;
+        delete f;
+    }
+}
+
+TEST_F(FaderTest, FlippedFaderHasItsMaximumAtTheTopAndEmptyRangeAtTheBottom) {
+    auto* f = fader();
+    f->setValue(1023);
+    EXPECT_EQ(f->handlePosition(), 0);
+    f->setValue(0);
+    EXPECT_EQ(f->handlePosition(), f->available());
+    f->setRange(4, 4);
+    EXPECT_EQ(f->positionFromValue(4), f->available());
+    // A non-fader element maps linearly, mirrored around 0.
+    f->setRange(-180, 180);
+    EXPECT_EQ(f->positionFromValue(180), 0);
+    EXPECT_EQ(f->positionFromValue(-180), f->available());
+    EXPECT_EQ(f->positionFromValue(0), f->available() / 2);
+}
+
+TEST_F(FaderTest, ClickBesideTheThumbDoesNotMoveAFaderButPagesASlider) {
+    auto* f = fader();
+    f->setValue(500);
+    QTest::mouseClick(f, Qt::LeftButton, Qt::NoModifier, QPoint(5, 2));
+    EXPECT_EQ(f->value(), 500);
+    // A right press does nothing.
+    QTest::mousePress(f, Qt::RightButton, Qt::NoModifier, QPoint(5, f->handlePosition() + 5));
+    EXPECT_EQ(f->state(), CSlider::Idle);
+
+    auto* slider = new PlainSlider(window.get());
+    slider->resize(20, 210);
+    window->show();
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, QPoint(5, 205));
+    EXPECT_EQ(slider->value(), 60);
+    QTimer* repeat = slider->repeatTimer();
+    ASSERT_NE(repeat, nullptr);
+    EXPECT_EQ(repeat->interval(), 300);
+    EXPECT_TRUE(repeat->isSingleShot());
+    fire(repeat);
+    EXPECT_EQ(repeat->interval(), 100);
+    EXPECT_FALSE(repeat->isSingleShot());
+    fire(repeat);
+    EXPECT_EQ(slider->value(), 70);
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(5, 205));
+    EXPECT_FALSE(repeat->isActive());
+}
+
+TEST_F(FaderTest, DragWritesEveryIntermediateValueAndTextFollows) {
+    auto* f = fader(QStringLiteral("FEkInputFader/kFader"));
+    api->MAPI_assignServer(window.get(), 0);
+    QSignalSpy texts(f, &CFader::textualValueChange);
+    QSignalSpy begins(f, &CSlider::alternativeDisplayBegin), ends(f, &CSlider::alternativeDisplayEnd);
+    api->clearWrites();
+    const int start = f->handlePosition() + 5;
+    QTest::mousePress(f, Qt::LeftButton, Qt::NoModifier, QPoint(5, start));
+    for (int y = start - 1; y >= start - 40; --y) {
+        QMouseEvent move(QEvent::MouseMove, QPoint(5, y), f->mapToGlobal(QPoint(5, y)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f, &move);
+    }
+    QTest::mouseRelease(f, Qt::LeftButton, Qt::NoModifier, QPoint(5, start - 40));
+    const auto writes = api->writes();
+    ASSERT_GE(writes.size(), 20u);
+    for (const Write& w : writes) {
+        EXPECT_EQ(w.flags, 2047u);
+        EXPECT_EQ(w.post, 1);
+    }
+    EXPECT_EQ(writes.back().value, read(elem::kInputFader, 0, 0));
+    EXPECT_EQ(f->value(), read(elem::kInputFader, 0, 0));
+    EXPECT_GE(texts.count(), int(writes.size()));
+    EXPECT_EQ(begins.count(), 1);
+    EXPECT_EQ(ends.count(), 1);
+}
+
+TEST_F(FaderTest, TextArrivesFiftyMillisecondsLaterWhileSignalsAreBlocked) {
+    auto* f = fader(QStringLiteral("FEkInputFader/kFader"));
+    set(elem::kInputFader, 0, 0, 640);
+    QSignalSpy texts(f, &CFader::textualValueChange);
+    api->MAPI_assignServer(window.get(), 0);
+    EXPECT_EQ(f->value(), 640);
+    EXPECT_TRUE(api->writes().empty());
+    // A change while the window holds the fader's signals (as binding does).
+    f->blockSignals(true);
+    set(elem::kInputFader, 0, 0, 700);
+    f->blockSignals(false);
+    EXPECT_EQ(f->value(), 700);
+    auto* timer = f->findChild<QTimer*>(QStringLiteral("textDelay"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), CFader::kTextDelayMs);
+    const int before = texts.count();
+    fire(timer);
+    EXPECT_EQ(texts.count(), before + 1);
+}
+
+TEST_F(FaderTest, NumericEntryAndDisabledThumb) {
+    auto* f = fader(QStringLiteral("FEkInputFader/kFader"));
+    api->MAPI_assignServer(window.get(), 0);
+    const int index = api->MAPI_getIndFloatParam(3, -10.0f, 0);
+    ASSERT_GE(index, 0);
+    f->acceptNum(-10.0);
+    EXPECT_EQ(read(elem::kInputFader, 0, 0), index);
+    EXPECT_EQ(api->undoStores().undoCount(), 1);
+    f->setnSubImages(2);
+    EXPECT_EQ(f->thumbFrame(), 0);
+    f->setEnabled(false);
+    EXPECT_EQ(f->thumbFrame(), 1);
+    f->setnSubImages(0);
+    QImage target(20, 220, QImage::Format_ARGB32);
+    f->render(&target); // a frameless thumb draws nothing and does not crash
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#include "ImageManifest.h"
+#include "QtTestApp.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ImageGen::Manifest manifest() {
+    ImageGen::Manifest m;
+    QString error;
+    EXPECT_TRUE(ImageGen::readManifest(QStringLiteral(K9RX_IMAGE_MANIFEST), &m, &error)) << qPrintable(error);
+    return m;
+}
+
+TEST(ManifestTest, EveryImageNamedInTheSourcesIsListed) {
+    const ImageGen::Manifest m = manifest();
+    const QRegularExpression name(QStringLiteral(":/img/([a-z0-9_]+\\.png)"));
+    QDirIterator it(QStringLiteral(K9RX_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int seen = 0;
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto match = name.globalMatch(text); match.hasNext();) {
+            const QString used = match.next().captured(1);
+            ++seen;
+            EXPECT_NE(m.find(used), nullptr) << qPrintable(file.fileName()) << ": " << qPrintable(used);
+        }
+    }
+    RecordProperty("images_named_in_sources", seen);
+}
+
+TEST(ManifestTest, EveryGeneratedImageHasItsManifestSize) {
+    testApp();
+    const ImageGen::Manifest m = manifest();
+    ASSERT_FALSE(m.images.isEmpty());
+    for (const ImageGen::ImageEntry& e : m.images) {
+        QImage image(QStringLiteral(":/img/") + e.name);
+        ASSERT_FALSE(image.isNull()) << qPrintable(e.name);
+        EXPECT_EQ(image.size(), e.imageSize()) << qPrintable(e.name);
+    }
+}
+
+TEST(ManifestTest, FramesDifferVisibly) {
+    testApp();
+    QImage knob(QStringLiteral(":/img/k9rx_slch_knob_pan_61.png"));
+    ASSERT_EQ(knob.height(), 25 * 61);
+    EXPECT_NE(knob.copy(0, 0, 25, 25), knob.copy(0, 60 * 25, 25, 25));
+    QImage button(QStringLiteral(":/img/k9rx_slch_btn_on_l.png"));
+    // Lit and unlit faces differ at the face's edge.
+    EXPECT_NE(button.pixelColor(2, 5), button.pixelColor(2, 11 + 5));
+}
+
+TEST(ManifestTest, BadLinesAreRefusedWithFileAndLine) {
+    struct Case {
+        const char* text;
+        int line;
+    };
+    const char* style = "style knob panel=#000000\n";
+    const Case cases[] = {
+        {"image a.png 10x10 1 1 down knob\n", 2},                  // no source
+        {"image a.png 10x0 1 1 down knob source=\"x\"\n", 2},      // zero height
+        {"image a.png 10x10 0 1 down knob source=\"x\"\n", 2},     // zero frames
+        {"image a.png 10x10 1 1 sideways knob source=\"x\"\n", 2}, // direction
+        {"image a.png 10x10 1 1 down widget source=\"x\"\n", 2},   // kind
+        {"image A.PNG 10x10 1 1 down knob source=\"x\"\n", 2},     // name
+        {"image a.png 10x10 1 1 down knob source=\"x\nimage a.png 1x1 1 1 down knob chosen=\"y\"\n", 2},
+        {"image a.png 10x10 1 1 down knob source=\"x\"\nimage a.png 1x1 1 1 down knob chosen=\"y\"\n", 3},
+        {"image a.png 10x10 1 1 down lamp source=\"x\"\n", 2}, // no style for the kind
+        {"image a.png 100000x10 1 1 down knob source=\"x\"\n", 2},
+    };
+    for (const Case& c : cases) {
+        ImageGen::Manifest m;
+        QString error;
+        EXPECT_FALSE(ImageGen::parseManifest(QString::fromLatin1(style) + QString::fromLatin1(c.text),
+                                             QStringLiteral("m.txt"), &m, &error))
+            << c.text;
+        EXPECT_TRUE(error.startsWith(QStringLiteral("m.txt:%1: ").arg(c.line))) << qPrintable(error);
+        EXPECT_TRUE(m.images.isEmpty());
+    }
+}
+
+TEST(ManifestTest, GeneratorWritesNothingForABadManifest) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString manifestPath = dir.filePath(QStringLiteral("manifest.txt"));
+    QFile file(manifestPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "style knob panel=#000000 track=#111111 arc=#222222 body=#333333 rim=#444444 highlight=#555555 "
+        "pointer=#ffffff\n"
+        "image good.png 10x10 2 1 down knob chosen=\"test\"\n"
+        "image bad.png 10x10 2 1 down knob\n");
+    file.close();
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(K9RX_IMAGEGEN), {manifestPath, out});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_TRUE(QString::fromLocal8Bit(tool.readAllStandardError()).contains(manifestPath + ":3:"));
+    EXPECT_FALSE(QDir(out).exists());
+}
+
+} // namespace
