@@ -162,6 +162,7 @@ public:
         return 0;
     }
 
+    const QUuid& clsid() const { return m_clsid; }
     QUuid serviceId;
     int service = 0;
     int initialized = 0;
