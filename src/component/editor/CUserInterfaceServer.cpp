@@ -243,7 +243,10 @@ std::int32_t CUserInterfaceServer::CS_closeEditor(QWidget* window) {
         return kFailed;
     QPointer<CUserInterfaceServer> guard(this);
     if (window) {
+        // An editor in a workspace frame closes with its frame, which then deletes itself.
         QPointer<QWidget> target(window);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+            target = sub;
         guardedWindowAction([&] {
             if (target)
                 target->close();
@@ -482,7 +485,10 @@ void CUserInterfaceServer::editor_helper(bool wrap, std::uint32_t subId, TAddOnD
                 if (wrap) {
                     auto* sub = new EditorMdiSubWindow(m_workspace.data());
                     sub->setAttribute(Qt::WA_DeleteOnClose);
-                    sub->setWindowFlags(sub->windowFlags() | window->windowFlags());
+                    Qt::WindowFlags frameFlags = sub->windowFlags() | window->windowFlags();
+                    if (window->minimumSize() == window->maximumSize())
+                        frameFlags &= ~Qt::WindowMaximizeButtonHint;
+                    sub->setWindowFlags(frameFlags);
                     sub->setWidget(window);
                     m_workspace->addSubWindow(sub, sub->windowFlags());
                     resizeSubWindow(window);

@@ -130,6 +130,8 @@ public:
     }
     QWidget* GP_create(int subId, int* result) override {
         ++created;
+        if (onCreate)
+            onCreate(subId);
         const EditorSpec* spec = nullptr;
         for (std::size_t i = 0; i < m_editors.size(); ++i)
             if ((m_editors[i].instanceSubId ? m_editors[i].instanceSubId : static_cast<int>(i) + 1) == subId)
@@ -165,6 +167,7 @@ public:
     const QUuid& clsid() const { return m_clsid; }
     QUuid serviceId;
     int service = 0;
+    std::function<void(int)> onCreate;
     int initialized = 0;
     int created = 0;
     std::vector<std::uint32_t> uiEvents;
