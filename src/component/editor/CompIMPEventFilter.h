@@ -50,8 +50,8 @@ public:
     // The pusher's delivery run.
     void pushEvents();
     // Delivers one event to every port object of its input port when it is a complete
-    // system-exclusive message.
-    void pushEvent(const DW2Host::tagMPEVENT& event);
+    // system-exclusive message. Virtual so that a measurement can see each delivery.
+    virtual void pushEvent(const DW2Host::tagMPEVENT& event);
 
     // Created with the first batch of events; null before.
     MPEventBuffer* buffer() const { return m_buffer.get(); }
