@@ -31,7 +31,9 @@ void write(QDataStream& stream, const TWindowStateRecord& record);
 void writeEnd(QDataStream& stream);
 
 // Reads records up to the closing one (or the end of the stream), at most kMaxRecords of them;
-// records past the bound are read and dropped. Rectangles come back clamped.
+// records past the bound are read and dropped. Rectangles come back clamped. Every value is a
+// plain value (numbers, texts, byte arrays, dates, geometry); a container or a type of its own
+// ends the list as damage.
 QVector<TWindowStateRecord> read(QDataStream& stream);
 
 // A rectangle as the reopening uses it: a top equal to the bottom becomes a height of 100, then

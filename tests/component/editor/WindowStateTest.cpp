@@ -208,6 +208,20 @@ TEST(WindowStateRecordsTest, ReadingIsBoundedAndRectanglesAreClamped) {
     for (const Case& c : cases)
         EXPECT_EQ(WindowStateRecords::sanitized(c.in), c.out) << c.in.x() << "," << c.in.y();
 
+    // A container claiming four thousand million elements is refused before Qt reserves them.
+    QByteArray hostile;
+    {
+        QDataStream out(&hostile, QIODevice::WriteOnly);
+        out.setVersion(6);
+        WindowStateRecords::write(out, many.first());
+        out << QVariant(QStringLiteral("1;{x}")) << QVariant(QRect(1, 1, 5, 5));
+        out << quint32(2) << quint32(0xFFFFFFFF); // a list of the older numbering
+    }
+    QDataStream hostileStream(hostile);
+    hostileStream.setVersion(6);
+    EXPECT_EQ(WindowStateRecords::read(hostileStream).size(), 1);
+    EXPECT_NE(hostileStream.status(), QDataStream::Ok);
+
     QByteArray cut = recordsOf({many.first()});
     cut.chop(10);
     QDataStream shortStream(cut);
