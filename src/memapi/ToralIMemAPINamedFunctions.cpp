@@ -69,19 +69,31 @@ int32_t ToralIMemAPI::libraryAction(const TLibAction& action) {
     case Fn::kFnRecall:
         return library->Recall(static_cast<uint16_t>(action.variant), static_cast<uint16_t>(action.channel),
                                entry, flags, false, 0);
+    case Fn::kFnStoreUndo:
+        return library->StoreUndo(flags, 0);
+    case Fn::kFnRecallUndo:
+        return library->RecallUndo(flags, false, 0);
+    case Fn::kFnCopy:
+        return library->EditCopy(entry, flags, 0);
+    case Fn::kFnPaste:
+        return library->EditPaste(static_cast<uint16_t>(action.third), flags, 0);
     case Fn::kFnClear:
+        // The console clears a scene whatever its protection; the scene list is cleared by its edit.
+        if (action.kind == CLibraryBase::kLibScene)
+            return library->EditClear(entry, true, flags, 0);
         return library->Clear(entry, flags, 0);
+    case Fn::kFnCut:
+        return library->EditCut(entry, false, flags, 0);
+    case Fn::kFnInsert:
+        return library->EditInsert(static_cast<uint16_t>(action.third), flags, 0);
+    case Fn::kFnEditUndo:
+        return library->EditUndo(flags, 0);
     case Fn::kFnAttribute:
-        if (action.element == elem::kBackupLibraryAttribute &&
-            action.param == param::kBackupLibraryAttribute::kAttribute)
-            return library->SetProtect(entry, (action.value & 1) != 0, flags, 0);
-        if (library->GetProtect(entry))
-            return kMemProtected;
-        return library->ReplaceIndParam(entry, static_cast<uint32_t>(action.element),
-                                        static_cast<uint32_t>(action.param),
-                                        static_cast<uint32_t>(action.attributeChannel), action.value);
+        return library->SetIndParam(entry, static_cast<uint32_t>(action.element),
+                                    static_cast<uint32_t>(action.attributeChannel),
+                                    static_cast<uint32_t>(action.param), action.value, flags, false, 0);
     default:
-        // The scene library's undo buffers and edits arrive with the scene library.
+        // A move is not taken from the console.
         return kMemNotAvailable;
     }
 }

@@ -119,6 +119,15 @@ CASES = [
      "layouts.txt", 8, "split rows carry no bit parameters"),
     ("older version without converter", replace("layouts.txt", " converter=SceneElements0Converter", ""),
      "layouts.txt", 4, "needs a converter name"),
+    ("converter fill beyond the element's channels",
+     replace("layouts.txt", "vertable SceneVerTable\n", "vertable SceneVerTable\nfill kFader kFader 3-4 1\n"),
+     "layouts.txt", 2, "beyond 'kFader''s 4"),
+    ("converter fill with too few values",
+     replace("layouts.txt", "vertable SceneVerTable\n", "vertable SceneVerTable\nfill kFader kFader 0-2 1,2\n"),
+     "layouts.txt", 2, "2 values for 3 channels"),
+    ("converter force inside a version",
+     replace("layouts.txt", "  channels kFader 0-1 2\n", "  channels kFader 0-1 2\nforce kFader kFader 0 1\n"),
+     "layouts.txt", 6, "belongs to a vertable, before its versions"),
     ("deliver filter beyond its table", replace("libraries.txt", "filter=1", "filter=7"),
      "libraries.txt", 2, "filter index 7 beyond its table"),
     ("version table without a user", replace("blocks.txt", "PartVerTable", "SceneVerTable"),
@@ -158,7 +167,7 @@ class TablegenRefusesBadData(unittest.TestCase):
             self.assertEqual(sorted(os.listdir(out)), sorted(
                 ["MemIds.h", "MemTables.cpp", "MemLayouts.h", "MemLayouts.cpp", "MemNames.h", "MemNames.cpp",
                  "FaderTable.h", "FaderTable.cpp", "EffectTable.h", "EffectTable.cpp", "DefaultImages.h",
-                 "DefaultImages.cpp"]))
+                 "DefaultImages.cpp", "MemConverters.h", "MemConverters.cpp"]))
 
     def test_bad_data(self):
         for what, edit, name, line, fragment in CASES:

@@ -361,6 +361,11 @@ class VerTable:
         self.name = name
         self.line = line
         self.versions = {}
+        # What every converter of the table writes other than by carrying a value over:
+        # (element, param, [(channel, value)], line) for fill and force, (element, param, from, to) for spread.
+        self.fills = []
+        self.forces = []
+        self.spreads = []
 
     @property
     def current(self):
@@ -443,6 +448,11 @@ def read_layouts(path, elements):
                 version.kinds = list(table.versions[base].kinds)
             table.versions[number] = version
             continue
+        if indent == 0 and word in ("fill", "force", "spread"):
+            if table is None or version is not None:
+                raise DataError(path, line, f"'{word}' belongs to a vertable, before its versions")
+            read_conversion_value(path, line, tokens, table, by_name)
+            continue
         if version is None:
             raise DataError(path, line, "layout row outside a version")
         if word in ("drop", "params", "channels", "flags", "kind"):
@@ -462,6 +472,33 @@ def read_layouts(path, elements):
             if number != t.current and not v.converter:
                 raise DataError(path, v.line, f"version {number} of {name} needs a converter name")
     return tables, order
+
+
+def read_conversion_value(path, line, tokens, table, by_name):
+    """fill|force <element> <parameter> <first>[-<last>] <value>[,<value>...]; spread <element> <parameter> <from> <to>"""
+    word = tokens[0]
+    if len(tokens) != 5:
+        raise DataError(path, line, f"expected '{word} <element> <parameter> ...' with two more fields")
+    element = find_element(path, line, by_name, tokens[1])
+    param = resolve_param(path, line, element, tokens[2])
+    if word == "spread":
+        bits = [parse_int(path, line, t, "bit") for t in tokens[3:5]]
+        if not all(0 <= b < 32 for b in bits):
+            raise DataError(path, line, "bits are 0 to 31")
+        table.spreads.append((element.index, param, bits[0], bits[1]))
+        return
+    first, _, last = tokens[3].partition("-")
+    first = parse_int(path, line, first, "channel")
+    last = parse_int(path, line, last, "channel") if last else first
+    if not 0 <= first <= last < element.channels:
+        raise DataError(path, line, f"channels {tokens[3]} beyond '{element.name}''s {element.channels}")
+    values = [parse_int(path, line, v, "value") for v in tokens[4].split(",")]
+    if len(values) == 1:
+        values = values * (last - first + 1)
+    if len(values) != last - first + 1:
+        raise DataError(path, line, f"{len(values)} values for {last - first + 1} channels")
+    entry = (element.index, param, list(zip(range(first, last + 1), values)), line)
+    (table.fills if word == "fill" else table.forces).append(entry)
 
 
 def read_row(path, line, tokens, by_name):

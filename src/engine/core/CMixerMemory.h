@@ -6,6 +6,7 @@
 #include "CStackedCallback.h"
 #include "MemCallback.h"
 #include "MemoryGlobal.h"
+#include "Scene0ModelProcs.h"
 #include "TableGlobal.h"
 
 #include <cstdint>
@@ -89,6 +90,9 @@ public:
     // The hook that cancels the console screen's pop-up before a block is delivered.
     void SetLcdPopupCancelProc(LcdPopupCancelProc proc) { mLcdPopupCancel = proc; }
     LcdPopupCancelProc GetLcdPopupCancelProc() const { return mLcdPopupCancel; }
+    // Scene 0's model fix-ups; an empty record until the scene rules set theirs.
+    void SetScene0ModelProcs(const TScene0ModelProcs& procs) { mScene0ModelProcs = procs; }
+    const TScene0ModelProcs& GetScene0ModelProcs() const { return mScene0ModelProcs; }
 
     // Shared state of the elements and of the stored blocks, one each per memory.
     TElementGlobal* GetElementGlobal() const { return mElementGlobal; }
@@ -125,6 +129,7 @@ private:
     std::unique_ptr<TCollectionShared> mCollectionShared;
     TableGlobal mTables;
     LcdPopupCancelProc mLcdPopupCancel = nullptr;
+    TScene0ModelProcs mScene0ModelProcs;
     // Blocks served from the heap because their area was full; freed with the memory.
     std::vector<std::unique_ptr<uint64_t[]>> mOverflowBlocks;
 };

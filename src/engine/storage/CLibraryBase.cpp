@@ -263,9 +263,12 @@ uint16_t CLibraryBase::GetUndoStatus() {
     const uint16_t support = GetUndoSupport();
     if (support == 0)
         return 0;
-    uint16_t status = static_cast<uint16_t>(GetLibParam(lp::kLibUndoStatus));
+    uint16_t status = static_cast<uint16_t>(GetLibParam(lp::kLibUndoStatus) & 7);
     if ((support & 2) && KeySelectPreview())
         status = static_cast<uint16_t>(status & ~2u);
+    // Bit 3 while an edit can be undone, as the undo numbers' limits expect of every undo kind.
+    if ((support & 8) && GetLibParam(lp::kLibEditUndoStatus) != 0)
+        status = static_cast<uint16_t>(status | 8u);
     return status;
 }
 

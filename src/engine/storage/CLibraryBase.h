@@ -42,6 +42,14 @@ enum : uint16_t {
 
 constexpr uint32_t kLibTitleLength = 16;
 
+// A scene's link to an entry of another library: the scene element that holds it, the linked
+// library and the callback kind that announces a change.
+struct LinkField {
+    uint32_t element;
+    uint32_t library;
+    uint32_t callback;
+};
+
 class CLibraryBase : public CCollectionBase {
 public:
     // Library indexes (ELibKind), as the descriptor tables number them.
@@ -125,10 +133,37 @@ public:
     virtual uint16_t GetNumLibrary();
     // Bits 0x1 store, 0x2 recall, 0x4 clear undo and 0x8 the edit set, where present.
     virtual uint16_t GetUndoSupport();
-    // Bits 0x1 store, 0x2 recall and 0x4 clear undo available.
+    // Bits 0x1 store, 0x2 recall, 0x4 clear and 0x8 edit undo available.
     virtual uint16_t GetUndoStatus();
     virtual int16_t InitSortTable();
     virtual uint16_t GetIndSortTableData(uint16_t number);
+
+    // Undo of the last store, recall and clear (CLibraryUndo.cpp). Each is one step that a
+    // second call takes back again.
+    virtual int16_t StoreUndo(uint32_t mask, int source);
+    virtual int16_t RecallUndo(uint32_t mask, bool forceCurrent, int source);
+    virtual int16_t ClearUndo(uint32_t mask, int source);
+    virtual int16_t CopyRecallUndoBuffer(uint16_t variant, uint16_t channel, bool undo, uint32_t mask);
+    // Undo buffers by type: 1 store, 2 recall (the current one), 4 clear, 8 edit undo.
+    virtual int16_t GetUndoData(uint16_t type, uint8_t* destination, uint32_t length);
+    virtual int16_t SetUndoData(uint16_t type, const uint8_t* source, uint32_t length);
+
+    // The scene list's order and its editing (CLibraryEdit.cpp). Entries move by their raw
+    // indexes in the sort table; images stay in their slots.
+    virtual int16_t GetSortTable(uint8_t* destination, uint32_t length);
+    virtual uint8_t* GetSortTableAddress();
+    virtual uint32_t GetSortTableSize();
+    // Takes only a permutation that keeps every preset in place; else -6 and nothing changes.
+    virtual int16_t SetSortTable(const uint8_t* source, uint32_t length);
+    // Called before (after false) and after (after true) an edit moves the table; edit code 0
+    // cut, 1 insert, 2 undo of a cut, 3 undo of an insert.
+    virtual void EditTableChangeProc(bool after, uint16_t number, uint16_t editCode);
+    virtual int16_t EditCopy(uint16_t number, uint32_t mask, int source);
+    virtual int16_t EditPaste(uint16_t number, uint32_t mask, int source);
+    virtual int16_t EditClear(uint16_t number, bool force, uint32_t mask, int source);
+    virtual int16_t EditCut(uint16_t number, bool force, uint32_t mask, int source);
+    virtual int16_t EditInsert(uint16_t number, uint32_t mask, int source);
+    virtual int16_t EditUndo(uint32_t mask, int source);
     virtual void ValidateStoreUndo(uint16_t number);
     virtual void ValidateEditUndo(uint16_t number);
     // Address of entry `number`; -1 above the highest number, -3 without entry storage.
@@ -174,6 +209,77 @@ public:
     virtual int16_t SetBufferCheckSum(uint8_t* image);
     virtual bool CheckBufferCheckSum(const uint8_t* image);
 
+    // Single parameters, blocks and strings inside stored entries (CLibraryEntryParams.cpp).
+    // Scene entries are reached through the element pipeline on the stored scene, other entries
+    // through their image's layout. Protected entries refuse writes unless forced, except the
+    // entry's attribute.
+    virtual int16_t SetIndParam(uint16_t number, uint32_t element, uint32_t channel, uint32_t param,
+                                int32_t value, uint32_t mask, bool force, int source);
+    virtual int16_t GetIndParam(uint16_t number, uint32_t element, uint32_t channel, uint32_t param,
+                                int32_t* value);
+    virtual int16_t SetIndParamBlock(uint16_t number, uint32_t element, uint32_t param, uint32_t length,
+                                     const void* source, uint32_t mask, bool force);
+    virtual int16_t GetIndParamBlock(uint16_t number, uint32_t element, uint32_t param, uint32_t length,
+                                     void* destination);
+    virtual int16_t SetString(uint16_t number, uint32_t element, uint32_t channel, uint32_t first,
+                              uint32_t last, const char* text, uint32_t mask, bool force, int source);
+    virtual int16_t GetString(uint16_t number, uint32_t element, uint32_t channel, uint32_t first,
+                              uint32_t last, char* destination);
+    // Where a parameter's values lie inside a non-scene entry's image, and how many there are.
+    virtual int16_t GetIndParamBlockAddr(uint16_t number, uint32_t element, uint32_t param, uint8_t** pointer,
+                                         uint32_t* count);
+
+    // Scene header fields (CLibrarySceneFields.cpp): on a stored scene, on 0xFFFF (the current
+    // scene), and on a free scene image of `length` bytes held by the caller (the Buffer forms,
+    // -16 below a whole scene image).
+    virtual int16_t SetInPatch(uint16_t number, uint16_t patch, bool on, uint32_t mask);
+    virtual int16_t GetInPatch(uint16_t number, uint16_t* patch, bool* on);
+    virtual int16_t SetOutPatch(uint16_t number, uint16_t patch, bool on, uint32_t mask);
+    virtual int16_t GetOutPatch(uint16_t number, uint16_t* patch, bool* on);
+    virtual int16_t SetHALink(uint16_t number, uint16_t patch, bool on, uint32_t mask);
+    virtual int16_t GetHALink(uint16_t number, uint16_t* patch, bool* on);
+    // The comment is up to 32 characters; the reader writes 33 bytes.
+    virtual int16_t SetComment(uint16_t number, const char* text, uint32_t length, uint32_t mask, int source);
+    virtual int16_t GetComment(uint16_t number, char* text);
+    // Twenty message words and the transmit switch.
+    virtual int16_t SetMIDIMessage(uint16_t number, const uint16_t* words, bool transmit, uint32_t mask);
+    virtual int16_t GetMIDIMessage(uint16_t number, uint16_t* words, bool* transmit);
+    // Six bytes: year from 2000, month and day from 0, hour, minute, second.
+    virtual int16_t SetDateTime(uint16_t number, const uint8_t* record, uint32_t mask);
+    virtual int16_t GetDateTime(uint16_t number, uint8_t* record);
+    virtual int16_t SetGPIOutControl(uint16_t number, uint16_t port, int32_t value, uint32_t mask);
+    virtual int16_t GetGPIOutControl(uint16_t number, uint16_t port, int32_t* value);
+    virtual int16_t SetRemoteTransport(uint16_t number, int32_t assign, int32_t transport, uint32_t mask);
+    virtual int16_t GetRemoteTransport(uint16_t number, int32_t* assign, int32_t* transport);
+    virtual int16_t SetRecallSafeMaster(uint16_t number, bool on, uint32_t mask);
+    virtual int16_t GetRecallSafeMaster(uint16_t number, bool* on);
+    virtual int16_t GetRecallSafeMaster(uint16_t number, bool* on, bool* mode);
+
+    virtual int16_t SetBufferInPatch(uint8_t* image, uint32_t length, uint16_t patch, bool on);
+    virtual int16_t GetBufferInPatch(const uint8_t* image, uint32_t length, uint16_t* patch, bool* on);
+    virtual int16_t SetBufferOutPatch(uint8_t* image, uint32_t length, uint16_t patch, bool on);
+    virtual int16_t GetBufferOutPatch(const uint8_t* image, uint32_t length, uint16_t* patch, bool* on);
+    virtual int16_t SetBufferHALink(uint8_t* image, uint32_t length, uint16_t patch, bool on);
+    virtual int16_t GetBufferHALink(const uint8_t* image, uint32_t length, uint16_t* patch, bool* on);
+    virtual int16_t SetBufferComment(uint8_t* image, uint32_t length, const char* text, uint32_t textLength);
+    virtual int16_t GetBufferComment(const uint8_t* image, uint32_t length, char* text);
+    virtual int16_t SetBufferMIDIMessage(uint8_t* image, uint32_t length, const uint16_t* words,
+                                         bool transmit, uint32_t mask);
+    virtual int16_t GetBufferMIDIMessage(const uint8_t* image, uint32_t length, uint16_t* words,
+                                         bool* transmit);
+    virtual int16_t SetBufferDateTime(uint8_t* image, uint32_t length, const uint8_t* record);
+    virtual int16_t GetBufferDateTime(const uint8_t* image, uint32_t length, uint8_t* record);
+    virtual int16_t SetBufferGPIOutControl(uint8_t* image, uint32_t length, uint16_t port, int32_t value);
+    virtual int16_t GetBufferGPIOutControl(const uint8_t* image, uint32_t length, uint16_t port,
+                                           int32_t* value);
+    virtual int16_t SetBufferRemoteTransport(uint8_t* image, uint32_t length, int32_t assign,
+                                             int32_t transport);
+    virtual int16_t GetBufferRemoteTransport(const uint8_t* image, uint32_t length, int32_t* assign,
+                                             int32_t* transport);
+    virtual int16_t SetBufferRecallSafeMaster(uint8_t* image, uint32_t length, bool on);
+    virtual int16_t GetBufferRecallSafeMaster(const uint8_t* image, uint32_t length, bool* on);
+    virtual int16_t GetBufferRecallSafeMaster(const uint8_t* image, uint32_t length, bool* on, bool* mode);
+
     // Converts an output-channel entry image between variants (0 mix, 1 matrix, 2 stereo);
     // the destination holds the target variant's data size.
     void ConvertOutputLibrary(const uint8_t* source, uint16_t sourceVariant, uint8_t* destination,
@@ -201,6 +307,28 @@ protected:
     void RenewEntryCheckSum(uint8_t* image) const;
     bool KeySelectPreview() const;
     int16_t CheckChannel(uint16_t channel);
+    // Entry access helpers (CLibraryEntryParams.cpp, CLibrarySceneFields.cpp).
+    bool UsesScenePath(uint32_t element) const;
+    bool HasSceneImages() const;
+    int16_t CheckEntryWrite(uint16_t number, uint32_t element, uint32_t param, bool wholeElement, bool force);
+    int32_t ParamMax(uint32_t element, uint32_t param) const;
+    bool OmniOutTableES(uint16_t number, uint32_t element, uint32_t param, const uint8_t** table,
+                        uint32_t* count) const;
+    int16_t SetLinkField(const LinkField& field, uint16_t number, uint16_t patch, bool on, uint32_t mask);
+    int16_t GetLinkField(const LinkField& field, uint16_t number, uint16_t* patch, bool* on);
+    int16_t SetBufferLinkField(const LinkField& field, uint8_t* image, uint32_t length, uint16_t patch,
+                               bool on);
+    int16_t GetBufferLinkField(const LinkField& field, const uint8_t* image, uint32_t length, uint16_t* patch,
+                               bool* on);
+    // Sort-table entry k (number k − LibNumMin) and the moves of the list edits.
+    uint16_t SortEntry(uint32_t k) const;
+    void SetSortEntry(uint32_t k, uint16_t raw);
+    void RemoveFromOrder(uint16_t number); // the number's slot goes to the last number
+    void OpenGapInOrder(uint16_t number);  // the last number's slot comes to the number
+    uint32_t SortTableEntries() const;
+    bool HasEditSet() const;
+    // The slot of a stored number, by its raw index at this moment.
+    int16_t SlotOf(uint16_t number, uint8_t** slot);
     int16_t ResolveRecallNumber(uint16_t channel, uint16_t entry, uint16_t* number);
 
     const LibraryDesc* mHead = nullptr;

@@ -120,8 +120,9 @@ int16_t CLibraryBase::Store(uint16_t variant, uint16_t channel, uint16_t entry, 
     if (mStoreUndo && mStoreUndo->buffers[0]) {
         if (GetValidCache(n)) {
             std::memcpy(mStoreUndo->buffers[mStoreUndo->current], slot, mSlotSize);
-            SetLibParam(lp::kLibStoreUndoNum, n, mask);
+            // The status first: an undo number is held to the lowest entry while its undo is off.
             SetLibParam(lp::kLibUndoStatus, GetLibParam(lp::kLibUndoStatus) | 1, mask);
+            SetLibParam(lp::kLibStoreUndoNum, n, mask);
             mMemory->RaiseCallback(kCallbackLibUndoStatus, mask, mIndex, n, 0, 1);
             ClearEditUndo();
         } else {
@@ -276,8 +277,8 @@ int16_t CLibraryBase::Recall(uint16_t variant, uint16_t channel, uint16_t entry,
     }
     if (mRecallUndo && mRecallUndo->buffers[0] && mRecallUndo->buffers[1] && !KeySelectPreview()) {
         CollectParamsToBuffer(variant, channel, mRecallUndo->buffers[mRecallUndo->current], true);
-        SetLibParam(lp::kLibRecallUndoNum, GetLibParam(lp::kLibLast), mask);
         SetLibParam(lp::kLibUndoStatus, GetLibParam(lp::kLibUndoStatus) | 2, mask);
+        SetLibParam(lp::kLibRecallUndoNum, GetLibParam(lp::kLibLast), mask);
         SetLibParam(lp::kLibRecallUndoVariant, variant, mask);
         SetLibParam(lp::kLibRecallUndoCh, channel, mask);
     }
@@ -334,8 +335,8 @@ int16_t CLibraryBase::Clear(uint16_t number, uint32_t mask, int source) {
         uint8_t* p = nullptr;
         if (GetIndLibAddressRaw(raw, &p) == kMemOk)
             std::memcpy(mClearUndo->buffers[0], p, mSlotSize);
-        SetLibParam(lp::kLibClearUndoNum, number, mask);
         SetLibParam(lp::kLibUndoStatus, GetLibParam(lp::kLibUndoStatus) | 4, mask);
+        SetLibParam(lp::kLibClearUndoNum, number, mask);
         mMemory->RaiseCallback(kCallbackLibUndoStatus, mask, mIndex, number, 0, 4);
     }
     e0->SetRecalling(recalling);

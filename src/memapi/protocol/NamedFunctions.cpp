@@ -150,7 +150,9 @@ qint32 NamedFunctions::fn_lib(const quint8* f, int length, int code) {
         mTarget.libraryAttributeChanged(kind, action.entry, second);
         break;
     case kFnRecallUndo:
+        // The library's last number and undo state change with the recall undo: its pages follow.
         mTarget.libraryAction(action);
+        mTarget.libraryAttributeChanged(kind, action.entry, second);
         alert();
         break;
     case kFnCopy:

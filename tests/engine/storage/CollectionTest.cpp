@@ -150,7 +150,7 @@ TEST_F(CollectionTest, ImportRefusesDamagedImagesAndTouchesNothing) {
     EXPECT_FALSE(block.GetConverted());
 }
 
-TEST_F(CollectionTest, OlderVersionsMustHaveTheirOwnSizeAndAConverter) {
+TEST_F(CollectionTest, OlderVersionsMustHaveTheirOwnSizeAndAreConverted) {
     CCollectionBase& setup = a.Block(0);
     const VerTable* vt = gVersionTable[gCollectionDesc.rows[0].verTable];
     TImageShapes shapes(gElementDesc, gParamDesc);
@@ -159,7 +159,9 @@ TEST_F(CollectionTest, OlderVersionsMustHaveTheirOwnSizeAndAConverter) {
     std::vector<uint8_t> old(size, 0);
     mem_StoreCheckSumLong(old.data(), size);
     std::vector<uint8_t> work(setup.GetWorkSize(), 0);
-    EXPECT_EQ(setup.ImportData(old.data(), size, work.data(), setup.GetWorkSize()), kMemWrongVersion);
+    EXPECT_EQ(setup.ImportData(old.data(), size, work.data(), setup.GetWorkSize()), kMemOk);
+    EXPECT_TRUE(setup.GetConverted());
+    EXPECT_EQ(mem_ReadBE16(work.data() + 16), gCollectionDesc.rows[0].currentVersion);
     old.insert(old.end(), 4, 0);
     mem_StoreCheckSumLong(old.data(), size + 4);
     EXPECT_EQ(setup.ImportData(old.data(), size + 4, work.data(), setup.GetWorkSize()), kMemWrongDataSize);

@@ -3,13 +3,16 @@
 // stored and not echoed, presence and the version check decide the online state, library commands
 // get their acknowledgements or time out, and window control opens and closes editors.
 #include "CElement.h"
+#include "CLibraryBase.h"
 #include "CMarshallDispatcher.h"
 #include "CMixerMemory.h"
 #include "CompIMPEventFilter.h"
 #include "ConsoleVersionInfo.h"
 #include "HostFixture.h"
 #include "IClientServices.h"
+#include "MemChecksum.h"
 #include "MemIds.h"
+#include "MemResult.h"
 #include "NS_LibCommands.h"
 #include "NS_SyncUtil.h"
 #include "ProtocolTestSupport.h"
@@ -31,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -503,3 +507,102 @@ TEST_F(ConsoleSessionTest, WindowControlOpensAndClosesTheRegisteredEditor) {
 }
 
 } // namespace
+
+namespace {
+
+// Scene images titled "Scene <n>" from the current scene, the same on both sides.
+void fillScenes(CMixerMemory& memory, int last) {
+    CLibraryBase* scenes = memory.GetLibrary(0);
+    std::vector<uint8_t> image(scenes->GetDataSize(), 0);
+    scenes->GetCurrentData(0, 0, image.data(), static_cast<uint32_t>(image.size()), false);
+    for (int n = 1; n <= last; ++n) {
+        const QByteArray title = QByteArray("Scene ") + QByteArray::number(n).leftJustified(10, ' ');
+        std::memcpy(image.data(), title.constData(), 16);
+        mem_StoreCheckSumLong(image.data(), static_cast<uint32_t>(image.size()));
+        scenes->SetData(static_cast<uint16_t>(n), image.data(), static_cast<uint32_t>(image.size()), 0, true,
+                        0);
+    }
+}
+
+QList<QByteArray> sceneTitles(CMixerMemory& memory, int last) {
+    QList<QByteArray> titles;
+    for (int n = 1; n <= last; ++n) {
+        char title[17] = {};
+        memory.GetLibrary(0)->GetTitle(static_cast<uint16_t>(n), title);
+        titles << QByteArray(title);
+    }
+    return titles;
+}
+
+} // namespace
+
+TEST_F(ConsoleSessionTest, SceneEditsAndUndosFromTheConsoleChangeTheEditorsSceneListWithoutEcho) {
+    goOnline();
+    CMixerMemory& editor = *api->memory();
+    api->MAPI_lock(true);
+    fillScenes(editor, 12);
+    api->MAPI_lock(false);
+    fillScenes(*console->memory(), 12);
+    QSignalSpy spy(api->qobject(), &ToralIMemAPIQObject::libAttrChanged);
+    console->clearReceived();
+    struct Step {
+        const char* name;
+        int entry, target;
+    };
+    const Step steps[] = {
+        {"LibCut__", 3, 0}, {"LibIns__", 0, 7}, {"LibCpy__", 5, 0}, {"LibPst__", 0, 9},
+        {"LibEdtUd", 0, 0}, {"LibClr__", 2, 0}, {"LibEdtUd", 0, 0}, {"LibCut__", 11, 0},
+    };
+    int announced = 0;
+    for (const Step& s : steps) {
+        ASSERT_EQ(console->sendLibraryEdit(s.name, "SCENE___", s.entry, 0, s.target), kMemOk) << s.name;
+        drainConsole();
+        ++announced;
+        ASSERT_TRUE(waitUntil([&] { return spy.count() >= announced; })) << s.name;
+        EXPECT_EQ(sceneTitles(editor, 12), sceneTitles(*console->memory(), 12)) << s.name;
+    }
+    // Store and recall undo: the console stores over scene 4 and recalls scene 6 first.
+    api->MAPI_lock(true);
+    for (CMixerMemory* m : {&editor, console->memory()}) {
+        m->GetElement(elem::kInputFader)->SetIndParamCore(0, 0, 321, 0);
+        m->GetLibrary(0)->Store(0, 0, 4, 0x7ef, 0);
+        m->GetLibrary(0)->Recall(0, 0, 6, 0x7ef, false, 0);
+    }
+    api->MAPI_lock(false);
+    const int before = spy.count();
+    ASSERT_EQ(console->sendLibraryUndo("LibStrUd", "SCENE___"), kMemOk);
+    ASSERT_EQ(console->sendLibraryUndo("LibRclUd", "SCENE___"), kMemOk);
+    drainConsole();
+    ASSERT_TRUE(waitUntil([&] { return spy.count() >= before + 2; }));
+    auto* lib = editor.GetElement(elem::kBackupLibrary);
+    EXPECT_EQ(lib->GetIndParam(0, param::kBackupLibrary::kLibLast, true), 4);
+    EXPECT_EQ(value(elem::kInputFader, 0, 0), 321);
+    int32_t stored = 0;
+    editor.GetLibrary(0)->GetIndParam(4, elem::kInputFader, 0, 0, &stored);
+    EXPECT_NE(stored, 321); // the store was taken back
+    // Nothing of it went back to the console as a library command.
+    for (const QByteArray& m : console->received())
+        EXPECT_NE(m.mid(5, 4), QByteArray("\x00Lib", 4)) << m.toHex(' ').toStdString();
+}
+
+TEST_F(ConsoleSessionTest, AnAttributeFromTheConsoleIsWrittenInsideTheEntryHonouringProtection) {
+    goOnline();
+    CMixerMemory& editor = *api->memory();
+    api->MAPI_lock(true);
+    fillScenes(editor, 3);
+    api->MAPI_lock(false);
+    fillScenes(*console->memory(), 3);
+    ASSERT_EQ(
+        console->sendLibraryAttribute("SCENE___", 2, elem::kSceneGPIOut, param::kSceneGPIOut::kGPIOut, 5, 3),
+        kMemOk);
+    api->MAPI_lock(true);
+    editor.GetLibrary(0)->SetProtect(3, true, 0x7ef, 0);
+    api->MAPI_lock(false);
+    console->sendLibraryAttribute("SCENE___", 3, elem::kSceneGPIOut, param::kSceneGPIOut::kGPIOut, 5, 2);
+    drainConsole();
+    int32_t gpi = -1;
+    ASSERT_EQ(editor.GetLibrary(0)->GetGPIOutControl(2, 5, &gpi), kMemOk);
+    EXPECT_EQ(gpi, 3);
+    ASSERT_EQ(editor.GetLibrary(0)->GetGPIOutControl(3, 5, &gpi), kMemOk);
+    EXPECT_EQ(gpi, 0);
+}

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -294,21 +297,66 @@ TEST_F(DocuSaveLoadTest, FailedBodyWriteLeavesTheOldFileByteForByte) {
     EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files), QStringList{"doc.TKD"}) << "no temporary file left";
 }
 
+// A folder in which nothing can be created while the object lives: read-only for a normal user,
+// immutable for the superuser, whom permissions do not bind.
+class LockedFolder {
+public:
+    explicit LockedFolder(const QString& path) : m_path(path) {
+        if (geteuid() != 0) {
+            m_locked = QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            return;
+        }
+        m_immutable = setImmutable(true);
+        m_locked = m_immutable;
+    }
+    ~LockedFolder() {
+        if (m_immutable)
+            setImmutable(false);
+        else
+            QFile::setPermissions(m_path,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    bool locked() const { return m_locked; }
+
+private:
+    bool setImmutable(bool on) {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    QString m_path;
+    bool m_locked = false;
+    bool m_immutable = false;
+};
+
 TEST_F(DocuSaveLoadTest, UnwritableTargetLeavesTheOldFileAndSaysSo) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind the superuser";
     const QString folder = path("locked");
     ASSERT_TRUE(QDir().mkpath(folder));
     writeDocumentFile(folder + "/doc.TKD", 0, "old");
     const QByteArray before = fileBytes(folder + "/doc.TKD");
-    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    mUi.saveAnswers.push_back({folder + "/doc", kEditorFilter});
-    EXPECT_EQ(mDoc.DSL_save(nullptr, 0), TDocuSaveLoad::kFailed);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        LockedFolder lock(folder);
+        if (!lock.locked())
+            GTEST_SKIP() << "this file system cannot lock a folder";
+        mUi.saveAnswers.push_back({folder + "/doc", kEditorFilter});
+        EXPECT_EQ(mDoc.DSL_save(nullptr, 0), TDocuSaveLoad::kFailed);
+    }
     EXPECT_EQ(fileBytes(folder + "/doc.TKD"), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"doc.TKD"});
     ASSERT_EQ(mUi.boxes.size(), 1u);
     EXPECT_EQ(mUi.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(mUi.boxes[0].title, "K9RX V3 Editor");
     EXPECT_TRUE(mUi.boxes[0].text.startsWith("Could not open '" + folder + "/doc.TKD' for writing: "));
+    EXPECT_FALSE(mDoc.DSL_documentHasFile());
 }
 
 TEST_F(DocuSaveLoadTest, UnreadableFileIsReportedWithTheModuleName) {

@@ -1,8 +1,10 @@
 #include "SimulatedConsole.h"
 
 #include "CElement.h"
+#include "CLibraryBase.h"
 #include "CMixerMemory.h"
 #include "MemIds.h"
+#include "MemResult.h"
 #include "MemoryGlobal.h"
 #include "NS_SyncUtil.h"
 #include "ProtocolMessages.h"
@@ -147,6 +149,7 @@ void SimulatedConsole::handle(const QByteArray& m) {
         int element = 0, param = 0, channel = 0;
         read(reinterpret_cast<const std::uint8_t*>(m.constData()) + 6, &element, &param, &channel);
         const std::int32_t value = read32(reinterpret_cast<const std::uint8_t*>(m.constData()) + 12);
+        std::lock_guard<std::mutex> lock(mMemoryMutex);
         if (mMemory)
             if (CElement* e = mMemory->GetElement(static_cast<std::uint32_t>(element)))
                 e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param),
@@ -369,6 +372,72 @@ void SimulatedConsole::sendNamed(const QByteArray& name, const QByteArray& secon
     mToEditor.inject(named(mDevice, kKindChange, name, second, numbers));
 }
 
+int SimulatedConsole::sendLibraryEdit(const QByteArray& name, const QByteArray& transferName, int entry,
+                                      int second, int target) {
+    int result = kMemNotAvailable;
+    const TCAT_ID_Plus_LibKind* row = NS_SyncTables::findByTransferName(transferName.constData());
+    {
+        std::lock_guard<std::mutex> lock(mMemoryMutex);
+        CLibraryBase* library = (mMemory && row && row->libKind >= 0)
+                                    ? mMemory->GetLibrary(static_cast<std::uint32_t>(row->libKind))
+                                    : nullptr;
+        const auto a = static_cast<std::uint16_t>(entry);
+        const auto c = static_cast<std::uint16_t>(target);
+        if (library) {
+            if (name == "LibCpy__")
+                result = library->EditCopy(a, kPlaneMaskAll, 0);
+            else if (name == "LibPst__")
+                result = library->EditPaste(c, kPlaneMaskAll, 0);
+            else if (name == "LibClr__")
+                result = row->libKind == 0 ? library->EditClear(a, true, kPlaneMaskAll, 0)
+                                           : library->Clear(a, kPlaneMaskAll, 0);
+            else if (name == "LibCut__")
+                result = library->EditCut(a, false, kPlaneMaskAll, 0);
+            else if (name == "LibIns__")
+                result = library->EditInsert(c, kPlaneMaskAll, 0);
+            else if (name == "LibEdtUd")
+                result = library->EditUndo(kPlaneMaskAll, 0);
+        }
+    }
+    sendNamed(name, transferName, number14(entry) + number14(second) + number14(target));
+    return result;
+}
+
+int SimulatedConsole::sendLibraryUndo(const QByteArray& name, const QByteArray& transferName) {
+    int result = kMemNotAvailable;
+    const TCAT_ID_Plus_LibKind* row = NS_SyncTables::findByTransferName(transferName.constData());
+    {
+        std::lock_guard<std::mutex> lock(mMemoryMutex);
+        CLibraryBase* library = (mMemory && row && row->libKind >= 0)
+                                    ? mMemory->GetLibrary(static_cast<std::uint32_t>(row->libKind))
+                                    : nullptr;
+        if (library && name == "LibStrUd")
+            result = library->StoreUndo(kPlaneMaskAll, 0);
+        else if (library && name == "LibRclUd")
+            result = library->RecallUndo(kPlaneMaskAll, false, 0);
+    }
+    sendNamed(name, transferName, number14(0) + number14(0));
+    return result;
+}
+
+int SimulatedConsole::sendLibraryAttribute(const QByteArray& transferName, int entry, int element, int param,
+                                           int channel, std::int32_t value) {
+    int result = kMemNotAvailable;
+    const TCAT_ID_Plus_LibKind* row = NS_SyncTables::findByTransferName(transferName.constData());
+    {
+        std::lock_guard<std::mutex> lock(mMemoryMutex);
+        if (mMemory && row && row->libKind >= 0)
+            if (CLibraryBase* library = mMemory->GetLibrary(static_cast<std::uint32_t>(row->libKind)))
+                result = library->SetIndParam(
+                    static_cast<std::uint16_t>(entry), static_cast<std::uint32_t>(element),
+                    static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param), value,
+                    kPlaneMaskAll, false, 0);
+    }
+    sendNamed("LibAtrbt", transferName,
+              number14(entry) + number14(element) + number14(param) + number14(channel) + value32(value));
+    return result;
+}
+
 void SimulatedConsole::sendRaw(const QByteArray& bytes) {
     mToEditor.inject(bytes);
 }
@@ -401,6 +470,7 @@ void SimulatedConsole::clearReceived() {
 }
 
 int SimulatedConsole::value(int element, int param, int channel) const {
+    std::lock_guard<std::mutex> lock(mMemoryMutex);
     if (!mMemory)
         return 0;
     CElement* e = mMemory->GetElement(static_cast<std::uint32_t>(element));

@@ -67,6 +67,16 @@ public:
     void sendWholeElementChange(int element, int param, const QList<std::int32_t>& values);
     void sendNamed(const QByteArray& name, const QByteArray& second, const QByteArray& numbers);
     void sendRaw(const QByteArray& bytes);
+    // Library operations done on the console: carried out on its own memory as its engine does
+    // them, then told to the editor by their named function, and the engine's result returned.
+    // Edits ("LibCpy__", "LibPst__", "LibClr__", "LibCut__", "LibIns__", "LibMov__", "LibEdtUd")
+    // carry three numbers: the entry, a second and the target of a paste or insert.
+    int sendLibraryEdit(const QByteArray& name, const QByteArray& transferName, int entry, int second,
+                        int target);
+    // "LibStrUd" or "LibRclUd".
+    int sendLibraryUndo(const QByteArray& name, const QByteArray& transferName);
+    int sendLibraryAttribute(const QByteArray& transferName, int entry, int element, int param, int channel,
+                             std::int32_t value);
     void sendMerged(const QList<QByteArray>& messages);
 
     // ---- What it saw and keeps ----
@@ -105,6 +115,8 @@ private:
     const std::uint8_t mDevice;
     std::unique_ptr<MemoryBuffers> mBuffers;
     std::unique_ptr<CMixerMemory> mMemory;
+    // Held while the console's memory is written: by its thread and by the library operations.
+    mutable std::mutex mMemoryMutex;
 
     mutable std::mutex mMutex;
     mutable std::condition_variable mChanged;
