@@ -8,6 +8,7 @@ packages=(
     qtbase5-dev qtbase5-dev-tools libqt5xml5
     libasound2-dev ccache xvfb xauth
     fonts-dejavu-core fonts-liberation2
+    qtkeychain-qt5-dev
 )
 
 missing=()

@@ -13,9 +13,7 @@ namespace {
 // Numbers of the events the component sends, across all its port objects.
 std::atomic<std::uint64_t> s_outSequence{0};
 
-// Preferences that remember the ports: identities and names, input then output.
-constexpr int kInputPortIdentity = 8;
-constexpr int kOutputPortIdentity = 9;
+// Preferences that remember the ports' names, input then output.
 constexpr int kInputPortName = 11;
 constexpr int kOutputPortName = 12;
 
@@ -23,9 +21,7 @@ constexpr int kOutputPortName = 12;
 constexpr unsigned long kPortListSettleMs = 50;
 
 QUuid rememberedIdentity(IPrefsQuery* prefs, bool output) {
-    if (!prefs)
-        return QUuid();
-    return QUuid(prefs->getProperty(output ? kOutputPortIdentity : kInputPortIdentity).toString());
+    return prefs ? prefs->getGUID(output) : QUuid();
 }
 
 } // namespace

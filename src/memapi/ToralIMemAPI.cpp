@@ -9,6 +9,7 @@
 #include "ConsoleReader.h"
 #include "ConsoleVersionInfo.h"
 #include "FaderTable.h"
+#include "HeadAmpLookup.h"
 #include "IMemAPIWidgetSide.h"
 #include "MainThread.h"
 #include "MemAPITask.h"
@@ -19,6 +20,7 @@
 #include "NS_SyncUtil.h"
 #include "NamedAddressParser.h"
 #include "ProtocolClock.h"
+#include "SceneImageSwap.h"
 #include "SendThrottle.h"
 #include "TMarshallEvent.h"
 #include "TNameObserver.h"
@@ -509,6 +511,58 @@ int32_t ToralIMemAPI::MAPI_setIndParam(short element, short param, short channel
     return result;
 }
 
+bool ToralIMemAPI::resolveWK370FromInpatch(short element, short param, short channel,
+                                           TSingleBaseAddress* address) {
+    *address = TSingleBaseAddress{};
+    CElement* patch = elementObject(elem::kPatchInInput);
+    if (!patch || channel < 0 || static_cast<uint32_t>(channel) >= patch->GetNumChannels())
+        return false;
+    const int32_t source =
+        patch->GetIndParamCore(static_cast<uint32_t>(channel), param::kPatchInInput::kPatchIn);
+    WK370Params converter{};
+    bool found = false;
+    mem_FindWK370FromInpatch(mMemory->GetElements(), static_cast<uint16_t>(source), &converter, &found);
+    if (!found)
+        return false;
+    if (converter.unit < kOwnHeadAmpUnit) {
+        *address = TSingleBaseAddress{element, static_cast<qint16>(converter.unit),
+                                      static_cast<qint16>(param + converter.channel)};
+        return true;
+    }
+    // The channel's own head amp stands in for the converter's gain and phantom power; another
+    // parameter has no stand-in and stays unresolved.
+    if (param == param::kWK370::kWK370Gain1)
+        *address = TSingleBaseAddress{elem::kInputHA, channel, param::kInputHA::kHAGain};
+    else if (param == param::kWK370::kWK370Phantom1)
+        *address = TSingleBaseAddress{elem::kInputHA, channel, param::kInputHA::kHAPhantom};
+    return true;
+}
+
+int ToralIMemAPI::MAPI_getWK370FromInpatch(short element, short param, short channel, bool* notFound,
+                                           TSingleBaseAddress* address, int* code) {
+    MemAPILockGuard lock(*this);
+    if (code)
+        *code = kOk;
+    TSingleBaseAddress resolved;
+    const bool found = mMemory && resolveWK370FromInpatch(element, param, channel, &resolved);
+    if (notFound && !found)
+        *notFound = true;
+    if (address)
+        *address = resolved;
+    if (resolved.element < 0)
+        return 0;
+    return MAPI_getIndParam(resolved.element, resolved.param, resolved.channel, false, nullptr);
+}
+
+int32_t ToralIMemAPI::MAPI_setWK370FromInpatch(short element, short param, short channel, int value) {
+    MemAPILockGuard lock(*this);
+    TSingleBaseAddress resolved;
+    if (!mMemory || !resolveWK370FromInpatch(element, param, channel, &resolved) || resolved.element < 0)
+        return kOk;
+    return MAPI_setIndParam(resolved.element, resolved.param, resolved.channel, value, kAllPlanes,
+                            ePostToConsole);
+}
+
 int32_t ToralIMemAPI::MAPI_setIndParamAndDirty(short element, short param, short channel, int value,
                                                unsigned flags) {
     CElement* e = beginWrite(element, param, channel);
@@ -890,8 +944,8 @@ void ToralIMemAPI::askConsoleVersions() {
     mModel->askConsoleVersions();
 }
 
-int16_t ToralIMemAPI::swapSceneImage(uint8_t*, uint32_t, bool) {
-    return kMemNotAvailable;
+int16_t ToralIMemAPI::swapSceneImage(uint8_t* image, uint32_t size, bool towardsStageBox) {
+    return mem_SwapHAParamsAndIOPatch(image, size, towardsStageBox);
 }
 
 int32_t ToralIMemAPI::MAPI_swapHAParamsAndIOPatch(bool towardsStageBox) {

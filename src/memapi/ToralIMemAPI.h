@@ -168,6 +168,9 @@ public:
     int32_t MAPI_effectTypeName(int type, QString* name) override;
     int32_t MAPI_effectTypeName(QString* name, int unit) override;
     int32_t MAPI_effectIOtype(QString* name, int unit) override;
+    int MAPI_getWK370FromInpatch(short element, short param, short channel, bool* notFound,
+                                 TSingleBaseAddress* address, int* code) override;
+    int32_t MAPI_setWK370FromInpatch(short element, short param, short channel, int value) override;
     int32_t MAPI_setIndParamAndDirty(short element, short param, short channel, int value,
                                      unsigned flags) override;
     int MAPI_selectedEffectUnit(int* code) override;
@@ -213,8 +216,12 @@ protected:
     // Starts the initial synchronisation when the online word becomes 3; so far it asks the
     // console's versions.
     virtual void initialSync();
+    // The address that stands for (element, param) of the converter feeding the channel's input patch:
+    // false when no converter is found; found with no stand-in leaves the address at -1, -1, -1.
+    bool resolveWK370FromInpatch(short element, short param, short channel, TSingleBaseAddress* address);
     // Converts one scene image in place between the head-amp and patch layouts of the stage box
-    // and the console; 0 when converted. The engine's conversion is not there yet.
+    // and the console (the conversion is its own inverse); 0 when converted, -1 for an image that is
+    // too short or of another data version.
     virtual int16_t swapSceneImage(uint8_t* image, uint32_t size, bool towardsStageBox);
     // Queues an entry for selective reception; filled in by the selective synchronisation.
     virtual void pushSelectiveRecall(int kind, int number);

@@ -4,8 +4,10 @@
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
 #include "MainThread.h"
+#include "MemAPILockGuard.h"
 #include "MemIds.h"
 #include "MemResult.h"
+#include "TGrpMngr.h"
 #include "TMarshallEvent.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
@@ -98,9 +100,27 @@ int32_t ToralIMemAPI::libraryAction(const TLibAction& action) {
     }
 }
 
-int32_t ToralIMemAPI::channelOperation(int, int, int, int, int) {
-    // The channel group manager does not copy channels yet.
-    return kUnspecifiedFailure;
+int32_t ToralIMemAPI::channelOperation(int operation, int selector, int a, int b, int) {
+    // The console's leading flag (c) is none of the group manager's arguments. The writes mark every
+    // plane but the console's, so nothing goes back to it.
+    MemAPILockGuard lock(*this);
+    TGrpMngr* groups = mMemory ? mMemory->GetGrpMngr() : nullptr;
+    if (!groups || selector < 0 || a < 0 || a > 0xffff || b < 0 || b > 0xffff)
+        return kUnspecifiedFailure;
+    const auto g = static_cast<TGrpMngr::TGroupSelector>(selector);
+    const auto first = static_cast<uint16_t>(a);
+    switch (operation) {
+    case 0:
+        return groups->channelCopy(g, first, TGrpMngr::kClipboardUser, false);
+    case 1:
+        return groups->channelPaste(g, first, b, kPlaneMaskNotPeer, TGrpMngr::kClipboardUser, false, false);
+    case 2:
+        return groups->channelMove(g, first, static_cast<uint16_t>(b), kPlaneMaskNotPeer, false);
+    case 3:
+        return groups->channelClear(g, first, b, kPlaneMaskNotPeer, false);
+    default:
+        return kUnspecifiedFailure;
+    }
 }
 
 void ToralIMemAPI::libraryAttributeChanged(int kind, int index, int channel) {

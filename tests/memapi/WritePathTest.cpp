@@ -205,20 +205,20 @@ TEST_F(WritePathTest, InvalidAddressesChangeNothing) {
 TEST_F(WritePathTest, IncomingChangesAreNotEchoedButShown) {
     api->MAPI_setOnline(3);
     TObserverProxy* observer = nullptr;
-    api->MAPI_registerObserver(nullptr, IMemAPI::observerKey(elem::kInputEQ, 0, 2), nullptr);
-    observer = api->MAPI_findObserver(IMemAPI::observerKey(elem::kInputEQ, 0, 2), nullptr);
+    api->MAPI_registerObserver(nullptr, IMemAPI::observerKey(elem::kInputPhase, 0, 2), nullptr);
+    observer = api->MAPI_findObserver(IMemAPI::observerKey(elem::kInputPhase, 0, 2), nullptr);
     ASSERT_NE(observer, nullptr);
     std::atomic<int> alerts{0};
     QObject::connect(observer, &TObserverProxy::trigger, [&](const quint8*, int, quint32) { ++alerts; });
     const unsigned incoming = ToralIMemAPI::kAllPlanes & ~ToralIMemAPI::kSendPlane;
-    EXPECT_EQ(api->MAPI_setIndParamAndDirty(elem::kInputEQ, 0, 2, 1, incoming), 0);
+    EXPECT_EQ(api->MAPI_setIndParamAndDirty(elem::kInputPhase, 0, 2, 1, incoming), 0);
     settle();
-    EXPECT_FALSE(dirty(elem::kInputEQ, 0, 2, ToralIMemAPI::kSendPlane));
+    EXPECT_FALSE(dirty(elem::kInputPhase, 0, 2, ToralIMemAPI::kSendPlane));
     EXPECT_TRUE(api->sent().empty());
     EXPECT_GE(alerts, 1);
     // The same value again answers the engine's code and still alerts.
     const int before = alerts;
-    EXPECT_EQ(api->MAPI_setIndParamAndDirty(elem::kInputEQ, 0, 2, 1, incoming), -4);
+    EXPECT_EQ(api->MAPI_setIndParamAndDirty(elem::kInputPhase, 0, 2, 1, incoming), -4);
     EXPECT_GT(alerts, before);
 }
 

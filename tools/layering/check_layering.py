@@ -127,11 +127,17 @@ def check(graph, src_root):
                     best.append(t)
         if len(best) > 1:
             # Several libraries share the folder: a header belongs to the one that builds its source,
-            # else to the lowest of them (the one the others are built on).
+            # else to the one with most sources beside it, else to the lowest of them.
             stem = os.path.splitext(path)[0]
             by_source = [t for t in best if stem in stems[t]]
             if by_source:
                 return by_source[0]
+            # Else the one that builds most sources beside it.
+            here = os.path.dirname(path)
+            beside = {t: sum(os.path.dirname(x) == here for x in graph.sources[t]) for t in best}
+            most = max(beside.values())
+            if most > 0:
+                return sorted(t for t in best if beside[t] == most)[0]
             lowest = [t for t in best if not (graph.closure(t) & set(best))]
             return (lowest or best)[0]
         return best[0] if best else None

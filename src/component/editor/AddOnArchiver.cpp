@@ -1,13 +1,23 @@
 #include "AddOnArchiver.h"
 
+#include "CodecAddOn.h"
 #include "IGenericEditorPluginInterface.h"
 #include "TableDrivenAddOn.h"
 
 #include <QHash>
 
 namespace {
+// The internal add-ons whose own classes have landed; the others are table-driven stand-ins
+// until their editor subsystems register them.
 QHash<QString, AddOnArchiver::Factory>& internalFactories() {
-    static QHash<QString, AddOnArchiver::Factory> factories;
+    static QHash<QString, AddOnArchiver::Factory> factories = {
+        {QStringLiteral("CodecAddOn"),
+         [] {
+             auto* addOn = new CodecAddOn;
+             addOn->Init_CodecAddOn();
+             return static_cast<IGenericEditorPluginInterface*>(addOn);
+         }},
+    };
     return factories;
 }
 } // namespace

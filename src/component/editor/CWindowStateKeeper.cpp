@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr int kInputPortIdentity = 8;
-constexpr int kOutputPortIdentity = 9;
-
 // The description of a sub-id from GP_inforamtion or GP_menuInformation, released on scope exit.
 class Description {
 public:
@@ -113,8 +110,8 @@ std::int32_t CWindowStateKeeper::read(QDataStream& stream) {
     QVector<TWindowStateRecord> records = WindowStateRecords::read(stream);
     if (TInputOutput_Editor* port = m_server.inputOutput()) {
         IPrefsQuery* prefs = m_server.preferences();
-        const QUuid pair[2] = {prefs ? QUuid(prefs->getProperty(kInputPortIdentity).toString()) : QUuid(),
-                               prefs ? QUuid(prefs->getProperty(kOutputPortIdentity).toString()) : QUuid()};
+        const QUuid pair[2] = {prefs ? prefs->getGUID(false) : QUuid(),
+                               prefs ? prefs->getGUID(true) : QUuid()};
         port->selectPorts(pair, 0);
     }
     LockScope lock(m_server.memAPI());

@@ -4,11 +4,13 @@
 #include "ClientIUnknown.h"
 #include "CompIMPEventFilter.h"
 #include "CompIMPServices.h"
+#include "EditorIPrefsQuery.h"
 #include "EditorMdiArea.h"
 #include "IGenericEditorPluginInterface.h"
 #include "IMemAPI.h"
 #include "IPrefsQuery.h"
 #include "Interlocked.h"
+#include "KeychainSecretStore.h"
 #include "MainThread.h"
 #include "TDocuSaveLoad.h"
 #include "TInputOutput_Editor.h"
@@ -21,13 +23,8 @@ namespace {
 
 constexpr std::uint32_t kKeptConnectFlags = 0x40;
 
-// Preferences that remember the ports' identities, input then output.
-constexpr int kInputPortIdentity = 8;
-constexpr int kOutputPortIdentity = 9;
-
 QUuid rememberedPort(IPrefsQuery* prefs, bool output) {
-    return prefs ? QUuid(prefs->getProperty(output ? kOutputPortIdentity : kInputPortIdentity).toString())
-                 : QUuid();
+    return prefs ? prefs->getGUID(output) : QUuid();
 }
 
 NS_Utilities::TDocuSaveLoad* documentOf(IMemAPI* memAPI) {
@@ -56,6 +53,9 @@ void CompIMPInitialise::Init_CompIMPInitialise(const Options& options) {
     m_tornDown = false;
     if (options.makePreferences)
         m_prefs.reset(options.makePreferences());
+    else
+        m_prefs = std::make_unique<EditorIPrefsQuery>(
+            std::make_unique<KeychainSecretStore>(QStringLiteral("k9rx")));
     m_server = new CUserInterfaceServer(this);
     if (options.fillRegistry)
         options.fillRegistry(*m_registry);
@@ -229,6 +229,11 @@ void CompIMPInitialise::connectPorts() {
             client->attachEventFilter(m_filter.get());
     }
     if (m_memAPI->MAPI_ioProxy(0) && !m_ports.empty() && m_ports[0]) {
+        if (m_prefs) {
+            // The user's stored preferences name the remembered ports.
+            const std::unique_ptr<QSettings> settings = EditorIPrefsQuery::openUserSettings();
+            m_prefs->getDefaultPreferences(*settings);
+        }
         const QUuid pair[2] = {rememberedPort(m_prefs.get(), false), rememberedPort(m_prefs.get(), true)};
         m_ports[0]->selectPorts(pair, 0);
     }

@@ -32,7 +32,7 @@ public:
 
     // What the program (or a test) hands the component at construction.
     struct Options {
-        // The preferences object; null gives a component without preferences.
+        // The preferences object; unset: the editor's preferences with the user's keyring.
         std::function<IPrefsQuery*()> makePreferences;
         // Fills the registry; unset: the internal add-ons.
         std::function<void(AddOnArchiver&)> fillRegistry;

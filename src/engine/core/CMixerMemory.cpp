@@ -296,6 +296,8 @@ int16_t CMixerMemory::Initialize(TableGlobal tables, MemoryGlobal& memory, uint8
 void CMixerMemory::PowerOnReset(bool full) {
     if (mElements.empty())
         return;
+    for (uint32_t& name : mEffectReturnNames)
+        name = 0x20202020u;
     // 1
     for (uint32_t tag : kResetAreas) {
         const MemAreaLayout* area = FindMemArea(tag);

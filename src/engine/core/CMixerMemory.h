@@ -67,6 +67,9 @@ public:
     CCollectionBase** GetCollections() { return mCollectionPtrs.data(); }
     uint32_t GetNumCollections() const { return static_cast<uint32_t>(mCollectionPtrs.size()); }
     CGlobalPaste* GetGlobalPaste() const { return mGlobalPaste.get(); }
+    // The eight effect-return names (four characters, high byte first): no image holds them, only the
+    // name-list text files carry them; blank at power-on.
+    uint32_t* GetEffectReturnNames() { return mEffectReturnNames; }
     CPatcher* GetPatcher(uint32_t index) const;
     TGrpMngr* GetGrpMngr() const { return mGrpMngr.get(); }
     TUserLevelsBroker* GetUserLevelsBroker() const { return mUserLevelsBroker.get(); }
@@ -100,6 +103,10 @@ public:
     TCollectionShared* AcquireCollectionShared();
     void ReleaseCollectionShared();
 
+    // Set while the rules of one cue switch run, so that the selection rules know the cue engine is at work.
+    bool GetCueSelLinkProc() const { return mCueSelLinkProc; }
+    void SetCueSelLinkProc(bool on) { mCueSelLinkProc = on; }
+
 private:
     void ReleaseAll();
     uint8_t* UsedWord(const MemAreaLayout& area) const;
@@ -120,6 +127,8 @@ private:
     std::unique_ptr<TGrpMngr> mGrpMngr;
     std::unique_ptr<TUserLevelsBroker> mUserLevelsBroker;
     std::unique_ptr<CGlobalPaste> mGlobalPaste;
+    uint32_t mEffectReturnNames[8] = {0x20202020u, 0x20202020u, 0x20202020u, 0x20202020u,
+                                      0x20202020u, 0x20202020u, 0x20202020u, 0x20202020u};
     std::unique_ptr<CPatcher> mPatchers[4];
 
     MemoryGlobal mMemoryGlobal;
@@ -130,6 +139,7 @@ private:
     TableGlobal mTables;
     LcdPopupCancelProc mLcdPopupCancel = nullptr;
     TScene0ModelProcs mScene0ModelProcs;
+    bool mCueSelLinkProc = false;
     // Blocks served from the heap because their area was full; freed with the memory.
     std::vector<std::unique_ptr<uint64_t[]>> mOverflowBlocks;
 };

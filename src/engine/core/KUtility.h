@@ -65,6 +65,26 @@ public:
         return n;
     }
 
+    // Inserts `value` before `position` (a node of this list, or end()) in a node taken as push_back
+    // takes it. Returns null when the pool is empty.
+    node* insert_before(node* position, const T& value) {
+        node* n = nullptr;
+        if (mPool) {
+            if (mPool->empty())
+                return nullptr;
+            n = mPool->unlink(mPool->last());
+        } else {
+            n = new node;
+        }
+        n->data = value;
+        n->next = position;
+        n->prev = position->prev;
+        position->prev->next = n;
+        position->prev = n;
+        ++mCount;
+        return n;
+    }
+
     // Removes a node of this list: back to the end of the pool, or freed.
     void erase(node* n) {
         unlink(n);

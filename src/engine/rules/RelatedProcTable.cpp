@@ -1,36 +1,142 @@
-// Side effects of a write on related parameters, by element.
-#include "ProcTypes.h"
+// Side effects of a write on related parameters, by element: the table the element rows index.
+#include "RelatedProcs.h"
 
 bool DummyRelatedProc(CElement**, ElemParamRec*, uint32_t) {
     return true;
 }
 
 const RelatedProc gRelatedProcTable[kRelatedProcCount] = {
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
-    DummyRelatedProc, DummyRelatedProc, DummyRelatedProc,
+    DummyRelatedProc,           // 0
+    WK370CommPortProc,          // 1
+    WK370Proc,                  // 2
+    WK370SetupProc,             // 3
+    BackupIndicatorProc,        // 4
+    BackupInputHAProc,          // 5
+    BackupKeySelectGEQProc,     // 6
+    BackupLCDProc,              // 7
+    BackupLibraryProc,          // 8
+    BackupPanelProc,            // 9
+    BackupSelBitInProc,         // 10
+    BackupSelBitStereoProc,     // 11
+    BackupSoloProc,             // 12
+    BackupToMatrixProc,         // 13
+    BackupToMixProc,            // 14
+    BackupUserDefineProc,       // 15
+    BalanceProc,                // 16
+    BusTypeProc,                // 17
+    CommentTitleProc,           // 18
+    CurrentFsProc,              // 19
+    DCAFaderProc,               // 20
+    DateTimeProc,               // 21
+    EditTitleProc,              // 22
+    EffectProc,                 // 23
+    ExcludeTriggerProc,         // 24
+    GEQProc,                    // 25
+    GPIInProc,                  // 26
+    GlobalPasteChSelInProc,     // 27
+    GlobalPasteChSelOutProc,    // 28
+    GroupID_InputProc,          // 29
+    GroupID_MatrixProc,         // 30
+    GroupID_MixProc,            // 31
+    GroupID_StereoProc,         // 32
+    GroupIsRelativeProc,        // 33
+    GroupSelectorMaskProc,      // 34
+    InputAttProc,               // 35
+    InputDCAProc,               // 36
+    InputDyna1Proc,             // 37
+    InputEQProc,                // 38
+    InputFaderProc,             // 39
+    InputHAProc,                // 40
+    InputHPFProc,               // 41
+    InputLCRProc,               // 42
+    InputMuteProc,              // 43
+    InputOnProc,                // 44
+    InputPairProc,              // 45
+    InputPanProc,               // 46
+    InputStInPairProc,          // 47
+    InputStMonoLCRProc,         // 48
+    InputToMatrixPanProc,       // 49
+    InputToMatrixProc,          // 50
+    InputToMixPanProc,          // 51
+    InputToMixProc,             // 52
+    KeySelectProc,              // 53
+    MIDIRxTxProc,               // 54
+    MIDIThruPortProc,           // 55
+    MatrixDCAProc,              // 56
+    MatrixDynaProc,             // 57
+    MatrixEQProc,               // 58
+    MatrixFaderProc,            // 59
+    MatrixGroupProc,            // 60
+    MatrixOnProc,               // 61
+    MatrixPairProc,             // 62
+    MixDCAProc,                 // 63
+    MixDynaProc,                // 64
+    MixEQProc,                  // 65
+    MixFaderProc,               // 66
+    MixGroupProc,               // 67
+    MixLCRProc,                 // 68
+    MixMinusProc,               // 69
+    MixOnProc,                  // 70
+    MixPairProc,                // 71
+    MixToMatrixPanProc,         // 72
+    MixToMatrixProc,            // 73
+    ModelNameProc,              // 74
+    MonCueDelayProc,            // 75
+    MonitorProc,                // 76
+    MuteMasterProc,             // 77
+    OperationLockProc,          // 78
+    OutPortTrimProc,            // 79
+    PairProc,                   // 80
+    PanLinkProc,                // 81
+    PasteFilterInProc,          // 82
+    PasteFilterOutProc,         // 83
+    PatchInInputProc,           // 84
+    PatchInRackDstProc,         // 85
+    PatchOutRackSrcProc,        // 86
+    PreferenceByteProc,         // 87
+    PreferenceProc,             // 88
+    RackMountProc,              // 89
+    RecallSafeInProc,           // 90
+    RecallSafeOutProc,          // 91
+    RemoteFuncProc,             // 92
+    SceneFadeTimeEnableProc,    // 93
+    SceneFocusRecallDCAAllProc, // 94
+    SceneFocusRecallDCAProc,    // 95
+    SceneFocusRecallMasterProc, // 96
+    SetupWK370Proc,             // 97
+    SetupWK370TypeProc,         // 98
+    SetupCueEffectProc,         // 99
+    SetupCueExternalProc,       // 100
+    SetupCueKeyInProc,          // 101
+    SetupCueOnProc,             // 102
+    SetupCueProc,               // 103
+    SetupDIOCascadeIOProc,      // 104
+    SetupDIOCascadeProc,        // 105
+    SetupMeterProc,             // 106
+    SetupOscSettingProc,        // 107
+    SetupRecallSafeDCAAllProc,  // 108
+    SetupRecallSafeDCAProc,     // 109
+    SetupRecallSafeInProc,      // 110
+    SetupRecallSafeOutProc,     // 111
+    SetupRemoteProc,            // 112
+    SetupSurrBusAssignProc,     // 113
+    SetupSurrMoniBusProc,       // 114
+    SetupSurrMonitorProc,       // 115
+    SetupTCEventParamProc,      // 116
+    SetupTCEventProc,           // 117
+    SetupTalkbackProc,          // 118
+    SetupUserDefineProc,        // 119
+    StereoDCAProc,              // 120
+    StereoDynaProc,             // 121
+    StereoEQProc,               // 122
+    StereoFaderProc,            // 123
+    StereoGroupProc,            // 124
+    StereoOnProc,               // 125
+    StereoPairProc,             // 126
+    StereoToMatrixPanProc,      // 127
+    StereoToMatrixProc,         // 128
+    DewardenPortProc,           // 129
+    TalkbackDimmerProc,         // 130
+    UseCueProc,                 // 131
+    UserLevelProc,              // 132
 };

@@ -8,6 +8,8 @@
 #include "EditorMdiArea.h"
 #include "IGenericEditorPluginInterface.h"
 #include "IMemAPI.h"
+#include "KGuidConversion.h"
+#include "KICodec.h"
 #include "MemIds.h"
 #include "SimulatedConsole.h"
 #include "TInputOutput_Editor.h"
@@ -272,6 +274,14 @@ TEST(AddOnRegistryTest, TheSharedIdentifierAnswersTheSessionAddOnAndDescriptions
     EXPECT_EQ(component->server()->CS_iUnk(QUuid::createUuid(), &found), static_cast<int>(0x80000008u));
     EXPECT_EQ(found, nullptr);
     EXPECT_EQ(component->server()->CS_iUnk(QUuid(), nullptr), static_cast<int>(0x80000008u));
+
+    // The codec add-on is the real one: each request gives a new codec.
+    auto* codec = static_cast<KICodec*>(component->server()->CS_queryInterface(toQUuid(KICodec::guid)));
+    ASSERT_NE(codec, nullptr);
+    unsigned identifier = 0;
+    EXPECT_EQ(codec->cd_info(identifier), 0);
+    EXPECT_EQ(identifier, kCodecIdentifier);
+    codec->Release();
 
     TGP_Information* info = newGPInformation(kTestClsid);
     EXPECT_EQ(info->menuGroup, 2900);

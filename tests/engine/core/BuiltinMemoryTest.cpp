@@ -82,6 +82,9 @@ TEST_F(BuiltinMemoryTest, PowerOnResetLeavesSetupAndBackupAtTheirDefaults) {
 
 TEST_F(BuiltinMemoryTest, AFaderWriteRaisesItsCallbacksAndMarksItsPlanes) {
     CElement& fader = E(elem::kInputFader);
+    // The element's own callbacks, without the rules that copy the fader elsewhere.
+    fader.SetGroupPairEnable(false, true);
+    RecordedCallbacks().clear();
     ASSERT_EQ(fader.SetIndParamAndDirty(3, param::kInputFader::kFader, 823, kPlaneMaskAll, 0), kMemOk);
     EXPECT_EQ(fader.GetIndParam(3, param::kInputFader::kFader), 823);
     EXPECT_TRUE(fader.GetIndParamDirty(3, param::kInputFader::kFader, kPlaneMaskPeer, false));
@@ -98,6 +101,7 @@ TEST_F(BuiltinMemoryTest, AFaderWriteRaisesItsCallbacksAndMarksItsPlanes) {
               (std::vector<uint32_t>{823, elem::kInputFader, param::kInputFader::kFader, 3}));
     EXPECT_EQ(first.memory, &m);
     EXPECT_EQ(E(elem::kBackupLibrary).GetIndParam(0, param::kBackupLibrary::kLibEditFlag), 1);
+    fader.SetGroupPairEnable(true, true);
     EXPECT_EQ(fader.SetIndParamAndDirty(3, param::kInputFader::kFader, 823, kPlaneMaskAll, 0), kMemSameParam);
     EXPECT_EQ(fader.SetIndParamAndDirty(56, param::kInputFader::kFader, 1, kPlaneMaskAll, 0), kMemOutOfRange);
 }
@@ -140,7 +144,11 @@ TEST_P(EditFlagTest, SceneWritesSetTheSceneLibraryEditFlagExceptForTheirExceptio
     const int32_t hi = e.GetIndParamMax(c.param, 0);
     ASSERT_NE(lo, hi);
     const int32_t value = e.GetIndParam(0, c.param, true) == hi ? lo : hi;
-    ASSERT_EQ(e.SetIndParamAndDirty(0, c.param, value, kPlaneMaskAll, 0), kMemOk);
+    // The store itself decides the flag; the rules would carry momentary switches out, not store them.
+    e.SetGroupPairEnable(false, true);
+    const int16_t r = e.SetIndParamAndDirty(0, c.param, value, kPlaneMaskAll, 0);
+    e.SetGroupPairEnable(true, true);
+    ASSERT_EQ(r, kMemOk);
     EXPECT_EQ(lib.GetIndParam(0, param::kBackupLibrary::kLibEditFlag), c.setsFlag ? 1 : 0);
 }
 

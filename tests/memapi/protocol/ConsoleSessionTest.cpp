@@ -213,6 +213,55 @@ TEST_F(ConsoleSessionTest, AConsoleChangeIsStoredObservedAndNotEchoed) {
             << m.toHex(' ').toStdString();
 }
 
+TEST_F(ConsoleSessionTest, APairSwitchedOnAtTheConsoleMakesThePartnerFollowWithoutAnEcho) {
+    goOnline();
+    console->clearReceived();
+    console->sendParamChange(elem::kMixFader, 0, 4, 700);
+    ASSERT_TRUE(waitUntil([&] { return value(elem::kMixFader, 0, 4) == 700; }));
+    ASSERT_NE(value(elem::kMixFader, 0, 5), 700);
+    console->sendParamChange(elem::kMixPair, 0, 4, 1);
+    ASSERT_TRUE(waitUntil([&] { return value(elem::kMixPair, 0, 4) == 1; }));
+    // The editor's own rules made the partner follow, as the console's did on its side.
+    EXPECT_EQ(value(elem::kMixPair, 0, 5), 1);
+    EXPECT_EQ(value(elem::kMixFader, 0, 5), 700);
+    EXPECT_EQ(value(elem::kMixAttenuator, param::kMixAttenuator::kAttGang, 5), 1);
+    // A change of the editor's own afterwards is all the console receives.
+    api->MAPI_setIndParam(elem::kInputFader, 0, 8, 100, 2047, IMemAPI::ePostToConsole);
+    const QByteArray own = SimulatedConsole::paramChange(0, elem::kInputFader, 0, 8, 100);
+    ASSERT_TRUE(waitUntil([&] { return console->received().contains(own); }));
+    // Besides it only the scene library's edit flag, which any change of the scene raises, may go out.
+    const QByteArray editFlag =
+        SimulatedConsole::paramChange(0, elem::kBackupLibrary, param::kBackupLibrary::kLibEditFlag, 0, 1);
+    for (const QByteArray& m : console->received()) {
+        if (m.size() == own.size() && m.left(6) == own.left(6) && m != editFlag) { // a parameter change
+            EXPECT_EQ(m, own) << m.toHex(' ').toStdString();
+        }
+    }
+}
+
+TEST_F(ConsoleSessionTest, ConsoleChannelCopyAndPasteChangeTheEditorsChannelsWithoutEcho) {
+    goOnline();
+    console->sendParamChange(elem::kInputFader, 0, 5, 640);
+    ASSERT_TRUE(waitUntil([&] { return value(elem::kInputFader, 0, 5) == 640; }));
+    console->clearReceived();
+    const auto n = SimulatedConsole::number14;
+    console->sendNamed("ChCPMvCl", "CHCOPY__", n(0) + n(5) + n(1) + n(0));
+    console->sendNamed("ChCPMvCl", "CHPASTE_", n(0) + n(20) + n(2) + n(0));
+    drainConsole();
+    EXPECT_EQ(value(elem::kInputFader, 0, 20), 640);
+    EXPECT_EQ(value(elem::kInputFader, 0, 21), 640);
+    EXPECT_NE(value(elem::kInputFader, 0, 22), 640);
+    // A later change of the editor's own reaches the console; the pasted values never went there.
+    api->MAPI_setIndParam(elem::kInputFader, 0, 8, 100, 2047, IMemAPI::ePostToConsole);
+    const QByteArray own = SimulatedConsole::paramChange(0, elem::kInputFader, 0, 8, 100);
+    ASSERT_TRUE(waitUntil([&] { return console->received().contains(own); }));
+    for (int channel : {20, 21})
+        for (const QByteArray& m : console->received())
+            EXPECT_NE(m.left(12),
+                      SimulatedConsole::paramChange(0, elem::kInputFader, 0, channel, 640).left(12))
+                << m.toHex(' ').toStdString();
+}
+
 TEST_F(ConsoleSessionTest, SplitMergedAndBrokenPacketsAreHandledWhole) {
     goOnline();
     system->source(0).injectSplit(SimulatedConsole::paramChange(0, elem::kInputFader, 0, 9, 401), {5, 3, 7});

@@ -1,5 +1,6 @@
 // The console model kept in the memory, and the selected-channel link preference.
 #include "AssociatedMemAPITest.h"
+#include "CElement.h"
 #include "CLibraryBase.h"
 #include "CMarshallDispatcher.h"
 #include "CMixerMemory.h"
@@ -188,6 +189,87 @@ TEST_F(ModelTypeTest, TheStageBoxSwapConvertsWritableScenesAndKeepsThemValid) {
     // Every writable scene and the current scene were converted, and each entry stays valid.
     EXPECT_EQ(static_cast<int>(swapping.sizes.size()), writable + 1);
     EXPECT_TRUE(scenes->HasValidData(entry, true));
+    QCoreApplication::sendPostedEvents();
+}
+
+TEST_F(ModelTypeTest, TheStageBoxSwapTradesInputPatchesOfScenesAndTheCurrentScene) {
+    CLibraryBase* scenes = api->memory()->GetLibrary(0);
+    ASSERT_NE(scenes, nullptr);
+    CElement* patch = api->memory()->GetElement(elem::kPatchInInput);
+    patch->SetIndParamCore(0, 0, 5, 2047);
+    patch->SetIndParamCore(1, 0, 61, 2047);
+    patch->SetIndParamCore(2, 0, 52, 2047);
+    const uint16_t entry = scenes->GetReadOnlyMax() + 1;
+    ASSERT_EQ(scenes->Store(0, 0, entry, 0, 0), 0);
+    api->MAPI_setOnline(3);
+    EXPECT_EQ(api->MAPI_swapHAParamsAndIOPatch(false), NS_MemAPIResult::kFail);
+    EXPECT_EQ(patch->GetIndParamCore(0, 0), 5);
+
+    api->MAPI_setOnline(1);
+    EXPECT_EQ(api->MAPI_swapHAParamsAndIOPatch(false), 0);
+    EXPECT_EQ(patch->GetIndParamCore(0, 0), 61);
+    EXPECT_EQ(patch->GetIndParamCore(1, 0), 5);
+    EXPECT_EQ(patch->GetIndParamCore(2, 0), 52);
+    int32_t stored = 0;
+    ASSERT_EQ(scenes->ExtractIndParam(entry, elem::kPatchInInput, 0, 1, &stored), 0);
+    EXPECT_EQ(stored, 5);
+    EXPECT_TRUE(scenes->HasValidData(entry, true));
+    // Its own inverse.
+    EXPECT_EQ(api->MAPI_swapHAParamsAndIOPatch(false), 0);
+    EXPECT_EQ(patch->GetIndParamCore(0, 0), 5);
+    ASSERT_EQ(scenes->ExtractIndParam(entry, elem::kPatchInInput, 0, 1, &stored), 0);
+    EXPECT_EQ(stored, 61);
+    QCoreApplication::sendPostedEvents();
+}
+
+TEST_F(ModelTypeTest, ConverterOfAnInputPatchStandsInForItsAddress) {
+    CMixerMemory& m = *api->memory();
+    auto raw = [&](uint32_t element, uint32_t ch, uint32_t param, int32_t v) {
+        m.GetElement(element)->SetIndParamCore(ch, param, v, 2047);
+    };
+    raw(elem::kPatchInInput, 3, 0, 70); // slot 1 input 14: block 2, converter channel 5
+    raw(elem::kSetupWK370, 2, param::kSetupWK370::kWK370Port, 2);
+    raw(elem::kWK370, 2, param::kWK370::kWK370Gain1 + 5, 37);
+    bool notFound = false;
+    IMemAPI::TSingleBaseAddress address;
+    int code = -1;
+    EXPECT_EQ(api->MAPI_getWK370FromInpatch(elem::kWK370, param::kWK370::kWK370Gain1, 3, &notFound, &address,
+                                            &code),
+              37);
+    EXPECT_FALSE(notFound);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(address.element, elem::kWK370);
+    EXPECT_EQ(address.channel, 2);
+    EXPECT_EQ(address.param, param::kWK370::kWK370Gain1 + 5);
+    EXPECT_EQ(api->MAPI_setWK370FromInpatch(elem::kWK370, param::kWK370::kWK370Gain1, 3, 40), 0);
+    EXPECT_EQ(m.GetElement(elem::kWK370)->GetIndParamCore(2, param::kWK370::kWK370Gain1 + 5), 40);
+
+    // An A/D input: the channel's own head amp for gain and phantom power, nothing for the rest.
+    raw(elem::kPatchInInput, 4, 0, 9);
+    raw(elem::kInputHA, 4, param::kInputHA::kHAGain, 21);
+    EXPECT_EQ(api->MAPI_getWK370FromInpatch(elem::kWK370, param::kWK370::kWK370Gain1, 4, &notFound, &address,
+                                            &code),
+              21);
+    EXPECT_EQ(address.element, elem::kInputHA);
+    EXPECT_EQ(address.channel, 4);
+    EXPECT_EQ(address.param, param::kInputHA::kHAGain);
+    EXPECT_EQ(
+        api->MAPI_getWK370FromInpatch(elem::kWK370, param::kWK370::kWK370HPF1, 4, &notFound, &address, &code),
+        0);
+    EXPECT_FALSE(notFound);
+    EXPECT_EQ(address.element, -1);
+
+    // Nothing feeds an unpatched channel.
+    raw(elem::kPatchInInput, 5, 0, 0);
+    EXPECT_EQ(api->MAPI_getWK370FromInpatch(elem::kWK370, param::kWK370::kWK370Gain1, 5, &notFound, &address,
+                                            &code),
+              0);
+    EXPECT_TRUE(notFound);
+    EXPECT_EQ(address.element, -1);
+    EXPECT_EQ(address.channel, -1);
+    EXPECT_EQ(address.param, -1);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(api->MAPI_setWK370FromInpatch(elem::kWK370, param::kWK370::kWK370Gain1, 5, 10), 0);
     QCoreApplication::sendPostedEvents();
 }
 

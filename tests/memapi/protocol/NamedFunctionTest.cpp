@@ -1,6 +1,7 @@
 // Named functions from the console, decoded into library operations, selective receptions and
 // channel operations; and the library commands the editor sends.
 #include "AssociatedMemAPITest.h"
+#include "CElement.h"
 #include "CLibraryBase.h"
 #include "CMarshallDispatcher.h"
 #include "CMixerMemory.h"
@@ -117,6 +118,54 @@ TEST_F(NamedFunctionTest, ChannelOperationsNameTheirGroupAndChannels) {
     feed(named("ChCPMvCl", "CHPURGE_", n14(0) + n14(5) + n14(0) + n14(0)));
     feed(named("ChCPMvCl", "CHMOVE__", n14(0) + n14(5) + n14(0)));
     EXPECT_EQ(api->channelOps, (std::vector<std::vector<int>>{{3, 1, 2, 3, 0}, {0, 0, 5, 0, 0}}));
+    EXPECT_TRUE(port.sent().isEmpty());
+}
+
+// The group manager of the editor's memory carries the console's channel operations out.
+class ChannelOperationMemAPI : public ProtocolMemAPI {
+public:
+    int32_t operate(int operation, int selector, int a, int b) {
+        return channelOperation(operation, selector, a, b, 0);
+    }
+};
+
+class ChannelOperationTest : public AssociatedMemAPITest<ChannelOperationMemAPI> {
+protected:
+    CElement& E(uint32_t index) { return *api->memory()->GetElement(index); }
+};
+
+TEST_F(ChannelOperationTest, CopyAndPasteChangeTheEditorsChannelsWithoutEcho) {
+    E(elem::kInputFader).SetIndParamCore(5, 0, 612, 2047);
+    E(elem::kInputEQ).SetIndParamCore(5, param::kInputEQ::kEQ2F, 33, 2047);
+    port.clear();
+    feed(named("ChCPMvCl", "CHCOPY__", n14(0) + n14(5) + n14(1) + n14(0)));
+    feed(named("ChCPMvCl", "CHPASTE_", n14(0) + n14(20) + n14(2) + n14(0)));
+    for (uint32_t c : {20u, 21u}) {
+        EXPECT_EQ(E(elem::kInputFader).GetIndParamCore(c, 0), 612);
+        EXPECT_EQ(E(elem::kInputEQ).GetIndParamCore(c, param::kInputEQ::kEQ2F), 33);
+        // Written for the observers, not for the console.
+        EXPECT_TRUE(E(elem::kInputFader).GetIndParamDirty(c, 0, 0x002, false));
+        EXPECT_FALSE(E(elem::kInputFader).GetIndParamDirty(c, 0, 0x010, false));
+    }
+    EXPECT_NE(E(elem::kInputFader).GetIndParamCore(22, 0), 612);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(port.sent().isEmpty());
+}
+
+TEST_F(ChannelOperationTest, ClearAndMoveFromTheConsole) {
+    E(elem::kMixFader).SetIndParamCore(3, 0, 900, 2047);
+    // That local store marked the scene library's edit flag for the console; only the operations are watched.
+    E(elem::kBackupLibrary).ResetIndParamDirty(0, param::kBackupLibrary::kLibEditFlag, 0x010);
+    feed(named("ChCPMvCl", "CHCLEAR_", n14(1) + n14(2) + n14(3) + n14(0)));
+    EXPECT_EQ(E(elem::kMixFader).GetIndParamCore(3, 0), E(elem::kMixFader).GetIndParamDefault(3, 0));
+    E(elem::kInputFader).SetIndParamCore(3, 0, 303, 2047);
+    feed(named("ChCPMvCl", "CHMOVE__", n14(0) + n14(3) + n14(7) + n14(0)));
+    EXPECT_EQ(E(elem::kInputFader).GetIndParamCore(7, 0), 303);
+    // Refused operations change nothing.
+    EXPECT_NE(api->operate(0, 4, 0, 1), 0);
+    EXPECT_NE(api->operate(1, 0, 55, 2), 0);
+    EXPECT_NE(api->operate(7, 0, 1, 1), 0);
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(port.sent().isEmpty());
 }
 

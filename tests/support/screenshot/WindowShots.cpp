@@ -4,6 +4,7 @@
 #include "ClientIUnknown.h"
 #include "CompIMPInitialise.h"
 #include "ComponentTestSupport.h"
+#include "EditorIPrefsQuery.h"
 #include "EditorMdiArea.h"
 #include "IMemAPI.h"
 #include "MIDIClient.h"
@@ -45,6 +46,8 @@ public:
                                                                 std::vector<VirtualEndpointSpec>{});
         m_client = new DW2Host::ClientIUnknown(nullptr, IID_IUnknown(), false);
         CompIMPInitialise::Options options;
+        // The editor's preferences without the keyring: nothing here keeps a password.
+        options.makePreferences = [] { return new EditorIPrefsQuery; };
         if (!addOns.empty())
             options.fillRegistry = [addOns](AddOnArchiver& registry) {
                 for (componenttest::TestAddOn* addOn : addOns)

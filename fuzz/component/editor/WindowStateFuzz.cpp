@@ -5,6 +5,7 @@
 #include "CUserInterfaceServer.h"
 #include "ClientIUnknown.h"
 #include "CompIMPInitialise.h"
+#include "EditorIPrefsQuery.h"
 #include "EditorMdiArea.h"
 #include "IEditorExtensions.h"
 #include "MIDIClient.h"
@@ -31,7 +32,8 @@ int g_created = 0;
 
 class FuzzEditor : public QWidget, public IEditorExtensions {
 public:
-    explicit FuzzEditor(IGenericEditorPluginInterface* addOn, bool dialog) : m_addOn(addOn), m_dialog(dialog) {
+    explicit FuzzEditor(IGenericEditorPluginInterface* addOn, bool dialog)
+        : m_addOn(addOn), m_dialog(dialog) {
         resize(120, 80);
     }
     HRESULT ppd_save(QVariant*) override { return 0; }
@@ -84,10 +86,15 @@ struct World {
         app = new QApplication(argc, argv);
         MemAPIWidgetSide::install();
         DW2Host::m_client = std::make_shared<k9::platform::VirtualMidiSystem>(
-            std::vector<k9::platform::VirtualEndpointSpec>{}, std::vector<k9::platform::VirtualEndpointSpec>{});
+            std::vector<k9::platform::VirtualEndpointSpec>{},
+            std::vector<k9::platform::VirtualEndpointSpec>{});
         client = new DW2Host::ClientIUnknown(nullptr, IID_IUnknown(), false);
         CompIMPInitialise::Options options;
-        options.fillRegistry = [](AddOnArchiver& registry) { registry.appendAddOn(new FuzzAddOn, kFuzzEditors); };
+        // The editor's preferences without the keyring: nothing here keeps a password.
+        options.makePreferences = [] { return new EditorIPrefsQuery; };
+        options.fillRegistry = [](AddOnArchiver& registry) {
+            registry.appendAddOn(new FuzzAddOn, kFuzzEditors);
+        };
         component = new CompIMPInitialise(nullptr, options);
         std::uint32_t flags = 0;
         component->MPConnect(client, nullptr, DW2Host::kMPInitialiseDefault, 0, &flags);
@@ -115,7 +122,8 @@ World& world() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     World& w = world();
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(size));
     {
         QDataStream check(bytes);
         check.setVersion(kEditorFileStreamVersion);
@@ -136,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         if (std::abs(sub->x()) > WindowStateRecords::kMaxPosition ||
             std::abs(sub->y()) > WindowStateRecords::kMaxPosition ||
-            editor->width() > WindowStateRecords::kMaxExtent || editor->height() > WindowStateRecords::kMaxExtent)
+            editor->width() > WindowStateRecords::kMaxExtent ||
+            editor->height() > WindowStateRecords::kMaxExtent)
             std::abort();
     }
     server->CS_closeEditor(nullptr);

@@ -6,6 +6,7 @@
 #include "ClientIUnknown.h"
 #include "CompIMPEventFilter.h"
 #include "CompIMPInitialise.h"
+#include "EditorIPrefsQuery.h"
 #include "EditorMdiArea.h"
 #include "IEditorExtensions.h"
 #include "IMemAPI.h"
@@ -114,7 +115,9 @@ public:
 // Records, for every delivered event, the time from its arrival at the filter to its delivery.
 class TimedFilter : public CompIMPEventFilter {
 public:
-    explicit TimedFilter(IMemAPI* api, std::size_t capacity) : CompIMPEventFilter(api) { latencies.reserve(capacity); }
+    explicit TimedFilter(IMemAPI* api, std::size_t capacity) : CompIMPEventFilter(api) {
+        latencies.reserve(capacity);
+    }
     void pushEvent(const DW2Host::tagMPEVENT& event) override {
         CompIMPEventFilter::pushEvent(event);
         latencies.push_back(static_cast<double>(nowNs() - event.sequence) / 1e6);
@@ -183,8 +186,8 @@ void BM_EventPathAt5000PerSecond(benchmark::State& state) {
             allocations = t_allocations;
         });
         producer.join();
-        while (!filter.buffer()->isEmpty() || filter.latencies.size() < static_cast<std::size_t>(events) -
-                                                                           filter.buffer()->droppedCount())
+        while (!filter.buffer()->isEmpty() ||
+               filter.latencies.size() < static_cast<std::size_t>(events) - filter.buffer()->droppedCount())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         filter.setEnable(false);
         std::vector<double> sorted = filter.latencies;
@@ -273,10 +276,15 @@ struct WindowScene {
     WindowScene() {
         app();
         DW2Host::m_client = std::make_shared<k9::platform::VirtualMidiSystem>(
-            std::vector<k9::platform::VirtualEndpointSpec>{}, std::vector<k9::platform::VirtualEndpointSpec>{});
+            std::vector<k9::platform::VirtualEndpointSpec>{},
+            std::vector<k9::platform::VirtualEndpointSpec>{});
         client = new DW2Host::ClientIUnknown(nullptr, IID_IUnknown(), false);
         CompIMPInitialise::Options options;
-        options.fillRegistry = [](AddOnArchiver& registry) { registry.appendAddOn(new BenchAddOn, kBenchEditors); };
+        // The editor's preferences without the keyring: nothing here keeps a password.
+        options.makePreferences = [] { return new EditorIPrefsQuery; };
+        options.fillRegistry = [](AddOnArchiver& registry) {
+            registry.appendAddOn(new BenchAddOn, kBenchEditors);
+        };
         component = new CompIMPInitialise(nullptr, options);
         std::uint32_t flags = 0;
         component->MPConnect(client, nullptr, DW2Host::kMPInitialiseDefault, 0, &flags);

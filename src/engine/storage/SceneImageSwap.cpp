@@ -1,0 +1,116 @@
+#include "SceneImageSwap.h"
+
+#include "MemChecksum.h"
+#include "MemResult.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Byte positions in a scene image of data version 4.
+constexpr uint32_t kVersionAt = 16;
+constexpr uint32_t kHAPhantomAt = 653, kHAGainAt = 660, kHAFilterFreqAt = 716, kHAFilterAt = 772;
+constexpr uint32_t kOmniOutAt = 14372, kSlotOutAt = 14404;
+constexpr uint32_t kWKGainAt = 14738, kWKFilterAt = 14786, kWKFilterFreqAt = 14794, kWKPhantomAt = 14842;
+constexpr uint32_t kConvertedInputs = 48, kUnitChannels = 8, kUnits = 6, kSlotPorts = 16, kSlots = 3;
+constexpr uint32_t kADOffset = 56, kFirstSlotIn = 57, kLastSlotIn = 104;
+
+struct PatchColumn {
+    uint32_t at, count;
+};
+constexpr PatchColumn kInputPatchColumns[] = {
+    {13697, 56}, {13753, 56}, {13809, 16}, {13825, 8}, {13833, 3},
+    {13836, 16}, {13852, 8},  {13860, 3},  {13863, 2},
+};
+
+bool GetBit(const uint8_t* p, uint32_t bit) {
+    return (p[bit / 8] >> (bit % 8)) & 1;
+}
+void SetBit(uint8_t* p, uint32_t bit, bool on) {
+    if (on)
+        p[bit / 8] = uint8_t(p[bit / 8] | (1u << (bit % 8)));
+    else
+        p[bit / 8] = uint8_t(p[bit / 8] & ~(1u << (bit % 8)));
+}
+
+} // namespace
+
+int16_t SwapParams_Bit(uint8_t* p, uint8_t* q, uint32_t count, uint32_t positionP, uint32_t positionQ) {
+    if (p == nullptr || q == nullptr)
+        return -1;
+    if (count == 0 || (p == q && positionP == positionQ))
+        return 0;
+    std::vector<bool> temporary(count);
+    for (uint32_t i = 0; i < count; ++i)
+        temporary[i] = GetBit(p, positionP + i);
+    for (uint32_t i = 0; i < count; ++i)
+        SetBit(p, positionP + i, GetBit(q, positionQ + i));
+    for (uint32_t i = 0; i < count; ++i)
+        SetBit(q, positionQ + i, temporary[i]);
+    return 0;
+}
+
+template <class T>
+int16_t TSwapParams(uint8_t* p, uint8_t* q, uint32_t count, uint32_t positionP, uint32_t positionQ) {
+    if (p == nullptr || q == nullptr)
+        return -1;
+    if (count == 0 || (p == q && positionP == positionQ))
+        return 0;
+    std::vector<uint8_t> temporary(count * sizeof(T));
+    std::memcpy(temporary.data(), p + positionP * sizeof(T), temporary.size());
+    std::memmove(p + positionP * sizeof(T), q + positionQ * sizeof(T), temporary.size());
+    std::memcpy(q + positionQ * sizeof(T), temporary.data(), temporary.size());
+    return 0;
+}
+template int16_t TSwapParams<unsigned char>(uint8_t*, uint8_t*, uint32_t, uint32_t, uint32_t);
+
+const SwapStrategy gSwapParamsStrategy[2] = {SwapParams_Bit, TSwapParams<unsigned char>};
+
+int16_t SwapParams(uint32_t strategy, uint8_t* p, uint8_t* q, uint32_t count, uint32_t positionP,
+                   uint32_t positionQ) {
+    if (strategy > 1)
+        return -1;
+    return gSwapParamsStrategy[strategy](p, q, count, positionP, positionQ);
+}
+
+void SwapHAParams(uint8_t* image) {
+    for (uint32_t c = 0; c < kConvertedInputs; ++c) {
+        const uint32_t u = c / kUnitChannels, i = c % kUnitChannels;
+        SwapParams(0, image + kHAPhantomAt, image + kWKPhantomAt + i, 1, c, u);
+        SwapParams(1, image + kHAGainAt, image + kWKGainAt + kUnits * i, 1, c, u);
+        SwapParams(1, image + kHAFilterFreqAt, image + kWKFilterFreqAt + kUnits * i, 1, c, u);
+        SwapParams(0, image + kHAFilterAt, image + kWKFilterAt + i, 1, c, u);
+    }
+}
+
+void SwapInPatchParams(uint8_t* image) {
+    for (const PatchColumn& column : kInputPatchColumns) {
+        for (uint32_t n = 0; n < column.count; ++n) {
+            uint8_t& v = image[column.at + n];
+            if (v >= 1 && v <= kConvertedInputs)
+                v = uint8_t(v + kADOffset);
+            else if (v >= kFirstSlotIn && v <= kLastSlotIn)
+                v = uint8_t(v - kADOffset);
+        }
+    }
+}
+
+void SwapOutPatchParams(uint8_t* image, bool twoSlots) {
+    for (uint32_t k = 0; k < kSlotPorts; ++k) {
+        SwapParams(1, image + kOmniOutAt, image + kSlotOutAt + kSlots * k, 1, k, 0);
+        if (twoSlots)
+            SwapParams(1, image + kOmniOutAt, image + kSlotOutAt + kSlots * k, 1, kSlotPorts + k, 1);
+    }
+}
+
+int16_t mem_SwapHAParamsAndIOPatch(uint8_t* image, uint32_t length, bool twoSlots) {
+    if (image == nullptr || length < kSwapSceneImageSize ||
+        mem_ReadBE16(image + kVersionAt) != kSwapSceneVersion)
+        return kMemOutOfRange;
+    SwapHAParams(image);
+    SwapInPatchParams(image);
+    SwapOutPatchParams(image, twoSlots);
+    mem_StoreCheckSumLong(image, kSwapSceneImageSize);
+    return kMemOk;
+}
