@@ -1,7 +1,9 @@
 // The console reader on its own: any bytes from the port must be taken or dropped whole, without
-// reading outside the message. The first input byte picks the state (online, the element layout
-// answered, whether the message starts with its F0); the rest is the message.
+// reading outside the message; meter data is spread as the meter observer spreads it. The first input byte
+// picks the state (online, the element layout answered, whether the message starts with its F0); the rest is
+// the message.
 #include "ConsoleReader.h"
+#include "MeterLayout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,8 +35,24 @@ public:
     void answer(const quint8* bytes, int length) override { touch(bytes, length); }
     void answer(int, int, int) override {}
     void namedFunction(const quint8* bytes, int length) override { touch(bytes, length); }
-    void meter(const quint8* message) override { sink ^= message[0]; }
-    void timeCode(const quint8* data) override { sink ^= data[0]; }
+    // What the meter observer does with meter data: spread it over the slots, never past the message.
+    void meter(const quint8* message) override {
+        int length = 0;
+        while (message[length] < 0x80)
+            ++length;
+        MeterLayout::spreadData(message, length + 1, [this](int slot, quint8 value) {
+            if (slot < 0 || slot >= MeterLayout::kSlots || value >= 0x80)
+                __builtin_trap();
+            sink ^= value;
+        });
+    }
+    // The time display reads four bytes.
+    void timeCode(const quint8* data) override {
+        for (int i = 0; i < 4; ++i)
+            if (data[i] >= 0x80)
+                __builtin_trap();
+        sink ^= static_cast<quint8>(MeterLayout::timeCodeText(data, 4).size());
+    }
     bool softwareVersion(quint8 unit, const QString& text) override { return unit < 2 && text.size() <= 8; }
     void memoryVersion(quint32 version) override { sink ^= static_cast<quint8>(version); }
 

@@ -221,8 +221,9 @@ public:
     /* 103 */ virtual int MAPI_selectedEffectUnit(int* code) = 0;
     /* 104 */ virtual int32_t MAPI_setCurrentEffectUnit(int unit) = 0;
     /* 105 */ virtual int32_t MAPI_recallEffect(int unit, int entry) = 0;
-    /* 106 */ virtual int32_t MAPI_getParamName(int& element, int& param, QString& name, short& first,
-                                                short& second, int unit, bool* valid) = 0;
+    // Position kind and display position in and out, then the name and the address shown there.
+    /* 106 */ virtual int32_t MAPI_getParamName(int& kind, int& position, QString& name, short& element,
+                                                short& param, int unit, bool* valid) = 0;
     /* 107 */ virtual int32_t MAPI_setLevelMeter(bool on) = 0;
     /* 108 */ virtual int32_t MAPI_set48Model(bool on) = 0;
     /* 109 */ virtual bool MAPI_is48Model(int* code) = 0;

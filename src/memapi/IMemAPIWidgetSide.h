@@ -8,6 +8,7 @@ class IMemAPI;
 class QEvent;
 class QMdiArea;
 class QObject;
+class QPixmap;
 class QWidget;
 
 // What the memory interface needs of the widget toolkit: the workspace's windows, open modal and
@@ -41,6 +42,8 @@ public:
     // The text of a line edit; false when object is no line edit.
     virtual bool lineEditText(QObject* object, QString* text) = 0;
     virtual void clearFocus(QObject* widget) = 0;
+    // Loads an image of the program's resources into image; false when there is none.
+    virtual bool loadImage(QPixmap* image, const QString& path) = 0;
 
     // The installed widget side, or null.
     static IMemAPIWidgetSide* current();

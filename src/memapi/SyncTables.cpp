@@ -1,8 +1,18 @@
 #include "SyncTables.h"
 
+#include "IMemAPI.h"
+#include "MemIds.h"
+
 #include <cstring>
 
 namespace NS_SyncTables {
+
+int rowCount(const TCAT_ID_Plus_LibKind* table) {
+    int n = 0;
+    while (table && table[n].category != kEndCategory)
+        ++n;
+    return n;
+}
 
 const TCAT_ID_Plus_LibKind* libInfoTable() {
     return gLibInfoTable;
@@ -39,3 +49,50 @@ const char* transferName(int libKind) {
 }
 
 } // namespace NS_SyncTables
+
+namespace TTotalRecallTask {
+
+namespace {
+// Channels of the cue-input element beyond what the memory tells.
+constexpr int kCueInputExtraChannels = 4;
+} // namespace
+
+int rowCount(const TPrePostParams* list) {
+    int n = 0;
+    while (list && list[n].element >= 0)
+        ++n;
+    return n;
+}
+
+int paramCount(const TPrePostParams& row, int numParams) {
+    return row.param == kAll ? numParams : 1;
+}
+
+int channelCount(const TPrePostParams& row, int numChannels) {
+    if (row.channel != kAll)
+        return 1;
+    return numChannels + (row.element == elem::kSetupCueInput ? kCueInputExtraChannels : 0);
+}
+
+int jobCount(const TPrePostParams* list, IMemAPI& memAPI) {
+    int jobs = 0;
+    for (int i = 0; list && list[i].element >= 0; ++i) {
+        const TPrePostParams& row = list[i];
+        jobs += paramCount(row, memAPI.MAPI_getNumParams(row.element, nullptr)) *
+                channelCount(row, memAPI.MAPI_getNumChannels(row.element, nullptr));
+    }
+    return jobs;
+}
+
+const TCAT_ID_Plus_LibKind* LibMappings(int kind) {
+    switch (kind) {
+    case 1:
+        return NS_SyncTables::gConsoleFileTable;
+    case 2:
+        return NS_SyncTables::gUserKeyTable;
+    default:
+        return NS_SyncTables::gLibInfoTable;
+    }
+}
+
+} // namespace TTotalRecallTask

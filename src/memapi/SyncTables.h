@@ -22,8 +22,13 @@ namespace NS_SyncTables {
 
 // Rows end at category kEndCategory.
 constexpr std::uint16_t kEndCategory = 0x7FFF;
-// Generated from data/libinfo.txt.
+// Generated from data/libinfo.txt, and the console file's and user key file's sister tables from
+// data/libinfo_consolefile.txt and data/libinfo_userkey.txt.
 extern const TCAT_ID_Plus_LibKind gLibInfoTable[];
+extern const TCAT_ID_Plus_LibKind gConsoleFileTable[];
+extern const TCAT_ID_Plus_LibKind gUserKeyTable[];
+// Rows before the end row.
+int rowCount(const TCAT_ID_Plus_LibKind* table);
 const TCAT_ID_Plus_LibKind* libInfoTable();
 // The first row of a (non-negative) library kind; null when none.
 const TCAT_ID_Plus_LibKind* findLibInfo(int libKind);
@@ -35,3 +40,36 @@ const TCAT_ID_Plus_LibKind* findByTransferName(const char* name);
 const char* transferName(int libKind);
 
 } // namespace NS_SyncTables
+
+class IMemAPI;
+
+namespace TTotalRecallTask {
+
+// One row of a parameter list: element, parameter and channel; kAll for the parameter means
+// every parameter of the element, for the channel every channel. A negative element ends a list.
+struct TPrePostParams {
+    std::int16_t element;
+    std::int16_t param;
+    std::int16_t channel;
+};
+constexpr std::int16_t kAll = 127;
+// Generated from data/prepost.txt.
+extern const TPrePostParams s_codec_prologue[];
+extern const TPrePostParams s_partial_initial_sync[];
+extern const TPrePostParams s_initial_sync[];
+extern const TPrePostParams s_stageboxsetup_prologue[];
+extern const TPrePostParams s_stageboxsetup_sub_prologue[];
+extern const TPrePostParams s_prologue[];
+extern const TPrePostParams s_epilogue[];
+
+int rowCount(const TPrePostParams* list);
+// The parameter and channel counts a list row stands for; kSetupCueInput holds four channels
+// more than the memory tells.
+int paramCount(const TPrePostParams& row, int numParams);
+int channelCount(const TPrePostParams& row, int numChannels);
+// The list's size in jobs: over its rows, parameters times channels.
+int jobCount(const TPrePostParams* list, IMemAPI& memAPI);
+// The console-file table for 1, the user-key table for 2, else the library information table.
+const TCAT_ID_Plus_LibKind* LibMappings(int kind);
+
+} // namespace TTotalRecallTask

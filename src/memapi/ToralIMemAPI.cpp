@@ -12,6 +12,7 @@
 #include "HeadAmpLookup.h"
 #include "IMemAPIWidgetSide.h"
 #include "MainThread.h"
+#include "MemAPILibraries.h"
 #include "MemAPITask.h"
 #include "MemIds.h"
 #include "MemResult.h"
@@ -26,6 +27,7 @@
 #include "TNameObserver.h"
 #include "TResponseHandler.h"
 #include "ToralIMemAPIQObject.h"
+#include "ValueDisplay.h"
 #include "WindowControl.h"
 
 #include <QBuffer>
@@ -110,9 +112,12 @@ ToralIMemAPI::ToralIMemAPI()
     mNamedFunctions = std::make_unique<NamedFunctions>(*mProtocolLink);
     mWindowControl = std::make_unique<WindowControl>(*this);
     mModel = std::make_unique<ConsoleModel>(*this);
+    mDisplay = std::make_unique<ValueDisplay>(*this);
     mMemVersion = std::make_unique<MemVersionInfo>(this);
     mFirmVersion = std::make_unique<FirmVersionInfo>(this);
     buildMemory();
+    mLibraries = std::make_unique<MemAPILibraries>(*this);
+    mDisplay->fsNotifier(nullptr);
     modelNameObserver();
 }
 
@@ -127,6 +132,8 @@ ToralIMemAPI::~ToralIMemAPI() {
     MAPI_cancelRecall();
     destroyTask();
     mModel->releaseModelNameObserver();
+    mDisplay->releaseFsNotifier();
+    destroyMeterObserver();
     if (mMemVersion)
         mMemVersion->detach();
     mMemVersion.reset();
@@ -134,6 +141,8 @@ ToralIMemAPI::~ToralIMemAPI() {
     if (ToralIMemAPIQObject* object = qobject())
         object->terminate();
     mUndo.flush();
+    // Entry objects reach into the memory's libraries: they go first.
+    mLibraries.reset();
     mMemory.reset();
     mBuffers.reset();
     NS_LookupUtility::Release();
@@ -763,32 +772,60 @@ int32_t ToralIMemAPI::MAPI_pairCopy(short, int, int, bool) {
 int32_t ToralIMemAPI::MAPI_pairBreak(short, int, int) {
     return kNotImplemented;
 }
-int32_t ToralIMemAPI::MAPI_getLibData(bool, int, short, short, void*, int, int*) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_getLibData(bool current, int kind, short entry, short, void* buffer, int size,
+                                      int* produced) {
+    return mLibraries ? mLibraries->getLibData(current, kind, entry, buffer, size, produced) : kFail;
 }
-int32_t ToralIMemAPI::MAPI_setLibData(int, short, short, const void*, int, bool) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_setLibData(int kind, short entry, short, const void* data, int size, bool noFilter) {
+    return mLibraries ? mLibraries->setLibData(kind, entry, data, size, noFilter) : kMemNotAvailable;
 }
-int32_t ToralIMemAPI::MAPI_getLibInfo(int, short, QObject**, TLibData*, bool, quint8) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_getLibInfo(int kind, short index, QObject** info, TLibData* data, bool fileSide,
+                                      quint8) {
+    return mLibraries ? mLibraries->getLibInfo(kind, index, info, data, fileSide) : kFail;
 }
-int ToralIMemAPI::MAPI_getIndFloatParam(int, float, int) {
-    return -1;
+
+// ---- Value display, conversions and the sampling frequency ------------------------------------
+
+int32_t ToralIMemAPI::MAPI_stringList(int list, QStringList* strings) {
+    return mDisplay->stringList(list, strings);
 }
-int32_t ToralIMemAPI::MAPI_getDisplayStringForValue(short, int, QString*, QPixmap*, int, int, short, short) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_translateErrorCode(int code, QString* text) {
+    return ValueDisplay::translateErrorCode(code, text);
+}
+int ToralIMemAPI::MAPI_getIndFloatParam(int tableId, float number, int param) {
+    return mDisplay->floatParam(tableId, number, param);
+}
+int32_t ToralIMemAPI::MAPI_getDisplayStringForValue(short channel, int tableId, QString* text, QPixmap* image,
+                                                    int value, int variant, short element, short param) {
+    return mDisplay->displayString(channel, tableId, text, image, value, variant, element, param);
 }
 int ToralIMemAPI::MAPI_frequency(int* code) {
-    if (code)
-        *code = kNotImplemented;
-    return 48000;
+    return mDisplay->frequency(code);
 }
-int32_t ToralIMemAPI::MAPI_faderConvertLinearToNonLinear(int&, short, short, int) {
-    return kNotImplemented;
+QObject* ToralIMemAPI::MAPI_fsNotifier(int* code) {
+    return mDisplay->fsNotifier(code);
 }
-int32_t ToralIMemAPI::MAPI_faderConvertNonLinearToLinear(int&, short, short, int) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_faderConvertLinearToNonLinear(int& io, short element, short, int position) {
+    return ValueDisplay::positionToFader(io, element, position);
 }
+int32_t ToralIMemAPI::MAPI_faderConvertNonLinearToLinear(int& io, short element, short, int value) {
+    return ValueDisplay::faderToPosition(io, element, value);
+}
+int32_t ToralIMemAPI::MAPI_getParamName(int& kind, int& position, QString& name, short& element, short& param,
+                                        int unit, bool* valid) {
+    return mDisplay->paramName(kind, position, name, element, param, unit, valid);
+}
+int32_t ToralIMemAPI::MAPI_delayTimeConvertStepToParam(int& io, int step, int unit) {
+    return mDisplay->delayStepToParam(io, step, unit);
+}
+int32_t ToralIMemAPI::MAPI_delayTimeConvertParamToStep(int& io, int param, int unit) {
+    return mDisplay->delayParamToStep(io, param, unit);
+}
+int32_t ToralIMemAPI::MAPI_delayTimeScale(float& scale, int unit) {
+    return ValueDisplay::delayScale(scale, unit);
+}
+
+// ---- Operations that later parts of the program fill in ----------------------------------------
 IMemAPIxtnd* ToralIMemAPI::MAPI_xtndInterface(int* code) {
     if (code)
         *code = kOk;
@@ -819,12 +856,6 @@ int32_t ToralIMemAPI::MAPI_setCurrentEffectUnit(int) {
 int32_t ToralIMemAPI::MAPI_recallEffect(int, int) {
     return kNotImplemented;
 }
-int32_t ToralIMemAPI::MAPI_getParamName(int&, int&, QString&, short&, short&, int, bool*) {
-    return kNotImplemented;
-}
-int32_t ToralIMemAPI::MAPI_setLevelMeter(bool) {
-    return kNotImplemented;
-}
 int32_t ToralIMemAPI::MAPI_createUserKey(QWidget*) {
     return kNotImplemented;
 }
@@ -841,49 +872,37 @@ bool ToralIMemAPI::MAPI_isAdministrator(int* code) {
         *code = kNotImplemented;
     return false;
 }
-int32_t ToralIMemAPI::MAPI_recallLibrary(int, short, short, short, EPostAction) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_recallLibrary(int kind, short entry, short target, short sub, EPostAction post) {
+    return mLibraries ? mLibraries->recallLibrary(kind, entry, target, sub, post) : kFail;
 }
-int32_t ToralIMemAPI::MAPI_recallDynamicsPreset(int, short, short) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_recallDynamicsPreset(int preset, short target, short sub) {
+    return mLibraries ? mLibraries->recallDynamicsPreset(preset, target, sub) : kFail;
 }
-int32_t ToralIMemAPI::MAPI_setLibFileDirty(int, bool) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_setLibFileDirty(int kind, bool dirty) {
+    return mLibraries ? mLibraries->setLibFileDirty(kind, dirty) : kFail;
 }
-bool ToralIMemAPI::MAPI_libFileDirty(int, int* code) {
-    if (code)
-        *code = kNotImplemented;
-    return false;
+bool ToralIMemAPI::MAPI_libFileDirty(int kind, int* code) {
+    return mLibraries && mLibraries->libFileDirty(kind, code);
 }
-int32_t ToralIMemAPI::MAPI_setLibFileName(int, const QString&) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_setLibFileName(int kind, const QString& name) {
+    return mLibraries ? mLibraries->setLibFileName(kind, name) : kFail;
 }
-QString ToralIMemAPI::MAPI_libFileName(int, int* code) {
-    if (code)
-        *code = kNotImplemented;
-    return QString();
+QString ToralIMemAPI::MAPI_libFileName(int kind, int* code) {
+    return mLibraries ? mLibraries->libFileName(kind, code) : QString();
 }
 int32_t ToralIMemAPI::MAPI_totalRecallEx(void*, bool, unsigned, IMPClientProgressHandler*, int*,
                                          QProgressDialog*) {
     return kNotImplemented;
 }
-int32_t ToralIMemAPI::MAPI_clearLibUndo(int) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_clearLibUndo(int kind) {
+    return mLibraries ? mLibraries->clearLibUndo(kind) : kOk;
 }
-int32_t ToralIMemAPI::MAPI_getLibDataSize(int, unsigned*) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_getLibDataSize(int kind, unsigned* size) {
+    return mLibraries ? mLibraries->getLibDataSize(kind, size) : kFail;
 }
-int32_t ToralIMemAPI::MAPI_convertLibData(int, const void*, unsigned, void*, unsigned) {
-    return kNotImplemented;
-}
-int32_t ToralIMemAPI::MAPI_delayTimeConvertStepToParam(int&, int, int) {
-    return kNotImplemented;
-}
-int32_t ToralIMemAPI::MAPI_delayTimeConvertParamToStep(int&, int, int) {
-    return kNotImplemented;
-}
-int32_t ToralIMemAPI::MAPI_delayTimeScale(float&, int) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_convertLibData(int kind, const void* source, unsigned sourceSize, void* target,
+                                          unsigned targetSize) {
+    return mLibraries ? mLibraries->convertLibData(kind, source, sourceSize, target, targetSize) : kFail;
 }
 
 // ---- The console model --------------------------------------------------------------------------

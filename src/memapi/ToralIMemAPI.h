@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IEffectDisplay.h"
 #include "NamedFunctions.h"
 #include "StdIMemAPI.h"
 #include "TUndoStores.h"
@@ -21,8 +22,11 @@ class ProtocolClock;
 class SendThrottle;
 class WindowControl;
 class ToralIMemAPIQObject;
+class ValueDisplay;
+class TMeterObserverProxy;
 class CMixerMemory;
 class MemoryBuffers;
+class MemAPILibraries;
 
 // The memory interface over the console memory: reads and writes parameters under the memory
 // lock, marks what is to be sent and shown, drives the background task, keeps undo and redo and
@@ -106,11 +110,28 @@ public:
     bool pushUndoObject(QBuffer* buffer, bool toUndo, bool clearRedo, bool unused = false);
     TUndoStores& undoStores() { return mUndo; }
     CMixerMemory* memory() const { return mMemory.get(); }
+    // The library side: entry objects, entry images, recalls and the library callback.
+    MemAPILibraries* libraries() const { return mLibraries.get(); }
+    // The effect engine as the display sees it; never null (shows nothing until one is set).
+    IEffectDisplay& effectDisplay() const { return *mEffectDisplay; }
+    // Installs the effect engine's display side; null puts back the one that shows nothing.
+    void setEffectDisplay(std::unique_ptr<IEffectDisplay> display) {
+        mEffectDisplay = display ? std::move(display) : std::make_unique<NoEffectDisplay>();
+    }
 
     int32_t QueryInterface(const QUuid& iid, void** out) override;
     uint32_t AddRef() override;
     uint32_t Release() override;
     int32_t MAPI_forceRecursiveUpdate(QWidget* widget) override;
+    int32_t MAPI_stringList(int list, QStringList* strings) override;
+    int32_t MAPI_reqMeterData(bool on, TMemProxyBasic* proxy, short element, short param,
+                              short channel) override;
+    const quint16* MAPI_meterTable(int id, int& count, int* code) override;
+    int32_t MAPI_reqTimeCodeCounter(bool on, TMemProxyBasic* proxy) override;
+    // The meter observer, made by the first request for a meter; null until then.
+    TMeterObserverProxy* meterObserver() const { return mMeterProxy; }
+    int32_t MAPI_translateErrorCode(int code, QString* text) override;
+    QObject* MAPI_fsNotifier(int* code) override;
     int32_t MAPI_performUndoRedo(bool undo) override { return mUndo.performUndoRedo(undo); }
     int32_t MAPI_save4undo(TMemProxy* proxy) override { return mUndo.save4undo(proxy); }
     int32_t MAPI_pushUndoObject(QBuffer* buffer) override;
@@ -176,7 +197,7 @@ public:
     int MAPI_selectedEffectUnit(int* code) override;
     int32_t MAPI_setCurrentEffectUnit(int unit) override;
     int32_t MAPI_recallEffect(int unit, int entry) override;
-    int32_t MAPI_getParamName(int& element, int& param, QString& name, short& first, short& second, int unit,
+    int32_t MAPI_getParamName(int& kind, int& position, QString& name, short& element, short& param, int unit,
                               bool* valid) override;
     int32_t MAPI_setLevelMeter(bool on) override;
     int32_t MAPI_set48Model(bool on) override;
@@ -236,6 +257,7 @@ private:
         return element >= 1 && param >= 0 && channel >= 0;
     }
     friend class ConsoleModel;
+    friend class MemAPILibraries;
     friend class ConsoleProtocolLink;
     // Bytes of one value in a parameter change from the console.
     static constexpr int kIncomingValueSize = 5;
@@ -258,6 +280,7 @@ private:
     void createTask();
     void destroyTask();
     void buildMemory();
+    void destroyMeterObserver();
     static void runRecursiveUpdate(QObject* target, QObject* argument, bool whole);
 
     std::atomic<uint32_t> mRefCount{1};
@@ -279,4 +302,8 @@ private:
     std::unique_ptr<MemVersionInfo> mMemVersion;
     std::unique_ptr<FirmVersionInfo> mFirmVersion;
     std::unique_ptr<ConsoleModel> mModel;
+    std::unique_ptr<MemAPILibraries> mLibraries;
+    std::unique_ptr<ValueDisplay> mDisplay;
+    TMeterObserverProxy* mMeterProxy = nullptr;
+    std::unique_ptr<IEffectDisplay> mEffectDisplay = std::make_unique<NoEffectDisplay>();
 };

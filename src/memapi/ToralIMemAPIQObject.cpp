@@ -146,3 +146,13 @@ void ToralIMemAPIQObject::emit_selChLinkChanged_bridge(QObject* target) {
     if (auto* object = qobject_cast<ToralIMemAPIQObject*>(target))
         object->emit_selChLinkChanged();
 }
+
+void ToralIMemAPIQObject::doKillUndo(int) {
+    if (mMemAPI && !mTerminated.load())
+        mMemAPI->MAPI_flushUndoBuffers();
+}
+
+void ToralIMemAPIQObject::doFrequencyChangedNotifications(int) {
+    if (mMemAPI && !mTerminated.load())
+        mMemAPI->MAPI_forceRecursiveUpdate(nullptr);
+}

@@ -59,6 +59,9 @@ public slots:
     void doModelNameChange(int value);
     // Rebuilds the editor windows for the console variant.
     void doUpdateModel();
+    // A change of sampling frequency: the undo stores no longer apply, and every value reads anew.
+    void doKillUndo(int value);
+    void doFrequencyChangedNotifications(int value);
 
 private:
     static void incomingMidiData_bridge(QObject* target);

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Generates the memory interface's library information table from src/memapi/data/libinfo.txt.
+"""Generates the memory interface's library information table from src/memapi/data/libinfo.txt,
+and, when given, its console-file and user-key sister tables from their own sources.
 
 Refuses bad rows with a file:line message and writes nothing then."""
 
@@ -30,7 +31,7 @@ def c_string(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
-def parse(path):
+def parse(path, allow_count_zero=False, allow_no_name=False):
     rows = []
     with open(path, encoding="utf-8") as f:
         for lineno, line in enumerate(f, 1):
@@ -44,7 +45,9 @@ def parse(path):
             title, bulk, name, category, kind, bulk_entry, first, count, part, offset, flags = cells
             if not title:
                 raise DataError(f"{where}: empty title")
-            if len(name) != 8 or not name.isascii():
+            if allow_no_name and name == "-":
+                name = ""
+            elif len(name) != 8 or not name.isascii():
                 raise DataError(f"{where}: transfer name '{name}' must be 8 ASCII characters")
             prefix, _, constant = kind.partition(":")
             if prefix == "library":
@@ -68,7 +71,7 @@ def parse(path):
                 kind_expr,
                 number(bulk_entry, where, "bulk entry", 0, 0x3FFF),
                 number(first, where, "first entry", 0, 0xFFFF),
-                number(count, where, "count", 1, 0xFFFF),
+                number(count, where, "count", 0 if allow_count_zero else 1, 0xFFFF),
                 number(flags, where, "flags", 0, 0xFFFFFFFF),
             ))
     if not rows:
@@ -76,22 +79,29 @@ def parse(path):
     return rows
 
 
-def emit(rows, out_path):
+def table_lines(symbol, rows):
+    lines = [f"const TCAT_ID_Plus_LibKind {symbol}[] = {{"]
+    for part, offset, title, bulk, name, category, kind, bulk_entry, first, count, flags in rows:
+        lines.append(f"    {{{part}, {offset}, {title}, {bulk:#04x}, {name}, {category}, {kind}, {bulk_entry}, "
+                     f"{first}, {count}, {flags:#x}}},")
+    lines.append('    {0, 0, "", 0, "", kEndCategory, 0, 0, 0, 0, 0},')
+    lines += ["};", ""]
+    return lines
+
+
+def emit(tables, out_path):
     lines = [
-        "// Generated from src/memapi/data/libinfo.txt by tools/tablegen/libinfo.py. Do not edit.",
+        "// Generated from src/memapi/data/libinfo*.txt by tools/tablegen/libinfo.py. Do not edit.",
         '#include "SyncTables.h"',
         "",
         '#include "MemIds.h"',
         "",
         "namespace NS_SyncTables {",
         "",
-        "const TCAT_ID_Plus_LibKind gLibInfoTable[] = {",
     ]
-    for part, offset, title, bulk, name, category, kind, bulk_entry, first, count, flags in rows:
-        lines.append(f"    {{{part}, {offset}, {title}, {bulk:#04x}, {name}, {category}, {kind}, {bulk_entry}, "
-                     f"{first}, {count}, {flags:#x}}},")
-    lines.append('    {0, 0, "", 0, "", kEndCategory, 0, 0, 0, 0, 0},')
-    lines += ["};", "", "} // namespace NS_SyncTables", ""]
+    for symbol, rows in tables:
+        lines += table_lines(symbol, rows)
+    lines += ["} // namespace NS_SyncTables", ""]
     tmp = out_path + ".tmp"
     with open(tmp, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
@@ -101,15 +111,21 @@ def emit(rows, out_path):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--data", required=True)
+    parser.add_argument("--console-file")
+    parser.add_argument("--user-key")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     try:
-        rows = parse(args.data)
+        tables = [("gLibInfoTable", parse(args.data))]
+        if args.console_file:
+            tables.append(("gConsoleFileTable", parse(args.console_file, True, True)))
+        if args.user_key:
+            tables.append(("gUserKeyTable", parse(args.user_key, True, True)))
     except DataError as e:
         print(e, file=sys.stderr)
         return 1
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
-    emit(rows, args.out)
+    emit(tables, args.out)
     return 0
 
 

@@ -8,6 +8,8 @@ using namespace NS_SyncUtil;
 namespace {
 
 constexpr quint32 kUserOnline = 1;
+// Function byte, four time bytes and F7.
+constexpr int kTimeCodeMinimum = 6;
 // A whole-element change names this channel.
 constexpr int kAllChannels = 126;
 // Bytes of a parameter change from the function byte on: function, three numbers, F7, and five
@@ -70,7 +72,9 @@ void ConsoleReader::read(const quint8* bytes, int length, bool first, bool skip)
             mTarget.meter(d);
             break;
         case kFnTimeCode:
-            mTarget.timeCode(p + 1);
+            // Hours, minutes, seconds and frames at least, so the time display reads no further.
+            if (n >= kTimeCodeMinimum)
+                mTarget.timeCode(p + 1);
             break;
         case kFnSoftwareVersion:
             mTarget.answer(p, n);

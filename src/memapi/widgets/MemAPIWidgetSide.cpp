@@ -3,12 +3,14 @@
 #include "IClientServices.h"
 #include "IMemAPI.h"
 #include "MemAPIMouseFilter.h"
+#include "PixmapUtilities.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPixmap>
 
 void MemAPIWidgetSide::install() {
     static MemAPIWidgetSide side;
@@ -106,4 +108,11 @@ bool MemAPIWidgetSide::lineEditText(QObject* object, QString* text) {
 void MemAPIWidgetSide::clearFocus(QObject* widget) {
     if (auto* w = qobject_cast<QWidget*>(widget))
         w->clearFocus();
+}
+
+bool MemAPIWidgetSide::loadImage(QPixmap* image, const QString& path) {
+    if (!image)
+        return false;
+    *image = NS_Utilities::loadPixmap(path);
+    return !image->isNull();
 }

@@ -24,4 +24,5 @@ public:
     bool filterMouse(IMemAPI& memAPI, QObject* watched, QEvent* event) override;
     bool lineEditText(QObject* object, QString* text) override;
     void clearFocus(QObject* widget) override;
+    bool loadImage(QPixmap* image, const QString& path) override;
 };

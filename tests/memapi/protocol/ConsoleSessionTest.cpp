@@ -5,6 +5,7 @@
 #include "CElement.h"
 #include "CLibraryBase.h"
 #include "CMarshallDispatcher.h"
+#include "CMeterObserverElement.h"
 #include "CMixerMemory.h"
 #include "CompIMPEventFilter.h"
 #include "ConsoleVersionInfo.h"
@@ -12,6 +13,8 @@
 #include "IClientServices.h"
 #include "MemChecksum.h"
 #include "MemIds.h"
+#include "MeterLayout.h"
+#include "MeterWidget.h"
 #include "MemResult.h"
 #include "NS_LibCommands.h"
 #include "NS_SyncUtil.h"
@@ -19,6 +22,7 @@
 #include "QtTestApp.h"
 #include "SimulatedConsole.h"
 #include "TInputOutput_Editor.h"
+#include "TMeterObserverProxy.h"
 #include "TObserverProxy.h"
 #include "TResponseHandler.h"
 #include "TVirtualMIDIPortAccessor.h"
@@ -525,6 +529,32 @@ TEST_F(ConsoleSessionTest, MeterAndTimeCodeRequestsAreAnswered) {
     EXPECT_TRUE(waitUntil([&] { return meter->count.load() == 1 && timeCode->count.load() == 1; }));
 }
 
+TEST_F(ConsoleSessionTest, MetersAndTimeCodeStreamWhileAsked) {
+    goOnline();
+    MeterWidget meter;
+    MeterWidget time;
+    ASSERT_EQ(api->MAPI_reqMeterData(true, &meter, elem::kMeterMix, 2, 5), 0);
+    ASSERT_TRUE(waitUntil([&] { return console->meterGroups() == QList<int>{1}; }));
+    EXPECT_TRUE(console->received().contains(hex("F0 7D 30 5A 27 21 01 7F 00 00 10 F7")));
+    console->setMeterLevel(0x40);
+    console->streamOnce();
+    ASSERT_TRUE(waitUntil([&] { return api->meterObserver()->element(541)->value() == 0x40; }));
+    api->meterObserver()->updateMeter();
+    EXPECT_EQ(meter.last[1], 0x40);
+
+    api->MAPI_setLevelMeter(false);
+    ASSERT_TRUE(waitUntil([&] { return console->meterGroups().isEmpty(); }));
+    api->MAPI_setLevelMeter(true);
+    ASSERT_TRUE(waitUntil([&] { return console->meterGroups() == QList<int>{1}; }));
+
+    console->setTimeCode(1, 2, 3, 4);
+    ASSERT_EQ(api->MAPI_reqTimeCodeCounter(true, &time), 0);
+    ASSERT_TRUE(waitUntil([&] { return time.calls.load() > 0; }));
+    EXPECT_EQ(MeterLayout::timeCodeText(time.last, 4), "01:02:03.04");
+    ASSERT_EQ(api->MAPI_reqTimeCodeCounter(false, &time), 0);
+    ASSERT_TRUE(waitUntil([&] { return !console->timeCodeRunning(); }));
+}
+
 TEST_F(ConsoleSessionTest, WindowControlOpensAndClosesTheRegisteredEditor) {
     const QUuid matrix("{6c1b8c57-0d36-4c3e-9d8e-1f2a3b4c5d6e}");
     EXPECT_EQ(api->MAPI_registerWindowControl("OVERVIE", matrix, 0, 5), static_cast<int32_t>(0x80000008));
@@ -654,4 +684,22 @@ TEST_F(ConsoleSessionTest, AnAttributeFromTheConsoleIsWrittenInsideTheEntryHonou
     EXPECT_EQ(gpi, 3);
     ASSERT_EQ(editor.GetLibrary(0)->GetGPIOutControl(3, 5, &gpi), kMemOk);
     EXPECT_EQ(gpi, 0);
+}
+
+TEST_F(ConsoleSessionTest, ABulkImageIsStoredInTheLibrary) {
+    goOnline();
+    CLibraryBase* eq = api->memory()->GetLibrary(CLibraryBase::kLibInputEQ);
+    const int entry = eq->GetReadOnlyMax() + 2;
+    QByteArray image(static_cast<int>(eq->GetDataSize()), '\0');
+    ASSERT_EQ(eq->GetData(0, reinterpret_cast<std::uint8_t*>(image.data()), static_cast<std::uint32_t>(image.size()),
+                          true),
+              0);
+    ASSERT_FALSE(eq->HasValidData(static_cast<std::uint16_t>(entry), false));
+    console->setBulkImage(0x51, entry, image, 100);
+    TBulkRcvResponseHandler handler(api.get(), entry, 0x51, CLibraryBase::kLibInputEQ);
+    QByteArray request = hex("F0 7D 20 5A 27 51 00 00 F7");
+    request[6] = static_cast<char>(entry >> 7);
+    request[7] = static_cast<char>(entry & 0x7F);
+    EXPECT_EQ(handler.wait(reinterpret_cast<const std::uint8_t*>(request.constData()), request.size(), 15000), 0);
+    EXPECT_TRUE(eq->HasValidData(static_cast<std::uint16_t>(entry), false));
 }

@@ -21,6 +21,12 @@ namespace k9::console {
 namespace {
 
 constexpr int kPollMs = 5;
+constexpr int kMeterAll = 0x7F;
+constexpr int kMeterGroups = 17;
+constexpr int kSigmaGroup = 16;
+// Channels and points of each meter group; the sigma group sends five rows of four bytes.
+constexpr int kMeterChannels[kMeterGroups] = {56, 16, 8, 3, 3, 2, 2, 1, 56, 56, 3, 3, 1, 2, 8, 4, 4};
+constexpr int kMeterPoints[kMeterGroups] = {9, 6, 6, 6, 1, 1, 1, 1, 1, 1, 16, 16, 32, 1, 4, 16, 5};
 
 int read14(const QByteArray& bytes, int at) {
     return (static_cast<std::uint8_t>(bytes[at]) << 7) | static_cast<std::uint8_t>(bytes[at + 1]);
@@ -191,16 +197,32 @@ void SimulatedConsole::handle(const QByteArray& m) {
         answer(reply);
         return;
     }
-    if (kind == kKindRequest && function == kFnMeter) {
-        QByteArray reply = QByteArray::fromHex("F07D005A272100000000F7");
-        reply[2] = static_cast<char>(kKindChange | mDevice);
-        answer(reply);
+    if (kind == kKindRequest && function == kFnMeter && m.size() >= 8) {
+        const int group = static_cast<std::uint8_t>(m[6]);
+        std::unique_lock<std::mutex> lock(mStreamMutex);
+        if (group == kMeterAll) {
+            mMeterGroups.clear();
+            return;
+        }
+        if (group >= kMeterGroups)
+            return;
+        if (!mMeterGroups.contains(group)) {
+            mMeterGroups.append(group);
+            std::sort(mMeterGroups.begin(), mMeterGroups.end());
+        }
+        lock.unlock();
+        // The stream starts with a frame of the group at once.
+        answer(meterFrame(mDevice, group, mMeterLevel.load()));
         return;
     }
-    if (kind == kKindRequest && function == kFnTimeCode) {
-        QByteArray reply = QByteArray::fromHex("F07D005A272B00000000F7");
-        reply[2] = static_cast<char>(kKindChange | mDevice);
-        answer(reply);
+    if (kind == kKindRequest && function == kFnTimeCode && m.size() >= 8) {
+        std::unique_lock<std::mutex> lock(mStreamMutex);
+        mTimeCodeRunning = static_cast<std::uint8_t>(m[6]) != kMeterAll;
+        if (!mTimeCodeRunning)
+            return;
+        const QByteArray time = mTimeCode;
+        lock.unlock();
+        answer(timeCode(mDevice, time[0], time[1], time[2], time[3]));
         return;
     }
     if (function == kFnNamed && m.size() >= 6 + 8 + 8 + 1)
@@ -370,6 +392,74 @@ void SimulatedConsole::sendWholeElementChange(int element, int param, const QLis
 void SimulatedConsole::sendNamed(const QByteArray& name, const QByteArray& second,
                                  const QByteArray& numbers) {
     mToEditor.inject(named(mDevice, kKindChange, name, second, numbers));
+}
+
+void SimulatedConsole::streamOnce() {
+    QList<int> groups;
+    bool time = false;
+    QByteArray code;
+    {
+        std::lock_guard<std::mutex> lock(mStreamMutex);
+        groups = mMeterGroups;
+        time = mTimeCodeRunning;
+        code = mTimeCode;
+    }
+    for (int group : groups)
+        mToEditor.inject(meterFrame(mDevice, group, mMeterLevel.load()));
+    if (time)
+        mToEditor.inject(timeCode(mDevice, code[0], code[1], code[2], code[3]));
+}
+
+void SimulatedConsole::setTimeCode(int hours, int minutes, int seconds, int frames) {
+    std::lock_guard<std::mutex> lock(mStreamMutex);
+    mTimeCode = QByteArray();
+    for (int v : {hours, minutes, seconds, frames})
+        mTimeCode.append(static_cast<char>(v & 0x7F));
+}
+
+QList<int> SimulatedConsole::meterGroups() const {
+    std::lock_guard<std::mutex> lock(mStreamMutex);
+    return mMeterGroups;
+}
+
+bool SimulatedConsole::timeCodeRunning() const {
+    std::lock_guard<std::mutex> lock(mStreamMutex);
+    return mTimeCodeRunning;
+}
+
+QByteArray SimulatedConsole::meterData(std::uint8_t device, int group, int point, int channel,
+                                       const QByteArray& data) {
+    QByteArray message = QByteArray::fromHex("F07D005A2721");
+    message[2] = static_cast<char>(kKindChange | device);
+    message.append(static_cast<char>(group & 0x7F));
+    message.append(static_cast<char>(point & 0x7F));
+    message.append(static_cast<char>(channel & 0x7F));
+    message.append(data);
+    message.append(static_cast<char>(kEndOfSysEx));
+    return message;
+}
+
+QByteArray SimulatedConsole::meterFrame(std::uint8_t device, int group, int level) {
+    if (group == kSigmaGroup) {
+        // A level above half scale sets every flag.
+        const char bits = level > 63 ? 0x7F : 0;
+        QByteArray rows;
+        for (int row = 0; row < 5; ++row)
+            rows += QByteArray(1, level > 63 ? 0x07 : 0) + QByteArray(3, bits);
+        return meterData(device, group, kMeterAll, kMeterAll, rows);
+    }
+    return meterData(
+        device, group, kMeterAll, kMeterAll,
+        QByteArray(kMeterChannels[group] * kMeterPoints[group], static_cast<char>(level & 0x7F)));
+}
+
+QByteArray SimulatedConsole::timeCode(std::uint8_t device, int hours, int minutes, int seconds, int frames) {
+    QByteArray message = QByteArray::fromHex("F07D005A272B");
+    message[2] = static_cast<char>(kKindChange | device);
+    for (int v : {hours, minutes, seconds, frames})
+        message.append(static_cast<char>(v & 0x7F));
+    message.append(static_cast<char>(kEndOfSysEx));
+    return message;
 }
 
 int SimulatedConsole::sendLibraryEdit(const QByteArray& name, const QByteArray& transferName, int entry,

@@ -78,6 +78,14 @@ public:
     int sendLibraryAttribute(const QByteArray& transferName, int entry, int element, int param, int channel,
                              std::int32_t value);
     void sendMerged(const QList<QByteArray>& messages);
+    // One frame of every meter group asked for (all points and channels at the meter level) and,
+    // while it is asked for, the time code; the console streams these while they are asked for.
+    void streamOnce();
+    void setMeterLevel(int level) { mMeterLevel.store(level & 0x7F); }
+    void setTimeCode(int hours, int minutes, int seconds, int frames);
+    // The meter groups asked for since the last stop, ascending, and whether time code runs.
+    QList<int> meterGroups() const;
+    bool timeCodeRunning() const;
 
     // ---- What it saw and keeps ----
     QList<QByteArray> received() const;
@@ -96,6 +104,12 @@ public:
     static QByteArray named(std::uint8_t device, std::uint8_t kind, const QByteArray& name,
                             const QByteArray& second, const QByteArray& numbers);
     static QByteArray number14(int value);
+    // Meter data of one group from point and channel on (0x7F: all), data bytes as given.
+    static QByteArray meterData(std::uint8_t device, int group, int point, int channel,
+                                const QByteArray& data);
+    // A frame of a whole group with every value at level.
+    static QByteArray meterFrame(std::uint8_t device, int group, int level);
+    static QByteArray timeCode(std::uint8_t device, int hours, int minutes, int seconds, int frames);
     static QByteArray value32(std::int32_t value);
     static QByteArray bulkBlock(std::uint8_t device, std::uint8_t bulkKind, int entry, int blocks, int block,
                                 const QByteArray& encodedPayload, bool corruptChecksum = false);
@@ -141,6 +155,12 @@ private:
     Bundle mBundle = Bundle::None;
     int mBundleCount = 0;
     QList<QByteArray> mBundled;
+
+    mutable std::mutex mStreamMutex;
+    QList<int> mMeterGroups;
+    bool mTimeCodeRunning = false;
+    QByteArray mTimeCode = QByteArray(4, '\0');
+    std::atomic<int> mMeterLevel{0};
 
     std::atomic<bool> mSilent{false};
     std::atomic<int> mMemoryVersion{1};
