@@ -7,6 +7,7 @@
 #include "CMarshallDispatcher.h"
 #include "CMeterObserverElement.h"
 #include "CMixerMemory.h"
+#include "CompIMPEventFilter.h"
 #include "ConsoleVersionInfo.h"
 #include "HostFixture.h"
 #include "IClientServices.h"
@@ -105,8 +106,9 @@ protected:
         accessor = std::make_unique<DW2Host::TVirtualMIDIPortAccessor>(client, client->portAccessor());
         client->setVirtualAccessor(accessor.get());
         accessor->updateSelectedPorts_Custom(nullptr, {0}, {0}, true, false, false, 0, 0);
-        io = std::make_unique<TInputOutput_Editor>(client, 1, 1);
-        client->attachEventFilter(io->eventFilter());
+        io = std::make_unique<TInputOutput_Editor>(nullptr, nullptr, client, 0);
+        const QUuid ports[2] = {io->plugs(false).firstKey(), io->plugs(true).firstKey()};
+        io->selectPorts(ports, 0);
         console = std::make_unique<SimulatedConsole>(system->source(0), system->destination(0));
 
         api = std::make_unique<ProtocolMemAPI>();
@@ -116,20 +118,35 @@ protected:
         services = std::make_unique<FakeClientServices>(workspace);
         api->MAPI_setWorkspace(workspace);
         api->MAPI_associate(io.get(), &prefs, 0, services.get());
-        io->associate(api.get());
+        io->connect(*api);
+        attachFilter();
     }
     void TearDown() override {
         for (auto& t : threads)
             t.join();
         console.reset();
-        client->releasePort(0, 1); // the filter goes with the port object
-        io->associate(nullptr);
+        client->releasePort(0, 1); // no more events reach the filter
+        filter.reset();
+        retired.clear();
         QCoreApplication::sendPostedEvents();
         api.reset();
         io.reset();
         client->Release();
         accessor.reset();
         HostFixture::TearDown();
+    }
+    // Console messages reach the memory interface through the component's event filter; a filter
+    // of an earlier memory interface is disabled and kept until the port has gone.
+    void attachFilter() {
+        if (filter) {
+            filter->setEnable(false);
+            retired.push_back(std::move(filter));
+        }
+        filter = std::make_unique<CompIMPEventFilter>(api.get());
+        filter->resizePorts(1);
+        filter->setPort(0, io.get());
+        filter->setEnable(true);
+        client->attachEventFilter(filter.get());
     }
     void goOnline() {
         api->MAPI_setOnline(1);
@@ -161,6 +178,8 @@ protected:
     DW2Host::ClientIUnknown* client = nullptr;
     std::unique_ptr<DW2Host::TVirtualMIDIPortAccessor> accessor;
     std::unique_ptr<TInputOutput_Editor> io;
+    std::unique_ptr<CompIMPEventFilter> filter;
+    std::vector<std::unique_ptr<CompIMPEventFilter>> retired;
     std::unique_ptr<SimulatedConsole> console;
     std::shared_ptr<FakeProtocolClock> clock;
     MapPrefs prefs;
@@ -299,9 +318,11 @@ public:
 };
 
 TEST_F(ConsoleSessionTest, ASilentConsoleIsNotDeclaredAbsentDuringASynchronisation) {
+    filter->setEnable(false);
     api = std::make_unique<SynchronisingMemAPI>();
     api->MAPI_associate(io.get(), &prefs, 0, services.get());
-    io->associate(api.get());
+    io->connect(*api);
+    attachFilter();
     goOnline();
     auto* qself = static_cast<ToralIMemAPIQObject*>(api->MAPI_qself());
     qself->presenceTimer()->stop();
@@ -457,14 +478,13 @@ TEST_F(ConsoleSessionTest, ThePortObjectSendsOnlySystemExclusiveWhileConnected) 
     const auto* bytes = reinterpret_cast<const unsigned char*>(message.constData());
     EXPECT_TRUE(io->write(message.size(), bytes));
     EXPECT_TRUE(io->write(3, reinterpret_cast<const unsigned char*>("\x90\x40\x7F")));
-    io->associate(nullptr);
+    TInputOutput_Editor unconnected(nullptr, nullptr, client, 0);
+    unconnected.selectPort(io->portIdentity(1), 1, 0);
+    EXPECT_FALSE(unconnected.write(message.size(), bytes));
+    const QUuid output = io->portIdentity(1);
+    io->selectPort(QUuid(), 1, 0);
     EXPECT_FALSE(io->write(message.size(), bytes));
-    io->associate(api.get());
-    io->setOutputPort(0);
-    EXPECT_FALSE(io->write(message.size(), bytes));
-    io->setOutputPort(7); // a port the host does not have
-    EXPECT_FALSE(io->write(message.size(), bytes));
-    io->setOutputPort(1);
+    io->selectPort(output, 1, 0);
     EXPECT_TRUE(io->write(message.size(), bytes));
     ASSERT_TRUE(waitUntil([&] { return console->received().size() == 2; }));
     EXPECT_EQ(console->received()[0], message);

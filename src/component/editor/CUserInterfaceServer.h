@@ -1,0 +1,141 @@
+// The window server of the editor component: the editor windows' bookkeeping, the menu registry,
+// the "&Windows" menu and the window state. Add-ons, editor windows, widgets and the memory
+// interface reach it only through IClientServices. All window work runs on the GUI thread.
+#pragma once
+
+#include "IClientServices.h"
+
+#include <QAction>
+#include <QHash>
+#include <QMap>
+#include <QMdiArea>
+#include <QPointer>
+#include <QRect>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+class CompIMPInitialise;
+class CWindowStateKeeper;
+class IMemAPI;
+class IPrefsQuery;
+class QMenu;
+class QMenuBar;
+class TInputOutput_Editor;
+class TModalDialogObserver;
+struct TAddOnDescriptor;
+
+class CUserInterfaceServer : public QObject, public IClientServices {
+    Q_OBJECT
+public:
+    // The "&Windows" menu's identifier.
+    static constexpr int kWindowsMenuId = 80;
+    // The modifier flag with which saved windows are reopened (the control modifier).
+    static constexpr std::uint32_t kReopenModifier = 0x04000000;
+    // The web manual that help opens.
+    static const QString& manualAddress();
+
+    struct MenuRecord {
+        QMenu* menu = nullptr;
+        int id = -1;
+        bool placed = false;
+    };
+
+    explicit CUserInterfaceServer(CompIMPInitialise* component);
+    ~CUserInterfaceServer() override;
+
+    // IClientServices
+    std::int32_t CS_mainWidget(QWidget** workspace) override;
+    std::int32_t CS_modulePath(IUnknown* addOn, QString& path) override;
+    std::int32_t CS_iUnk(const QUuid& clsid, IUnknown** addOn) override;
+    std::int32_t CS_isEditorOpened(const QUuid& clsid, int subId, QWidget** window) override;
+    std::int32_t CS_reparent(QWidget* editor, QWidget* newParent, const QPoint& pos, bool unused) override;
+    std::int32_t CS_openEditor(const QUuid& clsid, int subId, QWidget** window, const QRect* rect,
+                               bool wrap) override;
+    std::int32_t CS_closeEditor(QWidget* window) override;
+    std::int32_t CS_reopenDefaultEditors(bool fromSnapshot) override;
+    std::int32_t CS_menuObject(const QString& title, QMenu** menu) override;
+    std::int32_t CS_menuObjectFromID(int id, QMenu** menu) override;
+    std::int32_t CS_activeWindow(QWidget** subWindow) override;
+    std::int32_t CS_updatePortInformation() override;
+    std::int32_t CS_closeParent() override;
+    std::int32_t CS_showHelp(const QString& name) override;
+    std::int32_t CS_saveViaStream(QDataStream& stream) override;
+    std::int32_t CS_loadViaStream(QDataStream& stream) override;
+    CompIMPInitialise* CS_compInitialize() override;
+    void* CS_queryInterface(const QUuid& iid) override;
+
+    // Window state (kept by a collaborator).
+    virtual std::int32_t UI_saveLoadUIstate(bool load, QDataStream& stream);
+    virtual std::int32_t UI_saveUIState();
+    virtual std::int32_t UI_loadUIState();
+    virtual bool UI_triggerSavedUILoading(bool force);
+
+    virtual void UI_assignContext(QMenuBar* bar, QMdiArea* workspace);
+    virtual void UI_setupDefaultMenus();
+    virtual MenuRecord* UI_menuObject(const QString& title);
+    virtual MenuRecord* UI_menuObjectFromID(const QString& title, int id);
+
+    // Opens the editor(s) of one add-on: sub-id 0 means its default editors.
+    void editor_helper(bool wrap, std::uint32_t subId, TAddOnDescriptor* descriptor, QWidget** out,
+                       const QRect* rect, std::uint32_t modifierFlags);
+    // Opens the window of a window-state key; the caller holds the memory lock.
+    QObject* open_any_editor(const QString& key, const QRect* rect, std::uint32_t modifierFlags);
+    // Fits the editor's workspace sub-window around it; false when it has none.
+    static bool resizeSubWindow(QWidget* editor);
+    QWidget* stepParent(bool create);
+    bool checkSystemResources() const { return true; }
+
+    IMemAPI* memAPI() const;
+    IPrefsQuery* preferences() const;
+    TInputOutput_Editor* inputOutput() const;
+    CompIMPInitialise* component() const { return m_component; }
+    QMdiArea* workspace() const { return m_workspace.data(); }
+    QMenuBar* menuBar() const { return m_menuBar; }
+
+    // Bookkeeping, read by the window state and by tests.
+    QWidget* openEditor(const QString& key) const;
+    int subIdNumber(QObject* editor) const { return m_subIds.value(editor, 0); }
+    QRect lastGeometry(const QString& key) const { return m_geometry.value(key, QRect(0, 0, -1, -1)); }
+    QList<QAction*> windowsActions() const;
+    bool restoring() const;
+    TModalDialogObserver* modalDialogObserver() const { return m_observer; }
+
+public slots:
+    void editor_helper(uint id, TAddOnDescriptor* desc, uint modifierFlags);
+    void doCloseWindow();
+    void window_close(int);
+    void doCloseAllWindows();
+    void window_closeAll(int notUsed);
+    void layerMenuAboutToShow();
+    void createdEditorsDestroyedHandler(QObject* object);
+    void doCascadeWindows();
+    void doTileWindows();
+    bool UI_reopenSavedEditorWindows();
+    void windowsMenuAboutToShow();
+    void destroyHiddenWindows();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Runs a window action under the memory lock with the busy cursor, when no pop-up objects.
+    template <class Action> void guardedWindowAction(Action action);
+    void processPendingEvents();
+
+    CompIMPInitialise* m_component;
+    QPointer<QMdiArea> m_workspace;
+    QMenuBar* m_menuBar = nullptr;
+    QWidget* m_stepParent = nullptr;
+    std::unique_ptr<CWindowStateKeeper> m_state;
+    QHash<QString, QPointer<QObject>> m_openEditors;
+    QHash<QString, QRect> m_geometry;
+    QHash<QObject*, int> m_subIds;
+    QMap<QString, MenuRecord*> m_menus;
+    TModalDialogObserver* m_observer;
+    QAction* m_actions[4] = {nullptr, nullptr, nullptr, nullptr};
+    // Objects whose deletion holds the memory lock: taken once on the deferred delete, released
+    // once when the object is destroyed.
+    QSet<QObject*> m_deletionLocked;
+};

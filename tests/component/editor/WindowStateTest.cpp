@@ -1,0 +1,229 @@
+// The window state: records written into a stream, read back as outside input, and the windows
+// reopened at their rectangles with their private state, or the default editors.
+#include "IMemAPI.h"
+#include "TGP_Information.h"
+#include "WindowFixture.h"
+#include "WindowStateRecords.h"
+
+#include <QBuffer>
+#include <QDataStream>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace componenttest;
+
+namespace {
+
+const QUuid kEditors("{0A000000-0000-0000-0000-000000000001}");
+const QUuid kDefaults("{0B000000-0000-0000-0000-000000000002}");
+
+QByteArray closingRecordOnly() {
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    WindowStateRecords::writeEnd(stream);
+    return bytes;
+}
+
+QByteArray recordsOf(const QVector<TWindowStateRecord>& records) {
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    for (const TWindowStateRecord& record : records)
+        WindowStateRecords::write(stream, record);
+    WindowStateRecords::writeEnd(stream);
+    return bytes;
+}
+
+class WindowStateTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        editors = new TestAddOn(kEditors, {EditorSpec{}, EditorSpec{}, EditorSpec{}, EditorSpec{0x09}});
+        defaults = new TestAddOn(kDefaults, {EditorSpec{}, EditorSpec{0x41, 7}, EditorSpec{0x41}});
+        start({editors, defaults});
+    }
+    QByteArray save() {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        EXPECT_EQ(server->CS_saveViaStream(stream), 0);
+        return bytes;
+    }
+    void load(const QByteArray& bytes) {
+        QDataStream stream(bytes);
+        EXPECT_EQ(server->CS_loadViaStream(stream), 0);
+    }
+    TestEditor* opened(const QUuid& clsid, int subId) {
+        QWidget* window = nullptr;
+        server->CS_isEditorOpened(clsid, subId, &window);
+        return dynamic_cast<TestEditor*>(window);
+    }
+    void closeAll() {
+        server->CS_closeEditor(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    TestAddOn* editors = nullptr;
+    TestAddOn* defaults = nullptr;
+};
+
+} // namespace
+
+TEST_F(WindowStateTest, ThreeEditorsReopenAtTheirRectanglesWithTheirPrivateState) {
+    const QRect rects[] = {QRect(20, 30, 240, 150), QRect(300, 40, 200, 120), QRect(60, 260, 260, 180)};
+    for (int subId = 1; subId <= 3; ++subId) {
+        QWidget* window = open(kEditors, subId);
+        ASSERT_NE(window, nullptr);
+        window->parentWidget()->move(rects[subId - 1].topLeft());
+        window->resize(rects[subId - 1].size());
+        CUserInterfaceServer::resizeSubWindow(window);
+        dynamic_cast<TestEditor*>(window)->privateState = QStringLiteral("state %1").arg(subId);
+    }
+    const QByteArray bytes = save();
+    closeAll();
+    ASSERT_EQ(opened(kEditors, 1), nullptr);
+
+    load(bytes);
+    EXPECT_TRUE(server->UI_triggerSavedUILoading(false));
+    for (int subId = 1; subId <= 3; ++subId) {
+        TestEditor* editor = opened(kEditors, subId);
+        ASSERT_NE(editor, nullptr) << subId;
+        EXPECT_EQ(editor->privateState, QStringLiteral("state %1").arg(subId));
+        EXPECT_EQ(QRect(editor->parentWidget()->pos(), editor->size()), rects[subId - 1]) << subId;
+    }
+    EXPECT_EQ(opened(kDefaults, 7), nullptr) << "a saved list opens no default editors";
+    EXPECT_EQ(defaults->uiEvents, std::vector<std::uint32_t>({2}));
+}
+
+TEST_F(WindowStateTest, AnEmptyStateHoldsOnlyTheClosingRecordAndOpensTheDefaultEditors) {
+    EXPECT_EQ(save(), closingRecordOnly());
+    load(closingRecordOnly());
+    EXPECT_FALSE(server->UI_triggerSavedUILoading(true));
+    EXPECT_NE(opened(kDefaults, 7), nullptr);
+    EXPECT_NE(opened(kDefaults, 3), nullptr);
+    EXPECT_EQ(opened(kDefaults, 1), nullptr);
+    EXPECT_FALSE(component->reloadPending());
+}
+
+TEST_F(WindowStateTest, DialogsHiddenWindowsAndForeignWindowsAreNotWritten) {
+    TestDialog::executions() = 0;
+    open(kEditors, 4); // a dialog: runs and goes
+    QWidget* hidden = open(kEditors, 2);
+    hidden->hide();
+    auto* foreign = new TestEditor(editors, 1);
+    area->addSubWindow(foreign)->show();
+    EXPECT_EQ(save(), closingRecordOnly());
+    EXPECT_EQ(TestDialog::executions(), 1);
+}
+
+TEST_F(WindowStateTest, SavedRectanglesAreCheckedAndStatesNotApplied) {
+    TWindowStateRecord flat{
+        WindowStateRecords::key(1, kEditors), QRect(QPoint(40, 50), QPoint(239, 50)), {}, 2};
+    TWindowStateRecord huge{WindowStateRecords::key(2, kEditors), QRect(-90000, 30, 400000, 200), {}, 1};
+    load(recordsOf({flat, huge}));
+    server->UI_triggerSavedUILoading(false);
+    TestEditor* one = opened(kEditors, 1);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->height(), 100) << "top equal to bottom: a height of 100";
+    EXPECT_EQ(qobject_cast<QMdiSubWindow*>(one->parentWidget())->windowState() & Qt::WindowMaximized, 0);
+    TestEditor* two = opened(kEditors, 2);
+    ASSERT_NE(two, nullptr);
+    EXPECT_GE(two->parentWidget()->x(), -WindowStateRecords::kMaxPosition);
+    EXPECT_LE(two->width(), WindowStateRecords::kMaxExtent);
+    EXPECT_FALSE(two->parentWidget()->isMinimized());
+}
+
+TEST_F(WindowStateTest, AFileNeverReopensADialog) {
+    TestDialog::executions() = 0;
+    TWindowStateRecord dialog{WindowStateRecords::key(4, kEditors), QRect(10, 10, 100, 100), {}, 0};
+    load(recordsOf({dialog}));
+    server->UI_triggerSavedUILoading(false);
+    EXPECT_EQ(TestDialog::executions(), 0);
+    EXPECT_EQ(editors->created, 0);
+}
+
+TEST_F(WindowStateTest, WritingAndReadingWhileReopeningChangeNothing) {
+    QByteArray during;
+    int reads = 0;
+    editors->onCreate = [&](int) {
+        if (reads++ > 0)
+            return;
+        during = save();
+        TWindowStateRecord extra{WindowStateRecords::key(3, kEditors), QRect(10, 10, 100, 100), {}, 0};
+        load(recordsOf({extra}));
+        server->UI_saveUIState();
+    };
+    TWindowStateRecord first{WindowStateRecords::key(1, kEditors), QRect(10, 10, 200, 100), {}, 0};
+    TWindowStateRecord second{WindowStateRecords::key(2, kEditors), QRect(220, 10, 200, 100), {}, 0};
+    load(recordsOf({first, second}));
+    server->UI_triggerSavedUILoading(false);
+    EXPECT_EQ(during, closingRecordOnly()) << "a write while reopening holds only the closing record";
+    EXPECT_NE(opened(kEditors, 1), nullptr);
+    EXPECT_NE(opened(kEditors, 2), nullptr);
+    EXPECT_EQ(opened(kEditors, 3), nullptr) << "a read while reopening leaves the list alone";
+    EXPECT_EQ(editors->created, 2);
+}
+
+TEST_F(WindowStateTest, TheSnapshotReopensTheWindowsItHeld) {
+    open(kEditors, 2)->parentWidget()->move(70, 80);
+    server->UI_saveUIState();
+    closeAll();
+    EXPECT_EQ(server->CS_reopenDefaultEditors(true), 0);
+    ASSERT_NE(opened(kEditors, 2), nullptr);
+    EXPECT_EQ(opened(kEditors, 2)->parentWidget()->pos(), QPoint(70, 80));
+}
+
+TEST_F(WindowStateTest, RequestsFromTwoWorkerThreadsPostOneReopening) {
+    component->setReloadPending(true);
+    for (int i = 0; i < 2; ++i) {
+        std::thread worker([&] { server->UI_triggerSavedUILoading(true); });
+        worker.join();
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(defaults->uiEvents, std::vector<std::uint32_t>({2}));
+    EXPECT_NE(opened(kDefaults, 7), nullptr);
+}
+
+TEST(WindowStateRecordsTest, ReadingIsBoundedAndRectanglesAreClamped) {
+    QVector<TWindowStateRecord> many;
+    for (int i = 0; i < 300; ++i)
+        many.append({WindowStateRecords::key(i + 1, kEditors), QRect(i, i, 50, 50), QVariant(i), 0});
+    QByteArray bytes = recordsOf(many);
+    QDataStream stream(bytes);
+    const QVector<TWindowStateRecord> read = WindowStateRecords::read(stream);
+    ASSERT_EQ(read.size(), WindowStateRecords::kMaxRecords);
+    EXPECT_EQ(read.last().state.toInt(), 255);
+
+    struct Case {
+        QRect in;
+        QRect out;
+    };
+    const Case cases[] = {
+        {QRect(5, 6, 70, 80), QRect(5, 6, 70, 80)},
+        {QRect(QPoint(5, 6), QPoint(74, 6)), QRect(5, 6, 70, 100)},
+        {QRect(QPoint(-2000000000, -2000000000), QPoint(2000000000, 2000000000)),
+         QRect(-10000, -10000, 10000, 10000)},
+        {QRect(QPoint(50, 50), QPoint(10, 10)), QRect(50, 50, 1, 1)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowStateRecords::sanitized(c.in), c.out) << c.in.x() << "," << c.in.y();
+
+    // A container claiming four thousand million elements is refused before Qt reserves them.
+    QByteArray hostile;
+    {
+        QDataStream out(&hostile, QIODevice::WriteOnly);
+        out.setVersion(6);
+        WindowStateRecords::write(out, many.first());
+        out << QVariant(QStringLiteral("1;{x}")) << QVariant(QRect(1, 1, 5, 5));
+        out << quint32(2) << quint32(0xFFFFFFFF); // a list of the older numbering
+    }
+    QDataStream hostileStream(hostile);
+    hostileStream.setVersion(6);
+    EXPECT_EQ(WindowStateRecords::read(hostileStream).size(), 1);
+    EXPECT_NE(hostileStream.status(), QDataStream::Ok);
+
+    QByteArray cut = recordsOf({many.first()});
+    cut.chop(10);
+    QDataStream shortStream(cut);
+    EXPECT_EQ(WindowStateRecords::read(shortStream).size(), 1) << "a stream cut short ends the list";
+}

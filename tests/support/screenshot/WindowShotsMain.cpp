@@ -1,0 +1,19 @@
+// Writes the pictures of the editor windows for a person to look at.
+#include "WindowShots.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+#include "MemAPIWidgetSide.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    MemAPIWidgetSide::install();
+    QTextStream out(stdout);
+    int failures = 0;
+    for (const K9WindowShots::Shot& shot : K9WindowShots::takeAll()) {
+        out << (shot.path.isEmpty() ? QStringLiteral("not written: ") + shot.name : shot.path) << '\n';
+        failures += shot.path.isEmpty() ? 1 : 0;
+    }
+    return failures == 0 ? 0 : 1;
+}
