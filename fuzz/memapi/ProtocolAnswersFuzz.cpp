@@ -4,7 +4,10 @@
 // The first input byte picks the awaited answer (and whether the user is online and window
 // control is allowed); the rest is the message as the port object hands it over.
 
+#include "IBlockCodec.h"
 #include "IPrefsQuery.h"
+#include "KCodec.h"
+#include "MemIds.h"
 #include "TMIDIProxyInOut.h"
 #include "TResponseHandler.h"
 #include "ToralIMemAPI.h"
@@ -36,6 +39,28 @@ public:
     bool windowControl = false;
 };
 
+// The component layer's codec, as the synchronisation hands it to a bulk reception.
+class FuzzCodec final : public IBlockCodec {
+public:
+    FuzzCodec() : mCodec(Default_Codec_Factory(nullptr)) {}
+    unsigned maxPackedLength(unsigned length) override {
+        unsigned maxOut = 0;
+        mCodec->cd_maxOutLen(length, maxOut);
+        return maxOut;
+    }
+    std::int32_t pack(const std::uint8_t* source, unsigned sourceLength, std::uint8_t* destination,
+                      unsigned& packedLength) override {
+        return mCodec->cd_pack(source, sourceLength, destination, packedLength);
+    }
+    std::int32_t unpack(const std::uint8_t* source, unsigned sourceLength, std::uint8_t* destination,
+                        unsigned& length) override {
+        return mCodec->cd_unpack(source, sourceLength, destination, length);
+    }
+
+private:
+    KICodec* mCodec;
+};
+
 struct Fixture {
     Fixture() {
         static int argc = 1;
@@ -58,8 +83,14 @@ std::unique_ptr<TResponseHandler> makeHandler(ToralIMemAPI* api, std::uint8_t se
         return std::make_unique<TParmResponseHandler>(api, 1, 0, 0);
     case 2:
         return std::make_unique<TBulkResponseHandler>(api, "INEQ____", 1, (selector & 0x10) != 0);
-    case 3:
-        return std::make_unique<TBulkRcvResponseHandler>(api, 1, 0x51, 5);
+    case 3: {
+        // Bit 4 turns fast sync on, so flagged blocks reach the codec's unpacking.
+        static FuzzCodec codec;
+        const bool fastSync = (selector & 0x10) != 0;
+        api->MAPI_setIndParam(elem::kCodec, param::kCodec::kCodecActive, 0, fastSync ? 1 : 0,
+                              ToralIMemAPI::kAllPlanes, IMemAPI::eNoPostAction);
+        return std::make_unique<TBulkRcvResponseHandler>(api, 1, 0x51, 5, &codec);
+    }
     case 4: {
         static std::uint8_t used;
         static std::uint16_t first, last;

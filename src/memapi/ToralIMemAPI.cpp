@@ -807,17 +807,41 @@ int32_t ToralIMemAPI::MAPI_forceRecursiveUpdate(QWidget* widget) {
 
 // ---- Operations that later parts of the program fill in ----------------------------------------
 
-int32_t ToralIMemAPI::MAPI_pairCopy(short, int, int, bool) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_pairCopy(short element, int first, int second, bool flag) {
+    return pairOperation(element, first, second,
+                         [flag](CElement& object, uint32_t e, uint32_t a, uint32_t c, uint32_t mask) {
+                             return object.PairCopy(e, a, c, flag, mask);
+                         });
 }
-int32_t ToralIMemAPI::MAPI_pairBreak(short, int, int) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_pairBreak(short element, int first, int second) {
+    return pairOperation(element, first, second,
+                         [](CElement& object, uint32_t e, uint32_t a, uint32_t c, uint32_t mask) {
+                             return object.PairBreak(e, a, c, mask);
+                         });
+}
+int32_t ToralIMemAPI::pairOperation(
+    short element, int first, int second,
+    const std::function<int16_t(CElement&, uint32_t, uint32_t, uint32_t, uint32_t)>& op) {
+    int16_t code = kMemOutOfRange;
+    {
+        MemAPILockGuard lock(*this);
+        CElement* object =
+            mMemory && element >= 0 ? mMemory->GetElement(static_cast<uint32_t>(element)) : nullptr;
+        if (!object || first < 0 || second < 0)
+            return kMemOutOfRange;
+        code = op(*object, static_cast<uint32_t>(element), static_cast<uint32_t>(first),
+                  static_cast<uint32_t>(second), MAPI_dirtyAllFlags(nullptr));
+    }
+    // The changed parameters are sent and shown by the background task.
+    notifyTaskObject(-1, false);
+    return code;
 }
 int32_t ToralIMemAPI::MAPI_getLibData(bool current, int kind, short entry, short, void* buffer, int size,
                                       int* produced) {
     return mLibraries ? mLibraries->getLibData(current, kind, entry, buffer, size, produced) : kFail;
 }
-int32_t ToralIMemAPI::MAPI_setLibData(int kind, short entry, short, const void* data, int size, bool noFilter) {
+int32_t ToralIMemAPI::MAPI_setLibData(int kind, short entry, short, const void* data, int size,
+                                      bool noFilter) {
     return mLibraries ? mLibraries->setLibData(kind, entry, data, size, noFilter) : kMemNotAvailable;
 }
 int32_t ToralIMemAPI::MAPI_getLibInfo(int kind, short index, QObject** info, TLibData* data, bool fileSide,

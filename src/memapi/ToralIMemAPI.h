@@ -8,6 +8,7 @@
 
 #include <QMutex>
 #include <QPair>
+#include <functional>
 
 #include <atomic>
 #include <memory>
@@ -145,6 +146,10 @@ public:
     int32_t MAPI_setOnline(quint32 word) override;
     int32_t MAPI_pairCopy(short element, int first, int second, bool flag) override;
     int32_t MAPI_pairBreak(short element, int first, int second) override;
+    // Runs a pair operation of the element object under the memory lock, then alerts the task.
+    int32_t
+    pairOperation(short element, int first, int second,
+                  const std::function<int16_t(CElement&, uint32_t, uint32_t, uint32_t, uint32_t)>& op);
     int MAPI_getNumElements(int* code) override;
     int MAPI_getNumParams(short element, int* code) override;
     int MAPI_getNumChannels(short element, int* code) override;

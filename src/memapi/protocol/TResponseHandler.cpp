@@ -1,5 +1,6 @@
 #include "TResponseHandler.h"
 
+#include "IBlockCodec.h"
 #include "MemIds.h"
 #include "NS_SyncUtil.h"
 #include "ProtocolClock.h"
@@ -15,8 +16,8 @@ namespace {
 constexpr int32_t kInvalidLength = 9;
 constexpr int32_t kChecksumError = 23;
 constexpr int32_t kEmptyLastBlock = -108;
-// A fast-sync block never decodes to more than this.
-constexpr std::size_t kBlockBuffer = 4096;
+constexpr std::size_t kBlockBuffer = NS_BlockLimits::kBlockBuffer;
+constexpr std::size_t kMaxImage = NS_BlockLimits::kMaxImage;
 
 int number14(const std::uint8_t* at) {
     return (at[0] << 7) | at[1];
@@ -119,8 +120,8 @@ void TBulkResponseHandler::match(const std::uint8_t* bytes, int length) {
 // ---- Bulk image received -------------------------------------------------------------------------
 
 TBulkRcvResponseHandler::TBulkRcvResponseHandler(ToralIMemAPI* memAPI, int entry, std::uint8_t bulkKind,
-                                                 int libKind)
-    : TResponseHandler(memAPI), mEntry(entry), mBulkKind(bulkKind), mLibKind(libKind) {}
+                                                 int libKind, IBlockCodec* codec)
+    : TResponseHandler(memAPI), mEntry(entry), mBulkKind(bulkKind), mLibKind(libKind), mCodec(codec) {}
 
 void TBulkRcvResponseHandler::fail(int32_t code) {
     msgReceived(code);
@@ -156,23 +157,15 @@ void TBulkRcvResponseHandler::match(const std::uint8_t* b, int length) {
         mMemAPI->MAPI_getIndParam(elem::kCodec, param::kCodec::kCodecActive, 0, false, nullptr) != 0;
     if (n > 0) {
         if (!fastSync) {
+            // Still encoded: an image the blocks could never carry is refused before it grows.
+            if (static_cast<std::size_t>(mData.size()) + n > encoded8to7Size(kMaxImage)) {
+                fail(NS_BlockLimits::kDataSizeError);
+                return;
+            }
             mData.append(reinterpret_cast<const char*>(payload), static_cast<int>(n));
-        } else {
-            if (n > encoded8to7Size(kBlockBuffer)) {
-                fail(kChecksumError);
-                return;
-            }
-            std::uint8_t encoded[encoded8to7Size(kBlockBuffer)];
-            std::memcpy(encoded, payload, n);
-            std::uint8_t decoded[kBlockBuffer];
-            const std::size_t size = convert7to8(encoded, n, decoded);
-            if (size >= 1 && decoded[0] != 0) {
-                // The compressed form needs the codec of the synchronisation, which is not there.
-                fail(kChecksumError);
-                return;
-            }
-            if (size > 1)
-                mData.append(reinterpret_cast<const char*>(decoded + 1), static_cast<int>(size - 1));
+        } else if (const int32_t code = appendFastSync(payload, n)) {
+            fail(code);
+            return;
         }
     }
     const bool last = block == blocks - 1;
@@ -192,6 +185,35 @@ void TBulkRcvResponseHandler::match(const std::uint8_t* b, int length) {
     const int32_t stored = mMemAPI->MAPI_setLibData(mLibKind, static_cast<short>(mEntry), 0,
                                                     mData.constData(), mData.size(), true);
     msgReceived(stored);
+}
+
+int32_t TBulkRcvResponseHandler::appendFastSync(const std::uint8_t* payload, std::size_t n) {
+    // A block that would decode past the buffer is damaged: refused, so the caller asks again.
+    if (n - (n + 7) / 8 > kBlockBuffer)
+        return kChecksumError;
+    std::uint8_t encoded[encoded8to7Size(kBlockBuffer)];
+    std::memcpy(encoded, payload, n);
+    std::uint8_t decoded[kBlockBuffer];
+    const std::size_t size = convert7to8(encoded, n, decoded);
+    if (size <= 1)
+        return 0;
+    const std::uint8_t* share = decoded + 1;
+    std::size_t shareSize = size - 1;
+    std::uint8_t unpacked[kBlockBuffer];
+    if (decoded[0] != 0) {
+        if (!mCodec)
+            return kChecksumError;
+        unsigned length = kBlockBuffer;
+        if (mCodec->unpack(share, static_cast<unsigned>(shareSize), unpacked, length) != 0 ||
+            length > kBlockBuffer)
+            return kChecksumError;
+        share = unpacked;
+        shareSize = length;
+    }
+    if (static_cast<std::size_t>(mData.size()) + shareSize > kMaxImage)
+        return NS_BlockLimits::kDataSizeError;
+    mData.append(reinterpret_cast<const char*>(share), static_cast<int>(shareSize));
+    return 0;
 }
 
 // ---- Entry usage ---------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
+class IBlockCodec;
 class ToralIMemAPI;
 
 // A one-shot wait for one answer of the console: made by the asking thread, which then calls
@@ -74,19 +75,25 @@ private:
     bool mLastBlock;
 };
 
-// Collects the bulk blocks of one entry image and stores it with MAPI_setLibData at the end.
+// Collects the bulk blocks of one entry image and stores it with MAPI_setLibData at the end. With
+// fast sync on, each block starts with a flag byte; a flagged block is unpacked with the codec
+// (without one it is refused like a damaged block).
 class TBulkRcvResponseHandler : public TResponseHandler {
 public:
-    TBulkRcvResponseHandler(ToralIMemAPI* memAPI, int entry, std::uint8_t bulkKind, int libKind);
+    TBulkRcvResponseHandler(ToralIMemAPI* memAPI, int entry, std::uint8_t bulkKind, int libKind,
+                            IBlockCodec* codec = nullptr);
     void match(const std::uint8_t* bytes, int length) override;
     int blocksReceived() const { return mNextBlock.load(); }
 
 private:
     void fail(int32_t code);
+    // Adds a fast-sync block's decoded payload; answers the failure code, or 0.
+    int32_t appendFastSync(const std::uint8_t* payload, std::size_t n);
 
     int mEntry;
     std::uint8_t mBulkKind;
     int mLibKind;
+    IBlockCodec* mCodec;
     std::atomic<int> mNextBlock{0};
     bool mHadPayload = false;
     QByteArray mData;
