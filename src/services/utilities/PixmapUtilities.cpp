@@ -29,7 +29,7 @@ QImage applyGreyTransformation(const QPixmap& pixmap) {
             int grey = (56 * qRed(pixel) + 33 * qGreen(pixel) + 11 * qBlue(pixel)) / 100;
             if (grey < 50)
                 grey = 50;
-            line[x] = qRgb(grey, grey, grey);
+            line[x] = qRgba(grey, grey, grey, qAlpha(pixel)); // transparent stays transparent
         }
     }
     return image;
