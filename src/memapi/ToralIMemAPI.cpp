@@ -29,6 +29,7 @@
 #include "TMarshallEvent.h"
 #include "TNameObserver.h"
 #include "TResponseHandler.h"
+#include "UserKeyFileCodec.h"
 #include "ToralIMemAPIQObject.h"
 #include "ValueDisplay.h"
 #include "WindowControl.h"
@@ -895,22 +896,6 @@ IMemAPIxtnd* ToralIMemAPI::MAPI_xtndInterface(int* code) {
     if (code)
         *code = kOk;
     return this;
-}
-int32_t ToralIMemAPI::MAPI_createUserKey(QWidget*) {
-    return kNotImplemented;
-}
-int32_t ToralIMemAPI::MAPI_setUserKeyPassword(short, const QString&, int) {
-    return kNotImplemented;
-}
-QString ToralIMemAPI::MAPI_getUserKeyPassword(short, int, int* code) {
-    if (code)
-        *code = kNotImplemented;
-    return QString();
-}
-bool ToralIMemAPI::MAPI_isAdministrator(int* code) {
-    if (code)
-        *code = kNotImplemented;
-    return false;
 }
 int32_t ToralIMemAPI::MAPI_recallLibrary(int kind, short entry, short target, short sub, EPostAction post) {
     return mLibraries ? mLibraries->recallLibrary(kind, entry, target, sub, post) : kFail;

@@ -4,6 +4,7 @@
 #include "NamedFunctions.h"
 #include "StdIMemAPI.h"
 #include "TUndoStores.h"
+#include "UserKeys.h"
 #include "WidgetBinder.h"
 
 #include <QMutex>
@@ -28,6 +29,7 @@ class TMeterObserverProxy;
 class CMixerMemory;
 class MemoryBuffers;
 class MemAPILibraries;
+class UserKeyFileCodec;
 
 // The memory interface over the console memory: reads and writes parameters under the memory
 // lock, marks what is to be sent and shown, drives the background task, keeps undo and redo and
@@ -113,6 +115,11 @@ public:
     CMixerMemory* memory() const { return mMemory.get(); }
     // The library side: entry objects, entry images, recalls and the library callback.
     MemAPILibraries* libraries() const { return mLibraries.get(); }
+    // The user key document's file and password, created on first use.
+    UserKeyFileCodec& userkey();
+    // A password element's clear password, under the memory lock; 0 or 0x80000008.
+    int32_t readPassword(short element, PasswordText* out);
+    int32_t writePassword(short element, const PasswordChars& password);
     // The effect engine as the display sees it; never null (shows nothing until one is set).
     IEffectDisplay& effectDisplay() const { return *mEffectDisplay; }
     // Installs the effect engine's display side; null puts back the one that shows nothing.
@@ -314,6 +321,7 @@ private:
     std::unique_ptr<FirmVersionInfo> mFirmVersion;
     std::unique_ptr<ConsoleModel> mModel;
     std::unique_ptr<MemAPILibraries> mLibraries;
+    std::unique_ptr<UserKeyFileCodec> mUserKey;
     std::unique_ptr<ValueDisplay> mDisplay;
     TMeterObserverProxy* mMeterProxy = nullptr;
     std::unique_ptr<IEffectDisplay> mEffectDisplay = std::make_unique<NoEffectDisplay>();

@@ -1,0 +1,163 @@
+#include "ConsoleFileCodec.h"
+
+#include "AdminPasswordKeeper.h"
+#include "CSmtDataDecoder.h"
+#include "CSmtDataEncoder.h"
+#include "IPrefsQuery.h"
+#include "SyncTables.h"
+#include "TLibData.h"
+
+#include <QObject>
+#include <QVariant>
+
+#include <cstring>
+#include <vector>
+
+using namespace NS_MemAPIResult;
+
+namespace {
+
+constexpr std::uint32_t kEntriesFlag = 0x2;
+constexpr std::uint32_t kBlocksFlag = 0x4;
+constexpr std::int16_t kBlockId = -2;
+constexpr int kTopCategoryOffset = 10;
+constexpr int kRememberedFirst = 512;
+constexpr int kRememberedSecond = 513;
+
+const TCAT_ID_Plus_LibKind* consoleRows() {
+    return TTotalRecallTask::LibMappings(1);
+}
+
+const TCAT_ID_Plus_LibKind* rowOf(std::uint16_t category) {
+    for (const TCAT_ID_Plus_LibKind* row = consoleRows(); row->category != NS_SyncTables::kEndCategory; ++row)
+        if (row->category == category)
+            return row;
+    return nullptr;
+}
+
+std::int32_t addEntries(ToralIMemAPI& api, const TCAT_ID_Plus_LibKind& row, CSmtDataEncoder& encoder) {
+    IMemAPI::TLibData info;
+    std::int32_t result = api.MAPI_getLibInfo(row.libKind, 0, nullptr, &info, false, quint8(row.category));
+    if (result != kOk)
+        return result;
+    const int first = info.firstEntry;
+    const int start = info.lastReadOnly + first + (first == 0 ? 1 : 0);
+    for (int p = start; p <= info.lastEntry; ++p) {
+        const int entry = p + row.entryOffset - first;
+        QObject* object = nullptr;
+        result =
+            api.MAPI_getLibInfo(row.libKind, short(entry), &object, nullptr, false, quint8(row.category));
+        if (result != kOk)
+            return result;
+        if (!object)
+            return kFail;
+        const QByteArray image = object->property("lib_buffer").toByteArray();
+        encoder.SetData(std::uint8_t(row.category), std::int16_t(entry), image.constData(),
+                        std::uint32_t(image.size()));
+    }
+    return kOk;
+}
+
+std::int32_t addBlocks(ToralIMemAPI& api, const TCAT_ID_Plus_LibKind& row, CSmtDataEncoder& encoder) {
+    for (int j = 0; j < row.count; ++j) {
+        const auto entry = static_cast<short>(row.bulkEntry + j);
+        IMemAPI::TLibData info;
+        std::int32_t result = api.MAPI_getLibInfo(row.libKind, entry, nullptr, &info, false, 0);
+        if (result != kOk)
+            return result;
+        std::vector<std::uint8_t> image(info.dataSize);
+        result = api.MAPI_getLibData(false, row.libKind, entry, 0, image.data(), int(image.size()), nullptr);
+        if (result != kOk)
+            return result;
+        encoder.SetData(std::uint8_t(row.category), row.libKind < 0 ? std::int16_t(j) : kBlockId,
+                        image.data(), std::uint32_t(image.size()));
+    }
+    return kOk;
+}
+
+} // namespace
+
+std::int32_t ConsoleFileCodec::save(QByteArray* file) {
+    if (!file)
+        return kFail;
+    char name[32] = {};
+    std::memcpy(name, kName, std::strlen(kName));
+    CSmtDataEncoder encoder;
+    if (!encoder.Start(name, sizeof name, kCategory))
+        return kFail;
+    std::int32_t result = kOk;
+    {
+        AdminPasswordKeeper keeper(mMemAPI);
+        // The console takes the editor's remembered administrator password from the file.
+        if (IPrefsQuery* prefs = mMemAPI.MAPI_prefs()) {
+            std::uint32_t words[2] = {std::uint32_t(prefs->getProperty(kRememberedFirst).toInt()),
+                                      std::uint32_t(prefs->getProperty(kRememberedSecond).toInt())};
+            PasswordText text{};
+            mem_PasswordDecrypt(words, text);
+            PasswordChars chars;
+            std::copy(text.begin(), text.begin() + kPasswordLength, chars.begin());
+            mMemAPI.writePassword(elem::kUK_Password_Admin, chars);
+            mem_WipePassword(chars.data(), std::uint32_t(chars.size()));
+            mem_WipePassword(text.data(), std::uint32_t(text.size()));
+            mem_WipePassword(reinterpret_cast<char*>(words), sizeof words);
+        }
+        for (const TCAT_ID_Plus_LibKind* row = consoleRows();
+             result == kOk && row->category != NS_SyncTables::kEndCategory; ++row) {
+            if ((row->flags & kEntriesFlag) && row->libKind >= 0)
+                result = addEntries(mMemAPI, *row, encoder);
+            if (result == kOk && (row->flags & kBlocksFlag))
+                result = addBlocks(mMemAPI, *row, encoder);
+        }
+    }
+    if (result != kOk)
+        return result;
+    std::uint64_t length = 0;
+    const std::uint8_t* bytes = encoder.End(&length);
+    if (!bytes)
+        return kFail;
+    *file = QByteArray(reinterpret_cast<const char*>(bytes), int(length));
+    return kOk;
+}
+
+std::int32_t ConsoleFileCodec::loadTest(const QByteArray& file) {
+    if (file.isEmpty())
+        return kFail;
+    CSmtDataDecoder decoder;
+    std::uint8_t name[32];
+    bool newer = false;
+    if (!decoder.Start(name, file.constData(), std::uint64_t(file.size()), 0, &newer))
+        return newer ? kNewerVersion : kWrongFile;
+    if (file.size() <= kTopCategoryOffset)
+        return kWrongFile;
+    const std::uint8_t category = std::uint8_t(file[kTopCategoryOffset]);
+    return category == kCategory || category == 0 ? kOk : kWrongFile;
+}
+
+std::int32_t ConsoleFileCodec::load(const QByteArray& file, const Progress& progress) {
+    if (file.isEmpty())
+        return kFail;
+    CSmtDataDecoder decoder;
+    std::uint8_t name[32];
+    bool newer = false;
+    if (!decoder.Start(name, file.constData(), std::uint64_t(file.size()), 0, &newer))
+        return newer ? kNewerVersion : kFail;
+    AdminPasswordKeeper keeper(mMemAPI);
+    std::int32_t result = kOk;
+    std::int64_t done = 0;
+    std::uint16_t category = 0;
+    std::int16_t id = 0;
+    std::uint64_t length = 0;
+    while (const std::uint8_t* data = decoder.GetData(&category, &id, &length)) {
+        const TCAT_ID_Plus_LibKind* row = rowOf(category);
+        if (!row)
+            continue;
+        done += std::int64_t(length);
+        if (progress)
+            progress(QStringLiteral("Loading %1 [%2]").arg(QString::fromLatin1(row->title)).arg(id), done);
+        const auto entry = static_cast<short>(id == kBlockId ? row->bulkEntry : id);
+        const std::int32_t code = mMemAPI.MAPI_setLibData(row->libKind, entry, 0, data, int(length), true);
+        if (code != kOk && result == kOk)
+            result = code;
+    }
+    return result;
+}

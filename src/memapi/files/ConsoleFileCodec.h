@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class ToralIMemAPI;
+
+// The console file: one named container of the console's stored blocks, current scene and library
+// entries, in the order and under the categories the console reads. It carries the editor's
+// remembered administrator password in the administrator field; the console memory's own password
+// is never changed by a save or a load. Qt Core only; the progress display is the caller's.
+class ConsoleFileCodec {
+public:
+    static constexpr const char* kName = "K9RX V3 [OSX, 3.6.1.11]";
+    static constexpr std::uint8_t kCategory = 5;
+    static constexpr std::int32_t kWrongFile = -7;
+    static constexpr std::int32_t kNewerVersion = -9;
+
+    // A record about to be written into the memory: its row's name and id, and the bytes of the
+    // file taken so far.
+    using Progress = std::function<void(const QString& label, std::int64_t done)>;
+
+    explicit ConsoleFileCodec(ToralIMemAPI& memAPI) : mMemAPI(memAPI) {}
+
+    // The whole file; 0 or the first failure, which ends the walk.
+    std::int32_t save(QByteArray* file);
+    // 0 for a console file (or a container without category), -7 for another container or
+    // bytes that are none, -9 for a newer container version, 0x80000008 for an empty file.
+    static std::int32_t loadTest(const QByteArray& file);
+    // Writes every record into the memory; the first failure is answered, later records are
+    // still written.
+    std::int32_t load(const QByteArray& file, const Progress& progress = Progress());
+
+private:
+    ToralIMemAPI& mMemAPI;
+};
