@@ -23,6 +23,8 @@ FAULTS = [
     ("unknown element", "recall.txt", "  17-24 kSetupRecallSafeMatrix", "  17-24 kSetupRecallSafeMatrx",
      "unknown element"),
     ("mode bit", "recall.txt", "kBackupSelPressMix 0x20000", "kBackupSelPressMix 0x30000", "not a single bit"),
+    ("unknown parameter", "recallsafe.txt", "  0: kInputToMix.kMix1On kInputToMix.kMix1Level",
+     "  0: kInputToMix.kMix1Onn kInputToMix.kMix1Level", "'kInputToMix' has no parameter 'kMix1Onn'"),
 ]
 
 

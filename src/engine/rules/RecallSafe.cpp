@@ -6,15 +6,12 @@
 #include "MemIds.h"
 #include "RuleAccess.h"
 
-#include <vector>
-
 namespace p = param;
 
 namespace {
 
 constexpr uint32_t kModeAllBit = 1;
 constexpr uint32_t kSendSafeBit = 0x400;
-constexpr uint32_t kChannelGroups = 18;
 
 CElement* El(CElement** el, uint32_t e) {
     return e ? rules::ElementAt(el, e) : nullptr;
@@ -22,251 +19,34 @@ CElement* El(CElement** el, uint32_t e) {
 
 // ---- the suit table ----
 
-using Ranges = std::vector<PrmRange>;
-
-PrmRange All(int e) {
-    return {int16_t(e), -1, -1};
-}
-PrmRange One(int e, int param) {
-    return {int16_t(e), int16_t(param), int16_t(param)};
-}
-
-// On, Pos and Level of bus m (from 1) in a send element.
-int SendOn(int m) {
-    return 3 * m;
-}
-int SendPos(int m) {
-    return 3 * m + 1;
-}
-int SendLevel(int m) {
-    return 3 * m + 2;
-}
-
-void AddSends(Ranges& r, int e, int buses, int (*which)(int)) {
-    for (int m = 1; m <= buses; ++m)
-        r.push_back(One(e, which(m)));
-}
-
-class SuitTableBuilder {
-public:
-    SuitTableBuilder() {
-        using namespace elem;
-        // Kept alive for the process: every group points into mStore.
-        mStore.reserve(512);
-        BuildChannelRows();
-        BuildSendRows();
-        const PrmGroup *input = Groups(kInputSafe), *inputFocus = Groups(kInputFocus);
-        const PrmGroup *mix = Groups(kMixSafe), *mixFocus = Groups(kMixFocus);
-        const PrmGroup *matrix = Groups(kMatrixSafe), *matrixFocus = Groups(kMatrixFocus);
-        const PrmGroup *stereo = Groups(kStereoSafe), *stereoFocus = Groups(kStereoFocus);
-        const uint32_t n = kChannelGroups;
-        auto single = [this](Ranges r) { return Single(std::move(r)); };
-        mRows = {{
-            {input, n, kSetupRecallSafeIn, 0, kBackupSelPressIn, 0, 0, SetDeliverMaskInOutWithSelKeySafe},
-            {inputFocus, n, 0, kSceneFocusRecallIn, 0, 0, 0, SetDeliverMaskInOutWithSelKeySafe},
-            {Groups(kMixSends), 16, kSetupRecallSafeMix, kSceneFocusRecallMix, 0, 0, 0,
-             SetDeliverMaskSendWithSafe},
-            {mix, n, kSetupRecallSafeMix, 0, kBackupSelPressMix, 0, 0, SetDeliverMaskInOutWithSelKeySafe},
-            {mixFocus, n, 0, kSceneFocusRecallMix, 0, 0, 0, SetDeliverMaskInOutWithSelKeySafe},
-            {matrix, n, kSetupRecallSafeMatrix, 0, kBackupSelPressMatrix, 0, 0,
-             SetDeliverMaskInOutWithSelKeySafe},
-            {matrixFocus, n, 0, kSceneFocusRecallMatrix, 0, 0, 0, SetDeliverMaskInOutWithSelKeySafe},
-            {Groups(kMatrixSends), 8, kSetupRecallSafeMatrix, kSceneFocusRecallMatrix, 0, 0, 0,
-             SetDeliverMaskSendWithSafe},
-            {stereo, n, kSetupRecallSafeStereo, 0, kBackupSelPressStereo, 0, 0,
-             SetDeliverMaskInOutWithSelKeySafe},
-            {stereoFocus, n, 0, kSceneFocusRecallStereo, 0, 0, 0, SetDeliverMaskInOutWithSelKeySafe},
-            {single({All(kRackMount), All(kGEQ), All(kPEQ)}), 1, kSetupRecallSafeRack, kSceneFocusRecallRack,
-             0, 0, 0, SetDeliverMaskGlobalWithSafe},
-            {single({All(kEffect)}), 1, kSetupRecallSafeRack, kSceneFocusRecallRack, 0, 0, 4,
-             SetDeliverMaskGlobalWithSafe},
-            {single({All(kDCAMute), All(kDCAFader)}), 1, kSetupRecallSafeDCA, kSceneFocusRecallDCA, 0, 0, 0,
-             SetDeliverMaskGlobalWithSafe},
-            {single({All(kDCAMute), All(kDCAFader), All(kDCAName), All(kIconDCA)}), 1, kSetupRecallSafeDCAAll,
-             kSceneFocusRecallDCAAll, kBackupSelPressDCA, 0, 0, SetDeliverMaskGlobalWithSelKeySafe},
-            {single({All(kSceneMuteMaster)}), 1, kSetupRecallSafeMuteMaster, kSceneFocusRecallMuteMaster, 0,
-             0, 0, SetDeliverMaskWholeWithSafe},
-            {single({All(kNameInputChannel), All(kIconInputChannel)}), 1, kSetupRecallSafeInputName,
-             kSceneFocusRecallInputName, 0, 0, 0, SetDeliverMaskWholeWithSafe},
-            {single({All(kNameMixModule), All(kNameMatrixModule), All(kNameStereoOutModule),
-                     All(kIconMixChannel), All(kIconMatrixChannel), All(kIconStereoChannel)}),
-             1, kSetupRecallSafeOutputName, kSceneFocusRecallOutputName, 0, 0, 0,
-             SetDeliverMaskWholeWithSafe},
-            {single({All(kPatchInInput), All(kPatchInInsertInput)}), 1, kSetupRecallSafeInputPatch,
-             kSceneFocusRecallInputPatch, 0, 0, 0, SetDeliverMaskWholeWithSafe},
-            {single({All(kPatchInInsertMix), All(kPatchInInsertMatrix), All(kPatchInInsertStereo),
-                     All(kPatchInCascadeMix), All(kPatchInCascadeMatrix), All(kPatchInCascadeStereo),
-                     All(kPatchInCascadeCue)}),
-             1, kSetupRecallSafeOutputPatch, kSceneFocusRecallOutputPatch, 0, 0, 0,
-             SetDeliverMaskWholeWithSafe},
-            {single({All(kPatchOutOmniOutSrc), All(kPatchOutSlotOutSrc), All(kPatchOutRackSrc),
-                     All(kPatchOutD2trSrc)}),
-             1, kSetupRecallSafeOutputPatch, kSceneFocusRecallOutputPatch, 0, 0, 0, nullptr},
-            {single({All(kInputHA), All(kInputPhase), All(kWK370)}), 1, 0, kSceneFocusRecallHA, 0, 0, 0,
-             SetDeliverMaskWholeWithSafe},
-        }};
-        Resolve();
+RecallSafeSuitProc SuitProc(ERecallSuitProc proc) {
+    switch (proc) {
+    case ERecallSuitProc::kInOutWithSelKeySafe:
+        return SetDeliverMaskInOutWithSelKeySafe;
+    case ERecallSuitProc::kSendWithSafe:
+        return SetDeliverMaskSendWithSafe;
+    case ERecallSuitProc::kGlobalWithSafe:
+        return SetDeliverMaskGlobalWithSafe;
+    case ERecallSuitProc::kGlobalWithSelKeySafe:
+        return SetDeliverMaskGlobalWithSelKeySafe;
+    case ERecallSuitProc::kWholeWithSafe:
+        return SetDeliverMaskWholeWithSafe;
+    case ERecallSuitProc::kNone:
+        break;
     }
+    return nullptr;
+}
 
-    const TRecallSafeSuit* Rows() const { return mRows.data(); }
-
-private:
-    enum Set {
-        kInputSafe,
-        kInputFocus,
-        kMixSafe,
-        kMixFocus,
-        kMatrixSafe,
-        kMatrixFocus,
-        kStereoSafe,
-        kStereoFocus,
-        kMixSends,
-        kMatrixSends,
-        kSetCount
-    };
-
-    // The group arrays are filled in after every range has its final address.
-    struct PendingGroups {
-        std::vector<uint32_t> first, count;
-    };
-
-    void BuildChannelRows() {
-        using namespace elem;
-        for (bool safe : {true, false}) {
-            std::vector<Ranges> g(kChannelGroups);
-            // input
-            g[0] = {All(kInputStMonoLCR), All(kInputLCR),      All(kInputInsert), All(kInputDirectOut),
-                    All(kInputPan),       All(kInputSurround), All(kInputMute),   All(kInputDCA),
-                    All(kInputToStereo),  All(kInputToMono)};
-            AddSends(g[0], kInputToMix, 16, SendPos);
-            AddSends(g[0], kInputToMatrix, 8, SendPos);
-            g[1] = {All(kInputHPF), All(kInputEQ)};
-            g[2] = {All(kInputDynamics1)};
-            g[3] = {All(kInputDynamics2)};
-            g[4] = {All(kInputFader)};
-            g[5] = {All(kInputOn)};
-            AddSends(g[6], kInputToMix, 16, SendLevel);
-            g[6].push_back(All(kInputToMixPan));
-            AddSends(g[6], kInputToMix, 16, SendPos);
-            AddSends(g[7], kInputToMix, 16, SendOn);
-            AddSends(g[8], kInputToMatrix, 8, SendLevel);
-            g[8].push_back(All(kInputToMatrixPan));
-            AddSends(g[8], kInputToMatrix, 8, SendPos);
-            AddSends(g[9], kInputToMatrix, 8, SendOn);
-            g[12] = {All(kInputAttenuator)};
-            if (safe)
-                g[13] = {All(kPatchInInput)};
-            g[14] = {All(kInputInsert)};
-            if (safe)
-                g[15] = {All(kPatchInInsertInput)};
-            g[16] = {All(kInputDirectOut)};
-            Add(safe ? kInputSafe : kInputFocus, g);
-
-            g.assign(kChannelGroups, {});
-            g[0] = {All(kMixStMonoLCR), All(kMixLCR), All(kMixInsert), All(kMixBalance)};
-            AddSends(g[0], kMixToMatrix, 8, SendPos);
-            for (int e : {kMixToStereo, kMixToMono, kMixGroup, kMixDCA})
-                g[0].push_back(All(e));
-            g[1] = {All(kMixEQ)};
-            g[2] = {All(kMixDynamics)};
-            g[4] = {All(kMixFader)};
-            g[5] = {All(kMixOn)};
-            OutputSendGroups(g, kMixToMatrix, kMixToMatrixPan);
-            g[12] = {All(kMixAttenuator)};
-            g[14] = {All(kMixInsert)};
-            if (safe)
-                g[15] = {All(kPatchInInsertMix)};
-            Add(safe ? kMixSafe : kMixFocus, g);
-
-            g.assign(kChannelGroups, {});
-            g[0] = {All(kMatrixInsert), All(kMatrixBalance), All(kMatrixGroup), All(kMatrixDCA)};
-            g[1] = {All(kMatrixEQ)};
-            g[2] = {All(kMatrixDynamics)};
-            g[4] = {All(kMatrixFader)};
-            g[5] = {All(kMatrixOn)};
-            g[12] = {All(kMatrixAttenuator)};
-            g[14] = {All(kMatrixInsert)};
-            if (safe)
-                g[15] = {All(kPatchInInsertMatrix)};
-            Add(safe ? kMatrixSafe : kMatrixFocus, g);
-
-            g.assign(kChannelGroups, {});
-            g[0] = {All(kStereoInsert), All(kStereoBalance)};
-            AddSends(g[0], kStereoToMatrix, 8, SendPos);
-            g[0].push_back(All(kStereoGroup));
-            g[0].push_back(All(kStereoDCA));
-            g[1] = {All(kStereoEQ)};
-            g[2] = {All(kStereoDynamics)};
-            g[4] = {All(kStereoFader)};
-            g[5] = {All(kStereoOn)};
-            OutputSendGroups(g, kStereoToMatrix, kStereoToMatrixPan);
-            g[12] = {All(kStereoAttenuator)};
-            g[14] = {All(kStereoInsert)};
-            if (safe)
-                g[15] = {All(kPatchInInsertStereo)};
-            Add(safe ? kStereoSafe : kStereoFocus, g);
+// The generated rows name their procedure; the rules library owns the functions.
+struct SuitTable {
+    SuitTable() {
+        for (uint32_t r = 0; r < kRecallSafeSuitRows; ++r) {
+            const TRecallSuitRow& g = kRecallSuitTable[r];
+            rows[r] = {g.groups,        g.numGroups,   g.safeElement, g.focusElement,
+                       g.selKeyElement, g.selKeyParam, g.offset,      SuitProc(g.proc)};
         }
     }
-
-    static void OutputSendGroups(std::vector<Ranges>& g, int send, int pan) {
-        AddSends(g[8], send, 8, SendLevel);
-        g[8].push_back(All(pan));
-        AddSends(g[8], send, 8, SendPos);
-        AddSends(g[9], send, 8, SendOn);
-    }
-
-    void BuildSendRows() {
-        using namespace elem;
-        std::vector<Ranges> g(16);
-        for (int m = 0; m < 16; ++m)
-            g[m] = {One(kInputToMix, SendOn(m + 1)), One(kInputToMix, SendLevel(m + 1)),
-                    One(kInputToMix, SendPos(m + 1)), One(kInputToMixPan, m / 2)};
-        Add(kMixSends, g);
-        g.assign(8, {});
-        for (int m = 0; m < 8; ++m) {
-            for (int e : {kInputToMatrix, kMixToMatrix, kStereoToMatrix}) {
-                g[m].push_back(One(e, SendOn(m + 1)));
-                g[m].push_back(One(e, SendLevel(m + 1)));
-                g[m].push_back(One(e, SendPos(m + 1)));
-            }
-            for (int e : {kInputToMatrixPan, kMixToMatrixPan, kStereoToMatrixPan})
-                g[m].push_back(One(e, m / 2));
-        }
-        Add(kMatrixSends, g);
-    }
-
-    void Add(Set set, const std::vector<Ranges>& groups) {
-        for (const Ranges& r : groups) {
-            mPending[set].first.push_back(uint32_t(mAll.size()));
-            mPending[set].count.push_back(uint32_t(r.size()));
-            mAll.insert(mAll.end(), r.begin(), r.end());
-        }
-    }
-
-    const PrmGroup* Groups(Set set) { return &mSetGroups[set][0]; }
-
-    // A one-group table of its own.
-    const PrmGroup* Single(Ranges r) {
-        mSingles.push_back({uint32_t(mAll.size()), uint32_t(r.size())});
-        mAll.insert(mAll.end(), r.begin(), r.end());
-        mStore.push_back(PrmGroup{});
-        return &mStore.back();
-    }
-
-    void Resolve() {
-        for (int s = 0; s < kSetCount; ++s)
-            for (size_t i = 0; i < mPending[s].first.size(); ++i)
-                mSetGroups[s][i] = PrmGroup{mAll.data() + mPending[s].first[i], mPending[s].count[i]};
-        for (size_t i = 0; i < mSingles.size(); ++i)
-            mStore[i] = PrmGroup{mAll.data() + mSingles[i].first, mSingles[i].second};
-    }
-
-    Ranges mAll;
-    PendingGroups mPending[kSetCount];
-    PrmGroup mSetGroups[kSetCount][kChannelGroups] = {};
-    std::vector<std::pair<uint32_t, uint32_t>> mSingles;
-    std::vector<PrmGroup> mStore; // reserved once, so its addresses stay
-    std::vector<TRecallSafeSuit> mRows;
+    TRecallSafeSuit rows[kRecallSafeSuitRows];
 };
 
 // ---- the jobs ----
@@ -351,8 +131,8 @@ bool TSafeChSelectorStrip::IsSelected(uint32_t i) const {
 }
 
 const TRecallSafeSuit* RecallSafeSuitTable() {
-    static const SuitTableBuilder table;
-    return table.Rows();
+    static const SuitTable table;
+    return table.rows;
 }
 
 void DoDeliverMaskJob(const TDeliverMaskJob& job, bool deliver) {

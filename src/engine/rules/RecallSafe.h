@@ -3,23 +3,17 @@
 // is written into the deliver-mask plane of the scene elements (1 keeps the current value); the
 // scene library's deliver filter reads it while it delivers.
 
+#include "RecallTables.h"
+
 #include <cstdint>
 #include <memory>
 
 class CElement;
 
-// One run of parameters: first or last -1 means the element's first or last parameter.
-struct PrmRange {
-    int16_t element;
-    int16_t first;
-    int16_t last;
-};
-
-// A parameter group: a run of ranges.
-struct PrmGroup {
-    const PrmRange* ranges = nullptr;
-    uint32_t count = 0;
-};
+// One run of parameters (first or last -1: the element's first or last parameter) and a group of runs,
+// as the generated suit table holds them.
+using PrmRange = TRecallPrmRange;
+using PrmGroup = TRecallPrmGroup;
 
 // Per-channel values, held inside the owner for up to 56 channels (every element a scene recall
 // reads) and on the heap only beyond.
@@ -152,7 +146,7 @@ struct TRecallSafeSuit {
     RecallSafeSuitProc proc; // null in one row
 };
 
-constexpr uint32_t kRecallSafeSuitRows = 21;
+constexpr uint32_t kRecallSafeSuitRows = kRecallSuitRows;
 // The suit table, built once.
 const TRecallSafeSuit* RecallSafeSuitTable();
 
