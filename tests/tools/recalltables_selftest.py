@@ -25,6 +25,8 @@ FAULTS = [
     ("mode bit", "recall.txt", "kBackupSelPressMix 0x20000", "kBackupSelPressMix 0x30000", "not a single bit"),
     ("unknown parameter", "recallsafe.txt", "  0: kInputToMix.kMix1On kInputToMix.kMix1Level",
      "  0: kInputToMix.kMix1Onn kInputToMix.kMix1Level", "'kInputToMix' has no parameter 'kMix1Onn'"),
+    ("unknown pair element", "recall.txt", "  kMixBalance.kBalance kMixPair", "  kMixBalance.kBalance kMixPairs",
+     "unknown element 'kMixPairs'"),
 ]
 
 

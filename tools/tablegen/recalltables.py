@@ -58,6 +58,12 @@ def read_recall(path, names):
             if tokens[0] == "omniout-es":
                 opts = header_options(path, line, tokens[1:], ("codes",))
                 current = {"kind": tokens[0], "line": line, "codes": [], "count": opts["codes"]}
+            elif tokens[0] == "pairs":
+                if len(tokens) != 3 or tokens[1] not in PAIR_LISTS:
+                    raise DataError(path, line, f"expected 'pairs <{'|'.join(PAIR_LISTS)}> entries=<n>'")
+                opts = header_options(path, line, tokens[2:], ("entries",))
+                current = {"kind": "pairs " + tokens[1], "list": tokens[1], "line": line, "entries": [],
+                           "count": opts["entries"]}
             elif tokens[0] == "outpatch-safe":
                 opts = header_options(path, line, tokens[1:], ("rows", "max"))
                 current = {"kind": tokens[0], "line": line, "rows": [], "rows_count": opts["rows"],
@@ -72,6 +78,12 @@ def read_recall(path, names):
             raise DataError(path, line, "row outside a section")
         if current["kind"] == "omniout-es":
             current["codes"] += [number(path, line, t, "code") for t in tokens]
+        elif current["kind"].startswith("pairs"):
+            if len(tokens) != 2 or "." not in tokens[0]:
+                raise DataError(path, line, "expected '<element>.<first>[-<last>] <pair element>|-'")
+            run = read_run(path, line, names, tokens[0])
+            pair = optional_element(path, line, names, tokens[1])
+            current["entries"].append((run, pair))
         else:
             if len(tokens) != 4 or "-" not in tokens[0]:
                 raise DataError(path, line, "expected '<first>-<last> <safe element> <SEL-key element> <bit>'")
@@ -80,12 +92,17 @@ def read_recall(path, names):
                 if name not in names:
                     raise DataError(path, line, f"unknown element '{name}'")
             current["rows"].append((line, first, last, tokens[1], tokens[2], number(path, line, tokens[3], "bit")))
-    for kind in ("omniout-es", "outpatch-safe"):
+    for kind in ("omniout-es", "outpatch-safe") + tuple("pairs " + p for p in PAIR_LISTS):
         if kind not in sections:
             raise DataError(path, 0, f"missing section '{kind}'")
+        if kind.startswith("pairs"):
+            pairs = sections[kind]
+            if len(pairs["entries"]) != pairs["count"]:
+                raise DataError(path, pairs["line"], f"{len(pairs['entries'])} entries for entries={pairs['count']}")
     return sections
 
 
+PAIR_LISTS = ("input", "mix", "matrix", "stereo")
 SUIT_PROCS = ("InOutWithSelKeySafe", "SendWithSafe", "GlobalWithSafe", "GlobalWithSelKeySafe", "WholeWithSafe")
 
 
@@ -240,6 +257,24 @@ def emit_suit(tables, suit, h, c):
     c.append("};\n")
 
 
+def emit_pairs(sections, h, c):
+    h.append("\n// One entry of a pair list: the parameters first to last of the element, kept equal on a pair's\n"
+             "// two channels; with a pair element only while it pairs them.\n")
+    h.append("struct TRecallPairRow {\n    uint16_t element;\n    uint16_t first;\n    uint16_t last;\n"
+             "    uint16_t pair; // 0: every pair\n};\n\n")
+    for name in PAIR_LISTS:
+        pairs = sections["pairs " + name]
+        cap = name.capitalize()
+        h.append(f"constexpr uint32_t kRecall{cap}PairCount = {len(pairs['entries'])};\n")
+        h.append(f"extern const TRecallPairRow kRecall{cap}Pairs[kRecall{cap}PairCount];\n")
+        c.append(f"\nconst TRecallPairRow kRecall{cap}Pairs[kRecall{cap}PairCount] = {{\n")
+        for (element, first, last, fname, lname), pair in pairs["entries"]:
+            f = f"param::{element}::{fname}" if fname else str(first)
+            l_ = f"param::{element}::{lname}" if lname else str(last)
+            c.append(f"    {{elem::{element}, {f}, {l_}, {'elem::' + pair if pair else '0'}}},\n")
+        c.append("};\n")
+
+
 def emit(sections, tables, suit):
     es = sections["omniout-es"]
     safe = sections["outpatch-safe"]
@@ -262,6 +297,7 @@ def emit(sections, tables, suit):
     for i in range(0, len(es["codes"]), 8):
         c.append("    " + ", ".join(str(x) for x in es["codes"][i:i + 8]) + ",\n")
     c.append("};\n")
+    emit_pairs(sections, h, c)
     emit_suit(tables, suit, h, c)
     return "".join(h), "".join(c)
 

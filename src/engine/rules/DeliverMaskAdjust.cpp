@@ -181,88 +181,14 @@ void MarkHeadAmp(CElement** el, int32_t port, int32_t firstOwn, const int32_t* s
 
 // ---- the pair lists ----
 
-using PP = PairProcessParams;
-
-struct PairList {
-    PP entries[32];
-    uint32_t count;
-};
-
-PairList InputPairList() {
-    using namespace elem;
-    return {{MakePairParams(kInputEQLink, 0, 0, kInputPair), MakePairParams(kInputHPF, 0, 1, kInputPair),
-             MakePairParams(kInputEQ, 0, 22, kInputPair), MakePairParams(kInputFadeTime, 0, 2, kInputPair),
-             MakePairParams(kInputFader, 0, 0, kInputPair), MakePairParams(kInputToMix, 0, 50, kInputPair),
-             MakePairParams(kInputPair, 0, 0, 0), MakePairParams(kInputMS, 0, 1, 0),
-             MakePairParams(kInputSurround, 1, 2, 0), MakePairParams(kInputLCR, 0, 1, kInputPair),
-             MakePairParams(kInputInsert, 0, 1, kInputPair),
-             MakePairParams(kInputDirectOut, 0, 1, kInputPair), MakePairParams(kInputOn, 0, 0, kInputPair),
-             MakePairParams(kInputMute, 0, 7, kInputPair), MakePairParams(kInputDCA, 0, 7, kInputPair),
-             MakePairParams(kInputToStereo, 0, 0, kInputPair)},
-            16};
+PairProcessParams PairParams(const TRecallPairRow& r) {
+    return MakePairParams(r.element, r.first, r.last, r.pair);
 }
 
-// The entries an output pair list shares: link, EQ, fade time, fader, the sends to the matrices.
-uint32_t AddOutputHead(PP* out, uint32_t eqLink, uint32_t eq, uint32_t fade, uint32_t fader,
-                       uint32_t toMatrix, uint32_t pair) {
-    uint32_t n = 0;
-    out[n++] = MakePairParams(eqLink, 0, 0, pair);
-    out[n++] = MakePairParams(eq, 0, 22, pair);
-    out[n++] = MakePairParams(fade, 0, 2, pair);
-    out[n++] = MakePairParams(fader, 0, 0, pair);
-    if (toMatrix) {
-        for (uint32_t m = 1; m <= 8; ++m)
-            out[n++] = MakePairParams(toMatrix, 3 * m, 3 * m, pair);
-        out[n++] = MakePairParams(toMatrix, 0, 0, pair);
-        for (uint32_t m = 1; m <= 8; ++m)
-            out[n++] = MakePairParams(toMatrix, 3 * m + 1, 3 * m + 1, pair);
-    }
-    return n;
+void SetPairedDeliverMasks(CElement** el, uint32_t c, const TRecallPairRow* rows, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i)
+        SetPairedDeliverMask(el, c, PairParams(rows[i]));
 }
-
-PairList MixPairList() {
-    using namespace elem;
-    PairList l{};
-    const uint32_t pr = kMixPair;
-    l.count = AddOutputHead(l.entries, kMixEQLink, kMixEQ, kMixFadeTime, kMixFader, kMixToMatrix, pr);
-    for (PP pp : {MakePairParams(kMixPair, 0, 1, 0), MakePairParams(kMixBusType, 0, 0, 0),
-                  MakePairParams(kMixPostToStereo, 0, 0, pr), MakePairParams(kMixLCR, 0, 1, pr),
-                  MakePairParams(kMixInsert, 0, 1, pr), MakePairParams(kMixOn, 0, 0, pr),
-                  MakePairParams(kMixBalance, 0, 0, pr), MakePairParams(kMixToStereo, 0, 2, pr),
-                  MakePairParams(kMixGroup, 0, 7, pr), MakePairParams(kMixDCA, 0, 7, pr)})
-        l.entries[l.count++] = pp;
-    return l;
-}
-
-PairList MatrixPairList() {
-    using namespace elem;
-    PairList l{};
-    const uint32_t pr = kMatrixPair;
-    l.count = AddOutputHead(l.entries, kMatrixEQLink, kMatrixEQ, kMatrixFadeTime, kMatrixFader, 0, pr);
-    for (PP pp : {MakePairParams(kMatrixPair, 0, 0, 0), MakePairParams(kMatrixInsert, 0, 1, pr),
-                  MakePairParams(kMatrixOn, 0, 0, pr), MakePairParams(kMatrixBalance, 0, 0, pr),
-                  MakePairParams(kMatrixGroup, 0, 7, pr), MakePairParams(kMatrixDCA, 0, 7, pr)})
-        l.entries[l.count++] = pp;
-    return l;
-}
-
-PairList StereoPairList() {
-    using namespace elem;
-    PairList l{};
-    const uint32_t pr = kStereoPair;
-    l.count = AddOutputHead(l.entries, kStereoEQLink, kStereoEQ, kStereoFadeTime, kStereoFader,
-                            kStereoToMatrix, pr);
-    for (PP pp : {MakePairParams(kStereoPair, 0, 0, 0), MakePairParams(kStereoInsert, 0, 1, pr),
-                  MakePairParams(kStereoOn, 0, 0, pr), MakePairParams(kStereoBalance, 0, 0, pr),
-                  MakePairParams(kStereoGroup, 0, 7, pr), MakePairParams(kStereoDCA, 0, 7, pr)})
-        l.entries[l.count++] = pp;
-    return l;
-}
-
-const PairList kInputPairs = InputPairList();
-const PairList kMixPairs = MixPairList();
-const PairList kMatrixPairs = MatrixPairList();
-const PairList kStereoPairs = StereoPairList();
 
 void InputPanPair(CElement** el, uint32_t c, uint32_t mask, LibParamRec* rec) {
     namespace P = p::kInputPan;
@@ -584,15 +510,13 @@ void AdjustDeliverMask(CElement** el, uint32_t mask, LibParamRec* rec) {
         return;
     for (uint32_t c = 0; c + 1 < kNumInputs; c += 2) {
         InputPanPair(el, c, mask, rec);
-        for (uint32_t i = 0; i < kInputPairs.count; ++i)
-            SetPairedDeliverMask(el, c, kInputPairs.entries[i]);
+        SetPairedDeliverMasks(el, c, kRecallInputPairs, kRecallInputPairCount);
         SetDynamicsGEQDeliverMask(el, elem::kInputDyna1Pair, 0, c, mask);
         SetDynamicsGEQDeliverMask(el, elem::kInputDyna2Pair, 0, c, mask);
         SetDelayAttDeliverMask(el, elem::kInputAttenuator, 0, c, mask, rec);
     }
     for (uint32_t c = 0; c < 16; c += 2) {
-        for (uint32_t i = 0; i < kMixPairs.count; ++i)
-            SetPairedDeliverMask(el, c, kMixPairs.entries[i]);
+        SetPairedDeliverMasks(el, c, kRecallMixPairs, kRecallMixPairCount);
         const uint32_t m = c / 2;
         SetInMixPairedDeliverMask(el, c,
                                   MakePairParams(elem::kInputToMix, 6 * m + 3, 6 * m + 5, elem::kMixPair));
@@ -600,12 +524,10 @@ void AdjustDeliverMask(CElement** el, uint32_t mask, LibParamRec* rec) {
     }
     SurroundBuses(el, rec);
     for (uint32_t c = 0; c < 8; c += 2) {
-        for (uint32_t i = 0; i < kMatrixPairs.count; ++i)
-            SetPairedDeliverMask(el, c, kMatrixPairs.entries[i]);
+        SetPairedDeliverMasks(el, c, kRecallMatrixPairs, kRecallMatrixPairCount);
         SetDynamicsGEQDeliverMask(el, elem::kMatrixDynaPair, 0, c, mask);
     }
-    for (uint32_t i = 0; i < kStereoPairs.count; ++i)
-        SetPairedDeliverMask(el, 0, kStereoPairs.entries[i]);
+    SetPairedDeliverMasks(el, 0, kRecallStereoPairs, kRecallStereoPairCount);
     SetDynamicsGEQDeliverMask(el, elem::kStereoDynaPair, 0, 0, mask);
     for (uint32_t rack : {0u, 2u, 4u, 6u})
         SetDynamicsGEQDeliverMask(el, elem::kGEQ, p::kGEQ::kGEQLink, rack, mask);
