@@ -27,6 +27,8 @@ FAULTS = [
      "  0: kInputToMix.kMix1Onn kInputToMix.kMix1Level", "'kInputToMix' has no parameter 'kMix1Onn'"),
     ("unknown pair element", "recall.txt", "  kMixBalance.kBalance kMixPair", "  kMixBalance.kBalance kMixPairs",
      "unknown element 'kMixPairs'"),
+    ("unknown tracking element", "recall.txt", "  kSetupTrackingRecallDCA kDCAFader", "  kSetupTrackingRecallDCA kDCAFadr",
+     "unknown element 'kDCAFadr'"),
 ]
 
 

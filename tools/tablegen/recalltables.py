@@ -58,6 +58,10 @@ def read_recall(path, names):
             if tokens[0] == "omniout-es":
                 opts = header_options(path, line, tokens[1:], ("codes",))
                 current = {"kind": tokens[0], "line": line, "codes": [], "count": opts["codes"]}
+            elif tokens[0] in ELEMENT_ROWS:
+                key = "elements" if tokens[0] == "preload" else "rows"
+                opts = header_options(path, line, tokens[1:], (key,))
+                current = {"kind": tokens[0], "line": line, "rows": [], "count": opts[key]}
             elif tokens[0] == "pairs":
                 if len(tokens) != 3 or tokens[1] not in PAIR_LISTS:
                     raise DataError(path, line, f"expected 'pairs <{'|'.join(PAIR_LISTS)}> entries=<n>'")
@@ -78,6 +82,17 @@ def read_recall(path, names):
             raise DataError(path, line, "row outside a section")
         if current["kind"] == "omniout-es":
             current["codes"] += [number(path, line, t, "code") for t in tokens]
+        elif current["kind"] in ELEMENT_ROWS:
+            width = ELEMENT_ROWS[current["kind"]]
+            elements = [optional_element(path, line, names, t) for t in tokens]
+            if None in elements:
+                raise DataError(path, line, "'-' where an element is needed")
+            if width:
+                if len(tokens) != width:
+                    raise DataError(path, line, f"expected {width} elements")
+                current["rows"].append(elements)
+            else:
+                current["rows"] += elements
         elif current["kind"].startswith("pairs"):
             if len(tokens) != 2 or "." not in tokens[0]:
                 raise DataError(path, line, "expected '<element>.<first>[-<last>] <pair element>|-'")
@@ -92,9 +107,14 @@ def read_recall(path, names):
                 if name not in names:
                     raise DataError(path, line, f"unknown element '{name}'")
             current["rows"].append((line, first, last, tokens[1], tokens[2], number(path, line, tokens[3], "bit")))
-    for kind in ("omniout-es", "outpatch-safe") + tuple("pairs " + p for p in PAIR_LISTS):
+    for kind in ("omniout-es", "outpatch-safe") + tuple("pairs " + p for p in PAIR_LISTS) + tuple(ELEMENT_ROWS):
         if kind not in sections:
             raise DataError(path, 0, f"missing section '{kind}'")
+        if kind in ELEMENT_ROWS:
+            rows = sections[kind]
+            if len(rows["rows"]) != rows["count"]:
+                noun = "elements" if kind == "preload" else "rows"
+                raise DataError(path, rows["line"], f"{len(rows['rows'])} {noun} for {noun}={rows['count']}")
         if kind.startswith("pairs"):
             pairs = sections[kind]
             if len(pairs["entries"]) != pairs["count"]:
@@ -102,6 +122,8 @@ def read_recall(path, names):
     return sections
 
 
+# Sections of element names: how many a row holds (0: any number, one list).
+ELEMENT_ROWS = {"tracking": 3, "fader-cue": 3, "preload": 0}
 PAIR_LISTS = ("input", "mix", "matrix", "stereo")
 SUIT_PROCS = ("InOutWithSelKeySafe", "SendWithSafe", "GlobalWithSafe", "GlobalWithSelKeySafe", "WholeWithSafe")
 
@@ -275,6 +297,33 @@ def emit_pairs(sections, h, c):
         c.append("};\n")
 
 
+def emit_scene_rows(sections, h, c):
+    track = sections["tracking"]["rows"]
+    cue = sections["fader-cue"]["rows"]
+    preload = sections["preload"]["rows"]
+    h.append("\n// Tracking recall: the switch, the fader it moves and the stored target.\n")
+    h.append("struct TRecallTrackingRow {\n    uint32_t tracking;\n    uint32_t fader;\n    uint32_t backup;\n};\n")
+    h.append(f"constexpr uint32_t kRecallTrackingRowCount = {len(track)};\n")
+    h.append("extern const TRecallTrackingRow kRecallTrackingRows[kRecallTrackingRowCount];\n\n")
+    h.append("// Fader cue release: the fader, its cue switches and its fade time.\n")
+    h.append("struct TRecallCueRow {\n    uint32_t fader;\n    uint32_t cue;\n    uint32_t fade;\n};\n")
+    h.append(f"constexpr uint32_t kRecallCueRowCount = {len(cue)};\n")
+    h.append("extern const TRecallCueRow kRecallCueRows[kRecallCueRowCount];\n\n")
+    h.append("// The elements a scene preload reads from the stored scene.\n")
+    h.append(f"constexpr uint32_t kRecallPreloadCount = {len(preload)};\n")
+    h.append("extern const uint32_t kRecallPreloadElements[kRecallPreloadCount];\n")
+    for name, rows in (("TRecallTrackingRow kRecallTrackingRows[kRecallTrackingRowCount]", track),
+                       ("TRecallCueRow kRecallCueRows[kRecallCueRowCount]", cue)):
+        c.append(f"\nconst {name} = {{\n")
+        for row in rows:
+            c.append("    {" + ", ".join("elem::" + e for e in row) + "},\n")
+        c.append("};\n")
+    c.append("\nconst uint32_t kRecallPreloadElements[kRecallPreloadCount] = {\n")
+    for e in preload:
+        c.append(f"    elem::{e},\n")
+    c.append("};\n")
+
+
 def emit(sections, tables, suit):
     es = sections["omniout-es"]
     safe = sections["outpatch-safe"]
@@ -298,6 +347,7 @@ def emit(sections, tables, suit):
         c.append("    " + ", ".join(str(x) for x in es["codes"][i:i + 8]) + ",\n")
     c.append("};\n")
     emit_pairs(sections, h, c)
+    emit_scene_rows(sections, h, c)
     emit_suit(tables, suit, h, c)
     return "".join(h), "".join(c)
 

@@ -18,22 +18,6 @@
 using namespace recall;
 namespace p = param;
 
-const TTrackingRow kTrackingRows[kNumTrackingRows] = {
-    {elem::kSetupTrackingRecallIn, elem::kInputFader, elem::kBackupTrackingInputFader},
-    {elem::kSetupTrackingRecallMix, elem::kMixFader, elem::kBackupTrackingMixFader},
-    {elem::kSetupTrackingRecallMatrix, elem::kMatrixFader, elem::kBackupTrackingMatrixFader},
-    {elem::kSetupTrackingRecallStereo, elem::kStereoFader, elem::kBackupTrackingStereoFader},
-    {elem::kSetupTrackingRecallDCA, elem::kDCAFader, elem::kBackupTrackingDCAFader},
-};
-
-const TCueRow kCueRows[kNumTrackingRows] = {
-    {elem::kInputFader, elem::kSetupCueInput, elem::kInputFadeTime},
-    {elem::kMixFader, elem::kSetupCueMix, elem::kMixFadeTime},
-    {elem::kMatrixFader, elem::kSetupCueMatrix, elem::kMatrixFadeTime},
-    {elem::kStereoFader, elem::kSetupCueStereo, elem::kStereoFadeTime},
-    {elem::kDCAFader, elem::kSetupCueDCA, elem::kDCAFadeTime},
-};
-
 namespace {
 
 constexpr uint16_t kBufferNumber = 0xFFFF;
@@ -44,28 +28,6 @@ constexpr uint32_t kSceneChecksumEnd = kSceneImageSize;
 
 static_assert(kRecallOmniOutESCount == kNumOmniOuts, "one ES source per omni output");
 const uint8_t* const kOmniOutES = kRecallOmniOutES;
-
-const uint32_t kPreloadRows[] = {
-    elem::kSceneFocusRecallMaster,
-    elem::kSceneFocusRecallHA,
-    elem::kSceneFocusRecallIn,
-    elem::kSceneFocusRecallMix,
-    elem::kSceneFocusRecallMatrix,
-    elem::kSceneFocusRecallStereo,
-    elem::kSceneFocusRecallRack,
-    elem::kSceneFocusRecallDCA,
-    elem::kSceneFocusRecallDCAAll,
-    elem::kSceneFocusRecallMuteMaster,
-    elem::kSceneFocusRecallInputName,
-    elem::kSceneFocusRecallOutputName,
-    elem::kSceneFocusRecallInputPatch,
-    elem::kSceneFocusRecallOutputPatch,
-    elem::kInputPair,
-    elem::kMixPair,
-    elem::kMatrixPair,
-    elem::kStereoPair,
-    elem::kSceneSurroundMode,
-};
 
 CMixerMemory* MemoryOf(CElement** el) {
     CElement* e0 = El(el, 0);
@@ -120,7 +82,7 @@ bool UserLacksSetupLoadRight(CElement** el) {
 }
 
 void Preload(CElement** el, LibParamRec* rec, uint32_t mask) {
-    for (uint32_t e : kPreloadRows) {
+    for (uint32_t e : kRecallPreloadElements) {
         CElement* x = El(el, e);
         if (x == nullptr)
             continue;
@@ -186,7 +148,7 @@ void ScenePreRecallProc(CElement** el, LibParamRec* rec, uint32_t mask, bool und
     namespace T = p::kSetupTrackingRecallMaster;
     if (rec->number != kBufferNumber && !undo &&
         Get(el, elem::kSetupTrackingRecallMaster, 0, T::kTrackingOn) != 0)
-        for (const TTrackingRow& row : kTrackingRows)
+        for (const TTrackingRow& row : kRecallTrackingRows)
             for (uint32_t c = 0; c < Channels(el, row.tracking); ++c)
                 if (Get(el, row.tracking, c, p::kSetupTrackingRecallIn::kTrackingOn) == 1)
                     Rel(el, row.backup, c, 0, Get(el, row.fader, c, 0), 0);
@@ -227,18 +189,18 @@ void ScenePostRecallProc(CElement** el, LibParamRec* rec, uint32_t mask, bool un
         if (rec->number == 0)
             Scene0PostRecallSub(el, m, false, undo);
         if (!undo)
-            for (const TTrackingRow& row : kTrackingRows)
+            for (const TTrackingRow& row : kRecallTrackingRows)
                 TrackingFaderJob(el, rec, row, m);
         if (Get(el, elem::kSetupTrackingRecallMaster, 0, T::kTrackingOn) == 0 &&
             Get(el, elem::kSetupTrackingRecallMaster, 0, T::kTrackingOffsetLock) == 0)
-            for (const TTrackingRow& row : kTrackingRows)
+            for (const TTrackingRow& row : kRecallTrackingRows)
                 for (uint32_t c = 0; c < Channels(el, row.tracking); ++c)
                     Put(el, row.tracking, c, p::kSetupTrackingRecallIn::kTrackingOffset, 0, m);
         e0->CopyIndParamBlock(elem::kInputFader, 0, elem::kRP_Input_Fader, 0);
     }
     namespace C = p::kSetupCue;
     if (Get(el, elem::kSetupCue, 0, C::kFaderCueRelease) != 0)
-        for (const TCueRow& row : kCueRows)
+        for (const TCueRow& row : kRecallCueRows)
             FaderCueReleaseJob(el, row, m);
     Put(el, elem::kBackupIndicator, 0, 0, AnyOn(el, elem::kInputLCR) ? 1 : 0, m);
     Put(el, elem::kBackupIndicator, 1, 0, AnyOn(el, elem::kMixLCR) ? 1 : 0, m);

@@ -4,6 +4,7 @@
 // states, and the fix-ups of scene 0 on the K9RX-48ES.
 
 #include "ProcTypes.h"
+#include "RecallTables.h"
 #include "Scene0ModelProcs.h"
 
 #include <cstdint>
@@ -18,19 +19,9 @@ void ScenePostRecallProc(CElement** el, LibParamRec* rec, uint32_t mask, bool un
 // The active-on state of every input, mix, matrix and stereo channel into its backup.
 void SetActiveOn(CElement** el, uint32_t mask);
 
-struct TTrackingRow {
-    uint32_t tracking;
-    uint32_t fader;
-    uint32_t backup;
-};
-struct TCueRow {
-    uint32_t fader;
-    uint32_t cue;
-    uint32_t fade;
-};
-constexpr uint32_t kNumTrackingRows = 5;
-extern const TTrackingRow kTrackingRows[kNumTrackingRows];
-extern const TCueRow kCueRows[kNumTrackingRows];
+// The rows come from the generated recall tables.
+using TTrackingRow = TRecallTrackingRow;
+using TCueRow = TRecallCueRow;
 
 void TrackingFaderJob(CElement** el, LibParamRec* rec, const TTrackingRow& row, uint32_t mask);
 void FaderCueReleaseJob(CElement** el, const TCueRow& row, uint32_t mask);
