@@ -29,6 +29,8 @@ FAULTS = [
      "unknown element 'kMixPairs'"),
     ("unknown tracking element", "recall.txt", "  kSetupTrackingRecallDCA kDCAFader", "  kSetupTrackingRecallDCA kDCAFadr",
      "unknown element 'kDCAFadr'"),
+    ("unknown copy element", "recall.txt", "  kBackupUserDefineGuest kSetupUserDefine",
+     "  kBackupUserDefineGuest kSetupUserDefin", "unknown element 'kSetupUserDefin'"),
 ]
 
 

@@ -62,6 +62,12 @@ def read_recall(path, names):
                 key = "elements" if tokens[0] == "preload" else "rows"
                 opts = header_options(path, line, tokens[1:], (key,))
                 current = {"kind": tokens[0], "line": line, "rows": [], "count": opts[key]}
+            elif tokens[0] == "user-copy":
+                if len(tokens) != 4 or tokens[1] not in USER_COPIES:
+                    raise DataError(path, line, f"expected 'user-copy <{'|'.join(USER_COPIES)}> level=<n> rows=<n>'")
+                opts = header_options(path, line, tokens[2:], ("level", "rows"))
+                current = {"kind": "user-copy " + tokens[1], "line": line, "rows": [], "count": opts["rows"],
+                           "level": opts["level"]}
             elif tokens[0] == "pairs":
                 if len(tokens) != 3 or tokens[1] not in PAIR_LISTS:
                     raise DataError(path, line, f"expected 'pairs <{'|'.join(PAIR_LISTS)}> entries=<n>'")
@@ -82,8 +88,8 @@ def read_recall(path, names):
             raise DataError(path, line, "row outside a section")
         if current["kind"] == "omniout-es":
             current["codes"] += [number(path, line, t, "code") for t in tokens]
-        elif current["kind"] in ELEMENT_ROWS:
-            width = ELEMENT_ROWS[current["kind"]]
+        elif current["kind"] in ELEMENT_ROWS or current["kind"].startswith("user-copy"):
+            width = ELEMENT_ROWS.get(current["kind"], 2)
             elements = [optional_element(path, line, names, t) for t in tokens]
             if None in elements:
                 raise DataError(path, line, "'-' where an element is needed")
@@ -107,10 +113,11 @@ def read_recall(path, names):
                 if name not in names:
                     raise DataError(path, line, f"unknown element '{name}'")
             current["rows"].append((line, first, last, tokens[1], tokens[2], number(path, line, tokens[3], "bit")))
-    for kind in ("omniout-es", "outpatch-safe") + tuple("pairs " + p for p in PAIR_LISTS) + tuple(ELEMENT_ROWS):
+    for kind in ("omniout-es", "outpatch-safe") + tuple("pairs " + p for p in PAIR_LISTS) + tuple(ELEMENT_ROWS) + tuple(
+            "user-copy " + u for u in USER_COPIES):
         if kind not in sections:
             raise DataError(path, 0, f"missing section '{kind}'")
-        if kind in ELEMENT_ROWS:
+        if kind in ELEMENT_ROWS or kind.startswith("user-copy"):
             rows = sections[kind]
             if len(rows["rows"]) != rows["count"]:
                 noun = "elements" if kind == "preload" else "rows"
@@ -123,7 +130,8 @@ def read_recall(path, names):
 
 
 # Sections of element names: how many a row holds (0: any number, one list).
-ELEMENT_ROWS = {"tracking": 3, "fader-cue": 3, "preload": 0}
+ELEMENT_ROWS = {"tracking": 3, "fader-cue": 3, "preload": 0, "out-variant": 4}
+USER_COPIES = ("uk-guest", "pref-admin", "pref-guest", "udef-admin", "udef-guest")
 PAIR_LISTS = ("input", "mix", "matrix", "stereo")
 SUIT_PROCS = ("InOutWithSelKeySafe", "SendWithSafe", "GlobalWithSafe", "GlobalWithSelKeySafe", "WholeWithSafe")
 
@@ -324,6 +332,31 @@ def emit_scene_rows(sections, h, c):
     c.append("};\n")
 
 
+def emit_library_rows(sections, h, c):
+    out = sections["out-variant"]["rows"]
+    h.append("\n// The elements of an output channel library that depend on its kind: mix, matrix, stereo.\n")
+    h.append("struct TRecallOutVariantRow {\n    uint32_t dynaLink;\n    uint32_t eqLink;\n    uint32_t name;\n"
+             "    uint32_t icon;\n};\n")
+    h.append(f"constexpr uint32_t kRecallOutVariantCount = {len(out)};\n")
+    h.append("extern const TRecallOutVariantRow kRecallOutVariants[kRecallOutVariantCount];\n\n")
+    c.append("\nconst TRecallOutVariantRow kRecallOutVariants[kRecallOutVariantCount] = {\n")
+    for row in out:
+        c.append("    {" + ", ".join("elem::" + e for e in row) + "},\n")
+    c.append("};\n")
+    h.append("// What a user-level block recall copies, from element to element, for the user level it names.\n")
+    h.append("struct TRecallCopyRow {\n    uint32_t from;\n    uint32_t to;\n};\n")
+    for name in USER_COPIES:
+        sec = sections["user-copy " + name]
+        cap = cname(name)
+        h.append(f"constexpr int32_t kRecallUserCopy{cap}Level = {sec['level']};\n")
+        h.append(f"constexpr uint32_t kRecallUserCopy{cap}Count = {len(sec['rows'])};\n")
+        h.append(f"extern const TRecallCopyRow kRecallUserCopy{cap}[kRecallUserCopy{cap}Count];\n")
+        c.append(f"\nconst TRecallCopyRow kRecallUserCopy{cap}[kRecallUserCopy{cap}Count] = {{\n")
+        for a, b in sec["rows"]:
+            c.append(f"    {{elem::{a}, elem::{b}}},\n")
+        c.append("};\n")
+
+
 def emit(sections, tables, suit):
     es = sections["omniout-es"]
     safe = sections["outpatch-safe"]
@@ -348,6 +381,7 @@ def emit(sections, tables, suit):
     c.append("};\n")
     emit_pairs(sections, h, c)
     emit_scene_rows(sections, h, c)
+    emit_library_rows(sections, h, c)
     emit_suit(tables, suit, h, c)
     return "".join(h), "".join(c)
 

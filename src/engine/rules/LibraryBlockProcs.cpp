@@ -8,6 +8,7 @@
 #include "MemChecksum.h"
 #include "RecallRuleOps.h"
 #include "RecallSafe.h"
+#include "RecallTables.h"
 #include "SceneStoreRecallProcs.h"
 
 #include <cstring>
@@ -120,14 +121,7 @@ void SetToDefault(CElement** el, uint32_t e, uint32_t ch, uint32_t mask) {
         x->SetIndParam(ch, q, x->GetIndParamDefault(ch, q), mask, 0);
 }
 
-struct OutVariant {
-    uint32_t dynaLink, eqLink, name, icon;
-};
-const OutVariant kOutVariants[3] = {
-    {elem::kMixDynaLink, elem::kMixEQLink, elem::kNameMixModule, elem::kIconMixChannel},
-    {elem::kMatrixDynaLink, elem::kMatrixEQLink, elem::kNameMatrixModule, elem::kIconMatrixChannel},
-    {elem::kStereoDynaLink, elem::kStereoEQLink, elem::kNameStereoOutModule, elem::kIconStereoChannel},
-};
+const TRecallOutVariantRow* const kOutVariants = kRecallOutVariants;
 
 uint32_t OutVariantOf(const LibParamRec* rec) {
     return rec->number == 0 ? rec->variant : rec->storedVariant;
@@ -500,12 +494,12 @@ void EffectColPostRecallProc(CElement** el, LibParamRec* rec, uint32_t, bool, bo
 
 // ---- user levels ----
 
-void CopyElemParamsByUserLevel(CElement** el, uint32_t mask, int32_t level, const uint32_t (*pairs)[2],
+void CopyElemParamsByUserLevel(CElement** el, uint32_t mask, int32_t level, const TRecallCopyRow* pairs,
                                uint32_t count) {
     if (rules::Read(el, elem::kUK_UserLevel, 0, p::kUK_UserLevel::kUserLevel) != level)
         return;
     for (uint32_t i = 0; i < count; ++i)
-        CopyFull(el, pairs[i][0], pairs[i][1], mask, true);
+        CopyFull(el, pairs[i].from, pairs[i].to, mask, true);
 }
 
 void UKGuestColPostRecallProc(CElement** el, LibParamRec*, uint32_t mask, bool, bool) {
@@ -515,29 +509,26 @@ void UKGuestColPostRecallProc(CElement** el, LibParamRec*, uint32_t mask, bool, 
     for (uint32_t e = elem::kUK_Admin_Power_Users; e <= uint32_t(elem::kUK_UDEF_Keys); ++e)
         for (uint32_t c = 0; c < Channels(el, e); ++c)
             Put(el, e, c, K::kCurrentKey, rules::Read(el, e, c, K::kGuestKey), mask);
-    static const uint32_t kPairs[][2] = {{elem::kUK_UserName_Guest, elem::kUK_UserName_Current},
-                                         {elem::kUK_Comment_Guest, elem::kUK_Comment_Current}};
-    CopyElemParamsByUserLevel(el, mask, 1, kPairs, 2);
+    CopyElemParamsByUserLevel(el, mask, kRecallUserCopyUkGuestLevel, kRecallUserCopyUkGuest,
+                              kRecallUserCopyUkGuestCount);
 }
 
 void PrefAdminColPostRecallProc(CElement** el, LibParamRec*, uint32_t mask, bool, bool) {
-    static const uint32_t kPairs[][2] = {{elem::kBackupPreferenceAdmin, elem::kSetupPreference},
-                                         {elem::kBackupPreferenceByteAdmin, elem::kSetupPreferenceByte}};
-    CopyElemParamsByUserLevel(el, mask, 0, kPairs, 2);
+    CopyElemParamsByUserLevel(el, mask, kRecallUserCopyPrefAdminLevel, kRecallUserCopyPrefAdmin,
+                              kRecallUserCopyPrefAdminCount);
 }
 
 void PrefGuestColPostRecallProc(CElement** el, LibParamRec*, uint32_t mask, bool, bool) {
-    static const uint32_t kPairs[][2] = {{elem::kBackupPreferenceGuest, elem::kSetupPreference},
-                                         {elem::kBackupPreferenceByteGuest, elem::kSetupPreferenceByte}};
-    CopyElemParamsByUserLevel(el, mask, 1, kPairs, 2);
+    CopyElemParamsByUserLevel(el, mask, kRecallUserCopyPrefGuestLevel, kRecallUserCopyPrefGuest,
+                              kRecallUserCopyPrefGuestCount);
 }
 
 void UdefAdminColPostRecallProc(CElement** el, LibParamRec*, uint32_t mask, bool, bool) {
-    static const uint32_t kPairs[][2] = {{elem::kBackupUserDefineAdmin, elem::kSetupUserDefine}};
-    CopyElemParamsByUserLevel(el, mask, 0, kPairs, 1);
+    CopyElemParamsByUserLevel(el, mask, kRecallUserCopyUdefAdminLevel, kRecallUserCopyUdefAdmin,
+                              kRecallUserCopyUdefAdminCount);
 }
 
 void UdefGuestColPostRecallProc(CElement** el, LibParamRec*, uint32_t mask, bool, bool) {
-    static const uint32_t kPairs[][2] = {{elem::kBackupUserDefineGuest, elem::kSetupUserDefine}};
-    CopyElemParamsByUserLevel(el, mask, 1, kPairs, 1);
+    CopyElemParamsByUserLevel(el, mask, kRecallUserCopyUdefGuestLevel, kRecallUserCopyUdefGuest,
+                              kRecallUserCopyUdefGuestCount);
 }
