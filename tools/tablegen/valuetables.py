@@ -62,9 +62,9 @@ def integer(where, text):
         raise DataError(f"{where}: '{text}' is not a whole number")
 
 
-def var_values(where, spec):
-    if ".." in spec:
-        lo, _, hi = spec.partition("..")
+def var_values(where, item):
+    if ".." in item:
+        lo, _, hi = item.partition("..")
         hi, _, step = hi.partition("/")
         if "." in lo or "." in hi or "." in step:
             a, b = Fraction(lo), Fraction(hi)
@@ -79,16 +79,16 @@ def var_values(where, spec):
         if s <= 0:
             raise DataError(f"{where}: step must be positive")
         return list(range(a, b + 1, s)) if b >= a else list(range(a, b - 1, -s))
-    return [v.replace("~", " ") if not re.fullmatch(r"-?\d+", v) else int(v) for v in spec.split(",")]
+    return [v.replace("~", " ") if not re.fullmatch(r"-?\d+", v) else int(v) for v in item.split(",")]
 
 
 def expand_run(where, fmt, specs):
     names = []
     lists = []
-    for spec in specs:
-        name, _, values = spec.partition("=")
+    for item in specs:
+        name, _, values = item.partition("=")
         if not name.isidentifier() or not values:
-            raise DataError(f"{where}: expected <variable>=<values>, got '{spec}'")
+            raise DataError(f"{where}: expected <variable>=<values>, got '{item}'")
         names.append(name)
         lists.append(var_values(where, values))
     out = []

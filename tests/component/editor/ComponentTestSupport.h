@@ -119,11 +119,11 @@ public:
                 *result = static_cast<int>(0x80000008u);
             return nullptr;
         }
-        const EditorSpec& spec = m_editors[static_cast<std::size_t>(subId - 1)];
+        const EditorSpec& desc = m_editors[static_cast<std::size_t>(subId - 1)];
         const QString title = QStringLiteral("Test %1").arg(subId);
         TGP_Information* info = newGPInformation(m_clsid, &title);
-        info->flags = spec.flags;
-        info->instanceSubId = spec.instanceSubId;
+        info->flags = desc.flags;
+        info->instanceSubId = desc.instanceSubId;
         if (result)
             *result = 0;
         return info;
@@ -132,24 +132,24 @@ public:
         ++created;
         if (onCreate)
             onCreate(subId);
-        const EditorSpec* spec = nullptr;
+        const EditorSpec* desc = nullptr;
         for (std::size_t i = 0; i < m_editors.size(); ++i)
             if ((m_editors[i].instanceSubId ? m_editors[i].instanceSubId : static_cast<int>(i) + 1) == subId)
-                spec = &m_editors[i];
-        if (!spec) {
+                desc = &m_editors[i];
+        if (!desc) {
             if (result)
                 *result = static_cast<int>(0x80000008u);
             return nullptr;
         }
         if (result)
             *result = 0;
-        if (spec->flags & TGP_Information::kModalDialog)
+        if (desc->flags & TGP_Information::kModalDialog)
             return new TestDialog(this);
         auto* editor = new TestEditor(this, subId);
         editor->setWindowTitle(QStringLiteral("Test editor %1").arg(subId));
-        editor->resize(spec->size);
-        if (spec->fixedSize)
-            editor->setFixedSize(spec->size);
+        editor->resize(desc->size);
+        if (desc->fixedSize)
+            editor->setFixedSize(desc->size);
         editor->setAutoFillBackground(true);
         QPalette palette = editor->palette();
         palette.setColor(QPalette::Window, QColor::fromHsv((subId * 70) % 360, 90, 230));
