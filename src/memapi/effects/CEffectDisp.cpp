@@ -1094,7 +1094,8 @@ uint32_t CEffectDisp::checkTempoRange(int mode, const FX_PRM& buffer, uint32_t v
     }
     if (anyMod && static_cast<uint32_t>(fx::bpmToMod(static_cast<int32_t>(value), baseBpm,
                                                      static_cast<int32_t>(modValue))) > maxMod)
-        return static_cast<uint32_t>((static_cast<int64_t>(maxMod) + 1) * baseBpm / (modValue + 1));
+        return static_cast<uint32_t>((static_cast<int64_t>(maxMod) + 1) * baseBpm /
+                                     (static_cast<int64_t>(modValue) + 1));
     return value;
 }
 
