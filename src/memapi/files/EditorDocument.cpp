@@ -2,20 +2,17 @@
 
 #include "BusyCursor.h"
 #include "ConsoleFileCodec.h"
+#include "ConsoleLoadProgress.h"
 #include "ConsoleModel.h"
 #include "EditorFileCheck.h"
 #include "EditorFileHead.h"
 #include "IClientServices.h"
 #include "IPrefsQuery.h"
-#include "MainThread.h"
 #include "MemIds.h"
 #include "ToralIMemAPI.h"
 
-#include <QApplication>
 #include <QDataStream>
 #include <QFileDevice>
-#include <QPointer>
-#include <QProgressDialog>
 #include <QUuid>
 
 using namespace NS_MemAPIResult;
@@ -25,46 +22,6 @@ namespace {
 constexpr quint32 kOnlineBoth = 3;
 // A length from a file is read in steps of this, so that a false one costs no more than the file.
 constexpr int kReadStep = 1 << 20;
-constexpr int kProgressMinimumWidth = 288;
-constexpr Qt::WindowFlags kProgressFlags = Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
-
-bool guiThreadWithWidgets() {
-    return NS_Utilities::mainThreadRunning() && qobject_cast<QApplication*>(QCoreApplication::instance());
-}
-
-// The progress dialog of a console image load; exists only on the GUI thread.
-class LoadProgressDialog {
-public:
-    explicit LoadProgressDialog(std::int64_t total) {
-        if (!guiThreadWithWidgets())
-            return;
-        mDialog = new QProgressDialog(nullptr, kProgressFlags);
-        mDialog->setWindowTitle(QStringLiteral("K9RX V3"));
-        mDialog->setCancelButton(nullptr);
-        mDialog->setMinimumWidth(kProgressMinimumWidth);
-        mDialog->setMinimumDuration(0);
-        mDialog->setRange(0, int(qMin<std::int64_t>(total, INT_MAX)));
-        mDialog->setFixedSize(mDialog->sizeHint());
-    }
-    ~LoadProgressDialog() {
-        if (mDialog) {
-            mDialog->setValue(mDialog->maximum());
-            mDialog->deleteLater();
-        }
-    }
-    LoadProgressDialog(const LoadProgressDialog&) = delete;
-    LoadProgressDialog& operator=(const LoadProgressDialog&) = delete;
-
-    void show(const QString& label, std::int64_t done) {
-        if (!mDialog)
-            return;
-        mDialog->setLabelText(label);
-        mDialog->setValue(int(qMin<std::int64_t>(done, mDialog->maximum())));
-    }
-
-private:
-    QPointer<QProgressDialog> mDialog;
-};
 
 // The rest of the stream's device.
 QByteArray readRest(QDataStream& stream) {
@@ -249,7 +206,7 @@ std::int32_t EditorDocument::loadConsoleImage(const QByteArray& image) {
         return ConsoleFileCodec(mApi).load(
             image, [&](const QString& label, std::int64_t done) { mProgress(label, done, total); });
     }
-    LoadProgressDialog dialog(total);
+    ConsoleLoadProgress dialog(total);
     return ConsoleFileCodec(mApi).load(
         image, [&](const QString& label, std::int64_t done) { dialog.show(label, done); });
 }

@@ -4,10 +4,13 @@
 // re-synchronisation that follows a load with the console answering.
 #include "CMarshallDispatcher.h"
 #include "ConsoleFileCodec.h"
+#include "ConsoleLoadProgress.h"
 #include "DocumentTestSupport.h"
 #include "FakePlatformUi.h"
+#include "MemAPITask.h"
 #include "MemIds.h"
 #include "QtTestApp.h"
+#include "Screenshot.h"
 #include "TLibData.h"
 #include "ToralIMemAPIQObject.h"
 
@@ -15,6 +18,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -434,6 +439,40 @@ TEST_F(EditorDocumentTest, ALoadWithTheConsoleAnsweringResynchronisesOnlyOnceItI
             EXPECT_EQ(services.opened[0].second, 3);
         }
     }
+}
+
+TEST_F(EditorDocumentTest, TheMemoryIsRebuiltWhileTheTaskRunsAndTheCallerHoldsTheLock) {
+    MemAPITask* task = api->MAPI_memApiTaskObject(nullptr);
+    ASSERT_NE(task, nullptr);
+    bool ended = false;
+    QObject::connect(task, &QThread::finished, [&ended] { ended = true; });
+    fill(5, 1, 1, 1, QString());
+    ASSERT_NE(image(), fresh);
+    api->MAPI_lock(true);
+    api->reset2defaults(false);
+    EXPECT_EQ(api->memory(), nullptr);
+    api->reset2defaults(true);
+    api->MAPI_lock(false);
+    EXPECT_TRUE(ended);
+    ASSERT_NE(api->memory(), nullptr);
+    // A task is made again on demand and the new memory takes writes.
+    EXPECT_NE(api->MAPI_memApiTaskObject(nullptr), nullptr);
+    api->MAPI_setIndParam(elem::kInputFader, 0, 12, 77, kAllPlanes, IMemAPI::eNoPostAction);
+    EXPECT_EQ(api->MAPI_getIndParam(elem::kInputFader, 0, 12, false, nullptr), 77);
+}
+
+TEST_F(EditorDocumentTest, TheLoadProgressShowsTheRecordBeingLoaded) {
+    ConsoleLoadProgress progress(1000);
+    QProgressDialog* dialog = progress.dialog();
+    ASSERT_NE(dialog, nullptr);
+    progress.show(QStringLiteral("Loading Scene [12]"), 400);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("K9RX V3"));
+    EXPECT_EQ(dialog->labelText(), QStringLiteral("Loading Scene [12]"));
+    EXPECT_EQ(dialog->value(), 400);
+    EXPECT_EQ(dialog->maximum(), 1000);
+    EXPECT_GE(dialog->width(), 288);
+    EXPECT_EQ(dialog->findChild<QPushButton*>(), nullptr);
+    EXPECT_FALSE(K9Screenshot::save(dialog, QStringLiteral("console_load_progress")).isEmpty());
 }
 
 } // namespace
