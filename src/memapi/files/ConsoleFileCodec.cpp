@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 using namespace NS_MemAPIResult;
@@ -75,7 +76,39 @@ std::int32_t addBlocks(ToralIMemAPI& api, const TCAT_ID_Plus_LibKind& row, CSmtD
     return kOk;
 }
 
+std::int32_t addRows(ToralIMemAPI& api, CSmtDataEncoder& encoder) {
+    std::int32_t result = kOk;
+    for (const TCAT_ID_Plus_LibKind* row = consoleRows();
+         result == kOk && row->category != NS_SyncTables::kEndCategory; ++row) {
+        if ((row->flags & kEntriesFlag) && row->libKind >= 0)
+            result = addEntries(api, *row, encoder);
+        if (result == kOk && (row->flags & kBlocksFlag))
+            result = addBlocks(api, *row, encoder);
+    }
+    return result;
+}
+
 } // namespace
+
+std::int32_t ConsoleFileCodec::saveRecords(CSmtDataEncoder& encoder) {
+    if (mAdministrator == Administrator::Session)
+        return addRows(mMemAPI, encoder);
+    AdminPasswordKeeper keeper(mMemAPI);
+    // The console takes the editor's remembered administrator password from the file.
+    if (IPrefsQuery* prefs = mMemAPI.MAPI_prefs()) {
+        std::uint32_t words[2] = {std::uint32_t(prefs->getProperty(kRememberedFirst).toInt()),
+                                  std::uint32_t(prefs->getProperty(kRememberedSecond).toInt())};
+        PasswordText text{};
+        mem_PasswordDecrypt(words, text);
+        PasswordChars chars;
+        std::copy(text.begin(), text.begin() + kPasswordLength, chars.begin());
+        mMemAPI.writePassword(elem::kUK_Password_Admin, chars);
+        mem_WipePassword(chars.data(), std::uint32_t(chars.size()));
+        mem_WipePassword(text.data(), std::uint32_t(text.size()));
+        mem_WipePassword(reinterpret_cast<char*>(words), sizeof words);
+    }
+    return addRows(mMemAPI, encoder);
+}
 
 std::int32_t ConsoleFileCodec::save(QByteArray* file) {
     if (!file)
@@ -85,30 +118,7 @@ std::int32_t ConsoleFileCodec::save(QByteArray* file) {
     CSmtDataEncoder encoder;
     if (!encoder.Start(name, sizeof name, kCategory))
         return kFail;
-    std::int32_t result = kOk;
-    {
-        AdminPasswordKeeper keeper(mMemAPI);
-        // The console takes the editor's remembered administrator password from the file.
-        if (IPrefsQuery* prefs = mMemAPI.MAPI_prefs()) {
-            std::uint32_t words[2] = {std::uint32_t(prefs->getProperty(kRememberedFirst).toInt()),
-                                      std::uint32_t(prefs->getProperty(kRememberedSecond).toInt())};
-            PasswordText text{};
-            mem_PasswordDecrypt(words, text);
-            PasswordChars chars;
-            std::copy(text.begin(), text.begin() + kPasswordLength, chars.begin());
-            mMemAPI.writePassword(elem::kUK_Password_Admin, chars);
-            mem_WipePassword(chars.data(), std::uint32_t(chars.size()));
-            mem_WipePassword(text.data(), std::uint32_t(text.size()));
-            mem_WipePassword(reinterpret_cast<char*>(words), sizeof words);
-        }
-        for (const TCAT_ID_Plus_LibKind* row = consoleRows();
-             result == kOk && row->category != NS_SyncTables::kEndCategory; ++row) {
-            if ((row->flags & kEntriesFlag) && row->libKind >= 0)
-                result = addEntries(mMemAPI, *row, encoder);
-            if (result == kOk && (row->flags & kBlocksFlag))
-                result = addBlocks(mMemAPI, *row, encoder);
-        }
-    }
+    const std::int32_t result = saveRecords(encoder);
     if (result != kOk)
         return result;
     std::uint64_t length = 0;
@@ -141,7 +151,10 @@ std::int32_t ConsoleFileCodec::load(const QByteArray& file, const Progress& prog
     bool newer = false;
     if (!decoder.Start(name, file.constData(), std::uint64_t(file.size()), 0, &newer))
         return newer ? kNewerVersion : kFail;
-    AdminPasswordKeeper keeper(mMemAPI);
+    // A console file leaves the memory's administrator password as it was.
+    std::optional<AdminPasswordKeeper> keeper;
+    if (mAdministrator == Administrator::Remembered)
+        keeper.emplace(mMemAPI);
     std::int32_t result = kOk;
     std::int64_t done = 0;
     std::uint16_t category = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+class CSmtDataEncoder;
 class ToralIMemAPI;
 
 // The console file: one named container of the console's stored blocks, current scene and library
@@ -23,7 +24,13 @@ public:
     // file taken so far.
     using Progress = std::function<void(const QString& label, std::int64_t done)>;
 
-    explicit ConsoleFileCodec(ToralIMemAPI& memAPI) : mMemAPI(memAPI) {}
+    // Which administrator password the file carries. The console file hands the console the
+    // editor's remembered one and never changes the memory's; the console image inside an editor
+    // file is the session's own, passwords included, and the remembered one never goes there.
+    enum class Administrator { Remembered, Session };
+
+    explicit ConsoleFileCodec(ToralIMemAPI& memAPI, Administrator administrator = Administrator::Remembered)
+        : mMemAPI(memAPI), mAdministrator(administrator) {}
 
     // The whole file; 0 or the first failure, which ends the walk.
     std::int32_t save(QByteArray* file);
@@ -35,5 +42,8 @@ public:
     std::int32_t load(const QByteArray& file, const Progress& progress = Progress());
 
 private:
+    std::int32_t saveRecords(CSmtDataEncoder& encoder);
+
     ToralIMemAPI& mMemAPI;
+    Administrator mAdministrator;
 };

@@ -81,7 +81,7 @@ std::int32_t EditorDocument::load(QDataStream& stream, int kind) {
         const QByteArray file = readRest(stream);
         if (file.isEmpty())
             return kFail;
-        return loadConsoleImage(file);
+        return loadConsoleImage(file, ConsoleFileCodec::Administrator::Remembered);
     }
     case kWholeState:
         return loadEditorFile(stream, kPreferencesWithPorts);
@@ -118,8 +118,10 @@ std::int32_t EditorDocument::saveConsoleFile(QDataStream& stream) {
 }
 
 std::int32_t EditorDocument::saveEditorFile(QDataStream& stream, int preferenceMode) {
+    // The session's own console image: its passwords, never the remembered administrator one.
     QByteArray image;
-    const std::int32_t imageResult = ConsoleFileCodec(mApi).save(&image);
+    const std::int32_t imageResult =
+        ConsoleFileCodec(mApi, ConsoleFileCodec::Administrator::Session).save(&image);
     if (imageResult != kOk)
         return imageResult;
     const QByteArray head = NS_EditorFileHead::write(image);
@@ -180,7 +182,7 @@ std::int32_t EditorDocument::loadEditorFile(QDataStream& stream, int preferenceM
             preferences = mApi.MAPI_associate(mApi.MAPI_ioProxy(0), prefs, 0, services);
         mApi.reloadModelFromPrefs();
     }
-    const std::int32_t console = loadConsoleImage(image);
+    const std::int32_t console = loadConsoleImage(image, ConsoleFileCodec::Administrator::Session);
     // Online the console's model stays; offline the file's applies.
     if ((mApi.MAPI_online() & kOnlineBoth) == kOnlineBoth)
         mApi.MAPI_setModelType(modelBefore);
@@ -199,16 +201,18 @@ std::int32_t EditorDocument::loadEditorFile(QDataStream& stream, int preferenceM
     return windows != kOk ? windows : console;
 }
 
-std::int32_t EditorDocument::loadConsoleImage(const QByteArray& image) {
+std::int32_t EditorDocument::loadConsoleImage(const QByteArray& image,
+                                              ConsoleFileCodec::Administrator administrator) {
     BusyCursor cursor;
     const std::int64_t total = image.size();
     if (mProgress) {
-        return ConsoleFileCodec(mApi).load(
-            image, [&](const QString& label, std::int64_t done) { mProgress(label, done, total); });
+        return ConsoleFileCodec(mApi, administrator)
+            .load(image, [&](const QString& label, std::int64_t done) { mProgress(label, done, total); });
     }
     ConsoleLoadProgress dialog(total);
-    return ConsoleFileCodec(mApi).load(
-        image, [&](const QString& label, std::int64_t done) { dialog.show(label, done); });
+    return ConsoleFileCodec(mApi, administrator).load(image, [&](const QString& label, std::int64_t done) {
+        dialog.show(label, done);
+    });
 }
 
 void EditorDocument::openResynchronisation(IClientServices& services) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConsoleFileCodec.h"
+
 #include <QByteArray>
 
 #include <cstdint>
@@ -49,7 +51,7 @@ private:
     std::int32_t saveEditorFile(QDataStream& stream, int preferenceMode);
     std::int32_t loadEditorFile(QDataStream& stream, int preferenceMode);
     std::int32_t saveConsoleFile(QDataStream& stream);
-    std::int32_t loadConsoleImage(const QByteArray& image);
+    std::int32_t loadConsoleImage(const QByteArray& image, ConsoleFileCodec::Administrator administrator);
 
     ToralIMemAPI& mApi;
     Progress mProgress;

@@ -475,4 +475,24 @@ TEST_F(EditorDocumentTest, TheLoadProgressShowsTheRecordBeingLoaded) {
     EXPECT_FALSE(K9Screenshot::save(dialog, QStringLiteral("console_load_progress")).isEmpty());
 }
 
+TEST_F(EditorDocumentTest, TheEditorFileCarriesTheSessionsPasswordsAndNeverTheRemembered) {
+    constexpr short kAdmin = elem::kUK_Password_Admin;
+    ASSERT_EQ(api->MAPI_setUserKeyPassword(kAdmin, QStringLiteral("console1"), 0), 0);
+    ASSERT_EQ(api->MAPI_setUserKeyPassword(kAdmin, QStringLiteral("remember"), 1), 0);
+    const QString path = saveAs(QStringLiteral("secret"), kEditorFilter);
+    const QByteArray file = read(path);
+    QByteArray session;
+    ASSERT_EQ(ConsoleFileCodec(*api, ConsoleFileCodec::Administrator::Session).save(&session), 0);
+    QByteArray console;
+    ASSERT_EQ(ConsoleFileCodec(*api).save(&console), 0);
+    ASSERT_NE(session, console);
+    EXPECT_EQ(file.mid(kImageStart, session.size()), session);
+    EXPECT_EQ(api->MAPI_getUserKeyPassword(kAdmin, 0, nullptr), "console1");
+
+    // Loading takes nothing from the preferences' secret either.
+    ui.boxAnswers.push_back(QMessageBox::No);
+    ASSERT_EQ(open(path, kEditorFilter), 0);
+    EXPECT_EQ(api->MAPI_getUserKeyPassword(kAdmin, 1, nullptr), "remember");
+}
+
 } // namespace
