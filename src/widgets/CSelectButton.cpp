@@ -99,8 +99,11 @@ void CSelectButton::process(const quint8* data, int operation, quint32) {
     default:
         return;
     }
-    if (mSelectedGroup && selected >= 0)
+    if (mSelectedGroup && selected >= 0) {
         mMemAPI->MAPI_assignServerChannel(mSelectedGroup, selected);
+        // Re-binding drops the observer of the previous channel; watch the new one's group id.
+        mSelectedGroup->connectMemAPI();
+    }
     checkBlinkState();
     TMemSilentHelper silence(mSilent, operation);
     const bool on = selected == mSelectValue;
@@ -116,8 +119,10 @@ void CSelectButton::handleStateChanged(bool on) {
             mMemAPI->MAPI_setIndParam(element, param, 0, mSelectValue, mMemAPI->MAPI_dirtyAllFlags(nullptr),
                                       IMemAPI::ePostToConsole);
     } else if (ready() && selectedChannel() == mSelectValue) {
-        // The selected channel's button cannot be clicked off.
+        // The selected channel's button cannot be clicked off; switching it back on writes nothing.
+        ++mSilent;
         setChecked(true);
+        --mSilent;
     }
     markDirty();
     updateErasePixmap();

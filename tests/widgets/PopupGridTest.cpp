@@ -85,10 +85,17 @@ TEST(PopupGridModelTest, NavigationWrapsThroughItemsAndRows) {
         int start, target;
     };
     const Case cases[] = {
-        {'L', 0, 12}, {'L', -1, 12}, {'L', 5, 4},  {'R', 12, 0},
-        {'R', -1, 0}, {'R', 3, 4},   {'D', 10, 4}, // last row, column 3: row 0, column 4
-        {'D', 3, 10}, {'U', 10, 3},  {'U', 0, 6},  // row 0, column 0: from the last row's last column upwards
-                                                   // past the empty cells
+        {'L', 0, 12},
+        {'L', -1, 12},
+        {'L', 5, 4},
+        {'R', 12, 0},
+        {'R', -1, 0},
+        {'R', 3, 4},
+        {'D', 10, 4}, // last row, column 3: row 0, column 4
+        {'D', 3, 10},
+        {'U', 10, 3},
+        {'U', 0, 6}, // row 0, column 0: from the last row's last column upwards
+                     // past the empty cells
         {'D', 6, 0}, // row 0, column 6: every later column is empty below and beside, so round to 0
     };
     for (const Case& c : cases) {
