@@ -25,6 +25,7 @@ CThresholdMeter::CThresholdMeter(QWidget* parent, const char*) : QWidget(parent)
 CThresholdMeter::~CThresholdMeter() {
     if (memAPIReady() && mConnected && mMemAPI)
         mMemAPI->MAPI_reqMeterData(false, this, element, param, channel);
+    deleteNotifiers();
 }
 
 bool CThresholdMeter::levelMetersOn() const {
@@ -82,11 +83,14 @@ void CThresholdMeter::setupTable() {
     }
 }
 
+// A notifier leaves the memory interface's observers before it goes.
 void CThresholdMeter::deleteNotifiers() {
-    delete mStateNotifier;
-    mStateNotifier = nullptr;
-    delete mThresholdNotifier;
-    mThresholdNotifier = nullptr;
+    for (CSimpleNotifier** notifier : {&mStateNotifier, &mThresholdNotifier}) {
+        if (*notifier)
+            (*notifier)->disconnectMemAPI();
+        delete *notifier;
+        *notifier = nullptr;
+    }
 }
 
 void CThresholdMeter::connectMemAPI() {

@@ -44,6 +44,15 @@ CTimeDisplay::CTimeDisplay(QWidget* parent, const char* name) : QWidget(parent),
 CTimeDisplay::~CTimeDisplay() {
     if (mMemAPI)
         mMemAPI->MAPI_unregisterObserver(this, IMemAPI::kTimeCodeObserverKey);
+    deleteNotifier();
+}
+
+// The notifier leaves the memory interface's observers before it goes.
+void CTimeDisplay::deleteNotifier() {
+    if (mFrameRateNotifier)
+        mFrameRateNotifier->disconnectMemAPI();
+    delete mFrameRateNotifier;
+    mFrameRateNotifier = nullptr;
 }
 
 void CTimeDisplay::setClock(std::function<qint64()> clock) {
@@ -77,8 +86,7 @@ void CTimeDisplay::postTimecodeRequest() {
 }
 
 void CTimeDisplay::disconnectMemAPI() {
-    delete mFrameRateNotifier;
-    mFrameRateNotifier = nullptr;
+    deleteNotifier();
     TMemProxy::disconnectMemAPI();
 }
 

@@ -55,6 +55,7 @@ protected:
 
 private:
     void drawIfDue();
+    void deleteNotifier();
 
     std::atomic<quint32> mTimeCode{0};
     std::atomic<bool> mDirty{false};

@@ -97,7 +97,8 @@ TEST_F(NameEditorTest, OnlyCharactersTheConsoleHoldsCanBeTyped) {
         {QStringLiteral("#\\\","), QStringLiteral("#\\\",")},
         {QStringLiteral("Aa9 ()[]/!$%&*+-.:;<=>?@^_'`"), QStringLiteral("Aa9 ()[]/!$%&*+-.:;<=>?@^_'`")},
         // White space that is not a plain space is stored as one.
-        {QString(QChar(0xA0)) + QStringLiteral("x") + QChar(0x2003) + QStringLiteral("y"), QStringLiteral(" x y")},
+        {QString(QChar(0xA0)) + QStringLiteral("x") + QChar(0x2003) + QStringLiteral("y"),
+         QStringLiteral(" x y")},
     };
     for (const Case& c : cases) {
         editor->clear();
