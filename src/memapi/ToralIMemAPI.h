@@ -251,6 +251,18 @@ public:
     int32_t MAPI_delayTimeConvertParamToStep(int& io, int param, int unit) override;
     int32_t MAPI_delayTimeScale(float& scale, int unit) override;
 
+    // ---- The editor document ----
+    // The whole state (the editor file's body with the remembered ports) into or out of a stream.
+    int32_t MAPI_saveViaStream(QDataStream& stream) override;
+    int32_t MAPI_loadViaStream(QDataStream& stream) override;
+    // Whether the modified library files may be dropped: true when none is modified or the user
+    // agrees (their flags are then forgotten).
+    bool canResetLibFile(QWidget* parent);
+    // Takes the console memory down and, with rebuild, builds it again from its defaults.
+    void reset2defaults(bool rebuild);
+    // Applies the preferences' model type: 0x80000008 without preferences, else the model's answer.
+    int32_t reloadModelFromPrefs();
+
 protected:
     // Starts the initial synchronisation when the online word becomes 3; so far it asks the
     // console's versions.
@@ -277,6 +289,7 @@ private:
     friend class ConsoleModel;
     friend class MemAPILibraries;
     friend class ConsoleProtocolLink;
+    friend class SessionRebuild;
     // Bytes of one value in a parameter change from the console.
     static constexpr int kIncomingValueSize = 5;
 
