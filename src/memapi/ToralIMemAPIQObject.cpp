@@ -325,3 +325,33 @@ void ToralIMemAPIQObject::startAutoSyncOnLoad() {
     if (IClientServices* services = api->MAPI_cs())
         EditorDocument::openResynchronisation(*services);
 }
+
+void ToralIMemAPIQObject::emit_startSynchronize() {
+    if (mTerminated.load() || !mMemAPI)
+        return;
+    if (!NS_Utilities::mainThreadRunning()) {
+        TMarshallEvent::post(new TMarshallEvent(this, &ToralIMemAPIQObject::emit_startSynchronize_bridge));
+        return;
+    }
+    emit startSynchronize();
+}
+
+void ToralIMemAPIQObject::emit_startSynchronize_bridge(QObject* target) {
+    if (auto* object = qobject_cast<ToralIMemAPIQObject*>(target))
+        object->emit_startSynchronize();
+}
+
+void ToralIMemAPIQObject::emit_synchronized() {
+    if (mTerminated.load() || !mMemAPI)
+        return;
+    if (!NS_Utilities::mainThreadRunning()) {
+        TMarshallEvent::post(new TMarshallEvent(this, &ToralIMemAPIQObject::emit_synchronized_bridge));
+        return;
+    }
+    emit synchronized();
+}
+
+void ToralIMemAPIQObject::emit_synchronized_bridge(QObject* target) {
+    if (auto* object = qobject_cast<ToralIMemAPIQObject*>(target))
+        object->emit_synchronized();
+}

@@ -63,6 +63,9 @@ signals:
     void libAttrChanged(int libKind, int libIndex, int ch);
     void libRecalled(int libKind, int libIndex, int ch);
     void selChLinkChanged();
+    // Before and after every synchronisation.
+    void startSynchronize();
+    void synchronized();
 
 public slots:
     // Opens the re-synchronisation when the console has answered again since the load.
@@ -75,6 +78,8 @@ public slots:
     // Tells the online state on the GUI thread; any thread.
     void emit_mixerOnline();
     void emit_selChLinkChanged();
+    void emit_startSynchronize();
+    void emit_synchronized();
     // The stored console model changed (also by the console).
     void doModelNameChange(int value);
     // Rebuilds the editor windows for the console variant.
@@ -89,6 +94,8 @@ private:
     static void incomingMidiData_bridge(QObject* target);
     static void emit_mixerOnline_bridge(QObject* target);
     static void emit_selChLinkChanged_bridge(QObject* target);
+    static void emit_startSynchronize_bridge(QObject* target);
+    static void emit_synchronized_bridge(QObject* target);
     static void doUpdateModel_bridge(QObject* target);
 
     StdIMemAPI* mMemAPI;
