@@ -9,6 +9,7 @@
 #include "MemAPITask.h"
 #include "MemoryGlobal.h"
 #include "PlatformUi.h"
+#include "TRecallController.h"
 #include "ToralIMemAPI.h"
 #include "Utilities.h"
 #include "ValueDisplay.h"
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMutexLocker>
+#include <QTimer>
 #include <QtDebug>
 
 using namespace NS_MemAPIResult;
@@ -61,11 +63,25 @@ void SessionRebuild::endTask() {
     mApi.restoreLock(depth);
 }
 
+void SessionRebuild::dropSelections() {
+    if (!mApi.mRecall)
+        return;
+    mApi.mRecall->dropSelections();
+    if (QTimer* timer = mApi.mRecall->selectiveTimer(); timer && NS_Utilities::mainThreadRunning())
+        timer->stop();
+}
+
 void SessionRebuild::reset2defaults(bool rebuild) {
     if (NS_Utilities::mainThreadRunning())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    {
+        // A running synchronisation needs the memory lock to end: it is let go while it ends.
+        const int depth = mApi.releaseLockFully();
+        mApi.MAPI_cancelRecall();
+        mApi.restoreLock(depth);
+    }
     MemAPILockGuard lock(mApi);
-    mApi.MAPI_cancelRecall();
+    dropSelections();
     endTask();
 
     // Entry objects reach into the memory: they go before it.
@@ -80,6 +96,7 @@ void SessionRebuild::reset2defaults(bool rebuild) {
     // Flushing may have woken a task: it ends as well.
     endTask();
 
+    dropSelections();
     mApi.mModel->releaseModelNameObserver();
     mApi.mDisplay->releaseFsNotifier();
     mApi.setEffectDisplay(nullptr);

@@ -26,6 +26,8 @@ public:
 
 private:
     void endTask();
+    // The marks of a selective synchronisation go, and their timer stops.
+    void dropSelections();
 
     ToralIMemAPI& mApi;
 };

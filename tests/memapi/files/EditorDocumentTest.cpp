@@ -12,6 +12,7 @@
 #include "QtTestApp.h"
 #include "Screenshot.h"
 #include "TLibData.h"
+#include "TRecallController.h"
 #include "ToralIMemAPIQObject.h"
 
 #include <QBuffer>
@@ -21,6 +22,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -448,12 +450,16 @@ TEST_F(EditorDocumentTest, TheMemoryIsRebuiltWhileTheTaskRunsAndTheCallerHoldsTh
     QObject::connect(task, &QThread::finished, [&ended] { ended = true; });
     fill(5, 1, 1, 1, QString());
     ASSERT_NE(image(), fresh);
+    api->pushSelectiveRecall(0, 5, false);
+    ASSERT_TRUE(api->recallController().selectivePending(false));
     api->MAPI_lock(true);
     api->reset2defaults(false);
     EXPECT_EQ(api->memory(), nullptr);
     api->reset2defaults(true);
     api->MAPI_lock(false);
     EXPECT_TRUE(ended);
+    EXPECT_FALSE(api->recallController().selectivePending(false));
+    EXPECT_FALSE(api->recallController().selectiveTimer()->isActive());
     ASSERT_NE(api->memory(), nullptr);
     // A task is made again on demand and the new memory takes writes.
     EXPECT_NE(api->MAPI_memApiTaskObject(nullptr), nullptr);
