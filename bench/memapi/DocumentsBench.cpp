@@ -91,7 +91,7 @@ BENCHMARK(BM_LoadConsoleFile)->Unit(benchmark::kMillisecond);
 int fillLibraries(ToralIMemAPI& api) {
     constexpr std::uint32_t kEntriesFlag = 0x2;
     int stored = 0;
-    for (const TCAT_ID_Plus_LibKind* row = TTotalRecallTask::LibMappings(1);
+    for (const TCAT_ID_Plus_LibKind* row = SyncLibMappings::LibMappings(1);
          row->category != NS_SyncTables::kEndCategory; ++row) {
         if (!(row->flags & kEntriesFlag) || row->libKind <= 0)
             continue;
