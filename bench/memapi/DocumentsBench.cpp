@@ -6,9 +6,9 @@
 #include "ConsoleFileCodec.h"
 #include "EditorDocument.h"
 #include "SyncTables.h"
-#include "ToralIMemAPIQObject.h"
 #include "TLibData.h"
 #include "ToralIMemAPI.h"
+#include "ToralIMemAPIQObject.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
