@@ -1,29 +1,10 @@
 #include "CPixmapMeter.h"
 #include "CThresholdMeter.h"
-#include "IPrefsQuery.h"
-#include "WidgetTestSupport.h"
-
-#include <QMap>
+#include "LampMemAPI.h"
 
 using namespace widgettest;
 
 namespace {
-
-class MapPrefs : public IPrefsQuery {
-public:
-    QVariant getProperty(int number) override { return values.value(number); }
-    void setProperty(int number, const QVariant& value) override { values[number] = value; }
-    QMap<int, QVariant> values;
-};
-
-// The memory interface with preferences and an online word the test sets.
-class LampMemAPI : public RecordingMemAPI {
-public:
-    IPrefsQuery* MAPI_prefs() override { return &prefs; }
-    quint32 MAPI_online() override { return online; }
-    MapPrefs prefs;
-    quint32 online = 3;
-};
 
 void feed(TMemProxy* meter, int reading) {
     const quint8 data[4] = {quint8(reading >> 7), quint8(reading & 0x7F), 0, 0};
