@@ -124,6 +124,7 @@ TEST_F(PixmapMeterTest, OwnThresholdsPickTheFrame) {
     CPixmapMeter* m = pixmapMeter(QSize(10, 40), 4, 1, QStringLiteral("20;40;60"));
     EXPECT_EQ(m->boundTable(), (std::vector<quint16>{0x20, 0x40, 0x60, 65535}));
     m->setNamedAddress(QStringLiteral("05kMeterInput/kMeterInPreFader"));
+    lamp->online = 0; // bound while offline
     api->MAPI_assignServer(window.get(), 0);
     EXPECT_EQ(m->searchedThresholds(), 3);
     struct Case {
@@ -133,8 +134,11 @@ TEST_F(PixmapMeterTest, OwnThresholdsPickTheFrame) {
         feed(m, c.reading);
         EXPECT_EQ(m->shownFrame(), c.frame) << c.reading;
     }
-    // Going online (or offline) rests the meter until the next reading.
+    // Going online, and offline again, rests the meter until the next reading.
     m->onlineChange(true);
+    EXPECT_EQ(m->shownFrame(), 0);
+    feed(m, 0x7F);
+    m->onlineChange(false);
     EXPECT_EQ(m->shownFrame(), 0);
     // Parts that are not hexadecimal count as 0; an empty list is one part.
     m->setBoundList(QStringLiteral("zz;;7F"));
