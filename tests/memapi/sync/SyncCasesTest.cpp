@@ -278,3 +278,54 @@ TEST_F(SyncCasesTest, AnImageTheBlocksCannotCarryIsADataSizeError) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SyncCasesTest, AnUploadOfCurrentDataStaysWithinItsRow) {
+    // A row whose entries start one past its first: every one of its items, and no more.
+    const TCAT_ID_Plus_LibKind* row = NS_SyncTables::findByTransferName("INEQ____");
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->entryOffset, 1);
+    const int last = row->firstEntry + row->count - 1;
+    QMap<int, QBitArray> selection;
+    selection.insert(row->libKind, QBitArray(last + 8));
+    selection[row->libKind].setBit(row->firstEntry);
+    selection[row->libKind].setBit(last);
+
+    EXPECT_EQ(run(true, 0, &selection), 0);
+
+    QList<int> sent;
+    for (const QByteArray& b : received(isBulkBlock))
+        if (static_cast<std::uint8_t>(b[7]) == row->bulkKind && !sent.contains(n14(b, 8)))
+            sent << n14(b, 8);
+    EXPECT_EQ(sent, (QList<int>{row->bulkEntry, row->bulkEntry + row->count - 1}));
+    const auto reports = handler.reports();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().value, reports.back().maximum);
+    EXPECT_TRUE(handler.lastText().startsWith(QLatin1String("Operation succeeded")));
+}
+
+TEST(TotalRecallProgress, ReportsWaitingForTheGuiThreadAreOneCarryingTheLatest) {
+    testApp();
+    CMarshallDispatcher dispatcher;
+    prototest::ProtocolMemAPI api;
+    RecordingHandler handler;
+    TTotalRecallTask task(nullptr, &api, false, 0, &handler, 0, nullptr, nullptr);
+    for (int i = 1; i <= 50; ++i) {
+        const QString text = QStringLiteral("step %1").arg(i);
+        task.bumpProgress(1, &text);
+    }
+    QCoreApplication::sendPostedEvents();
+    const auto reports = handler.reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].value, 50);
+    EXPECT_EQ(reports[0].text, QStringLiteral("step 50"));
+    // Once delivered, the next request posts again; a stopped task reports nothing more.
+    task.bumpProgress(1, nullptr);
+    task.terminate(1223);
+    task.bumpProgress(1, nullptr);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(handler.reports().size(), 1u);
+}
+
+} // namespace
