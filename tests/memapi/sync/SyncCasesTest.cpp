@@ -6,6 +6,7 @@
 #include "SyncTestSupport.h"
 #include "TRecallController.h"
 #include "TTotalRecallTask.h"
+#include "ToralIMemAPIQObject.h"
 
 #include <QProgressDialog>
 #include <QRegularExpression>
@@ -326,6 +327,34 @@ TEST(TotalRecallProgress, ReportsWaitingForTheGuiThreadAreOneCarryingTheLatest) 
     task.bumpProgress(1, nullptr);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(handler.reports().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SyncCasesTest, ACancelledRunEndsWithoutAReportAndTheConsoleStaysPresentMeanwhile) {
+    bool cancelled = false;
+    quint32 onlineDuring = 0;
+    handler.onProgress = [&](int, int) {
+        if (cancelled)
+            return;
+        cancelled = true;
+        // The presence time-out during a run does not take the console away.
+        api->qobject()->consoleNotResponding();
+        onlineDuring = api->MAPI_online();
+        api->MAPI_cancelRecall();
+    };
+
+    run(false);
+
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(onlineDuring, 3u);
+    EXPECT_TRUE(handler.aborts().isEmpty());
+    EXPECT_FALSE(finalReportShown());
+    EXPECT_FALSE(api->synchronisationRunning());
+    api->qobject()->consoleNotResponding();
+    EXPECT_EQ(api->MAPI_online(), 1u);
 }
 
 } // namespace
