@@ -33,6 +33,14 @@ bool isNamed(const QByteArray& m, const char* name) {
 
 class SyncCasesTest : public SyncTest {
 protected:
+    // Every text a run sets; the handler sees only the latest of those that came together.
+    void SetUp() override {
+        SyncTest::SetUp();
+        api->recallController().taskCreated = [this](TTotalRecallTask& task) {
+            task.messageObserver = [this](const QString& text) { messages << text; };
+        };
+    }
+    QStringList messages;
     std::int32_t run(bool upload, unsigned features = 0, void* selection = nullptr) {
         return api->MAPI_totalRecallEx(selection, upload, features, &handler, nullptr, nullptr);
     }
@@ -90,7 +98,7 @@ TEST_F(SyncCasesTest, APartialRunAsksOnlyForWhatItMoves) {
     });
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(n14(requests[0], 6), entry);
-    EXPECT_TRUE(handler.texts().filter(QStringLiteral("Skipping")).size() > 0);
+    EXPECT_FALSE(messages.filter(QStringLiteral("Skipping")).isEmpty());
 }
 
 TEST_F(SyncCasesTest, CurrentDataOnlyMovesNoEntriesAndKeepsTheUndo) {
@@ -229,7 +237,12 @@ TEST_F(SyncCasesTest, ASilentConsoleIsAskedFiveTimesThenTheRunEndsWithATimeout) 
 }
 
 TEST_F(SyncCasesTest, ADamagedFastSyncBlockIsAskedAgainWithoutFastSync) {
+    QStringList texts;
+    api->recallController().taskCreated = [&texts](TTotalRecallTask& task) {
+        task.messageObserver = [&texts](const QString& text) { texts << text; };
+    };
     for (int damage = 0; damage < 2; ++damage) {
+        texts.clear();
         console().clearReceived();
         const int entry = firstWritable(consoleMemory(), 0) + 1 + damage;
         ASSERT_TRUE(storeEntry(consoleMemory(), 0, entry));
@@ -242,7 +255,7 @@ TEST_F(SyncCasesTest, ADamagedFastSyncBlockIsAskedAgainWithoutFastSync) {
         EXPECT_EQ(run(false), 0) << damage;
 
         EXPECT_TRUE(handler.lastText().startsWith(QLatin1String("Operation succeeded"))) << damage;
-        EXPECT_FALSE(handler.texts().filter(QStringLiteral("[retry #1]")).isEmpty()) << damage;
+        EXPECT_FALSE(texts.filter(QStringLiteral("[retry #1]")).isEmpty()) << damage;
         // On at negotiation, off for the retry, on again, off at the end.
         EXPECT_EQ(codecActiveSent(), (QList<int>{1, 0, 1, 0})) << damage;
         EXPECT_EQ(differences(), QStringList()) << damage;
