@@ -371,3 +371,24 @@ TEST_F(SyncCasesTest, ACancelledRunEndsWithoutAReportAndTheConsoleStaysPresentMe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SyncCasesTest, OnADinLinkEachMessageTakesItsWireTime) {
+    link->setDinMode(true);
+    console().waitUntilIdle();
+    console().resetWireBytes();
+    const std::int64_t start = link->clock->nowMicros();
+    // A change goes one way; a request and its answer both ways.
+    ASSERT_EQ(api->MAPI_postParamChangeMIDImsg(elem::kCodec, param::kCodec::kCodecActive, 0, 0), 0);
+    console().waitUntilIdle();
+    EXPECT_EQ(link->clock->nowMicros() - start, kParamChangeSize * SimulatedConsole::kDinMicrosPerByte);
+    std::uint8_t request[kParamRequestSize];
+    buildParamRequest(request, 0, elem::kCodec, param::kCodec::kCodecType, 0);
+    ASSERT_EQ(api->MAPI_writeMIDI(request, kParamRequestSize), 0);
+    console().waitUntilIdle();
+    EXPECT_EQ(console().wireBytes(), 2 * kParamChangeSize + kParamRequestSize);
+    EXPECT_EQ(link->clock->nowMicros() - start, console().wireBytes() * SimulatedConsole::kDinMicrosPerByte);
+}
+
+} // namespace
