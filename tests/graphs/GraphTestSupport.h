@@ -27,7 +27,12 @@ public:
         }
         return RecordingMemAPI::MAPI_getIndParam(element, param, channel, flag, code);
     }
+    int32_t MAPI_postParamChangeMIDImsg(short element, short param, short channel, int value) override {
+        posts.push_back({element, param, channel, value, 0, 1});
+        return 0;
+    }
     std::map<std::pair<int, int>, int> overrides;
+    std::vector<widgettest::Write> posts; // values sent to the console without a store
 };
 
 class GraphTest : public widgettest::WidgetTest {
