@@ -113,6 +113,18 @@ TEST_F(DynamicsTest, CompressorDiagonalAndGainShift) {
     EXPECT_TRUE(lit(image, 83, 0, CCompCurve::kPen));
 }
 
+TEST_F(DynamicsTest, ThresholdBeyondItsBoundsIsDrawnAtTheBound) {
+    set(elem::kInputDynamics1, dyn::kDynaType, 0, 2);
+    set(elem::kInputDynamics1, dyn::kDynaRatio, 0, 15);
+    set(elem::kInputDynamics1, dyn::kDynaGain, 0, 0);
+    overriding->overrides[{elem::kInputDynamics1, dyn::kDynaThreshold}] = 50; // +5 dB, above the bound 0
+    auto* c = curve<CCompCurve>("FEkInputDynamics1/kDynaThreshold");
+    const QImage image = render(c);
+    // Limited at 0 dB: input +10 dB (column 81) comes out at 0 dB (row 18), not at +5 dB.
+    EXPECT_TRUE(lit(image, 81, 18, CCompCurve::kPen));
+    EXPECT_EQ(c->numbers()[0], 50) << "the stored value itself is kept";
+}
+
 TEST_F(DynamicsTest, RendersOnlyWhenItsNumbersChange) {
     auto* c = curve<CCompCurve>("FEkInputDynamics1/kDynaThreshold");
     const int renders = c->renderCount();

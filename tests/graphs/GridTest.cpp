@@ -164,6 +164,30 @@ TEST_F(GridTest, BitMaskCellTogglesItsBit) {
     EXPECT_EQ(g->getValue(3, false), 5);
 }
 
+TEST_F(GridTest, SeveralEntriesServeTheirChannelRanges) {
+    auto* g = new CGrid(window.get());
+    g->setVerCount(27);
+    g->mMemAPI = api.get();
+    g->mParsed.count = 3;
+    g->mParsed.entries = new IMemAPI::TSingleAddress[3];
+    const int ranges[3][2] = {{0, 16}, {16, 8}, {24, 3}};
+    for (int i = 0; i < 3; ++i) {
+        g->mParsed.entries[i].element = kSafeElement;
+        g->mParsed.entries[i].param = kSafeParam;
+        g->mParsed.entries[i].channel = 0;
+        g->mParsed.entries[i].first = qint16(ranges[i][0]);
+        g->mParsed.entries[i].count = qint16(ranges[i][1]);
+    }
+    set(kSafeElement, kSafeParam, 4, 77);
+    int consoleChannel = -2;
+    EXPECT_EQ(g->lookupAddress(20, &consoleChannel), &g->mParsed.entries[1]);
+    EXPECT_EQ(consoleChannel, 4);
+    EXPECT_EQ(g->getValue(20, false), 77);
+    EXPECT_EQ(g->lookupAddress(27, &consoleChannel), nullptr);
+    EXPECT_EQ(consoleChannel, -1);
+    EXPECT_EQ(g->getValue(27, false), -1);
+}
+
 TEST_F(GridTest, FieldNumberCells) {
     struct Case {
         int before, after;
