@@ -4,6 +4,7 @@
 #include "CEqCurve.h"
 #include "CGrid.h"
 #include "CMarshallDispatcher.h"
+#include "CReverbGraph.h"
 #include "CVEQGraph.h"
 #include "EqCurveGeometry.h"
 #include "MemAPIWidgetSide.h"
@@ -198,5 +199,24 @@ void BM_VeqGraphPaint(benchmark::State& state) {
     state.counters["budget_ms"] = 5;
 }
 BENCHMARK(BM_VeqGraphPaint)->Unit(benchmark::kMillisecond);
+
+// The reverb graph with every layer dirty: three envelopes, the reverb-time and filter curves, the handles.
+void BM_ReverbGraphPaintAllLayersDirty(benchmark::State& state) {
+    app();
+    CReverbGraph graph;
+    QPalette pal = graph.palette();
+    pal.setBrush(QPalette::All, graph.backgroundRole(),
+                 QBrush(QPixmap(QStringLiteral(":/img/k9rx_revb_graph_bg.png"))));
+    graph.setPalette(pal);
+    graph.resize(480, 372);
+    QImage target(480, 372, QImage::Format_ARGB32_Premultiplied);
+    graph.render(&target);
+    for (auto _ : state) {
+        graph.markAll();
+        graph.render(&target);
+    }
+    state.counters["budget_ms"] = 5;
+}
+BENCHMARK(BM_ReverbGraphPaintAllLayersDirty)->Unit(benchmark::kMillisecond);
 
 } // namespace

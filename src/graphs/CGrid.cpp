@@ -1,6 +1,7 @@
 #include "CGrid.h"
 
 #include "CSimpleNotifier.h"
+#include "GridPainter.h"
 #include "K_Guard.h"
 #include "MainThread.h"
 
@@ -572,22 +573,11 @@ void CGrid::drawBG(QPainter& painter) {
 }
 
 void CGrid::drawDisabledCellBG(QPainter& painter) {
-    for (const QRect& r : d->disabledPixelRects)
-        painter.fillRect(r, CGrid_PD::s_brushDisabled);
+    GridPainter::drawDisabledCells(painter, *d);
 }
 
 void CGrid::drawGrid(QPainter& painter) {
-    painter.setPen(mGridColor);
-    for (int i = 0; i < cols(); ++i) {
-        const int right = cellRight(i);
-        for (int k = 0; k < d->columns[i].gridThickness; ++k)
-            painter.drawLine(right + k, 0, right + k, height());
-    }
-    for (int j = 0; j < rows(); ++j) {
-        const int bottom = cellBottom(j);
-        for (int k = 0; k < d->rows[j].gridThickness; ++k)
-            painter.drawLine(0, bottom + k, width(), bottom + k);
-    }
+    GridPainter::drawGridLines(painter, *d, mGridColor, size());
 }
 
 void CGrid::drawBall(QPainter& painter) {
@@ -607,35 +597,16 @@ void CGrid::drawBall(QPainter& painter) {
             ++mReadsOfLastPaint;
         }
     }
-    const QPixmap& ball = d->ballImg;
-    for (int i = 0; i < cols(); ++i) {
-        const int left = cellLeft(i);
-        for (int j = 0; j < rows(); ++j) {
-            if (d->cellDisabled(i, j))
-                continue;
-            const int c = getChannelIndex(j, i);
-            const int f = fieldToValue(getFieldIndex(j, i));
-            const int key = byField ? f : c;
-            if (key < 0 || key >= keys || !mPaintAddresses[size_t(key)].valid)
-                continue;
-            if (!filled(c, f, mPaintValues[size_t(key)], mPaintAddresses[size_t(key)]))
-                continue;
-            const int x = (2 * left + cellWidth(i)) / 2 - ball.width() / 2;
-            const int y = (2 * cellTop(j) + cellHeight(j)) / 2 - ball.height() / 2;
-            painter.drawPixmap(x, y, ball);
-        }
-    }
+    GridPainter::drawBalls(painter, *d, [&](int column, int row) {
+        const int c = getChannelIndex(row, column);
+        const int f = fieldToValue(getFieldIndex(row, column));
+        const int key = byField ? f : c;
+        return key >= 0 && key < keys && mPaintAddresses[size_t(key)].valid &&
+               filled(c, f, mPaintValues[size_t(key)], mPaintAddresses[size_t(key)]);
+    });
 }
 
 void CGrid::drawLineCursor(QPainter& painter, const QColor& colour, int column, int row, bool horizontal,
                            bool vertical, bool fullCell) {
-    if (horizontal) {
-        const int thickness = fullCell ? cellHeight(row) : d->cursorThickness;
-        painter.fillRect(0, cellTop(row) + (cellHeight(row) - thickness) / 2, width(), thickness, colour);
-    }
-    if (vertical) {
-        const int thickness = fullCell ? cellWidth(column) : d->cursorThickness;
-        painter.fillRect(cellLeft(column) + (cellWidth(column) - thickness) / 2, 0, thickness, height(),
-                         colour);
-    }
+    GridPainter::drawLineCursor(painter, *d, colour, column, row, horizontal, vertical, fullCell, size());
 }
