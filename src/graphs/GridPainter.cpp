@@ -37,18 +37,4 @@ void drawLineCursor(QPainter& painter, const CGrid_PD& d, const QColor& colour, 
     }
 }
 
-void drawBalls(QPainter& painter, const CGrid_PD& d, const std::function<bool(int, int)>& filled) {
-    const QPixmap& ball = d.ballImg;
-    for (int i = 0; i < d.columns.size(); ++i) {
-        const int left = d.cellLeft(i);
-        for (int j = 0; j < d.rows.size(); ++j) {
-            if (d.cellDisabled(i, j) || !filled(i, j))
-                continue;
-            const int x = (2 * left + d.columns[i].cellSize) / 2 - ball.width() / 2;
-            const int y = (2 * d.cellTop(j) + d.rows[j].cellSize) / 2 - ball.height() / 2;
-            painter.drawPixmap(x, y, ball);
-        }
-    }
-}
-
 } // namespace GridPainter

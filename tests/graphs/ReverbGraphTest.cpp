@@ -143,6 +143,26 @@ TEST_F(ReverbGraphTest, InitialDelayHandleShowsItsOwnSpanWhileHeld) {
     EXPECT_TRUE(g->autoZoomAllowed()) << "a left release allows auto zoom again";
 }
 
+TEST_F(ReverbGraphTest, ReleasingAHandleRefitsTheZoomWhenAutoZoomIsOn) {
+    CReverbGraph* g = graph();
+    ReverbKnob* room = knob(g, 6);
+    // A press on an empty part suspends auto zoom; only a handle's release allows it again.
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, QPoint(470, 360));
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, QPoint(470, 360));
+    EXPECT_FALSE(g->autoZoomAllowed());
+    g->setAutoZoom(true);
+    g->setZoom(8);
+    EXPECT_EQ(g->realMemoryProxy(nullptr), nullptr);
+    QMouseEvent over(QEvent::MouseMove, QPointF(inside(room)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(g->realMemoryProxy(&over), room) << "resets act on the handle under the pointer";
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, inside(room));
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, inside(room));
+    EXPECT_TRUE(g->autoZoomAllowed());
+    const RevLine& line = g->shape().currentLine();
+    EXPECT_LT(float(line.reverbTimeMs()) + line.initialDelay(), 0.95f * g->span());
+    EXPECT_LT(g->zoom(), 8);
+}
+
 TEST_F(ReverbGraphTest, LowPassHandleAtTheTopOfItsTrackWrites26) {
     CReverbGraph* g = graph();
     ReverbKnob* lpf = knob(g, 5);
