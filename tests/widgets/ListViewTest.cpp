@@ -161,7 +161,7 @@ TEST_F(ListViewTest, ColumnWidthMovesLaterColumnsAndResizesAtTheNextPaint) {
     view->setColWidth(0, 80);
     EXPECT_EQ(view->colPos(1), 80);
     EXPECT_EQ(content->width(), 100);
-    content->repaint();
+    content->grab();
     EXPECT_EQ(content->width(), 130);
 }
 
