@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -46,6 +47,13 @@ TEST(ManifestTest, EveryGeneratedImageHasItsManifestSize) {
     for (const ImageGen::ImageEntry& e : m.images) {
         QImage image(QStringLiteral(":/img/") + e.name);
         ASSERT_FALSE(image.isNull()) << qPrintable(e.name);
+        if (e.kind == QLatin1String("anim")) {
+            // An animation holds its frames one after another, each of the frame size.
+            QImageReader reader(QStringLiteral(":/img/") + e.name);
+            EXPECT_EQ(reader.imageCount(), e.frames) << qPrintable(e.name);
+            EXPECT_EQ(image.size(), e.frame) << qPrintable(e.name);
+            continue;
+        }
         EXPECT_EQ(image.size(), e.imageSize()) << qPrintable(e.name);
     }
 }
