@@ -55,9 +55,9 @@ void CDWTabBar::paintEvent(QPaintEvent*) {
     p.drawLine(0, 18, width(), 18);
     p.drawLine(0, 19, width(), 19);
     const int w = mTabWidth;
-    const QColor currentFill =
-        parentWidget() ? parentWidget()->palette().color(QPalette::Current, QPalette::Window)
-                       : palette().color(QPalette::Window);
+    const QColor currentFill = parentWidget()
+                                   ? parentWidget()->palette().color(QPalette::Current, QPalette::Window)
+                                   : palette().color(QPalette::Window);
     for (int i = 0; i < count(); ++i) {
         const int x0 = i * w;
         if (QWidget* button = tabButton(i, QTabBar::LeftSide))
@@ -71,8 +71,9 @@ void CDWTabBar::paintEvent(QPaintEvent*) {
         p.fillRect(fill, current ? currentFill : otherFill);
         p.setPen(text);
         p.drawText(fill.translated(0, 2), Qt::AlignHCenter | Qt::AlignTop, mTitles.value(i));
-        const QPoint outline[] = {QPoint(x0 + 3, 19),     QPoint(x0 + 3, t + 4),  QPoint(x0 + 6, t + 1),
-                                  QPoint(x0 + w - 5, t + 1), QPoint(x0 + w - 2, t + 4), QPoint(x0 + w - 2, 19)};
+        const QPoint outline[] = {QPoint(x0 + 3, 19),        QPoint(x0 + 3, t + 4),
+                                  QPoint(x0 + 6, t + 1),     QPoint(x0 + w - 5, t + 1),
+                                  QPoint(x0 + w - 2, t + 4), QPoint(x0 + w - 2, 19)};
         p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
         p.drawPolyline(outline, 6);
     }

@@ -14,10 +14,11 @@ void CHADial::connectMemAPI() {
         // A rebound dial follows the channel it shows now; the old pair goes.
         delete mPatchNotifier.data();
         delete mConnectedNotifier.data();
-        mPatchNotifier = CSimpleNotifier::Create(*mMemAPI, this, QStringLiteral("FEkPatchInInput/kPatchIn"), channel,
-                                                 SLOT(handle_patchInChange(int)));
-        mConnectedNotifier = CSimpleNotifier::Create(*mMemAPI, this, QStringLiteral("FEkBackupInputHA/kHAConnected"),
-                                                     channel, SLOT(handle_patchInChange(int)));
+        mPatchNotifier = CSimpleNotifier::Create(*mMemAPI, this, QStringLiteral("FEkPatchInInput/kPatchIn"),
+                                                 channel, SLOT(handle_patchInChange(int)));
+        mConnectedNotifier =
+            CSimpleNotifier::Create(*mMemAPI, this, QStringLiteral("FEkBackupInputHA/kHAConnected"), channel,
+                                    SLOT(handle_patchInChange(int)));
     }
     CDial::connectMemAPI();
 }
@@ -26,7 +27,8 @@ void CHADial::handle_patchInChange(int) {
     if (!mMemAPI || channel < 0)
         return;
     const bool connected =
-        mMemAPI->MAPI_getIndParam(elem::kBackupInputHA, param::kBackupInputHA::kHAConnected, channel, false, nullptr) != 0;
+        mMemAPI->MAPI_getIndParam(elem::kBackupInputHA, param::kBackupInputHA::kHAConnected, channel, false,
+                                  nullptr) != 0;
     setVisible(connected);
     emit changePatchIn(connected);
 }

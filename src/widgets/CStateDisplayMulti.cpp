@@ -104,7 +104,8 @@ bool CStateDisplayMulti::itemBit(int item) {
     // Eighteen items start at bit 0 of the own parameter; other counts at bit 6.
     const int g = (mRecord->iTtlNumber == 18 ? 0 : 6) + item;
     if (g < 8) {
-        const int own = memAPIReady() && mMemAPI ? mMemAPI->MAPI_getIndParam(element, param, channel, false, nullptr) : 0;
+        const int own =
+            memAPIReady() && mMemAPI ? mMemAPI->MAPI_getIndParam(element, param, channel, false, nullptr) : 0;
         return (own >> g) & 1;
     }
     if (g < 16)

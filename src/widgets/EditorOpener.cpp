@@ -9,12 +9,13 @@
 #include <QVariant>
 #include <QWidget>
 
-EditorOpener::EditorOpener(CHotspotLabel* label, TMemProxy* proxy, const K_GUID& clsid, int subId, int modifiers,
-                           int channelOffset)
+EditorOpener::EditorOpener(CHotspotLabel* label, TMemProxy* proxy, const K_GUID& clsid, int subId,
+                           int modifiers, int channelOffset)
     : QObject(label), mClsid(clsid), mSubId(subId), mModifiers(modifiers), mProxy(proxy),
       mChannelOffset(channelOffset) {
     if (label && proxy)
-        connect(label, &CHotspotLabel::hotspotDoubleClicked_iMod, this, qOverload<int>(&EditorOpener::openAnEditor));
+        connect(label, &CHotspotLabel::hotspotDoubleClicked_iMod, this,
+                qOverload<int>(&EditorOpener::openAnEditor));
 }
 
 bool EditorOpener::openWindow(IClientServices* services, const K_GUID& clsid, int subId, int channel) {

@@ -51,11 +51,12 @@ void InpatchBinding::ensureNotifiers(IMemAPI& api, QObject* owner, int channel, 
     mNotifierChannel = channel;
     for (int c = 0; c < kPortChannels; ++c)
         mNotifiers.emplace_back(CSimpleNotifier::Create(
-            api, owner, QString::asprintf("%02X", c) + QStringLiteral("kSetupWK370/kWK370Port"), c,
-            slot));
-    mNotifiers.emplace_back(CSimpleNotifier::Create(api, owner, QStringLiteral("00kWK370Host/kWK370HostID"), 0, slot));
+            api, owner, QString::asprintf("%02X", c) + QStringLiteral("kSetupWK370/kWK370Port"), c, slot));
+    mNotifiers.emplace_back(
+        CSimpleNotifier::Create(api, owner, QStringLiteral("00kWK370Host/kWK370HostID"), 0, slot));
     // Made last: its presence tells that the set is complete.
-    CSimpleNotifier* patch = CSimpleNotifier::Create(api, owner, QStringLiteral("FEkPatchInInput/kPatchIn"), channel, slot);
+    CSimpleNotifier* patch =
+        CSimpleNotifier::Create(api, owner, QStringLiteral("FEkPatchInInput/kPatchIn"), channel, slot);
     mNotifiers.emplace_back(patch);
     mPatchNotifier = patch;
 }
@@ -80,7 +81,8 @@ void InpatchBinding::connect(IMemAPI& api, TMemProxy& proxy) {
 
 void InpatchBinding::disconnect(IMemAPI& api, TMemProxy& proxy) {
     if (!mNotFed)
-        api.MAPI_unregisterObserver(&proxy, IMemAPI::observerKey(mResolved.element, mResolved.param, mResolved.channel));
+        api.MAPI_unregisterObserver(
+            &proxy, IMemAPI::observerKey(mResolved.element, mResolved.param, mResolved.channel));
     mNotFed = true;
 }
 
@@ -90,7 +92,8 @@ int InpatchBinding::read(IMemAPI& api) const {
     return api.MAPI_getIndParam(mResolved.element, mResolved.param, mResolved.channel, false, nullptr);
 }
 
-int InpatchBinding::valueForOperation(IMemAPI& api, TMemProxy& proxy, const quint8* data, int operation) const {
+int InpatchBinding::valueForOperation(IMemAPI& api, TMemProxy& proxy, const quint8* data,
+                                      int operation) const {
     int value = read(api);
     auto* stream = const_cast<QDataStream*>(reinterpret_cast<const QDataStream*>(data));
     switch (operation) {

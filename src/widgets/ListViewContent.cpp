@@ -144,7 +144,8 @@ QRect ListViewContent::cellRect(const Utility::MatrixPos& pos) {
         calcRowColInfo();
         mLayoutStale = false;
     }
-    if (pos.row < 0 || pos.column < 0 || size_t(pos.row) >= mRows.size() || size_t(pos.column) >= mColumns.size())
+    if (pos.row < 0 || pos.column < 0 || size_t(pos.row) >= mRows.size() ||
+        size_t(pos.column) >= mColumns.size())
         return QRect();
     const Line& r = mRows[size_t(pos.row)];
     const Line& c = mColumns[size_t(pos.column)];
@@ -364,11 +365,10 @@ void ListViewContent::paintCell(QPainter& painter, const QRegion& region) {
     mLastPainted = 0;
     const QRect bounds = region.boundingRect();
     // Only the rows the region reaches are visited: the last row starting at or above its top first.
-    const int first = std::max(
-        0, int(std::upper_bound(mRows.begin(), mRows.end(), bounds.top(),
-                                [](int v, const Line& l) { return v < l.position; }) -
-               mRows.begin()) -
-               1);
+    const int first = std::max(0, int(std::upper_bound(mRows.begin(), mRows.end(), bounds.top(),
+                                                       [](int v, const Line& l) { return v < l.position; }) -
+                                      mRows.begin()) -
+                                      1);
     for (int r = first; r < mSize.rows && mRows[size_t(r)].position <= bounds.bottom(); ++r) {
         const bool selected = mSelected.count(r) != 0;
         for (int c = 0; c < mSize.columns; ++c) {

@@ -19,8 +19,9 @@ public:
     explicit ListViewContent(QWidget* parent = nullptr);
     ~ListViewContent() override;
 
-    void setup(ListView& view, const Utility::MatrixSize& size, const QMargins& margins, const QSize& cellSize,
-               int rowSpacing, int columnSpacing, const ListView::ICellFactory& factory);
+    void setup(ListView& view, const Utility::MatrixSize& size, const QMargins& margins,
+               const QSize& cellSize, int rowSpacing, int columnSpacing,
+               const ListView::ICellFactory& factory);
 
     Utility::MatrixSize matrixSize() const { return mSize; }
     QMargins margins() const { return mMargins; }

@@ -5,8 +5,8 @@
 bool ListViewHeader::setup(const std::vector<Item>& items, const QMargins& margins, const QSize& cellSize,
                            int rowSpacing, int columnSpacing) {
     mFactory.setup(items, font());
-    if (!ListView::setup(Utility::MatrixSize{1, int(items.size())}, margins, cellSize, rowSpacing, columnSpacing,
-                         mFactory))
+    if (!ListView::setup(Utility::MatrixSize{1, int(items.size())}, margins, cellSize, rowSpacing,
+                         columnSpacing, mFactory))
         return false;
     for (size_t i = 0; i < items.size(); ++i)
         setColWidth(int(i), items[i].width());

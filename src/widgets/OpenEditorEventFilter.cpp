@@ -5,8 +5,8 @@
 #include "KGuidConversion.h"
 #include "Utilities.h"
 
-OpenEditorEventFilter::OpenEditorEventFilter(QObject* parent, IMemAPI& memAPI, int channel, const K_GUID& clsid,
-                                             int subId, QEvent::Type type, int modifiers)
+OpenEditorEventFilter::OpenEditorEventFilter(QObject* parent, IMemAPI& memAPI, int channel,
+                                             const K_GUID& clsid, int subId, QEvent::Type type, int modifiers)
     : QObject(parent), mMemAPI(&memAPI), mChannel(channel), mClsid(clsid), mSubId(subId), mType(type),
       mModifiers(modifiers) {}
 

@@ -5,8 +5,7 @@
 #include <QPalette>
 #include <QPixmap>
 
-template <class Base>
-class TDoubleBuffer : public Base {
+template <class Base> class TDoubleBuffer : public Base {
 public:
     explicit TDoubleBuffer(QWidget* parent = nullptr) : Base(parent) {}
 

@@ -199,7 +199,8 @@ TEST(CursorLabelTest, StepsRepeatFromTheStart) {
                  {"", 4, {0}},
                  {"x;10", 3, {0, 0, 10}}};
     for (const auto& c : cases) {
-        CCursorLabel label(nullptr, "cursor", QString(), QString(), c.cells, 14, 12, QString::fromLatin1(c.steps), true, 0, 0);
+        CCursorLabel label(nullptr, "cursor", QString(), QString(), c.cells, 14, 12,
+                           QString::fromLatin1(c.steps), true, 0, 0);
         EXPECT_EQ(label.positions(), c.positions) << c.steps;
         EXPECT_EQ(label.getPos(c.positions.size()), 0);
     }
@@ -219,8 +220,8 @@ TEST_F(WidgetTest, CursorLabelMarksOneCellAndClearsIt) {
     label->clearCursor();
     EXPECT_EQ(label->grab().toImage(), background);
     // Without a cursor image nothing at all is painted.
-    auto* bare = new CCursorLabel(window.get(), "bare", QStringLiteral(":/img/k9rx_grid_hdr_bg.png"), QString(), 5, 20,
-                                  12, QStringLiteral("20"), true, 0, 0);
+    auto* bare = new CCursorLabel(window.get(), "bare", QStringLiteral(":/img/k9rx_grid_hdr_bg.png"),
+                                  QString(), 5, 20, 12, QStringLiteral("20"), true, 0, 0);
     bare->resize(100, 12);
     QPixmap canvas(100, 12);
     canvas.fill(Qt::magenta);

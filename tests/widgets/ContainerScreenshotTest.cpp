@@ -31,8 +31,9 @@ const QColor kPanel(32, 35, 40);
 class RowFactory : public ListView::ICellFactory {
 public:
     ListView::ICell* createCell(const Utility::MatrixPos& pos) const override {
-        const QString text = pos.column == 0 ? QString::number(pos.row + 1)
-                                             : QStringLiteral("Scene %1").arg(pos.row + 1, 2, 10, QLatin1Char('0'));
+        const QString text = pos.column == 0
+                                 ? QString::number(pos.row + 1)
+                                 : QStringLiteral("Scene %1").arg(pos.row + 1, 2, 10, QLatin1Char('0'));
         QFont f(QStringLiteral("DejaVu Sans"));
         f.setPixelSize(11);
         return new ListView::TextCell(text, Qt::AlignLeft | Qt::AlignVCenter, f, ListView::TextCellPalette());
@@ -90,7 +91,8 @@ TEST_F(WidgetTest, ContainerWidgets) {
     auto* header = new ListViewHeader(window.get());
     header->setGeometry(740, 22, 220, 22);
     header->setFrameShape(QFrame::NoFrame);
-    header->setup({{QStringLiteral("No."), 40}, {QStringLiteral("TITLE"), 160}}, QMargins(), QSize(40, 20), 0, 2);
+    header->setup({{QStringLiteral("No."), 40}, {QStringLiteral("TITLE"), 160}}, QMargins(), QSize(40, 20), 0,
+                  2);
     auto* list = new ListView(window.get());
     list->setGeometry(740, 46, 220, 440);
     RowFactory factory;

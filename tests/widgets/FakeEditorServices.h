@@ -26,7 +26,8 @@ public:
             delete o.window.data();
     }
 
-    std::int32_t CS_openEditor(const QUuid& clsid, int subId, QWidget** window, const QRect*, bool wrap) override {
+    std::int32_t CS_openEditor(const QUuid& clsid, int subId, QWidget** window, const QRect*,
+                               bool wrap) override {
         if (!window)
             return kFail;
         *window = nullptr;

@@ -82,7 +82,8 @@ TEST(GifEncoderTest, BadFramesAreRefusedWithAReason) {
     EXPECT_TRUE(ImageGen::encodeGif({}, 5, &error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
     error.clear();
-    EXPECT_TRUE(ImageGen::encodeGif({QImage(4, 4, QImage::Format_ARGB32), QImage(5, 4, QImage::Format_ARGB32)}, 5, &error)
+    EXPECT_TRUE(ImageGen::encodeGif(
+                    {QImage(4, 4, QImage::Format_ARGB32), QImage(5, 4, QImage::Format_ARGB32)}, 5, &error)
                     .isEmpty());
     EXPECT_FALSE(error.isEmpty());
 }

@@ -1,8 +1,8 @@
 // The head-amp controls that follow the input patch, and the multi-item state display.
 #include "C48VDial.h"
 #include "CElement.h"
-#include "CMixerMemory.h"
 #include "CHADial.h"
+#include "CMixerMemory.h"
 #include "CSimpleNotifier.h"
 #include "CStateDisplayMulti.h"
 #include "TCacheServer.h"
@@ -135,13 +135,30 @@ protected:
 TEST_F(StateDisplayTest, EighteenItemsReadTheOwnAndFurtherParameters) {
     CStateDisplayMulti* d = display(18);
     d->setNamedAddress(QStringLiteral("FEkInputHA/kHAGain"));
-    d->setXtraInfo(QStringLiteral("FEkInputHA/kHAGain;01FEkBackupInputHA/kHAConnected;01FEkInputHA/kHAPhantom"));
+    d->setXtraInfo(
+        QStringLiteral("FEkInputHA/kHAGain;01FEkBackupInputHA/kHAConnected;01FEkInputHA/kHAPhantom"));
     writeNow(elem::kInputHA, param::kInputHA::kHAGain, 2, 0x05);
     writeNow(elem::kBackupInputHA, param::kBackupInputHA::kHAConnected, 2, 1);
     writeNow(elem::kInputHA, param::kInputHA::kHAPhantom, 2, 0);
     api->MAPI_assignServer(window.get(), 2);
-    const bool expected[18] = {1, 0, 1, 0, 0, 0, 0, 0, /* first further: gain again */ 1, 0, 1, 0, 0, 0, 0, 0,
-                               /* connected */ 1, /* phantom */ 0};
+    const bool expected[18] = {1,
+                               0,
+                               1,
+                               0,
+                               0,
+                               0,
+                               0,
+                               0,
+                               /* first further: gain again */ 1,
+                               0,
+                               1,
+                               0,
+                               0,
+                               0,
+                               0,
+                               0,
+                               /* connected */ 1,
+                               /* phantom */ 0};
     for (int i = 0; i < 18; ++i)
         EXPECT_EQ(lit(d, i), expected[i]) << "item " << i;
     writeNow(elem::kInputHA, param::kInputHA::kHAPhantom, 2, 1);

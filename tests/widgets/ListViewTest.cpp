@@ -32,7 +32,9 @@ private:
 
 class CountingFactory : public ListView::ICellFactory {
 public:
-    ListView::ICell* createCell(const Utility::MatrixPos&) const override { return new CountingCell(&clicks); }
+    ListView::ICell* createCell(const Utility::MatrixPos&) const override {
+        return new CountingCell(&clicks);
+    }
     mutable int clicks = 0;
 };
 
@@ -113,7 +115,8 @@ TEST_F(ListViewTest, WithoutMultiSelectionModifiedClicksArePlainClicks) {
 TEST_F(ListViewTest, SpacingBelongsHalfToEachNeighbourAndBelowTheLastRowToNone) {
     const struct {
         int y, row;
-    } cases[] = {{2 * 30 + 20, 2}, {2 * 30 + 24, 2}, {2 * 30 + 25, 3}, {2 * 30 + 29, 3}, {9 * 30 + 19, 9}, {9 * 30 + 20, -1}, {-1, -1}};
+    } cases[] = {{2 * 30 + 20, 2}, {2 * 30 + 24, 2},  {2 * 30 + 25, 3}, {2 * 30 + 29, 3},
+                 {9 * 30 + 19, 9}, {9 * 30 + 20, -1}, {-1, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(content->posToRow(QPoint(5, c.y)), c.row) << "y " << c.y;
     view->setSelectedRow(4);
@@ -175,8 +178,9 @@ TEST_F(ListViewTest, PaintingTouchesOnlyTheCellsOfTheRegion) {
 TEST(ListViewHeaderTest, TitlesGiveTextAndImageCells) {
     testApp();
     ListViewHeader header;
-    ASSERT_TRUE(header.setup({{QStringLiteral("IN"), 40}, {QStringLiteral(":/img/k9rx_spin_btn_up.png"), 20}, {QString(), 30}},
-                             QMargins(), QSize(10, 16), 0, 0));
+    ASSERT_TRUE(header.setup(
+        {{QStringLiteral("IN"), 40}, {QStringLiteral(":/img/k9rx_spin_btn_up.png"), 20}, {QString(), 30}},
+        QMargins(), QSize(10, 16), 0, 0));
     EXPECT_EQ(header.matrixSize().rows, 1);
     auto* text = dynamic_cast<ListView::TextCell*>(header.cell({0, 0}));
     ASSERT_NE(text, nullptr);

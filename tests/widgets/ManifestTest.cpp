@@ -85,9 +85,9 @@ TEST(ManifestTest, BadLinesAreRefusedWithFileAndLine) {
         {"image a.png 10x10 1 1 down knob source=\"x\"\nimage a.png 1x1 1 1 down knob chosen=\"y\"\n", 3},
         {"image a.png 10x10 1 1 down lamp source=\"x\"\n", 2}, // no style for the kind
         {"image a.png 100000x10 1 1 down knob source=\"x\"\n", 2},
-        {"image a.gif 10x10 2 1 down knob source=\"x\"\n", 2},  // a GIF that is no animation
-        {"image a.png 10x10 2 1 down anim source=\"x\"\n", 2},  // an animation that is no GIF
-        {"image a.gif 10x10 2 2 down anim source=\"x\"\n", 2},  // an animation of two looks
+        {"image a.gif 10x10 2 1 down knob source=\"x\"\n", 2}, // a GIF that is no animation
+        {"image a.png 10x10 2 1 down anim source=\"x\"\n", 2}, // an animation that is no GIF
+        {"image a.gif 10x10 2 2 down anim source=\"x\"\n", 2}, // an animation of two looks
     };
     for (const Case& c : cases) {
         ImageGen::Manifest m;

@@ -51,7 +51,8 @@ protected:
 };
 
 TEST_F(OpenerTest, LabelWithoutHotSpotEmitsNothingAndKeysAreSwallowed) {
-    QSignalSpy clicked(label, &CHotspotLabel::hotspotClicked), doubled(label, &CHotspotLabel::hotspotDoubleClicked);
+    QSignalSpy clicked(label, &CHotspotLabel::hotspotClicked),
+        doubled(label, &CHotspotLabel::hotspotDoubleClicked);
     QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     doubleClick(Qt::NoModifier);
     EXPECT_EQ(clicked.count(), 0);
@@ -116,8 +117,8 @@ protected:
         target->setGeometry(0, 30, 60, 20);
         target->installEventFilter(
             new OpenEditorEventFilter(target, *api, 7, kChannelEditor, 1, QEvent::MouseButtonDblClick, 0));
-        target->installEventFilter(
-            new OpenEditorEventFilter(target, *api, 7, kChannelEditor, 2, QEvent::MouseButtonDblClick, kControl));
+        target->installEventFilter(new OpenEditorEventFilter(target, *api, 7, kChannelEditor, 2,
+                                                             QEvent::MouseButtonDblClick, kControl));
         ignore = new IgnoreEventFilter(target);
         ignore->addIgnoringEventType(QEvent::MouseButtonPress);
         ignore->addIgnoringEventType(QEvent::MouseButtonRelease);
@@ -136,7 +137,9 @@ TEST_F(FilterTest, StripLabelOpensByDoubleClickWithExactModifiersFromThePlatform
     const struct {
         Qt::KeyboardModifiers held;
         int sub1, sub2;
-    } cases[] = {{Qt::NoModifier, 1, 0}, {Qt::ControlModifier, 1, 1}, {Qt::ShiftModifier, 1, 1},
+    } cases[] = {{Qt::NoModifier, 1, 0},
+                 {Qt::ControlModifier, 1, 1},
+                 {Qt::ShiftModifier, 1, 1},
                  {Qt::ControlModifier | Qt::ShiftModifier, 1, 1}};
     for (const auto& c : cases) {
         platform.modifiers = c.held;
@@ -149,7 +152,8 @@ TEST_F(FilterTest, StripLabelOpensByDoubleClickWithExactModifiersFromThePlatform
 }
 
 TEST_F(FilterTest, IgnoreFilterSwallowsOnlyItsTypes) {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     EXPECT_TRUE(ignore->eventFilter(target, &press));
     QEvent show(QEvent::Show);
     EXPECT_FALSE(ignore->eventFilter(target, &show));

@@ -170,7 +170,10 @@ QByteArray encodeGif(const QVector<QImage>& input, int delayCs, QString* error) 
         gif.append(char(qBlue(c)));
     }
     // Loop for ever.
-    gif.append("\x21\xFF\x0B" "NETSCAPE2.0" "\x03\x01\x00\x00\x00", 19);
+    gif.append("\x21\xFF\x0B"
+               "NETSCAPE2.0"
+               "\x03\x01\x00\x00\x00",
+               19);
     const int delay = std::clamp(delayCs, 0, 65535);
     for (const QImage& f : frames) {
         gif.append("\x21\xF9\x04", 3);

@@ -115,8 +115,7 @@ bool parseManifest(const QString& text, const QString& file, Manifest* manifest,
         entry.line = lineNo;
         entry.name = words.at(1);
         if (!nameRe.match(entry.name).hasMatch())
-            return fail(
-                QStringLiteral("image name must be letters, digits and '_' ending in .png or .gif"));
+            return fail(QStringLiteral("image name must be letters, digits and '_' ending in .png or .gif"));
         if (names.contains(entry.name))
             return fail(QStringLiteral("image %1 listed twice").arg(entry.name));
         const auto size = sizeRe.match(words.at(2));
@@ -162,7 +161,8 @@ bool parseManifest(const QString& text, const QString& file, Manifest* manifest,
         // Animations are the only images written as GIF, one frame per animation step.
         if ((entry.kind == QLatin1String("anim")) != entry.name.endsWith(QLatin1String(".gif")))
             return fail(QStringLiteral("an anim image is a .gif and a .gif is an anim image"));
-        if (entry.kind == QLatin1String("anim") && (entry.categories != 1 || entry.direction != Direction::Down))
+        if (entry.kind == QLatin1String("anim") &&
+            (entry.categories != 1 || entry.direction != Direction::Down))
             return fail(QStringLiteral("an anim image has one category and its frames down"));
         if (entry.source.trimmed().isEmpty())
             return fail(QStringLiteral("every image names its source= or why its size was chosen="));
