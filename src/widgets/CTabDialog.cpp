@@ -144,7 +144,12 @@ std::int32_t CTabDialog::saveTab(QVariant* state) const {
 std::int32_t CTabDialog::loadTab(const QVariant* state) {
     if (!state)
         return kFail;
-    mTabs->changeTab(state->toInt());
+    // The state comes from a saved file: a tab this dialog does not have is refused, not shown.
+    bool ok = false;
+    const int tab = state->toInt(&ok);
+    if (!ok || tab < 0 || tab >= mPages.size())
+        return kFail;
+    mTabs->changeTab(tab);
     return 0;
 }
 

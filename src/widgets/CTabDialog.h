@@ -37,7 +37,7 @@ public:
     QColor pageColor() const { return mPageColor; }
 
     std::int32_t saveTab(QVariant* state) const;
-    // 0 once the stored tab is applied; kFail for a null variant.
+    // 0 once the stored tab is applied; kFail for a null variant or a tab the dialog does not have.
     std::int32_t loadTab(const QVariant* state);
 
     void setMinSize(int width, int height) { setMinimumSize(width, height); }

@@ -244,6 +244,11 @@ TEST_F(TabDialogTest, SavedTabIsRestoredOnAFreshDialog) {
     EXPECT_EQ(fresh->loadTab(&state), 0);
     EXPECT_EQ(fresh->tabWidget()->tabId(), 1);
     EXPECT_EQ(fresh->loadTab(nullptr), NSTabCommon::CTabDialog::kFail);
+    // A damaged saved state changes nothing.
+    for (const QVariant& bad : {QVariant(7), QVariant(-1), QVariant(QStringLiteral("x"))}) {
+        EXPECT_EQ(fresh->loadTab(&bad), NSTabCommon::CTabDialog::kFail);
+        EXPECT_EQ(fresh->tabWidget()->tabId(), 1);
+    }
 }
 
 } // namespace
