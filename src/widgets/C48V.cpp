@@ -5,7 +5,7 @@
 
 C48V::C48V(QWidget* parent, const char* name) : COnOffButton(parent, name) {}
 
-int C48V::onValue() const {
+int C48V::phantomOnValue() const {
     return boolClipValue() != 0 ? boolClipValue() : 1;
 }
 
@@ -43,7 +43,7 @@ void C48V::process(const quint8* data, int operation, quint32 extra) {
     const int value = mBinding.valueForOperation(*mMemAPI, *this, data, operation);
     if (operation == TBoundValue::kCopy)
         return;
-    const int c = onValue();
+    const int c = phantomOnValue();
     const bool on = (c == 1) ? value != 0 : value == c;
     handleProcessChange(operation, on != invertedLogic(), extra != 0);
 }
@@ -52,7 +52,7 @@ void C48V::handleStateChanged(bool on) {
     if (!NS_Utilities::mainThreadRunning())
         return;
     if (memAPIReady() && mSilent == 0 && mMemAPI && !mBinding.notFed()) {
-        const int c = onValue();
+        const int c = phantomOnValue();
         const int v = invertedLogic() ? (on ? 0 : c) : (on ? c : 0);
         const auto& a = mBinding.resolved();
         mMemAPI->MAPI_setIndParam(a.element, a.param, a.channel, v, mMemAPI->MAPI_dirtyAllFlags(nullptr),

@@ -31,7 +31,7 @@ public slots:
 
 private:
     // The value written for "on": the clip value, or 1 when there is none.
-    int onValue() const;
+    int phantomOnValue() const;
 
     InpatchBinding mBinding;
 };

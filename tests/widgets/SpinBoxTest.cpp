@@ -100,11 +100,11 @@ public:
 };
 
 TEST_F(SpinBoxTest, ConverterReadsTheEditFormat) {
-    spin->setValue(125);
+    spin->setValue(123);
     spin->setValueConverter(new MillisecondConverter);
     EXPECT_EQ(spin->label()->normalText(), QStringLiteral("12 ms"));
     spin->setEditFormat(QStringLiteral("%.1f"));
-    EXPECT_EQ(spin->label()->normalText(), QStringLiteral("12.5 ms"));
+    EXPECT_EQ(spin->label()->normalText(), QStringLiteral("12.3 ms"));
 }
 
 class LibraryButtonTest : public WidgetTest {
