@@ -121,7 +121,10 @@ TEST_F(WidgetTest, ContainerWidgets) {
     gain->setValue(40);
     auto* phantom = new C48V(window.get());
     phantom->setCombinedImage(QPixmap(QStringLiteral(":/img/k9rx_ha_btn_48v.png")));
-    phantom->move(1012, 86);
+    phantom->setnSubImages(4);
+    phantom->setGeometry(1012, 86, 24, 11);
+    phantom->polish();
+    phantom->setChecked(true);
 
     caption(window.get(), QStringLiteral("Multi-state"), 1080, 60);
     const QPixmap lamp(QStringLiteral(":/img/k9rx_state_lamp.png"));
