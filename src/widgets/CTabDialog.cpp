@@ -79,7 +79,10 @@ CTabDialog::CTabDialog(unsigned char, IClientServices* services, QWidget* parent
 }
 
 CTabDialog::~CTabDialog() {
+    // The pages go with the widgets after this body: their removal must not reach showPage.
+    disconnect(mStack, nullptr, this, nullptr);
     qDeleteAll(mPages);
+    mPages.clear();
 }
 
 void CTabDialog::AddPage(const K_GUID& clsid, const QString& title) {

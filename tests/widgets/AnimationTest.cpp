@@ -217,6 +217,20 @@ TEST_F(WidgetTest, CursorLabelMarksOneCellAndClearsIt) {
     const QImage marked = label->grab().toImage();
     EXPECT_NE(marked.copy(80, 0, 20, 12), background.copy(80, 0, 20, 12));
     EXPECT_EQ(marked.copy(0, 0, 80, 12), background.copy(0, 0, 80, 12));
+    // Marking the marked cell again paints nothing.
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    label->installEventFilter(&counter);
+    label->setCursor(4);
+    EXPECT_EQ(counter.paints, 0);
+    label->setCursor(1);
+    EXPECT_EQ(counter.paints, 1);
+    label->removeEventFilter(&counter);
     label->clearCursor();
     EXPECT_EQ(label->grab().toImage(), background);
     // Without a cursor image nothing at all is painted.

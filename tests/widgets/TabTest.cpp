@@ -142,6 +142,13 @@ TEST_F(TabWidgetTest, AnchoringAndTheStackFollowTheMargins) {
     t->setWidgetStackMarginRight(5);
     EXPECT_EQ(stack->size(), QSize(t->width() - 19 - 5, t->height() - 42 - 10));
     EXPECT_EQ(t->tabBar()->size(), QSize(t->width() - 10, 20));
+    // Without a page stack only the bar follows.
+    auto* bare = new CDWTabWidget(window.get());
+    auto* other = new QWidget(bare);
+    other->resize(30, 30);
+    bare->resize(300, 100);
+    EXPECT_EQ(bare->tabBar()->size(), QSize(290, 20));
+    EXPECT_EQ(other->size(), QSize(30, 30));
 }
 
 TEST_F(TabWidgetTest, BarOutsideATabWidgetPaintsTheDefaultColours) {
