@@ -10,6 +10,7 @@
 #include <QMovie>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 using namespace widgettest;
@@ -211,6 +212,8 @@ TEST_F(WidgetTest, CursorLabelMarksOneCellAndClearsIt) {
                                    QStringLiteral(":/img/k9rx_grid_hdr_cursor.png"), 5, 20, 12,
                                    QStringLiteral("20"), true, 0, 0);
     label->resize(100, 12);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const QImage background = label->grab().toImage();
     label->setCursor(9);
     EXPECT_EQ(label->cursor(), 4);

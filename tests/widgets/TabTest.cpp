@@ -146,6 +146,7 @@ TEST_F(TabWidgetTest, AnchoringAndTheStackFollowTheMargins) {
     auto* bare = new CDWTabWidget(window.get());
     auto* other = new QWidget(bare);
     other->resize(30, 30);
+    window->show();
     bare->resize(300, 100);
     EXPECT_EQ(bare->tabBar()->size(), QSize(290, 20));
     EXPECT_EQ(other->size(), QSize(30, 30));
