@@ -5,6 +5,7 @@
 #include "CodecStandIn.h"
 #include "IClientServices.h"
 #include "IMPClientProgressHandler.h"
+#include "IPrefsQuery.h"
 #include "MemAPILibraries.h"
 #include "SimulatedLink.h"
 #include "SyncTables.h"
@@ -81,8 +82,10 @@ QList<int> libraryKinds() {
     return kinds;
 }
 
-// Every writable entry of every library holds a copy of the library's first valid entry.
-void fill(ToralIMemAPI& memory) {
+// Every writable entry of every library holds a copy of the library's first valid entry; answers
+// the number of used entries and of them scenes.
+std::pair<int, int> fill(ToralIMemAPI& memory) {
+    int used = 0, scenes = 0;
     for (int kind : libraryKinds()) {
         IMemAPI::TLibData data;
         memory.MAPI_getLibInfo(kind, 0, nullptr, &data, false, 0);
@@ -90,14 +93,20 @@ void fill(ToralIMemAPI& memory) {
         for (int e = data.firstEntry; e <= data.lastEntry && image.isEmpty(); ++e)
             if (memory.libraries()->hasValidData(kind, static_cast<std::uint16_t>(e))) {
                 image = QByteArray(static_cast<int>(data.dataSize), '\0');
-                memory.MAPI_getLibData(false, kind, static_cast<short>(e), 0, image.data(), image.size(), nullptr);
+                memory.MAPI_getLibData(false, kind, static_cast<short>(e), 0, image.data(), image.size(),
+                                       nullptr);
             }
         if (image.isEmpty())
             continue;
         const int first = data.firstEntry + data.lastReadOnly + (data.firstEntry == 0 ? 1 : 0);
         for (int e = first; e <= data.lastEntry; ++e)
-            memory.MAPI_setLibData(kind, static_cast<short>(e), 0, image.constData(), image.size(), true);
+            if (memory.MAPI_setLibData(kind, static_cast<short>(e), 0, image.constData(), image.size(),
+                                       true) == 0) {
+                ++used;
+                scenes += kind == 0 ? 1 : 0;
+            }
     }
+    return {used, scenes};
 }
 
 struct Session {
@@ -132,7 +141,8 @@ void runWhole(benchmark::State& state, bool upload, bool fastSync, bool din) {
     for (auto _ : state) {
         state.PauseTiming();
         Session s(fastSync);
-        fill(upload ? static_cast<ToralIMemAPI&>(*s.api) : *s.link->console->fullMemory());
+        const auto filled =
+            fill(upload ? static_cast<ToralIMemAPI&>(*s.api) : *s.link->console->fullMemory());
         s.link->console->waitUntilIdle();
         s.link->console->resetWireBytes();
         s.link->setDinMode(din);
@@ -140,12 +150,15 @@ void runWhole(benchmark::State& state, bool upload, bool fastSync, bool din) {
         state.ResumeTiming();
         const auto wallStart = std::chrono::steady_clock::now();
         const std::int32_t result = s.api->MAPI_totalRecall(nullptr, upload, 0, &s.handler, nullptr);
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         state.PauseTiming();
         s.link->console->waitUntilIdle();
         const double simulated = static_cast<double>(s.link->clock->nowMicros() - start) / 1e6;
         const double wire = static_cast<double>(s.link->console->wireBytes()) / 3125.0;
         state.counters["result"] = result;
+        state.counters["entries"] = filled.first;
+        state.counters["scenes"] = filled.second;
         state.counters["aborted"] = s.handler.aborted;
         state.counters["editor_s"] = wall;
         state.counters["wire_bytes"] = static_cast<double>(s.link->console->wireBytes());

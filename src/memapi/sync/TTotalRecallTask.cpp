@@ -124,13 +124,32 @@ void TTotalRecallTask::update_progress_bridge(QObject* target) {
 void TTotalRecallTask::update_progress() {
     const bool fast = mMemAPI && mMemAPI->MAPI_getIndParam(elem::kCodec, param::kCodec::kCodecActive, 0,
                                                            false, nullptr) != 0;
+    QString text;
+    int value = 0, total = 0;
+    {
+        QMutexLocker lock(&mLock);
+        if (!mHandler || mStopped) {
+            mPosted = 0;
+            mReportDelivered.wakeAll();
+            return;
+        }
+        text = fast ? QStringLiteral("%1 via Fast Sync").arg(mSnapshot) : mSnapshot;
+        value = mValue;
+        total = mTotal;
+        // Everything asked for so far is in this report; what is asked for while it is shown counts anew.
+        mPosted = 1;
+    }
+    // Outside the lock: a handler may run events, or stop the run, from its report.
+    mHandler->MPProgress(mComponent, value, total, text.utf16());
     QMutexLocker lock(&mLock);
+    if (mPosted > 1 && !mStopped) {
+        // Asked for again while this one was shown: one more report, with the latest.
+        mPosted = 1;
+        TMarshallEvent::post(new TMarshallEvent(this, &TTotalRecallTask::update_progress_bridge));
+        return;
+    }
     mPosted = 0;
     mReportDelivered.wakeAll();
-    if (!mHandler || mStopped)
-        return;
-    const QString text = fast ? QStringLiteral("%1 via Fast Sync").arg(mSnapshot) : mSnapshot;
-    mHandler->MPProgress(mComponent, mValue, mTotal, text.utf16());
 }
 
 void TTotalRecallTask::setCodecActive(int value) {

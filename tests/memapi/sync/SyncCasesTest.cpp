@@ -6,6 +6,7 @@
 #include "SyncTestSupport.h"
 #include "TRecallController.h"
 #include "TTotalRecallTask.h"
+#include "ToralIMemAPIQObject.h"
 
 #include <QProgressDialog>
 #include <QRegularExpression>
@@ -32,6 +33,14 @@ bool isNamed(const QByteArray& m, const char* name) {
 
 class SyncCasesTest : public SyncTest {
 protected:
+    // Every text a run sets; the handler sees only the latest of those that came together.
+    void SetUp() override {
+        SyncTest::SetUp();
+        api->recallController().taskCreated = [this](TTotalRecallTask& task) {
+            task.messageObserver = [this](const QString& text) { messages << text; };
+        };
+    }
+    QStringList messages;
     std::int32_t run(bool upload, unsigned features = 0, void* selection = nullptr) {
         return api->MAPI_totalRecallEx(selection, upload, features, &handler, nullptr, nullptr);
     }
@@ -89,7 +98,7 @@ TEST_F(SyncCasesTest, APartialRunAsksOnlyForWhatItMoves) {
     });
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(n14(requests[0], 6), entry);
-    EXPECT_TRUE(handler.texts().filter(QStringLiteral("Skipping")).size() > 0);
+    EXPECT_FALSE(messages.filter(QStringLiteral("Skipping")).isEmpty());
 }
 
 TEST_F(SyncCasesTest, CurrentDataOnlyMovesNoEntriesAndKeepsTheUndo) {
@@ -228,7 +237,12 @@ TEST_F(SyncCasesTest, ASilentConsoleIsAskedFiveTimesThenTheRunEndsWithATimeout) 
 }
 
 TEST_F(SyncCasesTest, ADamagedFastSyncBlockIsAskedAgainWithoutFastSync) {
+    QStringList texts;
+    api->recallController().taskCreated = [&texts](TTotalRecallTask& task) {
+        task.messageObserver = [&texts](const QString& text) { texts << text; };
+    };
     for (int damage = 0; damage < 2; ++damage) {
+        texts.clear();
         console().clearReceived();
         const int entry = firstWritable(consoleMemory(), 0) + 1 + damage;
         ASSERT_TRUE(storeEntry(consoleMemory(), 0, entry));
@@ -241,7 +255,7 @@ TEST_F(SyncCasesTest, ADamagedFastSyncBlockIsAskedAgainWithoutFastSync) {
         EXPECT_EQ(run(false), 0) << damage;
 
         EXPECT_TRUE(handler.lastText().startsWith(QLatin1String("Operation succeeded"))) << damage;
-        EXPECT_FALSE(handler.texts().filter(QStringLiteral("[retry #1]")).isEmpty()) << damage;
+        EXPECT_FALSE(texts.filter(QStringLiteral("[retry #1]")).isEmpty()) << damage;
         // On at negotiation, off for the retry, on again, off at the end.
         EXPECT_EQ(codecActiveSent(), (QList<int>{1, 0, 1, 0})) << damage;
         EXPECT_EQ(differences(), QStringList()) << damage;
@@ -275,6 +289,106 @@ TEST_F(SyncCasesTest, AnImageTheBlocksCannotCarryIsADataSizeError) {
     QString text;
     api->MAPI_translateErrorCode(-6, &text);
     EXPECT_EQ(QStringLiteral("Failure [%1]").arg(text), QStringLiteral("Failure [Data size error. (-6)]"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SyncCasesTest, AnUploadOfCurrentDataStaysWithinItsRow) {
+    // A row whose entries start one past its first: every one of its items, and no more.
+    const TCAT_ID_Plus_LibKind* row = NS_SyncTables::findByTransferName("INEQ____");
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->entryOffset, 1);
+    const int last = row->firstEntry + row->count - 1;
+    QMap<int, QBitArray> selection;
+    selection.insert(row->libKind, QBitArray(last + 8));
+    selection[row->libKind].setBit(row->firstEntry);
+    selection[row->libKind].setBit(last);
+
+    EXPECT_EQ(run(true, 0, &selection), 0);
+
+    QList<int> sent;
+    for (const QByteArray& b : received(isBulkBlock))
+        if (static_cast<std::uint8_t>(b[7]) == row->bulkKind && !sent.contains(n14(b, 8)))
+            sent << n14(b, 8);
+    EXPECT_EQ(sent, (QList<int>{row->bulkEntry, row->bulkEntry + row->count - 1}));
+    const auto reports = handler.reports();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().value, reports.back().maximum);
+    EXPECT_TRUE(handler.lastText().startsWith(QLatin1String("Operation succeeded")));
+}
+
+TEST(TotalRecallProgress, ReportsWaitingForTheGuiThreadAreOneCarryingTheLatest) {
+    testApp();
+    CMarshallDispatcher dispatcher;
+    prototest::ProtocolMemAPI api;
+    RecordingHandler handler;
+    TTotalRecallTask task(nullptr, &api, false, 0, &handler, 0, nullptr, nullptr);
+    for (int i = 1; i <= 50; ++i) {
+        const QString text = QStringLiteral("step %1").arg(i);
+        task.bumpProgress(1, &text);
+    }
+    QCoreApplication::sendPostedEvents();
+    const auto reports = handler.reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].value, 50);
+    EXPECT_EQ(reports[0].text, QStringLiteral("step 50"));
+    // Once delivered, the next request posts again; a stopped task reports nothing more.
+    task.bumpProgress(1, nullptr);
+    task.terminate(1223);
+    task.bumpProgress(1, nullptr);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(handler.reports().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SyncCasesTest, ACancelledRunEndsWithoutAReportAndTheConsoleStaysPresentMeanwhile) {
+    bool cancelled = false;
+    quint32 onlineDuring = 0;
+    handler.onProgress = [&](int, int) {
+        if (cancelled)
+            return;
+        cancelled = true;
+        // The presence time-out during a run does not take the console away.
+        api->qobject()->consoleNotResponding();
+        onlineDuring = api->MAPI_online();
+        api->MAPI_cancelRecall();
+    };
+
+    run(false);
+
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(onlineDuring, 3u);
+    EXPECT_TRUE(handler.aborts().isEmpty());
+    EXPECT_FALSE(finalReportShown());
+    EXPECT_FALSE(api->synchronisationRunning());
+    api->qobject()->consoleNotResponding();
+    EXPECT_EQ(api->MAPI_online(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SyncCasesTest, OnADinLinkEachMessageTakesItsWireTime) {
+    link->setDinMode(true);
+    console().waitUntilIdle();
+    console().resetWireBytes();
+    const std::int64_t start = link->clock->nowMicros();
+    // A change goes one way; a request and its answer both ways.
+    ASSERT_EQ(api->MAPI_postParamChangeMIDImsg(elem::kCodec, param::kCodec::kCodecActive, 0, 0), 0);
+    console().waitUntilIdle();
+    EXPECT_EQ(link->clock->nowMicros() - start, kParamChangeSize * SimulatedConsole::kDinMicrosPerByte);
+    std::uint8_t request[kParamRequestSize];
+    buildParamRequest(request, 0, elem::kCodec, param::kCodec::kCodecType, 0);
+    ASSERT_EQ(api->MAPI_writeMIDI(request, kParamRequestSize), 0);
+    console().waitUntilIdle();
+    EXPECT_EQ(console().wireBytes(), 2 * kParamChangeSize + kParamRequestSize);
+    EXPECT_EQ(link->clock->nowMicros() - start, console().wireBytes() * SimulatedConsole::kDinMicrosPerByte);
 }
 
 } // namespace
