@@ -2,6 +2,7 @@
 // reports of a synchronisation while the GUI thread is held, and the caption filters of the Sends
 // On Fader window under many pair and name changes.
 #include "AskUser2SyncIEditorExtensions.h"
+#include "CMarshallDispatcher.h"
 #include "CUserInterfaceServer.h"
 #include "ClientIUnknown.h"
 #include "CompIMPInitialise.h"
@@ -37,6 +38,7 @@ QApplication* app() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         auto* a = new QApplication(argc, argv);
         MemAPIWidgetSide::install();
+        new CMarshallDispatcher(a);
         return a;
     }();
     return instance;
@@ -185,8 +187,8 @@ void BM_ThousandPairAndNameChanges(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 500; ++i, ++round) {
             const short first = static_cast<short>(2 * (round % 8));
-            scene.set(elem::kMixPair, param::kMixPair::kPair, first, round % 2);
-            scene.set(elem::kMixPair, param::kMixPair::kPair, static_cast<short>(first + 1), round % 2);
+            scene.set(elem::kMixPair, param::kMixPair::kPair, first, (round / 8) % 2);
+            scene.set(elem::kMixPair, param::kMixPair::kPair, static_cast<short>(first + 1), (round / 8) % 2);
             scene.set(elem::kNameMatrixModule, 0, static_cast<short>(round % 8),
                       TNameObserver::packWord(QStringLiteral("M%1").arg(round), 0, false));
         }

@@ -106,8 +106,10 @@ void AskUser2SyncIEditorExtensions::handle_DirectionClicked(int itemId) {
         stageBoxSetup_item->setEnabled(true);
         return;
     }
-    // A download always brings the stage-box setup; the upload choice waits for its return.
-    m_rememberedStageBox = stageBoxSetup_item->isChecked();
+    // A download always brings the stage-box setup; the upload choice waits for its return. A
+    // second click on Console -> PC finds the box forced and must not overwrite that choice.
+    if (stageBoxSetup_item->isEnabled())
+        m_rememberedStageBox = stageBoxSetup_item->isChecked();
     stageBoxSetup_item->setChecked(true);
     stageBoxSetup_item->setEnabled(false);
 }
@@ -225,8 +227,9 @@ HRESULT AskUser2SyncIEditorExtensions::MPProgress(IUnknown*, int value, int maxi
     m_progressText = text ? QString::fromUtf16(text, NS_Utilities::wideStrLen(text)) : QString();
     m_progressValue = value;
     m_progressMaximum = maximum;
-    if (m_pending++ == 0)
-        TMarshallEvent::post(new TMarshallEvent(this, &AskUser2SyncIEditorExtensions::progressBridge));
+    // Without a dispatcher the count goes back, so that a later report tries again.
+    if (m_pending++ == 0 && !TMarshallEvent::post(new TMarshallEvent(this, &AskUser2SyncIEditorExtensions::progressBridge)))
+        m_pending = 0;
     return kS_OK;
 }
 

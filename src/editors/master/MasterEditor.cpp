@@ -161,9 +161,12 @@ void MasterEditor::handle_channelChanged(int) {
     if (!api)
         return;
     api->MAPI_lock(true);
-    if (m_pendingRefreshes++ == 0)
-        TMarshallEvent::post(new TMarshallEvent(this, &MasterEditor::channelChangeBridge));
+    const bool first = m_pendingRefreshes++ == 0;
+    const bool posted = first && TMarshallEvent::post(new TMarshallEvent(this, &MasterEditor::channelChangeBridge));
     api->MAPI_lock(false);
+    // Without a dispatcher nothing would ever clear the count: refresh at once instead.
+    if (first && !posted)
+        perform_channelChange();
 }
 
 void MasterEditor::channelChangeBridge(QObject* target) {

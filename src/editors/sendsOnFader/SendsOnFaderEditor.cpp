@@ -137,6 +137,11 @@ TNameObserver* SendsOnFaderEditor::matrixNameObserver(int index) const {
 TNameObserver* SendsOnFaderEditor::nameObserver(bool isMix, int index) const {
     return isMix ? mixNameObserver(index) : matrixNameObserver(index);
 }
+CSimpleNotifier* SendsOnFaderEditor::pairNotifier(bool isMix, int index) const {
+    if (index < 0 || index >= count(isMix))
+        return nullptr;
+    return isMix ? m_mixPairNotifiers[index] : m_matrixPairNotifiers[index];
+}
 ButtonEventFilter* SendsOnFaderEditor::captionFilter(const QAbstractButton* b) const {
     return m_filters.value(b, nullptr);
 }
@@ -165,7 +170,7 @@ bool SendsOnFaderEditor::paired(bool isMix, int index) const {
     if (!api || index < 0 || index >= count(isMix))
         return false;
     const short element = isMix ? elem::kMixPair : elem::kMatrixPair;
-    const short param = isMix ? param::kMixPair::kPair : param::kMatrixPair::kPair;
+    const short param = isMix ? static_cast<short>(param::kMixPair::kPair) : static_cast<short>(param::kMatrixPair::kPair);
     return api->MAPI_getIndParam(element, param, static_cast<short>(index), false, nullptr) == 1;
 }
 

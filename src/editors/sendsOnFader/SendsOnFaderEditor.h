@@ -48,6 +48,7 @@ public:
     TNameObserver* mixNameObserver(int index) const;
     TNameObserver* matrixNameObserver(int index) const;
     TNameObserver* nameObserver(bool isMix, int index) const;
+    CSimpleNotifier* pairNotifier(bool isMix, int index) const;
     // The caption filter installed on a button now; null when it has none.
     ButtonEventFilter* captionFilter(const QAbstractButton* button) const;
     // Caption filters alive among the buttons' children.

@@ -2,9 +2,11 @@
 // the preferences, the codec and the model; the preferences OK writes; the progress dialog, the
 // progress coalescing, stop and the failure texts.
 #include "AskUser2SyncIEditorExtensions.h"
+#include "CMarshallDispatcher.h"
 #include "FakeMemAPI.h"
 #include "FakePlatformUi.h"
 #include "IClientServices.h"
+#include "IPrefsQuery.h"
 #include "KCodec.h"
 #include "KGuidConversion.h"
 #include "PreferenceIds.h"
@@ -137,6 +139,8 @@ protected:
         return editor.isNull();
     }
 
+    const bool appReady = (testApp(), true); // before any widget of the fixture
+    CMarshallDispatcher dispatcher;
     SyncMemAPI api;
     FakePlatformUi ui;
     ScopedPlatformUi scoped{&ui};
@@ -228,8 +232,9 @@ TEST_P(AskUser2SyncWriteTest, OkWritesTheChoicesCancelNothing) {
     EXPECT_TRUE(api.runs[0].dialogParentIsMain);
     EXPECT_EQ(api.runs[0].title, c.upload ? QStringLiteral("K9RX V3 - Synchronization (pc->console)")
                                           : QStringLiteral("K9RX V3 - Synchronization (console->pc)"));
-    if (c.written.contains(NS_Prefs::kStageBoxSetup))
+    if (c.written.contains(NS_Prefs::kStageBoxSetup)) {
         EXPECT_EQ(api.prefs.values.value(NS_Prefs::kStageBoxSetup).toInt(), 0);
+    }
     EXPECT_TRUE(ui.boxes.empty());
 }
 
@@ -303,13 +308,30 @@ TEST_F(AskUser2SyncTest, StopAndASecondRunDuringTheFirst) {
         EXPECT_EQ(editor->progressDialog(), dialog);
         // A second run while this one goes starts nothing; the object deletes itself only later.
         editor->EX_execute();
-        dialog->cancel();
+        QPushButton* stop = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("Stop"))
+                stop = button;
+        EXPECT_NE(stop, nullptr);
+        if (stop)
+            stop->click();
         EXPECT_EQ(editor->abortWord(), 1223);
         return 0;
     };
     EXPECT_TRUE(executeAndGone());
     EXPECT_EQ(api.runs.size(), 1u);
     EXPECT_TRUE(ui.boxes.empty()) << "a stop shows nothing";
+
+    // Destroying the dialog stops the run as well.
+    make();
+    editor->setrecall_selective(1);
+    api.onRun = [&](QProgressDialog* dialog) {
+        delete dialog;
+        EXPECT_EQ(editor->abortWord(), 1223);
+        return 0;
+    };
+    EXPECT_TRUE(executeAndGone());
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(AskUser2SyncTest, ProgressFromAThreadGivesOneUpdateWithTheLastValue) {

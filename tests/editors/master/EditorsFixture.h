@@ -3,6 +3,7 @@
 // and a simulated console on the selected port pair.
 #pragma once
 
+#include "CMarshallDispatcher.h"
 #include "CUserInterfaceServer.h"
 #include "CodecAddOn.h"
 #include "ComponentFixture.h"
@@ -34,6 +35,9 @@ protected:
     };
 
     void start(Options options) {
+        // Marshalled calls (observer alerts from other threads, coalesced refreshes) need it.
+        if (!CMarshallDispatcher::instance())
+            dispatcher = std::make_unique<CMarshallDispatcher>();
         CompIMPInitialise::Options componentOptions;
         componentOptions.makePreferences = [this] {
             prefs = new componenttest::MapPrefs;
@@ -69,6 +73,8 @@ protected:
             const QUuid pair[2] = {port->plugs(false).firstKey(), port->plugs(true).firstKey()};
             port->selectPorts(pair, 0);
             console = std::make_unique<k9::console::SimulatedConsole>(system->source(0), system->destination(0));
+            // The selection and the sends-on-fader keys travel only while the selection is linked.
+            api->MAPI_xtndInterface(nullptr)->MAPI_setSelChLink(true);
         }
     }
 
@@ -83,6 +89,7 @@ protected:
         window.reset();
         console.reset();
         ComponentFixture::TearDown();
+        dispatcher.reset();
     }
 
     QWidget* open(const QUuid& clsid, int subId) {
@@ -104,6 +111,7 @@ protected:
         return waitUntil([&] { return console->value(element, param, channel) == value; });
     }
 
+    std::unique_ptr<CMarshallDispatcher> dispatcher;
     FakePlatformUi ui;
     ScopedPlatformUi scopedUi{&ui};
     IMemAPI* api = nullptr;

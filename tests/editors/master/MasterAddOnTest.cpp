@@ -131,8 +131,9 @@ TEST_P(MasterMenuTest, OnlineWordDrivesTheMenuTheDialogAndOfflineEdit) {
     EXPECT_EQ(master->GP_create(MasterAddOn::kOfflineEdit, &result), nullptr);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(api->MAPI_online(), word ^ 1u) << "bit 0 flips, bit 1 stays";
-    if (word == 2)
+    if (word == 2) {
         EXPECT_TRUE(console->waitForReceived(1)) << "going online asks the console for its state";
+    }
     master->GP_create(MasterAddOn::kOfflineEdit, nullptr);
     EXPECT_EQ(api->MAPI_online(), word);
 }

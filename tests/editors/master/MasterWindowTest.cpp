@@ -97,8 +97,9 @@ TEST_F(MasterWindowTest, FollowsTheConsolesSelectionWithNameLabelAndColour) {
         QString label;
         api->MAPI_getDisplayStringForValue(0, 23, &label, nullptr, c.number, 0, 0, 0);
         EXPECT_EQ(w->form().ch_label->text(), label);
-        if (c.number == 55)
+        if (c.number == 55) {
             EXPECT_EQ(w->form().NameEditLabel->text(), QStringLiteral("KickIn"));
+        }
     }
     // A number beyond the names keeps the label's text.
     const QString kept = w->form().NameEditLabel->text();
@@ -352,7 +353,8 @@ TEST_F(MasterWindowTest, FaderFlipFromTheConsoleOpensSendsOnFader) {
     MasterIEditorExtensions* w = openMaster();
     ASSERT_NE(w, nullptr);
     QWidget* sendsWindow = nullptr;
-    EXPECT_NE(server->CS_isEditorOpened(SendsOnFaderAddOn::classId(), 1, &sendsWindow), 0);
+    server->CS_isEditorOpened(SendsOnFaderAddOn::classId(), 1, &sendsWindow);
+    EXPECT_EQ(sendsWindow, nullptr);
     console->sendParamChange(kKeySelect, param::kBackupKeySelect::kKeySelectFaderFlip, 0, 1);
     EXPECT_TRUE(waitUntil([&] {
         return server->CS_isEditorOpened(SendsOnFaderAddOn::classId(), 1, &sendsWindow) == 0 && sendsWindow;

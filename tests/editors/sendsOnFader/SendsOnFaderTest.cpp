@@ -1,5 +1,6 @@
 // The Sends On Fader window over the real memory interface and a simulated console.
 #include "ButtonEventFilter.h"
+#include "CSimpleNotifier.h"
 #include "EditorsFixture.h"
 #include "ImageStripButton.h"
 #include "PixmapUtilities.h"
@@ -58,7 +59,7 @@ protected:
     }
     void pair(bool isMix, int first, int value) {
         const short element = isMix ? elem::kMixPair : elem::kMatrixPair;
-        const short param = isMix ? param::kMixPair::kPair : param::kMatrixPair::kPair;
+        const short param = static_cast<short>(isMix ? int(param::kMixPair::kPair) : int(param::kMatrixPair::kPair));
         set(element, param, static_cast<short>(first), value);
         set(element, param, static_cast<short>(first + 1), value);
     }
@@ -121,18 +122,22 @@ TEST_P(SendsOnFaderEdgeTest, ShowsTheMemoryState) {
     name(true, 5, QStringLiteral("KEYS"));
     name(true, 2, QStringLiteral("MON3"));
     name(true, 3, QStringLiteral("MON4"));
+    name(true, 12, QString());
+    name(true, 13, QString());
+    name(false, 2, QString());
     set(kKeySelect, kKind, 0, c.kind);
     set(kKeySelect, kMix, 0, c.mix);
     set(kKeySelect, kMatrix, 0, c.matrix);
     set(kKeySelect, kMode, 0, c.mode);
     SendsOnFaderIEditorExtensions* w = openSends();
     ASSERT_NE(w, nullptr);
-    if (c.pairedFirst >= 0) {
-        pair(true, c.pairedFirst, 1);
-        QCoreApplication::processEvents();
-    }
     ImageStripButton* b = w->button(c.isMix, c.index);
     ImageStripButton* partner = w->button(c.isMix, c.index + 1);
+    if (c.pairedFirst >= 0) {
+        pair(true, c.pairedFirst, 1);
+        // Pair changes reach the window through the memory's background task.
+        EXPECT_TRUE(waitUntil([&] { return b->width() == c.width && partner->isHidden() == c.partnerHidden; }));
+    }
     EXPECT_EQ(b->width(), c.width) << c.what;
     EXPECT_TRUE(showsImage(b, QString::fromLatin1(c.image))) << c.what;
     EXPECT_EQ(caption(b), QString::fromLatin1(c.caption)) << c.what;
@@ -170,7 +175,10 @@ TEST_F(SendsOnFaderTest, UnpairingAndOutOfRangeValues) {
     ASSERT_NE(w, nullptr);
     pair(true, 4, 0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->mixButton(4)->width(), 64);
+    ASSERT_EQ(get(elem::kMixPair, param::kMixPair::kPair, 4), 0);
+    ASSERT_EQ(get(elem::kMixPair, param::kMixPair::kPair, 5), 0);
+    // Pair changes reach the window through the memory's background task.
+    EXPECT_TRUE(waitUntil([&] { return w->mixButton(4)->width() == 64 && !w->mixButton(5)->isHidden(); }));
     EXPECT_EQ(w->mixButton(5)->width(), 64);
     EXPECT_FALSE(w->mixButton(5)->isHidden());
     EXPECT_EQ(caption(w->mixButton(4)), QStringLiteral("DRUMS"));
@@ -185,8 +193,7 @@ TEST_F(SendsOnFaderTest, UnpairingAndOutOfRangeValues) {
         EXPECT_FALSE(w->mixButton(i)->isChecked()) << i;
     // A pair value outside 0 and 1 changes nothing.
     const QString before = caption(w->mixButton(4));
-    set(elem::kMixPair, param::kMixPair::kPair, 4, 5);
-    QCoreApplication::processEvents();
+    emit w->pairNotifier(true, 4)->valueChanged(5);
     EXPECT_EQ(caption(w->mixButton(4)), before);
     EXPECT_EQ(w->mixButton(4)->width(), 64);
 }
@@ -254,12 +261,11 @@ TEST_F(SendsOnFaderTest, ManyPairAndNameChangesLeaveOneCaptionFilterPerButton) {
     SendsOnFaderIEditorExtensions* w = openSends();
     ASSERT_NE(w, nullptr);
     for (int i = 0; i < 500; ++i) {
-        pair(true, 2 * (i % 8), i % 2);
+        pair(true, 2 * (i % 8), (i / 8) % 2);
         name(false, i % 8, QStringLiteral("M%1").arg(i));
     }
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(waitUntil([&] { return caption(w->matrixButton(3)) == QStringLiteral("M499"); }));
     EXPECT_EQ(w->captionFilterCount(), 24);
-    EXPECT_EQ(caption(w->matrixButton(3)), QStringLiteral("M499"));
 }
 
 } // namespace
