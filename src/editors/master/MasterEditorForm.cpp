@@ -89,8 +89,9 @@ void MasterEditorForm::setupUi(QWidget* window) {
     ch_name->setFrame(false);
     ch_name->setAlignment(Qt::AlignCenter);
     whiteText(ch_name);
+    // The select strip is drawn with on, off and pressed frames.
     channelSelectPopup = button(chselFrame, "channelSelectPopup", QRect(58, 62, 24, 11),
-                                ":/img/k9rx_mstr_btn_select.png", 2);
+                                ":/img/k9rx_mstr_btn_select.png", 3);
     channelSelectPopup->setFont(font("Dewarden Dot Font 1", 8));
 
     syncFrame = area(window, "syncFrame", QRect(0, 92, 140, 40), ":/img/k9rx_mstr_sync_bak.png");

@@ -383,6 +383,12 @@ TEST_P(MasterShotTest, PicturesOfTheMasterWindowAndTheReSynchronizeForm) {
     if (model != 1)
         return;
     api->MAPI_setOnline(3);
+    // The preferences' defaults, on the model with a stage box.
+    for (auto [number, value] : {std::pair<int, int>{NS_Prefs::kFastSyncAllowed, 1}, {NS_Prefs::kFastSyncChosen, 1},
+                                 {NS_Prefs::kSyncAllLibraries, 1}, {NS_Prefs::kSyncDirection, 0},
+                                 {NS_Prefs::kStageBoxSetup, 1}})
+        prefs->setProperty(number, value);
+    api->MAPI_xtndInterface(nullptr)->MAPI_setModelType(2);
     QWidget* dialog = master->GP_create(MasterAddOn::kReSynchronize, nullptr);
     ASSERT_NE(dialog, nullptr);
     dynamic_cast<IEditorExtensions*>(dialog)->EX_postInitialize(api);
