@@ -8,14 +8,16 @@
 #include "IEditorExtensions.h"
 #include "IMemAPI.h"
 #include "IPrefsQuery.h"
-#include "ImageStateDisplay.h"
-#include "ImageStripButton.h"
+#include "CNameEditor.h"
+#include "COnOffButton.h"
+#include "CPopup.h"
 #include "MasterAddOn.h"
 #include "MasterChannelNumbers.h"
 #include "MemIds.h"
 #include "PixmapUtilities.h"
 #include "PlatformUi.h"
 #include "PreferenceIds.h"
+#include "StateDisplayWidget.h"
 #include "TMarshallEvent.h"
 #include "TNameObserver.h"
 
@@ -30,8 +32,6 @@ namespace {
 const char kSelectedChannel[] = "00kBackupKeySelect/kKeySelectSelCh";
 const char kChannelName[] = "FEkNameInputChannel/kNameShort1;10FEkNameMixModule/kNameShort1;"
                             "08FEkNameMatrixModule/kNameShort1;03FEkNameStereoOutModule/kNameShort1";
-const char kChannelIcon[] = "FEkIconInputChannel/kIconID;10FEkIconMixChannel/kIconID;"
-                            "08FEkIconMatrixChannel/kIconID;03FEkIconStereoChannel/kIconID";
 const char kCurrentScene[] = "00kBackupLibrary/kLibLast";
 const char kFaderFlip[] = "00kBackupKeySelect/kKeySelectFaderFlip";
 const char* const kEditFlags[] = {"00kBackupLibrary/kLibEditFlag", "01kBackupLibrary/kLibEditFlag",
@@ -41,8 +41,8 @@ const short kEditFlagChannels[] = {0, 1, 2, 11};
 constexpr int kSceneLibrary = 0;
 constexpr int kChannelLabelTable = 23;
 constexpr int kNameWords = 2;
-constexpr int kIconWidth = 89;
-constexpr int kIconHeight = 49;
+constexpr int kFirst48Channel = 32;
+constexpr int kLast48Channel = 47;
 constexpr unsigned kConsoleAnswersBit = 2;
 constexpr unsigned kOnlineWord = 3;
 const QColor kInputNameBackground(20, 64, 112);
@@ -82,7 +82,11 @@ void MasterEditor::init() {
     setPalette(palette);
     setAutoFillBackground(true);
 
-    connect(m_ui.ch_name, &QLineEdit::textChanged, m_ui.NameEditLabel, &QLabel::setText);
+    connect(m_ui.ch_name, &CNameEditor::hideEdit, m_ui.NameEditLabel, &QWidget::show);
+    connect(m_ui.ch_name, &CNameEditor::setLabel, m_ui.NameEditLabel, &QLabel::setText);
+    connect(m_ui.ch_icon_popup, QOverload<int>::of(&CPopup::selectionChanged), this, &MasterEditor::updateIcon);
+    connect(m_ui.ch_icon_popup, &CPopup::labelEdit, m_ui.ch_name, &CNameEditor::focusIn);
+    connect(m_ui.ch_icon_popup, &CPopup::hideLabel, m_ui.NameEditLabel, &QWidget::hide);
     connect(m_ui.resync_btn, &QAbstractButton::clicked, this, &MasterEditor::doReSync);
     connect(m_ui.online_offline_btn, &QAbstractButton::clicked, this, &MasterEditor::doOnline);
     connect(m_ui.scene_store_btn, &QAbstractButton::clicked, this, &MasterEditor::doStoreScene);
@@ -95,7 +99,6 @@ void MasterEditor::init() {
     connect(m_ui.mix_btn, &QAbstractButton::clicked, this, &MasterEditor::openLayerMix);
     connect(m_ui.mtrix_btn, &QAbstractButton::clicked, this, &MasterEditor::openLayerMatrix);
     connect(m_ui.dca_btn, &QAbstractButton::clicked, this, &MasterEditor::openLayerDca);
-    connect(m_ui.sends_on_fader_btn, &QAbstractButton::clicked, this, &MasterEditor::writeSendsOnFader);
 }
 
 bool MasterEditor::getEachCh(int& element, int& channel) {
@@ -124,12 +127,10 @@ void MasterEditor::postInitialize(int) {
     m_channelProxy->setLoop(true);
     connect(m_ui.ch_prev_btn, &QAbstractButton::pressed, m_channelProxy, &CValueRangeProxy::decValue);
     connect(m_ui.ch_next_btn, &QAbstractButton::pressed, m_channelProxy, &CValueRangeProxy::incValue);
+    connect(m_ui.channelSelectPopup, &CPopup::rawSelectionChanged, m_channelProxy, &CSimpleNotifier::setValue);
+    connect(m_channelProxy, &CSimpleNotifier::valueChanged, m_ui.channelSelectPopup, &CPopup::setRawSelection);
 
     TNameObserver::CreateAndConnect(m_ui.ch_name, QString::fromLatin1(kChannelName), true, kNameWords, false);
-    // Rebound with the channel area, so it always reads the selected channel's icon.
-    m_iconNotifier = new CSimpleNotifier(m_ui.chselFrame, QStringLiteral("ch_icon"));
-    m_iconNotifier->setNamedAddress(QString::fromLatin1(kChannelIcon));
-    connect(m_iconNotifier, &CSimpleNotifier::valueChanged, this, &MasterEditor::updateIcon);
 
     m_sceneProxy = static_cast<CValueRangeProxy*>(CSimpleNotifier::Create(
         *api, this, QString::fromLatin1(kCurrentScene), 0, nullptr, new CValueRangeProxy(this)));
@@ -209,11 +210,10 @@ void MasterEditor::perform_channelChange() {
 }
 
 void MasterEditor::updateIcon(int) {
-    const int selection = m_iconNotifier ? m_iconNotifier->getValue() : 0;
+    const int selection = m_ui.ch_icon_popup->currentSelection();
     const int number = m_channelProxy ? m_channelProxy->getValue() : 0;
     m_iconIndex = selection * 2 + (number >= NS_MasterChannelNumbers::kFirstOutputNumber ? 1 : 0);
-    const QPixmap strip = NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_mstr_icon.png"));
-    m_ui.ch_icon_popup->setPixmap(strip.copy(m_iconIndex * kIconWidth, 0, kIconWidth, kIconHeight));
+    m_ui.ch_icon_popup->setCurrentImage(m_iconIndex);
     m_ui.ch_icon_popup->repaint();
     m_ui.ch_label->repaint();
     m_ui.NameEditLabel->repaint();
@@ -227,10 +227,20 @@ void MasterEditor::createChScreen() {
                                            wide ? QStringLiteral(":/img/k9rx_mstr_control_bak.png")
                                                 : QStringLiteral(":/img/k9rx_mstr_control_bak_32.png"))));
     m_ui.nvkeyFrame->setPalette(palette);
+    // The model does not change while the window is open; the entries go once, not at every refresh,
+    // which would take further entries each time.
+    if (!wide && !m_gridTrimmed) {
+        m_ui.channelSelectPopup->removeMenuRange(kFirst48Channel, kLast48Channel);
+        m_gridTrimmed = true;
+    }
     m_channelGroups = wide ? tr("48;8;16;8;3") : tr("32;8;16;8;3");
+    m_ui.channelSelectPopup->setGroupOverride(m_channelGroups);
 }
 
-void MasterEditor::cancelPopups() {}
+void MasterEditor::cancelPopups() {
+    for (CPopup* popup : findChildren<CPopup*>())
+        popup->cancel();
+}
 
 // ---- online switch and re-synchronisation ----
 
@@ -437,15 +447,6 @@ void MasterEditor::openSendsOnFader() {
 }
 
 void MasterEditor::handle_sendsOnFaderChanged(int v) {
-    m_ui.sends_on_fader_btn->setChecked(v == 1);
     if (v == 1)
         openSendsOnFader();
-}
-
-void MasterEditor::writeSendsOnFader(bool on) {
-    IMemAPI* api = memapi();
-    if (!api)
-        return;
-    api->MAPI_setIndParam(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectFaderFlip, 0, on ? 1 : 0,
-                          api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);
 }

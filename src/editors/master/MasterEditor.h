@@ -83,14 +83,13 @@ private:
     // Asks the question of a recall or store when the preference asks for it; true to go on.
     bool confirmed(int preference, const char* question, int scene);
     void openEditor(const QUuid& clsid, int subId);
-    void writeSendsOnFader(bool on);
     QObject* sceneEntry(int number) const;
 
     MasterEditorForm m_ui;
     int m_pendingRefreshes = 0;
     CValueRangeProxy* m_channelProxy = nullptr;
     CValueRangeProxy* m_sceneProxy = nullptr;
-    CSimpleNotifier* m_iconNotifier = nullptr;
+    bool m_gridTrimmed = false;
     int m_selectedScene = 0;
     int m_rememberedScene = 0;
     int m_channelRefreshes = 0;

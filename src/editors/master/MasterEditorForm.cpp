@@ -1,13 +1,14 @@
 #include "MasterEditorForm.h"
 
 #include "CLabelDisplay.h"
-#include "ImageStateDisplay.h"
-#include "ImageStripButton.h"
+#include "CNameEditor.h"
+#include "COnOffButton.h"
+#include "CPopup.h"
 #include "PixmapUtilities.h"
+#include "StateDisplayWidget.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPalette>
 
 namespace {
@@ -26,15 +27,25 @@ QFrame* area(QWidget* parent, const char* name, const QRect& geometry, const cha
     return frame;
 }
 
-ImageStripButton* button(QWidget* parent, const char* name, const QRect& geometry, const char* image,
-                         int frames, bool checkable = false, bool autoRepeat = false) {
-    auto* b = new ImageStripButton(parent, QString::fromLatin1(name));
+template <class Button = COnOffButton>
+Button* button(QWidget* parent, const char* name, const QRect& geometry, const char* image, int frames,
+               bool checkable = false, bool autoRepeat = false) {
+    auto* b = new Button(parent, name);
     b->setCombinedImage(NS_Utilities::loadPixmap(QString::fromLatin1(image)));
     b->setnSubImages(frames);
     b->setCheckable(checkable);
     b->setAutoRepeat(autoRepeat);
+    b->setFocusPolicy(Qt::ClickFocus);
     b->setGeometry(geometry);
     return b;
+}
+
+StateDisplayWidget* state(QWidget* parent, const char* name, const QRect& geometry, const char* image, int frames) {
+    auto* display = new StateDisplayWidget(parent, name);
+    display->setCombinedImage(NS_Utilities::loadPixmap(QString::fromLatin1(image)));
+    display->setnSubImages(frames);
+    display->setGeometry(geometry);
+    return display;
 }
 
 void whiteText(QWidget* widget) {
@@ -65,10 +76,17 @@ void MasterEditorForm::setupUi(QWidget* window) {
                          false, true);
     ch_next_btn = button(chselFrame, "ch_next_btn", QRect(119, 18, 16, 20),
                          ":/img/k9rx_mstr_btn_right_arrow.png", 2, false, true);
-    ch_icon_popup = new QLabel(chselFrame);
-    ch_icon_popup->setObjectName(QStringLiteral("ch_icon_popup"));
-    ch_icon_popup->setGeometry(25, 4, 89, 49);
+    ch_icon_popup = button<CPopup>(chselFrame, "ch_icon_popup", QRect(25, 4, 89, 49), ":/img/k9rx_mstr_icon.png", 1);
+    ch_icon_popup->setnImageCategories(kIconCategories);
     ch_icon_popup->setMinimumSize(89, 49);
+    ch_icon_popup->setLabelSize(QSize(65, 16));
+    ch_icon_popup->setTableId(1010);
+    ch_icon_popup->setGroupOverride(QStringLiteral("8;8;8;8;8"));
+    ch_icon_popup->setLabelContains(nameLabelArea());
+    ch_icon_popup->rightButtonOnly = true;
+    ch_icon_popup->setButtonTextColor(kWhite);
+    ch_icon_popup->setNamedAddress(QStringLiteral("FEkIconInputChannel/kIconID;10FEkIconMixChannel/kIconID;"
+                                                  "08FEkIconMatrixChannel/kIconID;03FEkIconStereoChannel/kIconID"));
     ch_label = new QLabel(ch_icon_popup);
     ch_label->setObjectName(QStringLiteral("ch_label"));
     ch_label->setGeometry(0, 2, 89, 22);
@@ -81,8 +99,8 @@ void MasterEditorForm::setupUi(QWidget* window) {
     NameEditLabel->setAlignment(Qt::AlignCenter);
     NameEditLabel->setFont(font("Dewarden Dot Font 3", 8));
     whiteText(NameEditLabel);
-    ch_name = new QLineEdit(ch_icon_popup);
-    ch_name->setObjectName(QStringLiteral("ch_name"));
+    ch_name = new CNameEditor(ch_icon_popup, "ch_name");
+    ch_name->hideAfterEdit = true;
     ch_name->setGeometry(nameLabelArea());
     ch_name->setFont(font("Dewarden Dot Font 3", 8));
     ch_name->setMaxLength(8);
@@ -90,9 +108,12 @@ void MasterEditorForm::setupUi(QWidget* window) {
     ch_name->setAlignment(Qt::AlignCenter);
     whiteText(ch_name);
     // The select strip is drawn with on, off and pressed frames.
-    channelSelectPopup = button(chselFrame, "channelSelectPopup", QRect(58, 62, 24, 11),
-                                ":/img/k9rx_mstr_btn_select.png", 3);
+    channelSelectPopup = button<CPopup>(chselFrame, "channelSelectPopup", QRect(58, 62, 24, 11),
+                                        ":/img/k9rx_mstr_btn_select.png", 3);
     channelSelectPopup->setFont(font("Dewarden Dot Font 1", 8));
+    channelSelectPopup->setColumnsCount(8);
+    channelSelectPopup->setLabelSize(QSize(50, 16));
+    channelSelectPopup->setTableId(23);
 
     syncFrame = area(window, "syncFrame", QRect(0, 92, 140, 40), ":/img/k9rx_mstr_sync_bak.png");
     resync_btn = button(syncFrame, "resync_btn", QRect(8, 10, 60, 20), ":/img/k9rx_mstr_btn_resync.png", 2);
@@ -114,14 +135,8 @@ void MasterEditorForm::setupUi(QWidget* window) {
     scene_name->setFont(font("Dewarden Dot Font 1", 8));
     scene_name->setAlignment(Qt::AlignCenter);
     whiteText(scene_name);
-    scene_lock_state = new ImageStateDisplay(sceneFrame, QStringLiteral("scene_lock_state"));
-    scene_lock_state->setCombinedImage(NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_mstr_btn_rock.png")));
-    scene_lock_state->setnSubImages(3);
-    scene_lock_state->setGeometry(46, 62, 20, 16);
-    scene_edit_state = new ImageStateDisplay(sceneFrame, QStringLiteral("scene_edit_state"));
-    scene_edit_state->setCombinedImage(NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_mstr_btn_edit.png")));
-    scene_edit_state->setnSubImages(2);
-    scene_edit_state->setGeometry(74, 62, 20, 16);
+    scene_lock_state = state(sceneFrame, "scene_lock_state", QRect(46, 62, 20, 16), ":/img/k9rx_mstr_btn_rock.png", 3);
+    scene_edit_state = state(sceneFrame, "scene_edit_state", QRect(74, 62, 20, 16), ":/img/k9rx_mstr_btn_edit.png", 2);
     scene_store_btn = button(sceneFrame, "scene_store_btn", QRect(8, 86, 60, 20), ":/img/k9rx_mstr_btn_store.png", 2);
     scene_recall_btn = button(sceneFrame, "scene_recall_btn", QRect(72, 86, 60, 20),
                               ":/img/k9rx_mstr_btn_recall.png", 2);
@@ -141,4 +156,11 @@ void MasterEditorForm::setupUi(QWidget* window) {
     sends_on_fader_btn = button(window, "sends_on_fader_btn", QRect(12, 380, 115, 16),
                                 ":/img/k9rx_mstr_btn_sendon.png", 3, true);
     sends_on_fader_btn->setFixedSize(115, 16);
+    sends_on_fader_btn->setUndoEnable(false);
+    sends_on_fader_btn->setNamedAddress(QStringLiteral("00kBackupKeySelect/kKeySelectFaderFlip"));
+
+    for (COnOffButton* b : window->findChildren<COnOffButton*>())
+        b->polish();
+    for (StateDisplayWidget* display : window->findChildren<StateDisplayWidget*>())
+        display->polish();
 }

@@ -5,13 +5,13 @@
 #include <QRect>
 
 class CLabelDisplay;
-class ImageStateDisplay;
-class ImageStripButton;
-class QAbstractButton;
+class CNameEditor;
+class COnOffButton;
+class CPopup;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QWidget;
+class StateDisplayWidget;
 
 class MasterEditorForm {
 public:
@@ -22,40 +22,42 @@ public:
 
     // channel
     QFrame* chselFrame = nullptr;
-    ImageStripButton* ch_prev_btn = nullptr;
-    ImageStripButton* ch_next_btn = nullptr;
-    QLabel* ch_icon_popup = nullptr;
+    COnOffButton* ch_prev_btn = nullptr;
+    COnOffButton* ch_next_btn = nullptr;
+    CPopup* ch_icon_popup = nullptr;
     QLabel* NameEditLabel = nullptr;
-    QLineEdit* ch_name = nullptr;
+    CNameEditor* ch_name = nullptr;
     QLabel* ch_label = nullptr;
-    ImageStripButton* channelSelectPopup = nullptr;
+    CPopup* channelSelectPopup = nullptr;
     // synchronisation
     QFrame* syncFrame = nullptr;
-    ImageStripButton* resync_btn = nullptr;
-    ImageStripButton* online_offline_btn = nullptr;
+    COnOffButton* resync_btn = nullptr;
+    COnOffButton* online_offline_btn = nullptr;
     // scene memory
     QFrame* sceneFrame = nullptr;
-    ImageStateDisplay* scene_lock_state = nullptr;
-    ImageStateDisplay* scene_edit_state = nullptr;
+    StateDisplayWidget* scene_lock_state = nullptr;
+    StateDisplayWidget* scene_edit_state = nullptr;
     CLabelDisplay* scene_name = nullptr;
     CLabelDisplay* scene_label = nullptr;
-    ImageStripButton* scene_store_btn = nullptr;
-    ImageStripButton* scene_prev_btn = nullptr;
-    ImageStripButton* scene_recall_btn = nullptr;
-    ImageStripButton* scene_next_btn = nullptr;
+    COnOffButton* scene_store_btn = nullptr;
+    COnOffButton* scene_prev_btn = nullptr;
+    COnOffButton* scene_recall_btn = nullptr;
+    COnOffButton* scene_next_btn = nullptr;
     // overview windows
     QFrame* nvkeyFrame = nullptr;
-    ImageStripButton* ch1_16_btn = nullptr;
-    ImageStripButton* ch17_32_btn = nullptr;
-    ImageStripButton* ch33_48_btn = nullptr;
-    ImageStripButton* stin_btn = nullptr;
-    ImageStripButton* stereo_btn = nullptr;
-    ImageStripButton* mix_btn = nullptr;
-    ImageStripButton* mtrix_btn = nullptr;
-    ImageStripButton* dca_btn = nullptr;
+    COnOffButton* ch1_16_btn = nullptr;
+    COnOffButton* ch17_32_btn = nullptr;
+    COnOffButton* ch33_48_btn = nullptr;
+    COnOffButton* stin_btn = nullptr;
+    COnOffButton* stereo_btn = nullptr;
+    COnOffButton* mix_btn = nullptr;
+    COnOffButton* mtrix_btn = nullptr;
+    COnOffButton* dca_btn = nullptr;
     // window
-    ImageStripButton* sends_on_fader_btn = nullptr;
+    COnOffButton* sends_on_fader_btn = nullptr;
 
     // Where the name label sits inside the icon pop-up: a press there edits the name.
     static QRect nameLabelArea();
+
+    static constexpr int kIconCategories = 80;
 };

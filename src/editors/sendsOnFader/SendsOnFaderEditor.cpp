@@ -3,12 +3,12 @@
 #include "ButtonEventFilter.h"
 #include "CSimpleNotifier.h"
 #include "IMemAPI.h"
-#include "ImageStripButton.h"
+#include "CNameEditor.h"
+#include "COnOffButton.h"
 #include "MemIds.h"
 #include "PixmapUtilities.h"
 #include "TNameObserver.h"
 
-#include <QLineEdit>
 #include <QPalette>
 
 namespace {
@@ -44,13 +44,15 @@ void SendsOnFaderEditor::buildButtons() {
     for (int group = 0; group < 2; ++group) {
         const bool isMix = group == 0;
         for (int i = 0; i < count(isMix); ++i) {
-            auto* b = new ImageStripButton(this, QStringLiteral("%1%2btn").arg(isMix ? "mix" : "matrix").arg(i + 1));
+            const QByteArray name = QStringLiteral("%1%2btn").arg(isMix ? "mix" : "matrix").arg(i + 1).toLatin1();
+            auto* b = new COnOffButton(this, name.constData());
             b->setCheckable(true);
             b->setFocusPolicy(Qt::NoFocus);
             b->setCombinedImage(off);
             b->setnSubImages(kFrames);
             b->setGeometry(i % 2 == 0 ? kLeftX : kRightX, (isMix ? kMixTop : kMatrixTop) + kRowStep * (i / 2),
                            kButtonWidth, kButtonHeight);
+            b->polish();
             if (isMix)
                 m_mixButtons[i] = b;
             else
@@ -63,10 +65,10 @@ void SendsOnFaderEditor::init() {
     m_busy = false;
     setWindowTitle(tr("Sends On Fader"));
     setFixedSize(kWidth, kHeight);
-    for (ImageStripButton* b : m_mixButtons)
+    for (COnOffButton* b : m_mixButtons)
         connect(b, &QAbstractButton::clicked, this, &SendsOnFaderEditor::mixButtonClicked);
     // A matrix is chosen on the press, a mix on the release.
-    for (ImageStripButton* b : m_matrixButtons)
+    for (COnOffButton* b : m_matrixButtons)
         connect(b, &QAbstractButton::pressed, this, &SendsOnFaderEditor::matrixButtonClicked);
     QPalette palette = this->palette();
     const QBrush background(NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_sends_bak.png")));
@@ -86,13 +88,13 @@ QString SendsOnFaderEditor::imageFor(bool on, bool paired, int index) {
 
 // ---- look-ups ----
 
-ImageStripButton* SendsOnFaderEditor::mixButton(int index) const {
+COnOffButton* SendsOnFaderEditor::mixButton(int index) const {
     return index >= 0 && index < kMixes ? m_mixButtons[index] : nullptr;
 }
-ImageStripButton* SendsOnFaderEditor::matrixButton(int index) const {
+COnOffButton* SendsOnFaderEditor::matrixButton(int index) const {
     return index >= 0 && index < kMatrices ? m_matrixButtons[index] : nullptr;
 }
-ImageStripButton* SendsOnFaderEditor::button(bool isMix, int index) const {
+COnOffButton* SendsOnFaderEditor::button(bool isMix, int index) const {
     return isMix ? mixButton(index) : matrixButton(index);
 }
 int SendsOnFaderEditor::mixButtonIndex(const QObject* b) const {
@@ -107,13 +109,13 @@ int SendsOnFaderEditor::matrixButtonIndex(const QObject* b) const {
             return i;
     return -1;
 }
-QLineEdit* SendsOnFaderEditor::mixNameEditor(int index) const {
+CNameEditor* SendsOnFaderEditor::mixNameEditor(int index) const {
     return index >= 0 && index < kMixes ? m_mixNameEditors[index] : nullptr;
 }
-QLineEdit* SendsOnFaderEditor::matrixNameEditor(int index) const {
+CNameEditor* SendsOnFaderEditor::matrixNameEditor(int index) const {
     return index >= 0 && index < kMatrices ? m_matrixNameEditors[index] : nullptr;
 }
-QLineEdit* SendsOnFaderEditor::nameEditor(bool isMix, int index) const {
+CNameEditor* SendsOnFaderEditor::nameEditor(bool isMix, int index) const {
     return isMix ? mixNameEditor(index) : matrixNameEditor(index);
 }
 int SendsOnFaderEditor::mixNameEditorIndex(const QObject* editor) const {
@@ -191,7 +193,7 @@ void SendsOnFaderEditor::postInitialize(int) {
             const QString pair = QString::asprintf(isMix ? "%02xkMixPair/kPair" : "%02xkMatrixPair/kPair", i);
             CSimpleNotifier* notifier = CSimpleNotifier::Create(
                 *api, this, pair, -1, isMix ? SLOT(mixPairChanged(int)) : SLOT(matrixPairChanged(int)));
-            auto* editor = new QLineEdit(button(isMix, i));
+            auto* editor = new CNameEditor(button(isMix, i));
             editor->hide();
             const QString name =
                 QString::asprintf(isMix ? "%02xkNameMixModule/kNameShort1" : "%02xkNameMatrixModule/kNameShort1", i);
@@ -200,12 +202,12 @@ void SendsOnFaderEditor::postInitialize(int) {
                 m_mixPairNotifiers[i] = notifier;
                 m_mixNameEditors[i] = editor;
                 m_mixNameObservers[i] = observer;
-                connect(editor, &QLineEdit::textChanged, this, &SendsOnFaderEditor::mixNameChanged);
+                connect(editor, &CNameEditor::textChanged, this, &SendsOnFaderEditor::mixNameChanged);
             } else {
                 m_matrixPairNotifiers[i] = notifier;
                 m_matrixNameEditors[i] = editor;
                 m_matrixNameObservers[i] = observer;
-                connect(editor, &QLineEdit::textChanged, this, &SendsOnFaderEditor::matrixNameChanged);
+                connect(editor, &CNameEditor::textChanged, this, &SendsOnFaderEditor::matrixNameChanged);
             }
         }
     }
@@ -231,12 +233,14 @@ void SendsOnFaderEditor::sendsOnFaderOnOffChanged(int v) {
 }
 
 void SendsOnFaderEditor::updateButton(bool isMix, int index, bool on) {
-    ImageStripButton* b = button(isMix, index);
+    COnOffButton* b = button(isMix, index);
     if (!memapi() || !b)
         return;
     const QPixmap image = NS_Utilities::loadPixmap(imageFor(on, paired(isMix, index), index));
     b->setCombinedImage(image);
     b->setnSubImages(kFrames);
+    b->reloadImage(true);
+    b->updateErasePixmap();
     const QSize size(image.isNull() ? kButtonWidth : image.width(), b->height());
     b->setMinimumSize(size);
     b->setMaximumSize(size);
@@ -264,7 +268,7 @@ void SendsOnFaderEditor::processSelEncChanged(bool isMix, int enc) {
                 continue;
             button(isMix, i)->setChecked(true);
             if (paired(isMix, enc))
-                if (ImageStripButton* partner = button(isMix, enc % 2 == 0 ? enc + 1 : enc - 1))
+                if (COnOffButton* partner = button(isMix, enc % 2 == 0 ? enc + 1 : enc - 1))
                     partner->setChecked(true);
         } else {
             // A selection outside the group checks nothing.
@@ -284,7 +288,7 @@ void SendsOnFaderEditor::processFaderFlipSelChanged(bool isMix) {
         return;
     const int selection = read(isMix ? param::kBackupKeySelect::kKeySelectEncMix
                                      : param::kBackupKeySelect::kKeySelectEncMatrix);
-    ImageStripButton* selected = button(isMix, selection);
+    COnOffButton* selected = button(isMix, selection);
     if (!selected)
         return;
     selected->setChecked(true);
@@ -340,7 +344,7 @@ void SendsOnFaderEditor::processPairChanged(bool isMix, int isPaired) {
         read(isMix ? param::kBackupKeySelect::kKeySelectEncMix : param::kBackupKeySelect::kKeySelectEncMatrix);
     const bool active = read(param::kBackupKeySelect::kKeySelectFaderFlipSel) == (isMix ? 0 : 1);
     updateButton(isMix, index, on);
-    ImageStripButton* b = button(isMix, index);
+    COnOffButton* b = button(isMix, index);
     QString caption;
     if (isPaired == 0) {
         caption = busName(isMix, index);
@@ -380,7 +384,7 @@ void SendsOnFaderEditor::processNameChanged(bool isMix, QString) {
 }
 
 void SendsOnFaderEditor::installCaption(bool isMix, int index, const QString& caption) {
-    ImageStripButton* b = button(isMix, index);
+    COnOffButton* b = button(isMix, index);
     if (!b)
         return;
     // The filter it replaces goes at once: a burst of name changes leaves one filter per button.

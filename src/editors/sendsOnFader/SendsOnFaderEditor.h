@@ -11,11 +11,11 @@
 #include <array>
 
 class ButtonEventFilter;
+class CNameEditor;
+class COnOffButton;
 class CSimpleNotifier;
 class IMemAPI;
-class ImageStripButton;
 class QAbstractButton;
-class QLineEdit;
 class TNameObserver;
 
 class SendsOnFaderEditor : public QWidget {
@@ -34,14 +34,14 @@ public:
     virtual IMemAPI* memapi() const { return nullptr; }
     virtual void updateButton(bool isMix, int index, bool on);
 
-    ImageStripButton* mixButton(int index) const;
-    ImageStripButton* matrixButton(int index) const;
-    ImageStripButton* button(bool isMix, int index) const;
+    COnOffButton* mixButton(int index) const;
+    COnOffButton* matrixButton(int index) const;
+    COnOffButton* button(bool isMix, int index) const;
     int mixButtonIndex(const QObject* button) const;
     int matrixButtonIndex(const QObject* button) const;
-    QLineEdit* mixNameEditor(int index) const;
-    QLineEdit* matrixNameEditor(int index) const;
-    QLineEdit* nameEditor(bool isMix, int index) const;
+    CNameEditor* mixNameEditor(int index) const;
+    CNameEditor* matrixNameEditor(int index) const;
+    CNameEditor* nameEditor(bool isMix, int index) const;
     int mixNameEditorIndex(const QObject* editor) const;
     int matrixNameEditorIndex(const QObject* editor) const;
     int nameEditorIndex(bool isMix, const QObject* editor) const;
@@ -86,13 +86,13 @@ private:
     QString busName(bool isMix, int index) const;
     void installCaption(bool isMix, int index, const QString& caption);
 
-    std::array<ImageStripButton*, kMixes> m_mixButtons{};
-    std::array<ImageStripButton*, kMatrices> m_matrixButtons{};
+    std::array<COnOffButton*, kMixes> m_mixButtons{};
+    std::array<COnOffButton*, kMatrices> m_matrixButtons{};
     QMap<const QAbstractButton*, ButtonEventFilter*> m_filters;
     std::array<TNameObserver*, kMixes> m_mixNameObservers{};
     std::array<TNameObserver*, kMatrices> m_matrixNameObservers{};
-    std::array<QLineEdit*, kMixes> m_mixNameEditors{};
-    std::array<QLineEdit*, kMatrices> m_matrixNameEditors{};
+    std::array<CNameEditor*, kMixes> m_mixNameEditors{};
+    std::array<CNameEditor*, kMatrices> m_matrixNameEditors{};
     std::array<CSimpleNotifier*, kMixes> m_mixPairNotifiers{};
     std::array<CSimpleNotifier*, kMatrices> m_matrixPairNotifiers{};
     bool m_busy = false;

@@ -4,8 +4,10 @@
 #include "CLabelDisplay.h"
 #include "CValueRangeProxy.h"
 #include "EditorsFixture.h"
-#include "ImageStateDisplay.h"
-#include "ImageStripButton.h"
+#include "CNameEditor.h"
+#include "COnOffButton.h"
+#include "CPopup.h"
+#include "StateDisplayWidget.h"
 #include "MasterIEditorExtensions.h"
 #include "PreferenceIds.h"
 #include "Screenshot.h"
@@ -50,6 +52,11 @@ protected:
         QObject* entry = nullptr;
         api->MAPI_getLibInfo(0, static_cast<short>(number), &entry, nullptr, false, 0);
         return entry;
+    }
+    // A button takes no press while it still shows the pressed look of the last one.
+    static void click(COnOffButton* button, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        waitUntil([&] { return !button->pressedLook(); });
+        QTest::mouseClick(button, Qt::LeftButton, modifiers);
     }
     bool consoleReceived(const QByteArray& name) {
         return waitUntil([&] {
@@ -126,10 +133,10 @@ TEST_F(MasterWindowTest, ArrowsWrapAndTheConsoleReceivesTheSelection) {
     ASSERT_NE(w, nullptr);
     api->MAPI_setOnline(3);
     set(kKeySelect, kSelCh, 0, 82);
-    QTest::mouseClick(w->form().ch_next_btn, Qt::LeftButton);
+    click(w->form().ch_next_btn);
     EXPECT_EQ(get(kKeySelect, kSelCh, 0), 0);
     EXPECT_TRUE(consoleHolds(kKeySelect, kSelCh, 0, 0));
-    QTest::mouseClick(w->form().ch_prev_btn, Qt::LeftButton);
+    click(w->form().ch_prev_btn);
     EXPECT_EQ(get(kKeySelect, kSelCh, 0), 82);
     EXPECT_TRUE(consoleHolds(kKeySelect, kSelCh, 0, 82));
 }
@@ -154,25 +161,25 @@ TEST_F(MasterWindowTest, SceneArrowsWrapBlinkAndControlClickRestores) {
     QCoreApplication::processEvents();
     CLabelDisplay* label = w->form().scene_label;
     EXPECT_EQ(label->text(), QStringLiteral(" 300 "));
-    QTest::mouseClick(w->form().scene_next_btn, Qt::LeftButton);
+    click(w->form().scene_next_btn);
     EXPECT_EQ(label->text(), QStringLiteral(" 000 "));
     EXPECT_TRUE(label->isBlinking());
     EXPECT_EQ(w->rememberedScene(), 300);
     EXPECT_EQ(get(kLibrary, kLibLast, 0), 300) << "the scene proxy is passive";
-    QTest::mouseClick(w->form().scene_prev_btn, Qt::LeftButton);
+    click(w->form().scene_prev_btn);
     EXPECT_EQ(label->text(), QStringLiteral(" 300 ")) << "back on the remembered scene";
     EXPECT_FALSE(label->isBlinking());
-    QTest::mouseClick(w->form().scene_prev_btn, Qt::LeftButton);
-    QTest::mouseClick(w->form().scene_prev_btn, Qt::LeftButton);
+    click(w->form().scene_prev_btn);
+    click(w->form().scene_prev_btn);
     EXPECT_EQ(label->text(), QStringLiteral(" 298 "));
-    QTest::mouseClick(w->form().scene_next_btn, Qt::LeftButton, Qt::ControlModifier);
+    click(w->form().scene_next_btn, Qt::ControlModifier);
     EXPECT_EQ(label->text(), QStringLiteral(" 300 "));
     EXPECT_FALSE(label->isBlinking());
     EXPECT_EQ(w->sceneProxy()->getValue(), 300);
 
     set(kLibrary, kLibLast, 0, 0);
     QCoreApplication::processEvents();
-    QTest::mouseClick(w->form().scene_prev_btn, Qt::LeftButton);
+    click(w->form().scene_prev_btn);
     EXPECT_EQ(label->text(), QStringLiteral(" 300 "));
     // A change of the current scene stops the choosing.
     set(kLibrary, kLibLast, 0, 7);
@@ -205,7 +212,7 @@ TEST_P(MasterQuestionTest, RecallAndStoreAskByPreference) {
         prefs->setProperty(c.store ? NS_Prefs::kConfirmStore : NS_Prefs::kConfirmRecall, c.preference);
     ui.boxAnswers.assign(c.answers.begin(), c.answers.end());
     console->clearReceived();
-    QTest::mouseClick(c.store ? w->form().scene_store_btn : w->form().scene_recall_btn, Qt::LeftButton);
+    click(c.store ? w->form().scene_store_btn : w->form().scene_recall_btn);
     ASSERT_EQ(ui.boxes.size(), c.asked ? 1u : 0u);
     if (c.asked) {
         EXPECT_EQ(ui.boxes[0].title, QStringLiteral("Confirmation"));
@@ -275,21 +282,21 @@ TEST_F(MasterWindowTest, SceneStateShowsProtectionAndContents) {
 TEST_F(MasterWindowTest, OnlineSwitchActsOnlyWhileTheConsoleAnswers) {
     MasterIEditorExtensions* w = openMaster();
     ASSERT_NE(w, nullptr);
-    QAbstractButton* online = w->form().online_offline_btn;
+    COnOffButton* online = w->form().online_offline_btn;
     EXPECT_FALSE(online->isChecked());
     api->MAPI_setOnline(0);
-    QTest::mouseClick(online, Qt::LeftButton);
+    click(online);
     EXPECT_FALSE(online->isChecked());
     EXPECT_FALSE(w->form().resync_btn->isEnabled());
     EXPECT_EQ(api->MAPI_online(), 0u);
     api->MAPI_setOnline(2);
-    QTest::mouseClick(online, Qt::LeftButton);
+    click(online);
     EXPECT_TRUE(online->isChecked());
     EXPECT_TRUE(w->form().resync_btn->isEnabled());
     EXPECT_EQ(api->MAPI_online(), 3u);
     w->handle_onlineChanged(true);
     EXPECT_TRUE(online->isChecked());
-    QTest::mouseClick(online, Qt::LeftButton);
+    click(online);
     EXPECT_EQ(api->MAPI_online(), 2u);
     w->handle_onlineChanged(false);
     EXPECT_FALSE(w->form().resync_btn->isEnabled());
@@ -341,9 +348,9 @@ TEST_F(MasterWindowTest, OverviewButtonsOpenTheirEditorsByClassIdentifier) {
     MasterIEditorExtensions* w = openMaster(1, options);
     ASSERT_NE(w, nullptr);
     for (const OpenCase& c : cases) {
-        auto* button = w->findChild<QAbstractButton*>(QString::fromLatin1(c.button));
+        auto* button = w->findChild<COnOffButton*>(QString::fromLatin1(c.button));
         ASSERT_NE(button, nullptr) << c.button;
-        QTest::mouseClick(button, Qt::LeftButton);
+        click(button);
         ASSERT_FALSE(opened[c.addOn].empty()) << c.button;
         EXPECT_EQ(opened[c.addOn].back(), c.subId) << c.button;
     }

@@ -2,7 +2,7 @@
 #include "ButtonEventFilter.h"
 #include "CSimpleNotifier.h"
 #include "EditorsFixture.h"
-#include "ImageStripButton.h"
+#include "COnOffButton.h"
 #include "PixmapUtilities.h"
 #include "Screenshot.h"
 #include "SendsOnFaderIEditorExtensions.h"
@@ -68,11 +68,11 @@ protected:
         set(element, 0, static_cast<short>(index), TNameObserver::packWord(text, 0, false));
         set(element, 1, static_cast<short>(index), TNameObserver::packWord(text, 4, false));
     }
-    static QString caption(ImageStripButton* button) {
+    static QString caption(COnOffButton* button) {
         const auto filters = button->findChildren<ButtonEventFilter*>(QString(), Qt::FindDirectChildrenOnly);
         return filters.size() == 1 ? filters.first()->caption() : QStringLiteral("<%1 filters>").arg(filters.size());
     }
-    static bool showsImage(ImageStripButton* button, const QString& path) {
+    static bool showsImage(COnOffButton* button, const QString& path) {
         return button->combinedImage().toImage() == NS_Utilities::loadPixmap(path).toImage();
     }
 };
@@ -85,7 +85,7 @@ TEST_F(SendsOnFaderTest, LayoutOfTheTwentyFourButtons) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Sends On Fader"));
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     for (int n = 1; n <= 16; ++n) {
-        ImageStripButton* b = w->mixButton(n - 1);
+        COnOffButton* b = w->mixButton(n - 1);
         EXPECT_EQ(b->objectName(), QStringLiteral("mix%1btn").arg(n));
         EXPECT_EQ(b->pos(), QPoint(n % 2 ? 3 : 72, 17 + 17 * ((n - 1) / 2))) << n;
         EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
@@ -131,8 +131,8 @@ TEST_P(SendsOnFaderEdgeTest, ShowsTheMemoryState) {
     set(kKeySelect, kMode, 0, c.mode);
     SendsOnFaderIEditorExtensions* w = openSends();
     ASSERT_NE(w, nullptr);
-    ImageStripButton* b = w->button(c.isMix, c.index);
-    ImageStripButton* partner = w->button(c.isMix, c.index + 1);
+    COnOffButton* b = w->button(c.isMix, c.index);
+    COnOffButton* partner = w->button(c.isMix, c.index + 1);
     if (c.pairedFirst >= 0) {
         pair(true, c.pairedFirst, 1);
         // Pair changes reach the window through the memory's background task.
