@@ -52,6 +52,8 @@ void whiteText(QWidget* widget) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, kWhite);
     palette.setColor(QPalette::Text, kWhite);
+    // Labels inside the icon pop-up take the button's text role.
+    palette.setColor(QPalette::ButtonText, kWhite);
     widget->setPalette(palette);
 }
 
