@@ -9,7 +9,7 @@
 #include <QRadioButton>
 
 askUser2Sync::askUser2Sync(QWidget* parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent, flags | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("askUser2Sync"));
     setModal(true);
     buildForm();

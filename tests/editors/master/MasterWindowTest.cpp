@@ -294,11 +294,13 @@ TEST_F(MasterWindowTest, OnlineSwitchActsOnlyWhileTheConsoleAnswers) {
     EXPECT_TRUE(online->isChecked());
     EXPECT_TRUE(w->form().resync_btn->isEnabled());
     EXPECT_EQ(api->MAPI_online(), 3u);
-    w->handle_onlineChanged(true);
+    // The memory interface's signal brings both buttons in line.
+    QMetaObject::invokeMethod(api->MAPI_qself(), "onlineChanged", Q_ARG(bool, true));
     EXPECT_TRUE(online->isChecked());
     click(online);
     EXPECT_EQ(api->MAPI_online(), 2u);
-    w->handle_onlineChanged(false);
+    QMetaObject::invokeMethod(api->MAPI_qself(), "onlineChanged", Q_ARG(bool, false));
+    EXPECT_FALSE(online->isChecked());
     EXPECT_FALSE(w->form().resync_btn->isEnabled());
 }
 
