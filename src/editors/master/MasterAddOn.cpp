@@ -130,7 +130,7 @@ HRESULT MasterAddOn::GP_selectSubId(QWidget*, int) {
     return kE_NOTIMPL;
 }
 
-void NS_MasterAddOn::registerAddOn() {
+void MasterAddOn::registerInternal() {
     AddOnArchiver::registerInternalAddOn(QStringLiteral("MasterAddOn"), [] {
         auto* addOn = new MasterAddOn;
         addOn->Init_MasterAddOn();

@@ -19,6 +19,8 @@ public:
     static constexpr unsigned kOnlineWord = 3;
 
     static QUuid classId();
+    // Puts the add-on's own class in place of its stand-in in the registry of internal add-ons.
+    static void registerInternal();
 
     explicit MasterAddOn(IUnknown* outer = nullptr);
     ~MasterAddOn() override;
@@ -41,7 +43,3 @@ private:
     std::unique_ptr<MasterQObject> m_menuState;
 };
 
-namespace NS_MasterAddOn {
-// Puts the add-on's own class in place of its stand-in in the registry of internal add-ons.
-void registerAddOn();
-} // namespace NS_MasterAddOn

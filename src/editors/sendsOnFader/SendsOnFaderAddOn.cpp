@@ -64,7 +64,7 @@ QWidget* SendsOnFaderAddOn::GP_create(int subId, int* result) {
     return answer<QWidget>(new SendsOnFaderIEditorExtensions(this, nullptr, Qt::WA_DeleteOnClose), result, true);
 }
 
-void NS_SendsOnFaderAddOn::registerAddOn() {
+void SendsOnFaderAddOn::registerInternal() {
     AddOnArchiver::registerInternalAddOn(QStringLiteral("SendsOnFaderAddOn"), [] {
         auto* addOn = new SendsOnFaderAddOn;
         addOn->Init_SendsOnFaderAddOn();

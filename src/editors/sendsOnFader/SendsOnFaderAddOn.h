@@ -9,6 +9,8 @@
 class SendsOnFaderAddOn final : public CAddOnBase {
 public:
     static QUuid classId();
+    // Puts the add-on's own class in place of its stand-in in the registry of internal add-ons.
+    static void registerInternal();
 
     explicit SendsOnFaderAddOn(IUnknown* outer = nullptr);
 
@@ -28,7 +30,3 @@ private:
     bool m_staysOnTop = true;
 };
 
-namespace NS_SendsOnFaderAddOn {
-// Puts the add-on's own class in place of its stand-in in the registry of internal add-ons.
-void registerAddOn();
-} // namespace NS_SendsOnFaderAddOn

@@ -1,4 +1,5 @@
 // The Master add-on's descriptions, its Synchronization menu and the online word.
+#include "AddOnArchiver.h"
 #include "EditorsFixture.h"
 #include "MasterQObject.h"
 #include "TGP_Information.h"
@@ -139,5 +140,32 @@ TEST_P(MasterMenuTest, OnlineWordDrivesTheMenuTheDialogAndOfflineEdit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, MasterMenuTest, ::testing::Values(0u, 1u, 2u, 3u));
+
+} // namespace
+
+namespace {
+
+TEST(MasterRegistrationTest, TheRegistryCreatesTheOwnClasses) {
+    MasterAddOn::registerInternal();
+    SendsOnFaderAddOn::registerInternal();
+    AddOnArchiver registry;
+    ASSERT_TRUE(registry.enumerate());
+    int found = 0;
+    for (TAddOnDescriptor* descriptor : registry.modules()) {
+        if (descriptor->name == QStringLiteral("MasterAddOn")) {
+            EXPECT_NE(dynamic_cast<MasterAddOn*>(descriptor->addOn), nullptr);
+            EXPECT_EQ(descriptor->clsid, MasterAddOn::classId());
+            ++found;
+        }
+        if (descriptor->name == QStringLiteral("SendsOnFaderAddOn")) {
+            EXPECT_NE(dynamic_cast<SendsOnFaderAddOn*>(descriptor->addOn), nullptr);
+            EXPECT_EQ(descriptor->clsid, SendsOnFaderAddOn::classId());
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, 2);
+    AddOnArchiver::registerInternalAddOn(QStringLiteral("MasterAddOn"), nullptr);
+    AddOnArchiver::registerInternalAddOn(QStringLiteral("SendsOnFaderAddOn"), nullptr);
+}
 
 } // namespace

@@ -148,8 +148,8 @@ Shot listedEditor(const ListedEditor& listed) {
 } // namespace
 
 QVector<Shot> takeAll() {
-    NS_MasterAddOn::registerAddOn();
-    NS_SendsOnFaderAddOn::registerAddOn();
+    MasterAddOn::registerInternal();
+    SendsOnFaderAddOn::registerInternal();
     QVector<Shot> shots;
     shots.append(tiledWorkspace());
     for (const ListedEditor& listed : kListedEditors)
