@@ -94,6 +94,7 @@ struct Scene {
         api->MAPI_setIndParam(element, param, channel, value, api->MAPI_dirtyAllFlags(nullptr), IMemAPI::eNoPostAction);
     }
 
+    const bool appReady = (app(), true); // before the window below
     DW2Host::ClientIUnknown* client = nullptr;
     CompIMPInitialise* component = nullptr;
     QMainWindow window;
