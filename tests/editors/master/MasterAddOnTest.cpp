@@ -1,6 +1,8 @@
 // The Master add-on's descriptions, its Synchronization menu and the online word.
 #include "AddOnArchiver.h"
 #include "EditorsFixture.h"
+#include "MasterChannelNumbers.h"
+#include "MasterEditor.h"
 #include "MasterQObject.h"
 #include "TGP_Information.h"
 
@@ -166,6 +168,44 @@ TEST(MasterRegistrationTest, TheRegistryCreatesTheOwnClasses) {
     EXPECT_EQ(found, 2);
     AddOnArchiver::registerInternalAddOn(QStringLiteral("MasterAddOn"), nullptr);
     AddOnArchiver::registerInternalAddOn(QStringLiteral("SendsOnFaderAddOn"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MasterChannelNumbersTest, NameAddressAndClassBitOfEachRange) {
+    struct Case {
+        int number;
+        int element;
+        int channel;
+        unsigned bit;
+    };
+    const Case cases[] = {
+        {-1, -1, -1, 0},
+        {0, elem::kNameInputChannel, 0, 1},
+        {47, elem::kNameInputChannel, 47, 1},
+        {48, elem::kNameInputChannel, 48, 2},
+        {55, elem::kNameInputChannel, 55, 2},
+        {56, elem::kNameMixModule, 0, 8},
+        {71, elem::kNameMixModule, 15, 8},
+        {72, elem::kNameMatrixModule, 0, 16},
+        {79, elem::kNameMatrixModule, 7, 16},
+        {80, elem::kNameStereoOutModule, 0, 32},
+        {81, elem::kNameStereoOutModule, 1, 32},
+        {82, elem::kNameStereoOutModule, 2, 64},
+        {83, -1, -1, 0},
+    };
+    for (const Case& c : cases) {
+        int element = 7;
+        int channel = 7;
+        EXPECT_EQ(NS_MasterChannelNumbers::nameAddress(c.number, element, channel), c.element >= 0) << c.number;
+        EXPECT_EQ(element, c.element) << c.number;
+        EXPECT_EQ(channel, c.channel) << c.number;
+        if (c.number >= 0) {
+            EXPECT_EQ(MasterEditor::setMask(static_cast<unsigned>(c.number)), c.bit) << c.number;
+        }
+    }
 }
 
 } // namespace
