@@ -180,7 +180,7 @@ void AskUser2SyncIEditorExtensions::run(const QPointer<AskUser2SyncIEditorExtens
         static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free,
                       "the memory interface reads the abort word as a plain int");
         result = xtnd->MAPI_totalRecallEx(reinterpret_cast<void*>(static_cast<quintptr>(recall_selective())),
-                                          direction == kPcToConsole, withLibraries ? 0u : 1u, nullptr,
+                                          direction == kPcToConsole, withLibraries ? 0u : 1u, this,
                                           reinterpret_cast<int*>(&m_abort), dialog);
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

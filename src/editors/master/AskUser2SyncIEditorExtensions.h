@@ -4,6 +4,7 @@
 #pragma once
 
 #include "IEditorExtensions.h"
+#include "IMPClientProgressHandler.h"
 #include "askUser2Sync.h"
 
 #include <QPointer>
@@ -17,7 +18,7 @@ class IGenericEditorPluginInterface;
 class IMemAPI;
 struct IUnknown;
 
-class AskUser2SyncIEditorExtensions : public askUser2Sync, public IEditorExtensions {
+class AskUser2SyncIEditorExtensions : public askUser2Sync, public IEditorExtensions, public IMPClientProgressHandler {
     Q_OBJECT
 public:
     // Reported by a stop of the user: the dialog's Stop button, closing or destroying it.
@@ -41,9 +42,9 @@ public:
 
     // Progress of the synchronisation thread, on any thread: keeps the latest value and text and
     // keeps at most one update pending for the GUI thread. 0.
-    HRESULT MPProgress(IUnknown* caller, int value, int maximum, const unsigned short* text);
+    HRESULT MPProgress(IUnknown* caller, int value, int maximum, const unsigned short* text) override;
     // Stores the abort code; any thread. 0.
-    HRESULT MPAbort(IUnknown* caller, int code);
+    HRESULT MPAbort(IUnknown* caller, int code) override;
 
     // True on model type 2, which alone shows Stage Box Setup.
     bool isES() const;
