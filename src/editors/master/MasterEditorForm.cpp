@@ -30,7 +30,10 @@ QFrame* area(QWidget* parent, const char* name, const QRect& geometry, const cha
 template <class Button = COnOffButton>
 Button* button(QWidget* parent, const char* name, const QRect& geometry, const char* image, int frames,
                bool checkable = false, bool autoRepeat = false) {
-    auto* b = new Button(parent, name);
+    // Named after construction: each window keeps its own button records rather than sharing
+    // them by name with buttons of other windows that may be gone.
+    auto* b = new Button(parent, nullptr);
+    b->setObjectName(QString::fromLatin1(name));
     b->setCombinedImage(NS_Utilities::loadPixmap(QString::fromLatin1(image)));
     b->setnSubImages(frames);
     b->setCheckable(checkable);

@@ -44,8 +44,9 @@ void SendsOnFaderEditor::buildButtons() {
     for (int group = 0; group < 2; ++group) {
         const bool isMix = group == 0;
         for (int i = 0; i < count(isMix); ++i) {
-            const QByteArray name = QStringLiteral("%1%2btn").arg(isMix ? "mix" : "matrix").arg(i + 1).toLatin1();
-            auto* b = new COnOffButton(this, name.constData());
+            // Named after construction, so that no record is shared by name with another window.
+            auto* b = new COnOffButton(this, nullptr);
+            b->setObjectName(QStringLiteral("%1%2btn").arg(isMix ? "mix" : "matrix").arg(i + 1));
             b->setCheckable(true);
             b->setFocusPolicy(Qt::NoFocus);
             b->setCombinedImage(off);

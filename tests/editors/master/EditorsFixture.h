@@ -79,6 +79,9 @@ protected:
     }
 
     void TearDown() override {
+        // Alerts still marshalled reach their proxies before the windows go.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         if (server)
             server->CS_closeEditor(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -90,6 +93,15 @@ protected:
         console.reset();
         ComponentFixture::TearDown();
         dispatcher.reset();
+    }
+
+    // Online with the console, once the initial requests have been answered and handled.
+    void goOnline() {
+        api->MAPI_setOnline(3);
+        if (console)
+            console->waitUntilIdle();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
     }
 
     QWidget* open(const QUuid& clsid, int subId) {

@@ -40,9 +40,11 @@ constexpr short kLibLast = param::kBackupLibrary::kLibLast;
 
 class MasterWindowTest : public EditorsFixture {
 protected:
-    MasterIEditorExtensions* openMaster(int model = 1, Options options = {}) {
+    MasterIEditorExtensions* openMaster(int model = 1, Options options = {}, bool online = false) {
         start(options);
         api->MAPI_xtndInterface(nullptr)->MAPI_setModelType(model);
+        if (online)
+            goOnline();
         QWidget* window = open(MasterAddOn::classId(), MasterAddOn::kMasterWindow);
         auto* masterWindow = dynamic_cast<MasterIEditorExtensions*>(window);
         QCoreApplication::processEvents();
@@ -52,6 +54,13 @@ protected:
         QObject* entry = nullptr;
         api->MAPI_getLibInfo(0, static_cast<short>(number), &entry, nullptr, false, 0);
         return entry;
+    }
+    // The Master window now: going online may reopen the windows while the memory is replaced.
+    MasterIEditorExtensions* current() {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return dynamic_cast<MasterIEditorExtensions*>(open(MasterAddOn::classId(), MasterAddOn::kMasterWindow));
     }
     // A button takes no press while it still shows the pressed look of the last one.
     static void click(COnOffButton* button, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -129,10 +138,11 @@ TEST_F(MasterWindowTest, ABurstOfSelectionsGivesOneRefresh) {
 }
 
 TEST_F(MasterWindowTest, ArrowsWrapAndTheConsoleReceivesTheSelection) {
-    MasterIEditorExtensions* w = openMaster();
+    MasterIEditorExtensions* w = openMaster(1, {}, true);
     ASSERT_NE(w, nullptr);
-    api->MAPI_setOnline(3);
     set(kKeySelect, kSelCh, 0, 82);
+    w = current();
+    ASSERT_NE(w, nullptr);
     click(w->form().ch_next_btn);
     EXPECT_EQ(get(kKeySelect, kSelCh, 0), 0);
     EXPECT_TRUE(consoleHolds(kKeySelect, kSelCh, 0, 0));
@@ -200,9 +210,8 @@ class MasterQuestionTest : public MasterWindowTest, public ::testing::WithParamI
 
 TEST_P(MasterQuestionTest, RecallAndStoreAskByPreference) {
     const QuestionCase& c = GetParam();
-    MasterIEditorExtensions* w = openMaster();
+    MasterIEditorExtensions* w = openMaster(1, {}, true);
     ASSERT_NE(w, nullptr);
-    api->MAPI_setOnline(3);
     ASSERT_NE(scene(5), nullptr);
     if (!c.store)
         scene(5)->setProperty("lib_store", true); // something to recall
@@ -212,6 +221,9 @@ TEST_P(MasterQuestionTest, RecallAndStoreAskByPreference) {
         prefs->setProperty(c.store ? NS_Prefs::kConfirmStore : NS_Prefs::kConfirmRecall, c.preference);
     ui.boxAnswers.assign(c.answers.begin(), c.answers.end());
     console->clearReceived();
+    w = current();
+    ASSERT_NE(w, nullptr);
+    w->handle_sceneChanged(0);
     click(c.store ? w->form().scene_store_btn : w->form().scene_recall_btn);
     ASSERT_EQ(ui.boxes.size(), c.asked ? 1u : 0u);
     if (c.asked) {
@@ -280,7 +292,10 @@ TEST_F(MasterWindowTest, SceneStateShowsProtectionAndContents) {
 }
 
 TEST_F(MasterWindowTest, OnlineSwitchActsOnlyWhileTheConsoleAnswers) {
-    MasterIEditorExtensions* w = openMaster();
+    // The online word is set by hand here; no console answers the initial requests.
+    Options options;
+    options.console = false;
+    MasterIEditorExtensions* w = openMaster(1, options);
     ASSERT_NE(w, nullptr);
     COnOffButton* online = w->form().online_offline_btn;
     EXPECT_FALSE(online->isChecked());
@@ -305,7 +320,9 @@ TEST_F(MasterWindowTest, OnlineSwitchActsOnlyWhileTheConsoleAnswers) {
 }
 
 TEST_F(MasterWindowTest, ReSyncOpensTheDialogOnlyWhileOnline) {
-    MasterIEditorExtensions* w = openMaster();
+    Options options;
+    options.console = false; // the online word is set by hand
+    MasterIEditorExtensions* w = openMaster(1, options);
     ASSERT_NE(w, nullptr);
     int forms = 0;
     QTimer watcher;

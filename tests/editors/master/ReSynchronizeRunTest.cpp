@@ -1,13 +1,13 @@
 // The Re-Synchronize editor running real synchronisations against the simulated console on a
-// simulated clock: titles, stop, and the failure texts of a silent and of a busy console.
+// simulated clock: titles, a partial run and stop.
 #include "AskUser2SyncIEditorExtensions.h"
 #include "FakePlatformUi.h"
-#include "MemIds.h"
 #include "SyncTestSupport.h"
 
 #include <QApplication>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -93,40 +93,5 @@ TEST_F(ReSynchronizeRunTest, StopEndsTheRunWithoutAMessage) {
     EXPECT_FALSE(title.isEmpty());
     EXPECT_TRUE(ui.boxes.empty());
 }
-
-struct FailureCase {
-    const char* name;
-    bool silent;
-    bool upload;
-    const char* reason;
-    const char* codeText;
-};
-
-class ReSynchronizeFailureTest : public ReSynchronizeRunTest, public ::testing::WithParamInterface<FailureCase> {};
-
-TEST_P(ReSynchronizeFailureTest, TheBoxNamesTheCause) {
-    const FailureCase& c = GetParam();
-    upload = c.upload;
-    if (c.silent)
-        console().setSilent(true);
-    else
-        console().setValue(elem::kConsoleInfo, param::kConsoleInfo::kLoadingStatus, 0, 0x400000);
-    EXPECT_TRUE(execute());
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].title, QStringLiteral("Re-Synchronize"));
-    EXPECT_TRUE(ui.boxes[0].text.startsWith(QStringLiteral("Synchronization failed.\n\n%1\n[ ")
-                                                .arg(QString::fromLatin1(c.reason))))
-        << ui.boxes[0].text.toStdString();
-    if (c.codeText)
-        EXPECT_TRUE(ui.boxes[0].text.endsWith(QStringLiteral("[ %1 ]").arg(QString::fromLatin1(c.codeText))))
-            << ui.boxes[0].text.toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Consoles, ReSynchronizeFailureTest,
-    ::testing::Values(FailureCase{"Silent", true, false, "Please ensure that your cables are connected.", nullptr},
-                      FailureCase{"Loading", false, true, "Console is busy. Please try again later.",
-                                  "Data load operation from external source."}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 } // namespace

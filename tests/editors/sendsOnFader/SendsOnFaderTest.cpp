@@ -200,10 +200,15 @@ TEST_F(SendsOnFaderTest, UnpairingAndOutOfRangeValues) {
 
 TEST_F(SendsOnFaderTest, AMixClickSelectsOnReleaseAMatrixOnPress) {
     start({});
-    api->MAPI_setOnline(3);
+    goOnline();
     set(kKeySelect, kKind, 0, 1);
     set(kKeySelect, kMatrix, 0, 2);
     SendsOnFaderIEditorExtensions* w = openSends();
+    // Going online may reopen the windows while the memory is replaced: take the one open now.
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = openSends();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->matrixButton(2)->isChecked());
 
