@@ -7,6 +7,8 @@
 #include "EditorIPrefsQuery.h"
 #include "EditorMdiArea.h"
 #include "IMemAPI.h"
+#include "MasterAddOn.h"
+#include "SendsOnFaderAddOn.h"
 #include "MIDIClient.h"
 #include "MemIds.h"
 #include "Screenshot.h"
@@ -33,6 +35,8 @@ struct ListedEditor {
     int subId;
 };
 const ListedEditor kListedEditors[] = {
+    {"master_window", "{2786BF57-952C-403C-ADDE-93E0F040CC0B}", 1},
+    {"sends_on_fader_window", "{AA7DFCB9-3343-48CA-B790-9CB9F2E6DE5D}", 1},
     {nullptr, nullptr, 0}, // the end of the list
 };
 
@@ -144,6 +148,8 @@ Shot listedEditor(const ListedEditor& listed) {
 } // namespace
 
 QVector<Shot> takeAll() {
+    MasterAddOn::registerInternal();
+    SendsOnFaderAddOn::registerInternal();
     QVector<Shot> shots;
     shots.append(tiledWorkspace());
     for (const ListedEditor& listed : kListedEditors)

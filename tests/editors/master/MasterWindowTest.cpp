@@ -1,0 +1,427 @@
+// The Master window over the real memory interface, a simulated console and test add-ons standing
+// in for the overview windows.
+#include "AddOnClassId.h"
+#include "CLabelDisplay.h"
+#include "CValueRangeProxy.h"
+#include "EditorsFixture.h"
+#include "CNameEditor.h"
+#include "COnOffButton.h"
+#include "CPopup.h"
+#include "StateDisplayWidget.h"
+#include "MasterIEditorExtensions.h"
+#include "PreferenceIds.h"
+#include "Screenshot.h"
+#include "TNameObserver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+using componenttest::EditorSpec;
+using componenttest::TestAddOn;
+using editorstest::EditorsFixture;
+using editorstest::waitUntil;
+
+constexpr short kKeySelect = elem::kBackupKeySelect;
+constexpr short kSelCh = param::kBackupKeySelect::kKeySelectSelCh;
+constexpr short kLibrary = elem::kBackupLibrary;
+constexpr short kLibLast = param::kBackupLibrary::kLibLast;
+
+class MasterWindowTest : public EditorsFixture {
+protected:
+    MasterIEditorExtensions* openMaster(int model = 1, Options options = {}, bool online = false) {
+        start(options);
+        api->MAPI_xtndInterface(nullptr)->MAPI_setModelType(model);
+        if (online)
+            goOnline();
+        QWidget* window = open(MasterAddOn::classId(), MasterAddOn::kMasterWindow);
+        auto* masterWindow = dynamic_cast<MasterIEditorExtensions*>(window);
+        QCoreApplication::processEvents();
+        return masterWindow;
+    }
+    QObject* scene(int number) {
+        QObject* entry = nullptr;
+        api->MAPI_getLibInfo(0, static_cast<short>(number), &entry, nullptr, false, 0);
+        return entry;
+    }
+    // The Master window now: going online may reopen the windows while the memory is replaced.
+    MasterIEditorExtensions* current() {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return dynamic_cast<MasterIEditorExtensions*>(open(MasterAddOn::classId(), MasterAddOn::kMasterWindow));
+    }
+    // A button takes no press while it still shows the pressed look of the last one.
+    static void click(COnOffButton* button, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        waitUntil([&] { return !button->pressedLook(); });
+        QTest::mouseClick(button, Qt::LeftButton, modifiers);
+    }
+    bool consoleReceived(const QByteArray& name) {
+        return waitUntil([&] {
+            for (const QByteArray& message : console->received())
+                if (message.contains(name))
+                    return true;
+            return false;
+        });
+    }
+};
+
+TEST_F(MasterWindowTest, OpensAsTheDefaultWindowFixedAndOnTop) {
+    start({});
+    server->CS_reopenDefaultEditors(false);
+    QWidget* window = nullptr;
+    ASSERT_EQ(server->CS_isEditorOpened(MasterAddOn::classId(), 1, &window), 0);
+    auto* masterWindow = dynamic_cast<MasterIEditorExtensions*>(window);
+    ASSERT_NE(masterWindow, nullptr);
+    EXPECT_EQ(masterWindow->size(), QSize(140, 450));
+    EXPECT_EQ(masterWindow->minimumSize(), masterWindow->maximumSize());
+    EXPECT_TRUE(masterWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(masterWindow->windowTitle(), QStringLiteral("Master"));
+    EXPECT_EQ(open(MasterAddOn::classId(), 1), window) << "a single window";
+    IGenericEditorPluginInterface* module = nullptr;
+    EXPECT_EQ(masterWindow->EX_module(&module), 0);
+    EXPECT_EQ(module, master);
+    EXPECT_EQ(masterWindow->EX_execute(), static_cast<int>(0x80000001u));
+}
+
+TEST_F(MasterWindowTest, FollowsTheConsolesSelectionWithNameLabelAndColour) {
+    MasterIEditorExtensions* w = openMaster();
+    ASSERT_NE(w, nullptr);
+    set(elem::kNameInputChannel, 0, 55, TNameObserver::packWord(QStringLiteral("Kick"), 0, false));
+    set(elem::kNameInputChannel, 1, 55, TNameObserver::packWord(QStringLiteral("In"), 0, false));
+    struct Case {
+        int number;
+        QColor background;
+    };
+    for (const Case& c : {Case{55, QColor(20, 64, 112)}, Case{56, QColor(178, 86, 3)}}) {
+        const int before = w->channelRefreshes();
+        console->sendParamChange(kKeySelect, kSelCh, 0, c.number);
+        ASSERT_TRUE(waitUntil([&] { return w->channelRefreshes() > before && w->channelProxy()->getValue() == c.number; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->form().ch_name->palette().color(QPalette::Base), c.background) << c.number;
+        QString label;
+        api->MAPI_getDisplayStringForValue(0, 23, &label, nullptr, c.number, 0, 0, 0);
+        EXPECT_EQ(w->form().ch_label->text(), label);
+        if (c.number == 55) {
+            EXPECT_EQ(w->form().NameEditLabel->text(), QStringLiteral("KickIn"));
+        }
+    }
+    // A number beyond the names keeps the label's text.
+    const QString kept = w->form().NameEditLabel->text();
+    w->channelProxy()->disableActiveMode();
+    w->channelProxy()->setValue(90);
+    w->perform_channelChange();
+    EXPECT_EQ(w->form().NameEditLabel->text(), kept);
+}
+
+TEST_F(MasterWindowTest, ABurstOfSelectionsGivesOneRefresh) {
+    MasterIEditorExtensions* w = openMaster();
+    ASSERT_NE(w, nullptr);
+    const int before = w->channelRefreshes();
+    for (int i = 1; i <= 50; ++i)
+        set(kKeySelect, kSelCh, 0, i);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->channelRefreshes(), before + 1);
+    EXPECT_EQ(w->channelProxy()->getValue(), 50);
+}
+
+TEST_F(MasterWindowTest, ArrowsWrapAndTheConsoleReceivesTheSelection) {
+    MasterIEditorExtensions* w = openMaster(1, {}, true);
+    ASSERT_NE(w, nullptr);
+    set(kKeySelect, kSelCh, 0, 82);
+    w = current();
+    ASSERT_NE(w, nullptr);
+    click(w->form().ch_next_btn);
+    EXPECT_EQ(get(kKeySelect, kSelCh, 0), 0);
+    EXPECT_TRUE(consoleHolds(kKeySelect, kSelCh, 0, 0));
+    click(w->form().ch_prev_btn);
+    EXPECT_EQ(get(kKeySelect, kSelCh, 0), 82);
+    EXPECT_TRUE(consoleHolds(kKeySelect, kSelCh, 0, 82));
+}
+
+class MasterModelTest : public MasterWindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MasterModelTest, TheModelChoosesTheChannelGrid) {
+    const int model = GetParam();
+    MasterIEditorExtensions* w = openMaster(model);
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->form().ch33_48_btn->isVisibleTo(w), model != 0);
+    EXPECT_EQ(w->channelGroups(), model == 0 ? QStringLiteral("32;8;16;8;3") : QStringLiteral("48;8;16;8;3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, MasterModelTest, ::testing::Values(0, 1, 2));
+
+TEST_F(MasterWindowTest, SceneArrowsWrapBlinkAndControlClickRestores) {
+    MasterIEditorExtensions* w = openMaster();
+    ASSERT_NE(w, nullptr);
+    set(kLibrary, kLibLast, 0, 300);
+    QCoreApplication::processEvents();
+    CLabelDisplay* label = w->form().scene_label;
+    EXPECT_EQ(label->text(), QStringLiteral(" 300 "));
+    click(w->form().scene_next_btn);
+    EXPECT_EQ(label->text(), QStringLiteral(" 000 "));
+    EXPECT_TRUE(label->isBlinking());
+    EXPECT_EQ(w->rememberedScene(), 300);
+    EXPECT_EQ(get(kLibrary, kLibLast, 0), 300) << "the scene proxy is passive";
+    click(w->form().scene_prev_btn);
+    EXPECT_EQ(label->text(), QStringLiteral(" 300 ")) << "back on the remembered scene";
+    EXPECT_FALSE(label->isBlinking());
+    click(w->form().scene_prev_btn);
+    click(w->form().scene_prev_btn);
+    EXPECT_EQ(label->text(), QStringLiteral(" 298 "));
+    click(w->form().scene_next_btn, Qt::ControlModifier);
+    EXPECT_EQ(label->text(), QStringLiteral(" 300 "));
+    EXPECT_FALSE(label->isBlinking());
+    EXPECT_EQ(w->sceneProxy()->getValue(), 300);
+
+    set(kLibrary, kLibLast, 0, 0);
+    QCoreApplication::processEvents();
+    click(w->form().scene_prev_btn);
+    EXPECT_EQ(label->text(), QStringLiteral(" 300 "));
+    // A change of the current scene stops the choosing.
+    set(kLibrary, kLibLast, 0, 7);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->text(), QStringLiteral(" 007 "));
+    EXPECT_FALSE(label->isBlinking());
+}
+
+struct QuestionCase {
+    bool store;
+    int preference; // -1: never set
+    std::vector<QMessageBox::StandardButton> answers;
+    bool asked;
+    bool performed;
+};
+
+class MasterQuestionTest : public MasterWindowTest, public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(MasterQuestionTest, RecallAndStoreAskByPreference) {
+    const QuestionCase& c = GetParam();
+    MasterIEditorExtensions* w = openMaster(1, {}, true);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(scene(5), nullptr);
+    if (!c.store)
+        scene(5)->setProperty("lib_store", true); // something to recall
+    set(kLibrary, kLibLast, 0, 5);
+    QCoreApplication::processEvents();
+    if (c.preference >= 0)
+        prefs->setProperty(c.store ? NS_Prefs::kConfirmStore : NS_Prefs::kConfirmRecall, c.preference);
+    ui.boxAnswers.assign(c.answers.begin(), c.answers.end());
+    console->clearReceived();
+    w = current();
+    ASSERT_NE(w, nullptr);
+    w->handle_sceneChanged(0);
+    click(c.store ? w->form().scene_store_btn : w->form().scene_recall_btn);
+    ASSERT_EQ(ui.boxes.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+        EXPECT_EQ(ui.boxes[0].title, QStringLiteral("Confirmation"));
+        EXPECT_EQ(ui.boxes[0].text, c.store ? QStringLiteral("Store to Scene Memory #005?")
+                                            : QStringLiteral("Recall from Scene Memory #005?"));
+        EXPECT_EQ(ui.boxes[0].defaultButton, QMessageBox::No);
+        EXPECT_EQ(ui.boxes[0].escapeButton, QMessageBox::No);
+        EXPECT_TRUE(ui.boxes[0].hadParent);
+    }
+    const QByteArray command = c.store ? QByteArrayLiteral("LibStr__") : QByteArrayLiteral("LibRcl__");
+    if (c.performed) {
+        EXPECT_TRUE(consoleReceived(command));
+    } else {
+        console->waitUntilIdle();
+        for (const QByteArray& message : console->received())
+            EXPECT_FALSE(message.contains(command));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MasterQuestionTest,
+    ::testing::Values(QuestionCase{false, -1, {}, false, true}, QuestionCase{false, 0, {}, false, true},
+                      QuestionCase{false, 1, {QMessageBox::Yes}, true, true},
+                      QuestionCase{false, 1, {QMessageBox::No}, true, false},
+                      QuestionCase{true, 1, {}, true, false}, // Escape
+                      QuestionCase{true, 1, {QMessageBox::Yes}, true, true},
+                      QuestionCase{true, 0, {}, false, true}));
+
+TEST_F(MasterWindowTest, SceneStateShowsProtectionAndContents) {
+    MasterIEditorExtensions* w = openMaster();
+    ASSERT_NE(w, nullptr);
+    struct Step {
+        std::function<void()> change;
+        int lock;
+        bool storeShown;
+        bool recallShown;
+    };
+    QObject* entry = scene(5);
+    ASSERT_NE(entry, nullptr);
+    const Step steps[] = {
+        {[] {}, 2, true, false},                                          // empty
+        {[&] { entry->setProperty("lib_store", true); }, 2, true, true},   // stored
+        {[&] { entry->setProperty("lib_protect", true); }, 1, false, true}, // protected
+    };
+    set(kLibrary, kLibLast, 0, 5);
+    for (const Step& step : steps) {
+        step.change();
+        w->sceneContents_change();
+        EXPECT_EQ(w->form().scene_lock_state->value(), step.lock);
+        EXPECT_EQ(w->form().scene_store_btn->isVisibleTo(w), step.storeShown);
+        EXPECT_EQ(w->form().scene_recall_btn->isVisibleTo(w), step.recallShown);
+    }
+    if (scene(0) && scene(0)->property("lib_read_only").toBool()) {
+        set(kLibrary, kLibLast, 0, 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->form().scene_lock_state->value(), 0);
+        EXPECT_FALSE(w->form().scene_store_btn->isVisibleTo(w));
+    }
+    set(kLibrary, param::kBackupLibrary::kLibEditFlag, 2, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->form().scene_edit_state->value(), 0);
+    set(kLibrary, param::kBackupLibrary::kLibEditFlag, 2, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->form().scene_edit_state->value(), 1);
+}
+
+TEST_F(MasterWindowTest, OnlineSwitchActsOnlyWhileTheConsoleAnswers) {
+    // The online word is set by hand here; no console answers the initial requests.
+    Options options;
+    options.console = false;
+    MasterIEditorExtensions* w = openMaster(1, options);
+    ASSERT_NE(w, nullptr);
+    COnOffButton* online = w->form().online_offline_btn;
+    EXPECT_FALSE(online->isChecked());
+    api->MAPI_setOnline(0);
+    click(online);
+    EXPECT_FALSE(online->isChecked());
+    EXPECT_FALSE(w->form().resync_btn->isEnabled());
+    EXPECT_EQ(api->MAPI_online(), 0u);
+    api->MAPI_setOnline(2);
+    click(online);
+    EXPECT_TRUE(online->isChecked());
+    EXPECT_TRUE(w->form().resync_btn->isEnabled());
+    EXPECT_EQ(api->MAPI_online(), 3u);
+    // The memory interface's signal brings both buttons in line.
+    QMetaObject::invokeMethod(api->MAPI_qself(), "onlineChanged", Q_ARG(bool, true));
+    EXPECT_TRUE(online->isChecked());
+    click(online);
+    EXPECT_EQ(api->MAPI_online(), 2u);
+    QMetaObject::invokeMethod(api->MAPI_qself(), "onlineChanged", Q_ARG(bool, false));
+    EXPECT_FALSE(online->isChecked());
+    EXPECT_FALSE(w->form().resync_btn->isEnabled());
+}
+
+TEST_F(MasterWindowTest, ReSyncOpensTheDialogOnlyWhileOnline) {
+    Options options;
+    options.console = false; // the online word is set by hand
+    MasterIEditorExtensions* w = openMaster(1, options);
+    ASSERT_NE(w, nullptr);
+    int forms = 0;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++forms;
+            form->reject();
+        }
+    });
+    watcher.start();
+    api->MAPI_setOnline(1);
+    w->doReSync();
+    EXPECT_EQ(forms, 0);
+    api->MAPI_setOnline(3);
+    w->doReSync();
+    EXPECT_EQ(forms, 1) << "the form ran and was cancelled";
+}
+
+struct OpenCase {
+    const char* button;
+    const char* addOn;
+    int subId;
+};
+
+TEST_F(MasterWindowTest, OverviewButtonsOpenTheirEditorsByClassIdentifier) {
+    const OpenCase cases[] = {{"ch1_16_btn", "LayerAddOn", 1},     {"ch17_32_btn", "LayerAddOn", 2},
+                              {"ch33_48_btn", "LayerAddOn", 3},    {"stin_btn", "StereoAddOn", 1},
+                              {"mix_btn", "MixerAddOn", 1},        {"mtrix_btn", "MatrixAddOn", 1},
+                              {"stereo_btn", "MasterStereoAddOn", 1}, {"dca_btn", "MasterDCAAddOn", 1}};
+    std::vector<TestAddOn*> addOns;
+    std::map<std::string, std::vector<int>> opened;
+    for (const char* name : {"LayerAddOn", "StereoAddOn", "MixerAddOn", "MatrixAddOn", "MasterStereoAddOn",
+                             "MasterDCAAddOn"}) {
+        auto* addOn = new TestAddOn(NS_AddOnClassId::classIdOf(name),
+                                    std::vector<EditorSpec>(std::string(name) == "LayerAddOn" ? 3 : 1));
+        addOn->onCreate = [&opened, name](int subId) { opened[name].push_back(subId); };
+        addOns.push_back(addOn);
+    }
+    Options options;
+    options.extra = addOns;
+    MasterIEditorExtensions* w = openMaster(1, options);
+    ASSERT_NE(w, nullptr);
+    for (const OpenCase& c : cases) {
+        auto* button = w->findChild<COnOffButton*>(QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr) << c.button;
+        click(button);
+        ASSERT_FALSE(opened[c.addOn].empty()) << c.button;
+        EXPECT_EQ(opened[c.addOn].back(), c.subId) << c.button;
+    }
+}
+
+TEST_F(MasterWindowTest, FaderFlipFromTheConsoleOpensSendsOnFader) {
+    MasterIEditorExtensions* w = openMaster();
+    ASSERT_NE(w, nullptr);
+    QWidget* sendsWindow = nullptr;
+    server->CS_isEditorOpened(SendsOnFaderAddOn::classId(), 1, &sendsWindow);
+    EXPECT_EQ(sendsWindow, nullptr);
+    console->sendParamChange(kKeySelect, param::kBackupKeySelect::kKeySelectFaderFlip, 0, 1);
+    EXPECT_TRUE(waitUntil([&] {
+        return server->CS_isEditorOpened(SendsOnFaderAddOn::classId(), 1, &sendsWindow) == 0 && sendsWindow;
+    }));
+    EXPECT_TRUE(w->form().sends_on_fader_btn->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+class MasterShotTest : public MasterWindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MasterShotTest, PicturesOfTheMasterWindowAndTheReSynchronizeForm) {
+    const int model = GetParam();
+    MasterIEditorExtensions* w = openMaster(model);
+    ASSERT_NE(w, nullptr);
+    set(elem::kNameInputChannel, 0, 4, TNameObserver::packWord(QStringLiteral("Kick"), 0, false));
+    set(elem::kNameInputChannel, 1, 4, TNameObserver::packWord(QStringLiteral("In"), 0, false));
+    set(kKeySelect, kSelCh, 0, 4);
+    set(kLibrary, kLibLast, 0, 12);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QString path = K9Screenshot::save(w, QStringLiteral("master_window_model%1").arg(model), 2);
+    EXPECT_FALSE(path.isEmpty());
+    if (model != 1)
+        return;
+    api->MAPI_setOnline(3);
+    // The preferences' defaults, on the model with a stage box.
+    for (auto [number, value] : {std::pair<int, int>{NS_Prefs::kFastSyncAllowed, 1}, {NS_Prefs::kFastSyncChosen, 1},
+                                 {NS_Prefs::kSyncAllLibraries, 1}, {NS_Prefs::kSyncDirection, 0},
+                                 {NS_Prefs::kStageBoxSetup, 1}})
+        prefs->setProperty(number, value);
+    api->MAPI_xtndInterface(nullptr)->MAPI_setModelType(2);
+    QWidget* dialog = master->GP_create(MasterAddOn::kReSynchronize, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    dynamic_cast<IEditorExtensions*>(dialog)->EX_postInitialize(api);
+    EXPECT_FALSE(K9Screenshot::save(dialog, QStringLiteral("master_resynchronize_form")).isEmpty());
+    delete dialog;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, MasterShotTest, ::testing::Values(1, 0));
+
+} // namespace
