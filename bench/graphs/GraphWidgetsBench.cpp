@@ -1,5 +1,6 @@
 // Paints of the graph widgets bound to the memory, the repaints a burst of changes costs, and an
 // equaliser handle dragged at 120 moves per second for two seconds.
+#include "../widgets/BenchApplication.h"
 #include "AllocationCounter.h"
 #include "CEqCurve.h"
 #include "CGrid.h"
@@ -24,19 +25,6 @@
 namespace {
 
 namespace eqp = param::kInputEQ;
-
-QApplication* app() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        MemAPIWidgetSide::install();
-        NS_LookupUtility::AddRef();
-        return new QApplication(argc, argv);
-    }();
-    return instance;
-}
 
 // Every band boosted or cut, so the curve has work everywhere.
 void shapeEq(ToralIMemAPI& api, int channel) {
@@ -74,7 +62,7 @@ struct EqFixture {
         api.MAPI_assignServer(&window, 0);
         QCoreApplication::sendPostedEvents();
     }
-    QApplication* application = app(); // before any widget
+    QApplication* application = benchApplication(); // before any widget
     CMarshallDispatcher dispatcher;
     SendingMemAPI api;
     QWidget window;
@@ -157,7 +145,7 @@ BENCHMARK(BM_EqHandleDrag240Moves)->Unit(benchmark::kMillisecond);
 
 // A 56 by 32 grid of bit-mask cells: the parameters are read once per channel, not once per cell.
 void BM_GridPaint56x32(benchmark::State& state) {
-    app();
+    benchApplication();
     CMarshallDispatcher dispatcher;
     ToralIMemAPI api;
     for (int c = 0; c < 56; ++c)
@@ -189,7 +177,7 @@ BENCHMARK(BM_GridPaint56x32)->Unit(benchmark::kMillisecond);
 
 // The vintage equaliser graph: scales, seven curves of 473 columns and the six points.
 void BM_VeqGraphPaint(benchmark::State& state) {
-    app();
+    benchApplication();
     CVEQGraph graph;
     graph.resize(530, 180);
     QImage target(530, 180, QImage::Format_ARGB32_Premultiplied);
@@ -202,7 +190,7 @@ BENCHMARK(BM_VeqGraphPaint)->Unit(benchmark::kMillisecond);
 
 // The reverb graph with every layer dirty: three envelopes, the reverb-time and filter curves, the handles.
 void BM_ReverbGraphPaintAllLayersDirty(benchmark::State& state) {
-    app();
+    benchApplication();
     CReverbGraph graph;
     QPalette pal = graph.palette();
     pal.setBrush(QPalette::All, graph.backgroundRole(),

@@ -1,5 +1,6 @@
 // From the press of a selection button to its shown grid of 200 choices, and one change of the
 // shared blink reaching 48 blinking select keys.
+#include "BenchApplication.h"
 #include "CMarshallDispatcher.h"
 #include "CPopup.h"
 #include "CPopupItem.h"
@@ -23,19 +24,6 @@
 
 namespace {
 
-QApplication* app() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        MemAPIWidgetSide::install();
-        NS_LookupUtility::AddRef();
-        return new QApplication(argc, argv);
-    }();
-    return instance;
-}
-
 // Counts the paint events of the widgets it watches.
 class PaintCounter : public QObject {
 public:
@@ -48,7 +36,7 @@ public:
 };
 
 void BM_PressToShownGridOf200Items(benchmark::State& state) {
-    app();
+    benchApplication();
     CMarshallDispatcher dispatcher;
     ToralIMemAPI api;
     QWidget window;
@@ -92,7 +80,7 @@ BENCHMARK(BM_PressToShownGridOf200Items)->Unit(benchmark::kMillisecond)->Iterati
 // blinks. One iteration is one tick of the shared 512 ms timer; the paints per key per tick and the
 // keys served by that one timer are counters.
 void BM_FortyEightSelectKeysBlink(benchmark::State& state) {
-    app();
+    benchApplication();
     CMarshallDispatcher dispatcher;
     ToralIMemAPI api;
     QWidget window;

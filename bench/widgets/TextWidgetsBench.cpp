@@ -1,5 +1,6 @@
 // 160 level meters fed ten times a second in a shown window, a send column whose sends change in a
 // burst, and a time display fed time code faster than it may draw.
+#include "BenchApplication.h"
 #include "CAuxChild.h"
 #include "CCompositeAux.h"
 #include "CMarshallDispatcher.h"
@@ -21,19 +22,6 @@
 
 namespace {
 
-QApplication* app() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        MemAPIWidgetSide::install();
-        NS_LookupUtility::AddRef();
-        return new QApplication(argc, argv);
-    }();
-    return instance;
-}
-
 constexpr int kMeters = 160;
 constexpr double kUpdatePeriodMs = 100.0;
 
@@ -46,7 +34,7 @@ void runEvents() {
 // like programme material) and a held peak, then the window paints what changed. The time of a
 // round against the 100 ms period is the share of one core the meters take.
 void BM_160MetersAt10Hz(benchmark::State& state) {
-    app();
+    benchApplication();
     QWidget window;
     const QPixmap strip(QStringLiteral(":/img/k9rx_slch_lmt_fader_103.png"));
     const QPixmap unlit = strip.copy(0, 0, 6, 103), lit = strip.copy(0, 34 * 103, 6, 103);
@@ -88,7 +76,7 @@ BENCHMARK(BM_160MetersAt10Hz)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same readings again: one bisection per meter and no repaint.
 void BM_160MetersUnchangedReading(benchmark::State& state) {
-    app();
+    benchApplication();
     QWidget window;
     std::vector<CMeter*> meters;
     QPixmap lit(6, 103);
@@ -116,7 +104,7 @@ BENCHMARK(BM_160MetersUnchangedReading)->Unit(benchmark::kMicrosecond);
 
 // 16 sends change 100 times within one 10 ms repaint window: one rebuild and repaint follows.
 void BM_SendColumnBurstRepaintsOnce(benchmark::State& state) {
-    app();
+    benchApplication();
     CMarshallDispatcher dispatcher;
     ToralIMemAPI api;
     QWidget window;
@@ -158,7 +146,7 @@ BENCHMARK(BM_SendColumnBurstRepaintsOnce)->Unit(benchmark::kMicrosecond);
 
 // The same 100 writes with nothing bound to them: what the memory interface itself costs.
 void BM_SendColumnBurstWritesAlone(benchmark::State& state) {
-    app();
+    benchApplication();
     CMarshallDispatcher dispatcher;
     ToralIMemAPI api;
     long bursts = 0;
@@ -174,7 +162,7 @@ BENCHMARK(BM_SendColumnBurstWritesAlone)->Unit(benchmark::kMicrosecond);
 
 // Time code arriving every 5 ms for one simulated second: at most 20 drawings.
 void BM_TimeCodeDrawsAtMost20PerSecond(benchmark::State& state) {
-    app();
+    benchApplication();
     QWidget window;
     auto* display = new CTimeDisplay(&window);
     qint64 now = 0;

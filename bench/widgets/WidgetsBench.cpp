@@ -1,5 +1,6 @@
 // Binding and first paint of a window of knobs, a burst of changes from a worker thread reaching
 // many bound widgets, and a fader dragged at 60 moves per second.
+#include "BenchApplication.h"
 #include "CDial.h"
 #include "CFader.h"
 #include "CMarshallDispatcher.h"
@@ -25,19 +26,6 @@
 #include <vector>
 
 namespace {
-
-QApplication* app() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        MemAPIWidgetSide::install();
-        NS_LookupUtility::AddRef();
-        return new QApplication(argc, argv);
-    }();
-    return instance;
-}
 
 const char* const kAddresses[] = {
     "FEkInputFader/kFader",
@@ -78,7 +66,7 @@ std::unique_ptr<QWidget> makeWindow(const QPixmap& strip, bool counting = false)
 }
 
 void BM_BindAndFirstPaintOf1000Knobs(benchmark::State& state) {
-    app();
+    benchApplication();
     CMarshallDispatcher dispatcher;
     ToralIMemAPI api;
     const QPixmap strip(QStringLiteral(":/img/k9rx_slch_knob_pan_61.png"));
@@ -103,7 +91,7 @@ BENCHMARK(BM_BindAndFirstPaintOf1000Knobs)->Unit(benchmark::kMillisecond)->Itera
 // 10,000 changes of those parameters from a worker thread: the time to settle (every knob showing
 // its last value) is what is timed; the worker's time and the refreshes run are counters.
 void BM_WorkerBurstReaches1000Knobs(benchmark::State& state) {
-    app();
+    benchApplication();
     CMarshallDispatcher dispatcher;
     ToralIMemAPI api;
     auto window = std::make_unique<QWidget>();
@@ -151,7 +139,7 @@ BENCHMARK(BM_WorkerBurstReaches1000Knobs)->Unit(benchmark::kMillisecond)->UseMan
 
 // One move of a fader drag (one frame at 60 moves per second): the write, the text and the paint.
 void BM_FaderDragMove(benchmark::State& state) {
-    app();
+    benchApplication();
     CMarshallDispatcher dispatcher;
     ToralIMemAPI api;
     QWidget window;

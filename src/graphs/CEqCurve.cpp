@@ -4,7 +4,9 @@
 #include "K_Guard.h"
 #include "MainThread.h"
 #include "MemIds.h"
+#include "ObservedKeys.h"
 #include "PixmapUtilities.h"
+#include "TBoundValue.h"
 #include "TMarshallEvent.h"
 #include "TParamInfo.h"
 
@@ -121,29 +123,20 @@ QList<quint32> CEqCurve::observerKeys() const {
 }
 
 void CEqCurve::connectMemAPI() {
-    if (!memAPIReady() || !mMemAPI)
+    if (!ObservedKeys::observe(*this, observerKeys()))
         return;
-    for (quint32 key : observerKeys())
-        mMemAPI->MAPI_registerObserver(this, key, nullptr);
-    mConnected = true;
     markRepaint();
 }
 
 void CEqCurve::disconnectMemAPI() {
-    if (mConnected && memAPIReady() && mMemAPI) {
-        for (quint32 key : observerKeys())
-            mMemAPI->MAPI_unregisterObserver(this, key);
-    }
-    mConnected = false;
+    ObservedKeys::forget(*this, observerKeys());
 }
 
 void CEqCurve::process(const quint8* data, int operation, quint32) {
     if (!memAPIReady() || !mMemAPI)
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        MAPI_postObserverEvent(mMemAPI, this);
+    if (TBoundValue::repostOffGuiThread(*this))
         return;
-    }
     // Copy and paste hand the stream through the data pointer.
     auto* stream = const_cast<QDataStream*>(reinterpret_cast<const QDataStream*>(data));
     switch (operation) {

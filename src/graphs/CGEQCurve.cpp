@@ -2,6 +2,8 @@
 
 #include "K_Guard.h"
 #include "MainThread.h"
+#include "ObservedKeys.h"
+#include "TBoundValue.h"
 #include "TParamInfo.h"
 
 #include <QPainter>
@@ -44,19 +46,13 @@ QList<quint32> CGEQCurve::observerKeys() const {
 }
 
 void CGEQCurve::connectMemAPI() {
-    if (!memAPIReady() || !mMemAPI)
+    if (!ObservedKeys::observe(*this, observerKeys()))
         return;
-    for (quint32 key : observerKeys())
-        mMemAPI->MAPI_registerObserver(this, key, nullptr);
-    mConnected = true;
     update();
 }
 
 void CGEQCurve::disconnectMemAPI() {
-    if (mConnected && memAPIReady() && mMemAPI)
-        for (quint32 key : observerKeys())
-            mMemAPI->MAPI_unregisterObserver(this, key);
-    mConnected = false;
+    ObservedKeys::forget(*this, observerKeys());
 }
 
 int CGEQCurve::get(int p) const {
@@ -71,10 +67,8 @@ void CGEQCurve::write(int p, int value) {
 void CGEQCurve::process(const quint8* data, int operation, quint32) {
     if (!memAPIReady() || !mMemAPI)
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        MAPI_postObserverEvent(mMemAPI, this);
+    if (TBoundValue::repostOffGuiThread(*this))
         return;
-    }
     // Copy and paste hand the stream through the data pointer.
     auto* stream = const_cast<QDataStream*>(reinterpret_cast<const QDataStream*>(data));
     switch (operation) {

@@ -1,8 +1,6 @@
 #include "CGateCurve.h"
 
 #include "DynamicsTransfer.h"
-#include "K_Guard.h"
-#include "MainThread.h"
 #include "MemIds.h"
 
 #include <QPainter>
@@ -19,11 +17,7 @@ enum Number { kThreshold = 0, kRange = 3, kType = 6 };
 
 const QColor CGateCurve::kPen(255, 255, 0);
 
-CGateCurve::CGateCurve(QWidget* parent, const char*) : QWidget(parent) {
-    setObjectName(QString());
-    setNumDefaultKind(0);
-    setUndoEnable(false);
-}
+CGateCurve::CGateCurve(QWidget* parent, const char*) : CDynamicsCurve(parent) {}
 
 CGateCurve::~CGateCurve() = default;
 
@@ -33,70 +27,22 @@ QSize CGateCurve::sizeHint() const {
     return palette().brush(backgroundRole()).texture().size();
 }
 
-QList<quint32> CGateCurve::observerKeys() const {
-    QList<quint32> keys;
-    for (int p : {int(param), int(dyn::kDynaRange), int(dyn::kDynaType)})
-        keys << IMemAPI::observerKey(element, p, channel);
-    return keys;
+QList<int> CGateCurve::boundedParams() const {
+    return {param, dyn::kDynaRange};
 }
 
-void CGateCurve::connectMemAPI() {
-    if (!memAPIReady() || !mMemAPI)
-        return;
-    for (quint32 key : observerKeys())
-        mMemAPI->MAPI_registerObserver(this, key, nullptr);
-    mConnected = true;
-    process(nullptr, 0, 0);
-}
-
-void CGateCurve::disconnectMemAPI() {
-    if (memAPIReady() && mConnected && mMemAPI)
-        for (quint32 key : observerKeys())
-            mMemAPI->MAPI_unregisterObserver(this, key);
-    mConnected = false;
-}
-
-void CGateCurve::process(const quint8*, int operation, quint32) {
-    if (operation != 0 || !memAPIReady() || !mMemAPI)
-        return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        MAPI_postObserverEvent(mMemAPI, this);
-        return;
+bool CGateCurve::readNumbers() {
+    size_t at = 0;
+    for (int p : boundedParams()) {
+        readBounded(p, &mNumbers[at]);
+        at += 3;
     }
-    const int params[2] = {param, dyn::kDynaRange};
-    for (int i = 0; i < 2; ++i) {
-        const short p = short(params[i]);
-        mNumbers[size_t(3 * i)] =
-            std::int16_t(mMemAPI->MAPI_getIndParam(element, p, channel, false, nullptr));
-        mNumbers[size_t(3 * i + 1)] =
-            std::int16_t(mMemAPI->MAPI_getIndParamMin(element, p, channel, nullptr));
-        mNumbers[size_t(3 * i + 2)] =
-            std::int16_t(mMemAPI->MAPI_getIndParamMax(element, p, channel, nullptr));
-    }
-    mNumbers[kType] =
-        std::int16_t(mMemAPI->MAPI_getIndParam(element, dyn::kDynaType, channel, false, nullptr));
-    updateErasePixmap(nullptr);
-    update();
+    mNumbers[kType] = std::int16_t(readType());
+    return true;
 }
 
-void CGateCurve::updateErasePixmap(const QPixmap* pixmap) {
-    QPixmap brush;
-    if (pixmap) {
-        brush = *pixmap;
-    } else {
-        brush = QPixmap(size());
-        brush.fill(palette().color(backgroundRole()));
-        QPainter painter(&brush);
-        repaintScreenPrimitive(painter);
-    }
-    QPalette pal = palette();
-    pal.setBrush(QPalette::All, backgroundRole(), QBrush(brush));
-    setPalette(pal);
-}
-
-void CGateCurve::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    repaintScreenPrimitive(painter);
+void CGateCurve::prepareRender(QPixmap& brush) {
+    brush.fill(palette().color(backgroundRole()));
 }
 
 void CGateCurve::repaintScreenPrimitive(QPainter& painter) {

@@ -4,6 +4,7 @@
 #include "GridPainter.h"
 #include "K_Guard.h"
 #include "MainThread.h"
+#include "TBoundValue.h"
 
 #include <QBitmap>
 #include <QBuffer>
@@ -306,10 +307,8 @@ void CGrid::onUpdate() {
 void CGrid::process(const quint8* data, int operation, quint32 extra) {
     if (!mConnected || !memAPIReady() || !mMemAPI)
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        MAPI_postObserverEvent(mMemAPI, this);
+    if (TBoundValue::repostOffGuiThread(*this))
         return;
-    }
     const int row = int(extra >> 16), column = int(extra & 0xffff);
     // Copy and paste hand the stream through the data pointer.
     auto* stream = const_cast<QDataStream*>(reinterpret_cast<const QDataStream*>(data));

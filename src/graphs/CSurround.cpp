@@ -5,6 +5,7 @@
 #include "MemAPITask.h"
 #include "MemIds.h"
 #include "PixmapUtilities.h"
+#include "TBoundValue.h"
 #include "TMarshallEvent.h"
 #include "TParamInfo.h"
 
@@ -181,10 +182,8 @@ void CSurround::process(const quint8* data, int operation, quint32) {
     short px = 0, py = 0;
     if (!mMemAPI || !getXYMemIndex(px, py))
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        MAPI_postObserverEvent(mMemAPI, this);
+    if (TBoundValue::repostOffGuiThread(*this))
         return;
-    }
     auto* stream = const_cast<QDataStream*>(reinterpret_cast<const QDataStream*>(data));
     const unsigned flags = mMemAPI->MAPI_dirtyAllFlags(nullptr);
     auto get = [&](short p) { return mMemAPI->MAPI_getIndParam(element, p, channel, false, nullptr); };

@@ -5,6 +5,7 @@
 #include "MainThread.h"
 #include "MemIds.h"
 #include "PixmapUtilities.h"
+#include "TBoundValue.h"
 #include "TParamInfo.h"
 #include "VeqGraphAxes.h"
 
@@ -154,10 +155,8 @@ void CVEQGraph::refresh() {
 void CVEQGraph::process(const quint8* data, int operation, quint32) {
     if (!ready())
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        MAPI_postObserverEvent(mMemAPI, this);
+    if (TBoundValue::repostOffGuiThread(*this))
         return;
-    }
     // Copy and paste hand the stream through the data pointer.
     auto* stream = const_cast<QDataStream*>(reinterpret_cast<const QDataStream*>(data));
     switch (operation) {

@@ -6,6 +6,7 @@
 #include "MainThread.h"
 #include "PixmapUtilities.h"
 #include "ReverbUtils.h"
+#include "TBoundValue.h"
 #include "TParamInfo.h"
 
 #include <QBitmap>
@@ -146,10 +147,8 @@ void ReverbKnob::write(int memoryValue) {
 void ReverbKnob::process(const quint8* data, int operation, quint32) {
     if (!memAPIReady() || !mMemAPI)
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        MAPI_postObserverEvent(mMemAPI, this);
+    if (TBoundValue::repostOffGuiThread(*this))
         return;
-    }
     auto* stream = const_cast<QDataStream*>(reinterpret_cast<const QDataStream*>(data));
     switch (operation) {
     case kRefresh: {

@@ -10,26 +10,15 @@ int C48V::phantomOnValue() const {
 }
 
 void C48V::connectMemAPI() {
-    if (!mMemAPI || channel < 0)
-        return;
-    mBinding.ensureNotifiers(*mMemAPI, this, channel, SLOT(handle_patchInChange(int)));
-    mBinding.connect(*mMemAPI, *this);
-    ++mSilent;
-    process(nullptr, TBoundValue::kRefresh, 0);
-    --mSilent;
+    mBinding.attach(*this, this, SLOT(handle_patchInChange(int)));
 }
 
 void C48V::disconnectMemAPI() {
-    if (mMemAPI)
-        mBinding.disconnect(*mMemAPI, *this);
-    TMemProxy::disconnectMemAPI();
+    mBinding.detach(*this);
 }
 
 void C48V::handle_patchInChange(int) {
-    if (!mBinding.notifiersExist())
-        return;
-    disconnectMemAPI();
-    connectMemAPI();
+    mBinding.rebind(*this);
 }
 
 void C48V::process(const quint8* data, int operation, quint32 extra) {

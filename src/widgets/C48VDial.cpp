@@ -5,26 +5,15 @@
 C48VDial::C48VDial(QWidget* parent, const char* name) : CDial(parent, name) {}
 
 void C48VDial::connectMemAPI() {
-    if (!mMemAPI || channel < 0)
-        return;
-    mBinding.ensureNotifiers(*mMemAPI, this, channel, SLOT(handle_patchInChange(int)));
-    mBinding.connect(*mMemAPI, *this);
-    ++mSilent;
-    process(nullptr, TBoundValue::kRefresh, 0);
-    --mSilent;
+    mBinding.attach(*this, this, SLOT(handle_patchInChange(int)));
 }
 
 void C48VDial::disconnectMemAPI() {
-    if (mMemAPI)
-        mBinding.disconnect(*mMemAPI, *this);
-    TMemProxy::disconnectMemAPI();
+    mBinding.detach(*this);
 }
 
 void C48VDial::handle_patchInChange(int) {
-    if (!mBinding.notifiersExist())
-        return;
-    disconnectMemAPI();
-    connectMemAPI();
+    mBinding.rebind(*this);
 }
 
 void C48VDial::process(const quint8* data, int operation, quint32 extra) {

@@ -3,19 +3,13 @@
 #include "ErasePixmap.h"
 #include "K_Guard.h"
 #include "MainThread.h"
+#include "MeterFeed.h"
 #include "MeterScale.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-const char kOnlineSignal[] = "2onlineChanged(bool)";
-const char kOnlineSlot[] = "1onlineChange(bool)";
-
-} // namespace
 
 CMeter::CMeter(QWidget* parent, const char* name)
     : QAbstractSlider(parent), mScale(MeterScale::forSelector(eLevel)) {
@@ -91,19 +85,15 @@ void CMeter::connectMemAPI() {
     if (!memAPIReady() || !mMemAPI)
         return;
     if (mConnected) {
-        mMemAPI->MAPI_reqMeterData(true, this, element, param, channel);
-        mMemAPI->MAPI_signalSlot(kOnlineSignal, this, kOnlineSlot, true);
         // A meter bound while the editor is online must see it go offline.
-        mOnline = (mMemAPI->MAPI_online() & 3) == 3;
+        mOnline = MeterFeed::start(*this, this);
     }
     resetMeter();
 }
 
 void CMeter::disconnectMemAPI() {
-    if (memAPIReady() && mConnected && mMemAPI) {
-        mMemAPI->MAPI_reqMeterData(false, this, element, param, channel);
-        mMemAPI->MAPI_signalSlot(kOnlineSignal, this, kOnlineSlot, false);
-    }
+    if (memAPIReady() && mConnected && mMemAPI)
+        MeterFeed::stop(*this, this);
     mConnected = false;
 }
 

@@ -3,6 +3,7 @@
 #include "ErasePixmap.h"
 #include "K_Guard.h"
 #include "MainThread.h"
+#include "MeterFeed.h"
 #include "PixmapUtilities.h"
 
 #include <QPainter>
@@ -11,8 +12,6 @@
 
 namespace {
 
-const char kOnlineSignal[] = "2onlineChanged(bool)";
-const char kOnlineSlot[] = "1onlineChange(bool)";
 constexpr quint16 kEndMark = 65535;
 
 } // namespace
@@ -121,19 +120,15 @@ void CPixmapMeter::connectMemAPI() {
     if (!memAPIReady() || !mMemAPI)
         return;
     if (mConnected) {
-        mMemAPI->MAPI_reqMeterData(true, this, element, param, channel);
-        mMemAPI->MAPI_signalSlot(kOnlineSignal, this, kOnlineSlot, true);
         // A meter bound while the editor is online must see it go offline.
-        mOnline = (mMemAPI->MAPI_online() & 3) == 3;
+        mOnline = MeterFeed::start(*this, this);
     }
     resetMeter();
 }
 
 void CPixmapMeter::disconnectMemAPI() {
-    if (memAPIReady() && mConnected && mMemAPI) {
-        mMemAPI->MAPI_reqMeterData(false, this, element, param, channel);
-        mMemAPI->MAPI_signalSlot(kOnlineSignal, this, kOnlineSlot, false);
-    }
+    if (memAPIReady() && mConnected && mMemAPI)
+        MeterFeed::stop(*this, this);
     mConnected = false;
 }
 

@@ -120,22 +120,10 @@ void CPopup::removeMenuRange(int first, int last) {
 void CPopup::process(const quint8* data, int operation, quint32) {
     if (!memAPIReady() || !mMemAPI)
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        MAPI_postObserverEvent(mMemAPI, this);
+    if (TBoundValue::repostOffGuiThread(*this))
         return;
-    }
     setWidgetShowState(this);
-    int value = 0;
-    switch (operation) {
-    case TBoundValue::kDefault:
-    case TBoundValue::kPaste:
-    case TBoundValue::kCopy:
-        value = TBoundValue::valueForOperation(*this, data, operation);
-        break;
-    default:
-        value = mMemAPI->MAPI_getIndParam(element, param, channel, false, nullptr);
-        break;
-    }
+    const int value = TBoundValue::shownValue(*this, data, operation);
     TMemSilentHelper silence(mSilent, operation);
     int minimum = 0, maximum = 0;
     if (TBoundValue::readRange(*this, &minimum, &maximum))

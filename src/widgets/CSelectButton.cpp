@@ -71,10 +71,8 @@ void CSelectButton::disconnectMemAPI() {
 void CSelectButton::process(const quint8* data, int operation, quint32) {
     if (!ready())
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        MAPI_postObserverEvent(mMemAPI, this);
+    if (TBoundValue::repostOffGuiThread(*this))
         return;
-    }
     int selected = selectedChannel();
     auto* stream = const_cast<QDataStream*>(reinterpret_cast<const QDataStream*>(data));
     switch (operation) {

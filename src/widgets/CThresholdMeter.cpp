@@ -5,16 +5,10 @@
 #include "IPrefsQuery.h"
 #include "K_Guard.h"
 #include "MainThread.h"
+#include "MeterFeed.h"
 #include "PixmapUtilities.h"
 
 #include <QPainter>
-
-namespace {
-
-const char kOnlineSignal[] = "2onlineChanged(bool)";
-const char kOnlineSlot[] = "1onlineChange(bool)";
-
-} // namespace
 
 CThresholdMeter::CThresholdMeter(QWidget* parent, const char*) : QWidget(parent) {
     setNumDefaultKind(0);
@@ -98,9 +92,8 @@ void CThresholdMeter::connectMemAPI() {
     if (!memAPIReady() || !mMemAPI)
         return;
     if (mConnected) {
-        mMemAPI->MAPI_reqMeterData(true, this, element, param, channel);
-        mMemAPI->MAPI_signalSlot(kOnlineSignal, this, kOnlineSlot, true);
-        mOnline = (mMemAPI->MAPI_online() & 3) == 3;
+        // A meter bound while the editor is online must see it go offline.
+        mOnline = MeterFeed::start(*this, this);
         deleteNotifiers();
         if (!mStateAddress.isEmpty())
             mStateNotifier =
@@ -116,8 +109,7 @@ void CThresholdMeter::connectMemAPI() {
 void CThresholdMeter::disconnectMemAPI() {
     if (memAPIReady() && mMemAPI) {
         if (mConnected) {
-            mMemAPI->MAPI_reqMeterData(false, this, element, param, channel);
-            mMemAPI->MAPI_signalSlot(kOnlineSignal, this, kOnlineSlot, false);
+            MeterFeed::stop(*this, this);
             mOnline = false;
             deleteNotifiers();
         }

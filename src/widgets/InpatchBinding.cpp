@@ -1,6 +1,7 @@
 #include "InpatchBinding.h"
 
 #include "CSimpleNotifier.h"
+#include "TBoundValue.h"
 #include "TMemProxy.h"
 #include "TParamInfo.h"
 
@@ -59,6 +60,29 @@ void InpatchBinding::ensureNotifiers(IMemAPI& api, QObject* owner, int channel, 
         CSimpleNotifier::Create(api, owner, QStringLiteral("FEkPatchInInput/kPatchIn"), channel, slot);
     mNotifiers.emplace_back(patch);
     mPatchNotifier = patch;
+}
+
+void InpatchBinding::attach(TMemProxy& proxy, QObject* owner, const char* slot) {
+    if (!proxy.mMemAPI || proxy.channel < 0)
+        return;
+    ensureNotifiers(*proxy.mMemAPI, owner, proxy.channel, slot);
+    connect(*proxy.mMemAPI, proxy);
+    ++proxy.mSilent;
+    proxy.process(nullptr, TBoundValue::kRefresh, 0);
+    --proxy.mSilent;
+}
+
+void InpatchBinding::detach(TMemProxy& proxy) {
+    if (proxy.mMemAPI)
+        disconnect(*proxy.mMemAPI, proxy);
+    proxy.TMemProxy::disconnectMemAPI();
+}
+
+void InpatchBinding::rebind(TMemProxy& proxy) {
+    if (!notifiersExist())
+        return;
+    proxy.disconnectMemAPI();
+    proxy.connectMemAPI();
 }
 
 void InpatchBinding::connect(IMemAPI& api, TMemProxy& proxy) {

@@ -39,6 +39,14 @@ public:
     void connect(IMemAPI& api, TMemProxy& proxy);
     void disconnect(IMemAPI& api, TMemProxy& proxy);
 
+    // The widget's own connect: notifiers for its channel calling slot of owner, the observer,
+    // then a silent refresh. Nothing without a memory or a channel.
+    void attach(TMemProxy& proxy, QObject* owner, const char* slot);
+    // The widget's own disconnect: drops the observer, then the proxy's common disconnect.
+    void detach(TMemProxy& proxy);
+    // A patch change binds the widget again to whatever now feeds its input.
+    void rebind(TMemProxy& proxy);
+
     bool notFed() const { return mNotFed; }
     const IMemAPI::TSingleBaseAddress& resolved() const { return mResolved; }
     // The value behind the patch, 0 when nothing feeds the input.

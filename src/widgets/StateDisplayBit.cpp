@@ -2,6 +2,7 @@
 
 #include "K_Guard.h"
 #include "MainThread.h"
+#include "TBoundValue.h"
 
 #include <QPainter>
 
@@ -46,10 +47,8 @@ void StateDisplayBit::process(const quint8*, int operation, quint32) {
     // Defaults, copy and paste belong to the parameters' own editors.
     if (operation != 0 || !ready())
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        MAPI_postObserverEvent(mMemAPI, this);
+    if (TBoundValue::repostOffGuiThread(*this))
         return;
-    }
     setValue(readBits());
 }
 

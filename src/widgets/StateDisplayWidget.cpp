@@ -3,6 +3,7 @@
 #include "K_Guard.h"
 #include "MainThread.h"
 #include "PixmapUtilities.h"
+#include "TBoundValue.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,10 +41,8 @@ void StateDisplayWidget::process(const quint8*, int operation, quint32) {
     // A display has no default, copy or paste of its own.
     if (operation != 0 || !memAPIReady() || !mMemAPI)
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        MAPI_postObserverEvent(mMemAPI, this);
+    if (TBoundValue::repostOffGuiThread(*this))
         return;
-    }
     show(mMemAPI->MAPI_getIndParam(element, param, channel, false, nullptr));
 }
 

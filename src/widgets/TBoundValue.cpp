@@ -9,13 +9,19 @@
 
 namespace TBoundValue {
 
+bool repostOffGuiThread(TMemProxyBasic& proxy) {
+    if (NS_Utilities::mainThreadRunning())
+        return false;
+    MAPI_postObserverEvent(proxy.mMemAPI, &proxy);
+    return true;
+}
+
 bool repostOffGuiThread(TMemProxy& proxy, int operation, quint32 extra, std::atomic<int>* pendingEmits) {
     if (NS_Utilities::mainThreadRunning())
         return false;
     if (pendingEmits && operation == kRefresh && extra == 1)
         pendingEmits->fetch_add(1);
-    MAPI_postObserverEvent(proxy.mMemAPI, &proxy);
-    return true;
+    return repostOffGuiThread(proxy);
 }
 
 int valueForOperation(TMemProxy& proxy, const quint8* data, int operation) {
@@ -52,6 +58,17 @@ int valueForOperation(TMemProxy& proxy, const quint8* data, int operation) {
         break;
     }
     return value;
+}
+
+int shownValue(TMemProxy& proxy, const quint8* data, int operation) {
+    switch (operation) {
+    case kDefault:
+    case kPaste:
+    case kCopy:
+        return valueForOperation(proxy, data, operation);
+    default:
+        return proxy.mMemAPI->MAPI_getIndParam(proxy.element, proxy.param, proxy.channel, false, nullptr);
+    }
 }
 
 int writeAndReadBack(TMemProxy& proxy, int value) {

@@ -17,11 +17,17 @@ enum Operation { kRefresh = 0, kDefault = 1, kPaste = 2, kCopy = 3, kAltDefault 
 // Off the GUI thread: counts a refresh with extra 1 in *pendingEmits (when given), posts one
 // marshalled refresh and answers true; the caller returns. On the GUI thread: false.
 bool repostOffGuiThread(TMemProxy& proxy, int operation, quint32 extra, std::atomic<int>* pendingEmits);
+// Off the GUI thread: posts one marshalled refresh and answers true. On the GUI thread: false.
+bool repostOffGuiThread(TMemProxyBasic& proxy);
 
 // The value the operation shows: the memory's, the copied record's when it is of the same
 // parameter (paste), the default or the alternative default (the default when there is none).
 // A copy writes the widget's record to the stream. The proxy must be ready and assigned.
 int valueForOperation(TMemProxy& proxy, const quint8* data, int operation);
+
+// The value a list or radio refresh shows: default, paste and copy as valueForOperation gives it
+// (a copy also writes the record); anything else, the alternative default included, the memory's.
+int shownValue(TMemProxy& proxy, const quint8* data, int operation);
 
 // Writes value with every dirty flag and post action 1; answers the value memory then holds.
 int writeAndReadBack(TMemProxy& proxy, int value);

@@ -51,12 +51,7 @@ protected:
             b->setNamedAddress(address);
         return b;
     }
-    void bind(int channel = 3) {
-        window->show();
-        api->MAPI_assignServer(window.get(), channel);
-        QCoreApplication::sendPostedEvents();
-        api->clearWrites();
-    }
+    void bind(int channel = 3) { showAndBind(channel); }
     std::vector<int> writtenValues() {
         std::vector<int> values;
         for (const Write& w : api->writes())

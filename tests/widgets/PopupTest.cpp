@@ -45,10 +45,7 @@ protected:
     }
     void bind() {
         window->resize(300, 200);
-        window->show();
-        api->MAPI_assignServer(window.get(), kChannel);
-        QCoreApplication::sendPostedEvents();
-        api->clearWrites();
+        showAndBind(kChannel);
     }
     // Presses the button once the tracking time of an earlier release has run out.
     static CPopupItem* open(CPopup* p) {

@@ -27,10 +27,7 @@ protected:
     }
     void bind() {
         window->resize(300, 200);
-        window->show();
-        api->MAPI_assignServer(window.get(), kChannel);
-        QCoreApplication::sendPostedEvents();
-        api->clearWrites();
+        showAndBind(kChannel);
     }
     void setPan(int raw) {
         set(elem::kInputPan, param::kInputPan::kChannelPan, kChannel, kMinimum + raw);

@@ -39,12 +39,7 @@ protected:
             r->setNamedAddress(address);
         return r;
     }
-    void bind() {
-        window->show();
-        api->MAPI_assignServer(window.get(), 0);
-        QCoreApplication::sendPostedEvents();
-        api->clearWrites();
-    }
+    void bind() { showAndBind(0); }
     static QRgb shown(QWidget* w) { return w->grab().toImage().pixel(5, 4); }
 };
 

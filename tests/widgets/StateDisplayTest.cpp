@@ -32,12 +32,7 @@ QPixmap bands(int count, QColor colour, int width = 16, int band = 4) {
 
 class StateDisplayTest : public WidgetTest {
 protected:
-    void bind() {
-        window->show();
-        api->MAPI_assignServer(window.get(), kChannel);
-        QCoreApplication::sendPostedEvents();
-        api->clearWrites();
-    }
+    void bind() { showAndBind(kChannel); }
 };
 
 TEST_F(StateDisplayTest, FrameOfAValue) {

@@ -86,6 +86,13 @@ protected:
         QCoreApplication::processEvents();
     }
     bool shownIn(QWidget* w) const { return w->isVisibleTo(window.get()); }
+    // Shows the window and binds every widget in it to channel; the writes of binding are dropped.
+    void showAndBind(int channel) {
+        window->show();
+        api->MAPI_assignServer(window.get(), channel);
+        QCoreApplication::sendPostedEvents();
+        api->clearWrites();
+    }
 
     CMarshallDispatcher dispatcher;
     FakePlatformUi platform;
