@@ -77,7 +77,7 @@ bool parseManifest(const QString& text, const QString& file, Manifest* manifest,
     QSet<QString> names;
     const QStringList lines = text.split('\n');
     static const QRegularExpression sizeRe(QStringLiteral("^(\\d+)x(\\d+)$"));
-    static const QRegularExpression nameRe(QStringLiteral("^[a-z0-9_]+\\.png$"));
+    static const QRegularExpression nameRe(QStringLiteral("^[A-Za-z0-9_]+\\.png$"));
     for (int i = 0; i < lines.size(); ++i) {
         const int lineNo = i + 1;
         auto fail = [&](const QString& why) {
@@ -116,7 +116,7 @@ bool parseManifest(const QString& text, const QString& file, Manifest* manifest,
         entry.name = words.at(1);
         if (!nameRe.match(entry.name).hasMatch())
             return fail(
-                QStringLiteral("image name must be lower-case letters, digits and '_' ending in .png"));
+                QStringLiteral("image name must be letters, digits and '_' ending in .png"));
         if (names.contains(entry.name))
             return fail(QStringLiteral("image %1 listed twice").arg(entry.name));
         const auto size = sizeRe.match(words.at(2));
