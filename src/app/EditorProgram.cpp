@@ -151,7 +151,8 @@ void EditorProgram::shutdown() {
     if (m_component)
         m_component->Destroy_CompIMPInitialise();
     m_component = nullptr;
-    DW2Host::m_client.reset();
+    if (m_options.createMidiClient)
+        DW2Host::m_client.reset();
 }
 
 int runEditorProgram(int argc, char* argv[]) {
