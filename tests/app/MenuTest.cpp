@@ -26,7 +26,8 @@ struct MenuEntry {
 class MenuAddOn : public TestAddOn {
 public:
     explicit MenuAddOn(std::vector<MenuEntry> entries)
-        : TestAddOn(QUuid::createUuid(), std::vector<EditorSpec>(entries.size())), m_entries(std::move(entries)) {
+        : TestAddOn(QUuid::createUuid(), std::vector<EditorSpec>(entries.size())),
+          m_entries(std::move(entries)) {
         for (std::size_t i = 0; i < m_entries.size(); ++i)
             ids.push_back(QUuid::createUuid());
     }
@@ -57,7 +58,8 @@ protected:
         if (m)
             for (QAction* action : m->actions())
                 list << (action->isSeparator() ? QStringLiteral("-")
-                                               : action->menu() ? "[" + action->text() + "]" : action->text());
+                         : action->menu()      ? "[" + action->text() + "]"
+                                               : action->text());
         return list;
     }
     TAddOnDescriptor* descriptorOf(const TestAddOn* addOn) const {
@@ -69,12 +71,13 @@ protected:
 };
 
 TEST_F(MenuTest, EntriesAreOrderedByGroupOrderAndPathAndPlacedByTheirPaths) {
-    auto* tools = new MenuAddOn({{"&Tools[/]alpha", 300, 10},
-                                 {"&Tools[/]Beta", 300, 10}, // equal keys: 'B' sorts before 'a'
-                                 {"&Tools[/]Gamma", 300, 20, TGP_Information::kSingleWindow | TGP_Information::kSeparatorBefore},
-                                 {"&View"},                  // one part: no action
-                                 {"&Deep[/][/]Leaf", 400, 1}, // an empty middle level is a submenu
-                                 {nullptr, 1, 1, 1, "CTRLNAME"}});
+    auto* tools = new MenuAddOn(
+        {{"&Tools[/]alpha", 300, 10},
+         {"&Tools[/]Beta", 300, 10}, // equal keys: 'B' sorts before 'a'
+         {"&Tools[/]Gamma", 300, 20, TGP_Information::kSingleWindow | TGP_Information::kSeparatorBefore},
+         {"&View"},                   // one part: no action
+         {"&Deep[/][/]Leaf", 400, 1}, // an empty middle level is a submenu
+         {nullptr, 1, 1, 1, "CTRLNAME"}});
     auto* early = new MenuAddOn({{"&Zed[/]First", 100}}); // group 100 beats the default group
     start({tools, early}, false);
 
@@ -115,7 +118,8 @@ TEST_F(MenuTest, AnActionPassesItsAddOnSubIdAndTheModifiersHeld) {
     struct Case {
         Qt::KeyboardModifiers held;
     };
-    for (const Case c : {Case{Qt::NoModifier}, Case{Qt::AltModifier}, Case{Qt::AltModifier | Qt::ShiftModifier}}) {
+    for (const Case c :
+         {Case{Qt::NoModifier}, Case{Qt::AltModifier}, Case{Qt::AltModifier | Qt::ShiftModifier}}) {
         ui.modifiers = c.held;
         const int createdBefore = tools->created;
         two->trigger();

@@ -88,9 +88,11 @@ TEST_F(ProgramTest, TheMenuBarHoldsTheSessionCommandsHelpAndWindowsThenAnEmptyMe
 }
 
 TEST_F(ProgramTest, DefaultEditorsOpenOnAFirstStart) {
-    auto* first = new TestAddOn(QUuid::createUuid(), {{TGP_Information::kSingleWindow | TGP_Information::kDefaultEditor},
-                                                     {TGP_Information::kSingleWindow}});
-    auto* second = new TestAddOn(QUuid::createUuid(), {{TGP_Information::kSingleWindow | TGP_Information::kDefaultEditor}});
+    auto* first = new TestAddOn(QUuid::createUuid(),
+                                {{TGP_Information::kSingleWindow | TGP_Information::kDefaultEditor},
+                                 {TGP_Information::kSingleWindow}});
+    auto* second = new TestAddOn(QUuid::createUuid(),
+                                 {{TGP_Information::kSingleWindow | TGP_Information::kDefaultEditor}});
     start({first, second}, false);
     EXPECT_TRUE(waitUntil([&] { return first->created == 1 && second->created == 1; }));
     auto* area = qobject_cast<QMdiArea*>(window()->centralWidget());
@@ -164,15 +166,22 @@ TEST_P(CloseTest, ClosingAsksToSaveAChangedSession) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CloseTest,
-    ::testing::Values(CloseCase{"Clean", false, false, {}, nullptr, true, false, false},
-                      CloseCase{"No", true, false, {QMessageBox::No}, nullptr, true, false, false},
-                      CloseCase{"Cancel", true, false, {QMessageBox::Cancel}, nullptr, false, true, false},
-                      CloseCase{"YesSaved", true, false, {QMessageBox::Yes}, "closing.TKD", true, false, true},
-                      CloseCase{"YesDialogCancelled", true, false, {QMessageBox::Yes}, nullptr, false, true, false},
-                      CloseCase{"YesUnwritable", true, false, {QMessageBox::Yes, QMessageBox::Ok},
-                                "missing-folder/closing.TKD", false, true, false},
-                      CloseCase{"ChangedWithModalOpen", true, true, {}, nullptr, false, true, false},
-                      CloseCase{"CleanWithModalOpen", false, true, {}, nullptr, true, false, false}),
+    ::testing::Values(
+        CloseCase{"Clean", false, false, {}, nullptr, true, false, false},
+        CloseCase{"No", true, false, {QMessageBox::No}, nullptr, true, false, false},
+        CloseCase{"Cancel", true, false, {QMessageBox::Cancel}, nullptr, false, true, false},
+        CloseCase{"YesSaved", true, false, {QMessageBox::Yes}, "closing.TKD", true, false, true},
+        CloseCase{"YesDialogCancelled", true, false, {QMessageBox::Yes}, nullptr, false, true, false},
+        CloseCase{"YesUnwritable",
+                  true,
+                  false,
+                  {QMessageBox::Yes, QMessageBox::Ok},
+                  "missing-folder/closing.TKD",
+                  false,
+                  true,
+                  false},
+        CloseCase{"ChangedWithModalOpen", true, true, {}, nullptr, false, true, false},
+        CloseCase{"CleanWithModalOpen", false, true, {}, nullptr, true, false, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, TheEventLoopEndsWithTheMainWindowAndShutdownLeavesNothingRunning) {

@@ -35,5 +35,5 @@ void Ui_About::retranslateUi(QDialog* About) {
     About->setWindowTitle(QCoreApplication::translate("About", "About %1 Editor"));
     VersionTextLabel->setText(QCoreApplication::translate("About", "Tesmer %1 Editor %2"));
     CopyrightTextLabel->setText(QCoreApplication::translate(
-        "About", "Copyright \u00a9 The K9RX editor developers. All rights reserved."));
+        "About", "Copyright \u00a9 The K9RX editor developers"));
 }
