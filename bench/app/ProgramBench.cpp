@@ -1,8 +1,8 @@
 // The program offscreen on a virtual MIDI system: from start-up to the event loop, shutdown, the
 // menu bar built from the 47 add-ons, and a session of ten windows saved and reopened.
 #include "CUserInterfaceServer.h"
-#include "ComponentTestSupport.h"
 #include "CompIMPInitialise.h"
+#include "ComponentTestSupport.h"
 #include "EditorAddOns.h"
 #include "EditorMdiArea.h"
 #include "EditorProgram.h"
@@ -62,7 +62,8 @@ public:
         return path;
     }
     QMessageBox::StandardButton messageBox(QMessageBox::Icon, QWidget*, const QString&, const QString&,
-                                           QMessageBox::StandardButtons, QMessageBox::StandardButton defaultButton,
+                                           QMessageBox::StandardButtons,
+                                           QMessageBox::StandardButton defaultButton,
                                            QMessageBox::StandardButton) override {
         return defaultButton;
     }
@@ -72,7 +73,8 @@ struct Environment {
     Environment() {
         app();
         const QString file = dir.filePath("ports.ini");
-        DW2Host::setPortSettingsFactory([file] { return std::make_unique<QSettings>(file, QSettings::IniFormat); });
+        DW2Host::setPortSettingsFactory(
+            [file] { return std::make_unique<QSettings>(file, QSettings::IniFormat); });
         DW2Host::m_client = std::make_shared<k9::platform::VirtualMidiSystem>(
             std::vector<k9::platform::VirtualEndpointSpec>{{"K9RX", "K9RX Port1"}},
             std::vector<k9::platform::VirtualEndpointSpec>{{"K9RX", "K9RX Port1"}});

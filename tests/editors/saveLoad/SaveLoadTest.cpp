@@ -1,9 +1,14 @@
 // The session add-on in the running program: its menu entries, its View menu over strip windows
 // and other windows, and the session commands on the real editor document.
 #include "CUserInterfaceServer.h"
+#include "PreferenceIds.h"
 #include "ProgramFixture.h"
 #include "SaveLoadAddOn.h"
 #include "TestStripWindow.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -118,6 +123,170 @@ TEST_F(SaveLoadTest, TheViewMenuListsTheActiveStripWindowsLayersElseNone) {
     server()->CS_openEditor(strips->clsid(), 2, &plain, nullptr, true);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(viewTexts(), QStringList({"None"}));
+}
+
+// The session commands on the real editor document.
+class SessionTest : public SaveLoadTest {
+protected:
+    void startWithWindows() {
+        windows = new TestAddOn(QUuid::createUuid(), {{}, {}, {}});
+        start();
+        program->component()->registry().appendAddOn(windows, windows->clsid(), QStringLiteral("Windows"));
+        windows->GP_initialize(memAPI(), server());
+    }
+    bool haveDocument() const { return document() != nullptr; }
+    // Chooses a menu entry and lets its deferred command run until the condition holds.
+    bool choose(const char* menuTitle, const char* text, const std::function<bool()>& done) {
+        QAction* action = entry(QString::fromUtf8(menuTitle), QString::fromUtf8(text));
+        if (!action)
+            return false;
+        action->trigger();
+        return waitUntil(done);
+    }
+    QStringList boxTexts() const {
+        QStringList texts;
+        for (const FakePlatformUi::BoxAsked& box : ui.boxes)
+            texts << box.text;
+        return texts;
+    }
+    QList<QRect> openPlaces() const {
+        QList<QRect> places;
+        auto* area = qobject_cast<QMdiArea*>(window()->centralWidget());
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (!sub->isHidden())
+                places << sub->geometry();
+        std::sort(places.begin(), places.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+        return places;
+    }
+    TestAddOn* windows = nullptr;
+};
+
+TEST_F(SessionTest, SaveAsWritesTheSessionAndOpenReopensItsWindowsAtTheirPlaces) {
+    startWithWindows();
+    if (!haveDocument())
+        GTEST_SKIP() << "the session document is not there yet";
+    for (int subId = 1; subId <= 3; ++subId) {
+        const QRect place(40 * subId, 30 * subId, 220, 140);
+        QWidget* editor = nullptr;
+        server()->CS_openEditor(windows->clsid(), subId, &editor, &place, true);
+        ASSERT_NE(editor, nullptr);
+    }
+    const QList<QRect> saved = openPlaces();
+    ASSERT_EQ(saved.size(), 3);
+    const QString path = documents.filePath("session.TKD");
+    ui.saveAnswers.push_back({path, QString()});
+    ASSERT_TRUE(choose("&File", "Save Session As...", [&] { return !ui.saveDialogs.empty(); }));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(ui.boxes.empty()) << boxTexts().join('|').toStdString();
+
+    server()->CS_closeEditor(nullptr);
+    ASSERT_TRUE(openPlaces().isEmpty());
+    ui.openAnswers.push_back({path, QString()});
+    ASSERT_TRUE(choose("&File", "Open Session...", [&] { return !ui.openDialogs.empty(); }));
+    EXPECT_TRUE(waitUntil([&] { return openPlaces().size() == 3; }));
+    EXPECT_EQ(openPlaces(), saved);
+    EXPECT_TRUE(ui.boxes.empty()) << boxTexts().join('|').toStdString();
+    // The folder of the session is remembered for the next start.
+    EXPECT_EQ(QDir(prefs->getProperty(NS_Prefs::kDocumentFolder).toString()), QDir(documents.path()));
+}
+
+TEST_F(SessionTest, ACancelledSaveSaysNothingAndAFailedOneSaysSoAfterTheDocumentsOwnMessage) {
+    startWithWindows();
+    if (!haveDocument())
+        GTEST_SKIP() << "the session document is not there yet";
+    document()->DSL_setDocumentDirty(true);
+    ASSERT_TRUE(choose("&File", "Save Session As...", [&] { return ui.saveDialogs.size() == 1; }));
+    EXPECT_TRUE(ui.boxes.empty());
+
+    // An existing session file stays as it was when the new target cannot be written.
+    const QString old = documents.filePath("old.TKD");
+    ui.saveAnswers.push_back({old, QString()});
+    ASSERT_TRUE(choose("&File", "Save Session As...", [&] { return ui.saveDialogs.size() == 2; }));
+    QFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ui.boxes.clear();
+    ui.saveAnswers.push_back({documents.filePath("missing-folder/new.TKD"), QString()});
+    ASSERT_TRUE(choose("&File", "Save Session As...", [&] { return ui.saveDialogs.size() == 3; }));
+    ASSERT_EQ(ui.boxes.size(), 2u) << boxTexts().join('|').toStdString();
+    EXPECT_EQ(ui.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(ui.boxes[1].icon, QMessageBox::Warning);
+    EXPECT_EQ(ui.boxes[1].title, QString());
+    EXPECT_EQ(ui.boxes[1].text, "Action failed!\n\n[error:-2147483640]");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_TRUE(document()->DSL_documentDirty());
+}
+
+TEST_F(SessionTest, ARefusedOpenSaysWhyOnceAndTheDefaultEditorsReopenAllTheSame) {
+    auto* defaults = new TestAddOn(QUuid::createUuid(),
+                                   {{TGP_Information::kSingleWindow | TGP_Information::kDefaultEditor}});
+    start({defaults}, false);
+    if (!haveDocument())
+        GTEST_SKIP() << "the session document is not there yet";
+    ASSERT_TRUE(waitUntil([&] { return defaults->created == 1; }));
+    server()->CS_closeEditor(nullptr);
+    const QString damaged = documents.filePath("damaged.TKD");
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(64, '\x5a'));
+    file.close();
+    ui.openAnswers.push_back({damaged, QString()});
+    const int createdBefore = defaults->created;
+    ASSERT_TRUE(choose("&File", "Open Session...", [&] { return !ui.openDialogs.empty(); }));
+    QStringList loadMessages;
+    for (const QString& text : boxTexts())
+        if (text.startsWith("Load operation not complete due to an error.\n\n"))
+            loadMessages << text;
+    EXPECT_EQ(loadMessages.size(), 1) << boxTexts().join('|').toStdString();
+    for (const QString& text : boxTexts())
+        EXPECT_FALSE(text.startsWith("Action failed!")) << text.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return defaults->created > createdBefore; }));
+}
+
+TEST_F(SessionTest, TheWorkingFolderComesFromTheRememberedPreferenceOrTheDocumentsFolder) {
+    startWithWindows();
+    if (!haveDocument())
+        GTEST_SKIP() << "the session document is not there yet";
+    QTemporaryDir remembered;
+    struct Case {
+        QString stored;
+        QString startsIn;
+    };
+    const Case cases[] = {{remembered.path(), remembered.path()},
+                          {remembered.filePath("gone"), documents.path()}};
+    for (const Case& c : cases) {
+        prefs->setProperty(NS_Prefs::kDocumentFolder, c.stored);
+        const std::size_t asked = ui.saveDialogs.size();
+        ASSERT_TRUE(
+            choose("&File", "Save Session As...", [&] { return ui.saveDialogs.size() == asked + 1; }));
+        EXPECT_EQ(QFileInfo(ui.saveDialogs.back().startPath).absolutePath(), QDir(c.startsIn).absolutePath())
+            << c.stored.toStdString();
+        EXPECT_EQ(QDir(prefs->getProperty(NS_Prefs::kDocumentFolder).toString()), QDir(c.startsIn));
+    }
+}
+
+TEST_F(SessionTest, UndoRedoHelpAndUnknownCommands) {
+    start();
+    if (!haveDocument())
+        GTEST_SKIP() << "the session document is not there yet";
+    SaveLoadAddOn* session = addOn();
+    ASSERT_NE(session, nullptr);
+    int result = -1;
+    EXPECT_EQ(session->GP_create(5, &result), nullptr);
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(ui.openedUrls.size(), 1u);
+    for (int subId : {0, 9}) {
+        result = 0;
+        EXPECT_EQ(session->GP_create(subId, &result), nullptr);
+        EXPECT_EQ(result, kFailed);
+    }
+    EXPECT_EQ(session->GP_create(8, &result), nullptr);
+    EXPECT_EQ(result, 0);
+    // Undo and redo answer what the memory answers, and never open a window.
+    for (int subId : {6, 7})
+        EXPECT_EQ(session->GP_create(subId, &result), nullptr);
 }
 
 } // namespace
