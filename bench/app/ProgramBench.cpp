@@ -1,5 +1,6 @@
 // The program offscreen on a virtual MIDI system: from start-up to the event loop, shutdown, the
 // menu bar built from the 47 add-ons, and a session of ten windows saved and reopened.
+#include "CForeignWindowWrapper.h"
 #include "CUserInterfaceServer.h"
 #include "CompIMPInitialise.h"
 #include "ComponentTestSupport.h"

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -184,7 +185,13 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"CleanWithModalOpen", false, true, {}, nullptr, true, false, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
+int threadCount() {
+    return static_cast<int>(
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
 TEST_F(ProgramTest, TheEventLoopEndsWithTheMainWindowAndShutdownLeavesNothingRunning) {
+    const int threadsBefore = threadCount();
     start();
     // Console traffic keeps arriving while the program ends.
     for (int i = 0; i < 20; ++i)
@@ -195,6 +202,9 @@ TEST_F(ProgramTest, TheEventLoopEndsWithTheMainWindowAndShutdownLeavesNothingRun
     program->shutdown();
     EXPECT_EQ(program->component(), nullptr);
     EXPECT_EQ(program->host(), nullptr);
+    // The pusher, the memory's background task and the host's push threads have all ended: none
+    // of them can deliver or marshal anything once the application object goes.
+    EXPECT_LE(threadCount(), threadsBefore);
     // Later marshalled or posted work finds nothing of the editor.
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
