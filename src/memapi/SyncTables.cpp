@@ -50,7 +50,7 @@ const char* transferName(int libKind) {
 
 } // namespace NS_SyncTables
 
-namespace TTotalRecallTask {
+namespace SyncLibMappings {
 
 namespace {
 // Channels of the cue-input element beyond what the memory tells.
@@ -95,4 +95,4 @@ const TCAT_ID_Plus_LibKind* LibMappings(int kind) {
     }
 }
 
-} // namespace TTotalRecallTask
+} // namespace SyncLibMappings

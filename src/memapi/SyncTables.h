@@ -43,7 +43,7 @@ const char* transferName(int libKind);
 
 class IMemAPI;
 
-namespace TTotalRecallTask {
+namespace SyncLibMappings {
 
 // One row of a parameter list: element, parameter and channel; kAll for the parameter means
 // every parameter of the element, for the channel every channel. A negative element ends a list.
@@ -72,4 +72,4 @@ int jobCount(const TPrePostParams* list, IMemAPI& memAPI);
 // The console-file table for 1, the user-key table for 2, else the library information table.
 const TCAT_ID_Plus_LibKind* LibMappings(int kind);
 
-} // namespace TTotalRecallTask
+} // namespace SyncLibMappings

@@ -88,7 +88,7 @@ def emit(lists, out_path):
         "",
         '#include "MemIds.h"',
         "",
-        "namespace TTotalRecallTask {",
+        "namespace SyncLibMappings {",
         "",
     ]
     for name, rows in lists:
@@ -96,7 +96,7 @@ def emit(lists, out_path):
         for e, p, c in rows:
             lines.append(f"    {{{e}, {p}, {c}}},")
         lines += ["    {-1, -1, -1},", "};", ""]
-    lines += ["} // namespace TTotalRecallTask", ""]
+    lines += ["} // namespace SyncLibMappings", ""]
     tmp = out_path + ".tmp"
     with open(tmp, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))

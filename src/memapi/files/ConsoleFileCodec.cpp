@@ -25,7 +25,7 @@ constexpr int kRememberedFirst = 512;
 constexpr int kRememberedSecond = 513;
 
 const TCAT_ID_Plus_LibKind* consoleRows() {
-    return TTotalRecallTask::LibMappings(1);
+    return SyncLibMappings::LibMappings(1);
 }
 
 const TCAT_ID_Plus_LibKind* rowOf(std::uint16_t category) {

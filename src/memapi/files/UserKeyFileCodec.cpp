@@ -25,7 +25,7 @@ constexpr int kTopCategoryOffset = 10;
 constexpr std::int32_t kNewerVersion = -9;
 
 const TCAT_ID_Plus_LibKind* userKeyRows() {
-    return TTotalRecallTask::LibMappings(2);
+    return SyncLibMappings::LibMappings(2);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <cstring>
 
 using namespace libtest;
-namespace trt = TTotalRecallTask;
+namespace trt = SyncLibMappings;
 
 namespace {
 

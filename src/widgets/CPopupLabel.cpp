@@ -1,0 +1,74 @@
+#include "CPopupLabel.h"
+
+#include "CPopupItem.h"
+
+#include <QPainter>
+
+CPopupLabel::CPopupLabel(QWidget* parent, const char*, int itemIndex)
+    : QPushButton(parent), mItemIndex(itemIndex) {
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QAbstractButton::clicked, this, &CPopupLabel::customPressed);
+}
+
+void CPopupLabel::polish() {
+    ensurePolished();
+    mNormal = palette();
+    mHover = mNormal;
+    mHover.setColor(QPalette::Button, mNormal.color(QPalette::Highlight));
+    mHover.setColor(QPalette::ButtonText, mNormal.color(QPalette::HighlightedText));
+    mSelected = mNormal;
+    mSelected.setColor(QPalette::Button, mNormal.color(QPalette::Highlight).darker(200));
+    mSelected.setColor(QPalette::ButtonText, mNormal.color(QPalette::BrightText));
+    mCurrent = mNormal;
+}
+
+void CPopupLabel::apply(const QPalette& look) {
+    mCurrent = look;
+    setPalette(look);
+    update();
+}
+
+void CPopupLabel::pushPalette(const QPalette& look) {
+    mPrevious = mCurrent;
+    apply(look);
+}
+
+void CPopupLabel::popPalette() {
+    if (mPrevious)
+        apply(*mPrevious);
+}
+
+void CPopupLabel::setNormalPalette() {
+    apply(mNormal);
+}
+
+void CPopupLabel::setHoverPalette() {
+    mPrevious = mCurrent;
+    apply(mHover);
+}
+
+void CPopupLabel::setSelectedPalette() {
+    apply(mSelected);
+}
+
+void CPopupLabel::customPressed() {
+    if (auto* window = qobject_cast<CPopupItem*>(parentWidget()))
+        window->customClose(this, true);
+}
+
+void CPopupLabel::enterEvent(QEvent* event) {
+    if (auto* window = qobject_cast<CPopupItem*>(parentWidget()))
+        window->setHighlightedItem(this);
+    QPushButton::enterEvent(event);
+}
+
+void CPopupLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect area = rect();
+    painter.fillRect(area, mCurrent.color(QPalette::Active, QPalette::Button));
+    // The cell's thin black outline.
+    painter.setPen(Qt::black);
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    painter.setPen(mCurrent.color(QPalette::Active, QPalette::ButtonText));
+    painter.drawText(area, Qt::AlignCenter, text());
+}

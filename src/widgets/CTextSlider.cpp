@@ -1,0 +1,287 @@
+#include "CTextSlider.h"
+
+#include "CNumEdit.h"
+#include "IEditorExtensions.h"
+#include "MainThread.h"
+#include "SafeNumberFormat.h"
+#include "StepArrowCursors.h"
+#include "TBoundValue.h"
+#include "Utilities.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+const QRgb CTextSlider::kDisabledText = qRgb(128, 128, 128);
+
+CTextSlider::CTextSlider(QWidget* parent, const char* name, Qt::WindowFlags flags) : QAbstractSlider(parent) {
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+    setWindowFlags(windowFlags() | flags);
+    setFocusPolicy(Qt::WheelFocus);
+}
+
+CTextSlider::~CTextSlider() = default;
+
+void CTextSlider::setClickStepping(bool on) {
+    mClickStepping = on;
+    if (on)
+        setMouseTracking(true);
+}
+
+int CTextSlider::frequency() const {
+    const int f = mMemAPI ? mMemAPI->MAPI_frequency(nullptr) : 0;
+    return f > 0 ? f : kUnboundFrequency;
+}
+
+void CTextSlider::stringForValue(int value, QString& text) {
+    if (mLookup) {
+        mLookup(text, value);
+        return;
+    }
+    const bool matched = !mMatchLabel.isNull() && value == mMatchValue;
+    if (mUseTableId && mMemAPI) {
+        text = TBoundValue::displayText(*this, mTableId, value, 0, nullptr);
+        if (matched)
+            text = mMatchLabel;
+        return;
+    }
+    if (matched) {
+        text = mMatchLabel;
+        return;
+    }
+    const int divisor = mRangeDiv > 0 ? mRangeDiv : frequency();
+    const double shown = double(float(value) / float(divisor));
+    // A label that printf cannot take whole (a lone '%' unit, a second conversion) is shown as it
+    // stands after the number.
+    text = SafeNumberFormat::format(mFormatLabel + mValueLabel, shown);
+    if (text.isNull()) {
+        text = SafeNumberFormat::format(mFormatLabel, shown);
+        if (text.isNull())
+            text = SafeNumberFormat::format(QStringLiteral("%0.1f"), shown);
+        text += mValueLabel;
+    }
+}
+
+void CTextSlider::sliderChange(SliderChange change) {
+    int signalled = value();
+    if (mSilent == 0 && memAPIReady() && mMemAPI && NS_Utilities::mainThreadRunning())
+        signalled = TBoundValue::writeAndReadBack(*this, value());
+    stringForValue(value(), mText);
+    if (isVisible())
+        repaint();
+    QAbstractSlider::sliderChange(change);
+    emit valueChanged(signalled);
+}
+
+void CTextSlider::polish() {
+    ensurePolished();
+    stringForValue(value(), mText);
+    update();
+}
+
+void CTextSlider::forceUpdate() {
+    process(nullptr, TBoundValue::kRefresh, 0);
+    stringForValue(value(), mText);
+    repaint();
+}
+
+void CTextSlider::connectMemAPI() {
+    if (!memAPIReady() || !mMemAPI)
+        return;
+    ++mSilent;
+    mMemAPI->MAPI_registerObserver(this, observerKey(), nullptr);
+    sliderChange(SliderValueChange);
+    --mSilent;
+}
+
+void CTextSlider::process(const quint8* data, int operation, quint32 extra) {
+    if (!memAPIReady() || !mMemAPI)
+        return;
+    if (TBoundValue::repostOffGuiThread(*this, operation, extra, nullptr))
+        return;
+    // The text slider has no alternative default: anything but a default, paste or copy refreshes.
+    if (operation < TBoundValue::kRefresh || operation > TBoundValue::kCopy)
+        operation = TBoundValue::kRefresh;
+    setWidgetShowState(this);
+    int minimum = 0, maximum = 0;
+    TBoundValue::readRange(*this, &minimum, &maximum);
+    {
+        TMemSilentHelper silence(mSilent, TBoundValue::kRefresh);
+        setRange(minimum, std::max(minimum, maximum));
+    }
+    const int shown = TBoundValue::valueForOperation(*this, data, operation);
+    TMemSilentHelper silence(mSilent, operation);
+    setValue(shown);
+}
+
+void CTextSlider::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (mGreyOnDisable && !isEnabled())
+        painter.setPen(QColor(kDisabledText));
+    painter.drawText(rect(), Qt::AlignCenter, mText);
+}
+
+int CTextSlider::valueFromPoint(const QPoint& point) const {
+    qint64 steps = (height() / 2 - point.y() - mYOffset) / mPixelsPerStep;
+    if (!(mModifiers & Qt::ShiftModifier)) {
+        const qint64 range = qint64(maximum()) - minimum();
+        if (range >= 1000)
+            steps *= 100;
+        else if (range >= 127)
+            steps *= 10;
+    }
+    return int(std::clamp<qint64>(mBaseValue + steps, minimum(), maximum()));
+}
+
+void CTextSlider::updateStepCursor(int y) {
+    if (!mClickStepping)
+        return;
+    if (!mPressed)
+        setCursor(y > height() / 2 ? StepArrowCursors::downArrow() : StepArrowCursors::upArrow());
+    else if (mLastY != 0)
+        setCursor(mLastY < y ? StepArrowCursors::downArrow() : StepArrowCursors::upArrow());
+    mLastY = y;
+}
+
+void CTextSlider::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || mPressed)
+        return;
+    mModifiers = event->modifiers() | NS_Utilities::modifierState();
+    mPressed = true;
+    mBaseValue = value();
+    mPressX = event->pos().x();
+    mPressY = event->pos().y();
+    mYOffset = height() / 2 - mPressY;
+    setValue(valueFromPoint(event->pos()));
+    emit dialPressed();
+    mLastY = mPressY;
+}
+
+void CTextSlider::mouseMoveEvent(QMouseEvent* event) {
+    if (!mPressed) {
+        updateStepCursor(event->pos().y());
+        return;
+    }
+    if (!hasTracking() || !(event->buttons() & Qt::LeftButton))
+        return;
+    updateStepCursor(event->pos().y());
+    mMoving = true;
+    setValue(valueFromPoint(event->pos()));
+    emit dialMoved(value());
+    mMoving = false;
+}
+
+void CTextSlider::mouseReleaseEvent(QMouseEvent* event) {
+    if (!mPressed || event->button() != Qt::LeftButton)
+        return;
+    mPressed = false;
+    setValue(valueFromPoint(event->pos()));
+    emit dialReleased();
+    if (mClickStepping && event->pos().y() == mPressY)
+        setValue(mYOffset >= 0 ? value() + singleStep() : value() - singleStep());
+    mLastY = 0;
+}
+
+void CTextSlider::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!mEditable) {
+        QAbstractSlider::mouseDoubleClickEvent(event);
+        return;
+    }
+    if (!mNumEdit) {
+        mNumEdit = new NS_Utilities::CNumEdit(this, "numEdit");
+        connect(mNumEdit, &NS_Utilities::CNumEdit::numberProposed, this, &CTextSlider::acceptNum);
+    }
+    const QString format = mEditFormat.isNull() ? QStringLiteral("%.1f") : mEditFormat;
+    mNumEdit->doEdit(mText, format.toLatin1().constData(), 0);
+}
+
+void CTextSlider::acceptNum(double number) {
+    int typed = 0;
+    if (mUseTableId) {
+        if (!mMemAPI)
+            return;
+        const float asFloat = std::isfinite(number) ? float(std::clamp(number, -3.0e38, 3.0e38)) : 0.0f;
+        typed = mMemAPI->MAPI_getIndFloatParam(mTableId, asFloat, 0);
+    } else {
+        const float m = mRangeDiv > 0 ? float(mRangeDiv) : float(frequency() / 1000);
+        typed = TBoundValue::toIntSafe(number * double(m));
+    }
+    setFocus(Qt::OtherFocusReason);
+    setValue(typed);
+    update();
+}
+
+// Samples on a grid of tenths of a millisecond at the console's sampling frequency.
+int CTextSlider::pageStepped(int direction) const {
+    const qint64 step = qint64(direction) * pageStep();
+    if (!mMemAPI)
+        return int(std::clamp<qint64>(value() + step, INT_MIN, INT_MAX));
+    const int f = mMemAPI->MAPI_frequency(nullptr);
+    const double r = f / 1000.0;
+    const qint64 tenthDivisor = qint64(10 * r);
+    // Below 100 Hz there is no grid to step on.
+    if (tenthDivisor <= 0)
+        return int(std::clamp<qint64>(value() + step, INT_MIN, INT_MAX));
+    qint64 t = qint64(value()) * 10000 / tenthDivisor;
+    t = (t + 50) / 100;
+    t += step;
+    const qint64 stepped = qint64(r * 1000) * t / 10000;
+    return int(std::clamp<qint64>(stepped, INT_MIN, INT_MAX));
+}
+
+void CTextSlider::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Home:
+        setValue(minimum());
+        break;
+    case Qt::Key_End:
+        setValue(maximum());
+        break;
+    case Qt::Key_Up:
+        addLine();
+        break;
+    case Qt::Key_Down:
+        subtractLine();
+        break;
+    case Qt::Key_PageUp:
+        addPage();
+        break;
+    case Qt::Key_PageDown:
+        subtractPage();
+        break;
+    default:
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void CTextSlider::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+    setValue(int(std::clamp<qint64>(qint64(value()) + delta / 120, INT_MIN, INT_MAX)));
+    event->accept();
+    focusEditorWindow();
+}
+
+void CTextSlider::focusEditorWindow() {
+    for (QWidget* w = this; w; w = w->parentWidget())
+        if (dynamic_cast<IEditorExtensions*>(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+void CTextSlider::focusInEvent(QFocusEvent* event) {
+    QAbstractSlider::focusInEvent(event);
+    update();
+}
+
+void CTextSlider::focusOutEvent(QFocusEvent* event) {
+    QAbstractSlider::focusOutEvent(event);
+    update();
+}
