@@ -113,6 +113,20 @@ TEST_F(ProgramTest, KeyPressesThatReachTheMainWindowEndThere) {
     }
 }
 
+TEST_F(ProgramTest, HidingTheMainWindowSaysSoFirst) {
+    start();
+    bool visibleWhenTold = false;
+    int told = 0;
+    QObject::connect(window(), &CForeignWindowWrapper::aboutToHide, [&] {
+        ++told;
+        visibleWhenTold = window()->isVisible();
+    });
+    window()->hide();
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(visibleWhenTold);
+    EXPECT_FALSE(window()->isVisible());
+}
+
 // Closing the main window: what is asked and whether the window goes, by the session's state
 // and the answers given.
 struct CloseCase {
