@@ -1,14 +1,41 @@
 // The console reader on its own: any bytes from the port must be taken or dropped whole, without
 // reading outside the message; meter data is spread as the meter observer spreads it. The first input byte
-// picks the state (online, the element layout answered, whether the message starts with its F0); the rest is
-// the message.
+// picks the state (online, fast sync on, the element layout answered, whether the message starts with its
+// F0); the rest is the message. With fast sync on, bulk blocks are decoded and unpacked as received.
 #include "ConsoleReader.h"
+#include "IBlockCodec.h"
+#include "KCodec.h"
+#include "KICodec.h"
 #include "MeterLayout.h"
+#include "TResponseHandler.h"
+
+#include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
+
+// The block codec over the component's codec, as the synchronisation gets it.
+class FuzzCodec : public IBlockCodec {
+public:
+    FuzzCodec() : mCodec(Default_Codec_Factory(nullptr)) {}
+    ~FuzzCodec() override { mCodec->Release(); }
+    unsigned maxPackedLength(unsigned length) override {
+        unsigned out = 0;
+        mCodec->cd_maxOutLen(length, out);
+        return out;
+    }
+    std::int32_t pack(const std::uint8_t* s, unsigned n, std::uint8_t* d, unsigned& out) override {
+        return mCodec->cd_pack(s, n, d, out);
+    }
+    std::int32_t unpack(const std::uint8_t* s, unsigned n, std::uint8_t* d, unsigned& length) override {
+        return mCodec->cd_unpack(s, n, d, length);
+    }
+
+private:
+    KICodec* mCodec;
+};
 
 // A memory of a few elements whose answers come from the selector; it checks what the reader
 // hands over against what it said.
@@ -32,7 +59,18 @@ public:
         for (int i = 0; i < count * 5; ++i)
             sink ^= values[i];
     }
-    void answer(const quint8* bytes, int length) override { touch(bytes, length); }
+    // A bulk block (from its low count byte) while fast sync is on: its payload goes through the
+    // reception's decoding and unpacking, as an image being received.
+    void answer(const quint8* bytes, int length) override {
+        touch(bytes, length);
+        if (!codecActive || length < 9 || bytes[1] != 0x27)
+            return;
+        static FuzzCodec codec;
+        const std::int32_t code = TBulkRcvResponseHandler::unpackFastSyncBlock(
+            &codec, bytes + 7, static_cast<std::size_t>(length - 9), image);
+        if (code == 0 && static_cast<std::size_t>(image.size()) > NS_BlockLimits::kMaxImage)
+            __builtin_trap();
+    }
     void answer(int, int, int) override {}
     void namedFunction(const quint8* bytes, int length) override { touch(bytes, length); }
     // What the meter observer does with meter data: spread it over the slots, never past the message.
@@ -58,6 +96,9 @@ public:
 
     quint8 device = 0;
     quint32 onlineWord = 3;
+    // kCodecActive as the memory holds it.
+    bool codecActive = false;
+    QByteArray image;
     int locks = 0;
     quint8 sink = 0;
 
@@ -77,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::uint8_t selector = data[0];
     target.device = selector & 0x07;
     target.onlineWord = (selector & 0x40) ? 2 : 3;
+    target.codecActive = (selector & 0x20) != 0;
     ConsoleReader reader(target);
     // Both forms: with the leading F0 and without it.
     reader.read(data + 1, static_cast<int>(size - 1), (selector & 0x80) != 0, false);

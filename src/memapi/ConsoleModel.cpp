@@ -20,7 +20,6 @@ using namespace NS_MemAPIResult;
 namespace {
 
 constexpr int kPrefSelChLink = 26;
-constexpr int kPrefModelType = 514;
 constexpr quint32 kOnlineBoth = 3;
 
 constexpr quint32 kModelName32 = 0x2D333220;

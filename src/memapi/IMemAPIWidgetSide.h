@@ -9,6 +9,7 @@ class QEvent;
 class QMdiArea;
 class QObject;
 class QPixmap;
+class QProgressDialog;
 class QWidget;
 
 // What the memory interface needs of the widget toolkit: the workspace's windows, open modal and
@@ -44,6 +45,12 @@ public:
     virtual void clearFocus(QObject* widget) = 0;
     // Loads an image of the program's resources into image; false when there is none.
     virtual bool loadImage(QPixmap* image, const QString& path) = 0;
+    // Runs a progress dialog modally; once it has closed, its value, minimum and maximum. False
+    // when no dialog was run.
+    virtual bool runProgressDialog(QProgressDialog* /*dialog*/, int* /*value*/, int* /*minimum*/,
+                                   int* /*maximum*/) {
+        return false;
+    }
 
     // The installed widget side, or null.
     static IMemAPIWidgetSide* current();

@@ -28,6 +28,7 @@
 #include "SendThrottle.h"
 #include "TMarshallEvent.h"
 #include "TNameObserver.h"
+#include "TRecallController.h"
 #include "TResponseHandler.h"
 #include "UserKeyFileCodec.h"
 #include "ToralIMemAPIQObject.h"
@@ -125,6 +126,7 @@ ToralIMemAPI::ToralIMemAPI()
     mLibraries = std::make_unique<MemAPILibraries>(*this);
     mDisplay->fsNotifier(nullptr);
     modelNameObserver();
+    mRecall = std::make_unique<TRecallController>(*this);
 }
 
 ToralIMemAPI::~ToralIMemAPI() {
@@ -136,6 +138,7 @@ ToralIMemAPI::~ToralIMemAPI() {
         QCoreApplication::sendPostedEvents(dispatcher, 0);
     // A question still waiting on another thread ends now.
     MAPI_cancelRecall();
+    mRecall.reset();
     destroyTask();
     mModel->releaseModelNameObserver();
     mDisplay->releaseFsNotifier();
@@ -915,9 +918,9 @@ int32_t ToralIMemAPI::MAPI_setLibFileName(int kind, const QString& name) {
 QString ToralIMemAPI::MAPI_libFileName(int kind, int* code) {
     return mLibraries ? mLibraries->libFileName(kind, code) : QString();
 }
-int32_t ToralIMemAPI::MAPI_totalRecallEx(void*, bool, unsigned, IMPClientProgressHandler*, int*,
-                                         QProgressDialog*) {
-    return kNotImplemented;
+int32_t ToralIMemAPI::MAPI_totalRecallEx(void* context, bool upload, unsigned featureSet,
+                                         IMPClientProgressHandler* handler, int* abort, QProgressDialog* dialog) {
+    return mRecall ? mRecall->totalRecallEx(context, upload, featureSet, handler, abort, dialog) : kFail;
 }
 int32_t ToralIMemAPI::MAPI_clearLibUndo(int kind) {
     return mLibraries ? mLibraries->clearLibUndo(kind) : kOk;
@@ -981,7 +984,8 @@ bool ToralIMemAPI::MAPI_isSelChLink(int* code) {
 }
 
 void ToralIMemAPI::initialSync() {
-    askConsoleVersions();
+    if (mRecall)
+        mRecall->initialSync();
 }
 
 void ToralIMemAPI::askConsoleVersions() {

@@ -30,6 +30,7 @@ class CMixerMemory;
 class MemoryBuffers;
 class MemAPILibraries;
 class UserKeyFileCodec;
+class TRecallController;
 
 // The memory interface over the console memory: reads and writes parameters under the memory
 // lock, marks what is to be sent and shown, drives the background task, keeps undo and redo and
@@ -82,7 +83,7 @@ public:
     // Opens (or closes, when it is the active window) the editor the console asked for.
     void doOpenAnEditor(const QUuid& clsid, int subId);
     // True while a whole-console synchronisation runs; the console is not declared absent then.
-    virtual bool synchronisationRunning() const { return false; }
+    virtual bool synchronisationRunning() const;
     QMap<QString, QPair<QUuid, int>> windowControlRegistrations();
 
     // The model-name notifier: every change of the stored model, also by the console, runs
@@ -97,6 +98,14 @@ public:
     // The memory interface's own Qt object, or null once terminated.
     ToralIMemAPIQObject* qobject() const;
     void MAPI_cancelRecall() override;
+    int32_t MAPI_totalRecall(void* context, bool upload, unsigned featureSet, IMPClientProgressHandler* handler,
+                             int* abort) override;
+    // Whole, partial, selective and initial synchronisation.
+    TRecallController& recallController() const { return *mRecall; }
+    // Every library entry object forgets its undo.
+    void clearAllLibUndo();
+    // Marks an entry for a selective synchronisation in one direction.
+    void pushSelectiveRecall(int kind, int number, bool upload);
     int32_t MAPI_postInitialize() override;
 
     static int modelNameToModelType(quint32 code);
@@ -251,6 +260,18 @@ public:
     int32_t MAPI_delayTimeConvertParamToStep(int& io, int param, int unit) override;
     int32_t MAPI_delayTimeScale(float& scale, int unit) override;
 
+    // ---- The editor document ----
+    // The whole state (the editor file's body with the remembered ports) into or out of a stream.
+    int32_t MAPI_saveViaStream(QDataStream& stream) override;
+    int32_t MAPI_loadViaStream(QDataStream& stream) override;
+    // Whether the modified library files may be dropped: true when none is modified or the user
+    // agrees (their flags are then forgotten).
+    bool canResetLibFile(QWidget* parent);
+    // Takes the console memory down and, with rebuild, builds it again from its defaults.
+    void reset2defaults(bool rebuild);
+    // Applies the preferences' model type: 0x80000008 without preferences, else the model's answer.
+    int32_t reloadModelFromPrefs();
+
 protected:
     // Starts the initial synchronisation when the online word becomes 3; so far it asks the
     // console's versions.
@@ -277,6 +298,7 @@ private:
     friend class ConsoleModel;
     friend class MemAPILibraries;
     friend class ConsoleProtocolLink;
+    friend class SessionRebuild;
     // Bytes of one value in a parameter change from the console.
     static constexpr int kIncomingValueSize = 5;
 
@@ -325,4 +347,5 @@ private:
     std::unique_ptr<ValueDisplay> mDisplay;
     TMeterObserverProxy* mMeterProxy = nullptr;
     std::unique_ptr<IEffectDisplay> mEffectDisplay = std::make_unique<NoEffectDisplay>();
+    std::unique_ptr<TRecallController> mRecall;
 };

@@ -54,7 +54,9 @@ void ToralIMemAPI::doOpenAnEditor(const QUuid& clsid, int subId) {
     mWindowControl->openEditor(clsid, subId);
 }
 
-void ToralIMemAPI::pushSelectiveRecall(int, int) {}
+void ToralIMemAPI::pushSelectiveRecall(int kind, int number) {
+    pushSelectiveRecall(kind, number, false);
+}
 
 int32_t ToralIMemAPI::libraryAction(const TLibAction& action) {
     CMixerMemory* memory = mMemory.get();

@@ -6,6 +6,7 @@
 #include "ProtocolClock.h"
 #include "SendThrottle.h"
 #include "TMIDIProxyInOut.h"
+#include "TRecallController.h"
 #include "TResponseHandler.h"
 #include "ToralIMemAPI.h"
 
@@ -24,6 +25,8 @@ void ToralIMemAPI::setProtocolClock(std::shared_ptr<ProtocolClock> clock) {
 }
 
 void ToralIMemAPI::MAPI_cancelRecall() {
+    if (mRecall)
+        mRecall->cancelRecall();
     // A cancelled synchronisation ends the wait of its question at once.
     MemAPILockGuard lock(*this);
     if (mHandler)

@@ -1,13 +1,21 @@
 #include "ToralIMemAPIQObject.h"
 
+#include "BusyCursor.h"
+#include "EditorDocument.h"
+#include "EditorFileHead.h"
 #include "IClientServices.h"
 #include "IMemAPIWidgetSide.h"
+#include "IPrefsQuery.h"
 #include "MainThread.h"
 #include "MemAPILockGuard.h"
+#include "PlatformUi.h"
+#include "ProtocolClock.h"
 #include "StdIMemAPI.h"
 #include "TMarshallEvent.h"
 #include "ToralIMemAPI.h"
 
+#include <QFileDevice>
+#include <QMdiArea>
 #include <QTimer>
 
 namespace {
@@ -17,11 +25,20 @@ constexpr quint32 kConsoleAnswers = 2;
 constexpr quint32 kOnlineBoth = kUserOnline | kConsoleAnswers;
 // A model change waits this long for an open modal window to close.
 constexpr int kModalRetryMs = 500;
+constexpr const char* kProgramName = "K9RX V3 Editor";
+
+// The window the library-file question belongs to: the workspace's parent.
+QWidget* workspaceParent(ToralIMemAPI& api) {
+    QMdiArea* workspace = api.MAPI_workspace(nullptr);
+    return workspace ? workspace->parentWidget() : nullptr;
+}
 
 } // namespace
 
 ToralIMemAPIQObject::ToralIMemAPIQObject(StdIMemAPI* memAPI)
     : mMemAPI(memAPI), mPresenceTimer(new QTimer(this)) {
+    DSL_registerExtension(QStringLiteral(".TKD"), QStringLiteral("Editor File"));
+    DSL_registerExtension(QStringLiteral(".K9R"), QStringLiteral("Console File"));
     mPresenceTimer->setSingleShot(true);
     // The console counts as absent only after the whole time-out, never up to 5% early.
     mPresenceTimer->setTimerType(Qt::PreciseTimer);
@@ -155,4 +172,186 @@ void ToralIMemAPIQObject::doKillUndo(int) {
 void ToralIMemAPIQObject::doFrequencyChangedNotifications(int) {
     if (mMemAPI && !mTerminated.load())
         mMemAPI->MAPI_forceRecursiveUpdate(nullptr);
+}
+
+// ---- The document -------------------------------------------------------------------------------
+
+ToralIMemAPI* ToralIMemAPIQObject::toral() const {
+    return mTerminated.load() ? nullptr : dynamic_cast<ToralIMemAPI*>(mMemAPI);
+}
+
+void ToralIMemAPIQObject::DSL_setDocumentDirty(bool dirty) {
+    TDocuSaveLoad::DSL_setDocumentDirty(dirty);
+    if (dirty)
+        mNewSession.store(false);
+}
+
+QString ToralIMemAPIQObject::DSL_moduleName() const {
+    return QString::fromLatin1(kProgramName);
+}
+
+const char* ToralIMemAPIQObject::DSL_hostAppName() const {
+    return kProgramName;
+}
+
+QString ToralIMemAPIQObject::createVersionInfo() {
+    return NS_EditorFileHead::createVersionInfo();
+}
+
+int ToralIMemAPIQObject::checkVersionInfo(const QString& record) {
+    return NS_EditorFileHead::checkVersionInfo(record);
+}
+
+void ToralIMemAPIQObject::forgetDocument() {
+    DSL_setDocumentDirty(false);
+    setDocumentHasFile(false);
+    setDocumentName(QString());
+}
+
+void ToralIMemAPIQObject::DSL_updateDocumentStatus(QString& path) {
+    ++mStatusUpdates;
+    setDocumentName(path);
+    setDocumentHasFile(true);
+    DSL_setDocumentDirty(false);
+}
+
+HRESULT ToralIMemAPIQObject::DSL_saveViaStream(QDataStream& stream, int kind) {
+    ToralIMemAPI* api = toral();
+    const HRESULT result = api ? EditorDocument(*api).save(stream, kind) : kFailed;
+    // The file being written is dropped and the one on disk stays; the user learns why.
+    if (result != kOk) {
+        if (auto* file = qobject_cast<QFileDevice*>(stream.device()))
+            PlatformUi::current().messageBox(
+                QMessageBox::Critical, nullptr, DSL_moduleName(),
+                QStringLiteral("Document \"%1\" not saved.").arg(file->fileName()), QMessageBox::Ok,
+                QMessageBox::Ok, QMessageBox::Ok);
+    }
+    return result;
+}
+
+HRESULT ToralIMemAPIQObject::DSL_loadViaStream(QDataStream& stream, int kind) {
+    ToralIMemAPI* api = toral();
+    if (!api)
+        return kFailed;
+    EditorDocument document(*api);
+    document.setModelInEffect(mModelBeforeLoad);
+    const HRESULT result = document.load(stream, kind);
+    if (result == kOk)
+        ++mGoodLoads;
+    return result;
+}
+
+HRESULT ToralIMemAPIQObject::DSL_loadTest(QDataStream& stream, int kind) {
+    ToralIMemAPI* api = toral();
+    return api ? EditorDocument(*api).loadTest(stream, kind) : kFailed;
+}
+
+void ToralIMemAPIQObject::DSL_eraseCurrentDocument(int kind) {
+    BusyCursor cursor;
+    ToralIMemAPI* api = toral();
+    if (!api)
+        return;
+    ++mErases;
+    IClientServices* services = api->MAPI_cs();
+    if (services && NS_Utilities::mainThreadRunning())
+        services->CS_closeEditor(nullptr);
+    // The console file and a new session take the model of the preferences, the editor file its own.
+    const bool ownModel = kind == EditorDocument::kConsoleFile || kind == kNewSessionErase;
+    {
+        MemAPILockGuard lock(*api);
+        api->reset2defaults(true);
+        if (kind == kNewSessionErase)
+            setNewSession(true);
+        if (ownModel)
+            api->reloadModelFromPrefs();
+        forgetDocument();
+    }
+    if (ownModel && services)
+        services->CS_reopenDefaultEditors(false);
+}
+
+void ToralIMemAPIQObject::DSL_newSession() {
+    ToralIMemAPI* api = toral();
+    if (!api || !api->canResetLibFile(workspaceParent(*api)))
+        return;
+    api->MAPI_setIgnoreIntermediateChanges(true);
+    DSL_discardCurrentDocument(nullptr, 0);
+    if (!DSL_documentDirty())
+        DSL_eraseCurrentDocument(kNewSessionErase);
+    api->MAPI_setIgnoreIntermediateChanges(false);
+}
+
+HRESULT ToralIMemAPIQObject::DSL_load(QWidget* parent, int kind) {
+    ToralIMemAPI* api = toral();
+    if (!api || !api->canResetLibFile(workspaceParent(*api)))
+        return kCancelled;
+    const QString nameBefore = DSL_documentName();
+    const bool hadFile = DSL_documentHasFile();
+    const bool wasDirty = DSL_documentDirty();
+    const int erases = mErases;
+    const int goodLoads = mGoodLoads;
+    const int saves = mStatusUpdates;
+    // Erasing resets the model: online the one in effect now stays.
+    mModelBeforeLoad = EditorDocument(*api).modelInEffect();
+    const HRESULT result = TDocuSaveLoad::DSL_load(parent, kind);
+    mModelBeforeLoad = -1;
+    if (result != kOk) {
+        // A refused file, or one whose load failed after the session was put back, leaves the
+        // session as it was: its name, its file and its changes (unless they were saved meanwhile).
+        const bool intact = mErases == erases || mGoodLoads != goodLoads;
+        if (intact && mStatusUpdates == saves) {
+            setDocumentName(nameBefore);
+            setDocumentHasFile(hadFile);
+            DSL_setDocumentDirty(wasDirty);
+        }
+        return result;
+    }
+    IPrefsQuery* prefs = api->MAPI_prefs();
+    if (prefs && prefs->syncOnFileLoad() && (api->MAPI_online() & kConsoleAnswers)) {
+        // Offline until the console is found again; then the re-synchronisation may start.
+        api->MAPI_setOnline(kUserOnline);
+        api->protocolClock().callLater(kAutoSyncDelayMs, this, [this] { startAutoSyncOnLoad(); });
+    }
+    return kOk;
+}
+
+void ToralIMemAPIQObject::startAutoSyncOnLoad() {
+    ToralIMemAPI* api = toral();
+    if (!api)
+        return;
+    IPrefsQuery* prefs = api->MAPI_prefs();
+    if (!prefs || !prefs->syncOnFileLoad() || api->MAPI_online() != kOnlineBoth)
+        return;
+    if (IClientServices* services = api->MAPI_cs())
+        EditorDocument::openResynchronisation(*services);
+}
+
+void ToralIMemAPIQObject::emit_startSynchronize() {
+    if (mTerminated.load() || !mMemAPI)
+        return;
+    if (!NS_Utilities::mainThreadRunning()) {
+        TMarshallEvent::post(new TMarshallEvent(this, &ToralIMemAPIQObject::emit_startSynchronize_bridge));
+        return;
+    }
+    emit startSynchronize();
+}
+
+void ToralIMemAPIQObject::emit_startSynchronize_bridge(QObject* target) {
+    if (auto* object = qobject_cast<ToralIMemAPIQObject*>(target))
+        object->emit_startSynchronize();
+}
+
+void ToralIMemAPIQObject::emit_synchronized() {
+    if (mTerminated.load() || !mMemAPI)
+        return;
+    if (!NS_Utilities::mainThreadRunning()) {
+        TMarshallEvent::post(new TMarshallEvent(this, &ToralIMemAPIQObject::emit_synchronized_bridge));
+        return;
+    }
+    emit synchronized();
+}
+
+void ToralIMemAPIQObject::emit_synchronized_bridge(QObject* target) {
+    if (auto* object = qobject_cast<ToralIMemAPIQObject*>(target))
+        object->emit_synchronized();
 }

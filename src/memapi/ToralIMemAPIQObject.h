@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IWithoutProtection.h"
+#include "TDocuSaveLoad.h"
 
 #include <QObject>
 
@@ -8,11 +9,12 @@
 
 class QTimer;
 class StdIMemAPI;
+class ToralIMemAPI;
 
 // The memory interface's own Qt object: its signals, its timers, the console-presence machine and
-// the document's dirty flag. It outlives every marshalled call posted for it, so such calls hold
-// it by a plain pointer.
-class ToralIMemAPIQObject : public QObject, public IWithoutProtection {
+// the program's document (the editor file, the console file and the whole state in a stream). It
+// outlives every marshalled call posted for it, so such calls hold it by a plain pointer.
+class ToralIMemAPIQObject : public QObject, public IWithoutProtection, public NS_Utilities::TDocuSaveLoad {
     Q_OBJECT
 public:
     // Without a presence message for this long the console counts as absent.
@@ -23,15 +25,31 @@ public:
 
     StdIMemAPI* memAPI() const { return mMemAPI; }
 
+    // After a load that goes online the re-synchronisation waits this long for the console.
+    static constexpr int kAutoSyncDelayMs = 1500;
+    // The erase of a new session.
+    static constexpr int kNewSessionErase = 5;
+
     // A document made dirty is no longer a new session.
-    void DSL_setDocumentDirty(bool dirty) {
-        mDocumentDirty.store(dirty);
-        if (dirty)
-            mNewSession.store(false);
-    }
+    void DSL_setDocumentDirty(bool dirty) override;
     bool newSession() const { return mNewSession.load(); }
     void setNewSession(bool on) { mNewSession.store(on); }
-    bool DSL_documentDirty() const { return mDocumentDirty.load(); }
+
+    // ---- The document ----
+    QString DSL_moduleName() const override;
+    const char* DSL_hostAppName() const override;
+    void DSL_newSession() override;
+    HRESULT DSL_load(QWidget* parent, int kind) override;
+    HRESULT DSL_saveViaStream(QDataStream& stream, int kind) override;
+    HRESULT DSL_loadViaStream(QDataStream& stream, int kind) override;
+    HRESULT DSL_loadTest(QDataStream& stream, int kind) override;
+    void DSL_eraseCurrentDocument(int kind) override;
+    void DSL_updateDocumentStatus(QString& path) override;
+    // Clean, without a file and without a name, as after an erase.
+    void forgetDocument();
+    static QString createVersionInfo();
+    // 0 accepted, -7 another kind of file, -9 a newer version.
+    static int checkVersionInfo(const QString& record);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -45,8 +63,13 @@ signals:
     void libAttrChanged(int libKind, int libIndex, int ch);
     void libRecalled(int libKind, int libIndex, int ch);
     void selChLinkChanged();
+    // Before and after every synchronisation.
+    void startSynchronize();
+    void synchronized();
 
 public slots:
+    // Opens the re-synchronisation when the console has answered again since the load.
+    void startAutoSyncOnLoad();
     void toggleBlinkOnOffState();
     // A presence message of the console; any thread.
     void incomingMidiData();
@@ -55,6 +78,8 @@ public slots:
     // Tells the online state on the GUI thread; any thread.
     void emit_mixerOnline();
     void emit_selChLinkChanged();
+    void emit_startSynchronize();
+    void emit_synchronized();
     // The stored console model changed (also by the console).
     void doModelNameChange(int value);
     // Rebuilds the editor windows for the console variant.
@@ -64,14 +89,24 @@ public slots:
     void doFrequencyChangedNotifications(int value);
 
 private:
+    // The memory interface behind the document, or null once terminated.
+    ToralIMemAPI* toral() const;
     static void incomingMidiData_bridge(QObject* target);
     static void emit_mixerOnline_bridge(QObject* target);
     static void emit_selChLinkChanged_bridge(QObject* target);
+    static void emit_startSynchronize_bridge(QObject* target);
+    static void emit_synchronized_bridge(QObject* target);
     static void doUpdateModel_bridge(QObject* target);
 
     StdIMemAPI* mMemAPI;
     QTimer* mPresenceTimer;
     std::atomic<bool> mTerminated{false};
-    std::atomic<bool> mDocumentDirty{false};
     std::atomic<bool> mNewSession{true};
+    // Counted so that a failed load can tell whether it reached the session and whether the
+    // session was put back or saved meanwhile.
+    int mErases = 0;
+    int mGoodLoads = 0;
+    int mStatusUpdates = 0;
+    // The model type in effect when a load began; -1 outside a load.
+    int mModelBeforeLoad = -1;
 };

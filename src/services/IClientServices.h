@@ -53,4 +53,7 @@ public:
     /* 16 */ virtual CompIMPInitialise* CS_compInitialize() { return nullptr; }
     // A new service object of the first add-on that offers the interface, or null.
     /* 17 */ virtual void* CS_queryInterface(const QUuid& /*iid*/) { return nullptr; }
+    // Runs an opened editor window's EX_execute to its end; its answer, or 0x80000008 for a window
+    // that is no editor.
+    /* 18 */ virtual std::int32_t CS_executeEditor(QWidget* /*window*/) { return kFail; }
 };

@@ -123,6 +123,8 @@ void CPixmapMeter::connectMemAPI() {
     if (mConnected) {
         mMemAPI->MAPI_reqMeterData(true, this, element, param, channel);
         mMemAPI->MAPI_signalSlot(kOnlineSignal, this, kOnlineSlot, true);
+        // A meter bound while the editor is online must see it go offline.
+        mOnline = (mMemAPI->MAPI_online() & 3) == 3;
     }
     resetMeter();
 }

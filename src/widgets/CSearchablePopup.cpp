@@ -270,6 +270,8 @@ void CSearchablePopup::useNamedAddress(bool on, const QString& address) {
         disconnectPopup();
     } else {
         p->setNamedAddress(QString());
+        // The resolved address goes too: a pop-up driving the search writes nothing of its own.
+        p->setMemAPIaddress(-1, -1, -1);
         connect(p, qOverload<int>(&CPopup::selectionChanged), this, &CSearchablePopup::setValue);
     }
     d->namedAddress = on;

@@ -21,7 +21,8 @@ const QRgb CTextSlider::kDisabledText = qRgb(128, 128, 128);
 CTextSlider::CTextSlider(QWidget* parent, const char* name, Qt::WindowFlags flags) : QAbstractSlider(parent) {
     if (name)
         setObjectName(QString::fromLatin1(name));
-    setWindowFlags(windowFlags() | flags);
+    if (flags)
+        setWindowFlags(windowFlags() | flags);
     setFocusPolicy(Qt::WheelFocus);
 }
 

@@ -1,29 +1,10 @@
 #include "CPixmapMeter.h"
 #include "CThresholdMeter.h"
-#include "IPrefsQuery.h"
-#include "WidgetTestSupport.h"
-
-#include <QMap>
+#include "LampMemAPI.h"
 
 using namespace widgettest;
 
 namespace {
-
-class MapPrefs : public IPrefsQuery {
-public:
-    QVariant getProperty(int number) override { return values.value(number); }
-    void setProperty(int number, const QVariant& value) override { values[number] = value; }
-    QMap<int, QVariant> values;
-};
-
-// The memory interface with preferences and an online word the test sets.
-class LampMemAPI : public RecordingMemAPI {
-public:
-    IPrefsQuery* MAPI_prefs() override { return &prefs; }
-    quint32 MAPI_online() override { return online; }
-    MapPrefs prefs;
-    quint32 online = 3;
-};
 
 void feed(TMemProxy* meter, int reading) {
     const quint8 data[4] = {quint8(reading >> 7), quint8(reading & 0x7F), 0, 0};
@@ -143,6 +124,7 @@ TEST_F(PixmapMeterTest, OwnThresholdsPickTheFrame) {
     CPixmapMeter* m = pixmapMeter(QSize(10, 40), 4, 1, QStringLiteral("20;40;60"));
     EXPECT_EQ(m->boundTable(), (std::vector<quint16>{0x20, 0x40, 0x60, 65535}));
     m->setNamedAddress(QStringLiteral("05kMeterInput/kMeterInPreFader"));
+    lamp->online = 0; // bound while offline
     api->MAPI_assignServer(window.get(), 0);
     EXPECT_EQ(m->searchedThresholds(), 3);
     struct Case {
@@ -152,8 +134,11 @@ TEST_F(PixmapMeterTest, OwnThresholdsPickTheFrame) {
         feed(m, c.reading);
         EXPECT_EQ(m->shownFrame(), c.frame) << c.reading;
     }
-    // Going online (or offline) rests the meter until the next reading.
+    // Going online, and offline again, rests the meter until the next reading.
     m->onlineChange(true);
+    EXPECT_EQ(m->shownFrame(), 0);
+    feed(m, 0x7F);
+    m->onlineChange(false);
     EXPECT_EQ(m->shownFrame(), 0);
     // Parts that are not hexadecimal count as 0; an empty list is one part.
     m->setBoundList(QStringLiteral("zz;;7F"));

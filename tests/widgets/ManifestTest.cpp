@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -46,6 +47,13 @@ TEST(ManifestTest, EveryGeneratedImageHasItsManifestSize) {
     for (const ImageGen::ImageEntry& e : m.images) {
         QImage image(QStringLiteral(":/img/") + e.name);
         ASSERT_FALSE(image.isNull()) << qPrintable(e.name);
+        if (e.kind == QLatin1String("anim")) {
+            // An animation holds its frames one after another, each of the frame size.
+            QImageReader reader(QStringLiteral(":/img/") + e.name);
+            EXPECT_EQ(reader.imageCount(), e.frames) << qPrintable(e.name);
+            EXPECT_EQ(image.size(), e.frame) << qPrintable(e.name);
+            continue;
+        }
         EXPECT_EQ(image.size(), e.imageSize()) << qPrintable(e.name);
     }
 }
@@ -77,6 +85,9 @@ TEST(ManifestTest, BadLinesAreRefusedWithFileAndLine) {
         {"image a.png 10x10 1 1 down knob source=\"x\"\nimage a.png 1x1 1 1 down knob chosen=\"y\"\n", 3},
         {"image a.png 10x10 1 1 down lamp source=\"x\"\n", 2}, // no style for the kind
         {"image a.png 100000x10 1 1 down knob source=\"x\"\n", 2},
+        {"image a.gif 10x10 2 1 down knob source=\"x\"\n", 2}, // a GIF that is no animation
+        {"image a.png 10x10 2 1 down anim source=\"x\"\n", 2}, // an animation that is no GIF
+        {"image a.gif 10x10 2 2 down anim source=\"x\"\n", 2}, // an animation of two looks
     };
     for (const Case& c : cases) {
         ImageGen::Manifest m;

@@ -207,6 +207,23 @@ TEST_F(SendColumnTest, OnOffAreaTogglesWithOneUndoRecord) {
     EXPECT_EQ(read(elem::kInputToMix, onOff(1), 0), 0);
 }
 
+TEST_F(SendColumnTest, ControlClickOnABarResetsThatSendWithUndo) {
+    CCompositeAux* c = column();
+    set(elem::kInputToMix, level(3), 0, 777);
+    QCoreApplication::sendPostedEvents();
+    const int undo = undoDepth();
+    const QRect bar = c->send(3)->rect();
+    QTest::mouseClick(c, Qt::LeftButton, Qt::ControlModifier, bar.topLeft() + QPoint(20, 1));
+    EXPECT_EQ(read(elem::kInputToMix, level(3), 0),
+              api->MAPI_getIndParamDefault(elem::kInputToMix, level(3), 0, false, nullptr));
+    EXPECT_EQ(undoDepth(), undo + 1);
+    api->MAPI_performUndoRedo(true);
+    EXPECT_EQ(read(elem::kInputToMix, level(3), 0), 777);
+    // A Control-click on the on/off area is no reset.
+    QTest::mouseClick(c, Qt::LeftButton, Qt::ControlModifier, QPoint(bar.left() - 5, bar.top() + 1));
+    EXPECT_EQ(read(elem::kInputToMix, level(3), 0), 777);
+}
+
 TEST_F(SendColumnTest, FixedSendShowsItsLevelAndIgnoresDrags) {
     CCompositeAux* c = column();
     set(elem::kInputToMix, level(2), 0, 500);

@@ -31,7 +31,7 @@ const ImageEntry* Manifest::find(const QString& name) const {
 }
 
 QStringList knownKinds() {
-    return {"knob", "switch", "lamp", "thumb", "meter", "caption", "background", "track"};
+    return {"knob", "switch", "lamp", "thumb", "meter", "caption", "background", "track", "anim"};
 }
 
 namespace {
@@ -77,7 +77,7 @@ bool parseManifest(const QString& text, const QString& file, Manifest* manifest,
     QSet<QString> names;
     const QStringList lines = text.split('\n');
     static const QRegularExpression sizeRe(QStringLiteral("^(\\d+)x(\\d+)$"));
-    static const QRegularExpression nameRe(QStringLiteral("^[A-Za-z0-9_]+\\.png$"));
+    static const QRegularExpression nameRe(QStringLiteral("^[A-Za-z0-9_]+\\.(png|gif)$"));
     for (int i = 0; i < lines.size(); ++i) {
         const int lineNo = i + 1;
         auto fail = [&](const QString& why) {
@@ -115,8 +115,7 @@ bool parseManifest(const QString& text, const QString& file, Manifest* manifest,
         entry.line = lineNo;
         entry.name = words.at(1);
         if (!nameRe.match(entry.name).hasMatch())
-            return fail(
-                QStringLiteral("image name must be letters, digits and '_' ending in .png"));
+            return fail(QStringLiteral("image name must be letters, digits and '_' ending in .png or .gif"));
         if (names.contains(entry.name))
             return fail(QStringLiteral("image %1 listed twice").arg(entry.name));
         const auto size = sizeRe.match(words.at(2));
@@ -159,6 +158,12 @@ bool parseManifest(const QString& text, const QString& file, Manifest* manifest,
             } else
                 return fail(QStringLiteral("unknown setting %1").arg(key));
         }
+        // Animations are the only images written as GIF, one frame per animation step.
+        if ((entry.kind == QLatin1String("anim")) != entry.name.endsWith(QLatin1String(".gif")))
+            return fail(QStringLiteral("an anim image is a .gif and a .gif is an anim image"));
+        if (entry.kind == QLatin1String("anim") &&
+            (entry.categories != 1 || entry.direction != Direction::Down))
+            return fail(QStringLiteral("an anim image has one category and its frames down"));
         if (entry.source.trimmed().isEmpty())
             return fail(QStringLiteral("every image names its source= or why its size was chosen="));
         const QSize total = entry.imageSize();

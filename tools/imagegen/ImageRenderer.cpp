@@ -1,5 +1,7 @@
 #include "ImageRenderer.h"
 
+#include "GifEncoder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -8,6 +10,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QSaveFile>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -239,6 +243,34 @@ void drawBackground(QPainter& p, const Cell& c) {
     drawCaption(p, c, c.m.color(k, "text"), 0.5);
 }
 
+// Animation step: two tape reels turning by one step per frame, the tape running between them.
+void drawAnim(QPainter& p, const Cell& c) {
+    const QString k = c.e.kind;
+    p.fillRect(c.r, c.m.color(k, "panel", c.category));
+    const double radius = c.r.height() * 0.44;
+    const QPointF centres[] = {QPointF(c.r.width() * 0.3, c.r.center().y()),
+                               QPointF(c.r.width() * 0.7, c.r.center().y())};
+    p.setPen(QPen(c.m.color(k, "tape", c.category), 2));
+    p.drawLine(centres[0] + QPointF(0, radius), centres[1] + QPointF(0, radius));
+    const double turn = 120.0 * c.frame / std::max(1, c.e.frames);
+    for (const QPointF& centre : centres) {
+        p.setPen(QPen(c.m.color(k, "edge"), 1));
+        p.setBrush(c.m.color(k, "reel", c.category));
+        p.drawEllipse(centre, radius, radius);
+        p.setBrush(c.m.color(k, "hub"));
+        p.drawEllipse(centre, radius * 0.3, radius * 0.3);
+        p.save();
+        p.translate(centre);
+        p.rotate(turn);
+        p.setPen(QPen(c.m.color(k, "spoke"), 2));
+        for (int s = 0; s < 3; ++s) {
+            p.drawLine(QPointF(0, radius * 0.3), QPointF(0, radius * 0.9));
+            p.rotate(120);
+        }
+        p.restore();
+    }
+}
+
 // Fader track: a slot along the long side with scale ticks.
 void drawTrack(QPainter& p, const Cell& c) {
     const QString k = c.e.kind;
@@ -297,11 +329,16 @@ QImage renderImage(const Manifest& manifest, const ImageEntry& entry) {
                 drawBackground(p, cell);
             else if (entry.kind == "track")
                 drawTrack(p, cell);
+            else if (entry.kind == "anim")
+                drawAnim(p, cell);
             p.restore();
         }
     p.end();
     return image;
 }
+
+// The time each step of an animation shows, in hundredths of a second.
+constexpr int kAnimFrameCs = 8;
 
 bool writeImages(const Manifest& manifest, const QString& folder, QString* error) {
     QVector<QImage> images;
@@ -317,7 +354,18 @@ bool writeImages(const Manifest& manifest, const QString& folder, QString* error
     for (int i = 0; i < images.size(); ++i) {
         const QString name = manifest.images.at(i).name;
         QSaveFile file(QDir(folder).filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || !images.at(i).save(&file, "PNG") || !file.commit()) {
+        bool written = file.open(QIODevice::WriteOnly);
+        if (written && name.endsWith(QLatin1String(".gif"))) {
+            const ImageEntry& e = manifest.images.at(i);
+            QVector<QImage> frames;
+            for (int f = 0; f < e.frames; ++f)
+                frames.append(images.at(i).copy(0, f * e.frame.height(), e.frame.width(), e.frame.height()));
+            const QByteArray gif = encodeGif(frames, kAnimFrameCs, nullptr);
+            written = !gif.isEmpty() && file.write(gif) == gif.size();
+        } else if (written) {
+            written = images.at(i).save(&file, "PNG");
+        }
+        if (!written || !file.commit()) {
             if (error)
                 *error = QStringLiteral("%1: cannot be written").arg(file.fileName());
             return false;

@@ -2,6 +2,7 @@
 
 #include "KCodec.h"
 #include "KGuidConversion.h"
+#include "TCodecService.h"
 
 #include <new>
 
@@ -18,6 +19,10 @@ HRESULT CodecAddOn::GP_selectSubId(QWidget*, int) {
 }
 
 void* CodecAddOn::GP_queryInterface(const QUuid& identifier) {
+    // The synchronisation's view of the codec.
+    if (identifier == QUuid(QString::fromLatin1(IBlockCodec::kServiceId)))
+        if (KICodec* codec = Default_Codec_Factory(nullptr))
+            return static_cast<void*>(static_cast<IBlockCodec*>(new (std::nothrow) TCodecService(codec)));
     if (identifier != toQUuid(KICodec::guid))
         return nullptr;
     return static_cast<void*>(Default_Codec_Factory(nullptr));

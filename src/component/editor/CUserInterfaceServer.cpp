@@ -346,6 +346,11 @@ void* CUserInterfaceServer::CS_queryInterface(const QUuid& iid) {
     return nullptr;
 }
 
+std::int32_t CUserInterfaceServer::CS_executeEditor(QWidget* window) {
+    auto* editor = dynamic_cast<IEditorExtensions*>(window);
+    return editor ? editor->EX_execute() : kFailed;
+}
+
 // ---- window state --------------------------------------------------------------------------
 
 std::int32_t CUserInterfaceServer::UI_saveLoadUIstate(bool load, QDataStream& stream) {

@@ -65,6 +65,7 @@ public:
     std::int32_t CS_loadViaStream(QDataStream& stream) override;
     CompIMPInitialise* CS_compInitialize() override;
     void* CS_queryInterface(const QUuid& iid) override;
+    std::int32_t CS_executeEditor(QWidget* window) override;
 
     // Window state (kept by a collaborator).
     virtual std::int32_t UI_saveLoadUIstate(bool load, QDataStream& stream);

@@ -37,6 +37,9 @@ public:
     void SetRevTimeRatio();
 
     long pointCount() const { return m_pointCount; }
+    // The visible time span (ms) and the points of an envelope line across it.
+    void SetSpan(float ms) { m_span = ms > 0 ? ms : m_span; }
+    void SetPointCount(long count) { m_pointCount = count > 0 ? count : m_pointCount; }
     float span() const { return m_span; }
     const RevLine& currentLine() const { return *m_current; }
     const RevLine& line(int kind) const { return m_lines[kind]; }

@@ -11,8 +11,6 @@ namespace {
 
 constexpr double kVersion = 5.50;
 constexpr const char* kProgramName = "K9RX Editor";
-// The string type of a variant in stream version 6.
-constexpr std::uint32_t kStringType = 3;
 
 void putU32(QByteArray& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8)
@@ -52,7 +50,7 @@ std::int32_t checkVersionInfo(const QString& record) {
 QByteArray write(const QByteArray& consoleImage) {
     QByteArray out;
     const QString record = createVersionInfo();
-    putU32(out, kStringType);
+    putU32(out, NS_EditorFileHead::kStringType);
     putU32(out, std::uint32_t(record.size() * 2));
     for (QChar c : record) {
         out.append(char(c.unicode() >> 8));
@@ -69,7 +67,7 @@ std::int32_t check(const QByteArray& file, QByteArray* image, int* bodyOffset) {
     int at = 0;
     std::uint32_t type = 0;
     std::uint32_t bytes = 0;
-    if (!getU32(file, &at, &type) || type != kStringType || !getU32(file, &at, &bytes))
+    if (!getU32(file, &at, &type) || type != NS_EditorFileHead::kStringType || !getU32(file, &at, &bytes))
         return kDifferentKind;
     // A null string is written as all ones; any other count must be even and inside the file.
     if (bytes % 2 != 0 || bytes > std::uint32_t(file.size() - at))

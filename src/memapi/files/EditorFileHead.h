@@ -13,6 +13,8 @@ namespace NS_EditorFileHead {
 
 constexpr std::int32_t kDifferentKind = -7;
 constexpr std::int32_t kWrongVersion = -9;
+// The string type of a variant in the files' stream version.
+constexpr std::uint32_t kStringType = 3;
 
 // "Version;5.50;Name;K9RX Editor".
 QString createVersionInfo();

@@ -551,7 +551,7 @@ void MemAPILibraries::onLibraryEvent(const CallbackParams& p) {
     }
     case kCallbackLibSetData:
         if (p.flags & kFromFileFlag) {
-            mApi.pushSelectiveRecall(kind, entry);
+            mApi.pushSelectiveRecall(kind, entry, true);
             documentDirty();
         }
         notify();

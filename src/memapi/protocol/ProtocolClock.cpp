@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QThread>
+#include <QTimer>
 #include <QWaitCondition>
 
 namespace {
@@ -31,4 +32,8 @@ private:
 std::shared_ptr<ProtocolClock> ProtocolClock::system() {
     static const std::shared_ptr<ProtocolClock> clock = std::make_shared<SystemProtocolClock>();
     return clock;
+}
+
+void ProtocolClock::callLater(int milliseconds, QObject* context, std::function<void()> call) {
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, context, std::move(call));
 }

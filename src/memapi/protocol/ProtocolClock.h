@@ -5,6 +5,7 @@
 #include <memory>
 
 class QMutex;
+class QObject;
 class QWaitCondition;
 
 // Time as the console protocol sees it: the throttle's clock and pause and the waits for the
@@ -18,6 +19,10 @@ public:
     // runs out; answers done().
     virtual bool wait(QWaitCondition& condition, QMutex& mutex, int timeoutMs,
                       const std::function<bool()>& done) = 0;
+
+    // Runs call on context's thread once milliseconds of this clock have passed (never when context
+    // has gone); by default on a timer of the event loop.
+    virtual void callLater(int milliseconds, QObject* context, std::function<void()> call);
 
     // The process's real clock.
     static std::shared_ptr<ProtocolClock> system();

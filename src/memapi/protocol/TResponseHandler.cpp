@@ -169,6 +169,8 @@ void TBulkRcvResponseHandler::match(const std::uint8_t* b, int length) {
         }
     }
     const bool last = block == blocks - 1;
+    if (mProgress)
+        mProgress(last ? 1 : 0, QString(mProgressText).arg(mEntry).arg(mNextBlock.load()).arg(blocks));
     if (!last) {
         mHadPayload = mHadPayload || n > 0;
         return;
@@ -182,12 +184,18 @@ void TBulkRcvResponseHandler::match(const std::uint8_t* b, int length) {
                                              static_cast<std::size_t>(mData.size()), nullptr);
         mData.truncate(static_cast<int>(size));
     }
-    const int32_t stored = mMemAPI->MAPI_setLibData(mLibKind, static_cast<short>(mEntry), 0,
+    const int storeEntry = mStoreEntry >= 0 ? mStoreEntry : mEntry;
+    const int32_t stored = mMemAPI->MAPI_setLibData(mLibKind, static_cast<short>(storeEntry), 0,
                                                     mData.constData(), mData.size(), true);
     msgReceived(stored);
 }
 
 int32_t TBulkRcvResponseHandler::appendFastSync(const std::uint8_t* payload, std::size_t n) {
+    return unpackFastSyncBlock(mCodec, payload, n, mData);
+}
+
+int32_t TBulkRcvResponseHandler::unpackFastSyncBlock(IBlockCodec* codec, const std::uint8_t* payload,
+                                                     std::size_t n, QByteArray& data) {
     // A block that would decode past the buffer is damaged: refused, so the caller asks again.
     if (n - (n + 7) / 8 > kBlockBuffer)
         return kChecksumError;
@@ -201,18 +209,18 @@ int32_t TBulkRcvResponseHandler::appendFastSync(const std::uint8_t* payload, std
     std::size_t shareSize = size - 1;
     std::uint8_t unpacked[kBlockBuffer];
     if (decoded[0] != 0) {
-        if (!mCodec)
+        if (!codec)
             return kChecksumError;
         unsigned length = kBlockBuffer;
-        if (mCodec->unpack(share, static_cast<unsigned>(shareSize), unpacked, length) != 0 ||
+        if (codec->unpack(share, static_cast<unsigned>(shareSize), unpacked, length) != 0 ||
             length > kBlockBuffer)
             return kChecksumError;
         share = unpacked;
         shareSize = length;
     }
-    if (static_cast<std::size_t>(mData.size()) + shareSize > kMaxImage)
+    if (static_cast<std::size_t>(data.size()) + shareSize > kMaxImage)
         return NS_BlockLimits::kDataSizeError;
-    mData.append(reinterpret_cast<const char*>(share), static_cast<int>(shareSize));
+    data.append(reinterpret_cast<const char*>(share), static_cast<int>(shareSize));
     return 0;
 }
 

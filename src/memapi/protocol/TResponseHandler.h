@@ -6,6 +6,7 @@
 #include <QWaitCondition>
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 
 class IBlockCodec;
@@ -84,6 +85,19 @@ public:
                             IBlockCodec* codec = nullptr);
     void match(const std::uint8_t* bytes, int length) override;
     int blocksReceived() const { return mNextBlock.load(); }
+    // Adds one fast-sync block's payload (still 8-in-7 encoded, n bytes) to data: the flag byte,
+    // then the share as it is or unpacked. Answers 0, or the code of a refused block; nothing is
+    // written past a buffer and the image never grows past what the blocks can carry.
+    static int32_t unpackFastSyncBlock(IBlockCodec* codec, const std::uint8_t* payload, std::size_t n,
+                                       QByteArray& data);
+    // Current data arrives under its bulk entry and is stored under its own entry.
+    void setStoreEntry(int entry) { mStoreEntry = entry; }
+    // Each accepted block reports: the text with entry, blocks received and blocks filled in, and a
+    // step of 1 with the last block.
+    void setProgress(const QString& text, std::function<void(int, const QString&)> report) {
+        mProgressText = text;
+        mProgress = std::move(report);
+    }
 
 private:
     void fail(int32_t code);
@@ -97,6 +111,9 @@ private:
     std::atomic<int> mNextBlock{0};
     bool mHadPayload = false;
     QByteArray mData;
+    int mStoreEntry = -1;
+    QString mProgressText;
+    std::function<void(int, const QString&)> mProgress;
 };
 
 // Ends on "LibExist" of its library, filling the used flag and the first and last used entries.

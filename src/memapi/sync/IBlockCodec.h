@@ -7,6 +7,9 @@
 
 class IBlockCodec {
 public:
+    // Client services hand out a new block codec, owned by the asker, for this identifier.
+    static constexpr const char* kServiceId = "{6B1F2C3A-8E47-4D0B-9A3C-5E2D71F0B4A9}";
+
     virtual ~IBlockCodec() = default;
 
     // Room a packed block of that length may need.
@@ -19,6 +22,11 @@ public:
     // damaged stream answers non-zero and writes nothing past the capacity.
     virtual std::int32_t unpack(const std::uint8_t* source, unsigned sourceLength, std::uint8_t* destination,
                                 unsigned& length) = 0;
+    // The codec's identification word; answers 0 when it could tell it.
+    virtual std::int32_t identifier(std::uint32_t& word) {
+        word = 0;
+        return -1;
+    }
 };
 
 namespace NS_BlockLimits {

@@ -97,6 +97,8 @@ std::int32_t TBulkSender::send(int bulkEntry, int ackEntry, const TCAT_ID_Plus_L
     std::vector<std::uint8_t> payload(kMaxRawBlock + 1);
     std::vector<std::uint8_t> message(encoded8to7Size(payload.size()) + 16);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (attempt > 0 && aborted && aborted())
+            break;
         std::size_t offset = 0;
         for (int b = 0; b < blocks; ++b) {
             const std::size_t share = std::min<std::size_t>(length - offset, kMaxRawBlock);

@@ -32,6 +32,8 @@ public:
 
     // Progress: the step to add and the text to show.
     std::function<void(int step, const QString& text)> progress;
+    // Asked before each further attempt: true ends the transfer.
+    std::function<bool()> aborted;
 
     // Sends the image of bulk entry `bulkEntry` (acknowledged under `ackEntry`) of the row.
     // Answers 0 when every block was acknowledged, -6 for an image the blocks cannot carry, else

@@ -32,6 +32,10 @@ std::unique_ptr<TSelectiveMarks::Selection> TSelectiveMarks::takeNext(bool* uplo
     return up ? std::move(mUpload) : std::move(mDownload);
 }
 
+std::unique_ptr<TSelectiveMarks::Selection> TSelectiveMarks::take(bool upload) {
+    return upload ? std::move(mUpload) : std::move(mDownload);
+}
+
 void TSelectiveMarks::clear() {
     mDownload.reset();
     mUpload.reset();

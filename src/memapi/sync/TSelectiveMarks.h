@@ -19,6 +19,9 @@ public:
     // Takes the next batch: the download map while there is one, else the upload map; null when
     // neither is pending. upload receives the batch's direction.
     std::unique_ptr<Selection> takeNext(bool* upload);
+    // Takes one direction's map, null when none is pending; peek leaves it.
+    std::unique_ptr<Selection> take(bool upload);
+    const Selection* peek(bool upload) const { return upload ? mUpload.get() : mDownload.get(); }
     // Drops both directions unsent.
     void clear();
 

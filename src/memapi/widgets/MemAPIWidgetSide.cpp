@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QProgressDialog>
 
 void MemAPIWidgetSide::install() {
     static MemAPIWidgetSide side;
@@ -115,4 +116,17 @@ bool MemAPIWidgetSide::loadImage(QPixmap* image, const QString& path) {
         return false;
     *image = NS_Utilities::loadPixmap(path);
     return !image->isNull();
+}
+
+bool MemAPIWidgetSide::runProgressDialog(QProgressDialog* dialog, int* value, int* minimum, int* maximum) {
+    if (!dialog)
+        return false;
+    dialog->exec();
+    if (value)
+        *value = dialog->value();
+    if (minimum)
+        *minimum = dialog->minimum();
+    if (maximum)
+        *maximum = dialog->maximum();
+    return true;
 }

@@ -25,4 +25,5 @@ public:
     bool lineEditText(QObject* object, QString* text) override;
     void clearFocus(QObject* widget) override;
     bool loadImage(QPixmap* image, const QString& path) override;
+    bool runProgressDialog(QProgressDialog* dialog, int* value, int* minimum, int* maximum) override;
 };

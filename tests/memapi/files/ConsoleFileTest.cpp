@@ -2,12 +2,14 @@
 // the administrator password the file carries while the console memory's stays as it was.
 #include "AssociatedMemAPITest.h"
 #include "CSmtDataDecoder.h"
+#include "CSmtDataEncoder.h"
 #include "ConsoleFileCodec.h"
 #include "MemIds.h"
 #include "UserKeyFileCodec.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace prototest;
@@ -128,6 +130,33 @@ TEST_F(ConsoleFileTest, ADamagedFileNeverReadsBeyondItsBytes) {
     }
     // The whole file still brings the memory back.
     ASSERT_EQ(codec.load(console), 0);
+    QByteArray again;
+    ASSERT_EQ(codec.save(&again), 0);
+    EXPECT_TRUE(records(again) == saved);
+}
+
+TEST_F(ConsoleFileTest, ARecordOfAnUnknownTagIsSkipped) {
+    ConsoleFileCodec codec(*api);
+    QByteArray console;
+    ASSERT_EQ(codec.save(&console), 0);
+    const std::vector<Record> saved = records(console);
+    CSmtDataEncoder encoder;
+    char name[32] = {};
+    std::copy_n(ConsoleFileCodec::kName, 23, name);
+    ASSERT_TRUE(encoder.Start(name, sizeof name, ConsoleFileCodec::kCategory));
+    const QByteArray foreign("a record no row knows");
+    encoder.SetData(99, 0, foreign.constData(), std::uint32_t(foreign.size()));
+    for (const Record& r : saved)
+        encoder.SetData(std::uint8_t(r.category), r.id, r.bytes.constData(), std::uint32_t(r.bytes.size()));
+    std::uint64_t length = 0;
+    const std::uint8_t* bytes = encoder.End(&length);
+    ASSERT_NE(bytes, nullptr);
+    const QByteArray withForeign(reinterpret_cast<const char*>(bytes), int(length));
+    ASSERT_EQ(ConsoleFileCodec::loadTest(withForeign), 0);
+    std::vector<QString> labels;
+    EXPECT_EQ(codec.load(withForeign, [&](const QString& label, std::int64_t) { labels.push_back(label); }),
+              0);
+    EXPECT_EQ(labels.size(), saved.size());
     QByteArray again;
     ASSERT_EQ(codec.save(&again), 0);
     EXPECT_TRUE(records(again) == saved);

@@ -143,8 +143,8 @@ TEST_F(ChannelOperationTest, CopyAndPasteChangeTheEditorsChannelsWithoutEcho) {
     for (uint32_t c : {20u, 21u}) {
         EXPECT_EQ(E(elem::kInputFader).GetIndParamCore(c, 0), 612);
         EXPECT_EQ(E(elem::kInputEQ).GetIndParamCore(c, param::kInputEQ::kEQ2F), 33);
-        // Written for the observers, not for the console.
-        EXPECT_TRUE(E(elem::kInputFader).GetIndParamDirty(c, 0, 0x002, false));
+        // Not marked for the console. (The observer plane is not checked: the memory interface's
+        // task thread may already have delivered and cleared it.)
         EXPECT_FALSE(E(elem::kInputFader).GetIndParamDirty(c, 0, 0x010, false));
     }
     EXPECT_NE(E(elem::kInputFader).GetIndParamCore(22, 0), 612);

@@ -26,6 +26,13 @@ public:
         return mCodec->cd_unpack(source, sourceLength, destination, length);
     }
 
+    std::int32_t identifier(std::uint32_t& word) override {
+        unsigned id = 0;
+        const std::int32_t code = mCodec->cd_info(id);
+        word = id;
+        return code;
+    }
+
 private:
     KICodec* mCodec;
 };

@@ -10,6 +10,12 @@
 #include "ProtocolMessages.h"
 #include "SyncTables.h"
 #include "TableGlobal.h"
+#include "IBlockCodec.h"
+#include "KCodec.h"
+#include "KICodec.h"
+#include "MemAPILibraries.h"
+#include "TLibData.h"
+#include "ToralIMemAPI.h"
 
 #include <algorithm>
 #include <chrono>
@@ -51,6 +57,10 @@ SimulatedConsole::SimulatedConsole(k9::platform::VirtualMidiSource& toEditor,
         memory->PowerOnReset(true);
         mMemory = std::move(memory);
     }
+    mCodec = Default_Codec_Factory(nullptr);
+    unsigned word = 0;
+    if (mCodec && mCodec->cd_info(word) == 0)
+        setValue(elem::kCodec, param::kCodec::kCodecType, 0, static_cast<std::int32_t>(word));
     mHandledPackets = mFromEditor.packets().size();
     mAnsweredPackets = mHandledPackets;
     mThread = std::thread([this] { run(); });
@@ -59,6 +69,9 @@ SimulatedConsole::SimulatedConsole(k9::platform::VirtualMidiSource& toEditor,
 SimulatedConsole::~SimulatedConsole() {
     mStop.store(true);
     mThread.join();
+    mFull.reset();
+    if (mCodec)
+        mCodec->Release();
 }
 
 void SimulatedConsole::run() {
@@ -82,6 +95,7 @@ void SimulatedConsole::run() {
                 }
                 const QByteArray message = mPending.mid(start, end - start + 1);
                 mPending.remove(0, end + 1);
+                occupy(message.size());
                 {
                     std::lock_guard<std::mutex> lock(mMutex);
                     mReceived << message;
@@ -100,6 +114,7 @@ void SimulatedConsole::run() {
 }
 
 void SimulatedConsole::answer(const QByteArray& bytes) {
+    occupy(bytes.size());
     std::vector<int> split;
     QList<QByteArray> bundle;
     Bundle mode = Bundle::None;
@@ -239,6 +254,10 @@ void SimulatedConsole::handleNamed(const QByteArray& m) {
         answer(named(mDevice, kKindChange, "RLibStr_", library,
                      number14(entry) + m.mid(24, 2) + value32(replyCode("RLibStr_"))));
     } else if (name == "LibClr__" && m.size() == 29) {
+        if (mFull)
+            if (const TCAT_ID_Plus_LibKind* row = NS_SyncTables::findByTransferName(library.constData()))
+                if (row->libKind >= 0)
+                    mFull->MAPI_setLibData(row->libKind, static_cast<short>(entry), 0, nullptr, 0, true);
         if (replySuppressed("RLibClr_"))
             return;
         answer(named(mDevice, kKindChange, "RLibClr_", library,
@@ -252,10 +271,14 @@ void SimulatedConsole::handleNamed(const QByteArray& m) {
         answer(named(mDevice, kKindChange, "RLibAtrb", library, value32(replyCode("RLibAtrb"))));
     } else if (name == "LibExist" && m.size() == 25) {
         LibExist exist{false, 0, 0};
+        bool scripted = false;
         {
             std::lock_guard<std::mutex> lock(mMutex);
+            scripted = mLibExist.contains(library);
             exist = mLibExist.value(library, exist);
         }
+        if (!scripted && fullLibExist(library, entry))
+            return;
         QByteArray numbers;
         numbers.append(static_cast<char>(exist.used ? 1 : 0));
         numbers += number14(entry) + number14(exist.first) + number14(exist.last);
@@ -269,13 +292,20 @@ void SimulatedConsole::handleBulkRequest(const QByteArray& m) {
     const auto bulkKind = static_cast<std::uint8_t>(m[5]);
     const int entry = read14(m, 6);
     BulkImage image;
+    bool fullLibraryRequest = false;
     {
         std::lock_guard<std::mutex> lock(mMutex);
         const auto found =
             mBulkImages.constFind((static_cast<quint32>(bulkKind) << 16) | static_cast<quint32>(entry));
-        if (found == mBulkImages.constEnd())
-            return;
-        image = found.value();
+        if (found == mBulkImages.constEnd()) {
+            fullLibraryRequest = true;
+        } else {
+            image = found.value();
+        }
+    }
+    if (fullLibraryRequest) {
+        fullBulkRequest(bulkKind, entry);
+        return;
     }
     QList<QByteArray> blocks;
     const int size = image.image.size();
@@ -303,15 +333,181 @@ void SimulatedConsole::handleBulkBlock(const QByteArray& m) {
     const int entry = read14(m, 8);
     const int last = static_cast<std::uint8_t>(m[10]);
     const int block = static_cast<std::uint8_t>(m[11]);
-    const QByteArray library(transferNameOfBulkKind(bulkKind), 8);
+    int libKind = 0, target = 0;
+    const TCAT_ID_Plus_LibKind* row = locate(bulkKind, entry, &libKind, &target);
+    const QByteArray library(row ? row->transferName : transferNameOfBulkKind(bulkKind), 8);
+    std::int32_t stored = 0;
+    if (mFull && row) {
+        // The payload decoded, and with fast sync unpacked, then kept until the last block.
+        QByteArray encoded = m.mid(12, count - 6);
+        QByteArray raw(encoded.size(), '\0');
+        raw.resize(static_cast<int>(convert7to8(reinterpret_cast<std::uint8_t*>(encoded.data()),
+                                                static_cast<std::size_t>(encoded.size()),
+                                                reinterpret_cast<std::uint8_t*>(raw.data()))));
+        if (fastSync() && !raw.isEmpty()) {
+            const bool packed = raw.at(0) != '\0';
+            raw.remove(0, 1);
+            if (packed && mCodec) {
+                QByteArray out(static_cast<int>(NS_BlockLimits::kBlockBuffer), '\0');
+                unsigned length = NS_BlockLimits::kBlockBuffer;
+                if (mCodec->cd_unpack(raw.constData(), static_cast<unsigned>(raw.size()), out.data(), length) != 0)
+                    return; // a block it cannot read is not acknowledged
+                raw = out.left(static_cast<int>(length));
+            }
+        }
+        const quint32 key = (static_cast<quint32>(bulkKind) << 16) | static_cast<quint32>(entry);
+        if (block == 0)
+            mIncoming.remove(key);
+        mIncoming[key] += raw;
+        if (block == last) {
+            const QByteArray image = mIncoming.take(key);
+            stored = mFull->MAPI_setLibData(libKind, static_cast<short>(target), 0, image.constData(), image.size(),
+                                            true);
+        }
+    }
+    // Acknowledged under the entry the bulk entry stands for.
+    const int acknowledged = row ? target : entry;
     if (block < last) {
         if (!replySuppressed("RBulkPkt"))
-            answer(named(mDevice, kKindChange, "RBulkPkt", library, number14(entry) + number14(block)));
+            answer(named(mDevice, kKindChange, "RBulkPkt", library, number14(acknowledged) + number14(block)));
         return;
     }
-    if (!replySuppressed("RBulkRcv"))
+    if (!replySuppressed("RBulkRcv")) {
+        const std::int32_t scripted = replyCode("RBulkRcv");
         answer(named(mDevice, kKindChange, "RBulkRcv", library,
-                     number14(entry) + value32(replyCode("RBulkRcv"))));
+                     number14(acknowledged) + value32(scripted != 0 ? scripted : stored)));
+    }
+}
+
+const TCAT_ID_Plus_LibKind* SimulatedConsole::locate(std::uint8_t bulkKind, int bulk, int* libKind,
+                                                     int* entry) const {
+    const TCAT_ID_Plus_LibKind* table = NS_SyncTables::libInfoTable();
+    for (const auto* row = table; row->category != NS_SyncTables::kEndCategory; ++row)
+        if (row->bulkKind == bulkKind && row->count >= 1 && bulk >= row->bulkEntry &&
+            bulk < row->bulkEntry + row->count) {
+            *libKind = row->libKind;
+            *entry = row->firstEntry + bulk - row->bulkEntry;
+            return row;
+        }
+    for (const auto* row = table; row->category != NS_SyncTables::kEndCategory; ++row)
+        if (row->bulkKind == bulkKind && row->libKind >= 0) {
+            *libKind = row->libKind;
+            *entry = bulk;
+            return row;
+        }
+    return nullptr;
+}
+
+bool SimulatedConsole::fastSync() const {
+    return value(elem::kCodec, param::kCodec::kCodecActive, 0) != 0;
+}
+
+QByteArray SimulatedConsole::blockPayload(const QByteArray& share) {
+    if (!fastSync())
+        return share;
+    if (mCorruptPacked.exchange(false))
+        return QByteArray(1, '\1') + QByteArray(share.size() / 2 + 8, '\xFF');
+    if (mOversizeBlock.exchange(false))
+        return QByteArray(1, '\0') + QByteArray(static_cast<int>(NS_BlockLimits::kBlockBuffer) + 16, '\0');
+    if (share.size() > 64 && mCodec) {
+        unsigned room = 0;
+        mCodec->cd_maxOutLen(static_cast<unsigned>(share.size()), room);
+        QByteArray packed(static_cast<int>(room + 8), '\0');
+        unsigned length = 0;
+        if (mCodec->cd_pack(share.constData(), static_cast<unsigned>(share.size()), packed.data(), length) == 0 &&
+            length > 0 && static_cast<int>(length) < share.size())
+            return QByteArray(1, '\1') + packed.left(static_cast<int>(length));
+    }
+    return QByteArray(1, '\0') + share;
+}
+
+bool SimulatedConsole::fullBulkRequest(std::uint8_t bulkKind, int bulk) {
+    int libKind = 0, entry = 0;
+    if (!mFull || !locate(bulkKind, bulk, &libKind, &entry))
+        return false;
+    IMemAPI::TLibData data;
+    if (mFull->MAPI_getLibInfo(libKind, 0, nullptr, &data, false, 0) != 0)
+        return false;
+    QByteArray image;
+    const bool library = libKind >= 0 && entry <= data.lastEntry;
+    if (!library || (mFull->libraries() && mFull->libraries()->hasValidData(libKind, static_cast<std::uint16_t>(entry)))) {
+        image = QByteArray(static_cast<int>(data.dataSize), '\0');
+        int produced = 0;
+        if (mFull->MAPI_getLibData(true, libKind, static_cast<short>(entry), 0, image.data(), image.size(),
+                                   &produced) != 0)
+            return false;
+    }
+    const int blocks = std::max(1, (image.size() + static_cast<int>(NS_BlockLimits::kMaxRawBlock) - 1) /
+                                       static_cast<int>(NS_BlockLimits::kMaxRawBlock));
+    for (int b = 0; b < blocks; ++b) {
+        QByteArray payload = image.mid(b * static_cast<int>(NS_BlockLimits::kMaxRawBlock),
+                                       static_cast<int>(NS_BlockLimits::kMaxRawBlock));
+        if (!payload.isEmpty())
+            payload = blockPayload(payload);
+        QByteArray encoded(static_cast<int>(encoded8to7Size(static_cast<std::size_t>(payload.size()))), '\0');
+        encoded.truncate(static_cast<int>(convert8to7(reinterpret_cast<const std::uint8_t*>(payload.constData()),
+                                                      static_cast<std::size_t>(payload.size()),
+                                                      reinterpret_cast<std::uint8_t*>(encoded.data()))));
+        answer(bulkBlock(mDevice, bulkKind, bulk, blocks, b, encoded, mCorruptChecksum.exchange(false)));
+    }
+    return true;
+}
+
+bool SimulatedConsole::fullLibExist(const QByteArray& library, int start) {
+    const TCAT_ID_Plus_LibKind* row = NS_SyncTables::findByTransferName(library.constData());
+    if (!mFull || !row || row->libKind < 0 || !mFull->libraries())
+        return false;
+    IMemAPI::TLibData data;
+    if (mFull->MAPI_getLibInfo(row->libKind, 0, nullptr, &data, false, 0) != 0)
+        return false;
+    MemAPILibraries* libs = mFull->libraries();
+    int first = start;
+    while (first <= data.lastEntry && !libs->hasValidData(row->libKind, static_cast<std::uint16_t>(first)))
+        ++first;
+    const bool used = first <= data.lastEntry;
+    int last = first;
+    while (used && last + 1 <= data.lastEntry && libs->hasValidData(row->libKind, static_cast<std::uint16_t>(last + 1)))
+        ++last;
+    QByteArray numbers;
+    numbers.append(static_cast<char>(used ? 1 : 0));
+    numbers += number14(start) + number14(used ? first : 0) + number14(used ? last : 0);
+    answer(named(mDevice, kKindChange, "LibExist", library, numbers));
+    return true;
+}
+
+ToralIMemAPI& SimulatedConsole::enableFullMemory() {
+    if (!mFull)
+        mFull = std::make_unique<ToralIMemAPI>();
+    return *mFull;
+}
+
+void SimulatedConsole::setValue(int element, int param, int channel, std::int32_t value) {
+    std::lock_guard<std::mutex> lock(mMemoryMutex);
+    if (mMemory)
+        if (CElement* e = mMemory->GetElement(static_cast<std::uint32_t>(element)))
+            e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param), value, 0, 0);
+}
+
+void SimulatedConsole::setDinMode(std::function<void(std::int64_t)> occupy) {
+    std::lock_guard<std::mutex> lock(mDinMutex);
+    mOccupy = std::move(occupy);
+}
+
+void SimulatedConsole::occupy(int bytes) {
+    mWireBytes += bytes;
+    std::function<void(std::int64_t)> fn;
+    {
+        std::lock_guard<std::mutex> lock(mDinMutex);
+        fn = mOccupy;
+    }
+    if (fn)
+        fn(static_cast<std::int64_t>(bytes) * kDinMicrosPerByte);
+}
+
+bool SimulatedConsole::quiet() const {
+    if (!waitUntilIdle(0))
+        return false;
+    return mToEditor.waitUntilDelivered(0);
 }
 
 std::int32_t SimulatedConsole::replyCode(const QByteArray& reply) const {

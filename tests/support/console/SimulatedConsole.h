@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,9 @@
 
 class CMixerMemory;
 class MemoryBuffers;
+class ToralIMemAPI;
+struct KICodec;
+struct TCAT_ID_Plus_LibKind;
 
 namespace k9::console {
 
@@ -60,6 +64,29 @@ public:
     void releaseAnswers() { mToEditor.release(); }
     // The next count answers are lost.
     void dropNextAnswers(int count) { mToEditor.dropNext(count); }
+
+    // ---- Full memory ----
+    // From now on bulk requests, received entry images, "LibExist" and "LibClr__" work on a memory
+    // of library entries and current data of its own (scripted images and usage still come first).
+    // Call on the GUI thread; the memory is made there.
+    ToralIMemAPI& enableFullMemory();
+    ToralIMemAPI* fullMemory() const { return mFull.get(); }
+    // Writes a parameter of its memory (the busy words, the codec words, anything).
+    void setValue(int element, int param, int channel, std::int32_t value);
+    // The next bulk block it sends with fast sync on carries a flagged payload that does not unpack,
+    // or one that decodes to more than a block buffer holds.
+    void corruptNextPackedBlock() { mCorruptPacked.store(true); }
+    void oversizeNextBlock() { mOversizeBlock.store(true); }
+    // Link time: each message occupies the wire for its length / 3,125 s, told to occupy in
+    // microseconds before it counts as arrived. Null switches it off.
+    void setDinMode(std::function<void(std::int64_t micros)> occupy);
+    // Bytes that crossed the link in both directions since the start or the last reset.
+    std::int64_t wireBytes() const { return mWireBytes.load(); }
+    void resetWireBytes() { mWireBytes.store(0); }
+    // Nothing it has received waits for an answer and every answer reached the editor: the link is
+    // quiet, and a question still open gets no answer.
+    bool quiet() const;
+    static constexpr std::int64_t kDinMicrosPerByte = 320;
 
     // ---- Sending on its own ----
     void sendPresence();
@@ -120,6 +147,13 @@ private:
     void handleNamed(const QByteArray& message);
     void handleBulkRequest(const QByteArray& message);
     void handleBulkBlock(const QByteArray& message);
+    // The library kind and entry a bulk entry of a bulk kind stands for.
+    const TCAT_ID_Plus_LibKind* locate(std::uint8_t bulkKind, int bulk, int* libKind, int* entry) const;
+    bool fullBulkRequest(std::uint8_t bulkKind, int bulk);
+    bool fullLibExist(const QByteArray& library, int start);
+    bool fastSync() const;
+    QByteArray blockPayload(const QByteArray& share);
+    void occupy(int bytes);
     void answer(const QByteArray& bytes);
     std::int32_t replyCode(const QByteArray& reply) const;
     bool replySuppressed(const QByteArray& reply) const;
@@ -162,6 +196,15 @@ private:
     QByteArray mTimeCode = QByteArray(4, '\0');
     std::atomic<int> mMeterLevel{0};
 
+    std::unique_ptr<ToralIMemAPI> mFull;
+    KICodec* mCodec = nullptr;
+    std::mutex mDinMutex;
+    std::function<void(std::int64_t)> mOccupy;
+    std::atomic<std::int64_t> mWireBytes{0};
+    std::atomic<bool> mCorruptPacked{false};
+    std::atomic<bool> mOversizeBlock{false};
+    // Entry images being received: bulk kind and entry to the bytes so far.
+    QHash<quint32, QByteArray> mIncoming;
     std::atomic<bool> mSilent{false};
     std::atomic<int> mMemoryVersion{1};
     std::atomic<bool> mCorruptChecksum{false};

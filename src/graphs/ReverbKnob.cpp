@@ -1,0 +1,427 @@
+#include "ReverbKnob.h"
+
+#include "CReverbGraph.h"
+#include "GraphTables.h"
+#include "K_Guard.h"
+#include "MainThread.h"
+#include "PixmapUtilities.h"
+#include "ReverbUtils.h"
+#include "TParamInfo.h"
+
+#include <QBitmap>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+enum GraphParameter {
+    kReverbTime = 1,
+    kDiffusion = 2,
+    kInitialDelay = 3,
+    kHpf = 4,
+    kLpf = 5,
+    kRoomSize = 6,
+    kHighRatio = 7,
+    kLowRatio = 8,
+    kDecay = 9,
+    kLowFreq = 12
+};
+constexpr float kInitialDelaySpan = 500.0f;
+constexpr double kLn1000 = 6.907755278982137;
+constexpr float kLowestHz = 20.0f;
+constexpr float kHighestHz = 20000.0f;
+constexpr int kLpfOffset = 34;
+enum Operation { kRefresh = 0, kDefault = 1, kPaste = 2, kCopy = 3, kAltDefault = 4 };
+
+int toWhole(double v) {
+    return ReverbUtils::toInt(v);
+}
+
+} // namespace
+
+const QColor ReverbKnob::kCaption(255, 255, 255);
+const QColor ReverbKnob::kCaptionDisabled(106, 116, 121);
+int ReverbKnob::m_sSavedZoom = -1;
+
+ReverbKnob::ReverbKnob(int graphParameter, const QPoint& trackStart, const QPoint& trackEnd,
+                       const QPoint& captionOrigin, int captionWidth, const QString& imageName,
+                       bool threeFrames, CReverbGraph* parent, const char* name)
+    : QObject(parent), mThreeFrames(threeFrames), mTrackStart(trackStart), mTrackEnd(trackEnd),
+      mGraphParameter(graphParameter), mCaptionOrigin(captionOrigin), mCaptionWidth(captionWidth) {
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+    // Image names in the resource tree are lower case.
+    mImage = NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_revb_") + imageName.toLower());
+    if (!mImage.isNull()) {
+        mImageWidth = mImage.width();
+        mFrameHeight = mImage.height() / (mThreeFrames ? 3 : 2);
+        if (!mImage.hasAlphaChannel())
+            mImage.setMask(mImage.createHeuristicMask());
+    }
+}
+
+ReverbKnob::~ReverbKnob() = default;
+
+CReverbGraph* ReverbKnob::getParent() const {
+    return qobject_cast<CReverbGraph*>(parent());
+}
+
+const RevShape* ReverbKnob::getCurrentShape() const {
+    CReverbGraph* graph = getParent();
+    return graph ? &graph->shape() : nullptr;
+}
+
+int ReverbKnob::getZoom() const {
+    CReverbGraph* graph = getParent();
+    if (!graph)
+        return -1;
+    return mGraphParameter == kInitialDelay ? 0 : graph->zoom();
+}
+
+float ReverbKnob::span() const {
+    CReverbGraph* graph = getParent();
+    if (mGraphParameter == kInitialDelay)
+        return kInitialDelaySpan;
+    return graph ? graph->span() : 1.0f;
+}
+
+// ---- Units ----------------------------------------------------------------------------------
+
+float ReverbKnob::toGraph(int m) const {
+    switch (mGraphParameter) {
+    case kInitialDelay:
+        if (mMemoryMax == mMemoryMin)
+            return mDisplayMin;
+        return mDisplayMin +
+               (mDisplayMax - mDisplayMin) * float(m - mMemoryMin) / float(mMemoryMax - mMemoryMin);
+    case kLpf:
+        return float(m + kLpfOffset);
+    case kHighRatio:
+    case kLowRatio:
+    case kLowFreq:
+        return float(m + 1);
+    default:
+        return float(m);
+    }
+}
+
+int ReverbKnob::toMemory(float v) const {
+    switch (mGraphParameter) {
+    case kInitialDelay:
+        if (mDisplayMax == mDisplayMin)
+            return mMemoryMin;
+        return toWhole(mMemoryMin +
+                       double(mMemoryMax - mMemoryMin) * (v - mDisplayMin) / (mDisplayMax - mDisplayMin));
+    case kLpf:
+        return toWhole(v - kLpfOffset);
+    case kHighRatio:
+    case kLowRatio:
+    case kLowFreq:
+        return toWhole(v - 1);
+    default:
+        return toWhole(v);
+    }
+}
+
+// ---- Binding --------------------------------------------------------------------------------
+
+void ReverbKnob::connectMemAPI() {
+    if (!memAPIReady() || !mMemAPI)
+        return;
+    mMemAPI->MAPI_registerObserver(this, observerKey(), nullptr);
+    mMemoryMax = mMemAPI->MAPI_getIndParamMax(element, param, channel, nullptr);
+    mMemoryMin = mMemAPI->MAPI_getIndParamMin(element, param, channel, nullptr);
+    mConnected = true;
+    process(nullptr, kRefresh, 0);
+}
+
+void ReverbKnob::write(int memoryValue) {
+    mMemAPI->MAPI_setIndParam(element, param, channel, memoryValue, mMemAPI->MAPI_dirtyAllFlags(nullptr),
+                              IMemAPI::ePostToConsole);
+}
+
+void ReverbKnob::process(const quint8* data, int operation, quint32) {
+    if (!memAPIReady() || !mMemAPI)
+        return;
+    if (!NS_Utilities::mainThreadRunning()) {
+        MAPI_postObserverEvent(mMemAPI, this);
+        return;
+    }
+    auto* stream = const_cast<QDataStream*>(reinterpret_cast<const QDataStream*>(data));
+    switch (operation) {
+    case kRefresh: {
+        const float v = toGraph(mMemAPI->MAPI_getIndParam(element, param, channel, false, nullptr));
+        CReverbGraph* graph = getParent();
+        if (!graph || toWhole(v) == mValue)
+            return;
+        mValue = toWhole(v);
+        graph->SetParameter(int(mGraphParameter), v);
+        break;
+    }
+    case kDefault:
+    case kAltDefault:
+        write(mMemAPI->MAPI_getIndParamDefault(element, param, channel, false, nullptr));
+        break;
+    case kPaste:
+        if (stream) {
+            TParamInfoReader record(stream);
+            // The record's parameter against this handle's parameter.
+            if (stream->status() == QDataStream::Ok &&
+                mMemAPI->MAPI_identicalElements(element, param, record.param, nullptr))
+                write(record.value);
+        }
+        break;
+    case kCopy:
+        if (stream) {
+            TParamInfo record;
+            record.element = element;
+            record.channel = -1;
+            record.param = param;
+            record.value = mMemAPI->MAPI_getIndParam(element, param, channel, false, nullptr);
+            TParamInfoWriter(record, stream);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ReverbKnob::initValue(int value) {
+    mValue = value;
+    if (CReverbGraph* graph = getParent())
+        graph->SetParameter(int(mGraphParameter), float(value));
+}
+
+void ReverbKnob::setValue(float newValue) {
+    if (!IsEnabled() || !memAPIReady() || !mMemAPI || mSilent != 0)
+        return;
+    write(toMemory(newValue));
+}
+
+// ---- Placement ------------------------------------------------------------------------------
+
+void ReverbKnob::GetKnobRect(QRect& rect) const {
+    const RevShape* shape = getCurrentShape();
+    int x = mTrackStart.x(), y = mTrackStart.y();
+    const int minX = std::min(mTrackStart.x(), mTrackEnd.x()),
+              maxX = std::max(mTrackStart.x(), mTrackEnd.x());
+    const int minY = std::min(mTrackStart.y(), mTrackEnd.y()),
+              maxY = std::max(mTrackStart.y(), mTrackEnd.y());
+    const int dx = mTrackEnd.x() - mTrackStart.x(), dy = mTrackEnd.y() - mTrackStart.y();
+    if (shape) {
+        const RevLine& line = shape->currentLine();
+        switch (mGraphParameter) {
+        case kReverbTime:
+        case kRoomSize:
+        case kHighRatio:
+        case kLowRatio:
+        case kDecay:
+        case kInitialDelay: {
+            float t = 0;
+            switch (mGraphParameter) {
+            case kReverbTime:
+                t = line.GetReverbTimeEditNob();
+                break;
+            case kRoomSize:
+                t = line.GetIRoomSizeEditNob();
+                break;
+            case kHighRatio:
+                t = line.GetHighRatioNob();
+                break;
+            case kLowRatio:
+                t = line.GetLowRatioNob();
+                break;
+            case kDecay:
+                t = shape->GetDecayEditNob();
+                break;
+            default:
+                t = line.initialDelay();
+                break;
+            }
+            const float s = span();
+            t = std::clamp(std::isfinite(t) ? t : 0.0f, 0.0f, s);
+            x = std::clamp(int(std::lround(mTrackStart.x() + double(dx) * t / s)), minX, maxX);
+            break;
+        }
+        case kHpf:
+        case kLpf:
+        case kLowFreq: {
+            const int index = std::clamp(mValue, int(mDisplayMin), int(mDisplayMax));
+            const float f = std::clamp(ReverbUtils::freq(index), kLowestHz, kHighestHz);
+            const double depth = std::log(f / kLowestHz);
+            x = dx != 0 ? std::clamp(mTrackStart.x() + toWhole(depth / (kLn1000 / dx)), minX, maxX) : x;
+            y = dy != 0 ? std::clamp(mTrackStart.y() + toWhole(depth / (kLn1000 / dy)), minY, maxY) : y;
+            break;
+        }
+        default: {
+            const CReverbGraph* graph = getParent();
+            const float range = mDisplayMax - mDisplayMin;
+            const float fraction =
+                range != 0 ? (graph->GetParameter(int(mGraphParameter)) - mDisplayMin) / range : 0;
+            x = std::clamp(mTrackStart.x() + toWhole(dx * fraction), minX, maxX);
+            y = std::clamp(mTrackStart.y() + toWhole(dy * fraction), minY, maxY);
+            break;
+        }
+        }
+    }
+    rect = QRect(QPoint(x, y), QPoint(x + mImageWidth, y + mFrameHeight));
+}
+
+bool ReverbKnob::IsEnabled() const {
+    const RevShape* shape = getCurrentShape();
+    if (!shape || getZoom() < 0)
+        return true;
+    const CReverbGraph* graph = getParent();
+    const float s = graph->span();
+    const RevLine& line = shape->currentLine();
+    switch (mGraphParameter) {
+    case kRoomSize:
+        return line.GetRoomSizeParam_Float(s) != 0;
+    case kHighRatio:
+    case kLowRatio: {
+        const double t = line.reverbTimeMs();
+        if (t <= 0)
+            return true;
+        const double top = mGraphParameter == kHighRatio ? 10.0 : 14.0;
+        return std::min(top, (s - line.initialDelay()) / t * 10.0) > 1.0;
+    }
+    default:
+        return true;
+    }
+}
+
+float ReverbKnob::Pos2Sec(const QPoint& point) const {
+    if (!getParent() || getZoom() < 0)
+        return 0;
+    const int dx = mTrackEnd.x() - mTrackStart.x();
+    return dx != 0 ? float(point.x() - 13 - mTrackStart.x()) / float(dx) * span() : 0.0f;
+}
+
+float ReverbKnob::Pos2Freq(const QPoint& point) const {
+    const int a = (point.x() - mTrackStart.x() + 17 + mTrackStart.y() - point.y()) / 2;
+    const int b = (mTrackEnd.x() - mTrackStart.x() + mTrackStart.y() - mTrackEnd.y()) / 2;
+    return b != 0 ? float(kLowestHz * std::exp(a * kLn1000 / b)) : kLowestHz;
+}
+
+// ---- Dragging -------------------------------------------------------------------------------
+
+void ReverbKnob::mousePressEvent(QMouseEvent* event) {
+    CReverbGraph* graph = getParent();
+    mPressed = true;
+    mPressPosition = event->localPos().toPoint();
+    GetKnobRect(mRectAtPress);
+    mDragState = 1;
+    if (!graph)
+        return;
+    graph->setEditedParameter(int(mGraphParameter));
+    graph->update();
+    if (mGraphParameter == kInitialDelay) {
+        m_sSavedZoom = graph->zoom();
+        if (m_sSavedZoom != 0)
+            graph->applyZoom(0);
+    }
+}
+
+void ReverbKnob::mouseMoveEvent(QMouseEvent* event) {
+    const RevShape* shape = getCurrentShape();
+    if (!mPressed || !shape)
+        return;
+    const QPoint p = event->localPos().toPoint();
+    const int lx = mRectAtPress.x() + (p.x() - mPressPosition.x());
+    const int ly = mRectAtPress.y() + (p.y() - mPressPosition.y());
+    const int dx = mTrackEnd.x() - mTrackStart.x();
+    const double t = dx != 0 ? double(lx - mTrackStart.x()) / dx * span() : 0.0;
+    const int a = ((lx - mTrackStart.x()) + (mTrackStart.y() - ly)) / 2;
+    const int b = ((mTrackEnd.x() - mTrackStart.x()) + (mTrackStart.y() - mTrackEnd.y())) / 2;
+    const double f = b != 0 ? kLowestHz * std::exp(a * kLn1000 / b) : kLowestHz;
+    const RevLine& line = shape->currentLine();
+    float value = 0;
+    switch (mGraphParameter) {
+    case kReverbTime:
+        value = float(line.GetReverbTimeParam(t));
+        break;
+    case kInitialDelay:
+        value = float(line.GetInitialDelayParam(t));
+        break;
+    case kHpf:
+        value = float(ReverbUtils::ConvDisptoYLIB_HPF(f));
+        break;
+    case kLpf:
+        value = float(ReverbUtils::ConvDisptoYLIB_LPF(f));
+        break;
+    case kLowFreq:
+        value = float(ReverbUtils::ConvDisptoYLIB_LowFreq(f));
+        break;
+    case kRoomSize:
+        value = float(line.GetRoomSizeParam(t));
+        break;
+    case kHighRatio:
+        value = float(line.GetHighRatioParam(t));
+        break;
+    case kLowRatio:
+        value = float(line.GetLowRatioParam(t));
+        break;
+    case kDecay:
+        value = float(line.GetDecayParam(t));
+        break;
+    default:
+        value =
+            dx != 0 ? (mDisplayMax - mDisplayMin) * float(p.x() - 10 - mTrackStart.x()) / float(dx) : 0.0f;
+        break;
+    }
+    value = std::clamp(value, mDisplayMin, mDisplayMax);
+    if (toWhole(value) != mValue)
+        setValue(value);
+}
+
+void ReverbKnob::mouseReleaseEvent(QMouseEvent*) {
+    mPressed = false;
+    mDragState = 0;
+    CReverbGraph* graph = getParent();
+    if (graph) {
+        graph->setEditedParameter(-1);
+        graph->update();
+        if (m_sSavedZoom >= 0 && m_sSavedZoom != graph->zoom())
+            graph->applyZoom(std::clamp(m_sSavedZoom, 0, CReverbGraph::kZoomCount - 1));
+    }
+    m_sSavedZoom = -1;
+}
+
+// ---- Drawing --------------------------------------------------------------------------------
+
+QString ReverbKnob::captionText() const {
+    if (!mMemAPI)
+        return QStringLiteral("None");
+    QString text;
+    const CReverbGraph* graph = getParent();
+    const int value = graph ? toWhole(graph->GetParameter(int(mGraphParameter))) : mValue;
+    mMemAPI->MAPI_getDisplayStringForValue(short(first + channel), 0, &text, nullptr, value, 0, element,
+                                           param);
+    return text.trimmed();
+}
+
+void ReverbKnob::DrawPrimitive(QPainter& painter) {
+    const bool enabled = IsEnabled();
+    QColor caption = mPressed ? CReverbGraph::kMarker : kCaption;
+    if (!mImage.isNull()) {
+        const int frames = mThreeFrames ? 3 : 2;
+        const int h = mImage.height() / frames;
+        int frame = mDragState == 1 ? 1 : 0;
+        if (!enabled && mThreeFrames) {
+            frame = 2;
+            caption = kCaptionDisabled;
+        } else if (!enabled) {
+            caption = kCaptionDisabled;
+        }
+        painter.drawPixmap(QPoint(0, 0), mImage, QRect(0, frame * h, mImage.width(), std::max(0, h - 1)));
+    }
+    painter.setPen(caption);
+    QFont font = painter.font();
+    font.setPixelSize(8);
+    painter.setFont(font);
+    painter.drawText(QRect(mCaptionOrigin, QSize(mCaptionWidth, 9)), Qt::AlignHCenter | Qt::AlignVCenter,
+                     captionText());
+}

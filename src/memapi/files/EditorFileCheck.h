@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+
+// Checks a whole editor file before the session is erased for it: the head (version record, the
+// console image behind its length), the three selections, the preference record and the start
+// of the window-state record, as far as the session reads them. Reads only the given bytes and
+// allocates nothing beyond their size.
+namespace NS_EditorFileCheck {
+
+// Bytes of the three selections behind the console image.
+constexpr int kSelectionBytes = 12;
+
+// 0, or the head check's answer (0x80000008, -7, -9), or 0x80000008 for a file that ends before
+// a record the session reads.
+std::int32_t check(const QByteArray& file, bool withPreferences, bool withWindowState);
+
+// The length of the preference record at offset (a count, then number and plain value pairs),
+// or -1 when it is damaged or runs past the end.
+int preferenceRecordLength(const QByteArray& file, int offset);
+
+} // namespace NS_EditorFileCheck

@@ -1,0 +1,135 @@
+#include "SessionRebuild.h"
+
+#include "CMixerMemory.h"
+#include "ConsoleModel.h"
+#include "IPrefsQuery.h"
+#include "MainThread.h"
+#include "MemAPILibraries.h"
+#include "MemAPILockGuard.h"
+#include "MemAPITask.h"
+#include "MemoryGlobal.h"
+#include "PlatformUi.h"
+#include "ToralIMemAPI.h"
+#include "Utilities.h"
+#include "ValueDisplay.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMutexLocker>
+#include <QtDebug>
+
+using namespace NS_MemAPIResult;
+
+namespace {
+
+struct LibraryFile {
+    int kind;
+    const char* name;
+};
+
+// The order in which the question lists them.
+constexpr LibraryFile kLibraryFiles[] = {
+    {0, "Scene"},  {7, "Dynamics"}, {5, "Input EQ"},      {6, "Output EQ"},
+    {9, "Effect"}, {8, "GEQ"},      {3, "Input Channel"}, {4, "Output Channel"},
+};
+
+constexpr const char* kProgramTitle = "K9RX V3 Editor";
+constexpr int kDevices = 8;
+constexpr int kPrefDeviceNumber = 0;
+
+} // namespace
+
+void SessionRebuild::endTask() {
+    MemAPITask* task = nullptr;
+    {
+        QMutexLocker locker(&mApi.mLock);
+        task = mApi.mTask;
+        mApi.mTask = nullptr;
+    }
+    if (!task)
+        return;
+    // The task polls the memory lock: it is let go while waiting, so the task can finish its
+    // parameter and notice the request.
+    const int depth = mApi.releaseLockFully();
+    task->requestTermination();
+    if (!task->wait(kTaskWaitLogMs)) {
+        qWarning("The memory task has not ended after %d ms; waiting on.", kTaskWaitLogMs);
+        task->wait();
+    }
+    delete task;
+    mApi.restoreLock(depth);
+}
+
+void SessionRebuild::reset2defaults(bool rebuild) {
+    if (NS_Utilities::mainThreadRunning())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    MemAPILockGuard lock(mApi);
+    mApi.MAPI_cancelRecall();
+    endTask();
+
+    // Entry objects reach into the memory: they go before it.
+    mApi.mLibraries.reset();
+    if (IPrefsQuery* prefs = mApi.MAPI_prefs()) {
+        // A number beyond the eight devices would spill into the message kind: it reads as 0, as
+        // when associating.
+        const int device = prefs->getProperty(kPrefDeviceNumber).toInt();
+        mApi.mDeviceNumber.store(static_cast<quint8>(device >= 0 && device < kDevices ? device : 0));
+    }
+    mApi.mUndo.flush();
+    // Flushing may have woken a task: it ends as well.
+    endTask();
+
+    mApi.mModel->releaseModelNameObserver();
+    mApi.mDisplay->releaseFsNotifier();
+    mApi.setEffectDisplay(nullptr);
+    mApi.mMemory.reset();
+    mApi.mBuffers.reset();
+    if (!rebuild)
+        return;
+    // A fresh memory from the compiled-in tables, with nothing to send and nothing new to show.
+    mApi.buildMemory();
+    mApi.mLibraries = std::make_unique<MemAPILibraries>(mApi);
+    mApi.mDisplay->fsNotifier(nullptr);
+    mApi.mModel->modelNameObserver();
+}
+
+std::int32_t SessionRebuild::reloadModel() {
+    MemAPILockGuard lock(mApi);
+    IPrefsQuery* prefs = mApi.MAPI_prefs();
+    if (!prefs)
+        return kFail;
+    mApi.mModel->releaseModelNameObserver();
+    const std::int32_t result =
+        mApi.MAPI_setModelType(prefs->getProperty(ConsoleModel::kPrefModelType).toInt());
+    mApi.mModel->modelNameObserver();
+    return result;
+}
+
+QStringList SessionRebuild::dirtyLibraryFiles() {
+    QStringList names;
+    for (const LibraryFile& file : kLibraryFiles)
+        if (mApi.MAPI_libFileDirty(file.kind, nullptr))
+            names << QString::fromLatin1(file.name);
+    return names;
+}
+
+bool SessionRebuild::canResetLibFile(QWidget* parent) {
+    const QStringList names = dirtyLibraryFiles();
+    if (names.isEmpty())
+        return true;
+    if (!NS_Utilities::cancelPopupWidgets())
+        return false;
+    QWidget* owner = parent ? parent : mApi.MAPI_workspace(nullptr);
+    const QString title = QString::fromLatin1(kProgramTitle);
+    const QString text = QStringLiteral("Library file has been modified. Close %1 anyway?\n\n(%2)")
+                             .arg(title, names.join(QLatin1Char('/')));
+    const QMessageBox::StandardButton answer = PlatformUi::current().messageBox(
+        QMessageBox::Question, owner, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+        QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return false;
+    for (int kind = 0; kind < MemAPILibraries::kNumKinds; ++kind)
+        mApi.MAPI_setLibFileDirty(kind, false);
+    return true;
+}

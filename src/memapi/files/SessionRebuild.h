@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStringList>
+
+#include <cstdint>
+
+class QWidget;
+class ToralIMemAPI;
+
+// Takes the console memory down and builds it again for a new session or before a load: the
+// running synchronisation, the background task, the entry objects, the undo stores, the notifiers
+// and the memory itself. The task is asked to end and waited for, never killed.
+class SessionRebuild {
+public:
+    // A wait for the task beyond this is written to the log; the wait goes on.
+    static constexpr int kTaskWaitLogMs = 10000;
+
+    explicit SessionRebuild(ToralIMemAPI& api) : mApi(api) {}
+
+    void reset2defaults(bool rebuild);
+    // 0x80000008 without preferences, else the model type's answer.
+    std::int32_t reloadModel();
+    // The names of the modified library files, in the order the question lists them.
+    QStringList dirtyLibraryFiles();
+    bool canResetLibFile(QWidget* parent);
+
+private:
+    void endTask();
+
+    ToralIMemAPI& mApi;
+};

@@ -1,0 +1,277 @@
+#include "TRecallController.h"
+
+#include "CMeterObserverHalter.h"
+#include "ConsoleVersionInfo.h"
+#include "IBlockCodec.h"
+#include "IClientServices.h"
+#include "IMPClientProgressHandler.h"
+#include "IMemAPIWidgetSide.h"
+#include "IPrefsQuery.h"
+#include "MainThread.h"
+#include "MemAPILibraries.h"
+#include "MemAPILockGuard.h"
+#include "MemAPIResult.h"
+#include "NS_LibCommands.h"
+#include "NS_SyncUtil.h"
+#include "TMarshallEvent.h"
+#include "TResponseHandler.h"
+#include "TTotalRecallTask.h"
+#include "ToralIMemAPI.h"
+#include "ToralIMemAPIQObject.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QUuid>
+#include <QVariant>
+
+using namespace SyncLibMappings;
+
+namespace {
+
+constexpr quint32 kOnlineBoth = 3;
+constexpr int kStageBoxModel = 2;
+
+} // namespace
+
+const char* const TRecallController::kMasterAddOn = "{2786BF57-952C-403C-ADDE-93E0F040CC0B}";
+
+TRecallController::TRecallController(ToralIMemAPI& api) : mApi(api), mTimer(new QTimer(this)) {
+    mTimer->setSingleShot(true);
+    mTimer->setInterval(kSelectiveDelayMs);
+    connect(mTimer, &QTimer::timeout, this, &TRecallController::startSelectiveBulkReception);
+}
+
+TRecallController::~TRecallController() {
+    cancelRecall();
+    QMutexLocker lock(&mRecallLock);
+    mCurrent.store(nullptr);
+    mTask.reset();
+}
+
+// ---- Whole and partial synchronisation ---------------------------------------------------------
+
+std::int32_t TRecallController::totalRecallEx(void* selection, bool upload, unsigned features,
+                                              IMPClientProgressHandler* handler, int* abort,
+                                              QProgressDialog* dialog) {
+    // Meter traffic would compete with the transfer.
+    CMeterObserverHalter halter(mApi.meterObserver());
+    TTotalRecallTask* task = nullptr;
+    {
+        QMutexLocker lock(&mRecallLock);
+        if (mTask) {
+            mTask->wait();
+            mCurrent.store(nullptr);
+            mTask.reset();
+        }
+        if (ToralIMemAPIQObject* object = mApi.qobject())
+            object->emit_startSynchronize();
+        if (IPrefsQuery* prefs = mApi.MAPI_prefs()) {
+            if (prefs->getProperty(kPrefFastSyncAllowed).toInt() != 0 &&
+                prefs->getProperty(kPrefFastSyncChosen).toInt() != 0)
+                features |= TTotalRecallTask::kFastSyncWanted;
+            if (mApi.MAPI_getModelType(nullptr) == kStageBoxModel && upload &&
+                prefs->getProperty(kPrefStageBoxSetup).toInt() == 0)
+                features |= TTotalRecallTask::kKeepStageBox;
+        }
+        std::shared_ptr<IBlockCodec> codec = mCodec;
+        if (!codec && mApi.MAPI_cs())
+            codec.reset(static_cast<IBlockCodec*>(
+                mApi.MAPI_cs()->CS_queryInterface(QUuid(QString::fromLatin1(IBlockCodec::kServiceId)))));
+        mTask = std::make_unique<TTotalRecallTask>(static_cast<const TSelectiveMarks::Selection*>(selection),
+                                                   &mApi, upload, features, handler, mApi.deviceNumber(),
+                                                   nullptr, std::move(codec));
+        task = mTask.get();
+        mCurrent.store(task);
+        if (taskCreated)
+            taskCreated(*task);
+        task->start(QThread::InheritPriority);
+    }
+    int value = -1, minimum = 0, maximum = 0;
+    IMemAPIWidgetSide* side = IMemAPIWidgetSide::current();
+    if (dialog && side && side->runProgressDialog(dialog, &value, &minimum, &maximum)) {
+        // A dialog closed before its end stops the run.
+        if ((!abort || *abort == 0) && value >= 0 && handler && value < maximum - minimum)
+            handler->MPAbort(nullptr, TTotalRecallTask::kUserCancelled);
+    }
+    if (NS_Utilities::mainThreadRunning()) {
+        while (!task->isFinished()) {
+            if (abort && *abort != 0) {
+                const int code = *abort;
+                cancelRecall();
+                task->terminate(code);
+                break;
+            }
+            QCoreApplication::processEvents();
+            task->wait(kPumpMs);
+        }
+    }
+    task->wait();
+    const std::int32_t result = task->libraryResult();
+    if (!(features & TTotalRecallTask::kCurrentOnly) && !upload)
+        clearAllLibUndo();
+    if (ToralIMemAPIQObject* object = mApi.qobject())
+        object->emit_synchronized();
+    // Reports still queued are delivered while the caller is still listening.
+    if (NS_Utilities::mainThreadRunning())
+        QCoreApplication::sendPostedEvents();
+    return result;
+}
+
+void TRecallController::cancelRecall() {
+    TTotalRecallTask* task = nullptr;
+    {
+        QMutexLocker lock(&mRecallLock);
+        if (!mTask)
+            return;
+        task = mTask.get();
+        task->terminate(NS_MemAPIResult::kAborted);
+        MemAPILockGuard memoryLock(mApi);
+        if (TResponseHandler* pending = mApi.incomingHandler()) {
+            pending->msgReceived(NS_MemAPIResult::kAborted);
+            mApi.MAPI_setIncomingMidiMsgParamChangeHandle(nullptr);
+        }
+    }
+    task->wait(kCancelWaitMs);
+}
+
+void TRecallController::clearAllLibUndo() {
+    for (int kind = 0; kind < MemAPILibraries::kNumKinds; ++kind)
+        mApi.MAPI_clearLibUndo(kind);
+}
+
+bool TRecallController::running() const {
+    // Without the recall lock: asked under the memory lock, which a cancel takes after it.
+    const TTotalRecallTask* task = mCurrent.load();
+    return task && !task->isFinished();
+}
+
+TTotalRecallTask* TRecallController::task() const {
+    QMutexLocker lock(&mRecallLock);
+    return mTask.get();
+}
+
+// ---- Selective synchronisation -----------------------------------------------------------------
+
+void TRecallController::pushSelectiveRecall(int libKind, int entry, bool upload) {
+    bool restart = false;
+    {
+        MemAPILockGuard lock(mApi);
+        restart = mMarks.mark(libKind, entry, upload);
+    }
+    // The timer lives on the GUI thread: every mark postpones the batch from there.
+    if (restart)
+        TMarshallEvent::post(new TMarshallEvent(this, &TRecallController::restartTimer_bridge));
+}
+
+void TRecallController::restartTimer_bridge(QObject* target) {
+    if (auto* controller = qobject_cast<TRecallController*>(target))
+        controller->restartTimer();
+}
+
+void TRecallController::restartTimer() {
+    if (!NS_Utilities::mainThreadRunning() || mApi.closingDown())
+        return;
+    mTimer->setSingleShot(true);
+    mTimer->start(kSelectiveDelayMs);
+}
+
+std::unique_ptr<TSelectiveMarks::Selection> TRecallController::selectiveBulkRequests(bool take, bool upload) {
+    MemAPILockGuard lock(mApi);
+    if (take)
+        return mMarks.take(upload);
+    const TSelectiveMarks::Selection* pending = mMarks.peek(upload);
+    return pending ? std::make_unique<TSelectiveMarks::Selection>(*pending) : nullptr;
+}
+
+bool TRecallController::selectivePending(bool upload) const {
+    MemAPILockGuard lock(mApi);
+    return mMarks.pending(upload);
+}
+
+void TRecallController::dropSelections() {
+    MemAPILockGuard lock(mApi);
+    mMarks.clear();
+}
+
+void TRecallController::startSelectiveBulkReception() {
+    if (!NS_Utilities::mainThreadRunning() || mApi.closingDown())
+        return;
+    // The recall lock before the memory lock, as a cancel takes them.
+    {
+        QMutexLocker recall(&mRecallLock);
+        if (mTask && mTask->isFinished()) {
+            mCurrent.store(nullptr);
+            mTask.reset();
+        }
+        if (mTask) {
+            // A synchronisation still runs: the marks wait for the next turn.
+            restartTimer();
+            return;
+        }
+    }
+    std::unique_ptr<TSelectiveMarks::Selection> selection;
+    bool upload = false;
+    {
+        MemAPILockGuard lock(mApi);
+        selection = mMarks.takeNext(&upload);
+        if (selection && !upload && mMarks.pending(true))
+            restartTimer();
+    }
+    if (!selection)
+        return;
+    IClientServices* services = mApi.MAPI_cs();
+    if ((mApi.MAPI_online() & kOnlineBoth) != kOnlineBoth || !services)
+        return; // offline the batch is dropped
+    QWidget* window = nullptr;
+    if (services->CS_openEditor(QUuid(QString::fromLatin1(kMasterAddOn)), kResyncEditor, &window, nullptr,
+                                false) != 0 ||
+        !window)
+        return;
+    IMemAPIWidgetSide* side = IMemAPIWidgetSide::current();
+    QPointer<QObject> guard(side ? side->object(window) : nullptr);
+    if (!guard)
+        return;
+    guard->setProperty("recall_selective",
+                       QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(selection.get())));
+    guard->setProperty("recall_upload", upload);
+    services->CS_executeEditor(window);
+    if (guard)
+        guard->deleteLater();
+}
+
+// ---- Initial synchronisation -------------------------------------------------------------------
+
+std::int32_t TRecallController::initialSync() {
+    MemAPILockGuard lock(mApi);
+    MemVersionInfo* version = mApi.memVersionInfo();
+    if (!mApi.memory() || !version)
+        return NS_MemAPIResult::kFail;
+    version->setReceived(false);
+    std::int32_t code = NS_LibCommands::sendMemVersionRequest(&mApi);
+    version->startTimeOutTimer();
+    if (code >= 0)
+        code = NS_LibCommands::sendSoftwareVersionRequest(&mApi);
+    if (code == 0)
+        code = query_params(s_initial_sync);
+    return code;
+}
+
+std::int32_t TRecallController::query_params(const TPrePostParams* list) {
+    for (int r = 0; list && list[r].element >= 0; ++r) {
+        const TPrePostParams& row = list[r];
+        const int numParams = row.param == kAll ? mApi.MAPI_getNumParams(row.element, nullptr) : 1;
+        const int numChannels = row.channel == kAll ? mApi.MAPI_getNumChannels(row.element, nullptr) : 1;
+        for (int pi = 0; pi < numParams; ++pi) {
+            const int param = row.param == kAll ? pi : row.param;
+            for (int ci = 0; ci < numChannels; ++ci) {
+                const int channel = row.channel == kAll ? ci : row.channel;
+                std::uint8_t request[NS_SyncUtil::kParamRequestSize];
+                NS_SyncUtil::buildParamRequest(request, mApi.deviceNumber(), row.element, param, channel);
+                if (const std::int32_t code = mApi.MAPI_writeMIDI(request, NS_SyncUtil::kParamRequestSize))
+                    return code;
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,82 @@
+// An integer entry made of an editable value label and two image buttons; holding a button
+// repeats and speeds up the steps. An exchangeable converter decides the text of a value.
+#pragma once
+
+#include <QPixmap>
+#include <QRect>
+#include <QWidget>
+
+#include <memory>
+
+class CLabelDisplay;
+class CSpinBoxButton;
+
+class CSpinBox : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int value READ value WRITE setValue)
+    Q_PROPERTY(int minValue READ minValue WRITE setMinValue)
+    Q_PROPERTY(int maxValue READ maxValue WRITE setMaxValue)
+    Q_PROPERTY(int step READ step WRITE setStep)
+    Q_PROPERTY(QRect labelGeometry READ labelGeometry WRITE setLabelGeometry)
+    Q_PROPERTY(QRect upButtonGeometry READ upButtonGeometry WRITE setUpButtonGeometry)
+    Q_PROPERTY(QRect downButtonGeometry READ downButtonGeometry WRITE setDownButtonGeometry)
+    Q_PROPERTY(QPixmap upButtonCombinedImage READ upButtonCombinedImage WRITE setUpButtonCombinedImage)
+    Q_PROPERTY(QPixmap downButtonCombinedImage READ downButtonCombinedImage WRITE setDownButtonCombinedImage)
+    Q_PROPERTY(QString editFormat READ editFormat WRITE setEditFormat)
+public:
+    class ValueConverter;
+
+    explicit CSpinBox(QWidget* parent = nullptr, const char* name = nullptr);
+    ~CSpinBox() override;
+
+    int value() const { return mValue; }
+    int minValue() const { return mMin; }
+    int maxValue() const { return mMax; }
+    int step() const { return mStep; }
+    int repeatCount() const { return mRepeat; }
+    QRect labelGeometry() const;
+    QRect upButtonGeometry() const;
+    QRect downButtonGeometry() const;
+    QPixmap upButtonCombinedImage() const;
+    QPixmap downButtonCombinedImage() const;
+    QString editFormat() const;
+    CLabelDisplay* label() const { return mLabel; }
+    CSpinBoxButton* upButton() const { return mUp; }
+    CSpinBoxButton* downButton() const { return mDown; }
+
+    virtual void setMinValue(int minimum);
+    virtual void setMaxValue(int maximum);
+    virtual void setStep(int step) { mStep = step; }
+    virtual void setLabelGeometry(const QRect& rect);
+    virtual void setUpButtonGeometry(const QRect& rect);
+    virtual void setDownButtonGeometry(const QRect& rect);
+    virtual void setUpButtonCombinedImage(const QPixmap& image);
+    virtual void setDownButtonCombinedImage(const QPixmap& image);
+    virtual void setEditFormat(const QString& format);
+    // Takes the converter over; the previous one is deleted.
+    virtual void setValueConverter(ValueConverter* converter);
+    virtual void incDec(bool up);
+
+public slots:
+    virtual void setValue(int value);
+    virtual void updateLabel();
+    virtual void labelValueChanged(double number);
+    virtual void buttonFirstPressed();
+    virtual void upButtonClicked();
+    virtual void downButtonClicked();
+
+signals:
+    void valueChanged(int);
+    void textualValueChanged(const QString&);
+
+private:
+    int mValue = 0;
+    int mMin = 0;
+    int mMax = 2147483647;
+    int mStep = 1;
+    int mRepeat = 0;
+    CLabelDisplay* mLabel = nullptr;
+    CSpinBoxButton* mUp = nullptr;
+    CSpinBoxButton* mDown = nullptr;
+    std::unique_ptr<ValueConverter> mConverter;
+};

@@ -1,0 +1,69 @@
+// The window body of editors that show other editors as tabs: each page is an editor window of
+// its own, opened through the window server the first time its page is shown.
+#pragma once
+
+#include "KGuid.h"
+
+#include <QColor>
+#include <QVariant>
+#include <QVector>
+#include <QWidget>
+
+#include <cstdint>
+
+class CDWTabWidget;
+class IClientServices;
+class QStackedWidget;
+
+namespace NSTabCommon {
+
+class CTabDialog : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr std::int32_t kFail = static_cast<std::int32_t>(0x80000008u);
+    // The library's dialog background.
+    static const QColor kDialogBackground;
+
+    CTabDialog(unsigned char kind, IClientServices* services, QWidget* parent = nullptr,
+               const char* name = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~CTabDialog() override;
+
+    void AddPage(const K_GUID& clsid, const QString& title);
+    int pageCount() const { return mPages.size(); }
+    bool pageCreated(int index) const;
+    QWidget* pageContainer(int index) const;
+    CDWTabWidget* tabWidget() const { return mTabs; }
+    QStackedWidget* pageStack() const { return mStack; }
+    QColor pageColor() const { return mPageColor; }
+
+    std::int32_t saveTab(QVariant* state) const;
+    // 0 once the stored tab is applied; kFail for a null variant or a tab the dialog does not have.
+    std::int32_t loadTab(const QVariant* state);
+
+    void setMinSize(int width, int height) { setMinimumSize(width, height); }
+    void setMaxSize(int width, int height) { setMaximumSize(width, height); }
+    void setDisablFontColor(const QColor& colour);
+    void setDisablTabColor(const QColor& colour);
+    void setPageColor(const QColor& colour, bool showCurrent);
+    virtual void setPaletteBackgroundColor(const QColor& colour);
+
+public slots:
+    // n from 0 asks for a deferred switch to page n; -n - 1 switches at once.
+    void showPage(int page);
+
+private:
+    struct Page {
+        K_GUID clsid;
+        QWidget* container = nullptr;
+        bool created = false;
+    };
+    void openPageEditor(Page& page);
+
+    QVector<Page*> mPages;
+    QStackedWidget* mStack = nullptr;
+    CDWTabWidget* mTabs = nullptr;
+    IClientServices* mServices = nullptr;
+    QColor mPageColor;
+};
+
+} // namespace NSTabCommon

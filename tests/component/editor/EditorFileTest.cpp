@@ -1,0 +1,134 @@
+// The editor file through the window server: the open editor windows, their rectangles and their
+// private state are saved with the session and come back when the file is opened again.
+#include "ConsoleFileCodec.h"
+#include "FakePlatformUi.h"
+#include "IMemAPI.h"
+#include "MemIds.h"
+#include "ToralIMemAPI.h"
+#include "ToralIMemAPIQObject.h"
+#include "WindowFixture.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace componenttest;
+
+namespace {
+
+const QUuid kEditors("{0A000000-0000-0000-0000-000000000001}");
+
+// Test preferences that also write and read their record of the editor file.
+class RecordMapPrefs : public MapPrefs {
+public:
+    std::int32_t writeToStream(QDataStream& stream, int) override {
+        const int numbers[] = {0, 514};
+        stream << quint32(2);
+        for (int number : numbers)
+            stream << qint32(number) << QVariant(getProperty(number).toInt());
+        return stream.status() == QDataStream::Ok ? 0 : kNotImplemented;
+    }
+    std::int32_t readFromStream(QDataStream& stream, int) override {
+        quint32 count = 0;
+        stream >> count;
+        for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+            qint32 number = 0;
+            QVariant value;
+            stream >> number >> value;
+            setProperty(number, value);
+        }
+        return stream.status() == QDataStream::Ok ? 0 : kNotImplemented;
+    }
+};
+
+class EditorFileTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        editors = new TestAddOn(kEditors, {EditorSpec{}, EditorSpec{}, EditorSpec{}});
+        CompIMPInitialise::Options options;
+        options.makePreferences = [this] {
+            prefs = new RecordMapPrefs;
+            return prefs;
+        };
+        options.fillRegistry = [this](AddOnArchiver& registry) {
+            registry.appendAddOn(editors, editors->clsid(), QStringLiteral("Test1"));
+        };
+        component = new CompIMPInitialise(nullptr, options);
+        ASSERT_EQ(connect(), 0);
+        window = std::make_unique<QMainWindow>();
+        window->resize(1000, 700);
+        area = static_cast<EditorMdiArea*>(component->workspace(window.get()));
+        window->setCentralWidget(area);
+        server = component->server();
+        server->UI_assignContext(window->menuBar(), area);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    ToralIMemAPIQObject* document() {
+        return qobject_cast<ToralIMemAPIQObject*>(component->memAPI()->MAPI_qself());
+    }
+    TestEditor* opened(int subId) {
+        QWidget* editor = nullptr;
+        server->CS_isEditorOpened(kEditors, subId, &editor);
+        return dynamic_cast<TestEditor*>(editor);
+    }
+
+    QTemporaryDir folder;
+    FakePlatformUi ui;
+    ScopedPlatformUi scope{&ui};
+    TestAddOn* editors = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditorFileTest, TheWindowsComeBackWithTheSession) {
+    ToralIMemAPIQObject* doc = document();
+    ASSERT_NE(doc, nullptr);
+    const QRect rects[] = {QRect(20, 30, 240, 150), QRect(300, 40, 200, 120)};
+    for (int subId = 1; subId <= 2; ++subId) {
+        QWidget* editor = open(kEditors, subId);
+        ASSERT_NE(editor, nullptr);
+        editor->parentWidget()->move(rects[subId - 1].topLeft());
+        editor->resize(rects[subId - 1].size());
+        CUserInterfaceServer::resizeSubWindow(editor);
+        dynamic_cast<TestEditor*>(editor)->privateState = QStringLiteral("state %1").arg(subId);
+    }
+    IMemAPI* api = component->memAPI();
+    api->MAPI_setIndParam(elem::kInputFader, 0, 3, 321, ToralIMemAPI::kAllPlanes, IMemAPI::eNoPostAction);
+    QByteArray image;
+    ASSERT_EQ(ConsoleFileCodec(*dynamic_cast<ToralIMemAPI*>(api)).save(&image), 0);
+
+    ui.saveAnswers.push_back(
+        {folder.filePath(QStringLiteral("session")), QStringLiteral("Editor File( *.TKD)")});
+    ASSERT_EQ(doc->DSL_saveAs(nullptr, 0), 0);
+    const QString path = doc->DSL_documentName();
+    ASSERT_TRUE(QFile::exists(path));
+
+    // Another session: other windows, another fader.
+    server->CS_closeEditor(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    open(kEditors, 3);
+    api->MAPI_setIndParam(elem::kInputFader, 0, 3, 11, ToralIMemAPI::kAllPlanes, IMemAPI::eNoPostAction);
+    ui.boxAnswers.push_back(QMessageBox::No);
+
+    ui.openAnswers.push_back({path, QStringLiteral("Editor File( *.TKD)")});
+    ASSERT_EQ(doc->DSL_load(nullptr, 0), 0);
+    server->UI_triggerSavedUILoading(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(api->MAPI_getIndParam(elem::kInputFader, 0, 3, false, nullptr), 321);
+    QByteArray loaded;
+    ASSERT_EQ(ConsoleFileCodec(*dynamic_cast<ToralIMemAPI*>(api)).save(&loaded), 0);
+    EXPECT_EQ(loaded, image);
+    EXPECT_EQ(opened(3), nullptr);
+    for (int subId = 1; subId <= 2; ++subId) {
+        TestEditor* editor = opened(subId);
+        ASSERT_NE(editor, nullptr) << subId;
+        EXPECT_EQ(editor->privateState, QStringLiteral("state %1").arg(subId));
+        EXPECT_EQ(QRect(editor->parentWidget()->pos(), editor->size()), rects[subId - 1]) << subId;
+    }
+    EXPECT_FALSE(doc->DSL_documentDirty());
+    EXPECT_EQ(doc->DSL_documentName(), path);
+}

@@ -1,0 +1,251 @@
+#include "AxisConv.h"
+#include "CReverbGraph.h"
+#include "GraphTestSupport.h"
+#include "ReverbKnob.h"
+#include "Screenshot.h"
+#include "TRange.h"
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace graphtest;
+
+namespace {
+
+constexpr int kHallType = 58;
+constexpr int P(int n) {
+    return param::kEffect::kEffectParam1 + n - 1;
+}
+
+TEST(ReverbPartsTest, AxisConvLaysCurvesOntoFloorAndWall) {
+    AxisConv floor;
+    floor.SetAxisX(39, 293, 319, 203, 39, 293, 129, 203, 280);
+    QPoint p(100, 293 - 30);
+    floor.GetPoint(p);
+    EXPECT_EQ(p, QPoint(130, 263)) << "depth 30: 30 right, 30 up";
+    AxisConv wall;
+    wall.SetAxisY(39, 293, 129, 209, 39, 293, 129, 203, -84);
+    QPoint q(39 + 20, 250);
+    wall.GetPoint(q);
+    EXPECT_EQ(q, QPoint(59, 230));
+    TRange ranges;
+    EXPECT_EQ(ranges.lookupValue(7), 7);
+    ranges.removeRange(5, 8);
+    ranges.removeRange(3, 2);
+    EXPECT_EQ(ranges.lookupValue(4), 4);
+    EXPECT_EQ(ranges.lookupValue(5), 9);
+}
+
+TEST(ReverbGraphModelTest, ZoomFollowsTheTypeAndClamps) {
+    testApp();
+    CReverbGraph graph;
+    EXPECT_EQ(graph.zoom(), 4) << "2900 ms plus 20 ms of a large hall";
+    QSignalSpy zooms(&graph, &CReverbGraph::zoomUpdated);
+    graph.setReverbType(CReverbGraph::Warm_Room);
+    EXPECT_EQ(graph.zoom(), 1);
+    graph.setReverbType(CReverbGraph::Plate_1);
+    EXPECT_EQ(graph.zoom(), 3);
+    zooms.clear();
+    graph.setReverbType(CReverbGraph::Plate_1);
+    graph.setReverbType(static_cast<CReverbGraph::revType>(9));
+    EXPECT_EQ(zooms.count(), 0);
+    EXPECT_EQ(graph.reverbType(), CReverbGraph::Plate_1);
+    graph.setZoom(8);
+    zooms.clear();
+    graph.setZoom(12);
+    EXPECT_EQ(graph.zoom(), 8);
+    EXPECT_EQ(zooms.count(), 0) << "clamped to the zoom it already has";
+    graph.setZoom(-3);
+    EXPECT_EQ(graph.zoom(), 0);
+    // Auto zoom off: a reverb time change leaves the zoom.
+    graph.SetParameter(1, 60);
+    EXPECT_EQ(graph.zoom(), 0);
+    graph.setAutoZoom(true);
+    graph.SetParameter(1, 60);
+    EXPECT_GT(graph.zoom(), 0);
+}
+
+TEST(ReverbGraphModelTest, ParametersMarkOnlyTheirLayers) {
+    testApp();
+    CReverbGraph graph;
+    graph.updateData();
+    std::array<int, CReverbGraph::kLayerCount> before{};
+    for (int l = 0; l < CReverbGraph::kLayerCount; ++l)
+        before[size_t(l)] = graph.rebuilds(l);
+    graph.SetParameter(7, 5);   // high ratio
+    graph.SetParameter(10, 40); // mix
+    graph.updateData();
+    const int expected[] = {0, 0, 1, 1, 0};
+    for (int l = 0; l < CReverbGraph::kLayerCount; ++l)
+        EXPECT_EQ(graph.rebuilds(l) - before[size_t(l)], expected[l]) << "layer " << l;
+}
+
+class ReverbGraphTest : public GraphTest {
+protected:
+    void SetUp() override {
+        GraphTest::SetUp();
+        set(elem::kEffect, param::kEffect::kEffectType, 0, kHallType);
+        ReverbKnob::m_sSavedZoom = -1;
+    }
+    CReverbGraph* graph() {
+        auto* g = new CReverbGraph(window.get());
+        QPalette pal = g->palette();
+        pal.setBrush(QPalette::All, g->backgroundRole(),
+                     QBrush(QPixmap(QStringLiteral(":/img/k9rx_revb_graph_bg.png"))));
+        g->setPalette(pal);
+        g->setGeometry(0, 0, 480, 372);
+        g->setNamedAddress(QStringLiteral("FEkEffect/"));
+        window->resize(490, 380);
+        window->show();
+        api->MAPI_assignServer(g, 0);
+        settle();
+        return g;
+    }
+    ReverbKnob* knob(CReverbGraph* g, int graphParameter) {
+        for (ReverbKnob* k : g->knobs())
+            if (k->graphParameter() == graphParameter)
+                return k;
+        return nullptr;
+    }
+    QPoint inside(ReverbKnob* k) { return k->knobRect().topLeft() + QPoint(2, 2); }
+};
+
+TEST_F(ReverbGraphTest, HandlesAreBoundInCreationOrder) {
+    CReverbGraph* g = graph();
+    const QList<ReverbKnob*> handles = g->knobs();
+    ASSERT_EQ(handles.size(), 10);
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_EQ(handles[n - 1]->param, P(n)) << n;
+        EXPECT_EQ(handles[n - 1]->channel, 0);
+    }
+    set(elem::kEffect, P(1), 0, 40);
+    settle();
+    EXPECT_EQ(g->GetParameter(1), 40);
+    EXPECT_EQ(g->realMemoryProxy(nullptr), nullptr);
+}
+
+TEST_F(ReverbGraphTest, InitialDelayHandleShowsItsOwnSpanWhileHeld) {
+    CReverbGraph* g = graph();
+    g->setZoom(6);
+    QSignalSpy zooms(g, &CReverbGraph::zoomUpdated);
+    ReverbKnob* delay = knob(g, 3);
+    const QPoint at = inside(delay);
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(zooms.count(), 1);
+    EXPECT_EQ(zooms[0][0].toInt(), 0);
+    EXPECT_EQ(g->editedParameter(), 3);
+    EXPECT_FALSE(g->autoZoomAllowed());
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(zooms.count(), 2);
+    EXPECT_EQ(zooms[1][0].toInt(), 6);
+    EXPECT_EQ(g->editedParameter(), -1);
+    EXPECT_TRUE(g->autoZoomAllowed()) << "a left release allows auto zoom again";
+}
+
+TEST_F(ReverbGraphTest, ReleasingAHandleRefitsTheZoomWhenAutoZoomIsOn) {
+    CReverbGraph* g = graph();
+    ReverbKnob* room = knob(g, 6);
+    // A press on an empty part suspends auto zoom; only a handle's release allows it again.
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, QPoint(470, 360));
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, QPoint(470, 360));
+    EXPECT_FALSE(g->autoZoomAllowed());
+    g->setAutoZoom(true);
+    g->setZoom(8);
+    EXPECT_EQ(g->realMemoryProxy(nullptr), nullptr);
+    QMouseEvent over(QEvent::MouseMove, QPointF(inside(room)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(g->realMemoryProxy(&over), room) << "resets act on the handle under the pointer";
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, inside(room));
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, inside(room));
+    EXPECT_TRUE(g->autoZoomAllowed());
+    const RevLine& line = g->shape().currentLine();
+    EXPECT_LT(float(line.reverbTimeMs()) + line.initialDelay(), 0.95f * g->span());
+    EXPECT_LT(g->zoom(), 8);
+}
+
+TEST_F(ReverbGraphTest, LowPassHandleAtTheTopOfItsTrackWrites26) {
+    CReverbGraph* g = graph();
+    ReverbKnob* lpf = knob(g, 5);
+    const QRect before = lpf->knobRect();
+    const QPoint at = inside(lpf);
+    api->clearWrites();
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, at);
+    dragTo(g, at + (QPoint(90, 0) - before.topLeft()));
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, at + (QPoint(90, 0) - before.topLeft()));
+    ASSERT_FALSE(api->writes().empty());
+    EXPECT_EQ(api->writes().back().param, P(10));
+    EXPECT_EQ(api->writes().back().value, 26);
+    EXPECT_EQ(read(elem::kEffect, P(10), 0), 26);
+    settle();
+    EXPECT_EQ(g->GetParameter(5), 60);
+}
+
+TEST_F(ReverbGraphTest, ShortSpanDisablesTheHighRatioHandle) {
+    set(elem::kEffect, P(1), 0, 69);
+    CReverbGraph* g = graph();
+    g->setZoom(0);
+    ReverbKnob* high = knob(g, 7);
+    EXPECT_FALSE(high->IsEnabled());
+    api->clearWrites();
+    high->setValue(5);
+    EXPECT_TRUE(api->writes().empty());
+    g->setZoom(8);
+    EXPECT_TRUE(high->IsEnabled());
+}
+
+TEST_F(ReverbGraphTest, AnUnchangedValueRedrawsNothing) {
+    CReverbGraph* g = graph();
+    g->updateData();
+    const int before = g->rebuilds(CReverbGraph::kBand0);
+    knob(g, 1)->process(nullptr, 0, 0);
+    g->updateData();
+    EXPECT_EQ(g->rebuilds(CReverbGraph::kBand0), before);
+}
+
+TEST_F(ReverbGraphTest, CopyAndPasteOfAHandle) {
+    set(elem::kEffect, P(6), 0, 12);
+    CReverbGraph* g = graph();
+    ReverbKnob* room = knob(g, 6);
+    QByteArray block;
+    {
+        QDataStream out(&block, QIODevice::WriteOnly);
+        room->copyParameters(out, 0);
+    }
+    set(elem::kEffect, P(6), 0, 3);
+    QDataStream in(block);
+    room->pasteParameters(in, 0);
+    EXPECT_EQ(read(elem::kEffect, P(6), 0), 12);
+}
+
+TEST_F(ReverbGraphTest, CaptionsComeFromTheDisplayTexts) {
+    CReverbGraph* g = graph();
+    ReverbKnob* time = knob(g, 1);
+    QString memoryText;
+    api->MAPI_getDisplayStringForValue(0, 0, &memoryText, nullptr, read(elem::kEffect, P(1), 0), 0,
+                                       elem::kEffect, P(1));
+    EXPECT_EQ(time->captionText(), memoryText.trimmed())
+        << "graph and memory units agree for the reverb time";
+    // The low-pass handle passes its graph value (memory value + 34); the memory's text of an effect value is
+    // the unit's stored one, so the caption also reads as the stored value's text.
+    ReverbKnob* lpf = knob(g, 5);
+    QString graphText, storedText;
+    const int stored = read(elem::kEffect, P(10), 0);
+    api->MAPI_getDisplayStringForValue(0, 0, &graphText, nullptr, int(g->GetParameter(5)), 0, elem::kEffect,
+                                       P(10));
+    api->MAPI_getDisplayStringForValue(0, 0, &storedText, nullptr, stored, 0, elem::kEffect, P(10));
+    EXPECT_EQ(lpf->captionText(), graphText.trimmed());
+    EXPECT_EQ(lpf->captionText(), storedText.trimmed());
+    ReverbKnob detached(1, QPoint(0, 0), QPoint(10, 0), QPoint(0, 0), 10, QStringLiteral("none.png"), false,
+                        nullptr);
+    EXPECT_EQ(detached.captionText(), QStringLiteral("None"));
+}
+
+TEST_F(ReverbGraphTest, Screenshot) {
+    CReverbGraph* g = graph();
+    ReverbKnob* delay = knob(g, 9);
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, inside(delay));
+    EXPECT_FALSE(K9Screenshot::save(g, QStringLiteral("graphs_reverb"), 2).isEmpty());
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, inside(delay));
+}
+
+} // namespace

@@ -1,0 +1,478 @@
+// The editor document: the editor file and the console file saved, erased and loaded back, the
+// whole state in a stream, files refused before anything of the session changes, the question
+// about modified library files, a new session, the model type after a load and the
+// re-synchronisation that follows a load with the console answering.
+#include "CMarshallDispatcher.h"
+#include "ConsoleFileCodec.h"
+#include "ConsoleLoadProgress.h"
+#include "DocumentTestSupport.h"
+#include "FakePlatformUi.h"
+#include "MemAPITask.h"
+#include "MemIds.h"
+#include "QtTestApp.h"
+#include "Screenshot.h"
+#include "TLibData.h"
+#include "ToralIMemAPIQObject.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace doctest;
+
+namespace {
+
+constexpr HRESULT kFail = static_cast<HRESULT>(0x80000008u);
+constexpr HRESULT kCancelled = static_cast<HRESULT>(0x80000007u);
+constexpr int kModelType = 514;
+constexpr unsigned kAllPlanes = ToralIMemAPI::kAllPlanes;
+const QString kEditorFilter = QStringLiteral("Editor File( *.TKD)");
+const QString kConsoleFilter = QStringLiteral("Console File( *.K9R)");
+const QUuid kMasterAddOn(QStringLiteral("{2786BF57-952C-403C-ADDE-93E0F040CC0B}"));
+
+using namespace param::kBackupKeySelect;
+
+class EditorDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testApp();
+        api = std::make_unique<prototest::ProtocolMemAPI>();
+        api->setProtocolClock(clock);
+        prefs.setProperty(kModelType, 0);
+        api->MAPI_associate(&port, &prefs, 0, &services);
+        fresh = image();
+    }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents();
+        api.reset();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    ToralIMemAPIQObject& doc() { return *api->qobject(); }
+    // Every stored entry and block of the memory, as the console file holds them.
+    QByteArray image() {
+        QByteArray bytes;
+        EXPECT_EQ(ConsoleFileCodec(*api).save(&bytes), 0);
+        return bytes;
+    }
+    struct Selections {
+        int unit, channel, geq;
+        bool operator==(const Selections& o) const {
+            return unit == o.unit && channel == o.channel && geq == o.geq;
+        }
+    };
+    Selections selections() {
+        return {api->MAPI_selectedEffectUnit(nullptr),
+                api->MAPI_getIndParam(elem::kBackupKeySelect, kKeySelectSelCh, 0, false, nullptr),
+                api->MAPI_getIndParam(elem::kBackupKeySelect, kKeySelectGEQ, 0, false, nullptr)};
+    }
+    // A scene stored, a stored block changed, the three selections moved and a window state.
+    void fill(int scene, int unit, int channel, int geq, const QString& windows) {
+        IMemAPI::TLibData info;
+        ASSERT_EQ(api->MAPI_getLibInfo(0, 1, nullptr, &info, false, 0), 0);
+        std::vector<std::uint8_t> current(info.dataSize);
+        ASSERT_EQ(api->MAPI_getLibData(false, 0, 512, 0, current.data(), int(current.size()), nullptr), 0);
+        ASSERT_EQ(api->MAPI_setLibData(0, short(scene), 0, current.data(), int(current.size()), true), 0);
+        ASSERT_EQ(api->MAPI_setCurrentEffectUnit(unit), 0);
+        api->MAPI_setIndParam(elem::kBackupKeySelect, kKeySelectSelCh, 0, channel, kAllPlanes,
+                              IMemAPI::eNoPostAction);
+        api->MAPI_setIndParam(elem::kBackupKeySelect, kKeySelectGEQ, 0, geq, kAllPlanes,
+                              IMemAPI::eNoPostAction);
+        services.windowState = windows;
+        // An ordinary parameter: the document becomes dirty.
+        api->MAPI_setIndParam(elem::kInputFader, 0, 12, 100 + scene, kAllPlanes, IMemAPI::eNoPostAction);
+        QCoreApplication::sendPostedEvents();
+    }
+    QString saveAs(const QString& name, const QString& filter) {
+        ui.saveAnswers.push_back({folder.filePath(name), filter});
+        EXPECT_EQ(doc().DSL_saveAs(nullptr, 0), 0);
+        return doc().DSL_documentName();
+    }
+    HRESULT open(const QString& path, const QString& filter) {
+        ui.openAnswers.push_back({path, filter});
+        return doc().DSL_load(nullptr, 0);
+    }
+    static QByteArray read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString write(const QString& name, const QByteArray& bytes) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    static bool ownerOnly(const QString& path) {
+        return (QFileInfo(path).permissions() &
+                (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)) == 0;
+    }
+
+    QTemporaryDir folder;
+    FakePlatformUi ui;
+    ScopedPlatformUi scope{&ui};
+    CMarshallDispatcher dispatcher;
+    prototest::RecordingPort port;
+    RecordPrefs prefs;
+    RecordingServices services;
+    std::shared_ptr<ScheduledClock> clock = std::make_shared<ScheduledClock>();
+    std::unique_ptr<prototest::ProtocolMemAPI> api;
+    QByteArray fresh;
+};
+
+TEST_F(EditorDocumentTest, AnEditorFileBringsBackTheWholeSession) {
+    fill(7, 2, 5, 3, QStringLiteral("mixer and master"));
+    prefs.setProperty(600, QStringLiteral("kept"));
+    const QByteArray before = image();
+    ASSERT_NE(before, fresh);
+    const Selections chosen = selections();
+    const QString path = saveAs(QStringLiteral("show"), kEditorFilter);
+    EXPECT_TRUE(path.endsWith(QStringLiteral("show.TKD")));
+    EXPECT_TRUE(ownerOnly(path));
+    EXPECT_FALSE(doc().DSL_documentDirty());
+    EXPECT_EQ(prefs.lastWriteMode, 0);
+
+    fill(9, 0, 1, 1, QStringLiteral("other windows"));
+    prefs.setProperty(600, QStringLiteral("changed"));
+    ui.boxAnswers.push_back(QMessageBox::No);
+    ASSERT_EQ(open(path, kEditorFilter), 0);
+    EXPECT_EQ(image(), before);
+    EXPECT_EQ(selections(), chosen);
+    EXPECT_EQ(services.windowState, QStringLiteral("mixer and master"));
+    EXPECT_EQ(prefs.getProperty(600).toString(), QStringLiteral("kept"));
+    EXPECT_EQ(doc().DSL_documentName(), path);
+    EXPECT_TRUE(doc().DSL_documentHasFile());
+    EXPECT_FALSE(doc().DSL_documentDirty());
+    // The load erased the session first: the windows were closed.
+    EXPECT_EQ(services.closed, 1);
+}
+
+TEST_F(EditorDocumentTest, AConsoleFileBringsBackEveryEntryAndBlock) {
+    fill(4, 1, 2, 2, QString());
+    const QByteArray before = image();
+    const QString path = saveAs(QStringLiteral("desk"), kConsoleFilter);
+    ASSERT_TRUE(path.endsWith(QStringLiteral("desk.K9R")));
+    EXPECT_TRUE(ownerOnly(path));
+    EXPECT_EQ(read(path), before);
+
+    fill(11, 0, 0, 0, QString());
+    ui.boxAnswers.push_back(QMessageBox::No);
+    ASSERT_EQ(open(path, kConsoleFilter), 0);
+    EXPECT_EQ(image(), before);
+    // A console file erases into the default windows.
+    EXPECT_EQ(services.reopened, 1);
+}
+
+TEST_F(EditorDocumentTest, TheWholeStateTravelsThroughAStream) {
+    fill(5, 3, 4, 6, QStringLiteral("state"));
+    const QByteArray before = image();
+    const Selections chosen = selections();
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream stream(&buffer);
+        ASSERT_EQ(api->MAPI_saveViaStream(stream), 0);
+    }
+    EXPECT_EQ(prefs.lastWriteMode, 1);
+    saveAs(QStringLiteral("named"), kEditorFilter);
+    fill(12, 0, 0, 0, QStringLiteral("none"));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream stream(&buffer);
+    ASSERT_EQ(api->MAPI_loadViaStream(stream), 0);
+    EXPECT_EQ(image(), before);
+    EXPECT_EQ(selections(), chosen);
+    EXPECT_EQ(services.windowState, QStringLiteral("state"));
+    EXPECT_FALSE(doc().DSL_documentHasFile());
+    EXPECT_FALSE(doc().DSL_documentDirty());
+    EXPECT_TRUE(doc().DSL_documentName().startsWith(QStringLiteral("Untitled")));
+}
+
+// A damaged or foreign file: the answer, and the session untouched.
+struct Damage {
+    const char* name;
+    std::function<QByteArray(QByteArray file, int imageLength)> make;
+    HRESULT expected;
+    bool consoleFile;
+};
+
+// The window state the good file ends with.
+int windowStateLength() {
+    RecordingServices services;
+    services.windowState = QStringLiteral("w1");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream stream(&buffer);
+    stream.setVersion(NS_Utilities::TDocuSaveLoad::kStreamVersion);
+    services.CS_saveViaStream(stream);
+    return bytes.size();
+}
+
+// Offsets in an editor file: the version record takes 66 bytes, the image length 4.
+constexpr int kImageStart = 70;
+
+QByteArray withVersion(QByteArray file, const char* version) {
+    for (int i = 0; i < 4; ++i)
+        file[8 + 2 * 8 + 2 * i + 1] = version[i];
+    return file;
+}
+
+const Damage kDamages[] = {
+    {"empty", [](QByteArray, int) { return QByteArray(); }, kFail, false},
+    {"newer version", [](QByteArray f, int) { return withVersion(f, "5.51"); }, -9, false},
+    {"another program", [](QByteArray f, int) { return f.replace(kImageStart - 6, 2, QByteArray("\0Y", 2)); },
+     -7, false},
+    {"not a string", [](QByteArray f, int) { return f.replace(3, 1, "\x0a"); }, -7, false},
+    {"length beyond the file",
+     [](QByteArray f, int n) {
+         const quint32 more = quint32(n) + 1;
+         for (int i = 0; i < 4; ++i)
+             f[66 + i] = char(more >> (24 - 8 * i));
+         return f;
+     },
+     kFail, false},
+    {"corrupt container", [](QByteArray f, int) { return f.replace(kImageStart, 4, "XXXX"); }, -7, false},
+    {"ends after the version record", [](QByteArray f, int) { return f.left(66); }, kFail, false},
+    {"ends after the length", [](QByteArray f, int) { return f.left(kImageStart); }, kFail, false},
+    {"ends after the image", [](QByteArray f, int n) { return f.left(kImageStart + n); }, kFail, false},
+    {"ends after the effect unit", [](QByteArray f, int n) { return f.left(kImageStart + n + 4); }, kFail,
+     false},
+    {"ends after the channel", [](QByteArray f, int n) { return f.left(kImageStart + n + 8); }, kFail, false},
+    {"ends after the selections", [](QByteArray f, int n) { return f.left(kImageStart + n + 12); }, kFail,
+     false},
+    {"ends inside the preferences", [](QByteArray f, int n) { return f.left(kImageStart + n + 20); }, kFail,
+     false},
+    {"ends after the preferences", [](QByteArray f, int) { return f.left(f.size() - windowStateLength()); },
+     kFail, false},
+    {"an empty console file", [](QByteArray, int) { return QByteArray(); }, kFail, true},
+    {"a user key file as console file",
+     [](QByteArray f, int n) {
+         QByteArray console = f.mid(kImageStart, n);
+         console[10] = 4;
+         return console;
+     },
+     -7, true},
+};
+
+TEST_F(EditorDocumentTest, DamagedAndForeignFilesAreRefusedBeforeTheSessionChanges) {
+    services.windowState = QStringLiteral("w1");
+    prefs.setProperty(600, QStringLiteral("abc"));
+    const QString good = saveAs(QStringLiteral("good"), kEditorFilter);
+    const QByteArray file = read(good);
+    const int imageLength = image().size();
+    ASSERT_EQ(file.mid(kImageStart, imageLength), image());
+
+    fill(3, 1, 2, 1, QStringLiteral("session"));
+    const QByteArray before = image();
+    ASSERT_TRUE(doc().DSL_documentDirty());
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.name);
+        const QString path = write(QString::fromLatin1(damage.name) + (damage.consoleFile ? ".K9R" : ".TKD"),
+                                   damage.make(file, imageLength));
+        services.closed = 0;
+        // The changes are not to be saved: the refused file must still leave them as they were.
+        ui.boxAnswers.push_back(QMessageBox::No);
+        EXPECT_EQ(open(path, damage.consoleFile ? kConsoleFilter : kEditorFilter), damage.expected);
+        EXPECT_EQ(services.closed, 0);
+        EXPECT_EQ(image(), before);
+        EXPECT_EQ(services.windowState, QStringLiteral("session"));
+        EXPECT_EQ(doc().DSL_documentName(), good);
+        EXPECT_TRUE(doc().DSL_documentHasFile());
+        EXPECT_TRUE(doc().DSL_documentDirty());
+    }
+}
+
+TEST_F(EditorDocumentTest, AFailedSaveLeavesTheFileAsItWas) {
+    const QString path = saveAs(QStringLiteral("kept"), kEditorFilter);
+    const QByteArray first = read(path);
+    fill(6, 1, 1, 1, QStringLiteral("later"));
+    prefs.failWriting = true;
+    EXPECT_EQ(doc().DSL_save(nullptr, 0), kFail);
+    EXPECT_EQ(read(path), first);
+    EXPECT_TRUE(doc().DSL_documentDirty());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes.back().text, QStringLiteral("Document \"%1\" not saved.").arg(path));
+
+    // A folder that cannot be written to: the error is shown.
+    prefs.failWriting = false;
+    ui.saveAnswers.push_back({folder.filePath(QStringLiteral("missing/sub/file")), kEditorFilter});
+    EXPECT_EQ(doc().DSL_saveAs(nullptr, 0), kFail);
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes.back().icon, QMessageBox::Critical);
+}
+
+TEST_F(EditorDocumentTest, ANewSessionAsksAboutChangesAndRebuildsTheMemory) {
+    // A clean session is renewed without a question.
+    doc().DSL_newSession();
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(services.closed, 1);
+    const QByteArray renewed = image();
+
+    fill(8, 2, 3, 2, QStringLiteral("w"));
+    const QByteArray changed = image();
+    ASSERT_TRUE(doc().DSL_documentDirty());
+    ASSERT_FALSE(doc().newSession());
+
+    ui.boxAnswers.push_back(QMessageBox::Cancel);
+    doc().DSL_newSession();
+    EXPECT_EQ(image(), changed);
+    EXPECT_EQ(services.closed, 1);
+    EXPECT_TRUE(doc().DSL_documentDirty());
+
+    ui.boxAnswers.push_back(QMessageBox::No);
+    doc().DSL_newSession();
+    EXPECT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(image(), renewed);
+    EXPECT_TRUE(doc().newSession());
+    EXPECT_FALSE(doc().DSL_documentDirty());
+    EXPECT_FALSE(doc().DSL_documentHasFile());
+    EXPECT_EQ(services.closed, 2);
+    EXPECT_EQ(services.reopened, 2);
+    // The rebuilt memory takes writes and marks the document again.
+    fill(2, 1, 1, 1, QString());
+    EXPECT_TRUE(doc().DSL_documentDirty());
+    EXPECT_FALSE(doc().newSession());
+}
+
+struct LibraryQuestion {
+    std::vector<int> dirtyKinds;
+    QMessageBox::StandardButton answer; // NoButton: no question expected
+    const char* listed;
+    bool goesAhead;
+};
+
+const LibraryQuestion kQuestions[] = {
+    {{}, QMessageBox::NoButton, "", true},
+    {{8, 0}, QMessageBox::No, "(Scene/GEQ)", false},
+    {{4, 7}, QMessageBox::Yes, "(Dynamics/Output Channel)", true},
+};
+
+TEST_F(EditorDocumentTest, ModifiedLibraryFilesAreAskedAboutBeforeALoad) {
+    const QString path = saveAs(QStringLiteral("lib"), kEditorFilter);
+    for (const LibraryQuestion& q : kQuestions) {
+        SCOPED_TRACE(q.listed);
+        ui.boxes.clear();
+        for (int kind : q.dirtyKinds)
+            api->MAPI_setLibFileDirty(kind, true);
+        if (q.answer != QMessageBox::NoButton)
+            ui.boxAnswers.push_back(q.answer);
+        const HRESULT result = open(path, kEditorFilter);
+        EXPECT_EQ(result, q.goesAhead ? 0 : kCancelled);
+        if (q.answer == QMessageBox::NoButton) {
+            EXPECT_TRUE(ui.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].title, QStringLiteral("K9RX V3 Editor"));
+        EXPECT_EQ(ui.boxes[0].text,
+                  QStringLiteral("Library file has been modified. Close K9RX V3 Editor anyway?\n\n") +
+                      QLatin1String(q.listed));
+        EXPECT_EQ(ui.boxes[0].defaultButton, QMessageBox::No);
+        for (int kind : q.dirtyKinds)
+            EXPECT_EQ(api->MAPI_libFileDirty(kind, nullptr), !q.goesAhead);
+        for (int kind : q.dirtyKinds)
+            api->MAPI_setLibFileDirty(kind, false);
+        ui.openAnswers.clear();
+    }
+}
+
+TEST_F(EditorDocumentTest, OnlineTheModelTypeInEffectStaysOfflineTheFilesApplies) {
+    for (bool online : {true, false}) {
+        SCOPED_TRACE(online);
+        api->MAPI_setOnline(1);
+        prefs.setProperty(kModelType, 1);
+        api->reloadModelFromPrefs();
+        const QString path = saveAs(QStringLiteral("model"), kEditorFilter);
+        prefs.setProperty(kModelType, 2);
+        api->reloadModelFromPrefs();
+        api->MAPI_setOnline(online ? 3 : 1);
+        ASSERT_EQ(open(path, kEditorFilter), 0);
+        EXPECT_EQ(prefs.getProperty(kModelType).toInt(), online ? 2 : 1);
+        if (!online) {
+            EXPECT_EQ(api->MAPI_getModelType(nullptr), 1);
+        }
+    }
+}
+
+TEST_F(EditorDocumentTest, ALoadWithTheConsoleAnsweringResynchronisesOnlyOnceItIsFoundAgain) {
+    const QString path = saveAs(QStringLiteral("sync"), kEditorFilter);
+    struct Case {
+        bool sync;
+        bool answering;
+        bool foundAgain;
+        bool opens;
+    };
+    const Case cases[] = {
+        {true, true, true, true},
+        {true, true, false, false},
+        {false, true, true, false},
+        {true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sync << c.answering << c.foundAgain);
+        services.opened.clear();
+        prefs.sync = c.sync;
+        api->MAPI_setOnline(c.answering ? 3 : 1);
+        ASSERT_EQ(open(path, kEditorFilter), 0);
+        const bool scheduled = c.sync && c.answering;
+        EXPECT_EQ(api->MAPI_online(), scheduled ? 1u : (c.answering ? 3u : 1u));
+        EXPECT_EQ(clock->pending(), scheduled ? 1u : 0u);
+        if (c.foundAgain)
+            api->MAPI_setOnline(3);
+        clock->pass(ToralIMemAPIQObject::kAutoSyncDelayMs - 1);
+        EXPECT_TRUE(services.opened.empty());
+        clock->pass(1);
+        ASSERT_EQ(services.opened.size(), c.opens ? 1u : 0u);
+        if (c.opens) {
+            EXPECT_EQ(services.opened[0].first, kMasterAddOn);
+            EXPECT_EQ(services.opened[0].second, 3);
+        }
+    }
+}
+
+TEST_F(EditorDocumentTest, TheMemoryIsRebuiltWhileTheTaskRunsAndTheCallerHoldsTheLock) {
+    MemAPITask* task = api->MAPI_memApiTaskObject(nullptr);
+    ASSERT_NE(task, nullptr);
+    bool ended = false;
+    QObject::connect(task, &QThread::finished, [&ended] { ended = true; });
+    fill(5, 1, 1, 1, QString());
+    ASSERT_NE(image(), fresh);
+    api->MAPI_lock(true);
+    api->reset2defaults(false);
+    EXPECT_EQ(api->memory(), nullptr);
+    api->reset2defaults(true);
+    api->MAPI_lock(false);
+    EXPECT_TRUE(ended);
+    ASSERT_NE(api->memory(), nullptr);
+    // A task is made again on demand and the new memory takes writes.
+    EXPECT_NE(api->MAPI_memApiTaskObject(nullptr), nullptr);
+    api->MAPI_setIndParam(elem::kInputFader, 0, 12, 77, kAllPlanes, IMemAPI::eNoPostAction);
+    EXPECT_EQ(api->MAPI_getIndParam(elem::kInputFader, 0, 12, false, nullptr), 77);
+}
+
+TEST_F(EditorDocumentTest, TheLoadProgressShowsTheRecordBeingLoaded) {
+    ConsoleLoadProgress progress(1000);
+    QProgressDialog* dialog = progress.dialog();
+    ASSERT_NE(dialog, nullptr);
+    progress.show(QStringLiteral("Loading Scene [12]"), 400);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("K9RX V3"));
+    EXPECT_EQ(dialog->labelText(), QStringLiteral("Loading Scene [12]"));
+    EXPECT_EQ(dialog->value(), 400);
+    EXPECT_EQ(dialog->maximum(), 1000);
+    EXPECT_GE(dialog->width(), 288);
+    EXPECT_EQ(dialog->findChild<QPushButton*>(), nullptr);
+    EXPECT_FALSE(K9Screenshot::save(dialog, QStringLiteral("console_load_progress")).isEmpty());
+}
+
+} // namespace
