@@ -5,11 +5,13 @@
 #include "CompIMPInitialise.h"
 #include "ComponentTestSupport.h"
 #include "EditorAddOns.h"
+#include "EditorIPrefsQuery.h"
 #include "EditorMdiArea.h"
 #include "EditorProgram.h"
 #include "IMemAPI.h"
 #include "IPrefsQuery.h"
 #include "MIDIClient.h"
+#include "MemorySecretStore.h"
 #include "PlatformUi.h"
 #include "PortSettings.h"
 #include "TDocuSaveLoad.h"
@@ -42,15 +44,6 @@ QApplication* app() {
     }();
     return instance;
 }
-
-class Prefs : public IPrefsQuery {
-public:
-    QVariant getProperty(int number) override { return m_values[number]; }
-    void setProperty(int number, const QVariant& value) override { m_values[number] = value; }
-
-private:
-    std::map<int, QVariant> m_values;
-};
 
 // Answers the session's file dialogs with one fixed path and every box with its default.
 class QuietUi : public PlatformUi {
@@ -90,7 +83,7 @@ struct Environment {
 EditorProgram::Options options(std::vector<componenttest::TestAddOn*>* extra = nullptr) {
     EditorProgram::Options o;
     o.createMidiClient = false;
-    o.component.makePreferences = [] { return new Prefs; };
+    o.component.makePreferences = [] { return new EditorIPrefsQuery(std::make_unique<MemorySecretStore>()); };
     if (extra)
         o.component.fillRegistry = [extra](AddOnArchiver& registry) {
             registry.enumerate();

@@ -6,9 +6,11 @@
 #include "CUserInterfaceServer.h"
 #include "ComponentFixture.h"
 #include "EditorAddOns.h"
+#include "EditorIPrefsQuery.h"
 #include "EditorProgram.h"
 #include "FakePlatformUi.h"
 #include "IMemAPI.h"
+#include "MemorySecretStore.h"
 #include "PortOpenNotifier.h"
 #include "QtTestApp.h"
 #include "TDocuSaveLoad.h"
@@ -55,8 +57,9 @@ protected:
         EditorProgram::Options options;
         options.createMidiClient = false;
         options.portNotifier = notifier;
+        // The editor's own preferences, with secrets kept in memory instead of the keyring.
         options.component.makePreferences = [this] {
-            prefs = new MapPrefs;
+            prefs = new EditorIPrefsQuery(std::make_unique<MemorySecretStore>());
             return prefs;
         };
         if (!internal)
@@ -100,7 +103,7 @@ protected:
     ScopedPlatformUi seam{&ui};
     std::shared_ptr<RecordingNotifier> notifier = std::make_shared<RecordingNotifier>();
     std::unique_ptr<EditorProgram> program;
-    MapPrefs* prefs = nullptr; // owned by the component
+    IPrefsQuery* prefs = nullptr; // owned by the component
 };
 
 } // namespace programtest

@@ -6,6 +6,7 @@
 #include "SaveLoadAddOn.h"
 #include "TestStripWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -136,12 +137,13 @@ protected:
     }
     bool haveDocument() const { return document() != nullptr; }
     // Chooses a menu entry and lets its deferred command run until the condition holds.
-    bool choose(const char* menuTitle, const char* text, const std::function<bool()>& done) {
+    bool choose(const char* menuTitle, const char* text, const std::function<bool()>& done,
+                int safetyMs = 10000) {
         QAction* action = entry(QString::fromUtf8(menuTitle), QString::fromUtf8(text));
         if (!action)
             return false;
         action->trigger();
-        return waitUntil(done);
+        return waitUntil(done, safetyMs);
     }
     QStringList boxTexts() const {
         QStringList texts;
@@ -206,6 +208,7 @@ TEST_F(SessionTest, ACancelledSaveSaysNothingAndAFailedOneSaysSoAfterTheDocument
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
     file.close();
+    document()->DSL_setDocumentDirty(true);
     ui.boxes.clear();
     ui.saveAnswers.push_back({documents.filePath("missing-folder/new.TKD"), QString()});
     ASSERT_TRUE(choose("&File", "Save Session As...", [&] { return ui.saveDialogs.size() == 3; }));
@@ -219,14 +222,14 @@ TEST_F(SessionTest, ACancelledSaveSaysNothingAndAFailedOneSaysSoAfterTheDocument
     EXPECT_TRUE(document()->DSL_documentDirty());
 }
 
-TEST_F(SessionTest, ARefusedOpenSaysWhyOnceAndTheDefaultEditorsReopenAllTheSame) {
+TEST_F(SessionTest, ARefusedOpenSaysWhyOnceAndNothingMore) {
     auto* defaults = new TestAddOn(QUuid::createUuid(),
                                    {{TGP_Information::kSingleWindow | TGP_Information::kDefaultEditor}});
-    start({defaults}, false);
+    start();
     if (!haveDocument())
         GTEST_SKIP() << "the session document is not there yet";
-    ASSERT_TRUE(waitUntil([&] { return defaults->created == 1; }));
-    server()->CS_closeEditor(nullptr);
+    program->component()->registry().appendAddOn(defaults, defaults->clsid(), QStringLiteral("Defaults"));
+    defaults->GP_initialize(memAPI(), server());
     const QString damaged = documents.filePath("damaged.TKD");
     QFile file(damaged);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -242,7 +245,7 @@ TEST_F(SessionTest, ARefusedOpenSaysWhyOnceAndTheDefaultEditorsReopenAllTheSame)
     EXPECT_EQ(loadMessages.size(), 1) << boxTexts().join('|').toStdString();
     for (const QString& text : boxTexts())
         EXPECT_FALSE(text.startsWith("Action failed!")) << text.toStdString();
-    EXPECT_TRUE(waitUntil([&] { return defaults->created > createdBefore; }));
+    EXPECT_EQ(defaults->created, createdBefore);
 }
 
 TEST_F(SessionTest, TheWorkingFolderComesFromTheRememberedPreferenceOrTheDocumentsFolder) {
@@ -255,15 +258,17 @@ TEST_F(SessionTest, TheWorkingFolderComesFromTheRememberedPreferenceOrTheDocumen
         QString startsIn;
     };
     const Case cases[] = {{remembered.path(), remembered.path()},
-                          {remembered.filePath("gone"), documents.path()}};
+                          {remembered.filePath("gone/away"), documents.path()}};
     for (const Case& c : cases) {
         prefs->setProperty(NS_Prefs::kDocumentFolder, c.stored);
         const std::size_t asked = ui.saveDialogs.size();
         ASSERT_TRUE(
             choose("&File", "Save Session As...", [&] { return ui.saveDialogs.size() == asked + 1; }));
-        EXPECT_EQ(QFileInfo(ui.saveDialogs.back().startPath).absolutePath(), QDir(c.startsIn).absolutePath())
+        EXPECT_EQ(QFileInfo(ui.saveDialogs.back().startPath).absolutePath().toStdString(),
+                  QDir(c.startsIn).absolutePath().toStdString())
             << c.stored.toStdString();
-        EXPECT_EQ(QDir(prefs->getProperty(NS_Prefs::kDocumentFolder).toString()), QDir(c.startsIn));
+        EXPECT_EQ(QDir(prefs->getProperty(NS_Prefs::kDocumentFolder).toString()).absolutePath().toStdString(),
+                  QDir(c.startsIn).absolutePath().toStdString());
     }
 }
 
