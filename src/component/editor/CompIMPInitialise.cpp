@@ -15,6 +15,7 @@
 #include "TDocuSaveLoad.h"
 #include "TInputOutput_Editor.h"
 #include "ToralMemAPIFactory.h"
+#include "UIElementsBuilder.h"
 
 #include <QMutexLocker>
 #include <QSettings>
@@ -100,6 +101,11 @@ std::uint32_t CompIMPInitialise::Release() {
         return static_cast<std::uint32_t>(count);
     // The last reference of a component that nothing aggregates: take everything down here, on
     // the GUI thread (the only thread that releases it in this program).
+    Destroy_CompIMPInitialise();
+    return 0;
+}
+
+void CompIMPInitialise::Destroy_CompIMPInitialise() {
     if (m_host)
         MPDisconnect();
     if (m_memAPI)
@@ -119,7 +125,6 @@ std::uint32_t CompIMPInitialise::Release() {
         m_factory = nullptr;
     }
     delete this;
-    return 0;
 }
 
 HRESULT CompIMPInitialise::NonDelegatingQueryInterface(const K_GUID& iid, void** out) {
@@ -341,6 +346,17 @@ void CompIMPInitialise::createEditorByCLSID(std::uint32_t modifiers, bool wrap, 
         if (!guard)
             return;
     }
+}
+
+void CompIMPInitialise::createUIElements(CUserInterfaceServer* server) {
+    if (!server)
+        return;
+    QMutexLocker locker(m_lock.get());
+    server->UI_setupDefaultMenus();
+    if (!m_registry->initialized())
+        m_registry->initializeAddOnModules(m_memAPI, server);
+    UIElementsBuilder(*m_registry, m_memAPI, *server).build();
+    doNotifyAboutUIEvent(0);
 }
 
 bool CompIMPInitialise::initializeAddOnModules(CUserInterfaceServer* server) {

@@ -66,6 +66,13 @@ public:
     void createEditorByCLSID(std::uint32_t modifiers, bool wrap, const QUuid& clsid, int subId, QWidget** out,
                              CUserInterfaceServer* server, const QRect* rect);
     bool initializeAddOnModules(CUserInterfaceServer* server);
+    // Builds the menu bar from the add-ons' descriptions once the server has it; GUI thread.
+    void createUIElements(CUserInterfaceServer* server);
+    // Takes down a component that an outer object aggregates, at the very end of the program,
+    // after the host has gone: the window server, the event filter with its pusher, the port
+    // objects, the preferences and the memory interface. The last release of a component that
+    // nothing aggregates does the same.
+    void Destroy_CompIMPInitialise();
     void doNotifyAboutUIEvent(std::uint32_t code);
     const QList<TAddOnDescriptor*>& modules() const { return m_registry->modules(); }
     AddOnArchiver& registry() { return *m_registry; }

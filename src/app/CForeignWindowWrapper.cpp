@@ -1,0 +1,72 @@
+#include "CForeignWindowWrapper.h"
+
+#include "IMemAPI.h"
+#include "MainThread.h"
+#include "PlatformUi.h"
+#include "TDocuSaveLoad.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMutexLocker>
+
+const QString& CForeignWindowWrapper::title() {
+    static const QString text = QStringLiteral("K9RX V3");
+    return text;
+}
+
+CForeignWindowWrapper::CForeignWindowWrapper(std::uint64_t foreignParent, const QPoint* position,
+                                             const QSize* size)
+    : QMainWindow(nullptr) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    QMutexLocker locker(&m_parentLock);
+    mySetParent(foreignParent, position, size, false);
+}
+
+void CForeignWindowWrapper::mySetParent(std::uint64_t foreignParent, const QPoint* position,
+                                        const QSize* size, bool) {
+    QMutexLocker locker(&m_parentLock);
+    if (foreignParent == m_foreignParent)
+        return;
+    // Embedding in a window of another program is not offered: the window stays top-level.
+    Q_UNUSED(position);
+    Q_UNUSED(size);
+    m_foreignParent = 0;
+}
+
+void CForeignWindowWrapper::hide() {
+    emit aboutToHide();
+    QMainWindow::hide();
+}
+
+void CForeignWindowWrapper::keyPressEvent(QKeyEvent*) {}
+
+bool CForeignWindowWrapper::closeAllowed() {
+    if (!m_memAPI || !NS_Utilities::mainThreadRunning())
+        return true;
+    auto* document = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(m_memAPI->MAPI_qself());
+    if (!document || !document->DSL_documentDirty())
+        return true;
+    // A changed session is never dropped behind an open dialog's back: the window stays.
+    if (QApplication::activeModalWidget())
+        return false;
+    switch (PlatformUi::current().messageBox(
+        QMessageBox::Question, this, title(), tr("Save changes to a file ?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        // Only a save that reports success lets the changes go.
+        return document->DSL_saveAs(this, 0) == NS_Utilities::TDocuSaveLoad::kOk;
+    case QMessageBox::No:
+        document->DSL_setDocumentDirty(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CForeignWindowWrapper::closeEvent(QCloseEvent* event) {
+    if (!closeAllowed()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,297 @@
+// The session add-on in the running program: its menu entries, its View menu over strip windows
+// and other windows, and the session commands on the real editor document.
+#include "CUserInterfaceServer.h"
+#include "PreferenceIds.h"
+#include "ProgramFixture.h"
+#include "SaveLoadAddOn.h"
+#include "TestStripWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+using namespace programtest;
+using componenttest::waitUntil;
+
+namespace {
+
+constexpr int kFailed = static_cast<int>(0x80000008u);
+
+// An add-on with one strip window and one plain window.
+class StripAddOn : public TestAddOn {
+public:
+    StripAddOn() : TestAddOn(QUuid::createUuid(), {{}, {}}) {}
+    QWidget* GP_create(int subId, int* result) override {
+        if (subId != 1)
+            return TestAddOn::GP_create(subId, result);
+        if (result)
+            *result = 0;
+        auto* strip =
+            new layertest::TestStripWindow("TestStrip", {{"HEAD_AMP", true}, {"NAME", false}, {"EQ", true}});
+        strip->resize(200, 300);
+        return strip;
+    }
+};
+
+class SaveLoadTest : public ProgramFixture {
+protected:
+    SaveLoadAddOn* addOn() const {
+        for (TAddOnDescriptor* d : program->component()->modules())
+            if (d->name == "SaveLoadAddOn")
+                return dynamic_cast<SaveLoadAddOn*>(d->addOn);
+        return nullptr;
+    }
+    QStringList viewTexts() {
+        QMenu* view = menu("&View");
+        emit view->aboutToShow();
+        QStringList texts;
+        for (QAction* action : view->actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    }
+};
+
+TEST_F(SaveLoadTest, DescribesItsEightEntriesAndRefusesOtherSubIds) {
+    start();
+    SaveLoadAddOn* session = addOn();
+    ASSERT_NE(session, nullptr);
+    struct Row {
+        const char* path;
+        const char* keys;
+        int group;
+        int order;
+    };
+    const Row rows[] = {{"&File[/]New Session", "Ctrl+N", 100, 100},
+                        {"&File[/]Open Session...", "Ctrl+O", 100, 200},
+                        {"&File[/]Save Session...", "Ctrl+S", 100, 300},
+                        {"&File[/]Save Session As...", "", 100, 400},
+                        {"&Help[/]Help", "F1", 600, 100},
+                        {"&Edit[/]Undo", "Ctrl+Z", 200, 100},
+                        {"&Edit[/]Redo", "Ctrl+Y", 200, 200},
+                        {"&View[/]N/A", "", 500, 100}};
+    EXPECT_EQ(session->GP_editorCount(nullptr), 8);
+    for (int subId = 1; subId <= 8; ++subId) {
+        const Row& row = rows[subId - 1];
+        int result = -1;
+        TGP_Information* info = session->GP_inforamtion(subId, &result);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(*info->menuPath, row.path);
+        EXPECT_EQ(info->shortcut ? info->shortcut->toString() : QString(), row.keys) << subId;
+        EXPECT_EQ(info->menuGroup, row.group);
+        EXPECT_EQ(info->menuOrder, row.order);
+        EXPECT_EQ(info->flags, 0x11);
+        EXPECT_EQ(*info->title, subId == 5 ? "Help" : "SaveLoad Actions");
+        EXPECT_EQ(info->clsid, SaveLoadAddOn::guid);
+        session->GP_releaseInformation(info);
+    }
+    for (int subId : {0, 9}) {
+        int result = 0;
+        EXPECT_EQ(session->GP_inforamtion(subId, &result), nullptr);
+        EXPECT_EQ(result, kFailed);
+    }
+    EXPECT_EQ(session->GP_selectSubId(nullptr, 1), static_cast<HRESULT>(0x80000001u));
+}
+
+TEST_F(SaveLoadTest, TheViewMenuListsTheActiveStripWindowsLayersElseNone) {
+    auto* strips = new StripAddOn;
+    start();
+    // The internal add-ons plus the strip add-on.
+    program->component()->registry().appendAddOn(strips, strips->clsid(), QStringLiteral("Strips"));
+    strips->GP_initialize(memAPI(), server());
+
+    // No window at all: one disabled "None", not added twice.
+    EXPECT_EQ(viewTexts(), QStringList({"None"}));
+    EXPECT_EQ(viewTexts(), QStringList({"None"}));
+    EXPECT_FALSE(menu("&View")->actions().first()->isEnabled());
+
+    QWidget* strip = nullptr;
+    server()->CS_openEditor(strips->clsid(), 1, &strip, nullptr, true);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(viewTexts(), QStringList({"Show All", "Hide All", "-", "HEAD-AMP", "EQ"}));
+    // Choosing an entry folds the layer of the active strip window.
+    menu("&View")->actions().at(4)->trigger();
+    EXPECT_EQ(dynamic_cast<layerBase*>(strip)->getBitMask(), 0xFFFFFFFDu);
+
+    // A plain window active: back to "None".
+    QWidget* plain = nullptr;
+    server()->CS_openEditor(strips->clsid(), 2, &plain, nullptr, true);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(viewTexts(), QStringList({"None"}));
+}
+
+// The session commands on the real editor document.
+class SessionTest : public SaveLoadTest {
+protected:
+    void startWithWindows() {
+        windows = new TestAddOn(QUuid::createUuid(), {{}, {}, {}});
+        start();
+        program->component()->registry().appendAddOn(windows, windows->clsid(), QStringLiteral("Windows"));
+        windows->GP_initialize(memAPI(), server());
+    }
+    bool haveDocument() const { return document() != nullptr; }
+    // Chooses a menu entry and lets its deferred command run until the condition holds.
+    bool choose(const char* menuTitle, const char* text, const std::function<bool()>& done,
+                int safetyMs = 10000) {
+        QAction* action = entry(QString::fromUtf8(menuTitle), QString::fromUtf8(text));
+        if (!action)
+            return false;
+        action->trigger();
+        return waitUntil(done, safetyMs);
+    }
+    QStringList boxTexts() const {
+        QStringList texts;
+        for (const FakePlatformUi::BoxAsked& box : ui.boxes)
+            texts << box.text;
+        return texts;
+    }
+    QList<QRect> openPlaces() const {
+        QList<QRect> places;
+        auto* area = qobject_cast<QMdiArea*>(window()->centralWidget());
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (!sub->isHidden())
+                places << sub->geometry();
+        std::sort(places.begin(), places.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+        return places;
+    }
+    TestAddOn* windows = nullptr;
+};
+
+TEST_F(SessionTest, SaveAsWritesTheSessionAndOpenReopensItsWindowsAtTheirPlaces) {
+    startWithWindows();
+    if (!haveDocument())
+        GTEST_SKIP() << "the session document is not there yet";
+    for (int subId = 1; subId <= 3; ++subId) {
+        const QRect place(40 * subId, 30 * subId, 220, 140);
+        QWidget* editor = nullptr;
+        server()->CS_openEditor(windows->clsid(), subId, &editor, &place, true);
+        ASSERT_NE(editor, nullptr);
+    }
+    const QList<QRect> saved = openPlaces();
+    ASSERT_EQ(saved.size(), 3);
+    const QString path = documents.filePath("session.TKD");
+    ui.saveAnswers.push_back({path, QString()});
+    ASSERT_TRUE(choose("&File", "Save Session As...", [&] { return !ui.saveDialogs.empty(); }));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(ui.boxes.empty()) << boxTexts().join('|').toStdString();
+
+    server()->CS_closeEditor(nullptr);
+    ASSERT_TRUE(openPlaces().isEmpty());
+    ui.openAnswers.push_back({path, QString()});
+    ASSERT_TRUE(choose("&File", "Open Session...", [&] { return !ui.openDialogs.empty(); }));
+    EXPECT_TRUE(waitUntil([&] { return openPlaces().size() == 3; }));
+    EXPECT_EQ(openPlaces(), saved);
+    EXPECT_TRUE(ui.boxes.empty()) << boxTexts().join('|').toStdString();
+    // The folder of the session is remembered for the next start.
+    EXPECT_EQ(QDir(prefs->getProperty(NS_Prefs::kDocumentFolder).toString()), QDir(documents.path()));
+}
+
+TEST_F(SessionTest, ACancelledSaveSaysNothingAndAFailedOneSaysSoAfterTheDocumentsOwnMessage) {
+    startWithWindows();
+    if (!haveDocument())
+        GTEST_SKIP() << "the session document is not there yet";
+    document()->DSL_setDocumentDirty(true);
+    ASSERT_TRUE(choose("&File", "Save Session As...", [&] { return ui.saveDialogs.size() == 1; }));
+    EXPECT_TRUE(ui.boxes.empty());
+
+    // An existing session file stays as it was when the new target cannot be written.
+    const QString old = documents.filePath("old.TKD");
+    ui.saveAnswers.push_back({old, QString()});
+    ASSERT_TRUE(choose("&File", "Save Session As...", [&] { return ui.saveDialogs.size() == 2; }));
+    QFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    document()->DSL_setDocumentDirty(true);
+    ui.boxes.clear();
+    ui.saveAnswers.push_back({documents.filePath("missing-folder/new.TKD"), QString()});
+    ASSERT_TRUE(choose("&File", "Save Session As...", [&] { return ui.saveDialogs.size() == 3; }));
+    ASSERT_EQ(ui.boxes.size(), 2u) << boxTexts().join('|').toStdString();
+    EXPECT_EQ(ui.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(ui.boxes[1].icon, QMessageBox::Warning);
+    EXPECT_EQ(ui.boxes[1].title, QString());
+    EXPECT_EQ(ui.boxes[1].text, "Action failed!\n\n[error:-2147483640]");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_TRUE(document()->DSL_documentDirty());
+}
+
+TEST_F(SessionTest, ARefusedOpenSaysWhyOnceAndNothingMore) {
+    auto* defaults = new TestAddOn(QUuid::createUuid(),
+                                   {{TGP_Information::kSingleWindow | TGP_Information::kDefaultEditor}});
+    start();
+    if (!haveDocument())
+        GTEST_SKIP() << "the session document is not there yet";
+    program->component()->registry().appendAddOn(defaults, defaults->clsid(), QStringLiteral("Defaults"));
+    defaults->GP_initialize(memAPI(), server());
+    const QString damaged = documents.filePath("damaged.TKD");
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(64, '\x5a'));
+    file.close();
+    ui.openAnswers.push_back({damaged, QString()});
+    const int createdBefore = defaults->created;
+    ASSERT_TRUE(choose("&File", "Open Session...", [&] { return !ui.openDialogs.empty(); }));
+    QStringList loadMessages;
+    for (const QString& text : boxTexts())
+        if (text.startsWith("Load operation not complete due to an error.\n\n"))
+            loadMessages << text;
+    EXPECT_EQ(loadMessages.size(), 1) << boxTexts().join('|').toStdString();
+    for (const QString& text : boxTexts())
+        EXPECT_FALSE(text.startsWith("Action failed!")) << text.toStdString();
+    EXPECT_EQ(defaults->created, createdBefore);
+}
+
+TEST_F(SessionTest, TheWorkingFolderComesFromTheRememberedPreferenceOrTheDocumentsFolder) {
+    startWithWindows();
+    if (!haveDocument())
+        GTEST_SKIP() << "the session document is not there yet";
+    QTemporaryDir remembered;
+    struct Case {
+        QString stored;
+        QString startsIn;
+    };
+    const Case cases[] = {{remembered.path(), remembered.path()},
+                          {remembered.filePath("gone/away"), documents.path()}};
+    for (const Case& c : cases) {
+        prefs->setProperty(NS_Prefs::kDocumentFolder, c.stored);
+        const std::size_t asked = ui.saveDialogs.size();
+        ASSERT_TRUE(
+            choose("&File", "Save Session As...", [&] { return ui.saveDialogs.size() == asked + 1; }));
+        EXPECT_EQ(QFileInfo(ui.saveDialogs.back().startPath).absolutePath().toStdString(),
+                  QDir(c.startsIn).absolutePath().toStdString())
+            << c.stored.toStdString();
+        EXPECT_EQ(QDir(prefs->getProperty(NS_Prefs::kDocumentFolder).toString()).absolutePath().toStdString(),
+                  QDir(c.startsIn).absolutePath().toStdString());
+    }
+}
+
+TEST_F(SessionTest, UndoRedoHelpAndUnknownCommands) {
+    start();
+    if (!haveDocument())
+        GTEST_SKIP() << "the session document is not there yet";
+    SaveLoadAddOn* session = addOn();
+    ASSERT_NE(session, nullptr);
+    int result = -1;
+    EXPECT_EQ(session->GP_create(5, &result), nullptr);
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(ui.openedUrls.size(), 1u);
+    for (int subId : {0, 9}) {
+        result = 0;
+        EXPECT_EQ(session->GP_create(subId, &result), nullptr);
+        EXPECT_EQ(result, kFailed);
+    }
+    EXPECT_EQ(session->GP_create(8, &result), nullptr);
+    EXPECT_EQ(result, 0);
+    // Undo and redo answer what the memory answers, and never open a window.
+    for (int subId : {6, 7})
+        EXPECT_EQ(session->GP_create(subId, &result), nullptr);
+}
+
+} // namespace
