@@ -2,10 +2,14 @@
 
 #include "AboutAddOn.h"
 #include "LegalAddOn.h"
+#include "MasterAddOn.h"
 #include "SaveLoadAddOn.h"
+#include "SendsOnFaderAddOn.h"
 
 void registerEditorAddOns() {
     SaveLoadAddOn::registerInternal();
     AboutAddOn::registerInternal();
     LegalAddOn::registerInternal();
+    MasterAddOn::registerInternal();
+    SendsOnFaderAddOn::registerInternal();
 }

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QThread>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -64,7 +66,7 @@ TEST_F(ProgramTest, TheMainWindowStandsPlacedAndTitledBeforeAnyPortOpens) {
 
 TEST_F(ProgramTest, TheMenuBarHoldsTheSessionCommandsHelpAndWindowsThenAnEmptyMenu) {
     start();
-    EXPECT_EQ(menuTitles(), QStringList({"&File", "&Edit", "&View", "&Help", "&Windows", ""}));
+    EXPECT_EQ(menuTitles(), QStringList({"&File", "&Edit", "&Windows", "&Synchronization", "&View", "&Help", ""}));
     struct Expected {
         const char* menu;
         QStringList texts; // "-" for a separator
@@ -199,9 +201,20 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"CleanWithModalOpen", false, true, {}, nullptr, true, false, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
+QStringList threadNames() {
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        // A task whose entry is already gone has exited.
+        if (comm.open(QIODevice::ReadOnly))
+            names << QString::fromLatin1(comm.readAll().trimmed());
+    }
+    return names;
+}
+
 int threadCount() {
-    return static_cast<int>(
-        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    return static_cast<int>(threadNames().size());
 }
 
 TEST_F(ProgramTest, TheEventLoopEndsWithTheMainWindowAndShutdownLeavesNothingRunning) {
@@ -218,7 +231,10 @@ TEST_F(ProgramTest, TheEventLoopEndsWithTheMainWindowAndShutdownLeavesNothingRun
     EXPECT_EQ(program->host(), nullptr);
     // The pusher, the memory's background task and the host's push threads have all ended: none
     // of them can deliver or marshal anything once the application object goes.
-    EXPECT_LE(threadCount(), threadsBefore);
+    // A joined thread can stay listed for a moment while the kernel reaps it.
+    for (int i = 0; i < 200 && threadCount() > threadsBefore; ++i)
+        QThread::msleep(5);
+    EXPECT_LE(threadCount(), threadsBefore) << threadNames().join(',').toStdString();
     // Later marshalled or posted work finds nothing of the editor.
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -167,6 +167,8 @@ TEST_F(SessionTest, SaveAsWritesTheSessionAndOpenReopensItsWindowsAtTheirPlaces)
     startWithWindows();
     if (!haveDocument())
         GTEST_SKIP() << "the session document is not there yet";
+    // The program's own default windows (the Master) are part of the session too.
+    const int defaults = openPlaces().size();
     for (int subId = 1; subId <= 3; ++subId) {
         const QRect place(40 * subId, 30 * subId, 220, 140);
         QWidget* editor = nullptr;
@@ -174,7 +176,7 @@ TEST_F(SessionTest, SaveAsWritesTheSessionAndOpenReopensItsWindowsAtTheirPlaces)
         ASSERT_NE(editor, nullptr);
     }
     const QList<QRect> saved = openPlaces();
-    ASSERT_EQ(saved.size(), 3);
+    ASSERT_EQ(saved.size(), defaults + 3);
     const QString path = documents.filePath("session.TKD");
     ui.saveAnswers.push_back({path, QString()});
     ASSERT_TRUE(choose("&File", "Save Session As...", [&] { return !ui.saveDialogs.empty(); }));
@@ -185,7 +187,7 @@ TEST_F(SessionTest, SaveAsWritesTheSessionAndOpenReopensItsWindowsAtTheirPlaces)
     ASSERT_TRUE(openPlaces().isEmpty());
     ui.openAnswers.push_back({path, QString()});
     ASSERT_TRUE(choose("&File", "Open Session...", [&] { return !ui.openDialogs.empty(); }));
-    EXPECT_TRUE(waitUntil([&] { return openPlaces().size() == 3; }));
+    EXPECT_TRUE(waitUntil([&] { return openPlaces().size() == saved.size(); }));
     EXPECT_EQ(openPlaces(), saved);
     EXPECT_TRUE(ui.boxes.empty()) << boxTexts().join('|').toStdString();
     // The folder of the session is remembered for the next start.
