@@ -1,7 +1,12 @@
 #include "ToralIMemAPI.h"
 
 #include "EffectEngineDisplay.h"
+#include "MemAPIConsoleActions.h"
+#include "MemAPIEffects.h"
 #include "MemAPILockGuard.h"
+#include "MemAPIMeters.h"
+#include "MemAPIProtocolSide.h"
+#include "MemAPIUserKeys.h"
 #include "MixerEffectStore.h"
 
 #include "CElement.h"
@@ -30,8 +35,8 @@
 #include "TNameObserver.h"
 #include "TRecallController.h"
 #include "TResponseHandler.h"
-#include "UserKeyFileCodec.h"
 #include "ToralIMemAPIQObject.h"
+#include "UserKeyFileCodec.h"
 #include "ValueDisplay.h"
 #include "WindowControl.h"
 
@@ -109,15 +114,17 @@ constexpr int32_t kNoEffectPosition = -108;
 
 } // namespace
 
-ToralIMemAPI::ToralIMemAPI()
-    : mUndo(*this), mClock(ProtocolClock::system()), mThrottle(std::make_unique<SendThrottle>(mClock)) {
+ToralIMemAPI::ToralIMemAPI() : mEffects(std::make_unique<MemAPIEffects>(*this)), mUndo(*this) {
+    mMeters = std::make_unique<MemAPIMeters>(*this);
+    mUserKeys = std::make_unique<MemAPIUserKeys>(*this);
     initialize();
     NS_LookupUtility::AddRef();
     setQself(new ToralIMemAPIQObject(this));
     mProtocolLink = std::make_unique<ConsoleProtocolLink>(*this);
-    mReader = std::make_unique<ConsoleReader>(*mProtocolLink);
+    mProtocol = std::make_unique<MemAPIProtocolSide>(*this, *mProtocolLink);
     mNamedFunctions = std::make_unique<NamedFunctions>(*mProtocolLink);
     mWindowControl = std::make_unique<WindowControl>(*this);
+    mConsoleActions = std::make_unique<MemAPIConsoleActions>(*this);
     mModel = std::make_unique<ConsoleModel>(*this);
     mDisplay = std::make_unique<ValueDisplay>(*this);
     mMemVersion = std::make_unique<MemVersionInfo>(this);
@@ -142,7 +149,7 @@ ToralIMemAPI::~ToralIMemAPI() {
     destroyTask();
     mModel->releaseModelNameObserver();
     mDisplay->releaseFsNotifier();
-    destroyMeterObserver();
+    mMeters->destroyObserver();
     if (mMemVersion)
         mMemVersion->detach();
     mMemVersion.reset();
@@ -919,7 +926,8 @@ QString ToralIMemAPI::MAPI_libFileName(int kind, int* code) {
     return mLibraries ? mLibraries->libFileName(kind, code) : QString();
 }
 int32_t ToralIMemAPI::MAPI_totalRecallEx(void* context, bool upload, unsigned featureSet,
-                                         IMPClientProgressHandler* handler, int* abort, QProgressDialog* dialog) {
+                                         IMPClientProgressHandler* handler, int* abort,
+                                         QProgressDialog* dialog) {
     return mRecall ? mRecall->totalRecallEx(context, upload, featureSet, handler, abort, dialog) : kFail;
 }
 int32_t ToralIMemAPI::MAPI_clearLibUndo(int kind) {
@@ -998,4 +1006,189 @@ int16_t ToralIMemAPI::swapSceneImage(uint8_t* image, uint32_t size, bool towards
 
 int32_t ToralIMemAPI::MAPI_swapHAParamsAndIOPatch(bool towardsStageBox) {
     return mModel->swapHAParamsAndIOPatch(towardsStageBox);
+}
+
+// ---- Effects ------------------------------------------------------------------------------------
+
+IEffectDisplay& ToralIMemAPI::effectDisplay() const {
+    return mEffects->display();
+}
+void ToralIMemAPI::setEffectDisplay(std::unique_ptr<IEffectDisplay> display) {
+    mEffects->setDisplay(std::move(display));
+}
+bool ToralIMemAPI::getFxParam(FX_PRMINFO& info, int element, int param, int channel, quint32 flags) {
+    return mEffects->getFxParam(info, element, param, channel, flags);
+}
+bool ToralIMemAPI::setFxParam(int element, int param, int channel, int value, quint32 mask) {
+    return mEffects->setFxParam(element, param, channel, value, mask);
+}
+bool ToralIMemAPI::isHiddenFxParam(int unit, int position) {
+    return mEffects->isHiddenFxParam(unit, position);
+}
+int ToralIMemAPI::MAPI_fxTypeName2Index(const QString& name, int* io, int* code) {
+    return MemAPIEffects::typeName2Index(name, io, code);
+}
+int32_t ToralIMemAPI::MAPI_effectTypeName(int unit, QString* name) {
+    return mEffects->unitTypeName(unit, name);
+}
+int32_t ToralIMemAPI::MAPI_effectTypeName(QString* name, int type) {
+    return MemAPIEffects::typeName(name, type);
+}
+int32_t ToralIMemAPI::MAPI_effectIOtype(QString* name, int type) {
+    return mEffects->ioType(name, type);
+}
+int ToralIMemAPI::MAPI_selectedEffectUnit(int* code) {
+    return mEffects->selectedUnit(code);
+}
+int32_t ToralIMemAPI::MAPI_setCurrentEffectUnit(int unit) {
+    return mEffects->setCurrentUnit(unit);
+}
+int32_t ToralIMemAPI::MAPI_recallEffect(int entry, int unit) {
+    return mEffects->recall(entry, unit);
+}
+
+// ---- Meters and time code -----------------------------------------------------------------------
+
+int32_t ToralIMemAPI::MAPI_reqMeterData(bool on, TMemProxyBasic* proxy, short element, short param,
+                                        short channel) {
+    return mMeters->reqMeterData(on, proxy, element, param, channel);
+}
+const quint16* ToralIMemAPI::MAPI_meterTable(int id, int& count, int* code) {
+    return MemAPIMeters::meterTable(id, count, code);
+}
+int32_t ToralIMemAPI::MAPI_reqTimeCodeCounter(bool on, TMemProxyBasic* proxy) {
+    return mMeters->reqTimeCodeCounter(on, proxy);
+}
+int32_t ToralIMemAPI::MAPI_setLevelMeter(bool on) {
+    return mMeters->setLevelMeter(on);
+}
+TMeterObserverProxy* ToralIMemAPI::meterObserver() const {
+    return mMeters->observer();
+}
+
+// ---- The console protocol -----------------------------------------------------------------------
+
+void ToralIMemAPI::setProtocolClock(std::shared_ptr<ProtocolClock> clock) {
+    mProtocol->setClock(std::move(clock));
+}
+ProtocolClock& ToralIMemAPI::protocolClock() const {
+    return mProtocol->clock();
+}
+QMutex& ToralIMemAPI::questionLock() {
+    return mProtocol->questionLock();
+}
+TResponseHandler* ToralIMemAPI::incomingHandler() const {
+    return mProtocol->incomingHandler();
+}
+void ToralIMemAPI::MAPI_cancelRecall() {
+    if (mRecall)
+        mRecall->cancelRecall();
+    // A cancelled synchronisation ends the wait of its question at once.
+    mProtocol->abortQuestion();
+}
+int32_t ToralIMemAPI::MAPI_setIncomingMidiMsgParamChangeHandle(TResponseHandler* handler) {
+    return mProtocol->setIncomingHandler(handler);
+}
+int32_t ToralIMemAPI::MAPI_postParamChangeMIDImsg(short element, short param, short channel, int value) {
+    return mProtocol->postParamChange(element, param, channel, value);
+}
+int32_t ToralIMemAPI::MAPI_writeMIDI(const void* bytes, int length) {
+    return mProtocol->write(bytes, length);
+}
+int32_t ToralIMemAPI::MAPI_readMIDI(const void* bytes, int length, bool first, bool skip) {
+    return mProtocol->read(bytes, length, first, skip);
+}
+int ToralIMemAPI::processParamChngMsg(const quint8* p, int length) {
+    return mProtocol->processParamChngMsg(p, length);
+}
+int ToralIMemAPI::processSoftwareVersionMsg(const quint8* p, int length) {
+    return mProtocol->processSoftwareVersionMsg(p, length);
+}
+
+// ---- User keys and passwords --------------------------------------------------------------------
+
+UserKeyFileCodec& ToralIMemAPI::userkey() {
+    return mUserKeys->userkey();
+}
+int32_t ToralIMemAPI::readPassword(short element, PasswordText* out) {
+    return mUserKeys->readPassword(element, out);
+}
+int32_t ToralIMemAPI::writePassword(short element, const PasswordChars& password) {
+    return mUserKeys->writePassword(element, password);
+}
+int32_t ToralIMemAPI::MAPI_createUserKey(QWidget* parent) {
+    return mUserKeys->createUserKey(parent);
+}
+int32_t ToralIMemAPI::MAPI_setUserKeyPassword(short element, const QString& password, int which) {
+    return mUserKeys->setUserKeyPassword(element, password, which);
+}
+QString ToralIMemAPI::MAPI_getUserKeyPassword(short element, int which, int* code) {
+    return mUserKeys->getUserKeyPassword(element, which, code);
+}
+bool ToralIMemAPI::MAPI_isAdministrator(int* code) {
+    return mUserKeys->isAdministrator(code);
+}
+
+// ---- The console's named functions and window control -------------------------------------------
+
+int32_t ToralIMemAPI::process_otherdata(const quint8* p, int length) {
+    return mNamedFunctions->process_otherdata(p, length);
+}
+int32_t ToralIMemAPI::fn_lib(const quint8* f, int length, int code) {
+    return mNamedFunctions->fn_lib(f, length, code);
+}
+bool ToralIMemAPI::windowCtrlMsg(const quint8* f, int length) {
+    return mNamedFunctions->windowCtrlMsg(f, length);
+}
+bool ToralIMemAPI::chCopyPasteMsg(const quint8* f, int length) {
+    return mNamedFunctions->chCopyPasteMsg(f, length);
+}
+bool ToralIMemAPI::windowControlFromConsole() {
+    return mWindowControl->fromConsole();
+}
+int32_t ToralIMemAPI::MAPI_registerWindowControl(const char* name, const QUuid& clsid, int index,
+                                                 quint16 number) {
+    return mWindowControl->registerWindow(name, clsid, index, number) ? kOk : kFail;
+}
+int32_t ToralIMemAPI::MAPI_sendWindowControl(const char*, quint16) {
+    return kNotImplemented;
+}
+QMap<QString, QPair<QUuid, int>> ToralIMemAPI::windowControlRegistrations() {
+    return mWindowControl->registrations();
+}
+void ToralIMemAPI::doOpenAnEditor(const QUuid& clsid, int subId) {
+    mWindowControl->openEditor(clsid, subId);
+}
+int32_t ToralIMemAPI::libraryAction(const TLibAction& action) {
+    return mConsoleActions->libraryAction(action);
+}
+int32_t ToralIMemAPI::channelOperation(int operation, int selector, int a, int b, int c) {
+    return mConsoleActions->channelOperation(operation, selector, a, b, c);
+}
+void ToralIMemAPI::libraryAttributeChanged(int kind, int index, int channel) {
+    mConsoleActions->libraryAttributeChanged(kind, index, channel);
+}
+void ToralIMemAPI::libraryAttributeChanged_bridge(QObject* qself, int kind, int index, int channel) {
+    MemAPIConsoleActions::libraryAttributeChangedBridge(qself, kind, index, channel);
+}
+
+// ---- Synchronisation, handed to the recall controller -------------------------------------------
+
+bool ToralIMemAPI::synchronisationRunning() const {
+    return mRecall && mRecall->running();
+}
+int32_t ToralIMemAPI::MAPI_totalRecall(void* context, bool upload, unsigned featureSet,
+                                       IMPClientProgressHandler* handler, int* abort) {
+    return MAPI_totalRecallEx(context, upload, featureSet, handler, abort, nullptr);
+}
+void ToralIMemAPI::clearAllLibUndo() {
+    if (mRecall)
+        mRecall->clearAllLibUndo();
+}
+void ToralIMemAPI::pushSelectiveRecall(int kind, int number, bool upload) {
+    if (mRecall)
+        mRecall->pushSelectiveRecall(kind, number, upload);
+}
+void ToralIMemAPI::pushSelectiveRecall(int kind, int number) {
+    pushSelectiveRecall(kind, number, false);
 }
