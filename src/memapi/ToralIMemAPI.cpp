@@ -6,7 +6,9 @@
 #include "MemAPILockGuard.h"
 #include "MemAPIMeters.h"
 #include "MemAPIProtocolSide.h"
+#include "MemAPIReads.h"
 #include "MemAPIUserKeys.h"
+#include "MemAPIWritePath.h"
 #include "MixerEffectStore.h"
 
 #include "CElement.h"
@@ -48,75 +50,16 @@ using namespace NS_MemAPIResult;
 
 namespace {
 
-bool isEqElement(int element) {
-    return element == elem::kInputEQ || element == elem::kMixEQ || element == elem::kMatrixEQ ||
-           element == elem::kStereoEQ;
-}
-
-bool isDynamicsElement(int element) {
-    return element == elem::kInputDynamics1 || element == elem::kInputDynamics2 ||
-           element == elem::kMixDynamics || element == elem::kMatrixDynamics ||
-           element == elem::kStereoDynamics;
-}
-
-bool isFlattenParameter(int element, int param) {
-    return isEqElement(element) && param == param::kInputEQ::kEQFlat;
-}
-
-// Action parameters: writes that only trigger something on the console and must not be echoed.
-bool isActionParameter(int element, int param) {
-    return isFlattenParameter(element, param) ||
-           (element == elem::kGEQ && (param == param::kGEQ::kGEQFlatL || param == param::kGEQ::kGEQFlatR)) ||
-           (element == elem::kPEQ && (param == param::kPEQ::kPEQLFlat || param == param::kPEQ::kPEQRFlat)) ||
-           (element == elem::kSetupCue && param == param::kSetupCue::kClearCue) ||
-           (element == elem::kBackupMixMinus && param == param::kBackupMixMinus::kDoMixMinus) ||
-           (element == elem::kBackupOutTrimParam && param == param::kBackupOutTrimParam::kOutPortTrimInit);
-}
-
-bool isEffectPlayOrRecord(int element, int param) {
-    return element == elem::kBackupEffect &&
-           (param == param::kBackupEffect::kEffectPlayFlag || param == param::kBackupEffect::kEffectRecFlag);
-}
-
-// The alternative-default table: the faders, and the send levels to mixes and matrices.
-bool hasAlternativeDefault(int element, int param) {
-    switch (element) {
-    case elem::kInputFader:
-    case elem::kMixFader:
-    case elem::kMatrixFader:
-    case elem::kStereoFader:
-    case elem::kDCAFader:
-        return param == param::kInputFader::kFader;
-    case elem::kInputToMix:
-        return param >= param::kInputToMix::kMix1Level && param <= param::kInputToMix::kMix16Level &&
-               (param - param::kInputToMix::kMix1Level) % 3 == 0;
-    case elem::kInputToMatrix:
-    case elem::kMixToMatrix:
-    case elem::kStereoToMatrix:
-        return param >= param::kInputToMatrix::kMatrix1Level &&
-               param <= param::kInputToMatrix::kMatrix8Level &&
-               (param - param::kInputToMatrix::kMatrix1Level) % 3 == 0;
-    default:
-        return false;
-    }
-}
-
 // Bit 0: the user wants to be online; bit 1: the console answers.
 constexpr quint32 kOnlineBoth = 3;
-constexpr int kModel32 = 0;
-// The console shows fewer cue-input channels than the element keeps.
-constexpr int kSetupCueInputChannels = 56;
-// Knee steps of the compressor types, and the VU adjustment range of the effect recorder.
-constexpr int kDynamicsKneeMaximum = 5;
-constexpr int kEffectVUAdjustMaximum = 20;
-// An effect word stored without a display position under its unit's type.
-constexpr int32_t kNoEffectPosition = -108;
 
 } // namespace
 
 ToralIMemAPI::ToralIMemAPI() : mEffects(std::make_unique<MemAPIEffects>(*this)), mUndo(*this) {
     mMeters = std::make_unique<MemAPIMeters>(*this);
     mUserKeys = std::make_unique<MemAPIUserKeys>(*this);
+    mReads = std::make_unique<MemAPIReads>(*this);
+    mWritePath = std::make_unique<MemAPIWritePath>(*this);
     initialize();
     NS_LookupUtility::AddRef();
     setQself(new ToralIMemAPIQObject(this));
@@ -241,43 +184,6 @@ bool ToralIMemAPI::isSelectedPrmOrAlike(int element, int param) {
     }
 }
 
-bool ToralIMemAPI::documentDirtyExempt(int element, int param) const {
-    switch (element) {
-    case elem::kSetupWK370:
-        return param == param::kSetupWK370::kWK370PortValidity;
-    case elem::kSetupWK370Type:
-    case elem::kUK_UserLevel:
-    case elem::kBackupPhantomMaster:
-        return param == 0;
-    case elem::kBackupKeySelect:
-    case elem::kBackupCurrentFs:
-    case elem::kUK_Password_Admin:
-    case elem::kBackupModelName:
-    case elem::kCodec:
-    case elem::kConsoleInfo:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void ToralIMemAPI::markDocumentDirty(int element, int param) {
-    if (!documentDirtyExempt(element, param) && qobject())
-        qobject()->DSL_setDocumentDirty(true);
-}
-
-int ToralIMemAPI::mapSelectedChannel(int element, int param, int value) {
-    if (element != elem::kBackupKeySelect || param != param::kBackupKeySelect::kKeySelectSelCh)
-        return value;
-    if (MAPI_getModelType(nullptr) != kModel32)
-        return value;
-    if (value >= 32 && value <= 39)
-        return 48;
-    if (value >= 40 && value <= 47)
-        return 31;
-    return value;
-}
-
 bool ToralIMemAPI::getGroupPairEnable() {
     MemAPILockGuard lock(*this);
     CElement* e0 = elementObject(0);
@@ -315,40 +221,7 @@ uint32_t ToralIMemAPI::Release() {
     return count;
 }
 
-// ---- Counts, flags, reads --------------------------------------------------------------------
-
-int ToralIMemAPI::MAPI_getNumElements(int* code) {
-    if (code)
-        *code = kOk;
-    return mMemory ? static_cast<int16_t>(mMemory->GetNumElements()) : 0;
-}
-
-int ToralIMemAPI::MAPI_getNumParams(short element, int* code) {
-    CElement* e = element >= 1 ? elementObject(element) : nullptr;
-    if (!e) {
-        if (code)
-            *code = kFail;
-        return 0;
-    }
-    if (code)
-        *code = kOk;
-    return static_cast<uint16_t>(e->GetNumParams());
-}
-
-int ToralIMemAPI::MAPI_getNumChannels(short element, int* code) {
-    CElement* e = element >= 1 ? elementObject(element) : nullptr;
-    if (!e) {
-        if (code)
-            *code = kFail;
-        return 0;
-    }
-    if (code)
-        *code = kOk;
-    // The cue element keeps four channels the console does not show.
-    if (element == elem::kSetupCueInput)
-        return kSetupCueInputChannels;
-    return static_cast<int16_t>(e->GetNumChannels());
-}
+// ---- Counts and flags -----------------------------------------------------------------------
 
 unsigned ToralIMemAPI::MAPI_dirtyAllFlags(int* code) {
     if (code)
@@ -372,301 +245,6 @@ int ToralIMemAPI::MAPI_maxAllChannels(int* code) {
     if (code)
         *code = kOk;
     return kMaxAllChannels;
-}
-
-int ToralIMemAPI::MAPI_getIndParam(short element, short param, short channel, bool, int* code) {
-    if (!validAddress(element, param, channel))
-        return 0;
-    MemAPILockGuard lock(*this);
-    if (code)
-        *code = kOk;
-    FX_PRMINFO info;
-    if (element == elem::kEffect && getFxParam(info, element, param, channel, FX_PRMINFO::kFxValue))
-        return info.value;
-    CElement* e = elementObject(element);
-    return e ? e->GetIndParam(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), false) : 0;
-}
-
-int32_t ToralIMemAPI::MAPI_getIndParamDirectMemAPI(int& value, short element, short param, short channel) {
-    if (!validAddress(element, param, channel))
-        return 0;
-    MemAPILockGuard lock(*this);
-    CElement* e = elementObject(element);
-    value = e ? e->GetIndParam(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), false) : 0;
-    return kOk;
-}
-
-int ToralIMemAPI::MAPI_getIndParamMin(short element, short param, short channel, int* code) {
-    if (!validAddress(element, param, channel))
-        return 0;
-    if (code)
-        *code = kOk;
-    if (element == elem::kEffect) {
-        // An effect word the engine does not show has no minimum of its own.
-        FX_PRMINFO info;
-        return getFxParam(info, element, param, channel, FX_PRMINFO::kFxMin) ? info.min : 0;
-    }
-    CElement* e = elementObject(element);
-    return e ? e->GetIndParamMin(static_cast<uint32_t>(param), static_cast<uint32_t>(channel)) : 0;
-}
-
-int ToralIMemAPI::MAPI_getIndParamMax(short element, short param, short channel, int* code) {
-    if (!validAddress(element, param, channel))
-        return 0;
-    CElement* e = elementObject(element);
-    if (code)
-        *code = kOk;
-    if (!e)
-        return 0;
-    if (isDynamicsElement(element) && param == param::kInputDynamics1::kDynaKnee) {
-        const int type =
-            e->GetIndParam(static_cast<uint32_t>(channel), param::kInputDynamics1::kDynaType, false);
-        if (type == 0 || type == 1)
-            return kDynamicsKneeMaximum;
-    }
-    if (element == elem::kBackupEffect && param == param::kBackupEffect::kEffectVUAdjust)
-        return kEffectVUAdjustMaximum;
-    FX_PRMINFO info;
-    if (element == elem::kEffect && getFxParam(info, element, param, channel, FX_PRMINFO::kFxMax))
-        return info.max;
-    return e->GetIndParamMax(static_cast<uint32_t>(param), static_cast<uint32_t>(channel));
-}
-
-int ToralIMemAPI::MAPI_getIndParamDefault(short element, short param, short channel, bool alternative,
-                                          int* code) {
-    if (!validAddress(element, param, channel)) {
-        if (code)
-            *code = kFail;
-        return 0;
-    }
-    MemAPILockGuard lock(*this);
-    if (alternative) {
-        const bool found = hasAlternativeDefault(element, param);
-        if (code)
-            *code = found ? kOk : kFail;
-        return found ? kAlternativeDefault : 0;
-    }
-    if (code)
-        *code = kOk;
-    if (element == elem::kMixFader || element == elem::kMatrixFader || element == elem::kDCAFader)
-        return 0;
-    FX_PRMINFO info;
-    if (element == elem::kEffect && getFxParam(info, element, param, channel, FX_PRMINFO::kFxDefault))
-        return info.defaultValue;
-    CElement* e = elementObject(element);
-    return e ? e->GetIndParamDefault(static_cast<uint32_t>(param)) : 0;
-}
-
-bool ToralIMemAPI::MAPI_identicalElements(short element, short param, short otherParam, int* code) {
-    if (code)
-        *code = kOk;
-    if (param == otherParam)
-        return true;
-    if (element != elem::kGEQ)
-        return false;
-    auto inRange = [](int p, int first, int last) { return p >= first && p <= last; };
-    using namespace param::kGEQ;
-    return (inRange(param, kGEQGainL1, kGEQGainL31) && inRange(otherParam, kGEQGainL1, kGEQGainL31)) ||
-           (inRange(param, kGEQGainR1, kGEQGainR31) && inRange(otherParam, kGEQGainR1, kGEQGainR31));
-}
-
-int32_t ToralIMemAPI::MAPI_getIndParamDirty(short element, short param, short channel, unsigned flags,
-                                            bool clear) {
-    if (!validAddress(element, param, channel))
-        return kFail;
-    MemAPILockGuard lock(*this);
-    CElement* e = elementObject(element);
-    if (!e)
-        return kFail;
-    bool dirty = false;
-    // Each plane is tested on its own, so that any of the given planes counts.
-    for (unsigned plane = 1; plane <= kAllPlanes; plane <<= 1) {
-        if (!(flags & plane))
-            continue;
-        if (e->GetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), plane, clear))
-            dirty = true;
-    }
-    return dirty ? kOk : 1;
-}
-
-int32_t ToralIMemAPI::MAPI_getElementDirty(short element, unsigned flags) {
-    if (element < 1)
-        return kFail;
-    MemAPILockGuard lock(*this);
-    CElement* e = elementObject(element);
-    if (!e)
-        return kFail;
-    for (unsigned plane = 1; plane <= kAllPlanes; plane <<= 1) {
-        if ((flags & plane) && e->GetElementDirty(plane))
-            return kOk;
-    }
-    return kFail;
-}
-
-// ---- Write path ------------------------------------------------------------------------------
-
-void ToralIMemAPI::notifyWrite(int element, int param, int channel) {
-    if (MAPI_ignoreIntermediateChanges() == kOk)
-        return;
-    if (MAPI_suspended() == kOk) {
-        TMarshallEvent::post(
-            new TMarshallEvent(qself(), &ToralIMemAPI::triggerMemAPITask_bridge, element, param, channel));
-        return;
-    }
-    if (closingDown())
-        return;
-    notifyTaskObject(element, false);
-    if (MemAPITask* task = MAPI_memApiTaskObject(nullptr))
-        task->alertProxy(element, param, channel);
-}
-
-CElement* ToralIMemAPI::beginWrite(int element, int param, int channel) {
-    if (!validAddress(element, param, channel))
-        return nullptr;
-    CElement* e = elementObject(element);
-    // A flattening parameter ends what undo can step back over.
-    if (e && isFlattenParameter(element, param))
-        MAPI_flushUndoBuffers();
-    return e;
-}
-
-int32_t ToralIMemAPI::MAPI_setIndParam(short element, short param, short channel, int value, unsigned flags,
-                                       EPostAction postAction) {
-    CElement* e = beginWrite(element, param, channel);
-    if (!e)
-        return kFail;
-    MemAPILockGuard lock(*this);
-    value = mapSelectedChannel(element, param, value);
-    if (MAPI_getIndParam(element, param, channel, false, nullptr) == value)
-        return kOk;
-    // Effect words go through the effect engine, which applies the type's rules and sends the result.
-    if (element == elem::kEffect && setFxParam(element, param, channel, value, flags | kSendPlane)) {
-        markDocumentDirty(element, param);
-        notifyWrite(element, param, channel);
-        return kOk;
-    }
-    // Only a console that is there and wanted gets changes; going online synchronises the rest.
-    const bool online = (MAPI_online() & kOnlineBoth) == kOnlineBoth;
-    const bool send = online && (isSelectedPrmOrAlike(element, param) ? MAPI_isSelChLink(nullptr) : true);
-    markDocumentDirty(element, param);
-    int32_t result = kOk;
-    if (!isEffectPlayOrRecord(element, param))
-        result = e->SetIndParamAndDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value,
-                                        flags & ~kSendPlane, 0);
-    if (postAction == ePostToConsole && send && !isEffectPlayOrRecord(element, param))
-        e->SetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), flags | kSendPlane);
-    notifyWrite(element, param, channel);
-    return result;
-}
-
-bool ToralIMemAPI::resolveWK370FromInpatch(short element, short param, short channel,
-                                           TSingleBaseAddress* address) {
-    *address = TSingleBaseAddress{};
-    CElement* patch = elementObject(elem::kPatchInInput);
-    if (!patch || channel < 0 || static_cast<uint32_t>(channel) >= patch->GetNumChannels())
-        return false;
-    const int32_t source =
-        patch->GetIndParamCore(static_cast<uint32_t>(channel), param::kPatchInInput::kPatchIn);
-    WK370Params converter{};
-    bool found = false;
-    mem_FindWK370FromInpatch(mMemory->GetElements(), static_cast<uint16_t>(source), &converter, &found);
-    if (!found)
-        return false;
-    if (converter.unit < kOwnHeadAmpUnit) {
-        *address = TSingleBaseAddress{element, static_cast<qint16>(converter.unit),
-                                      static_cast<qint16>(param + converter.channel)};
-        return true;
-    }
-    // The channel's own head amp stands in for the converter's gain and phantom power; another
-    // parameter has no stand-in and stays unresolved.
-    if (param == param::kWK370::kWK370Gain1)
-        *address = TSingleBaseAddress{elem::kInputHA, channel, param::kInputHA::kHAGain};
-    else if (param == param::kWK370::kWK370Phantom1)
-        *address = TSingleBaseAddress{elem::kInputHA, channel, param::kInputHA::kHAPhantom};
-    return true;
-}
-
-int ToralIMemAPI::MAPI_getWK370FromInpatch(short element, short param, short channel, bool* notFound,
-                                           TSingleBaseAddress* address, int* code) {
-    MemAPILockGuard lock(*this);
-    if (code)
-        *code = kOk;
-    TSingleBaseAddress resolved;
-    const bool found = mMemory && resolveWK370FromInpatch(element, param, channel, &resolved);
-    if (notFound && !found)
-        *notFound = true;
-    if (address)
-        *address = resolved;
-    if (resolved.element < 0)
-        return 0;
-    return MAPI_getIndParam(resolved.element, resolved.param, resolved.channel, false, nullptr);
-}
-
-int32_t ToralIMemAPI::MAPI_setWK370FromInpatch(short element, short param, short channel, int value) {
-    MemAPILockGuard lock(*this);
-    TSingleBaseAddress resolved;
-    if (!mMemory || !resolveWK370FromInpatch(element, param, channel, &resolved) || resolved.element < 0)
-        return kOk;
-    return MAPI_setIndParam(resolved.element, resolved.param, resolved.channel, value, kAllPlanes,
-                            ePostToConsole);
-}
-
-int32_t ToralIMemAPI::MAPI_setIndParamAndDirty(short element, short param, short channel, int value,
-                                               unsigned flags) {
-    CElement* e = beginWrite(element, param, channel);
-    if (!e)
-        return kFail;
-    MemAPILockGuard lock(*this);
-    markDocumentDirty(element, param);
-    return storeAndDirty(e, element, param, channel, value, flags);
-}
-
-void ToralIMemAPI::storeIncoming(int element, int param, int firstChannel, int count, const quint8* values,
-                                 unsigned flags) {
-    // The reader checked the address and the channels; the prologue runs once for all of them.
-    CElement* e = beginWrite(element, param, firstChannel);
-    if (!e)
-        return;
-    MemAPILockGuard lock(*this);
-    markDocumentDirty(element, param);
-    for (int i = 0; i < count; ++i)
-        storeAndDirty(e, element, param, firstChannel + i,
-                      NS_SyncUtil::read32(values + kIncomingValueSize * i), flags);
-}
-
-int32_t ToralIMemAPI::storeAndDirty(CElement* e, int element, int param, int channel, int value,
-                                    unsigned flags) {
-    value = mapSelectedChannel(element, param, value);
-    // Effect words are stored through their display position, under the effect type's rules.
-    auto* fxEngine = dynamic_cast<EffectEngineDisplay*>(&effectDisplay());
-    bool shownTwice = false;
-    int16_t result = 0;
-    if (fxEngine && element == elem::kEffect && param >= param::kEffect::kEffectParam1 &&
-        param <= param::kEffect::kEffectParam32) {
-        if (fxEngine->storeFxParamAndDirty(param, channel, value, flags, &shownTwice) != 0)
-            return kNoEffectPosition;
-    } else {
-        result = e->SetIndParamAndDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value,
-                                        flags, 0);
-        if (result != 0 && result != kMemSameParam)
-            return result;
-    }
-    if (isActionParameter(element, param) && !(flags & kSendPlane))
-        e->ResetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), kSendPlane);
-    MemAPITask* task = MAPI_memApiTaskObject(nullptr);
-    if (getGroupPairEnable()) {
-        notifyTaskObject(element, true);
-    } else if (CElement* library = elementObject(elem::kBackupLibrary)) {
-        const auto editFlag = static_cast<uint32_t>(param::kBackupLibrary::kLibEditFlag);
-        if (library->GetIndParamDirty(0, editFlag, kDisplayPlane, true) && task)
-            task->alertProxy(elem::kBackupLibrary, param::kBackupLibrary::kLibEditFlag, 0);
-    }
-    if (task) {
-        task->alertProxy(element, param, channel);
-        if (shownTwice && param < param::kEffect::kEffectParam32)
-            task->alertProxy(element, param + 1, channel);
-    }
-    return result;
 }
 
 void ToralIMemAPI::notifyTaskObject(int element, bool createHere) {
@@ -732,29 +310,6 @@ int32_t ToralIMemAPI::MAPI_serviceFrequentTasks() {
     if (ToralIMemAPIQObject* object = qobject())
         emit object->frequentServiceEvent();
     return kOk;
-}
-
-int32_t ToralIMemAPI::MAPI_setIndString(short element, short firstParam, short lastParam, short channel,
-                                        QString text, unsigned flags, EPostAction postAction) {
-    MemAPILockGuard lock(*this);
-    MAPI_suspendNotifications(true);
-    for (int group = 0; firstParam + group <= lastParam; ++group)
-        MAPI_setIndParam(element, static_cast<short>(firstParam + group), channel,
-                         TNameObserver::packWord(text, group * 4, false), flags, postAction);
-    MAPI_suspendNotifications(false);
-    return kOk;
-}
-
-QString ToralIMemAPI::MAPI_getIndString(short element, short firstParam, short lastParam, short channel,
-                                        int* code) {
-    MemAPILockGuard lock(*this);
-    QString text;
-    for (int p = firstParam; p <= lastParam; ++p)
-        text += TNameObserver::unpackWord(
-            MAPI_getIndParam(element, static_cast<short>(p), channel, false, nullptr));
-    if (code)
-        *code = kOk;
-    return text;
 }
 
 // ---- Undo, binding, names --------------------------------------------------------------------
@@ -1191,4 +746,76 @@ void ToralIMemAPI::pushSelectiveRecall(int kind, int number, bool upload) {
 }
 void ToralIMemAPI::pushSelectiveRecall(int kind, int number) {
     pushSelectiveRecall(kind, number, false);
+}
+
+// ---- The write path -----------------------------------------------------------------------------
+
+int32_t ToralIMemAPI::MAPI_setIndParam(short element, short param, short channel, int value, unsigned flags,
+                                       EPostAction postAction) {
+    return mWritePath->setIndParam(element, param, channel, value, flags, postAction);
+}
+int32_t ToralIMemAPI::MAPI_setIndParamAndDirty(short element, short param, short channel, int value,
+                                               unsigned flags) {
+    return mWritePath->setIndParamAndDirty(element, param, channel, value, flags);
+}
+void ToralIMemAPI::storeIncoming(int element, int param, int firstChannel, int count, const quint8* values,
+                                 unsigned flags) {
+    mWritePath->storeIncoming(element, param, firstChannel, count, values, flags);
+}
+bool ToralIMemAPI::resolveWK370FromInpatch(short element, short param, short channel,
+                                           TSingleBaseAddress* address) {
+    return mWritePath->resolveWK370FromInpatch(element, param, channel, address);
+}
+int ToralIMemAPI::MAPI_getWK370FromInpatch(short element, short param, short channel, bool* notFound,
+                                           TSingleBaseAddress* address, int* code) {
+    return mWritePath->getWK370FromInpatch(element, param, channel, notFound, address, code);
+}
+int32_t ToralIMemAPI::MAPI_setWK370FromInpatch(short element, short param, short channel, int value) {
+    return mWritePath->setWK370FromInpatch(element, param, channel, value);
+}
+int32_t ToralIMemAPI::MAPI_setIndString(short element, short firstParam, short lastParam, short channel,
+                                        QString text, unsigned flags, EPostAction postAction) {
+    return mWritePath->setIndString(element, firstParam, lastParam, channel, text, flags, postAction);
+}
+QString ToralIMemAPI::MAPI_getIndString(short element, short firstParam, short lastParam, short channel,
+                                        int* code) {
+    return mWritePath->getIndString(element, firstParam, lastParam, channel, code);
+}
+
+// ---- Reads --------------------------------------------------------------------------------------
+
+int ToralIMemAPI::MAPI_getNumElements(int* code) {
+    return mReads->numElements(code);
+}
+int ToralIMemAPI::MAPI_getNumParams(short element, int* code) {
+    return mReads->numParams(element, code);
+}
+int ToralIMemAPI::MAPI_getNumChannels(short element, int* code) {
+    return mReads->numChannels(element, code);
+}
+int ToralIMemAPI::MAPI_getIndParam(short element, short param, short channel, bool flag, int* code) {
+    return mReads->indParam(element, param, channel, flag, code);
+}
+int32_t ToralIMemAPI::MAPI_getIndParamDirectMemAPI(int& value, short element, short param, short channel) {
+    return mReads->indParamDirect(value, element, param, channel);
+}
+int ToralIMemAPI::MAPI_getIndParamMin(short element, short param, short channel, int* code) {
+    return mReads->indParamMin(element, param, channel, code);
+}
+int ToralIMemAPI::MAPI_getIndParamMax(short element, short param, short channel, int* code) {
+    return mReads->indParamMax(element, param, channel, code);
+}
+int ToralIMemAPI::MAPI_getIndParamDefault(short element, short param, short channel, bool alternative,
+                                          int* code) {
+    return mReads->indParamDefault(element, param, channel, alternative, code);
+}
+bool ToralIMemAPI::MAPI_identicalElements(short element, short param, short otherParam, int* code) {
+    return mReads->identicalElements(element, param, otherParam, code);
+}
+int32_t ToralIMemAPI::MAPI_getIndParamDirty(short element, short param, short channel, unsigned flags,
+                                            bool clear) {
+    return mReads->indParamDirty(element, param, channel, flags, clear);
+}
+int32_t ToralIMemAPI::MAPI_getElementDirty(short element, unsigned flags) {
+    return mReads->elementDirty(element, flags);
 }

@@ -34,6 +34,8 @@ class MemAPIMeters;
 class MemAPIConsoleActions;
 class MemAPIUserKeys;
 class MemAPIProtocolSide;
+class MemAPIReads;
+class MemAPIWritePath;
 
 // The memory interface over the console memory: reads and writes parameters under the memory
 // lock, marks what is to be sent and shown, drives the background task, keeps undo and redo and
@@ -301,24 +303,16 @@ private:
     friend class ConsoleProtocolLink;
     friend class SessionRebuild;
     friend class MemAPIMeters;
+    friend class MemAPIReads;
+    friend class MemAPIWritePath;
     // Bytes of one value in a parameter change from the console.
     static constexpr int kIncomingValueSize = 5;
 
     CElement* elementObject(int element) const;
-    // The prologue both write entry points share: the address checked and undo flushed before a
-    // flattening parameter; the element, or null when the address is not valid. The callers then
-    // take the memory lock and mark the document dirty, in that order.
-    CElement* beginWrite(int element, int param, int channel);
-    // The write of MAPI_setIndParamAndDirty after its prologue, under the memory lock.
-    int32_t storeAndDirty(CElement* e, int element, int param, int channel, int value, unsigned flags);
     // A parameter change from the console, checked by the reader: count channels from
     // firstChannel, the values packed as they came.
     void storeIncoming(int element, int param, int firstChannel, int count, const quint8* values,
                        unsigned flags);
-    bool documentDirtyExempt(int element, int param) const;
-    void markDocumentDirty(int element, int param);
-    int mapSelectedChannel(int element, int param, int value);
-    void notifyWrite(int element, int param, int channel);
     void createTask();
     void destroyTask();
     void buildMemory();
@@ -344,6 +338,8 @@ private:
     std::unique_ptr<ConsoleModel> mModel;
     std::unique_ptr<MemAPILibraries> mLibraries;
     std::unique_ptr<MemAPIUserKeys> mUserKeys;
+    std::unique_ptr<MemAPIReads> mReads;
+    std::unique_ptr<MemAPIWritePath> mWritePath;
     std::unique_ptr<ValueDisplay> mDisplay;
     std::unique_ptr<TRecallController> mRecall;
     std::unique_ptr<MemAPIMeters> mMeters;
