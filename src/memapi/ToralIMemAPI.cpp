@@ -7,6 +7,7 @@
 #include "MemAPIMeters.h"
 #include "MemAPIProtocolSide.h"
 #include "MemAPIReads.h"
+#include "MemAPITaskLink.h"
 #include "MemAPIUserKeys.h"
 #include "MemAPIWritePath.h"
 #include "MixerEffectStore.h"
@@ -57,6 +58,7 @@ constexpr quint32 kOnlineBoth = 3;
 
 ToralIMemAPI::ToralIMemAPI() : mEffects(std::make_unique<MemAPIEffects>(*this)), mUndo(*this) {
     mMeters = std::make_unique<MemAPIMeters>(*this);
+    mTaskLink = std::make_unique<MemAPITaskLink>(*this);
     mUserKeys = std::make_unique<MemAPIUserKeys>(*this);
     mReads = std::make_unique<MemAPIReads>(*this);
     mWritePath = std::make_unique<MemAPIWritePath>(*this);
@@ -89,7 +91,7 @@ ToralIMemAPI::~ToralIMemAPI() {
     // A question still waiting on another thread ends now.
     MAPI_cancelRecall();
     mRecall.reset();
-    destroyTask();
+    mTaskLink->destroy();
     mModel->releaseModelNameObserver();
     mDisplay->releaseFsNotifier();
     mMeters->destroyObserver();
@@ -134,28 +136,6 @@ void ToralIMemAPI::buildMemory() {
     }
     mMemory = std::move(memory);
     setEffectDisplay(std::make_unique<EffectEngineDisplay>(mMemory.get(), *this));
-}
-
-void ToralIMemAPI::createTask() {
-    if (mTask)
-        return;
-    mTask = new MemAPITask(this);
-    mTask->start(QThread::InheritPriority);
-}
-
-void ToralIMemAPI::destroyTask() {
-    MemAPITask* task = nullptr;
-    {
-        QMutexLocker locker(&mLock);
-        task = mTask;
-        mTask = nullptr;
-    }
-    if (!task)
-        return;
-    // The task polls the lock, so waiting here without holding it lets it finish its parameter.
-    task->requestTermination();
-    task->wait();
-    delete task;
 }
 
 CElement* ToralIMemAPI::elementObject(int element) const {
@@ -245,58 +225,6 @@ int ToralIMemAPI::MAPI_maxAllChannels(int* code) {
     if (code)
         *code = kOk;
     return kMaxAllChannels;
-}
-
-void ToralIMemAPI::notifyTaskObject(int element, bool createHere) {
-    MemAPILockGuard lock(*this);
-    if (closingDown())
-        return;
-    if (mTask) {
-        if (element >= 0)
-            mTask->processSingleElement(element);
-        mTask->alert();
-    } else if (createHere) {
-        notifyTaskObject_bridge(qself(), element);
-        if (mTask) {
-            if (element >= 0)
-                mTask->processSingleElement(element);
-            mTask->alert();
-        }
-    } else {
-        TMarshallEvent::post(new TMarshallEvent(qself(), &ToralIMemAPI::notifyTaskObject_bridge, element));
-    }
-}
-
-void ToralIMemAPI::notifyTaskObject_bridge(QObject* qself, int element) {
-    auto* object = qobject_cast<ToralIMemAPIQObject*>(qself);
-    auto* api = object ? dynamic_cast<ToralIMemAPI*>(object->memAPI()) : nullptr;
-    if (!api)
-        return;
-    MemAPILockGuard lock(*api);
-    if (MemAPITask* task = api->MAPI_memApiTaskObject(nullptr)) {
-        if (element >= 0)
-            task->processSingleElement(element);
-        task->alert();
-    }
-}
-
-void ToralIMemAPI::triggerMemAPITask_bridge(QObject* qself, int element, int param, int channel) {
-    auto* object = qobject_cast<ToralIMemAPIQObject*>(qself);
-    auto* api = object ? dynamic_cast<ToralIMemAPI*>(object->memAPI()) : nullptr;
-    if (!api || api->closingDown())
-        return;
-    api->notifyTaskObject(element, false);
-    if (MemAPITask* task = api->MAPI_memApiTaskObject(nullptr))
-        task->alertProxy(element, param, channel);
-}
-
-MemAPITask* ToralIMemAPI::MAPI_memApiTaskObject(int* code) {
-    MemAPILockGuard lock(*this);
-    if (!closingDown())
-        createTask();
-    if (code)
-        *code = mTask ? kOk : kFail;
-    return mTask;
 }
 
 int32_t ToralIMemAPI::MAPI_setOnline(quint32 word) {
@@ -818,4 +746,19 @@ int32_t ToralIMemAPI::MAPI_getIndParamDirty(short element, short param, short ch
 }
 int32_t ToralIMemAPI::MAPI_getElementDirty(short element, unsigned flags) {
     return mReads->elementDirty(element, flags);
+}
+
+// ---- The background task ------------------------------------------------------------------------
+
+void ToralIMemAPI::notifyTaskObject(int element, bool createHere) {
+    mTaskLink->notify(element, createHere);
+}
+void ToralIMemAPI::notifyTaskObject_bridge(QObject* qself, int element) {
+    MemAPITaskLink::notifyBridge(qself, element);
+}
+void ToralIMemAPI::triggerMemAPITask_bridge(QObject* qself, int element, int param, int channel) {
+    MemAPITaskLink::triggerBridge(qself, element, param, channel);
+}
+MemAPITask* ToralIMemAPI::MAPI_memApiTaskObject(int* code) {
+    return mTaskLink->taskObject(code);
 }

@@ -34,6 +34,7 @@ class MemAPIMeters;
 class MemAPIConsoleActions;
 class MemAPIUserKeys;
 class MemAPIProtocolSide;
+class MemAPITaskLink;
 class MemAPIReads;
 class MemAPIWritePath;
 
@@ -304,6 +305,7 @@ private:
     friend class SessionRebuild;
     friend class MemAPIMeters;
     friend class MemAPIReads;
+    friend class MemAPITaskLink;
     friend class MemAPIWritePath;
     // Bytes of one value in a parameter change from the console.
     static constexpr int kIncomingValueSize = 5;
@@ -313,8 +315,6 @@ private:
     // firstChannel, the values packed as they came.
     void storeIncoming(int element, int param, int firstChannel, int count, const quint8* values,
                        unsigned flags);
-    void createTask();
-    void destroyTask();
     void buildMemory();
     static void runRecursiveUpdate(QObject* target, QObject* argument, bool whole);
 
@@ -339,6 +339,7 @@ private:
     std::unique_ptr<MemAPILibraries> mLibraries;
     std::unique_ptr<MemAPIUserKeys> mUserKeys;
     std::unique_ptr<MemAPIReads> mReads;
+    std::unique_ptr<MemAPITaskLink> mTaskLink;
     std::unique_ptr<MemAPIWritePath> mWritePath;
     std::unique_ptr<ValueDisplay> mDisplay;
     std::unique_ptr<TRecallController> mRecall;
