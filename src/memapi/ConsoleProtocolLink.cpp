@@ -62,12 +62,12 @@ void ConsoleProtocolLink::storeParamChange(int element, int param, int firstChan
 }
 
 void ConsoleProtocolLink::answer(const quint8* bytes, int length) {
-    if (TResponseHandler* handler = mMemAPI.mHandler)
+    if (TResponseHandler* handler = mMemAPI.incomingHandler())
         handler->match(bytes, length);
 }
 
 void ConsoleProtocolLink::answer(int element, int param, int channel) {
-    if (TResponseHandler* handler = mMemAPI.mHandler)
+    if (TResponseHandler* handler = mMemAPI.incomingHandler())
         handler->match(element, param, channel);
 }
 

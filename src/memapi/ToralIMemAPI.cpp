@@ -1,7 +1,15 @@
 #include "ToralIMemAPI.h"
 
 #include "EffectEngineDisplay.h"
+#include "MemAPIConsoleActions.h"
+#include "MemAPIEffects.h"
 #include "MemAPILockGuard.h"
+#include "MemAPIMeters.h"
+#include "MemAPIProtocolSide.h"
+#include "MemAPIReads.h"
+#include "MemAPITaskLink.h"
+#include "MemAPIUserKeys.h"
+#include "MemAPIWritePath.h"
 #include "MixerEffectStore.h"
 
 #include "CElement.h"
@@ -30,8 +38,8 @@
 #include "TNameObserver.h"
 #include "TRecallController.h"
 #include "TResponseHandler.h"
-#include "UserKeyFileCodec.h"
 #include "ToralIMemAPIQObject.h"
+#include "UserKeyFileCodec.h"
 #include "ValueDisplay.h"
 #include "WindowControl.h"
 
@@ -43,81 +51,25 @@ using namespace NS_MemAPIResult;
 
 namespace {
 
-bool isEqElement(int element) {
-    return element == elem::kInputEQ || element == elem::kMixEQ || element == elem::kMatrixEQ ||
-           element == elem::kStereoEQ;
-}
-
-bool isDynamicsElement(int element) {
-    return element == elem::kInputDynamics1 || element == elem::kInputDynamics2 ||
-           element == elem::kMixDynamics || element == elem::kMatrixDynamics ||
-           element == elem::kStereoDynamics;
-}
-
-bool isFlattenParameter(int element, int param) {
-    return isEqElement(element) && param == param::kInputEQ::kEQFlat;
-}
-
-// Action parameters: writes that only trigger something on the console and must not be echoed.
-bool isActionParameter(int element, int param) {
-    return isFlattenParameter(element, param) ||
-           (element == elem::kGEQ && (param == param::kGEQ::kGEQFlatL || param == param::kGEQ::kGEQFlatR)) ||
-           (element == elem::kPEQ && (param == param::kPEQ::kPEQLFlat || param == param::kPEQ::kPEQRFlat)) ||
-           (element == elem::kSetupCue && param == param::kSetupCue::kClearCue) ||
-           (element == elem::kBackupMixMinus && param == param::kBackupMixMinus::kDoMixMinus) ||
-           (element == elem::kBackupOutTrimParam && param == param::kBackupOutTrimParam::kOutPortTrimInit);
-}
-
-bool isEffectPlayOrRecord(int element, int param) {
-    return element == elem::kBackupEffect &&
-           (param == param::kBackupEffect::kEffectPlayFlag || param == param::kBackupEffect::kEffectRecFlag);
-}
-
-// The alternative-default table: the faders, and the send levels to mixes and matrices.
-bool hasAlternativeDefault(int element, int param) {
-    switch (element) {
-    case elem::kInputFader:
-    case elem::kMixFader:
-    case elem::kMatrixFader:
-    case elem::kStereoFader:
-    case elem::kDCAFader:
-        return param == param::kInputFader::kFader;
-    case elem::kInputToMix:
-        return param >= param::kInputToMix::kMix1Level && param <= param::kInputToMix::kMix16Level &&
-               (param - param::kInputToMix::kMix1Level) % 3 == 0;
-    case elem::kInputToMatrix:
-    case elem::kMixToMatrix:
-    case elem::kStereoToMatrix:
-        return param >= param::kInputToMatrix::kMatrix1Level &&
-               param <= param::kInputToMatrix::kMatrix8Level &&
-               (param - param::kInputToMatrix::kMatrix1Level) % 3 == 0;
-    default:
-        return false;
-    }
-}
-
 // Bit 0: the user wants to be online; bit 1: the console answers.
 constexpr quint32 kOnlineBoth = 3;
-constexpr int kModel32 = 0;
-// The console shows fewer cue-input channels than the element keeps.
-constexpr int kSetupCueInputChannels = 56;
-// Knee steps of the compressor types, and the VU adjustment range of the effect recorder.
-constexpr int kDynamicsKneeMaximum = 5;
-constexpr int kEffectVUAdjustMaximum = 20;
-// An effect word stored without a display position under its unit's type.
-constexpr int32_t kNoEffectPosition = -108;
 
 } // namespace
 
-ToralIMemAPI::ToralIMemAPI()
-    : mUndo(*this), mClock(ProtocolClock::system()), mThrottle(std::make_unique<SendThrottle>(mClock)) {
+ToralIMemAPI::ToralIMemAPI() : mEffects(std::make_unique<MemAPIEffects>(*this)), mUndo(*this) {
+    mMeters = std::make_unique<MemAPIMeters>(*this);
+    mTaskLink = std::make_unique<MemAPITaskLink>(*this);
+    mUserKeys = std::make_unique<MemAPIUserKeys>(*this);
+    mReads = std::make_unique<MemAPIReads>(*this);
+    mWritePath = std::make_unique<MemAPIWritePath>(*this);
     initialize();
     NS_LookupUtility::AddRef();
     setQself(new ToralIMemAPIQObject(this));
     mProtocolLink = std::make_unique<ConsoleProtocolLink>(*this);
-    mReader = std::make_unique<ConsoleReader>(*mProtocolLink);
+    mProtocol = std::make_unique<MemAPIProtocolSide>(*this, *mProtocolLink);
     mNamedFunctions = std::make_unique<NamedFunctions>(*mProtocolLink);
     mWindowControl = std::make_unique<WindowControl>(*this);
+    mConsoleActions = std::make_unique<MemAPIConsoleActions>(*this);
     mModel = std::make_unique<ConsoleModel>(*this);
     mDisplay = std::make_unique<ValueDisplay>(*this);
     mMemVersion = std::make_unique<MemVersionInfo>(this);
@@ -139,10 +91,10 @@ ToralIMemAPI::~ToralIMemAPI() {
     // A question still waiting on another thread ends now.
     MAPI_cancelRecall();
     mRecall.reset();
-    destroyTask();
+    mTaskLink->destroy();
     mModel->releaseModelNameObserver();
     mDisplay->releaseFsNotifier();
-    destroyMeterObserver();
+    mMeters->destroyObserver();
     if (mMemVersion)
         mMemVersion->detach();
     mMemVersion.reset();
@@ -186,28 +138,6 @@ void ToralIMemAPI::buildMemory() {
     setEffectDisplay(std::make_unique<EffectEngineDisplay>(mMemory.get(), *this));
 }
 
-void ToralIMemAPI::createTask() {
-    if (mTask)
-        return;
-    mTask = new MemAPITask(this);
-    mTask->start(QThread::InheritPriority);
-}
-
-void ToralIMemAPI::destroyTask() {
-    MemAPITask* task = nullptr;
-    {
-        QMutexLocker locker(&mLock);
-        task = mTask;
-        mTask = nullptr;
-    }
-    if (!task)
-        return;
-    // The task polls the lock, so waiting here without holding it lets it finish its parameter.
-    task->requestTermination();
-    task->wait();
-    delete task;
-}
-
 CElement* ToralIMemAPI::elementObject(int element) const {
     if (!mMemory || element < 0)
         return nullptr;
@@ -232,43 +162,6 @@ bool ToralIMemAPI::isSelectedPrmOrAlike(int element, int param) {
     default:
         return false;
     }
-}
-
-bool ToralIMemAPI::documentDirtyExempt(int element, int param) const {
-    switch (element) {
-    case elem::kSetupWK370:
-        return param == param::kSetupWK370::kWK370PortValidity;
-    case elem::kSetupWK370Type:
-    case elem::kUK_UserLevel:
-    case elem::kBackupPhantomMaster:
-        return param == 0;
-    case elem::kBackupKeySelect:
-    case elem::kBackupCurrentFs:
-    case elem::kUK_Password_Admin:
-    case elem::kBackupModelName:
-    case elem::kCodec:
-    case elem::kConsoleInfo:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void ToralIMemAPI::markDocumentDirty(int element, int param) {
-    if (!documentDirtyExempt(element, param) && qobject())
-        qobject()->DSL_setDocumentDirty(true);
-}
-
-int ToralIMemAPI::mapSelectedChannel(int element, int param, int value) {
-    if (element != elem::kBackupKeySelect || param != param::kBackupKeySelect::kKeySelectSelCh)
-        return value;
-    if (MAPI_getModelType(nullptr) != kModel32)
-        return value;
-    if (value >= 32 && value <= 39)
-        return 48;
-    if (value >= 40 && value <= 47)
-        return 31;
-    return value;
 }
 
 bool ToralIMemAPI::getGroupPairEnable() {
@@ -308,40 +201,7 @@ uint32_t ToralIMemAPI::Release() {
     return count;
 }
 
-// ---- Counts, flags, reads --------------------------------------------------------------------
-
-int ToralIMemAPI::MAPI_getNumElements(int* code) {
-    if (code)
-        *code = kOk;
-    return mMemory ? static_cast<int16_t>(mMemory->GetNumElements()) : 0;
-}
-
-int ToralIMemAPI::MAPI_getNumParams(short element, int* code) {
-    CElement* e = element >= 1 ? elementObject(element) : nullptr;
-    if (!e) {
-        if (code)
-            *code = kFail;
-        return 0;
-    }
-    if (code)
-        *code = kOk;
-    return static_cast<uint16_t>(e->GetNumParams());
-}
-
-int ToralIMemAPI::MAPI_getNumChannels(short element, int* code) {
-    CElement* e = element >= 1 ? elementObject(element) : nullptr;
-    if (!e) {
-        if (code)
-            *code = kFail;
-        return 0;
-    }
-    if (code)
-        *code = kOk;
-    // The cue element keeps four channels the console does not show.
-    if (element == elem::kSetupCueInput)
-        return kSetupCueInputChannels;
-    return static_cast<int16_t>(e->GetNumChannels());
-}
+// ---- Counts and flags -----------------------------------------------------------------------
 
 unsigned ToralIMemAPI::MAPI_dirtyAllFlags(int* code) {
     if (code)
@@ -367,353 +227,6 @@ int ToralIMemAPI::MAPI_maxAllChannels(int* code) {
     return kMaxAllChannels;
 }
 
-int ToralIMemAPI::MAPI_getIndParam(short element, short param, short channel, bool, int* code) {
-    if (!validAddress(element, param, channel))
-        return 0;
-    MemAPILockGuard lock(*this);
-    if (code)
-        *code = kOk;
-    FX_PRMINFO info;
-    if (element == elem::kEffect && getFxParam(info, element, param, channel, FX_PRMINFO::kFxValue))
-        return info.value;
-    CElement* e = elementObject(element);
-    return e ? e->GetIndParam(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), false) : 0;
-}
-
-int32_t ToralIMemAPI::MAPI_getIndParamDirectMemAPI(int& value, short element, short param, short channel) {
-    if (!validAddress(element, param, channel))
-        return 0;
-    MemAPILockGuard lock(*this);
-    CElement* e = elementObject(element);
-    value = e ? e->GetIndParam(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), false) : 0;
-    return kOk;
-}
-
-int ToralIMemAPI::MAPI_getIndParamMin(short element, short param, short channel, int* code) {
-    if (!validAddress(element, param, channel))
-        return 0;
-    if (code)
-        *code = kOk;
-    if (element == elem::kEffect) {
-        // An effect word the engine does not show has no minimum of its own.
-        FX_PRMINFO info;
-        return getFxParam(info, element, param, channel, FX_PRMINFO::kFxMin) ? info.min : 0;
-    }
-    CElement* e = elementObject(element);
-    return e ? e->GetIndParamMin(static_cast<uint32_t>(param), static_cast<uint32_t>(channel)) : 0;
-}
-
-int ToralIMemAPI::MAPI_getIndParamMax(short element, short param, short channel, int* code) {
-    if (!validAddress(element, param, channel))
-        return 0;
-    CElement* e = elementObject(element);
-    if (code)
-        *code = kOk;
-    if (!e)
-        return 0;
-    if (isDynamicsElement(element) && param == param::kInputDynamics1::kDynaKnee) {
-        const int type =
-            e->GetIndParam(static_cast<uint32_t>(channel), param::kInputDynamics1::kDynaType, false);
-        if (type == 0 || type == 1)
-            return kDynamicsKneeMaximum;
-    }
-    if (element == elem::kBackupEffect && param == param::kBackupEffect::kEffectVUAdjust)
-        return kEffectVUAdjustMaximum;
-    FX_PRMINFO info;
-    if (element == elem::kEffect && getFxParam(info, element, param, channel, FX_PRMINFO::kFxMax))
-        return info.max;
-    return e->GetIndParamMax(static_cast<uint32_t>(param), static_cast<uint32_t>(channel));
-}
-
-int ToralIMemAPI::MAPI_getIndParamDefault(short element, short param, short channel, bool alternative,
-                                          int* code) {
-    if (!validAddress(element, param, channel)) {
-        if (code)
-            *code = kFail;
-        return 0;
-    }
-    MemAPILockGuard lock(*this);
-    if (alternative) {
-        const bool found = hasAlternativeDefault(element, param);
-        if (code)
-            *code = found ? kOk : kFail;
-        return found ? kAlternativeDefault : 0;
-    }
-    if (code)
-        *code = kOk;
-    if (element == elem::kMixFader || element == elem::kMatrixFader || element == elem::kDCAFader)
-        return 0;
-    FX_PRMINFO info;
-    if (element == elem::kEffect && getFxParam(info, element, param, channel, FX_PRMINFO::kFxDefault))
-        return info.defaultValue;
-    CElement* e = elementObject(element);
-    return e ? e->GetIndParamDefault(static_cast<uint32_t>(param)) : 0;
-}
-
-bool ToralIMemAPI::MAPI_identicalElements(short element, short param, short otherParam, int* code) {
-    if (code)
-        *code = kOk;
-    if (param == otherParam)
-        return true;
-    if (element != elem::kGEQ)
-        return false;
-    auto inRange = [](int p, int first, int last) { return p >= first && p <= last; };
-    using namespace param::kGEQ;
-    return (inRange(param, kGEQGainL1, kGEQGainL31) && inRange(otherParam, kGEQGainL1, kGEQGainL31)) ||
-           (inRange(param, kGEQGainR1, kGEQGainR31) && inRange(otherParam, kGEQGainR1, kGEQGainR31));
-}
-
-int32_t ToralIMemAPI::MAPI_getIndParamDirty(short element, short param, short channel, unsigned flags,
-                                            bool clear) {
-    if (!validAddress(element, param, channel))
-        return kFail;
-    MemAPILockGuard lock(*this);
-    CElement* e = elementObject(element);
-    if (!e)
-        return kFail;
-    bool dirty = false;
-    // Each plane is tested on its own, so that any of the given planes counts.
-    for (unsigned plane = 1; plane <= kAllPlanes; plane <<= 1) {
-        if (!(flags & plane))
-            continue;
-        if (e->GetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), plane, clear))
-            dirty = true;
-    }
-    return dirty ? kOk : 1;
-}
-
-int32_t ToralIMemAPI::MAPI_getElementDirty(short element, unsigned flags) {
-    if (element < 1)
-        return kFail;
-    MemAPILockGuard lock(*this);
-    CElement* e = elementObject(element);
-    if (!e)
-        return kFail;
-    for (unsigned plane = 1; plane <= kAllPlanes; plane <<= 1) {
-        if ((flags & plane) && e->GetElementDirty(plane))
-            return kOk;
-    }
-    return kFail;
-}
-
-// ---- Write path ------------------------------------------------------------------------------
-
-void ToralIMemAPI::notifyWrite(int element, int param, int channel) {
-    if (MAPI_ignoreIntermediateChanges() == kOk)
-        return;
-    if (MAPI_suspended() == kOk) {
-        TMarshallEvent::post(
-            new TMarshallEvent(qself(), &ToralIMemAPI::triggerMemAPITask_bridge, element, param, channel));
-        return;
-    }
-    if (closingDown())
-        return;
-    notifyTaskObject(element, false);
-    if (MemAPITask* task = MAPI_memApiTaskObject(nullptr))
-        task->alertProxy(element, param, channel);
-}
-
-CElement* ToralIMemAPI::beginWrite(int element, int param, int channel) {
-    if (!validAddress(element, param, channel))
-        return nullptr;
-    CElement* e = elementObject(element);
-    // A flattening parameter ends what undo can step back over.
-    if (e && isFlattenParameter(element, param))
-        MAPI_flushUndoBuffers();
-    return e;
-}
-
-int32_t ToralIMemAPI::MAPI_setIndParam(short element, short param, short channel, int value, unsigned flags,
-                                       EPostAction postAction) {
-    CElement* e = beginWrite(element, param, channel);
-    if (!e)
-        return kFail;
-    MemAPILockGuard lock(*this);
-    value = mapSelectedChannel(element, param, value);
-    if (MAPI_getIndParam(element, param, channel, false, nullptr) == value)
-        return kOk;
-    // Effect words go through the effect engine, which applies the type's rules and sends the result.
-    if (element == elem::kEffect && setFxParam(element, param, channel, value, flags | kSendPlane)) {
-        markDocumentDirty(element, param);
-        notifyWrite(element, param, channel);
-        return kOk;
-    }
-    // Only a console that is there and wanted gets changes; going online synchronises the rest.
-    const bool online = (MAPI_online() & kOnlineBoth) == kOnlineBoth;
-    const bool send = online && (isSelectedPrmOrAlike(element, param) ? MAPI_isSelChLink(nullptr) : true);
-    markDocumentDirty(element, param);
-    int32_t result = kOk;
-    if (!isEffectPlayOrRecord(element, param))
-        result = e->SetIndParamAndDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value,
-                                        flags & ~kSendPlane, 0);
-    if (postAction == ePostToConsole && send && !isEffectPlayOrRecord(element, param))
-        e->SetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), flags | kSendPlane);
-    notifyWrite(element, param, channel);
-    return result;
-}
-
-bool ToralIMemAPI::resolveWK370FromInpatch(short element, short param, short channel,
-                                           TSingleBaseAddress* address) {
-    *address = TSingleBaseAddress{};
-    CElement* patch = elementObject(elem::kPatchInInput);
-    if (!patch || channel < 0 || static_cast<uint32_t>(channel) >= patch->GetNumChannels())
-        return false;
-    const int32_t source =
-        patch->GetIndParamCore(static_cast<uint32_t>(channel), param::kPatchInInput::kPatchIn);
-    WK370Params converter{};
-    bool found = false;
-    mem_FindWK370FromInpatch(mMemory->GetElements(), static_cast<uint16_t>(source), &converter, &found);
-    if (!found)
-        return false;
-    if (converter.unit < kOwnHeadAmpUnit) {
-        *address = TSingleBaseAddress{element, static_cast<qint16>(converter.unit),
-                                      static_cast<qint16>(param + converter.channel)};
-        return true;
-    }
-    // The channel's own head amp stands in for the converter's gain and phantom power; another
-    // parameter has no stand-in and stays unresolved.
-    if (param == param::kWK370::kWK370Gain1)
-        *address = TSingleBaseAddress{elem::kInputHA, channel, param::kInputHA::kHAGain};
-    else if (param == param::kWK370::kWK370Phantom1)
-        *address = TSingleBaseAddress{elem::kInputHA, channel, param::kInputHA::kHAPhantom};
-    return true;
-}
-
-int ToralIMemAPI::MAPI_getWK370FromInpatch(short element, short param, short channel, bool* notFound,
-                                           TSingleBaseAddress* address, int* code) {
-    MemAPILockGuard lock(*this);
-    if (code)
-        *code = kOk;
-    TSingleBaseAddress resolved;
-    const bool found = mMemory && resolveWK370FromInpatch(element, param, channel, &resolved);
-    if (notFound && !found)
-        *notFound = true;
-    if (address)
-        *address = resolved;
-    if (resolved.element < 0)
-        return 0;
-    return MAPI_getIndParam(resolved.element, resolved.param, resolved.channel, false, nullptr);
-}
-
-int32_t ToralIMemAPI::MAPI_setWK370FromInpatch(short element, short param, short channel, int value) {
-    MemAPILockGuard lock(*this);
-    TSingleBaseAddress resolved;
-    if (!mMemory || !resolveWK370FromInpatch(element, param, channel, &resolved) || resolved.element < 0)
-        return kOk;
-    return MAPI_setIndParam(resolved.element, resolved.param, resolved.channel, value, kAllPlanes,
-                            ePostToConsole);
-}
-
-int32_t ToralIMemAPI::MAPI_setIndParamAndDirty(short element, short param, short channel, int value,
-                                               unsigned flags) {
-    CElement* e = beginWrite(element, param, channel);
-    if (!e)
-        return kFail;
-    MemAPILockGuard lock(*this);
-    markDocumentDirty(element, param);
-    return storeAndDirty(e, element, param, channel, value, flags);
-}
-
-void ToralIMemAPI::storeIncoming(int element, int param, int firstChannel, int count, const quint8* values,
-                                 unsigned flags) {
-    // The reader checked the address and the channels; the prologue runs once for all of them.
-    CElement* e = beginWrite(element, param, firstChannel);
-    if (!e)
-        return;
-    MemAPILockGuard lock(*this);
-    markDocumentDirty(element, param);
-    for (int i = 0; i < count; ++i)
-        storeAndDirty(e, element, param, firstChannel + i,
-                      NS_SyncUtil::read32(values + kIncomingValueSize * i), flags);
-}
-
-int32_t ToralIMemAPI::storeAndDirty(CElement* e, int element, int param, int channel, int value,
-                                    unsigned flags) {
-    value = mapSelectedChannel(element, param, value);
-    // Effect words are stored through their display position, under the effect type's rules.
-    auto* fxEngine = dynamic_cast<EffectEngineDisplay*>(&effectDisplay());
-    bool shownTwice = false;
-    int16_t result = 0;
-    if (fxEngine && element == elem::kEffect && param >= param::kEffect::kEffectParam1 &&
-        param <= param::kEffect::kEffectParam32) {
-        if (fxEngine->storeFxParamAndDirty(param, channel, value, flags, &shownTwice) != 0)
-            return kNoEffectPosition;
-    } else {
-        result = e->SetIndParamAndDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value,
-                                        flags, 0);
-        if (result != 0 && result != kMemSameParam)
-            return result;
-    }
-    if (isActionParameter(element, param) && !(flags & kSendPlane))
-        e->ResetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), kSendPlane);
-    MemAPITask* task = MAPI_memApiTaskObject(nullptr);
-    if (getGroupPairEnable()) {
-        notifyTaskObject(element, true);
-    } else if (CElement* library = elementObject(elem::kBackupLibrary)) {
-        const auto editFlag = static_cast<uint32_t>(param::kBackupLibrary::kLibEditFlag);
-        if (library->GetIndParamDirty(0, editFlag, kDisplayPlane, true) && task)
-            task->alertProxy(elem::kBackupLibrary, param::kBackupLibrary::kLibEditFlag, 0);
-    }
-    if (task) {
-        task->alertProxy(element, param, channel);
-        if (shownTwice && param < param::kEffect::kEffectParam32)
-            task->alertProxy(element, param + 1, channel);
-    }
-    return result;
-}
-
-void ToralIMemAPI::notifyTaskObject(int element, bool createHere) {
-    MemAPILockGuard lock(*this);
-    if (closingDown())
-        return;
-    if (mTask) {
-        if (element >= 0)
-            mTask->processSingleElement(element);
-        mTask->alert();
-    } else if (createHere) {
-        notifyTaskObject_bridge(qself(), element);
-        if (mTask) {
-            if (element >= 0)
-                mTask->processSingleElement(element);
-            mTask->alert();
-        }
-    } else {
-        TMarshallEvent::post(new TMarshallEvent(qself(), &ToralIMemAPI::notifyTaskObject_bridge, element));
-    }
-}
-
-void ToralIMemAPI::notifyTaskObject_bridge(QObject* qself, int element) {
-    auto* object = qobject_cast<ToralIMemAPIQObject*>(qself);
-    auto* api = object ? dynamic_cast<ToralIMemAPI*>(object->memAPI()) : nullptr;
-    if (!api)
-        return;
-    MemAPILockGuard lock(*api);
-    if (MemAPITask* task = api->MAPI_memApiTaskObject(nullptr)) {
-        if (element >= 0)
-            task->processSingleElement(element);
-        task->alert();
-    }
-}
-
-void ToralIMemAPI::triggerMemAPITask_bridge(QObject* qself, int element, int param, int channel) {
-    auto* object = qobject_cast<ToralIMemAPIQObject*>(qself);
-    auto* api = object ? dynamic_cast<ToralIMemAPI*>(object->memAPI()) : nullptr;
-    if (!api || api->closingDown())
-        return;
-    api->notifyTaskObject(element, false);
-    if (MemAPITask* task = api->MAPI_memApiTaskObject(nullptr))
-        task->alertProxy(element, param, channel);
-}
-
-MemAPITask* ToralIMemAPI::MAPI_memApiTaskObject(int* code) {
-    MemAPILockGuard lock(*this);
-    if (!closingDown())
-        createTask();
-    if (code)
-        *code = mTask ? kOk : kFail;
-    return mTask;
-}
-
 int32_t ToralIMemAPI::MAPI_setOnline(quint32 word) {
     const quint32 old = mOnline.exchange(word);
     if ((word & kOnlineBoth) == kOnlineBoth && (old & kOnlineBoth) != kOnlineBoth)
@@ -725,29 +238,6 @@ int32_t ToralIMemAPI::MAPI_serviceFrequentTasks() {
     if (ToralIMemAPIQObject* object = qobject())
         emit object->frequentServiceEvent();
     return kOk;
-}
-
-int32_t ToralIMemAPI::MAPI_setIndString(short element, short firstParam, short lastParam, short channel,
-                                        QString text, unsigned flags, EPostAction postAction) {
-    MemAPILockGuard lock(*this);
-    MAPI_suspendNotifications(true);
-    for (int group = 0; firstParam + group <= lastParam; ++group)
-        MAPI_setIndParam(element, static_cast<short>(firstParam + group), channel,
-                         TNameObserver::packWord(text, group * 4, false), flags, postAction);
-    MAPI_suspendNotifications(false);
-    return kOk;
-}
-
-QString ToralIMemAPI::MAPI_getIndString(short element, short firstParam, short lastParam, short channel,
-                                        int* code) {
-    MemAPILockGuard lock(*this);
-    QString text;
-    for (int p = firstParam; p <= lastParam; ++p)
-        text += TNameObserver::unpackWord(
-            MAPI_getIndParam(element, static_cast<short>(p), channel, false, nullptr));
-    if (code)
-        *code = kOk;
-    return text;
 }
 
 // ---- Undo, binding, names --------------------------------------------------------------------
@@ -919,7 +409,8 @@ QString ToralIMemAPI::MAPI_libFileName(int kind, int* code) {
     return mLibraries ? mLibraries->libFileName(kind, code) : QString();
 }
 int32_t ToralIMemAPI::MAPI_totalRecallEx(void* context, bool upload, unsigned featureSet,
-                                         IMPClientProgressHandler* handler, int* abort, QProgressDialog* dialog) {
+                                         IMPClientProgressHandler* handler, int* abort,
+                                         QProgressDialog* dialog) {
     return mRecall ? mRecall->totalRecallEx(context, upload, featureSet, handler, abort, dialog) : kFail;
 }
 int32_t ToralIMemAPI::MAPI_clearLibUndo(int kind) {
@@ -998,4 +489,276 @@ int16_t ToralIMemAPI::swapSceneImage(uint8_t* image, uint32_t size, bool towards
 
 int32_t ToralIMemAPI::MAPI_swapHAParamsAndIOPatch(bool towardsStageBox) {
     return mModel->swapHAParamsAndIOPatch(towardsStageBox);
+}
+
+// ---- Effects ------------------------------------------------------------------------------------
+
+IEffectDisplay& ToralIMemAPI::effectDisplay() const {
+    return mEffects->display();
+}
+void ToralIMemAPI::setEffectDisplay(std::unique_ptr<IEffectDisplay> display) {
+    mEffects->setDisplay(std::move(display));
+}
+bool ToralIMemAPI::getFxParam(FX_PRMINFO& info, int element, int param, int channel, quint32 flags) {
+    return mEffects->getFxParam(info, element, param, channel, flags);
+}
+bool ToralIMemAPI::setFxParam(int element, int param, int channel, int value, quint32 mask) {
+    return mEffects->setFxParam(element, param, channel, value, mask);
+}
+bool ToralIMemAPI::isHiddenFxParam(int unit, int position) {
+    return mEffects->isHiddenFxParam(unit, position);
+}
+int ToralIMemAPI::MAPI_fxTypeName2Index(const QString& name, int* io, int* code) {
+    return MemAPIEffects::typeName2Index(name, io, code);
+}
+int32_t ToralIMemAPI::MAPI_effectTypeName(int unit, QString* name) {
+    return mEffects->unitTypeName(unit, name);
+}
+int32_t ToralIMemAPI::MAPI_effectTypeName(QString* name, int type) {
+    return MemAPIEffects::typeName(name, type);
+}
+int32_t ToralIMemAPI::MAPI_effectIOtype(QString* name, int type) {
+    return mEffects->ioType(name, type);
+}
+int ToralIMemAPI::MAPI_selectedEffectUnit(int* code) {
+    return mEffects->selectedUnit(code);
+}
+int32_t ToralIMemAPI::MAPI_setCurrentEffectUnit(int unit) {
+    return mEffects->setCurrentUnit(unit);
+}
+int32_t ToralIMemAPI::MAPI_recallEffect(int entry, int unit) {
+    return mEffects->recall(entry, unit);
+}
+
+// ---- Meters and time code -----------------------------------------------------------------------
+
+int32_t ToralIMemAPI::MAPI_reqMeterData(bool on, TMemProxyBasic* proxy, short element, short param,
+                                        short channel) {
+    return mMeters->reqMeterData(on, proxy, element, param, channel);
+}
+const quint16* ToralIMemAPI::MAPI_meterTable(int id, int& count, int* code) {
+    return MemAPIMeters::meterTable(id, count, code);
+}
+int32_t ToralIMemAPI::MAPI_reqTimeCodeCounter(bool on, TMemProxyBasic* proxy) {
+    return mMeters->reqTimeCodeCounter(on, proxy);
+}
+int32_t ToralIMemAPI::MAPI_setLevelMeter(bool on) {
+    return mMeters->setLevelMeter(on);
+}
+TMeterObserverProxy* ToralIMemAPI::meterObserver() const {
+    return mMeters->observer();
+}
+
+// ---- The console protocol -----------------------------------------------------------------------
+
+void ToralIMemAPI::setProtocolClock(std::shared_ptr<ProtocolClock> clock) {
+    mProtocol->setClock(std::move(clock));
+}
+ProtocolClock& ToralIMemAPI::protocolClock() const {
+    return mProtocol->clock();
+}
+QMutex& ToralIMemAPI::questionLock() {
+    return mProtocol->questionLock();
+}
+TResponseHandler* ToralIMemAPI::incomingHandler() const {
+    return mProtocol->incomingHandler();
+}
+void ToralIMemAPI::MAPI_cancelRecall() {
+    if (mRecall)
+        mRecall->cancelRecall();
+    // A cancelled synchronisation ends the wait of its question at once.
+    mProtocol->abortQuestion();
+}
+int32_t ToralIMemAPI::MAPI_setIncomingMidiMsgParamChangeHandle(TResponseHandler* handler) {
+    return mProtocol->setIncomingHandler(handler);
+}
+int32_t ToralIMemAPI::MAPI_postParamChangeMIDImsg(short element, short param, short channel, int value) {
+    return mProtocol->postParamChange(element, param, channel, value);
+}
+int32_t ToralIMemAPI::MAPI_writeMIDI(const void* bytes, int length) {
+    return mProtocol->write(bytes, length);
+}
+int32_t ToralIMemAPI::MAPI_readMIDI(const void* bytes, int length, bool first, bool skip) {
+    return mProtocol->read(bytes, length, first, skip);
+}
+int ToralIMemAPI::processParamChngMsg(const quint8* p, int length) {
+    return mProtocol->processParamChngMsg(p, length);
+}
+int ToralIMemAPI::processSoftwareVersionMsg(const quint8* p, int length) {
+    return mProtocol->processSoftwareVersionMsg(p, length);
+}
+
+// ---- User keys and passwords --------------------------------------------------------------------
+
+UserKeyFileCodec& ToralIMemAPI::userkey() {
+    return mUserKeys->userkey();
+}
+int32_t ToralIMemAPI::readPassword(short element, PasswordText* out) {
+    return mUserKeys->readPassword(element, out);
+}
+int32_t ToralIMemAPI::writePassword(short element, const PasswordChars& password) {
+    return mUserKeys->writePassword(element, password);
+}
+int32_t ToralIMemAPI::MAPI_createUserKey(QWidget* parent) {
+    return mUserKeys->createUserKey(parent);
+}
+int32_t ToralIMemAPI::MAPI_setUserKeyPassword(short element, const QString& password, int which) {
+    return mUserKeys->setUserKeyPassword(element, password, which);
+}
+QString ToralIMemAPI::MAPI_getUserKeyPassword(short element, int which, int* code) {
+    return mUserKeys->getUserKeyPassword(element, which, code);
+}
+bool ToralIMemAPI::MAPI_isAdministrator(int* code) {
+    return mUserKeys->isAdministrator(code);
+}
+
+// ---- The console's named functions and window control -------------------------------------------
+
+int32_t ToralIMemAPI::process_otherdata(const quint8* p, int length) {
+    return mNamedFunctions->process_otherdata(p, length);
+}
+int32_t ToralIMemAPI::fn_lib(const quint8* f, int length, int code) {
+    return mNamedFunctions->fn_lib(f, length, code);
+}
+bool ToralIMemAPI::windowCtrlMsg(const quint8* f, int length) {
+    return mNamedFunctions->windowCtrlMsg(f, length);
+}
+bool ToralIMemAPI::chCopyPasteMsg(const quint8* f, int length) {
+    return mNamedFunctions->chCopyPasteMsg(f, length);
+}
+bool ToralIMemAPI::windowControlFromConsole() {
+    return mWindowControl->fromConsole();
+}
+int32_t ToralIMemAPI::MAPI_registerWindowControl(const char* name, const QUuid& clsid, int index,
+                                                 quint16 number) {
+    return mWindowControl->registerWindow(name, clsid, index, number) ? kOk : kFail;
+}
+int32_t ToralIMemAPI::MAPI_sendWindowControl(const char*, quint16) {
+    return kNotImplemented;
+}
+QMap<QString, QPair<QUuid, int>> ToralIMemAPI::windowControlRegistrations() {
+    return mWindowControl->registrations();
+}
+void ToralIMemAPI::doOpenAnEditor(const QUuid& clsid, int subId) {
+    mWindowControl->openEditor(clsid, subId);
+}
+int32_t ToralIMemAPI::libraryAction(const TLibAction& action) {
+    return mConsoleActions->libraryAction(action);
+}
+int32_t ToralIMemAPI::channelOperation(int operation, int selector, int a, int b, int c) {
+    return mConsoleActions->channelOperation(operation, selector, a, b, c);
+}
+void ToralIMemAPI::libraryAttributeChanged(int kind, int index, int channel) {
+    mConsoleActions->libraryAttributeChanged(kind, index, channel);
+}
+void ToralIMemAPI::libraryAttributeChanged_bridge(QObject* qself, int kind, int index, int channel) {
+    MemAPIConsoleActions::libraryAttributeChangedBridge(qself, kind, index, channel);
+}
+
+// ---- Synchronisation, handed to the recall controller -------------------------------------------
+
+bool ToralIMemAPI::synchronisationRunning() const {
+    return mRecall && mRecall->running();
+}
+int32_t ToralIMemAPI::MAPI_totalRecall(void* context, bool upload, unsigned featureSet,
+                                       IMPClientProgressHandler* handler, int* abort) {
+    return MAPI_totalRecallEx(context, upload, featureSet, handler, abort, nullptr);
+}
+void ToralIMemAPI::clearAllLibUndo() {
+    if (mRecall)
+        mRecall->clearAllLibUndo();
+}
+void ToralIMemAPI::pushSelectiveRecall(int kind, int number, bool upload) {
+    if (mRecall)
+        mRecall->pushSelectiveRecall(kind, number, upload);
+}
+void ToralIMemAPI::pushSelectiveRecall(int kind, int number) {
+    pushSelectiveRecall(kind, number, false);
+}
+
+// ---- The write path -----------------------------------------------------------------------------
+
+int32_t ToralIMemAPI::MAPI_setIndParam(short element, short param, short channel, int value, unsigned flags,
+                                       EPostAction postAction) {
+    return mWritePath->setIndParam(element, param, channel, value, flags, postAction);
+}
+int32_t ToralIMemAPI::MAPI_setIndParamAndDirty(short element, short param, short channel, int value,
+                                               unsigned flags) {
+    return mWritePath->setIndParamAndDirty(element, param, channel, value, flags);
+}
+void ToralIMemAPI::storeIncoming(int element, int param, int firstChannel, int count, const quint8* values,
+                                 unsigned flags) {
+    mWritePath->storeIncoming(element, param, firstChannel, count, values, flags);
+}
+bool ToralIMemAPI::resolveWK370FromInpatch(short element, short param, short channel,
+                                           TSingleBaseAddress* address) {
+    return mWritePath->resolveWK370FromInpatch(element, param, channel, address);
+}
+int ToralIMemAPI::MAPI_getWK370FromInpatch(short element, short param, short channel, bool* notFound,
+                                           TSingleBaseAddress* address, int* code) {
+    return mWritePath->getWK370FromInpatch(element, param, channel, notFound, address, code);
+}
+int32_t ToralIMemAPI::MAPI_setWK370FromInpatch(short element, short param, short channel, int value) {
+    return mWritePath->setWK370FromInpatch(element, param, channel, value);
+}
+int32_t ToralIMemAPI::MAPI_setIndString(short element, short firstParam, short lastParam, short channel,
+                                        QString text, unsigned flags, EPostAction postAction) {
+    return mWritePath->setIndString(element, firstParam, lastParam, channel, text, flags, postAction);
+}
+QString ToralIMemAPI::MAPI_getIndString(short element, short firstParam, short lastParam, short channel,
+                                        int* code) {
+    return mWritePath->getIndString(element, firstParam, lastParam, channel, code);
+}
+
+// ---- Reads --------------------------------------------------------------------------------------
+
+int ToralIMemAPI::MAPI_getNumElements(int* code) {
+    return mReads->numElements(code);
+}
+int ToralIMemAPI::MAPI_getNumParams(short element, int* code) {
+    return mReads->numParams(element, code);
+}
+int ToralIMemAPI::MAPI_getNumChannels(short element, int* code) {
+    return mReads->numChannels(element, code);
+}
+int ToralIMemAPI::MAPI_getIndParam(short element, short param, short channel, bool flag, int* code) {
+    return mReads->indParam(element, param, channel, flag, code);
+}
+int32_t ToralIMemAPI::MAPI_getIndParamDirectMemAPI(int& value, short element, short param, short channel) {
+    return mReads->indParamDirect(value, element, param, channel);
+}
+int ToralIMemAPI::MAPI_getIndParamMin(short element, short param, short channel, int* code) {
+    return mReads->indParamMin(element, param, channel, code);
+}
+int ToralIMemAPI::MAPI_getIndParamMax(short element, short param, short channel, int* code) {
+    return mReads->indParamMax(element, param, channel, code);
+}
+int ToralIMemAPI::MAPI_getIndParamDefault(short element, short param, short channel, bool alternative,
+                                          int* code) {
+    return mReads->indParamDefault(element, param, channel, alternative, code);
+}
+bool ToralIMemAPI::MAPI_identicalElements(short element, short param, short otherParam, int* code) {
+    return mReads->identicalElements(element, param, otherParam, code);
+}
+int32_t ToralIMemAPI::MAPI_getIndParamDirty(short element, short param, short channel, unsigned flags,
+                                            bool clear) {
+    return mReads->indParamDirty(element, param, channel, flags, clear);
+}
+int32_t ToralIMemAPI::MAPI_getElementDirty(short element, unsigned flags) {
+    return mReads->elementDirty(element, flags);
+}
+
+// ---- The background task ------------------------------------------------------------------------
+
+void ToralIMemAPI::notifyTaskObject(int element, bool createHere) {
+    mTaskLink->notify(element, createHere);
+}
+void ToralIMemAPI::notifyTaskObject_bridge(QObject* qself, int element) {
+    MemAPITaskLink::notifyBridge(qself, element);
+}
+void ToralIMemAPI::triggerMemAPITask_bridge(QObject* qself, int element, int param, int channel) {
+    MemAPITaskLink::triggerBridge(qself, element, param, channel);
+}
+MemAPITask* ToralIMemAPI::MAPI_memApiTaskObject(int* code) {
+    return mTaskLink->taskObject(code);
 }

@@ -16,12 +16,10 @@
 
 class CElement;
 class ConsoleModel;
-class ConsoleReader;
 class ConsoleProtocolLink;
 class FirmVersionInfo;
 class MemVersionInfo;
 class ProtocolClock;
-class SendThrottle;
 class WindowControl;
 class ToralIMemAPIQObject;
 class ValueDisplay;
@@ -31,6 +29,14 @@ class MemoryBuffers;
 class MemAPILibraries;
 class UserKeyFileCodec;
 class TRecallController;
+class MemAPIEffects;
+class MemAPIMeters;
+class MemAPIConsoleActions;
+class MemAPIUserKeys;
+class MemAPIProtocolSide;
+class MemAPITaskLink;
+class MemAPIReads;
+class MemAPIWritePath;
 
 // The memory interface over the console memory: reads and writes parameters under the memory
 // lock, marks what is to be sent and shown, drives the background task, keeps undo and redo and
@@ -60,10 +66,10 @@ public:
 
     // ---- Console protocol ----
     void setProtocolClock(std::shared_ptr<ProtocolClock> clock);
-    ProtocolClock& protocolClock() const { return *mClock; }
+    ProtocolClock& protocolClock() const;
     // Held by the one question that waits for the console's answer.
-    QMutex& questionLock() { return mQuestionLock; }
-    TResponseHandler* incomingHandler() const { return mHandler; }
+    QMutex& questionLock();
+    TResponseHandler* incomingHandler() const;
     // The reader's steps, each given the bytes from the function byte on and their number.
     int processParamChngMsg(const quint8* p, int length);
     int processSoftwareVersionMsg(const quint8* p, int length);
@@ -98,8 +104,8 @@ public:
     // The memory interface's own Qt object, or null once terminated.
     ToralIMemAPIQObject* qobject() const;
     void MAPI_cancelRecall() override;
-    int32_t MAPI_totalRecall(void* context, bool upload, unsigned featureSet, IMPClientProgressHandler* handler,
-                             int* abort) override;
+    int32_t MAPI_totalRecall(void* context, bool upload, unsigned featureSet,
+                             IMPClientProgressHandler* handler, int* abort) override;
     // Whole, partial, selective and initial synchronisation.
     TRecallController& recallController() const { return *mRecall; }
     // Every library entry object forgets its undo.
@@ -130,11 +136,9 @@ public:
     int32_t readPassword(short element, PasswordText* out);
     int32_t writePassword(short element, const PasswordChars& password);
     // The effect engine as the display sees it; never null (shows nothing until one is set).
-    IEffectDisplay& effectDisplay() const { return *mEffectDisplay; }
+    IEffectDisplay& effectDisplay() const;
     // Installs the effect engine's display side; null puts back the one that shows nothing.
-    void setEffectDisplay(std::unique_ptr<IEffectDisplay> display) {
-        mEffectDisplay = display ? std::move(display) : std::make_unique<NoEffectDisplay>();
-    }
+    void setEffectDisplay(std::unique_ptr<IEffectDisplay> display);
     // Effect-aware reads and writes of the effect element through the effect engine: true when the
     // engine shows the address (the caller then uses the engine's answer and writes nothing itself).
     bool getFxParam(FX_PRMINFO& info, int element, int param, int channel, quint32 flags);
@@ -152,7 +156,7 @@ public:
     const quint16* MAPI_meterTable(int id, int& count, int* code) override;
     int32_t MAPI_reqTimeCodeCounter(bool on, TMemProxyBasic* proxy) override;
     // The meter observer, made by the first request for a meter; null until then.
-    TMeterObserverProxy* meterObserver() const { return mMeterProxy; }
+    TMeterObserverProxy* meterObserver() const;
     int32_t MAPI_translateErrorCode(int code, QString* text) override;
     QObject* MAPI_fsNotifier(int* code) override;
     int32_t MAPI_performUndoRedo(bool undo) override { return mUndo.performUndoRedo(undo); }
@@ -299,53 +303,45 @@ private:
     friend class MemAPILibraries;
     friend class ConsoleProtocolLink;
     friend class SessionRebuild;
+    friend class MemAPIMeters;
+    friend class MemAPIReads;
+    friend class MemAPITaskLink;
+    friend class MemAPIWritePath;
     // Bytes of one value in a parameter change from the console.
     static constexpr int kIncomingValueSize = 5;
 
     CElement* elementObject(int element) const;
-    // The prologue both write entry points share: the address checked and undo flushed before a
-    // flattening parameter; the element, or null when the address is not valid. The callers then
-    // take the memory lock and mark the document dirty, in that order.
-    CElement* beginWrite(int element, int param, int channel);
-    // The write of MAPI_setIndParamAndDirty after its prologue, under the memory lock.
-    int32_t storeAndDirty(CElement* e, int element, int param, int channel, int value, unsigned flags);
     // A parameter change from the console, checked by the reader: count channels from
     // firstChannel, the values packed as they came.
     void storeIncoming(int element, int param, int firstChannel, int count, const quint8* values,
                        unsigned flags);
-    bool documentDirtyExempt(int element, int param) const;
-    void markDocumentDirty(int element, int param);
-    int mapSelectedChannel(int element, int param, int value);
-    void notifyWrite(int element, int param, int channel);
-    void createTask();
-    void destroyTask();
     void buildMemory();
-    void destroyMeterObserver();
     static void runRecursiveUpdate(QObject* target, QObject* argument, bool whole);
 
     std::atomic<uint32_t> mRefCount{1};
     std::atomic<int32_t> mPendingRecursiveUpdates{0};
+    // Made first: the memory's construction installs the effect display.
+    std::unique_ptr<MemAPIEffects> mEffects;
     std::unique_ptr<MemoryBuffers> mBuffers;
     std::unique_ptr<CMixerMemory> mMemory;
     TUndoStores mUndo;
 
-    std::shared_ptr<ProtocolClock> mClock;
-    std::unique_ptr<SendThrottle> mThrottle;
     std::unique_ptr<ConsoleProtocolLink> mProtocolLink;
-    std::unique_ptr<ConsoleReader> mReader;
+    std::unique_ptr<MemAPIProtocolSide> mProtocol;
     std::unique_ptr<NamedFunctions> mNamedFunctions;
     std::unique_ptr<WindowControl> mWindowControl;
-    QMutex mQuestionLock;
-    TResponseHandler* mHandler = nullptr;
+    std::unique_ptr<MemAPIConsoleActions> mConsoleActions;
     TObserverProxy* mMeterObserver = nullptr;
     TObserverProxy* mTimeCodeObserver = nullptr;
     std::unique_ptr<MemVersionInfo> mMemVersion;
     std::unique_ptr<FirmVersionInfo> mFirmVersion;
     std::unique_ptr<ConsoleModel> mModel;
     std::unique_ptr<MemAPILibraries> mLibraries;
-    std::unique_ptr<UserKeyFileCodec> mUserKey;
+    std::unique_ptr<MemAPIUserKeys> mUserKeys;
+    std::unique_ptr<MemAPIReads> mReads;
+    std::unique_ptr<MemAPITaskLink> mTaskLink;
+    std::unique_ptr<MemAPIWritePath> mWritePath;
     std::unique_ptr<ValueDisplay> mDisplay;
-    TMeterObserverProxy* mMeterProxy = nullptr;
-    std::unique_ptr<IEffectDisplay> mEffectDisplay = std::make_unique<NoEffectDisplay>();
     std::unique_ptr<TRecallController> mRecall;
+    std::unique_ptr<MemAPIMeters> mMeters;
 };

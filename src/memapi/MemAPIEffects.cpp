@@ -1,5 +1,5 @@
-// The effect operations of the memory interface: type names and lookups, the selected effect unit,
-// effect recalls, and the effect-aware reads and writes that go through the effect engine.
+#include "MemAPIEffects.h"
+
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
 #include "EffectEngineDisplay.h"
@@ -26,30 +26,30 @@ int limitUnit(int unit) {
 
 } // namespace
 
-bool ToralIMemAPI::getFxParam(FX_PRMINFO& info, int element, int param, int channel, quint32 flags) {
+bool MemAPIEffects::getFxParam(FX_PRMINFO& info, int element, int param, int channel, quint32 flags) {
     if (element < 1 || param < 0 || channel < 0)
         return false;
-    MemAPILockGuard lock(*this);
-    return effectDisplay().getFxParam(info, element, param, channel, flags);
+    MemAPILockGuard lock(mApi);
+    return mDisplay->getFxParam(info, element, param, channel, flags);
 }
 
-bool ToralIMemAPI::setFxParam(int element, int param, int channel, int value, quint32 mask) {
-    auto* engine = dynamic_cast<EffectEngineDisplay*>(&effectDisplay());
+bool MemAPIEffects::setFxParam(int element, int param, int channel, int value, quint32 mask) {
+    auto* engine = dynamic_cast<EffectEngineDisplay*>(mDisplay.get());
     if (!engine || element < 1 || param < 0 || channel < 0)
         return false;
-    MemAPILockGuard lock(*this);
+    MemAPILockGuard lock(mApi);
     return engine->setFxParam(element, param, channel, value, mask);
 }
 
-bool ToralIMemAPI::isHiddenFxParam(int unit, int position) {
-    auto* engine = dynamic_cast<EffectEngineDisplay*>(&effectDisplay());
+bool MemAPIEffects::isHiddenFxParam(int unit, int position) {
+    auto* engine = dynamic_cast<EffectEngineDisplay*>(mDisplay.get());
     if (!engine)
         return true;
-    MemAPILockGuard lock(*this);
+    MemAPILockGuard lock(mApi);
     return engine->isHiddenFxParam(unit, position);
 }
 
-int ToralIMemAPI::MAPI_fxTypeName2Index(const QString& name, int* io, int* code) {
+int MemAPIEffects::typeName2Index(const QString& name, int* io, int* code) {
     if (code)
         *code = 0;
     if (!name.isNull()) {
@@ -70,10 +70,10 @@ int ToralIMemAPI::MAPI_fxTypeName2Index(const QString& name, int* io, int* code)
     return position;
 }
 
-int32_t ToralIMemAPI::MAPI_effectTypeName(int unit, QString* name) {
+int32_t MemAPIEffects::unitTypeName(int unit, QString* name) {
     if (!name)
         return kOk;
-    CMixerMemory* memory = this->memory();
+    CMixerMemory* memory = mApi.memory();
     if (!memory) {
         name->clear();
         return kOk;
@@ -88,7 +88,7 @@ int32_t ToralIMemAPI::MAPI_effectTypeName(int unit, QString* name) {
     return kOk;
 }
 
-int32_t ToralIMemAPI::MAPI_effectTypeName(QString* name, int type) {
+int32_t MemAPIEffects::typeName(QString* name, int type) {
     if (!name)
         return kOk;
     char text[17] = {};
@@ -99,38 +99,38 @@ int32_t ToralIMemAPI::MAPI_effectTypeName(QString* name, int type) {
     return kOk;
 }
 
-int32_t ToralIMemAPI::MAPI_effectIOtype(QString* name, int type) {
+int32_t MemAPIEffects::ioType(QString* name, int type) {
     if (!name)
         return kFail;
-    CMixerMemory* memory = this->memory();
+    CMixerMemory* memory = mApi.memory();
     char text[9] = {};
     if (memory) {
         MixerEffectStore store(memory);
-        MemAPILockGuard lock(*this);
+        MemAPILockGuard lock(mApi);
         fx::getIOType(store, type, text);
     }
     *name = QString::fromLatin1(text).simplified();
     return kOk;
 }
 
-int ToralIMemAPI::MAPI_selectedEffectUnit(int* code) {
+int MemAPIEffects::selectedUnit(int* code) {
     if (code)
         *code = 0;
-    return limitUnit(
-        MAPI_getIndParam(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEff, 0, false, nullptr));
+    return limitUnit(mApi.MAPI_getIndParam(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEff, 0,
+                                           false, nullptr));
 }
 
-int32_t ToralIMemAPI::MAPI_setCurrentEffectUnit(int unit) {
-    return MAPI_setIndParam(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEff, 0,
-                            limitUnit(unit), 2047, ePostToConsole);
+int32_t MemAPIEffects::setCurrentUnit(int unit) {
+    return mApi.MAPI_setIndParam(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEff, 0,
+                                 limitUnit(unit), 2047, IMemAPI::ePostToConsole);
 }
 
-int32_t ToralIMemAPI::MAPI_recallEffect(int entry, int unit) {
-    MemAPILockGuard lock(*this);
+int32_t MemAPIEffects::recall(int entry, int unit) {
+    MemAPILockGuard lock(mApi);
     if (unit < 0)
-        unit = MAPI_selectedEffectUnit(nullptr);
+        unit = mApi.MAPI_selectedEffectUnit(nullptr);
     unit = limitUnit(unit);
-    CMixerMemory* memory = this->memory();
+    CMixerMemory* memory = mApi.memory();
     CLibraryBase* library = memory ? memory->GetLibrary(kEffectLibrary) : nullptr;
     if (!library || entry < 0 || entry > 0xFFFF)
         return kFail;
@@ -138,9 +138,9 @@ int32_t ToralIMemAPI::MAPI_recallEffect(int entry, int unit) {
         library->Recall(0, static_cast<uint16_t>(unit), static_cast<uint16_t>(entry), 2047, false, 0);
     if (result != 0)
         return kFail;
-    if (!closingDown()) {
-        notifyTaskObject(elem::kEffect, false);
-        if (MemAPITask* task = MAPI_memApiTaskObject(nullptr))
+    if (!mApi.closingDown()) {
+        mApi.notifyTaskObject(elem::kEffect, false);
+        if (MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr))
             task->alertProxy(elem::kEffect, param::kEffect::kEffectType, unit);
     }
     return kOk;

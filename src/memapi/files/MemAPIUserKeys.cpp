@@ -1,6 +1,5 @@
-// The console users' passwords: the key being created, the current user and the administrator in
-// the console memory, and the administrator password the editor remembers in its preferences.
-// Clear passwords exist only in wiped locals and in what the caller asked for.
+#include "MemAPIUserKeys.h"
+
 #include "CMixerMemory.h"
 #include "IPrefsQuery.h"
 #include "MemAPILockGuard.h"
@@ -46,45 +45,50 @@ bool isPasswordElement(short element) {
 
 } // namespace
 
-UserKeyFileCodec& ToralIMemAPI::userkey() {
+MemAPIUserKeys::MemAPIUserKeys(ToralIMemAPI& api) : mApi(api) {}
+
+MemAPIUserKeys::~MemAPIUserKeys() = default;
+
+UserKeyFileCodec& MemAPIUserKeys::userkey() {
     if (!mUserKey)
-        mUserKey = std::make_unique<UserKeyFileCodec>(this);
+        mUserKey = std::make_unique<UserKeyFileCodec>(&mApi);
     return *mUserKey;
 }
 
-int32_t ToralIMemAPI::readPassword(short element, PasswordText* out) {
-    MemAPILockGuard lock(*this);
-    if (!mMemory || !isPasswordElement(element))
+int32_t MemAPIUserKeys::readPassword(short element, PasswordText* out) {
+    MemAPILockGuard lock(mApi);
+    if (!mApi.memory() || !isPasswordElement(element))
         return kFail;
-    return mem_GetPasswordDecrypt(mMemory->GetElements(), uint32_t(element), *out) == kMemOk ? kOk : kFail;
+    return mem_GetPasswordDecrypt(mApi.memory()->GetElements(), uint32_t(element), *out) == kMemOk ? kOk
+                                                                                                   : kFail;
 }
 
-int32_t ToralIMemAPI::writePassword(short element, const PasswordChars& password) {
-    MemAPILockGuard lock(*this);
-    if (!mMemory || !isPasswordElement(element))
+int32_t MemAPIUserKeys::writePassword(short element, const PasswordChars& password) {
+    MemAPILockGuard lock(mApi);
+    if (!mApi.memory() || !isPasswordElement(element))
         return kFail;
-    return mem_SetPasswordEncrypt(mMemory->GetElements(), uint32_t(element), password, kPasswordFlags) ==
-                   kMemOk
+    return mem_SetPasswordEncrypt(mApi.memory()->GetElements(), uint32_t(element), password,
+                                  kPasswordFlags) == kMemOk
                ? kOk
                : kFail;
 }
 
-int32_t ToralIMemAPI::MAPI_createUserKey(QWidget* parent) {
+int32_t MemAPIUserKeys::createUserKey(QWidget* parent) {
     if (!parent)
         return kFail;
     return userkey().saveAs(parent);
 }
 
-int32_t ToralIMemAPI::MAPI_setUserKeyPassword(short element, const QString& password, int which) {
-    MemAPILockGuard lock(*this);
-    if (!mMemory || !isPasswordElement(element))
+int32_t MemAPIUserKeys::setUserKeyPassword(short element, const QString& password, int which) {
+    MemAPILockGuard lock(mApi);
+    if (!mApi.memory() || !isPasswordElement(element))
         return kFail;
     PasswordChars chars = toPasswordChars(password);
     int32_t result = kFail;
     if (element != elem::kUK_Password_Admin || which == kInMemory) {
         result = writePassword(element, chars);
     } else if (which == kRemembered) {
-        if (IPrefsQuery* prefs = MAPI_prefs()) {
+        if (IPrefsQuery* prefs = mApi.MAPI_prefs()) {
             uint32_t words[2];
             mem_PasswordEncrypt(chars, words);
             prefs->setProperty(kRememberedFirst, int32_t(words[0]));
@@ -111,15 +115,15 @@ static bool rememberedPassword(IPrefsQuery* prefs, PasswordText* out) {
     return true;
 }
 
-QString ToralIMemAPI::MAPI_getUserKeyPassword(short element, int which, int* code) {
-    MemAPILockGuard lock(*this);
+QString MemAPIUserKeys::getUserKeyPassword(short element, int which, int* code) {
+    MemAPILockGuard lock(mApi);
     PasswordText text{};
     int32_t result = kFail;
-    if (mMemory && isPasswordElement(element)) {
+    if (mApi.memory() && isPasswordElement(element)) {
         if (element != elem::kUK_Password_Admin || which == kInMemory) {
             result = readPassword(element, &text);
         } else if (which == kRemembered) {
-            result = rememberedPassword(MAPI_prefs(), &text) ? kOk : kFail;
+            result = rememberedPassword(mApi.MAPI_prefs(), &text) ? kOk : kFail;
         } else if (which == kKeyDocument) {
             const PasswordChars& key = userkey().password();
             std::copy(key.begin(), key.end(), text.begin());
@@ -133,8 +137,8 @@ QString ToralIMemAPI::MAPI_getUserKeyPassword(short element, int which, int* cod
     return answer;
 }
 
-bool ToralIMemAPI::MAPI_isAdministrator(int* code) {
-    MemAPILockGuard lock(*this);
+bool MemAPIUserKeys::isAdministrator(int* code) {
+    MemAPILockGuard lock(mApi);
     PasswordText console{};
     if (readPassword(elem::kUK_Password_Admin, &console) != kOk) {
         if (code)
@@ -146,7 +150,7 @@ bool ToralIMemAPI::MAPI_isAdministrator(int* code) {
     bool answer = console[0] == 0;
     if (!answer) {
         PasswordText remembered{};
-        if (rememberedPassword(MAPI_prefs(), &remembered)) {
+        if (rememberedPassword(mApi.MAPI_prefs(), &remembered)) {
             // All eight bytes, in constant time.
             uint8_t difference = 0;
             for (uint32_t i = 0; i < kPasswordLength; ++i)

@@ -1,0 +1,281 @@
+#include "MemAPIWritePath.h"
+
+#include "CElement.h"
+#include "CMixerMemory.h"
+#include "EffectEngineDisplay.h"
+#include "HeadAmpLookup.h"
+#include "MemAPILockGuard.h"
+#include "MemAPITask.h"
+#include "MemIds.h"
+#include "MemResult.h"
+#include "NS_SyncUtil.h"
+#include "TMarshallEvent.h"
+#include "TNameObserver.h"
+#include "ToralIMemAPI.h"
+#include "ToralIMemAPIQObject.h"
+
+using namespace NS_MemAPIResult;
+
+namespace {
+
+bool isEqElement(int element) {
+    return element == elem::kInputEQ || element == elem::kMixEQ || element == elem::kMatrixEQ ||
+           element == elem::kStereoEQ;
+}
+
+bool isFlattenParameter(int element, int param) {
+    return isEqElement(element) && param == param::kInputEQ::kEQFlat;
+}
+
+// Action parameters: writes that only trigger something on the console and must not be echoed.
+bool isActionParameter(int element, int param) {
+    return isFlattenParameter(element, param) ||
+           (element == elem::kGEQ && (param == param::kGEQ::kGEQFlatL || param == param::kGEQ::kGEQFlatR)) ||
+           (element == elem::kPEQ && (param == param::kPEQ::kPEQLFlat || param == param::kPEQ::kPEQRFlat)) ||
+           (element == elem::kSetupCue && param == param::kSetupCue::kClearCue) ||
+           (element == elem::kBackupMixMinus && param == param::kBackupMixMinus::kDoMixMinus) ||
+           (element == elem::kBackupOutTrimParam && param == param::kBackupOutTrimParam::kOutPortTrimInit);
+}
+
+bool isEffectPlayOrRecord(int element, int param) {
+    return element == elem::kBackupEffect &&
+           (param == param::kBackupEffect::kEffectPlayFlag || param == param::kBackupEffect::kEffectRecFlag);
+}
+
+// Bit 0: the user wants to be online; bit 1: the console answers.
+constexpr quint32 kOnlineBoth = 3;
+constexpr int kModel32 = 0;
+// An effect word stored without a display position under its unit's type.
+constexpr int32_t kNoEffectPosition = -108;
+
+} // namespace
+
+bool MemAPIWritePath::documentDirtyExempt(int element, int param) {
+    switch (element) {
+    case elem::kSetupWK370:
+        return param == param::kSetupWK370::kWK370PortValidity;
+    case elem::kSetupWK370Type:
+    case elem::kUK_UserLevel:
+    case elem::kBackupPhantomMaster:
+        return param == 0;
+    case elem::kBackupKeySelect:
+    case elem::kBackupCurrentFs:
+    case elem::kUK_Password_Admin:
+    case elem::kBackupModelName:
+    case elem::kCodec:
+    case elem::kConsoleInfo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MemAPIWritePath::markDocumentDirty(int element, int param) {
+    if (!documentDirtyExempt(element, param) && mApi.qobject())
+        mApi.qobject()->DSL_setDocumentDirty(true);
+}
+
+int MemAPIWritePath::mapSelectedChannel(int element, int param, int value) {
+    if (element != elem::kBackupKeySelect || param != param::kBackupKeySelect::kKeySelectSelCh)
+        return value;
+    if (mApi.MAPI_getModelType(nullptr) != kModel32)
+        return value;
+    if (value >= 32 && value <= 39)
+        return 48;
+    if (value >= 40 && value <= 47)
+        return 31;
+    return value;
+}
+
+void MemAPIWritePath::notifyWrite(int element, int param, int channel) {
+    if (mApi.MAPI_ignoreIntermediateChanges() == kOk)
+        return;
+    if (mApi.MAPI_suspended() == kOk) {
+        TMarshallEvent::post(new TMarshallEvent(mApi.qself(), &ToralIMemAPI::triggerMemAPITask_bridge,
+                                                element, param, channel));
+        return;
+    }
+    if (mApi.closingDown())
+        return;
+    mApi.notifyTaskObject(element, false);
+    if (MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr))
+        task->alertProxy(element, param, channel);
+}
+
+CElement* MemAPIWritePath::beginWrite(int element, int param, int channel) {
+    if (!ToralIMemAPI::validAddress(element, param, channel))
+        return nullptr;
+    CElement* e = mApi.elementObject(element);
+    // A flattening parameter ends what undo can step back over.
+    if (e && isFlattenParameter(element, param))
+        mApi.MAPI_flushUndoBuffers();
+    return e;
+}
+
+int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, int value, unsigned flags,
+                                     IMemAPI::EPostAction postAction) {
+    CElement* e = beginWrite(element, param, channel);
+    if (!e)
+        return kFail;
+    MemAPILockGuard lock(mApi);
+    value = mapSelectedChannel(element, param, value);
+    if (mApi.MAPI_getIndParam(element, param, channel, false, nullptr) == value)
+        return kOk;
+    // Effect words go through the effect engine, which applies the type's rules and sends the result.
+    if (element == elem::kEffect &&
+        mApi.setFxParam(element, param, channel, value, flags | ToralIMemAPI::kSendPlane)) {
+        markDocumentDirty(element, param);
+        notifyWrite(element, param, channel);
+        return kOk;
+    }
+    // Only a console that is there and wanted gets changes; going online synchronises the rest.
+    const bool online = (mApi.MAPI_online() & kOnlineBoth) == kOnlineBoth;
+    const bool send =
+        online &&
+        (ToralIMemAPI::isSelectedPrmOrAlike(element, param) ? mApi.MAPI_isSelChLink(nullptr) : true);
+    markDocumentDirty(element, param);
+    int32_t result = kOk;
+    if (!isEffectPlayOrRecord(element, param))
+        result = e->SetIndParamAndDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value,
+                                        flags & ~ToralIMemAPI::kSendPlane, 0);
+    if (postAction == IMemAPI::ePostToConsole && send && !isEffectPlayOrRecord(element, param))
+        e->SetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param),
+                            flags | ToralIMemAPI::kSendPlane);
+    notifyWrite(element, param, channel);
+    return result;
+}
+
+bool MemAPIWritePath::resolveWK370FromInpatch(short element, short param, short channel,
+                                              IMemAPI::TSingleBaseAddress* address) {
+    *address = IMemAPI::TSingleBaseAddress{};
+    CElement* patch = mApi.elementObject(elem::kPatchInInput);
+    if (!patch || channel < 0 || static_cast<uint32_t>(channel) >= patch->GetNumChannels())
+        return false;
+    const int32_t source =
+        patch->GetIndParamCore(static_cast<uint32_t>(channel), param::kPatchInInput::kPatchIn);
+    WK370Params converter{};
+    bool found = false;
+    mem_FindWK370FromInpatch(mApi.memory()->GetElements(), static_cast<uint16_t>(source), &converter, &found);
+    if (!found)
+        return false;
+    if (converter.unit < kOwnHeadAmpUnit) {
+        *address = IMemAPI::TSingleBaseAddress{element, static_cast<qint16>(converter.unit),
+                                               static_cast<qint16>(param + converter.channel)};
+        return true;
+    }
+    // The channel's own head amp stands in for the converter's gain and phantom power; another
+    // parameter has no stand-in and stays unresolved.
+    if (param == param::kWK370::kWK370Gain1)
+        *address = IMemAPI::TSingleBaseAddress{elem::kInputHA, channel, param::kInputHA::kHAGain};
+    else if (param == param::kWK370::kWK370Phantom1)
+        *address = IMemAPI::TSingleBaseAddress{elem::kInputHA, channel, param::kInputHA::kHAPhantom};
+    return true;
+}
+
+int MemAPIWritePath::getWK370FromInpatch(short element, short param, short channel, bool* notFound,
+                                         IMemAPI::TSingleBaseAddress* address, int* code) {
+    MemAPILockGuard lock(mApi);
+    if (code)
+        *code = kOk;
+    IMemAPI::TSingleBaseAddress resolved;
+    const bool found = mApi.memory() && resolveWK370FromInpatch(element, param, channel, &resolved);
+    if (notFound && !found)
+        *notFound = true;
+    if (address)
+        *address = resolved;
+    if (resolved.element < 0)
+        return 0;
+    return mApi.MAPI_getIndParam(resolved.element, resolved.param, resolved.channel, false, nullptr);
+}
+
+int32_t MemAPIWritePath::setWK370FromInpatch(short element, short param, short channel, int value) {
+    MemAPILockGuard lock(mApi);
+    IMemAPI::TSingleBaseAddress resolved;
+    if (!mApi.memory() || !resolveWK370FromInpatch(element, param, channel, &resolved) ||
+        resolved.element < 0)
+        return kOk;
+    return mApi.MAPI_setIndParam(resolved.element, resolved.param, resolved.channel, value,
+                                 ToralIMemAPI::kAllPlanes, IMemAPI::ePostToConsole);
+}
+
+int32_t MemAPIWritePath::setIndParamAndDirty(short element, short param, short channel, int value,
+                                             unsigned flags) {
+    CElement* e = beginWrite(element, param, channel);
+    if (!e)
+        return kFail;
+    MemAPILockGuard lock(mApi);
+    markDocumentDirty(element, param);
+    return storeAndDirty(e, element, param, channel, value, flags);
+}
+
+void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, int count, const quint8* values,
+                                    unsigned flags) {
+    // The reader checked the address and the channels; the prologue runs once for all of them.
+    CElement* e = beginWrite(element, param, firstChannel);
+    if (!e)
+        return;
+    MemAPILockGuard lock(mApi);
+    markDocumentDirty(element, param);
+    for (int i = 0; i < count; ++i)
+        storeAndDirty(e, element, param, firstChannel + i,
+                      NS_SyncUtil::read32(values + ToralIMemAPI::kIncomingValueSize * i), flags);
+}
+
+int32_t MemAPIWritePath::storeAndDirty(CElement* e, int element, int param, int channel, int value,
+                                       unsigned flags) {
+    value = mapSelectedChannel(element, param, value);
+    // Effect words are stored through their display position, under the effect type's rules.
+    auto* fxEngine = dynamic_cast<EffectEngineDisplay*>(&mApi.effectDisplay());
+    bool shownTwice = false;
+    int16_t result = 0;
+    if (fxEngine && element == elem::kEffect && param >= param::kEffect::kEffectParam1 &&
+        param <= param::kEffect::kEffectParam32) {
+        if (fxEngine->storeFxParamAndDirty(param, channel, value, flags, &shownTwice) != 0)
+            return kNoEffectPosition;
+    } else {
+        result = e->SetIndParamAndDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value,
+                                        flags, 0);
+        if (result != 0 && result != kMemSameParam)
+            return result;
+    }
+    if (isActionParameter(element, param) && !(flags & ToralIMemAPI::kSendPlane))
+        e->ResetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param),
+                              ToralIMemAPI::kSendPlane);
+    MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr);
+    if (mApi.getGroupPairEnable()) {
+        mApi.notifyTaskObject(element, true);
+    } else if (CElement* library = mApi.elementObject(elem::kBackupLibrary)) {
+        const auto editFlag = static_cast<uint32_t>(param::kBackupLibrary::kLibEditFlag);
+        if (library->GetIndParamDirty(0, editFlag, ToralIMemAPI::kDisplayPlane, true) && task)
+            task->alertProxy(elem::kBackupLibrary, param::kBackupLibrary::kLibEditFlag, 0);
+    }
+    if (task) {
+        task->alertProxy(element, param, channel);
+        if (shownTwice && param < param::kEffect::kEffectParam32)
+            task->alertProxy(element, param + 1, channel);
+    }
+    return result;
+}
+
+int32_t MemAPIWritePath::setIndString(short element, short firstParam, short lastParam, short channel,
+                                      QString text, unsigned flags, IMemAPI::EPostAction postAction) {
+    MemAPILockGuard lock(mApi);
+    mApi.MAPI_suspendNotifications(true);
+    for (int group = 0; firstParam + group <= lastParam; ++group)
+        mApi.MAPI_setIndParam(element, static_cast<short>(firstParam + group), channel,
+                              TNameObserver::packWord(text, group * 4, false), flags, postAction);
+    mApi.MAPI_suspendNotifications(false);
+    return kOk;
+}
+
+QString MemAPIWritePath::getIndString(short element, short firstParam, short lastParam, short channel,
+                                      int* code) {
+    MemAPILockGuard lock(mApi);
+    QString text;
+    for (int p = firstParam; p <= lastParam; ++p)
+        text += TNameObserver::unpackWord(
+            mApi.MAPI_getIndParam(element, static_cast<short>(p), channel, false, nullptr));
+    if (code)
+        *code = kOk;
+    return text;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "IMemAPI.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class CElement;
+class ToralIMemAPI;
+
+// The parameter write path of the memory interface: writes from widgets and from the console under
+// the memory lock, the document's dirty mark, what is sent to the console and what the background
+// task is told, the converter stand-ins of the input patch and the packed name strings. Every step
+// a subclass may override is reached through the memory interface's own virtuals.
+class MemAPIWritePath {
+public:
+    explicit MemAPIWritePath(ToralIMemAPI& api) : mApi(api) {}
+    MemAPIWritePath(const MemAPIWritePath&) = delete;
+    MemAPIWritePath& operator=(const MemAPIWritePath&) = delete;
+
+    int32_t setIndParam(short element, short param, short channel, int value, unsigned flags,
+                        IMemAPI::EPostAction postAction);
+    int32_t setIndParamAndDirty(short element, short param, short channel, int value, unsigned flags);
+    // A parameter change from the console, checked by the reader: count channels from
+    // firstChannel, the values packed as they came.
+    void storeIncoming(int element, int param, int firstChannel, int count, const quint8* values,
+                       unsigned flags);
+    // False when no converter is found; found with no stand-in leaves the address at -1, -1, -1.
+    bool resolveWK370FromInpatch(short element, short param, short channel,
+                                 IMemAPI::TSingleBaseAddress* address);
+    int getWK370FromInpatch(short element, short param, short channel, bool* notFound,
+                            IMemAPI::TSingleBaseAddress* address, int* code);
+    int32_t setWK370FromInpatch(short element, short param, short channel, int value);
+    int32_t setIndString(short element, short firstParam, short lastParam, short channel, QString text,
+                         unsigned flags, IMemAPI::EPostAction postAction);
+    QString getIndString(short element, short firstParam, short lastParam, short channel, int* code);
+
+private:
+    // The prologue both write entry points share: the address checked and undo flushed before a
+    // flattening parameter; the element, or null when the address is not valid. The callers then
+    // take the memory lock and mark the document dirty, in that order.
+    CElement* beginWrite(int element, int param, int channel);
+    // The write of setIndParamAndDirty after its prologue, under the memory lock.
+    int32_t storeAndDirty(CElement* e, int element, int param, int channel, int value, unsigned flags);
+    static bool documentDirtyExempt(int element, int param);
+    void markDocumentDirty(int element, int param);
+    int mapSelectedChannel(int element, int param, int value);
+    void notifyWrite(int element, int param, int channel);
+
+    ToralIMemAPI& mApi;
+};
