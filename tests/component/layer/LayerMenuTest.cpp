@@ -4,9 +4,12 @@
 #include "TestStripWindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +128,28 @@ TEST_F(LayerMenuTest, ContextMenuOfAChildFindsItsStripWindow) {
     // A null window reads 0 and takes no write.
     EXPECT_EQ(CLayerHandler::getBitMask(nullptr), 0u);
     CLayerHandler::setBitMask(nullptr, 1);
+}
+
+TEST_F(LayerMenuTest, RightClickOnTheWindowTakesTheFocusAndOpensItsLayers) {
+    TestStripWindow window("Channel", {{"PATCH", false}, {"EQ", true}, {"DYNA", true}});
+    window.resize(120, 200);
+    window.show();
+    QStringList shown;
+    // The menu runs modally: read it and close it from inside its own event loop.
+    QTimer::singleShot(0, [&shown] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : popup->actions())
+                shown << action->text();
+            popup->close();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10));
+    QApplication::sendEvent(&window, &event);
+    EXPECT_EQ(window.focusWidget(), &window);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.contains("EQ"));
+    EXPECT_TRUE(shown.contains("DYNA"));
+    EXPECT_FALSE(shown.contains("PATCH"));
 }
 
 } // namespace

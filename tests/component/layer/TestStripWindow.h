@@ -4,10 +4,9 @@
 
 #include "CLayerData.h"
 #include "CLayerHandler.h"
-#include "layerBase.h"
+#include "TLayerWindow.h"
 
 #include <QLabel>
-#include <QWidget>
 
 #include <vector>
 
@@ -18,16 +17,14 @@ struct Section {
     bool foldable;
 };
 
-class TestStripWindow : public QWidget, public layerBase {
+class TestStripWindow : public TLayerWindow {
 public:
     TestStripWindow(const QString& layerName, const std::vector<Section>& sections)
-        : layerBase(layerName), m_handler(new CLayerHandler(this)) {
+        : TLayerWindow(layerName) {
         for (const Section& section : sections)
             m_data.appendUILayer(new QLabel(QString::fromLatin1(section.name), this), section.foldable,
                                  section.name);
     }
-    ~TestStripWindow() override { delete m_handler; }
-
     // Foldable layers only, counted by their index in the strip.
     QString layerName(int& index) override {
         for (int i = index; i < m_data.names().size() && i < 32; ++i)
@@ -52,14 +49,12 @@ public:
         }
     }
     std::uint32_t getBitMask() override { return m_mask; }
-    CLayerHandler* layerHandler() override { return m_handler; }
 
     const CLayerData& data() const { return m_data; }
     int layouts = 0;
 
 private:
     CLayerData m_data;
-    CLayerHandler* m_handler;
     std::uint32_t m_mask = 0xFFFFFFFFu;
 };
 
