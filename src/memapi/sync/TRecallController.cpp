@@ -93,7 +93,8 @@ std::int32_t TRecallController::totalRecallEx(void* selection, bool upload, unsi
     const auto ended = [task] { return task->isFinished(); };
     if (dialog && side && side->runProgressDialog(dialog, &value, &minimum, &maximum, ended, kPumpMs)) {
         // A dialog closed before its end stops the run.
-        if (!task->isFinished() && (!abort || *abort == 0) && value >= 0 && handler && value < maximum - minimum)
+        if (!task->isFinished() && (!abort || *abort == 0) && value >= 0 && handler &&
+            value < maximum - minimum)
             handler->MPAbort(nullptr, TTotalRecallTask::kUserCancelled);
     }
     if (NS_Utilities::mainThreadRunning()) {

@@ -103,7 +103,8 @@ struct FailingConsole {
     const char* reason;
 };
 
-class ReSynchronizeFailureTest : public ReSynchronizeRunTest, public ::testing::WithParamInterface<FailingConsole> {};
+class ReSynchronizeFailureTest : public ReSynchronizeRunTest,
+                                 public ::testing::WithParamInterface<FailingConsole> {};
 
 // A failed run must end, close its dialog, say why and let the editor go.
 TEST_P(ReSynchronizeFailureTest, EndsWithItsReasonAndTheEditorGoes) {
@@ -128,12 +129,13 @@ TEST_P(ReSynchronizeFailureTest, EndsWithItsReasonAndTheEditorGoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Consoles, ReSynchronizeFailureTest,
-    ::testing::Values(FailingConsole{"Silent", false, [](SimulatedConsole& console) { console.setSilent(true); },
+    ::testing::Values(FailingConsole{"Silent", false,
+                                     [](SimulatedConsole& console) { console.setSilent(true); },
                                      "Please ensure that your cables are connected."},
                       FailingConsole{"Busy", true,
                                      [](SimulatedConsole& console) {
-                                         console.setValue(elem::kConsoleInfo, param::kConsoleInfo::kLoadingStatus,
-                                                          0, 0x400000);
+                                         console.setValue(elem::kConsoleInfo,
+                                                          param::kConsoleInfo::kLoadingStatus, 0, 0x400000);
                                      },
                                      "Console is busy. Please try again later."}),
     [](const ::testing::TestParamInfo<FailingConsole>& info) { return std::string(info.param.name); });
