@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
+
 class IMemAPI;
 class QEvent;
 class QMdiArea;
@@ -45,10 +47,11 @@ public:
     virtual void clearFocus(QObject* widget) = 0;
     // Loads an image of the program's resources into image; false when there is none.
     virtual bool loadImage(QPixmap* image, const QString& path) = 0;
-    // Runs a progress dialog modally; once it has closed, its value, minimum and maximum. False
-    // when no dialog was run.
+    // Runs a progress dialog modally until it closes or, looked at every checkMs, ended() holds;
+    // then its value, minimum and maximum. False when no dialog was run.
     virtual bool runProgressDialog(QProgressDialog* /*dialog*/, int* /*value*/, int* /*minimum*/,
-                                   int* /*maximum*/) {
+                                   int* /*maximum*/, const std::function<bool()>& /*ended*/,
+                                   unsigned long /*checkMs*/) {
         return false;
     }
 

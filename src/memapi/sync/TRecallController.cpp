@@ -89,9 +89,12 @@ std::int32_t TRecallController::totalRecallEx(void* selection, bool upload, unsi
     }
     int value = -1, minimum = 0, maximum = 0;
     IMemAPIWidgetSide* side = IMemAPIWidgetSide::current();
-    if (dialog && side && side->runProgressDialog(dialog, &value, &minimum, &maximum)) {
+    // A failed run never fills the bar, so the dialog would never close by itself: its end closes it.
+    const auto ended = [task] { return task->isFinished(); };
+    if (dialog && side && side->runProgressDialog(dialog, &value, &minimum, &maximum, ended, kPumpMs)) {
         // A dialog closed before its end stops the run.
-        if ((!abort || *abort == 0) && value >= 0 && handler && value < maximum - minimum)
+        if (!task->isFinished() && (!abort || *abort == 0) && value >= 0 && handler &&
+            value < maximum - minimum)
             handler->MPAbort(nullptr, TTotalRecallTask::kUserCancelled);
     }
     if (NS_Utilities::mainThreadRunning()) {

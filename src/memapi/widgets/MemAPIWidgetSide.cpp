@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QProgressDialog>
+#include <QTimer>
 
 void MemAPIWidgetSide::install() {
     static MemAPIWidgetSide side;
@@ -118,10 +119,22 @@ bool MemAPIWidgetSide::loadImage(QPixmap* image, const QString& path) {
     return !image->isNull();
 }
 
-bool MemAPIWidgetSide::runProgressDialog(QProgressDialog* dialog, int* value, int* minimum, int* maximum) {
+bool MemAPIWidgetSide::runProgressDialog(QProgressDialog* dialog, int* value, int* minimum, int* maximum,
+                                         const std::function<bool()>& ended, unsigned long checkMs) {
     if (!dialog)
         return false;
+    QTimer endWatch;
+    if (ended) {
+        endWatch.setInterval(static_cast<int>(checkMs));
+        QObject::connect(&endWatch, &QTimer::timeout, dialog, [dialog, &ended] {
+            // Hidden rather than closed: a close would count as a stop of the user.
+            if (dialog->isVisible() && ended())
+                dialog->hide();
+        });
+        endWatch.start();
+    }
     dialog->exec();
+    endWatch.stop();
     if (value)
         *value = dialog->value();
     if (minimum)

@@ -25,5 +25,6 @@ public:
     bool lineEditText(QObject* object, QString* text) override;
     void clearFocus(QObject* widget) override;
     bool loadImage(QPixmap* image, const QString& path) override;
-    bool runProgressDialog(QProgressDialog* dialog, int* value, int* minimum, int* maximum) override;
+    bool runProgressDialog(QProgressDialog* dialog, int* value, int* minimum, int* maximum,
+                           const std::function<bool()>& ended, unsigned long checkMs) override;
 };

@@ -1,7 +1,8 @@
 // The Re-Synchronize editor running real synchronisations against the simulated console on a
-// simulated clock: titles, a partial run and stop.
+// simulated clock: titles, a partial run, stop and failed runs.
 #include "AskUser2SyncIEditorExtensions.h"
 #include "FakePlatformUi.h"
+#include "MemIds.h"
 #include "SyncTestSupport.h"
 
 #include <QApplication>
@@ -93,5 +94,50 @@ TEST_F(ReSynchronizeRunTest, StopEndsTheRunWithoutAMessage) {
     EXPECT_FALSE(title.isEmpty());
     EXPECT_TRUE(ui.boxes.empty());
 }
+
+struct FailingConsole {
+    const char* name;
+    bool upload;
+    // Sets the console up to fail the run.
+    void (*prepare)(SimulatedConsole&);
+    const char* reason;
+};
+
+class ReSynchronizeFailureTest : public ReSynchronizeRunTest,
+                                 public ::testing::WithParamInterface<FailingConsole> {};
+
+// A failed run must end, close its dialog, say why and let the editor go.
+TEST_P(ReSynchronizeFailureTest, EndsWithItsReasonAndTheEditorGoes) {
+    const FailingConsole c = GetParam();
+    upload = c.upload;
+    c.prepare(console());
+    QPointer<QProgressDialog> dialog;
+    QObject::connect(&watcher, &QTimer::timeout, [this, &dialog] {
+        if (!dialog && editor)
+            dialog = editor->progressDialog();
+    });
+
+    EXPECT_TRUE(execute());
+
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(ui.boxes[0].text.contains(QString::fromUtf8(c.reason))) << ui.boxes[0].text.toStdString();
+    EXPECT_FALSE(api->synchronisationRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Consoles, ReSynchronizeFailureTest,
+    ::testing::Values(FailingConsole{"Silent", false,
+                                     [](SimulatedConsole& console) { console.setSilent(true); },
+                                     "Please ensure that your cables are connected."},
+                      FailingConsole{"Busy", true,
+                                     [](SimulatedConsole& console) {
+                                         console.setValue(elem::kConsoleInfo,
+                                                          param::kConsoleInfo::kLoadingStatus, 0, 0x400000);
+                                     },
+                                     "Console is busy. Please try again later."}),
+    [](const ::testing::TestParamInfo<FailingConsole>& info) { return std::string(info.param.name); });
 
 } // namespace
