@@ -76,7 +76,7 @@ TEST_F(ProxyTest, DeletedProxyWithPendingRefreshIsSafe) {
 class FlushOnDelete : public QObject {
 public:
     using QObject::QObject;
-    ~FlushOnDelete() override { QCoreApplication::sendPostedEvents(); }
+    ~FlushOnDelete() override { QCoreApplication::sendPostedEvents(CMarshallDispatcher::instance()); }
 };
 
 TEST_F(ProxyTest, RefreshOfAProxyDeletedWithItsMemoryInterfaceDoesNothing) {
