@@ -3,18 +3,29 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
+#include <memory>
+
 class IMemAPI;
 class TMemProxyBasic;
 
-// Lives while one marshalled refresh of a proxy is pending; holds the proxy by a guarded pointer
-// so that a proxy destroyed in the meantime is simply skipped.
+// Lives while one marshalled refresh of a proxy is pending. The proxy's own token says whether it
+// still exists: the object's guarded pointer alone is cleared only once its QObject part goes,
+// after the proxy part is already destroyed.
 class K_Guard : public QObject {
     Q_OBJECT
 public:
-    K_Guard(QObject* proxy, IMemAPI* memAPI) : mProxy(proxy), mMemAPI(memAPI) {}
+    K_Guard(QObject* object, TMemProxyBasic* proxy, IMemAPI* memAPI);
+
+    // The proxy while it exists, else null; only on the thread that deletes proxies.
+    TMemProxyBasic* liveProxy() const;
 
     QPointer<QObject> mProxy;
     IMemAPI* mMemAPI;
+
+private:
+    TMemProxyBasic* mTarget;
+    std::shared_ptr<std::atomic<bool>> mAlive;
 };
 
 // Posts one refresh of the proxy to the GUI thread unless one is already pending; answers 0.

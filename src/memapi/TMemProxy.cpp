@@ -6,6 +6,7 @@
 #include <QObject>
 
 TMemProxy::~TMemProxy() {
+    retireRefreshes();
     clearParsedAddress();
 }
 

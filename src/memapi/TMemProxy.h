@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 
 class QMouseEvent;
 class QWidget;
@@ -16,12 +17,17 @@ class QWidget;
 class TMemProxyBasic {
 public:
     TMemProxyBasic() = default;
-    virtual ~TMemProxyBasic() = default;
+    virtual ~TMemProxyBasic() { retireRefreshes(); }
     TMemProxyBasic(const TMemProxyBasic&) = delete;
     TMemProxyBasic& operator=(const TMemProxyBasic&) = delete;
 
     virtual void process(const quint8* data, int operation, quint32 extra) = 0;
     virtual bool autoUndoDisabled() const { return false; }
+
+    // Shared with every marshalled refresh still pending; cleared as soon as the proxy starts to go,
+    // so that a refresh delivered later finds nothing to run on.
+    std::shared_ptr<std::atomic<bool>> aliveToken() const { return mAlive; }
+    void retireRefreshes() { mAlive->store(false); }
 
     // Set when the proxy is bound.
     IMemAPI* mMemAPI = nullptr;
@@ -31,6 +37,9 @@ public:
     bool mConnected = false;
     // The memory interface's object already filters the proxy's widget events.
     bool mEventFilterInstalled = false;
+
+private:
+    std::shared_ptr<std::atomic<bool>> mAlive = std::make_shared<std::atomic<bool>>(true);
 };
 
 class TMemProxy : public TMemProxyBasic, public IMemAPI::TSingleAddress {

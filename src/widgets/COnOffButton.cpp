@@ -26,7 +26,9 @@ COnOffButton::COnOffButton(QWidget* parent, const char* name)
 }
 
 COnOffButton::~COnOffButton() {
-    if (!mShared)
+    if (mShared)
+        TCacheServer::release(mData);
+    else
         delete mData;
 }
 

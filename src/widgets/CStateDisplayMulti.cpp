@@ -36,6 +36,8 @@ CStateDisplayMulti::CStateDisplayMulti(QWidget* parent, const char* name)
 CStateDisplayMulti::~CStateDisplayMulti() {
     if (mOwnsRecord)
         delete mRecord;
+    else
+        TCacheServer::release(mRecord);
 }
 
 void CStateDisplayMulti::polish() {

@@ -5,7 +5,13 @@
 
 TCacheServer::~TCacheServer() {
     QMutexLocker lock(&mLock);
-    qDeleteAll(mRecords);
+    // A window's children are destroyed after this base, so its widgets may still use the records.
+    for (TCachedData* record : qAsConst(mRecords)) {
+        if (record->useCount > 0)
+            record->orphaned = true;
+        else
+            delete record;
+    }
     mRecords.clear();
 }
 
@@ -24,6 +30,13 @@ TCachedData* TCacheServer::lookupOrStore(const QString& key, TCachedData* record
     }
     ++record->useCount;
     return record;
+}
+
+void TCacheServer::release(TCachedData* record) {
+    if (!record)
+        return;
+    if (--record->useCount <= 0 && record->orphaned)
+        delete record;
 }
 
 int TCacheServer::size() const {

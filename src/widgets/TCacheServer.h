@@ -22,6 +22,10 @@ public:
     TCachedData* lookupOrStore(const QString& key, TCachedData* record);
     int size() const;
 
+    // Called by a widget that took the record from a cache server, when it no longer uses it. The
+    // record outlives its server while widgets still use it, so it is freed by whichever goes last.
+    static void release(TCachedData* record);
+
     // The nearest ancestor of object (the object itself not counted) that is a cache server; the
     // ancestor as an object in *holder when asked.
     static TCacheServer* enclosing(const QObject* object, QObject** holder = nullptr);

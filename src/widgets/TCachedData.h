@@ -14,4 +14,6 @@ public:
     int useCount = 0;
     // The name it is shared under; emptied once a cache server holds it.
     QString key;
+    // Set when the cache server that held the record is gone: the last widget using it frees it.
+    bool orphaned = false;
 };

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -68,6 +69,31 @@ TEST_F(ProxyTest, DeletedProxyWithPendingRefreshIsSafe) {
     delete widget;
     QCoreApplication::sendPostedEvents();
     SUCCEED();
+}
+
+// A window that closes takes its notifiers and its memory interface with it; a refresh posted
+// before must then leave both alone, delivered after the close or while the widget is destroyed.
+class FlushOnDelete : public QObject {
+public:
+    using QObject::QObject;
+    ~FlushOnDelete() override { QCoreApplication::sendPostedEvents(CMarshallDispatcher::instance()); }
+};
+
+TEST_F(ProxyTest, RefreshOfAProxyDeletedWithItsMemoryInterfaceDoesNothing) {
+    for (bool flushWhileClosing : {false, true}) {
+        SCOPED_TRACE(flushWhileClosing);
+        auto ownApi = std::make_unique<FakeMemAPI>();
+        auto* window = new QWidget;
+        auto* widget = bound(*ownApi, window, 50, 0, 1);
+        if (flushWhileClosing)
+            new FlushOnDelete(widget);
+        std::thread other([&] { widget->process(nullptr, 0, 0); });
+        other.join();
+        ASSERT_EQ(widget->mPendingEvents.load(), 1);
+        ownApi.reset();
+        delete window;
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 TEST_F(ProxyTest, NothingIsPostedWhileClosingDown) {

@@ -37,8 +37,27 @@ TEST(CacheServerTest, FirstRecordOfAKeyServesEveryLaterOne) {
         EXPECT_EQ(static_cast<Record*>(first)->tag, 1);
         EXPECT_EQ(server.lookupOrStore(QStringLiteral("x"), nullptr), nullptr);
         EXPECT_EQ(server.size(), 1);
+        TCacheServer::release(first);
+        TCacheServer::release(first);
+        EXPECT_EQ(deleted, 1); // unused, it stays with the server
     }
     EXPECT_EQ(deleted, 2); // the server deletes what it holds
+}
+
+TEST(CacheServerTest, RecordInUseOutlivesItsServerUntilTheLastRelease) {
+    int deleted = 0;
+    auto server = std::make_unique<TCacheServer>();
+    auto* record = new Record(&deleted, 1);
+    server->lookupOrStore(QStringLiteral("btn"), record);
+    server->lookupOrStore(QStringLiteral("btn"), new Record(&deleted, 2));
+    EXPECT_EQ(deleted, 1);
+    server.reset();
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(record->tag, 1);
+    TCacheServer::release(record);
+    EXPECT_EQ(deleted, 1);
+    TCacheServer::release(record);
+    EXPECT_EQ(deleted, 2);
 }
 
 TEST(CacheServerTest, EnclosingFindsTheNearestServerAncestor) {

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 using namespace widgettest;
 
 namespace {
@@ -306,6 +308,37 @@ TEST_F(OnOffButtonTest, CacheServerSharesTheFirstRecordOfAKey) {
     EXPECT_NE(first->privateData()->onImage.cacheKey(), before);
     delete first; // the record lives on with the window
     EXPECT_EQ(second->boolClipValue(), 5);
+}
+
+TEST_F(OnOffButtonTest, SharedRecordLastsWhileAButtonUsesItAndANewWindowStartsAfresh) {
+    auto* closing = new StripWindow;
+    closing->setParent(window.get());
+    auto* kept = button(QString(), 5, 4, closing, "sel");
+    auto* other = button(QString(), 0, 4, closing, "sel");
+    kept->polish();
+    other->polish();
+    ASSERT_EQ(kept->privateData(), other->privateData());
+    // A button taken out of its window still uses the record after the window is gone.
+    kept->setParent(nullptr);
+    std::unique_ptr<COnOffButton> keptOwner(kept);
+    delete closing;
+    EXPECT_EQ(kept->boolClipValue(), 5);
+    EXPECT_EQ(kept->privateData()->useCount, 1);
+    keptOwner.reset();
+
+    // A new window's button of the same name gets a record of its own, and works.
+    auto* fresh = new StripWindow;
+    fresh->setParent(window.get());
+    auto* b = button(kChannelOn, 0, 4, fresh, "sel");
+    b->polish();
+    EXPECT_TRUE(b->sharesRecord());
+    EXPECT_EQ(b->privateData()->useCount, 1);
+    EXPECT_EQ(b->boolClipValue(), 0);
+    set(elem::kInputOn, 0, 3, 0);
+    bind();
+    click(b);
+    EXPECT_EQ(writtenValues(), (std::vector<int>{1}));
+    delete fresh;
 }
 
 TEST_F(OnOffButtonTest, SelectionObjectReplacesMemoryWhenThereIsNoAddress) {
