@@ -26,6 +26,11 @@ function(k9_add_fuzz name)
     add_executable(fuzz_${name} ${ARG_SOURCES})
     target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    # One target for all fuzz programs, so a fuzz build compiles only what they link.
+    if(NOT TARGET k9_fuzz_targets)
+        add_custom_target(k9_fuzz_targets)
+    endif()
+    add_dependencies(k9_fuzz_targets fuzz_${name})
 endfunction()
 
 # k9_write_layering(<file>): writes the project's libraries (folder, sources, include folders, links)

@@ -20,7 +20,7 @@ cmake --build build/bench -j "$jobs"
 echo "== fuzz targets (clang, libFuzzer)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_COMPILER=clang -DK9RX_TESTS=OFF -DK9RX_FUZZ=ON -DK9RX_APP=OFF "${launcher[@]}" >/dev/null
-cmake --build build/fuzz -j "$jobs"
+cmake --build build/fuzz -j "$jobs" --target k9_fuzz_targets
 bash tools/run-fuzz.sh build/fuzz 10
 
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
