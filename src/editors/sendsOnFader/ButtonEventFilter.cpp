@@ -6,8 +6,11 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 constexpr int kCaptionPoints = 8;
@@ -27,8 +30,8 @@ bool ButtonEventFilter::eventFilter(QObject* watched, QEvent* event) {
             return false;
         // The bus is already the target: only the mode goes on, the button keeps its state.
         if (m_memAPI)
-            m_memAPI->MAPI_setIndParam(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectFaderFlip, 0, 1,
-                                       m_memAPI->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);
+            m_memAPI->MAPI_setIndParam(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectFaderFlip,
+                                       0, 1, m_memAPI->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);
         return true;
     case QEvent::Paint: {
         if (m_painting)
@@ -49,7 +52,12 @@ void ButtonEventFilter::paintCaption(QAbstractButton* button) {
     QPainter painter(button);
     QFont font(QStringLiteral("Dewarden Dot Font 1"));
     font.setPointSize(NS_Utilities::adjustFontSizeForMac(kCaptionPoints));
+    // The substitute for the dot font is taller than the button: fit it, and elide a long name,
+    // so a caption never runs over the button's edges.
+    if (QFontMetrics(font).height() > button->height())
+        font.setPixelSize(std::max(6, button->height() - 1));
     painter.setFont(font);
     painter.setPen(button->isChecked() ? Qt::black : Qt::white);
-    painter.drawText(button->rect(), Qt::AlignCenter, m_caption);
+    const QString shown = QFontMetrics(font).elidedText(m_caption, Qt::ElideRight, button->width() - 2);
+    painter.drawText(button->rect(), Qt::AlignCenter, shown);
 }
