@@ -16,6 +16,7 @@
 #include "TVirtualMIDIPortAccessor.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMenuBar>
 #include <QTextStream>
 
@@ -38,6 +39,11 @@ EditorProgram::~EditorProgram() {
     shutdown();
 }
 
+const QString& EditorProgram::iconPath() {
+    static const QString path = QStringLiteral(":/img/k9rx_app_icon.png");
+    return path;
+}
+
 CForeignWindowWrapper* EditorProgram::mainWindow() const {
     return m_window.data();
 }
@@ -47,6 +53,8 @@ void EditorProgram::start() {
         return;
     m_started = true;
     MemAPIWidgetSide::install();
+    // Set once for the application, so that the main window and every editor window show it.
+    QApplication::setWindowIcon(QIcon(iconPath()));
 
     m_server = CAppServer::Instance();
     if (m_options.createMidiClient)

@@ -47,6 +47,9 @@ public:
     // After the event loop: nothing of the editor runs any more once this returns.
     void shutdown();
 
+    // The program's window icon in the compiled-in image tree.
+    static const QString& iconPath();
+
     CForeignWindowWrapper* mainWindow() const;
     CompIMPInitialise* component() const { return m_component; }
     DW2Host::ClientIUnknown* host() const { return m_host; }

@@ -11,10 +11,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QThread>
 #include <QFileInfo>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -62,11 +63,16 @@ TEST_F(ProgramTest, TheMainWindowStandsPlacedAndTitledBeforeAnyPortOpens) {
     EXPECT_NE(memAPI(), nullptr);
     EXPECT_TRUE(program->component()->eventFilter()->isEnable());
     EXPECT_EQ(window()->foreignParent(), 0u);
+    // The program's own icon, not the toolkit's default, for the main window and editor windows alike.
+    EXPECT_FALSE(QIcon(EditorProgram::iconPath()).isNull());
+    EXPECT_EQ(QApplication::windowIcon().pixmap(64).toImage(),
+              QIcon(EditorProgram::iconPath()).pixmap(64).toImage());
 }
 
 TEST_F(ProgramTest, TheMenuBarHoldsTheSessionCommandsHelpAndWindowsThenAnEmptyMenu) {
     start();
-    EXPECT_EQ(menuTitles(), QStringList({"&File", "&Edit", "&Windows", "&Synchronization", "&View", "&Help", ""}));
+    EXPECT_EQ(menuTitles(),
+              QStringList({"&File", "&Edit", "&Windows", "&Synchronization", "&View", "&Help", ""}));
     struct Expected {
         const char* menu;
         QStringList texts; // "-" for a separator

@@ -15,7 +15,9 @@
 #include "Utilities.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -47,9 +49,8 @@ TGP_Information* describe(IGenericEditorPluginInterface* addOn, int subId, bool 
 
 } // namespace
 
-const QString& CUserInterfaceServer::manualAddress() {
-    static const QString address = QStringLiteral("https://k9rx.example/manual/editor/");
-    return address;
+QString CUserInterfaceServer::manualPath() {
+    return QDir::cleanPath(PlatformUi::current().programFolder() + QStringLiteral("/../Help/index.html"));
 }
 
 CUserInterfaceServer::CUserInterfaceServer(CompIMPInitialise* component)
@@ -316,11 +317,19 @@ std::int32_t CUserInterfaceServer::CS_closeParent() {
 }
 
 std::int32_t CUserInterfaceServer::CS_showHelp(const QString&) {
-    // The name does not select a page: the manual's start page is opened.
-    if (!PlatformUi::current().openUrl(QUrl(manualAddress())))
+    // The name does not select a page: the guide's start page is opened. A guide that is not there
+    // is said as such, rather than handing the desktop an address that shows nothing.
+    const QString path = manualPath();
+    QString problem;
+    if (!QFileInfo(path).isFile())
+        problem =
+            QStringLiteral("Failed to load \"%1\"\n\nThe user guide is not installed beside the program.\n")
+                .arg(path);
+    else if (!PlatformUi::current().openUrl(QUrl::fromLocalFile(path)))
+        problem = QStringLiteral("Failed to open a web browser.\n");
+    if (!problem.isEmpty())
         PlatformUi::current().messageBox(QMessageBox::Warning, m_workspace.data(), QStringLiteral("K9RX V3"),
-                                         QStringLiteral("Failed to open a web browser.\n"), QMessageBox::Ok,
-                                         QMessageBox::Ok, QMessageBox::Ok);
+                                         problem, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
     return kOk;
 }
 

@@ -33,8 +33,8 @@ public:
     static constexpr int kWindowsMenuId = 80;
     // The modifier flag with which saved windows are reopened (the control modifier).
     static constexpr std::uint32_t kReopenModifier = 0x04000000;
-    // The web manual that help opens.
-    static const QString& manualAddress();
+    // The user guide that help opens: a page shipped in the Help folder beside the program's folder.
+    static QString manualPath();
 
     struct MenuRecord {
         QMenu* menu = nullptr;

@@ -1,5 +1,7 @@
 #include "About.h"
 
+#include "K9Version.h"
+
 #include <QLabel>
 #include <QPixmap>
 
@@ -24,12 +26,12 @@ const QString& About::programName() {
 }
 
 const QString& About::versionText() {
-    static const QString version = QStringLiteral("3.6.1");
+    static const QString version = QStringLiteral(K9RX_VERSION_TEXT);
     return version;
 }
 
 const QString& About::buildText() {
-    static const QString build = QStringLiteral(" Build 11");
+    static const QString build = QStringLiteral(" Build " K9RX_BUILD_NUMBER);
     return build;
 }
 

@@ -6,8 +6,11 @@
 #include "WindowStateRecords.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -286,13 +289,32 @@ TEST_F(WindowServerTest, CloseEditorWithNullClosesAllAndDeletesHiddenWindows) {
     EXPECT_TRUE(memoryLockIsFree(component->memAPI()));
 }
 
-TEST_F(WindowServerTest, HelpOpensTheManualAndWarnsWhenNoBrowserStarts) {
+TEST_F(WindowServerTest, HelpOpensTheGuideBesideTheProgramAndWarnsWhenItCannot) {
     FakePlatformUi ui;
     ScopedPlatformUi installed(&ui);
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("bin")));
+    ui.program = root.filePath(QStringLiteral("bin"));
+    const QString guide = root.filePath(QStringLiteral("Help/index.html"));
+
+    // No guide installed: said so, nothing handed to the desktop.
+    EXPECT_EQ(server->CS_showHelp(QStringLiteral("DW_K9RX_V3")), 0);
+    EXPECT_TRUE(ui.openedUrls.empty());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(ui.boxes[0].text.contains(guide)) << ui.boxes[0].text.toStdString();
+
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("Help")));
+    QFile file(guide);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ui.boxes.clear();
     EXPECT_EQ(server->CS_showHelp(QStringLiteral("DW_K9RX_V3")), 0);
     ASSERT_EQ(ui.openedUrls.size(), 1u);
-    EXPECT_EQ(ui.openedUrls[0].toString(), CUserInterfaceServer::manualAddress());
+    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(guide));
     EXPECT_TRUE(ui.boxes.empty());
+
     ui.openUrlResult = false;
     EXPECT_EQ(server->CS_showHelp(QString()), 0);
     ASSERT_EQ(ui.boxes.size(), 1u);
