@@ -119,6 +119,19 @@ TEST(ManifestTest, MetersAndPanKnobsLookTheirPart) {
     EXPECT_GT(arcPixels(60), 10);
 }
 
+// Knob frames are clear outside the knob, so a knob greyed while disabled sits on its window's
+// background rather than on a grey square.
+TEST(ManifestTest, KnobFramesAreClearAroundTheKnob) {
+    testApp();
+    for (const ImageGen::ImageEntry& e : manifest().images) {
+        if (e.kind != QLatin1String("knob"))
+            continue;
+        const QImage strip(QStringLiteral(":/img/") + e.name);
+        for (int f = 0; f < e.frames; ++f)
+            EXPECT_EQ(strip.pixelColor(0, f * e.frame.height()).alpha(), 0) << qPrintable(e.name) << " " << f;
+    }
+}
+
 TEST(ManifestTest, BadLinesAreRefusedWithFileAndLine) {
     struct Case {
         const char* text;

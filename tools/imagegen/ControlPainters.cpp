@@ -127,6 +127,9 @@ void drawSwitch(QPainter& p, const PaintCell& c) {
     const double inset = on ? 0.8 : 0;
     p.drawRoundedRect(face.adjusted(inset, inset, -inset, -inset), round, round);
     c.text(p, captionBox(face), c.caption(), captionStart(c.r, 0.72, 13), text);
+    // Placed captions take the colour of the state, as the centred one does.
+    for (const PlacedText& t : c.e.texts)
+        c.text(p, t.box, t.text, std::min(t.box.height() * 0.72, 13.0), text);
 }
 
 void drawLamp(QPainter& p, const PaintCell& c) {

@@ -34,7 +34,8 @@ void drawCell(QPainter& p, const PaintCell& cell) {
         drawTrack(p, cell);
     else if (kind == "anim")
         drawAnim(p, cell);
-    drawPlacedTexts(p, cell);
+    if (kind != "switch") // a switch colours its placed captions by state
+        drawPlacedTexts(p, cell);
 }
 
 } // namespace
