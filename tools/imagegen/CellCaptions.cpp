@@ -32,7 +32,7 @@ void drawCells(QPainter& p, const PaintCell& c) {
     const CellLayout& cells = c.e.cells;
     const bool across = cells.direction == Direction::Across;
     const double span = across ? c.r.height() : c.r.width();
-    const QColor text = c.lit("text");
+    const QColor text = c.color("text"); // colour= is the lit cells' colour
     const QColor lit = c.lit("lit");
     const QColor litText = readableOn(lit, QColor("#101214"), QColor("#f4f6f8"));
     const QColor grid = c.colorOr("grid", QColor("#3a3e46"));

@@ -40,7 +40,7 @@ bool kindDraws(const QString& kind, FrameState state) {
     switch (state) {
     case FrameState::On:
     case FrameState::Off:
-        return kind != "knob" && kind != "track" && kind != "anim";
+        return kind == "switch" || kind == "lamp" || kind == "caption" || kind == "meter" || kind == "thumb";
     case FrameState::Pressed:
         return kind == "switch" || kind == "thumb";
     case FrameState::Disabled:

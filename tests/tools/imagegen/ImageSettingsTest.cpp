@@ -55,6 +55,8 @@ TEST(ImageSettingsTest, BadLinesAreRefusedWithFileAndLine) {
         {R"(image a.png 20x10 2 1 down switch states="on" chosen="t")", "1 states for 2 frames"},
         {R"(image a.png 20x10 1 1 down switch states="glowing" chosen="t")", "unknown state glowing"},
         {R"(image a.png 20x10 1 1 down knob states="pressed" chosen="t")", "a knob has no such state"},
+        {R"(image a.png 20x10 1 1 down background states="on" chosen="t")", "a background has no such state"},
+        {R"(image a.png 20x10 1 1 down lamp states="pressed" chosen="t")", "a lamp has no such state"},
         {R"(image a.png 20x10 1 1 down switch colour=#12345 chosen="t")", "not a colour"},
         {R"(image a.png 20x20 5 1 down knob disabled=5 chosen="t")", "disabled must be"},
         {R"(image a.png 20x20 5 1 down switch disabled=last chosen="t")", "for knobs"},
