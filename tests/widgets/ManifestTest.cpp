@@ -23,7 +23,8 @@ ImageGen::Manifest manifest() {
 
 TEST(ManifestTest, EveryImageNamedInTheSourcesIsListed) {
     const ImageGen::Manifest m = manifest();
-    const QRegularExpression name(QStringLiteral(":/img/([a-z0-9_]+\\.png)"));
+    // Names as the code spells them: either case, '+' and '-' included.
+    const QRegularExpression name(QStringLiteral(":/img/([A-Za-z0-9_+-]+\\.(png|gif))"));
     QDirIterator it(QStringLiteral(K9RX_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
                     QDirIterator::Subdirectories);
     int seen = 0;
@@ -66,6 +67,69 @@ TEST(ManifestTest, FramesDifferVisibly) {
     QImage button(QStringLiteral(":/img/k9rx_slch_btn_on_l.png"));
     // Lit and unlit faces differ at the face's edge.
     EXPECT_NE(button.pixelColor(2, 5), button.pixelColor(2, 11 + 5));
+}
+
+// The sends-on-fader strips are lit in the colour their names give; the off strips are grey.
+TEST(ManifestTest, SendStripsAreLitInTheirNamedColours) {
+    testApp();
+    struct Case {
+        const char* colour;
+        int hueFrom;
+        int hueTo;
+    };
+    const Case cases[] = {{"reddish", 0, 15}, {"blue", 205, 225}, {"sky", 190, 204}, {"purple", 260, 285}};
+    for (const Case& c : cases)
+        for (const char* pattern : {":/img/k9rx_sends_on_btn_%1.png", ":/img/k9rx_sends_btn_st_%1.png"}) {
+            const QString path = QString::fromLatin1(pattern).arg(QLatin1String(c.colour));
+            const QImage strip(path);
+            ASSERT_FALSE(strip.isNull()) << qPrintable(path);
+            // The lit frame's face, beside the middle where no caption is drawn.
+            const QColor face = strip.pixelColor(3, 6);
+            EXPECT_GE(face.hue(), c.hueFrom) << qPrintable(path);
+            EXPECT_LE(face.hue(), c.hueTo) << qPrintable(path);
+            EXPECT_GT(face.saturation(), 100) << qPrintable(path);
+        }
+    for (const char* off : {":/img/k9rx_sends_off_btn.png", ":/img/k9rx_sends_off_btn_st.png"})
+        EXPECT_LT(QImage(QString::fromLatin1(off)).pixelColor(3, 6).saturation(), 40) << off;
+}
+
+// A level meter's lit picture is one frame, lit all the way up; a pan knob's arc grows from the
+// centre, so the middle position shows none.
+TEST(ManifestTest, MetersAndPanKnobsLookTheirPart) {
+    testApp();
+    const QImage meter(QStringLiteral(":/img/k9rx_slch_lmt_fader_level_on.png"));
+    ASSERT_EQ(meter.size(), QSize(6, 136));
+    EXPECT_GT(meter.pixelColor(3, 2).red(), 200); // red at the top
+    EXPECT_GT(meter.pixelColor(3, 130).green(), 180);
+    const QImage pan(QStringLiteral(":/img/k9rx_slch_knob_pan_61.png"));
+    const QColor arc("#39a8ff");
+    auto arcPixels = [&](int frame) {
+        int n = 0;
+        for (int y = 0; y < 25; ++y)
+            for (int x = 0; x < 25; ++x) {
+                const QColor c = pan.pixelColor(x, frame * 25 + y);
+                n += c.alpha() > 0 && std::abs(c.red() - arc.red()) + std::abs(c.green() - arc.green()) +
+                                              std::abs(c.blue() - arc.blue()) <
+                                          40;
+            }
+        return n;
+    };
+    EXPECT_EQ(arcPixels(30), 0);
+    EXPECT_GT(arcPixels(0), 10);
+    EXPECT_GT(arcPixels(60), 10);
+}
+
+// Knob frames are clear outside the knob, so a knob greyed while disabled sits on its window's
+// background rather than on a grey square.
+TEST(ManifestTest, KnobFramesAreClearAroundTheKnob) {
+    testApp();
+    for (const ImageGen::ImageEntry& e : manifest().images) {
+        if (e.kind != QLatin1String("knob"))
+            continue;
+        const QImage strip(QStringLiteral(":/img/") + e.name);
+        for (int f = 0; f < e.frames; ++f)
+            EXPECT_EQ(strip.pixelColor(0, f * e.frame.height()).alpha(), 0) << qPrintable(e.name) << " " << f;
+    }
 }
 
 TEST(ManifestTest, BadLinesAreRefusedWithFileAndLine) {

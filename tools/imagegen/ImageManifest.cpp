@@ -1,5 +1,7 @@
 #include "ImageManifest.h"
 
+#include "ImageSettings.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -21,6 +23,31 @@ QColor Manifest::color(const QString& kind, const QString& key, int index) const
 
 QString Manifest::value(const QString& kind, const QString& key) const {
     return styles.value(kind).value(key);
+}
+
+QString ImageEntry::captionOf(int frame, int category) const {
+    if (!frameCaptions.isEmpty())
+        return frameCaptions.value(frame);
+    if (!categoryCaptions.isEmpty())
+        return categoryCaptions.value(category);
+    return caption;
+}
+
+FrameState ImageEntry::stateOf(int frame) const {
+    return states.value(frame, FrameState::Default);
+}
+
+int CellLayout::cellStart(int i) const {
+    int start = 0;
+    for (int k = 0; k < i; ++k)
+        start += pitch(k);
+    return start;
+}
+
+QColor Manifest::litColor(const ImageEntry& entry, const QString& key, int category) const {
+    if (!entry.colours.isEmpty())
+        return entry.colours.at(category % entry.colours.size());
+    return color(entry.kind, key, category + entry.look);
 }
 
 const ImageEntry* Manifest::find(const QString& name) const {
@@ -74,10 +101,11 @@ bool positive(const QString& text, int limit, int* out) {
 
 bool parseManifest(const QString& text, const QString& file, Manifest* manifest, QString* error) {
     Manifest result;
+    result.file = file;
     QSet<QString> names;
     const QStringList lines = text.split('\n');
     static const QRegularExpression sizeRe(QStringLiteral("^(\\d+)x(\\d+)$"));
-    static const QRegularExpression nameRe(QStringLiteral("^[A-Za-z0-9_]+\\.(png|gif)$"));
+    static const QRegularExpression nameRe(QStringLiteral("^[A-Za-z0-9_+-]+\\.(png|gif)$"));
     for (int i = 0; i < lines.size(); ++i) {
         const int lineNo = i + 1;
         auto fail = [&](const QString& why) {
@@ -115,7 +143,8 @@ bool parseManifest(const QString& text, const QString& file, Manifest* manifest,
         entry.line = lineNo;
         entry.name = words.at(1);
         if (!nameRe.match(entry.name).hasMatch())
-            return fail(QStringLiteral("image name must be letters, digits and '_' ending in .png or .gif"));
+            return fail(QStringLiteral(
+                "image name must be letters, digits, '_', '+' and '-' ending in .png or .gif"));
         if (names.contains(entry.name))
             return fail(QStringLiteral("image %1 listed twice").arg(entry.name));
         const auto size = sizeRe.match(words.at(2));
@@ -126,8 +155,8 @@ bool parseManifest(const QString& text, const QString& file, Manifest* manifest,
         entry.frame = QSize(w, h);
         if (!positive(words.at(3), 256, &entry.frames))
             return fail(QStringLiteral("frames must be 1 to 256"));
-        if (!positive(words.at(4), 7, &entry.categories))
-            return fail(QStringLiteral("categories must be 1 to 7"));
+        if (!positive(words.at(4), 256, &entry.categories))
+            return fail(QStringLiteral("categories must be 1 to 256"));
         if (words.at(5) == QLatin1String("down"))
             entry.direction = Direction::Down;
         else if (words.at(5) == QLatin1String("across"))
@@ -139,33 +168,15 @@ bool parseManifest(const QString& text, const QString& file, Manifest* manifest,
             return fail(QStringLiteral("unknown kind %1").arg(entry.kind));
         for (int k = 7; k < words.size(); ++k) {
             const int eq = words.at(k).indexOf('=');
-            const QString key = words.at(k).left(eq);
-            const QString value = words.at(k).mid(eq + 1);
             if (eq <= 0)
                 return fail(QStringLiteral("setting without '=': %1").arg(words.at(k)));
-            if (key == QLatin1String("caption"))
-                entry.caption = value;
-            else if (key == QLatin1String("look")) {
-                bool ok = false;
-                entry.look = value.toInt(&ok);
-                if (!ok || entry.look < 0 || entry.look > 64)
-                    return fail(QStringLiteral("look must be 0 to 64"));
-            } else if (key == QLatin1String("source"))
-                entry.source = value;
-            else if (key == QLatin1String("chosen")) {
-                entry.source = value;
-                entry.chosen = true;
-            } else
-                return fail(QStringLiteral("unknown setting %1").arg(key));
+            QString why;
+            if (!applySetting(&entry, words.at(k).left(eq), words.at(k).mid(eq + 1), &why))
+                return fail(why);
         }
-        // Animations are the only images written as GIF, one frame per animation step.
-        if ((entry.kind == QLatin1String("anim")) != entry.name.endsWith(QLatin1String(".gif")))
-            return fail(QStringLiteral("an anim image is a .gif and a .gif is an anim image"));
-        if (entry.kind == QLatin1String("anim") &&
-            (entry.categories != 1 || entry.direction != Direction::Down))
-            return fail(QStringLiteral("an anim image has one category and its frames down"));
-        if (entry.source.trimmed().isEmpty())
-            return fail(QStringLiteral("every image names its source= or why its size was chosen="));
+        QString why;
+        if (!checkEntry(entry, &why))
+            return fail(why);
         const QSize total = entry.imageSize();
         if (qint64(total.width()) * total.height() > 16 * 1024 * 1024)
             return fail(QStringLiteral("image larger than 16 megapixels"));

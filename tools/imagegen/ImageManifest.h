@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QMap>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -13,13 +14,47 @@ namespace ImageGen {
 
 enum class Direction { Down, Across };
 
+// How one frame is drawn when the image lists its frames' states (states="on|off|..."); Default
+// keeps the kind's own order.
+enum class FrameState { Default, On, Off, Pressed, Disabled, Blank };
+
+// Which cell labels are drawn lit: none, all, or in frame n the label n - 1 (frame 0 none).
+enum class CellLight { None, All, Frame };
+
+struct CellGroup {
+    QString caption;
+    int cells = 0;
+};
+
+// Captions per cell: a row (across) or column (down) of cells at cycling pitches, each with its
+// label, optionally read upwards, with group captions in a band before the cells.
+struct CellLayout {
+    Direction direction = Direction::Across;
+    QVector<int> pitches; // empty: no cells
+    bool upward = false;
+    QStringList labels;
+    QVector<CellGroup> groups;
+    int band = 0; // rows above (across) or columns left (down) of the cells, for the groups
+    CellLight light = CellLight::None;
+
+    bool isEmpty() const { return pitches.isEmpty(); }
+    // Start of cell i along the row or column, and its pitch.
+    int cellStart(int i) const;
+    int pitch(int i) const { return pitches.at(i % pitches.size()); }
+};
+
+struct PlacedText {
+    QString text;
+    QRect box; // in frame coordinates
+};
+
 struct ImageEntry {
     QString name;       // file name under ":/img/"
     QSize frame;        // one frame
     int frames = 1;     // states or value steps
     int categories = 1; // alternative looks side by side
     Direction direction = Direction::Down;
-    QString kind;    // knob, switch, lamp, thumb, meter, caption, background, track
+    QString kind;    // knob, switch, lamp, thumb, meter, caption, background, track, anim
     QString caption; // text drawn on switches and captions
     QString source;  // where the size and frame count come from, or why they were chosen
     bool chosen = false;
@@ -27,17 +62,35 @@ struct ImageEntry {
     // First entry of the kind's colour lists this image uses (its categories take the next ones).
     int look = 0;
 
+    QStringList frameCaptions;    // captions="A|B": caption n in frame n
+    QStringList categoryCaptions; // categorycaptions="A|B": caption n in category n
+    QVector<FrameState> states;   // states="on|off": one per frame, or empty
+    QVector<QColor> colours;      // colour=#rrggbb[,...]: the lit colour, one per category (cycling)
+    int disabledFrame = -1;       // disabled=N|last: a knob frame drawn disabled
+    bool arcFromCentre = false;   // arc=centre: a knob's arc grows from 12 o'clock
+    QString meter = QStringLiteral("level"); // meter=level|reduction|over|vu|bands
+    int bands = 0;                           // bands=N: numbered bands of a bands meter
+    CellLayout cells;
+    QVector<PlacedText> texts; // texts="TEXT@x,y,w,h|...": captions at given places
+
     // The whole strip: categories side by side and frames stacked (down) or the reverse (across).
     QSize imageSize() const;
+    // The caption of one cell of the strip (category counted from 0, without the look offset).
+    QString captionOf(int frame, int category) const;
+    // The state a frame is drawn in: the listed one, else Default.
+    FrameState stateOf(int frame) const;
 };
 
 struct Manifest {
+    QString file;                                 // where the manifest was read from, for messages
     QMap<QString, QMap<QString, QString>> styles; // kind -> key -> value
     QVector<ImageEntry> images;
 
     QColor color(const QString& kind, const QString& key, int index = 0) const;
     QString value(const QString& kind, const QString& key) const;
     const ImageEntry* find(const QString& name) const;
+    // The lit colour of an image's category: its own colour= when given, else the style's key.
+    QColor litColor(const ImageEntry& entry, const QString& key, int category) const;
 };
 
 // The kinds the renderer draws.

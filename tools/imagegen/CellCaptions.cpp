@@ -1,0 +1,80 @@
+#include "CellCaptions.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace ImageGen {
+
+namespace {
+
+bool isLit(const CellLayout& cells, int cell, int frame) {
+    switch (cells.light) {
+    case CellLight::All:
+        return true;
+    case CellLight::Frame:
+        return cell == frame - 1;
+    case CellLight::None:
+        break;
+    }
+    return false;
+}
+
+// The rectangle from position a to b along the cells, across the given span.
+QRectF along(const CellLayout& cells, double a, double b, double spanFrom, double spanTo) {
+    return cells.direction == Direction::Across ? QRectF(a, spanFrom, b - a, spanTo - spanFrom)
+                                                : QRectF(spanFrom, a, spanTo - spanFrom, b - a);
+}
+
+} // namespace
+
+void drawCells(QPainter& p, const PaintCell& c) {
+    const CellLayout& cells = c.e.cells;
+    const bool across = cells.direction == Direction::Across;
+    const double span = across ? c.r.height() : c.r.width();
+    const QColor text = c.color("text"); // colour= is the lit cells' colour
+    const QColor lit = c.lit("lit");
+    const QColor litText = readableOn(lit, QColor("#101214"), QColor("#f4f6f8"));
+    const QColor grid = c.colorOr("grid", QColor("#3a3e46"));
+    for (int i = 0; i < cells.labels.size(); ++i) {
+        const int start = cells.cellStart(i);
+        const QRectF box = along(cells, start, start + cells.pitch(i), cells.band, span);
+        const bool on = isLit(cells, i, c.frame);
+        if (on)
+            p.fillRect(box.adjusted(0, 0, across ? -1 : 0, across ? 0 : -1), lit);
+        p.setPen(QPen(grid, 1));
+        if (across)
+            p.drawLine(QPointF(box.right() - 0.5, box.top()), QPointF(box.right() - 0.5, box.bottom()));
+        else
+            p.drawLine(QPointF(box.left(), box.bottom() - 0.5), QPointF(box.right(), box.bottom() - 0.5));
+        const QRectF room = box.adjusted(0, 0, across ? -1 : 0, across ? 0 : -1);
+        const double thickness = cells.upward ? room.width() : room.height();
+        c.text(p, room, cells.labels.at(i), std::min(11.0, thickness * 0.75), on ? litText : text,
+               cells.upward);
+    }
+    if (cells.groups.isEmpty())
+        return;
+    int first = 0;
+    p.setPen(QPen(grid, 1));
+    if (across)
+        p.drawLine(QPointF(0, cells.band - 0.5), QPointF(c.r.width(), cells.band - 0.5));
+    else
+        p.drawLine(QPointF(cells.band - 0.5, 0), QPointF(cells.band - 0.5, c.r.height()));
+    for (const CellGroup& g : cells.groups) {
+        const int a = cells.cellStart(first);
+        const int b = cells.cellStart(first + g.cells);
+        first += g.cells;
+        const QRectF box = along(cells, a, b, 0, cells.band - 1);
+        p.setPen(QPen(grid, 1));
+        if (across)
+            p.drawLine(QPointF(b - 0.5, 0), QPointF(b - 0.5, cells.band));
+        else
+            p.drawLine(QPointF(0, b - 0.5), QPointF(cells.band, b - 0.5));
+        // A group caption in a column band reads upwards when the band is narrower than the group.
+        const bool upward = !across && box.height() > box.width();
+        const double thickness = upward ? box.width() : box.height();
+        c.text(p, box, g.caption, std::min(11.0, thickness * 0.75), text, upward);
+    }
+}
+
+} // namespace ImageGen
