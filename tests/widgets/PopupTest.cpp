@@ -3,6 +3,7 @@
 #include "CPopupLabel.h"
 #include "FontMap.h"
 #include "IConfirmUserAction.h"
+#include "LightDesktop.h"
 #include "WidgetTestSupport.h"
 
 #include <QApplication>
@@ -356,7 +357,7 @@ TEST_F(PopupTest, GridKeepsTheDarkLookWhateverTheDesktopPalette) {
     auto* p = popup(numbered("IN", 13));
     set(elem::kInputPan, param::kInputPan::kChannelPan, kChannel, kMinimum + 2);
     bind();
-    ASSERT_GT(QApplication::palette().color(QPalette::Button).lightness(), 128); // a light desktop
+    const LightDesktop desktop;
     CPopupItem* grid = open(p);
     ASSERT_NE(grid, nullptr);
     EXPECT_LT(grid->palette().color(QPalette::Window).lightness(), 100);

@@ -1,5 +1,6 @@
 #include "CMenuObject.h"
 #include "CPullDownMenu.h"
+#include "LightDesktop.h"
 #include "WidgetTestSupport.h"
 
 #include <QAction>
@@ -96,7 +97,7 @@ TEST_F(PullDownMenuTest, DroppedListKeepsTheDarkLookAndShowsEveryEntry) {
     setPan(1);
     bind();
     m->setMenuItemList(kModels + QStringLiteral(";R&B"));
-    ASSERT_GT(QApplication::palette().color(QPalette::Window).lightness(), 128); // a light desktop
+    const LightDesktop desktop;
     m->popup();
     CMenuObject* open = m->menu();
     ASSERT_TRUE(open->isVisible());
