@@ -1,6 +1,7 @@
 #include "CDWTabBar.h"
 
 #include "CDWTabWidget.h"
+#include "FittedFont.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -38,6 +39,15 @@ void CDWTabBar::mousePressEvent(QMouseEvent* event) {
         setCurrentIndex(i);
 }
 
+QRect CDWTabBar::captionRect(int index) const {
+    // The title starts two rows below the fill's top and stays inside the fill: a rectangle as
+    // tall as the fill from there would reach below the bar and cut the caption's foot.
+    const int x0 = index * mTabWidth;
+    const int top = (index == currentIndex() ? 0 : 4) + 4;
+    const int bottom = kLineY - 1;
+    return QRect(QPoint(x0 + 4 + kCaptionPadding, top), QPoint(x0 + mTabWidth - 3 - kCaptionPadding, bottom));
+}
+
 void CDWTabBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QFont f = font();
@@ -52,8 +62,8 @@ void CDWTabBar::paintEvent(QPaintEvent*) {
     }
     p.fillRect(rect(), background);
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawLine(0, 18, width(), 18);
-    p.drawLine(0, 19, width(), 19);
+    p.drawLine(0, kLineY, width(), kLineY);
+    p.drawLine(0, kLineY + 1, width(), kLineY + 1);
     const int w = mTabWidth;
     const QColor currentFill = parentWidget()
                                    ? parentWidget()->palette().color(QPalette::Current, QPalette::Window)
@@ -70,7 +80,10 @@ void CDWTabBar::paintEvent(QPaintEvent*) {
         const QRect fill(x0 + 4, t + 2, (w - 3) - 4 + 1, fillHeight);
         p.fillRect(fill, current ? currentFill : otherFill);
         p.setPen(text);
-        p.drawText(fill.translated(0, 2), Qt::AlignHCenter | Qt::AlignTop, mTitles.value(i));
+        const QRect caption = captionRect(i);
+        p.setFont(FittedFont::fit(f, mTitles.value(i), caption.size()));
+        FittedFont::drawCentred(p, caption, mTitles.value(i));
+        p.setFont(f);
         const QPoint outline[] = {QPoint(x0 + 3, 19),        QPoint(x0 + 3, t + 4),
                                   QPoint(x0 + 6, t + 1),     QPoint(x0 + w - 5, t + 1),
                                   QPoint(x0 + w - 2, t + 4), QPoint(x0 + w - 2, 19)};

@@ -10,6 +10,9 @@ class CDWTabBar : public QTabBar {
 public:
     static constexpr int kDefaultTabWidth = 130;
     static constexpr int kHeight = 20;
+    // The first of the two lines under the tabs.
+    static constexpr int kLineY = 18;
+    static constexpr int kCaptionPadding = 1;
 
     explicit CDWTabBar(QWidget* parent = nullptr);
 
@@ -20,6 +23,8 @@ public:
     void setTabWidth(int width) { mTabWidth = width; }
     // The tab whose drawn outline holds x, or -1.
     int tabAtX(int x) const;
+    // Where tab index's title is drawn: within the tab's fill, clear of its outline.
+    QRect captionRect(int index) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

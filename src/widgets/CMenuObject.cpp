@@ -1,11 +1,14 @@
 #include "CMenuObject.h"
 
+#include "ConsoleLook.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
 
 CMenuObject::CMenuObject(QWidget* parent) : QMenu(parent) {
     setMouseTracking(true);
+    ConsoleLook::apply(this);
 }
 
 void CMenuObject::popup(QWidget* widget) {

@@ -2,6 +2,8 @@
 
 #include "CPopup.h"
 #include "CPopupLabel.h"
+#include "ConsoleLook.h"
+#include "FittedFont.h"
 #include "MainThread.h"
 
 #include <QApplication>
@@ -21,12 +23,20 @@ CPopupItem::CPopupItem(CPopup* owner, const QStringList& items, QWidget* parent)
     const bool grouping = owner ? owner->grouping() : true;
     const int matchCount = owner ? owner->groupMatchCnt() : 1;
     const int columns = owner ? owner->columnsCount() : 12;
-    const QSize size = owner ? owner->labelSize() : QSize(37, 16);
     mGrid.build(mItems.size(), columns,
                 PopupGridModel::groupSizes(mItems, grouping, matchCount,
                                            owner ? owner->getGroupOverride() : QVector<quint16>()));
     if (owner)
         setFont(owner->font());
+    // Before the cells exist: each cell builds its looks from the palette it inherits.
+    ConsoleLook::apply(this);
+    // One size for every caption, the largest in which all of them fit their cells, so that a
+    // long name is not cut and the grid does not mix sizes.
+    const QSize size = owner ? owner->labelSize() : QSize(37, 16);
+    QFont captions = font();
+    for (const QString& item : qAsConst(mItems))
+        captions = FittedFont::fit(captions, item, CPopupLabel::captionRoom(size));
+    setFont(captions);
     auto* layout = new QGridLayout(this);
     const int margin = owner ? owner->cellMargin() : 3;
     layout->setContentsMargins(margin, margin, margin, margin);
@@ -133,6 +143,11 @@ void CPopupItem::keyPressEvent(QKeyEvent* event) {
     int target = -1;
     bool choose = false;
     switch (event->key()) {
+    case Qt::Key_Escape:
+        // Leaves without choosing, as a click outside does.
+        event->accept();
+        cancelClose();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:

@@ -1,6 +1,7 @@
 #include "CPopupLabel.h"
 
 #include "CPopupItem.h"
+#include "FittedFont.h"
 
 #include <QPainter>
 
@@ -70,5 +71,15 @@ void CPopupLabel::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::black);
     painter.drawRect(area.adjusted(0, 0, -1, -1));
     painter.setPen(mCurrent.color(QPalette::Active, QPalette::ButtonText));
-    painter.drawText(area, Qt::AlignCenter, text());
+    painter.setFont(captionFont());
+    FittedFont::drawCentred(painter, area, text());
+}
+
+QFont CPopupLabel::captionFont() const {
+    return FittedFont::fit(font(), text(), captionRoom(size()));
+}
+
+QSize CPopupLabel::captionRoom(const QSize& cell) {
+    // Inside the outline with a little air on each side, so no caption touches it.
+    return QSize(cell.width() - 2 * (1 + kCaptionPadding), cell.height() - 2);
 }

@@ -27,6 +27,12 @@ public:
     void setHoverPalette();
     void setSelectedPalette();
     bool hasPreviousPalette() const { return mPrevious.has_value(); }
+    // The font the caption is drawn in: the cell's own, made smaller when the text would not fit.
+    QFont captionFont() const;
+    // Pixels kept free between the caption and the outline on either side.
+    static constexpr int kCaptionPadding = 2;
+    // The box a caption must fit in a cell of the given size.
+    static QSize captionRoom(const QSize& cell);
 
 public slots:
     void customPressed();

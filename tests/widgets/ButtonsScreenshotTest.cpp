@@ -8,6 +8,7 @@
 #include "CPullDownMenu.h"
 #include "CRadioButton.h"
 #include "CSelectButton.h"
+#include "FontMap.h"
 #include "Screenshot.h"
 #include "StateDisplayBit.h"
 #include "StateDisplayWidget.h"
@@ -24,6 +25,7 @@ using namespace widgettest;
 namespace {
 
 const QColor kPanel(32, 35, 40);
+constexpr int kMargin = 12;
 
 QPixmap strip(const char* name) {
     return QPixmap(QStringLiteral(":/img/") + QString::fromLatin1(name));
@@ -217,7 +219,11 @@ TEST_F(ButtonsScreenshotTest, ButtonFamilyWithOpenPopups) {
     const QPoint origin = window->mapToGlobal(QPoint(0, 0));
     const QRect gridRect(open->pos() - origin, open->size());
     const QRect menuRect(pullDown->menu()->pos() - origin, pullDown->menu()->size());
-    const QRect all = QRect(QPoint(0, 0), window->size()).united(gridRect).united(menuRect);
+    // A margin round everything, so that no pop-up's edge falls on the picture's edge.
+    const QRect all = QRect(QPoint(0, 0), window->size())
+                          .united(gridRect)
+                          .united(menuRect)
+                          .adjusted(0, 0, kMargin, kMargin);
     QImage sheet(all.size(), QImage::Format_ARGB32);
     sheet.fill(kPanel);
     QPainter p(&sheet);
@@ -231,6 +237,57 @@ TEST_F(ButtonsScreenshotTest, ButtonFamilyWithOpenPopups) {
     EXPECT_FALSE(K9Screenshot::save(&view, QStringLiteral("widgets_buttons_and_popups"), 2).isEmpty());
     pullDown->menu()->close();
     popup->cancel();
+}
+
+// The master window's channel select key with its grid open: the selected-channel names in the
+// dot font (8 points, enlarged by a quarter as in every editor window), eight columns of cells of
+// 50 by 16, CH06 selected and the mouse over MATRIX1.
+TEST_F(ButtonsScreenshotTest, ChannelSelectGridOpen) {
+    FontMap::installSubstitutions();
+    QPalette pal;
+    pal.setColor(QPalette::Window, kPanel);
+    window->setPalette(pal);
+    window->setAutoFillBackground(true);
+    auto* key = new CPopup(window.get());
+    key->setCombinedImage(strip("k9rx_mstr_btn_select.png"));
+    key->setnSubImages(3);
+    key->setGeometry(10, 10, 24, 11);
+    QFont dot(QStringLiteral("Dewarden Dot Font 1"));
+    dot.setPointSize(10);
+    key->setFont(dot);
+    key->setColumnsCount(8);
+    key->setLabelSize(QSize(50, 16));
+    QStringList names;
+    ASSERT_EQ(api->MAPI_stringList(23, &names), 0);
+    key->setLabels(names.join(QLatin1Char(';')));
+    key->setRawSelection(5);
+    window->resize(8 * 51 + 40, 260);
+    window->show();
+    QCoreApplication::processEvents();
+
+    QTest::mousePress(key, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    CPopupItem* open = key->PopupItem();
+    ASSERT_NE(open, nullptr);
+    const int matrix1 = int(names.indexOf(QStringLiteral("MATRIX1")));
+    ASSERT_GE(matrix1, 0);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(open->cell(matrix1), &enter);
+
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    const QRect gridRect(open->pos() - origin, open->size());
+    const QRect all = QRect(QPoint(0, 0), window->size()).united(gridRect).adjusted(0, 0, kMargin, kMargin);
+    QImage sheet(all.size(), QImage::Format_ARGB32);
+    sheet.fill(kPanel);
+    QPainter p(&sheet);
+    p.drawPixmap(-all.topLeft(), window->grab());
+    p.drawPixmap(gridRect.topLeft() - all.topLeft(), open->grab());
+    p.end();
+    QLabel view;
+    view.setPixmap(QPixmap::fromImage(sheet));
+    view.resize(sheet.size());
+    EXPECT_FALSE(K9Screenshot::save(&view, QStringLiteral("widgets_channel_select_grid"), 2).isEmpty());
+    QTest::keyClick(open, Qt::Key_Escape);
+    EXPECT_TRUE(api->writes().empty());
 }
 
 } // namespace

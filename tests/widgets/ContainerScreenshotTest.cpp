@@ -66,6 +66,8 @@ TEST_F(WidgetTest, ContainerWidgets) {
     window->resize(1180, 720);
     QPalette pal = window->palette();
     pal.setColor(QPalette::Window, kPanel);
+    // Light texts on the dark panel, as the editor windows give their widgets.
+    pal.setColor(QPalette::WindowText, QColor(214, 218, 224));
     window->setPalette(pal);
     window->setAutoFillBackground(true);
 
@@ -73,8 +75,12 @@ TEST_F(WidgetTest, ContainerWidgets) {
     auto* tabs = new CDWTabWidget(window.get());
     tabs->setGeometry(10, 22, 680, 110);
     tabs->setEnblFontColor(Qt::white);
-    tabs->setDisablFontColor(Qt::black);
+    tabs->setDisablFontColor(QColor(150, 152, 160));
     tabs->setTitleString(QStringLiteral("INPUT;OUTPUT;INSERT;EFFECT;DIRECT OUT"));
+    // The current tab takes the page's colour and joins it.
+    QPalette page = tabs->palette();
+    page.setColor(QPalette::Window, QColor(20, 64, 112));
+    tabs->setPalette(page);
     tabs->changeTab(1);
 
     FakeEditorServices services;
@@ -83,6 +89,11 @@ TEST_F(WidgetTest, ContainerWidgets) {
     dialog->AddPage(kPageA, QStringLiteral("INPUT METER"));
     dialog->AddPage(kPageB, QStringLiteral("OUTPUT METER"));
     dialog->setGeometry(10, 158, 711, 330);
+    // The meter window's colours.
+    dialog->setDisablFontColor(QColor(102, 102, 102));
+    dialog->setDisablTabColor(QColor(0, 0, 0));
+    dialog->setPageColor(QColor(51, 51, 51), false);
+    dialog->setPaletteBackgroundColor(QColor(102, 102, 102));
     dialog->showPage(-2);
     if (QWidget* page = dialog->pageContainer(1)->findChild<QWidget*>())
         caption(page, QStringLiteral("the OUTPUT METER editor, opened on first show"), 20, 20);

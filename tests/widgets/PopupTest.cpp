@@ -1,11 +1,19 @@
 #include "CPopup.h"
 #include "CPopupItem.h"
 #include "CPopupLabel.h"
+#include "FontMap.h"
 #include "IConfirmUserAction.h"
+#include "LightDesktop.h"
 #include "WidgetTestSupport.h"
 
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cstdlib>
 
 using namespace widgettest;
 
@@ -336,6 +344,88 @@ TEST_F(PopupTest, CellsAreSizedToTheirTextsOnRequest) {
     EXPECT_EQ(p->labels(), QStringLiteral("A;LONGER NAME"));
     p->setLabels(QStringLiteral("a;;b"));
     EXPECT_EQ(p->items(), (QStringList{"a", "", "b"}));
+}
+
+// Both legible against each other: the colours of a text and of what it stands on.
+void expectReadable(const QPalette& look, const char* name) {
+    const int text = look.color(QPalette::Active, QPalette::ButtonText).lightness();
+    const int fill = look.color(QPalette::Active, QPalette::Button).lightness();
+    EXPECT_GT(std::abs(text - fill), 110) << name;
+}
+
+TEST_F(PopupTest, GridKeepsTheDarkLookWhateverTheDesktopPalette) {
+    auto* p = popup(numbered("IN", 13));
+    set(elem::kInputPan, param::kInputPan::kChannelPan, kChannel, kMinimum + 2);
+    bind();
+    const LightDesktop desktop;
+    CPopupItem* grid = open(p);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_LT(grid->palette().color(QPalette::Window).lightness(), 100);
+    const CPopupLabel* cell = grid->cell(0);
+    EXPECT_LT(cell->normalPalette().color(QPalette::Button).lightness(), 80);
+    EXPECT_GT(cell->normalPalette().color(QPalette::ButtonText).lightness(), 160);
+    expectReadable(cell->normalPalette(), "normal");
+    expectReadable(cell->hoverPalette(), "hover");
+    expectReadable(cell->selectedPalette(), "selected");
+    // The three looks stay apart.
+    EXPECT_NE(cell->hoverPalette().color(QPalette::Button), cell->normalPalette().color(QPalette::Button));
+    EXPECT_NE(cell->selectedPalette().color(QPalette::Button), cell->normalPalette().color(QPalette::Button));
+    EXPECT_NE(cell->selectedPalette().color(QPalette::Button), cell->hoverPalette().color(QPalette::Button));
+    p->cancel();
+}
+
+// The selected-channel names in the master window's cells: the dot font, enlarged by a quarter as
+// every editor window's fonts are, in cells of 50 by 16.
+TEST_F(PopupTest, EveryCaptionStaysInsideItsCellWithAirToTheOutline) {
+    FontMap::installSubstitutions();
+    const QStringList names = {"CH48", "STIN1L", "STIN4R", "MIX16", "MATRIX1", "MATRIX8", "ST L", "MONO(C)"};
+    auto* p = popup(names.join(QLatin1Char(';')));
+    QFont dot(QStringLiteral("Dewarden Dot Font 1"));
+    dot.setPointSize(10);
+    p->setFont(dot);
+    p->setColumnsCount(8);
+    p->setLabelSize(QSize(50, 16));
+    bind();
+    CPopupItem* grid = open(p);
+    ASSERT_NE(grid, nullptr);
+    for (int i = 0; i < names.size(); ++i) {
+        CPopupLabel* cell = grid->cell(i);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_LE(QFontMetrics(cell->captionFont()).horizontalAdvance(names.at(i)),
+                  cell->width() - 2 * (1 + CPopupLabel::kCaptionPadding))
+            << names.at(i).toStdString();
+        EXPECT_GE(QFontInfo(cell->captionFont()).pixelSize(), 7) << names.at(i).toStdString();
+        // Inside the outline the first and last two columns hold nothing but the cell's fill.
+        const QImage picture = cell->grab().toImage();
+        const QColor fill = cell->palette().color(QPalette::Active, QPalette::Button);
+        const int w = picture.width();
+        for (int x : {1, 2, w - 3, w - 2})
+            for (int y = 1; y < picture.height() - 1; ++y)
+                ASSERT_EQ(picture.pixelColor(x, y), fill)
+                    << names.at(i).toStdString() << " at " << x << "," << y;
+    }
+    p->cancel();
+}
+
+TEST_F(PopupTest, EscapeClosesTheGridWithoutChoosing) {
+    auto* p = popup(numbered("IN", 13));
+    set(elem::kInputPan, param::kInputPan::kChannelPan, kChannel, kMinimum + 2);
+    bind();
+    QSignalSpy closed(p, &CPopup::closePopup);
+    CPopupItem* grid = open(p);
+    ASSERT_NE(grid, nullptr);
+    QPointer<CPopupItem> guard(grid);
+    QTest::keyClick(grid, Qt::Key_Right); // a highlight that Escape must not choose
+    EXPECT_EQ(grid->highlightedIndex(), 3);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_FALSE(grid->isVisible());
+    EXPECT_TRUE(api->writes().empty());
+    EXPECT_EQ(p->currentSelection(), 2);
+    EXPECT_FALSE(p->isDown());
+    EXPECT_EQ(closed.count(), 1);
+    finishDeletes();
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(p->PopupItem(), nullptr);
 }
 
 } // namespace

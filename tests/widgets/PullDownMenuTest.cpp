@@ -1,8 +1,10 @@
 #include "CMenuObject.h"
 #include "CPullDownMenu.h"
+#include "LightDesktop.h"
 #include "WidgetTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QSignalSpy>
 #include <QTest>
@@ -86,6 +88,28 @@ TEST_F(PullDownMenuTest, ChoosingAnEntryWritesItOnceAndAReleaseOutsideKeepsTheMe
     // Other buttons do not open it.
     QTest::mousePress(m, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_FALSE(open->isVisible());
+}
+
+// The dropped list is a window of its own: it keeps the console's dark look rather than the
+// desktop's light one, and shows every entry.
+TEST_F(PullDownMenuTest, DroppedListKeepsTheDarkLookAndShowsEveryEntry) {
+    auto* m = menu();
+    setPan(1);
+    bind();
+    m->setMenuItemList(kModels + QStringLiteral(";R&B"));
+    const LightDesktop desktop;
+    m->popup();
+    CMenuObject* open = m->menu();
+    ASSERT_TRUE(open->isVisible());
+    EXPECT_LT(open->palette().color(QPalette::Window).lightness(), 100);
+    EXPECT_GT(open->palette().color(QPalette::WindowText).lightness(), 160);
+    const QImage picture = open->grab().toImage();
+    const QRect last = open->actionGeometry(m->actions().last());
+    EXPECT_TRUE(open->rect().contains(last)) << "the last entry lies outside the list";
+    // The ground between and under the entries is dark.
+    EXPECT_LT(picture.pixelColor(picture.width() - 3, picture.height() - 3).lightness(), 100);
+    EXPECT_LT(picture.pixelColor(last.right() - 2, last.center().y()).lightness(), 100);
+    open->close();
 }
 
 TEST_F(PullDownMenuTest, AmpersandShowsAsItselfAndFormsNoShortcut) {

@@ -165,6 +165,67 @@ TEST_F(TabWidgetTest, BarOutsideATabWidgetPaintsTheDefaultColours) {
     EXPECT_EQ(image.pixelColor(130 + 60, 12), CDWTabWidget::kDefaultDisabledTab);
 }
 
+// The rows and columns where a caption's ink lies: the bar drawn with and without its titles.
+QRect captionInk(CDWTabWidget* t, const QStringList& titles, int tab) {
+    t->setTitleString(QString(titles.size() - 1, QLatin1Char(';')));
+    t->tabBar()->setCurrentIndex(0);
+    const QImage bare = t->tabBar()->grab().toImage();
+    t->setTitleString(titles.join(QLatin1Char(';')));
+    t->tabBar()->setCurrentIndex(0);
+    const QImage drawn = t->tabBar()->grab().toImage();
+    QRect ink;
+    const int w = t->tabWidth();
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = tab * w; x < (tab + 1) * w && x < drawn.width(); ++x)
+            if (drawn.pixel(x, y) != bare.pixel(x, y))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// In any face the bar is given, each caption lies within its tab's fill, with a row of fill under
+// it above the lines that close the tabs, and clear of the tab's outline.
+TEST_F(TabWidgetTest, CaptionsStayInsideTheirTabs) {
+    const QStringList titles = {"INPUT METER", "OUTPUT METER", "DIRECT OUT PATCH"};
+    for (const char* family : {"DejaVu Sans", "DejaVu Sans Mono", "Liberation Serif"}) {
+        CDWTabWidget* t = tabs(titles.join(QLatin1Char(';')));
+        t->setTabWidth(116);
+        t->tabBar()->setFont(QFont(QString::fromLatin1(family)));
+        t->setEnblFontColor(Qt::white);
+        t->setDisablFontColor(QColor(102, 102, 102));
+        for (int tab = 0; tab < titles.size(); ++tab) {
+            const QRect ink = captionInk(t, titles, tab);
+            const bool current = tab == 0;
+            const int fillTop = current ? 2 : 6;
+            ASSERT_FALSE(ink.isEmpty()) << family << " tab " << tab;
+            EXPECT_GT(ink.top(), fillTop) << family << " tab " << tab;
+            EXPECT_LE(ink.bottom(), CDWTabBar::kLineY - 1) << family << " tab " << tab;
+            EXPECT_GE(ink.left(), tab * 116 + 5) << family << " tab " << tab;
+            EXPECT_LE(ink.right(), tab * 116 + 116 - 4) << family << " tab " << tab;
+        }
+        delete t;
+    }
+}
+
+// The tab widget's colours each reach their part: the strip's ground, the other tabs' fill and
+// the current tab, which takes the page's colour so that it joins its page.
+TEST_F(TabWidgetTest, EachColourFillsItsPart) {
+    CDWTabWidget* t = tabs(QStringLiteral("A;B"));
+    const QColor ground(102, 102, 102), others(0, 0, 0), page(20, 64, 112);
+    t->setTabBGColour(ground);
+    t->setDisablTabColor(others);
+    QPalette pal = t->palette();
+    pal.setColor(QPalette::Window, page);
+    t->setPalette(pal);
+    t->changeTab(0);
+    const QImage bar = t->tabBar()->grab().toImage();
+    EXPECT_EQ(bar.pixelColor(2 * 130 + 20, 2), ground);
+    EXPECT_EQ(bar.pixelColor(130 + 10, 8), others);
+    EXPECT_EQ(bar.pixelColor(10, 4), page);
+    const QImage whole = t->grab().toImage();
+    EXPECT_EQ(whole.pixelColor(t->width() - 2, 5), ground);
+    EXPECT_EQ(whole.pixelColor(t->width() / 2, t->height() / 2), page);
+}
+
 const K_GUID kMeterIn(0x11111111, 0x2222, 0x3333, 1, 2, 3, 4, 5, 6, 7, 8);
 const K_GUID kMeterOut(0x44444444, 0x5555, 0x6666, 8, 7, 6, 5, 4, 3, 2, 1);
 

@@ -7,6 +7,7 @@
 #include "CTextSlider.h"
 #include "CThresholdMeter.h"
 #include "CTimeDisplay.h"
+#include "FontMap.h"
 #include "LampMemAPI.h"
 #include "Screenshot.h"
 
@@ -226,13 +227,19 @@ TEST_F(TextWidgetsShotTest, SlidersNamesSendsMetersLampsAndTimeCode) {
     strip->setnSubImages(9);
     strip->setBoundList(QStringLiteral("10;20;30;40;50;60;70;7E"));
     right->addWidget(strip);
-    right->addWidget(caption(QStringLiteral("TIME CODE")));
-    auto* time = new CTimeDisplay(window.get(), "time");
-    QFont timeFont(QStringLiteral("DejaVu Sans Mono"));
-    timeFont.setPointSize(12);
-    time->setFont(timeFont);
-    time->setFixedSize(time->sizeHint());
-    right->addWidget(time);
+    // Frame rates 1 and 3 end the time code with a point; the others do not.
+    FontMap::installSubstitutions();
+    CTimeDisplay* times[2];
+    for (int rate = 0; rate < 2; ++rate) {
+        right->addWidget(caption(QStringLiteral("TIME CODE, FRAME RATE %1").arg(rate)));
+        auto* time = new CTimeDisplay(window.get(), "time");
+        QFont timeFont(QStringLiteral("Dewarden Dot Font 1"));
+        timeFont.setPointSize(12);
+        time->setFont(timeFont);
+        time->setFixedSize(time->sizeHint());
+        right->addWidget(time);
+        times[rate] = time;
+    }
     right->addStretch(1);
     grid->addLayout(right, 0, 3);
 
@@ -264,10 +271,12 @@ TEST_F(TextWidgetsShotTest, SlidersNamesSendsMetersLampsAndTimeCode) {
         feed(compLamps[i], compReadings[i]);
     gateLamps[0]->onlineChange(false);
     feed(strip, 0x45);
-    time->setTimeCodeFormat(1);
-    time->setClock([] { return qint64(1) << 40; });
     const quint8 code[4] = {1, 2, 3, 4};
-    time->process(code, 0, 0);
+    for (int rate = 0; rate < 2; ++rate) {
+        times[rate]->setTimeCodeFormat(rate);
+        times[rate]->setClock([] { return qint64(1) << 40; });
+        times[rate]->process(code, 0, 0);
+    }
 
     // Layers 0 and 2 shown, send 2 dragged to two thirds.
     sends->setLayerCollapsed(0x05);

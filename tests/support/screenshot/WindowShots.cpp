@@ -1,5 +1,7 @@
 #include "WindowShots.h"
 
+#include "CPopup.h"
+#include "CPopupItem.h"
 #include "CUserInterfaceServer.h"
 #include "ClientIUnknown.h"
 #include "CompIMPInitialise.h"
@@ -7,11 +9,11 @@
 #include "EditorIPrefsQuery.h"
 #include "EditorMdiArea.h"
 #include "IMemAPI.h"
-#include "MasterAddOn.h"
-#include "SendsOnFaderAddOn.h"
 #include "MIDIClient.h"
+#include "MasterAddOn.h"
 #include "MemIds.h"
 #include "Screenshot.h"
+#include "SendsOnFaderAddOn.h"
 #include "TVirtualMIDIPortAccessor.h"
 #include "VirtualMidiSystem.h"
 
@@ -19,6 +21,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace K9WindowShots {
@@ -145,6 +148,39 @@ Shot listedEditor(const ListedEditor& listed) {
     return write(frame->grab(), QString::fromLatin1(listed.name));
 }
 
+// The master window with its channel select key pressed: the grid of channel names over it.
+Shot masterChannelSelectGrid() {
+    const QString name = QStringLiteral("master_channel_select_grid");
+    Scene scene({});
+    QWidget* editor = nullptr;
+    scene.server()->CS_openEditor(QUuid(QString::fromLatin1(kListedEditors[0].clsid)),
+                                  kListedEditors[0].subId, &editor, nullptr, true);
+    settle();
+    auto* key = editor ? editor->findChild<CPopup*>(QStringLiteral("channelSelectPopup")) : nullptr;
+    if (!key)
+        return Shot{name, QString(), QSize()};
+    QWidget* frame = editor->parentWidget() ? editor->parentWidget() : editor;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(key->mapToGlobal(QPoint(5, 5))),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(key, &press);
+    settle();
+    CPopupItem* grid = key->PopupItem();
+    if (!grid)
+        return Shot{name, QString(), QSize()};
+    // The grid is a window of its own: compose it over the editor where it stands, with a margin.
+    const QRect gridRect(grid->pos() - frame->mapToGlobal(QPoint(0, 0)), grid->size());
+    const QRect all = QRect(QPoint(0, 0), frame->size()).united(gridRect).adjusted(0, 0, 12, 12);
+    QPixmap picture(all.size());
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    painter.drawPixmap(-all.topLeft(), frame->grab());
+    painter.drawPixmap(gridRect.topLeft() - all.topLeft(), grid->grab());
+    painter.end();
+    key->cancel();
+    settle();
+    return write(picture, name);
+}
+
 } // namespace
 
 QVector<Shot> takeAll() {
@@ -155,6 +191,7 @@ QVector<Shot> takeAll() {
     for (const ListedEditor& listed : kListedEditors)
         if (listed.name)
             shots.append(listedEditor(listed));
+    shots.append(masterChannelSelectGrid());
     return shots;
 }
 
