@@ -30,11 +30,12 @@ namespace {
 using k9::platform::VirtualEndpointSpec;
 using k9::platform::VirtualMidiSystem;
 
-// The listed windows. An editor subsystem adds a line per window (see ListedEditor for the fields).
+// The listed windows. An editor subsystem adds a line per window (see ListedEditor for the fields);
+// the writes come before the window opens, so it shows what it reads when it is built.
 const std::vector<ListedEditor>& listedEditors() {
-    static const std::vector<ListedEditor> list = {
+    static const std::vector<ListedEditor> kListedEditors = {
         {"master_window", "MasterAddOn", 1},
-        {"master_window_model2_kick_in",
+        {"master_window_model2_stored_selection",
          "MasterAddOn",
          1,
          2,
@@ -60,7 +61,7 @@ const std::vector<ListedEditor>& listedEditors() {
           {elem::kMixPair, param::kMixPair::kPair, 4, 1},
           {elem::kMixPair, param::kMixPair::kPair, 5, 1}}},
     };
-    return list;
+    return kListedEditors;
 }
 
 const QUuid kTestEditors("{0A000000-0000-0000-0000-000000000001}");

@@ -1,7 +1,7 @@
 // Shots of editor windows: the component is built with the program's add-ons over the real memory
 // interface, offline; each listed editor is opened through the window server and its window written
 // as <name>.png to the screenshot folder. Every editor subsystem adds its windows to the list in
-// WindowShots.cpp (listedEditors()).
+// WindowShots.cpp (kListedEditors in listedEditors()).
 #pragma once
 
 #include <QSize>
