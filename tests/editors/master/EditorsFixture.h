@@ -1,11 +1,16 @@
-// The real component and memory interface over the virtual MIDI backend, with the Master and Sends
-// On Fader add-ons, optionally the codec add-on and test add-ons; a main window with the workspace;
-// and a simulated console on the selected port pair.
+// The real component and memory interface over the virtual MIDI backend, with the program's own
+// add-ons that a test names (the Master and Sends On Fader unless it names others), optionally the
+// codec add-on and test add-ons; a main window with the workspace; and a simulated console on the
+// selected port pair.
+//
+//     start(Options{{"SendsOnFaderAddOn"}});
+//     auto* w = openEditor<SendsOnFaderIEditorExtensions>("SendsOnFaderAddOn", 1);
+//
+// An editor subsystem's add-on is there once the program registers it (src/app/EditorAddOns.cpp).
 #pragma once
 
 #include "CMarshallDispatcher.h"
 #include "CUserInterfaceServer.h"
-#include "CodecAddOn.h"
 #include "ComponentFixture.h"
 #include "EditorMdiArea.h"
 #include "FakePlatformUi.h"
@@ -13,10 +18,12 @@
 #include "KGuidConversion.h"
 #include "MasterAddOn.h"
 #include "MemIds.h"
+#include "RealAddOns.h"
 #include "SendsOnFaderAddOn.h"
 #include "SimulatedConsole.h"
 #include "TInputOutput_Editor.h"
 
+#include <QDir>
 #include <QMainWindow>
 #include <QMenuBar>
 
@@ -29,12 +36,16 @@ using componenttest::waitUntil;
 class EditorsFixture : public componenttest::ComponentFixture {
 protected:
     struct Options {
-        bool codec = true;
+        // The program's add-ons by class name (as in the add-on table), registered in its order.
+        QStringList addOns{QStringLiteral("MasterAddOn"), QStringLiteral("SendsOnFaderAddOn")};
+        bool codec = true; // the codec add-on as well
         bool console = true;
-        std::vector<componenttest::TestAddOn*> extra;
+        std::vector<componenttest::TestAddOn*> extra; // after the program's add-ons
+        int model = -1;                               // a console model (0, 1, 2); -1 keeps the default
     };
 
     void start(Options options) {
+        ASSERT_FALSE(QDir(QStringLiteral(":/img")).isEmpty()) << "the image strips are not linked in";
         // Marshalled calls (observer alerts from other threads, coalesced refreshes) need it.
         if (!CMarshallDispatcher::instance())
             dispatcher = std::make_unique<CMarshallDispatcher>();
@@ -43,20 +54,20 @@ protected:
             prefs = new componenttest::MapPrefs;
             return prefs;
         };
-        componentOptions.fillRegistry = [this, options](AddOnArchiver& registry) {
-            master = new MasterAddOn;
-            master->Init_MasterAddOn();
-            registry.appendAddOn(master, MasterAddOn::classId(), QStringLiteral("MasterAddOn"));
-            sends = new SendsOnFaderAddOn;
-            sends->Init_SendsOnFaderAddOn();
-            registry.appendAddOn(sends, SendsOnFaderAddOn::classId(), QStringLiteral("SendsOnFaderAddOn"));
-            if (options.codec)
-                registry.appendAddOn(NS_CodecAddOn::K_ADD_ON_FACTORY_IDENTIFIER(), toQUuid(CodecAddOn::guid),
-                                     QStringLiteral("CodecAddOn"), AddOnRole::kService);
+        QStringList names = options.addOns;
+        if (options.codec && !names.contains(QStringLiteral("CodecAddOn")))
+            names.append(QStringLiteral("CodecAddOn"));
+        QStringList unknown;
+        componentOptions.fillRegistry = [&unknown, names, options](AddOnArchiver& registry) {
+            unknown = appendRealAddOns(registry, names);
             for (componenttest::TestAddOn* addOn : options.extra)
                 registry.appendAddOn(addOn, addOn->clsid());
         };
         component = new CompIMPInitialise(nullptr, componentOptions);
+        EXPECT_TRUE(unknown.isEmpty())
+            << "not add-ons of the program: " << unknown.join(QLatin1Char(' ')).toStdString();
+        master = addOn<MasterAddOn>(QStringLiteral("MasterAddOn"));
+        sends = addOn<SendsOnFaderAddOn>(QStringLiteral("SendsOnFaderAddOn"));
         ASSERT_EQ(connect(), 0);
         api = component->memAPI();
         window = std::make_unique<QMainWindow>();
@@ -72,10 +83,13 @@ protected:
             TInputOutput_Editor* port = component->inputOutput(0);
             const QUuid pair[2] = {port->plugs(false).firstKey(), port->plugs(true).firstKey()};
             port->selectPorts(pair, 0);
-            console = std::make_unique<k9::console::SimulatedConsole>(system->source(0), system->destination(0));
+            console =
+                std::make_unique<k9::console::SimulatedConsole>(system->source(0), system->destination(0));
             // The selection and the sends-on-fader keys travel only while the selection is linked.
             api->MAPI_xtndInterface(nullptr)->MAPI_setSelChLink(true);
         }
+        if (options.model >= 0)
+            api->MAPI_xtndInterface(nullptr)->MAPI_setModelType(options.model);
     }
 
     void TearDown() override {
@@ -104,6 +118,33 @@ protected:
             QCoreApplication::processEvents();
     }
 
+    // A registered add-on by class name, as its own class; null when it is not registered as one.
+    template <class AddOn = IGenericEditorPluginInterface> AddOn* addOn(const QString& name) const {
+        for (const TAddOnDescriptor* descriptor : component->modules())
+            if (descriptor->name == name)
+                return dynamic_cast<AddOn*>(descriptor->addOn);
+        return nullptr;
+    }
+    // The class identifier a registered add-on's editors open by; null when it is not registered.
+    QUuid classIdOf(const QString& name) const {
+        for (const TAddOnDescriptor* descriptor : component->modules())
+            if (descriptor->name == name)
+                return descriptor->clsid;
+        return QUuid();
+    }
+
+    // Opens an editor window through the window server, as a menu entry does, and lets it settle;
+    // the editor widget as Window, or null.
+    template <class Window = QWidget> Window* openEditor(const QUuid& clsid, int subId = 1) {
+        QWidget* editor = open(clsid, subId);
+        QCoreApplication::processEvents();
+        return dynamic_cast<Window*>(editor);
+    }
+    template <class Window = QWidget> Window* openEditor(const QString& addOnName, int subId = 1) {
+        const QUuid clsid = classIdOf(addOnName);
+        EXPECT_FALSE(clsid.isNull()) << addOnName.toStdString() << " is not registered";
+        return clsid.isNull() ? nullptr : openEditor<Window>(clsid, subId);
+    }
     QWidget* open(const QUuid& clsid, int subId) {
         QWidget* editor = nullptr;
         server->CS_openEditor(clsid, subId, &editor, nullptr, true);

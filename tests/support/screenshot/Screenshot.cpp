@@ -1,11 +1,43 @@
 #include "Screenshot.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
-#include <QPixmap>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
 #include <QWidget>
 
 namespace K9Screenshot {
+
+namespace {
+
+void settle() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The pop-up or modal dialog in front, if it is showing.
+QWidget* widgetUp() {
+    QWidget* up = QApplication::activePopupWidget();
+    if (!up)
+        up = QApplication::activeModalWidget();
+    return up && up->isVisible() ? up : nullptr;
+}
+
+// Ends a modal dialog's or pop-up's own event loop.
+void closeUp(QWidget* up) {
+    const QPointer<QWidget> guard(up);
+    if (auto* dialog = qobject_cast<QDialog*>(up))
+        dialog->done(QDialog::Rejected);
+    else
+        up->close();
+    if (guard && guard->isVisible())
+        guard->hide();
+}
+
+} // namespace
 
 QString directory() {
     const QString configured = qEnvironmentVariable("K9RX_SCREENSHOT_DIR");
@@ -18,14 +50,83 @@ QString save(QWidget* widget, const QString& name, int scale) {
     if (!widget->isVisible())
         widget->show();
     QCoreApplication::processEvents();
+    return save(widget->grab(), name, scale);
+}
+
+QString save(const QPixmap& picture, const QString& name, int scale) {
+    if (picture.isNull() || name.isEmpty())
+        return QString();
     const QDir folder(directory());
     if (!folder.exists() && !QDir().mkpath(folder.absolutePath()))
         return QString();
     const QString path = folder.absoluteFilePath(name + QStringLiteral(".png"));
-    QPixmap picture = widget->grab();
-    if (scale > 1)
-        picture = picture.scaled(picture.size() * scale, Qt::KeepAspectRatio, Qt::FastTransformation);
-    return picture.save(path, "PNG") ? path : QString();
+    const QPixmap scaled =
+        scale > 1 ? picture.scaled(picture.size() * scale, Qt::KeepAspectRatio, Qt::FastTransformation)
+                  : picture;
+    return scaled.save(path, "PNG") ? path : QString();
+}
+
+QPixmap grabModal(const std::function<void()>& action) {
+    QPixmap picture;
+    bool busy = false; // the settling below runs the watcher's own ticks too
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget* up = busy ? nullptr : widgetUp();
+        if (!up)
+            return;
+        busy = true;
+        const QPointer<QWidget> guard(up);
+        if (picture.isNull()) {
+            settle();
+            if (guard && guard->isVisible())
+                picture = guard->grab();
+        }
+        if (guard)
+            closeUp(guard);
+        busy = false;
+    });
+    watcher.start();
+    action();
+    watcher.stop();
+    // A pop-up or modal widget shown without an event loop of its own is still up here.
+    settle();
+    while (QWidget* up = widgetUp()) {
+        if (picture.isNull())
+            picture = up->grab();
+        closeUp(up);
+    }
+    return picture;
+}
+
+QString saveModal(const std::function<void()>& action, const QString& name, int scale) {
+    return save(grabModal(action), name, scale);
+}
+
+bool showTab(QWidget* window, const QString& tab) {
+    if (!window || tab.isEmpty())
+        return false;
+    for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+        for (int i = 0; i < bar->count(); ++i) {
+            if (bar->tabText(i).remove(QLatin1Char('&')).trimmed().compare(tab, Qt::CaseInsensitive) != 0)
+                continue;
+            bar->setCurrentIndex(i);
+            // The library's tab widget keeps its shown page apart from its bar's current tab.
+            QObject* owner = bar->parent();
+            if (owner && owner->metaObject()->indexOfSlot("changeTab(int)") >= 0)
+                QMetaObject::invokeMethod(owner, "changeTab", Q_ARG(int, i));
+            return true;
+        }
+    }
+    for (QStackedWidget* stack : window->findChildren<QStackedWidget*>()) {
+        for (int i = 0; i < stack->count(); ++i) {
+            if (stack->widget(i)->objectName() == tab) {
+                stack->setCurrentIndex(i);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace K9Screenshot

@@ -1,28 +1,30 @@
 #include "WindowShots.h"
 
+#include "AddOnArchiver.h"
 #include "CPopup.h"
 #include "CPopupItem.h"
 #include "CUserInterfaceServer.h"
 #include "ClientIUnknown.h"
 #include "CompIMPInitialise.h"
 #include "ComponentTestSupport.h"
+#include "EditorAddOns.h"
 #include "EditorIPrefsQuery.h"
 #include "EditorMdiArea.h"
 #include "IMemAPI.h"
 #include "MIDIClient.h"
-#include "MasterAddOn.h"
 #include "MemIds.h"
 #include "Screenshot.h"
-#include "SendsOnFaderAddOn.h"
+#include "TNameObserver.h"
 #include "TVirtualMIDIPortAccessor.h"
 #include "VirtualMidiSystem.h"
 
-#include <QDir>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTest>
 
 namespace K9WindowShots {
 
@@ -31,35 +33,61 @@ namespace {
 using k9::platform::VirtualEndpointSpec;
 using k9::platform::VirtualMidiSystem;
 
-// An editor window to picture: its class identifier and sub-id. Each editor subsystem adds its own.
-struct ListedEditor {
-    const char* name;
-    const char* clsid;
-    int subId;
-};
-const ListedEditor kListedEditors[] = {
-    {"master_window", "{2786BF57-952C-403C-ADDE-93E0F040CC0B}", 1},
-    {"sends_on_fader_window", "{AA7DFCB9-3343-48CA-B790-9CB9F2E6DE5D}", 1},
-    {nullptr, nullptr, 0}, // the end of the list
-};
+// The listed windows. An editor subsystem adds a line per window (see ListedEditor for the fields);
+// the writes come before the window opens, so it shows what it reads when it is built.
+const std::vector<ListedEditor>& listedEditors() {
+    static const std::vector<ListedEditor> kListedEditors = {
+        {"master_window", "MasterAddOn", 1},
+        {"master_window_model2_stored_selection",
+         "MasterAddOn",
+         1,
+         2,
+         {{elem::kNameInputChannel, 0, 4, TNameObserver::packWord(QStringLiteral("Kick"), 0, false)},
+          {elem::kNameInputChannel, 1, 4, TNameObserver::packWord(QStringLiteral("In"), 0, false)},
+          {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0, 4},
+          {elem::kBackupLibrary, param::kBackupLibrary::kLibLast, 0, 12}}},
+        {"master_resync_form",
+         "MasterAddOn",
+         1,
+         1,
+         {},
+         nullptr,
+         "resync_btn",
+         [](IMemAPI* memAPI) { memAPI->MAPI_setOnline(3); }},
+        {"sends_on_fader_window", "SendsOnFaderAddOn", 1},
+        {"sends_on_fader_mode_on_paired",
+         "SendsOnFaderAddOn",
+         1,
+         0,
+         {{elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectFaderFlip, 0, 1},
+          {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEncMix, 0, 5},
+          {elem::kMixPair, param::kMixPair::kPair, 4, 1},
+          {elem::kMixPair, param::kMixPair::kPair, 5, 1}}},
+    };
+    return kListedEditors;
+}
 
 const QUuid kTestEditors("{0A000000-0000-0000-0000-000000000001}");
 
-// The component on a host without ports, connected offline, in a main window of the program's size.
+// The component on a host without ports, connected offline, in a main window of the program's size:
+// the program's add-ons (when asked for) and then the test add-ons, each known by its class identifier.
 class Scene {
 public:
-    explicit Scene(std::vector<componenttest::TestAddOn*> addOns) {
+    Scene(std::vector<componenttest::TestAddOn*> addOns, bool programAddOns) {
         DW2Host::m_client = std::make_shared<VirtualMidiSystem>(std::vector<VirtualEndpointSpec>{},
                                                                 std::vector<VirtualEndpointSpec>{});
         m_client = new DW2Host::ClientIUnknown(nullptr, IID_IUnknown(), false);
         CompIMPInitialise::Options options;
         // The editor's preferences without the keyring: nothing here keeps a password.
         options.makePreferences = [] { return new EditorIPrefsQuery; };
-        if (!addOns.empty())
-            options.fillRegistry = [addOns](AddOnArchiver& registry) {
-                for (componenttest::TestAddOn* addOn : addOns)
-                    registry.appendAddOn(addOn, addOn->clsid());
-            };
+        if (programAddOns)
+            registerEditorAddOns();
+        options.fillRegistry = [addOns, programAddOns](AddOnArchiver& registry) {
+            if (programAddOns)
+                registry.enumerate();
+            for (componenttest::TestAddOn* addOn : addOns)
+                registry.appendAddOn(addOn, addOn->clsid(), addOn->clsid().toString());
+        };
         m_component = new CompIMPInitialise(nullptr, options);
         std::uint32_t flags = 0;
         m_component->MPConnect(m_client, nullptr, DW2Host::kMPInitialiseDefault, 0, &flags);
@@ -82,10 +110,22 @@ public:
         m_component->Release();
         DW2Host::m_client.reset();
     }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
     CUserInterfaceServer* server() const { return m_component->server(); }
     IMemAPI* memAPI() const { return m_component->memAPI(); }
     QMainWindow& window() { return m_window; }
     EditorMdiArea* area() const { return m_area; }
+    // The class identifier of a registered add-on's editors, by class name or in its own text form.
+    QUuid classIdOf(const QString& addOn) const {
+        if (addOn.startsWith(QLatin1Char('{')))
+            return QUuid(addOn);
+        for (const TAddOnDescriptor* descriptor : m_component->modules())
+            if (descriptor->name == addOn)
+                return descriptor->clsid;
+        return QUuid();
+    }
 
 private:
     DW2Host::ClientIUnknown* m_client = nullptr;
@@ -100,16 +140,18 @@ void settle() {
 }
 
 Shot write(const QPixmap& picture, const QString& name) {
-    const QDir folder(K9Screenshot::directory());
-    QDir().mkpath(folder.absolutePath());
-    const QString path = folder.absoluteFilePath(name + QStringLiteral(".png"));
-    return Shot{name, picture.save(path, "PNG") ? path : QString(), picture.size()};
+    const QString path = K9Screenshot::save(picture, name);
+    return Shot{name, path, picture.size(), path.isEmpty() ? QStringLiteral("not saved") : QString()};
+}
+
+Shot failed(const QString& name, const QString& note) {
+    return Shot{name, QString(), QSize(), note};
 }
 
 // Three test editors tiled in the workspace with the "&Windows" menu open over them.
 Shot tiledWorkspace() {
     auto* addOn = new componenttest::TestAddOn(kTestEditors, {{}, {}, {}});
-    Scene scene({addOn});
+    Scene scene({addOn}, false);
     for (int subId = 1; subId <= 3; ++subId) {
         QWidget* editor = nullptr;
         scene.server()->CS_openEditor(kTestEditors, subId, &editor, nullptr, true);
@@ -131,30 +173,12 @@ Shot tiledWorkspace() {
     return write(picture, QStringLiteral("workspace_tiled_windows_menu"));
 }
 
-// One listed editor, opened through the window server after a few parameter writes.
-Shot listedEditor(const ListedEditor& listed) {
-    Scene scene({});
-    const unsigned flags = scene.memAPI()->MAPI_dirtyAllFlags(nullptr);
-    for (int channel = 0; channel < 8; ++channel)
-        scene.memAPI()->MAPI_setIndParam(elem::kInputFader, 0, static_cast<short>(channel),
-                                         100 * channel + 123, flags, IMemAPI::eNoPostAction);
-    QWidget* editor = nullptr;
-    scene.server()->CS_openEditor(QUuid(QString::fromLatin1(listed.clsid)), listed.subId, &editor, nullptr,
-                                  true);
-    settle();
-    if (!editor)
-        return Shot{QString::fromLatin1(listed.name), QString(), QSize()};
-    QWidget* frame = editor->parentWidget() ? editor->parentWidget() : editor;
-    return write(frame->grab(), QString::fromLatin1(listed.name));
-}
-
 // The master window with its channel select key pressed: the grid of channel names over it.
 Shot masterChannelSelectGrid() {
     const QString name = QStringLiteral("master_channel_select_grid");
-    Scene scene({});
+    Scene scene({}, true);
     QWidget* editor = nullptr;
-    scene.server()->CS_openEditor(QUuid(QString::fromLatin1(kListedEditors[0].clsid)),
-                                  kListedEditors[0].subId, &editor, nullptr, true);
+    scene.server()->CS_openEditor(scene.classIdOf(QStringLiteral("MasterAddOn")), 1, &editor, nullptr, true);
     settle();
     auto* key = editor ? editor->findChild<CPopup*>(QStringLiteral("channelSelectPopup")) : nullptr;
     if (!key)
@@ -183,14 +207,58 @@ Shot masterChannelSelectGrid() {
 
 } // namespace
 
+Shot take(const ListedEditor& listed, const std::vector<componenttest::TestAddOn*>& testAddOns) {
+    const QString name = QString::fromLatin1(listed.name);
+    Scene scene(testAddOns, true);
+    const QUuid clsid = scene.classIdOf(QString::fromLatin1(listed.addOn));
+    if (clsid.isNull())
+        return failed(name, QStringLiteral("no add-on %1").arg(QString::fromLatin1(listed.addOn)));
+    IMemAPI* memAPI = scene.memAPI();
+    if (listed.model >= 0)
+        memAPI->MAPI_xtndInterface(nullptr)->MAPI_setModelType(listed.model);
+    if (listed.prepare)
+        listed.prepare(memAPI);
+    const unsigned flags = memAPI->MAPI_dirtyAllFlags(nullptr);
+    for (const Write& w : listed.writes)
+        memAPI->MAPI_setIndParam(w.element, w.param, w.channel, w.value, flags, IMemAPI::eNoPostAction);
+    settle();
+    QPointer<QWidget> editor;
+    QPixmap picture = K9Screenshot::grabModal([&] {
+        QWidget* opened = nullptr;
+        scene.server()->CS_openEditor(clsid, listed.subId, &opened, nullptr, true);
+        editor = opened;
+    });
+    settle();
+    if (!picture.isNull()) // a dialog editor, pictured while it ran
+        return write(picture, name);
+    if (!editor)
+        return failed(name, QStringLiteral("the window server opened nothing"));
+    if (listed.tab) {
+        if (!K9Screenshot::showTab(editor, QString::fromLatin1(listed.tab)))
+            return failed(name, QStringLiteral("no tab or page %1").arg(QString::fromLatin1(listed.tab)));
+        settle();
+    }
+    if (listed.click) {
+        auto* button = editor->findChild<QWidget*>(QString::fromLatin1(listed.click));
+        if (!button)
+            return failed(name, QStringLiteral("no button %1").arg(QString::fromLatin1(listed.click)));
+        picture = K9Screenshot::grabModal([&] { QTest::mouseClick(button, Qt::LeftButton); });
+        settle();
+        if (!editor)
+            return failed(name, QStringLiteral("the window closed on the click"));
+    }
+    if (picture.isNull()) {
+        QWidget* frame = editor->parentWidget() ? editor->parentWidget() : editor.data();
+        picture = frame->grab();
+    }
+    return write(picture, name);
+}
+
 QVector<Shot> takeAll() {
-    MasterAddOn::registerInternal();
-    SendsOnFaderAddOn::registerInternal();
     QVector<Shot> shots;
     shots.append(tiledWorkspace());
-    for (const ListedEditor& listed : kListedEditors)
-        if (listed.name)
-            shots.append(listedEditor(listed));
+    for (const ListedEditor& listed : listedEditors())
+        shots.append(take(listed));
     shots.append(masterChannelSelectGrid());
     return shots;
 }

@@ -10,9 +10,13 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     MemAPIWidgetSide::install();
     QTextStream out(stdout);
+    out << "platform " << QGuiApplication::platformName() << '\n';
     int failures = 0;
     for (const K9WindowShots::Shot& shot : K9WindowShots::takeAll()) {
-        out << (shot.path.isEmpty() ? QStringLiteral("not written: ") + shot.name : shot.path) << '\n';
+        if (shot.path.isEmpty())
+            out << "not written: " << shot.name << " (" << shot.note << ")\n";
+        else
+            out << shot.path << '\n';
         failures += shot.path.isEmpty() ? 1 : 0;
     }
     return failures == 0 ? 0 : 1;
