@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTimer>
@@ -41,6 +42,7 @@ void CSlider::init(const char* name) {
         setObjectName(QString::fromLatin1(name));
     setFocusPolicy(Qt::ClickFocus);
     setTracking(true);
+    mTickOffset = style()->pixelMetric(QStyle::PM_SliderTickmarkOffset, nullptr, this);
     QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Expanding, QSizePolicy::Slider);
     if (orientation() == Qt::Horizontal)
         policy.transpose();
@@ -85,14 +87,32 @@ int CSlider::valueFromPosition(int position) const {
     return v;
 }
 
+void CSlider::setTickmarks(TickSetting setting) {
+    if (setting == mTickmarks)
+        return;
+    mTickmarks = setting;
+    updateGeometry();
+    update();
+}
+
 QSize CSlider::sizeHint() const {
     int thickness = getSlideThickness();
     if (mTickmarks & Above)
         thickness += 5;
     if (mTickmarks & Below)
         thickness += 5;
-    QSize size = orientation() == Qt::Horizontal ? QSize(84, thickness) : QSize(thickness, 84);
-    return size.expandedTo(QApplication::globalStrut());
+    const QSize size = orientation() == Qt::Horizontal ? QSize(84, thickness) : QSize(thickness, 84);
+    QStyleOptionSlider option;
+    option.initFrom(this);
+    option.orientation = orientation();
+    option.minimum = minimum();
+    option.maximum = maximum();
+    option.sliderPosition = value();
+    option.tickInterval = mTickInterval;
+    option.tickPosition = static_cast<QSlider::TickPosition>(static_cast<int>(mTickmarks));
+    return style()
+        ->sizeFromContents(QStyle::CT_Slider, &option, size, this)
+        .expandedTo(QApplication::globalStrut());
 }
 
 QSize CSlider::minimumSizeHint() const {
@@ -138,6 +158,7 @@ void CSlider::sliderChange(SliderChange change) {
 
 void CSlider::resizeEvent(QResizeEvent* event) {
     QAbstractSlider::resizeEvent(event);
+    mTickOffset = style()->pixelMetric(QStyle::PM_SliderTickmarkOffset, nullptr, this);
     mHandlePosition = positionFromValue(value());
     update();
 }
