@@ -49,13 +49,21 @@ void CSlider::init(const char* name) {
     setSizePolicy(policy);
 }
 
-QRect CSlider::sliderRect() const {
+namespace {
+// What the style needs to know of the slider for its metrics.
+QStyleOptionSlider styleOptionOf(const CSlider& slider) {
     QStyleOptionSlider option;
-    option.initFrom(this);
-    option.orientation = orientation();
-    option.minimum = minimum();
-    option.maximum = maximum();
-    option.sliderPosition = value();
+    option.initFrom(&slider);
+    option.orientation = slider.orientation();
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = slider.value();
+    return option;
+}
+} // namespace
+
+QRect CSlider::sliderRect() const {
+    const QStyleOptionSlider option = styleOptionOf(*this);
     return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
 }
 
@@ -102,12 +110,7 @@ QSize CSlider::sizeHint() const {
     if (mTickmarks & Below)
         thickness += 5;
     const QSize size = orientation() == Qt::Horizontal ? QSize(84, thickness) : QSize(thickness, 84);
-    QStyleOptionSlider option;
-    option.initFrom(this);
-    option.orientation = orientation();
-    option.minimum = minimum();
-    option.maximum = maximum();
-    option.sliderPosition = value();
+    QStyleOptionSlider option = styleOptionOf(*this);
     option.tickInterval = mTickInterval;
     option.tickPosition = static_cast<QSlider::TickPosition>(static_cast<int>(mTickmarks));
     return style()
