@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTimer>
@@ -41,19 +42,28 @@ void CSlider::init(const char* name) {
         setObjectName(QString::fromLatin1(name));
     setFocusPolicy(Qt::ClickFocus);
     setTracking(true);
+    mTickOffset = style()->pixelMetric(QStyle::PM_SliderTickmarkOffset, nullptr, this);
     QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Expanding, QSizePolicy::Slider);
     if (orientation() == Qt::Horizontal)
         policy.transpose();
     setSizePolicy(policy);
 }
 
-QRect CSlider::sliderRect() const {
+namespace {
+// What the style needs to know of the slider for its metrics.
+QStyleOptionSlider styleOptionOf(const CSlider& slider) {
     QStyleOptionSlider option;
-    option.initFrom(this);
-    option.orientation = orientation();
-    option.minimum = minimum();
-    option.maximum = maximum();
-    option.sliderPosition = value();
+    option.initFrom(&slider);
+    option.orientation = slider.orientation();
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = slider.value();
+    return option;
+}
+} // namespace
+
+QRect CSlider::sliderRect() const {
+    const QStyleOptionSlider option = styleOptionOf(*this);
     return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
 }
 
@@ -85,14 +95,27 @@ int CSlider::valueFromPosition(int position) const {
     return v;
 }
 
+void CSlider::setTickmarks(TickSetting setting) {
+    if (setting == mTickmarks)
+        return;
+    mTickmarks = setting;
+    updateGeometry();
+    update();
+}
+
 QSize CSlider::sizeHint() const {
     int thickness = getSlideThickness();
     if (mTickmarks & Above)
         thickness += 5;
     if (mTickmarks & Below)
         thickness += 5;
-    QSize size = orientation() == Qt::Horizontal ? QSize(84, thickness) : QSize(thickness, 84);
-    return size.expandedTo(QApplication::globalStrut());
+    const QSize size = orientation() == Qt::Horizontal ? QSize(84, thickness) : QSize(thickness, 84);
+    QStyleOptionSlider option = styleOptionOf(*this);
+    option.tickInterval = mTickInterval;
+    option.tickPosition = static_cast<QSlider::TickPosition>(static_cast<int>(mTickmarks));
+    return style()
+        ->sizeFromContents(QStyle::CT_Slider, &option, size, this)
+        .expandedTo(QApplication::globalStrut());
 }
 
 QSize CSlider::minimumSizeHint() const {
@@ -138,6 +161,7 @@ void CSlider::sliderChange(SliderChange change) {
 
 void CSlider::resizeEvent(QResizeEvent* event) {
     QAbstractSlider::resizeEvent(event);
+    mTickOffset = style()->pixelMetric(QStyle::PM_SliderTickmarkOffset, nullptr, this);
     mHandlePosition = positionFromValue(value());
     update();
 }

@@ -11,11 +11,15 @@ class CSlider : public QAbstractSlider {
     Q_PROPERTY(int minValue READ minimum WRITE setMinimum)
     Q_PROPERTY(int maxValue READ maximum WRITE setMaximum)
     Q_PROPERTY(int lineStep READ singleStep WRITE setSingleStep)
+    Q_PROPERTY(TickSetting tickmarks READ tickmarks WRITE setTickmarks)
     Q_PROPERTY(int tickInterval READ tickInterval WRITE setTickInterval)
     Q_PROPERTY(bool horDir READ horDir WRITE setHorDir)
 public:
     enum State { Idle = 0, Dragging = 1, PagingUp = 2, PagingDown = 3 };
+    // Where the marks go: above or left of the track, below or right of it, or both; forms name
+    // them ("Below"), so the names are known to the meta-object.
     enum TickSetting { NoMarks = 0, Above = 1, Left = Above, Below = 2, Right = Below, Both = 3 };
+    Q_ENUM(TickSetting)
 
     explicit CSlider(QWidget* parent = nullptr, const char* name = nullptr);
     CSlider(Qt::Orientation orientation, QWidget* parent = nullptr, const char* name = nullptr);
@@ -29,7 +33,11 @@ public:
     void setHorDir(bool on) { mHorDir = on; }
     int tickInterval() const { return mTickInterval; }
     virtual void setTickInterval(int interval) { mTickInterval = std::max(0, interval); }
-    virtual void setTickmarks(TickSetting setting) { mTickmarks = setting; }
+    TickSetting tickmarks() const { return mTickmarks; }
+    // The marks make the slider thicker: layouts are told.
+    virtual void setTickmarks(TickSetting setting);
+    // The style's distance of the marks from the track, taken again at every resize.
+    int tickOffset() const { return mTickOffset; }
     QTimer* repeatTimer() const { return mRepeatTimer; }
 
     virtual QRect sliderRect() const;
@@ -80,6 +88,7 @@ private:
     int mHandleValue = 0;
     int mClickOffset = 0;
     int mState = Idle;
+    int mTickOffset = 0;
     int mTickInterval = 0;
     TickSetting mTickmarks = NoMarks;
     bool mHorDir = false;

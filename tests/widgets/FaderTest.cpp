@@ -1,4 +1,5 @@
 #include "CFader.h"
+#include "Screenshot.h"
 #include "WidgetTestSupport.h"
 
 #include <QSignalSpy>
@@ -158,6 +159,62 @@ TEST_F(FaderTest, NumericEntryAndDisabledThumb) {
     f->setnSubImages(0);
     QImage target(20, 220, QImage::Format_ARGB32);
     f->render(&target); // a frameless thumb draws nothing and does not crash
+}
+
+// Forms name the tick-mark setting; the marks make a style-drawn slider thicker and leave the
+// picture of an image fader as it is.
+TEST_F(FaderTest, TickmarksAreSetByNameAndWidenTheSizeHint) {
+    auto* f = fader();
+    struct Named {
+        const char* name;
+        CSlider::TickSetting setting;
+    };
+    for (const Named& n :
+         {Named{"Below", CSlider::Below}, Named{"Right", CSlider::Right}, Named{"Above", CSlider::Above},
+          Named{"Left", CSlider::Left}, Named{"Both", CSlider::Both}, Named{"NoMarks", CSlider::NoMarks}}) {
+        EXPECT_TRUE(f->setProperty("tickmarks", QString::fromLatin1(n.name))) << n.name;
+        EXPECT_EQ(f->tickmarks(), n.setting) << n.name;
+        EXPECT_EQ(f->property("tickmarks").value<CSlider::TickSetting>(), n.setting) << n.name;
+    }
+    f->setProperty("tickmarks", "Both");
+    EXPECT_FALSE(f->setProperty("tickmarks", "Sideways"));
+    EXPECT_EQ(f->tickmarks(), CSlider::Both) << "an unknown name changes nothing";
+    EXPECT_TRUE(f->setProperty("tickmarks", 2));
+    EXPECT_EQ(f->tickmarks(), CSlider::Below);
+    EXPECT_EQ(f->sizeHint(), QSize(20, 80)) << "an image fader's size comes from its thumb";
+
+    struct Thickness {
+        CSlider::TickSetting setting;
+        int extra;
+    };
+    for (Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        PlainSlider slider(window.get());
+        slider.setOrientation(orientation);
+        const QSize bare = slider.sizeHint();
+        for (const Thickness& t : {Thickness{CSlider::Above, 5}, Thickness{CSlider::Below, 5},
+                                   Thickness{CSlider::Both, 10}, Thickness{CSlider::NoMarks, 0}}) {
+            slider.setTickmarks(t.setting);
+            const QSize hint = slider.sizeHint();
+            if (orientation == Qt::Vertical) {
+                EXPECT_EQ(hint.width() - bare.width(), t.extra) << t.setting;
+                EXPECT_EQ(hint.height(), bare.height());
+            } else {
+                EXPECT_EQ(hint.height() - bare.height(), t.extra) << t.setting;
+                EXPECT_EQ(hint.width(), bare.width());
+            }
+        }
+    }
+
+    f->setValue(300);
+    f->setTickmarks(CSlider::NoMarks);
+    const QImage plain = f->grab().toImage();
+    f->setTickmarks(CSlider::Both);
+    f->setTickInterval(100);
+    EXPECT_EQ(f->grab().toImage(), plain);
+    QPixmap track(20, 220);
+    track.fill(QColor(40, 40, 44));
+    f->setPixmap(track);
+    K9Screenshot::save(f, QStringLiteral("fader_tickmarks_both"), 2);
 }
 
 } // namespace

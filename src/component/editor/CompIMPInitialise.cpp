@@ -12,17 +12,29 @@
 #include "Interlocked.h"
 #include "KeychainSecretStore.h"
 #include "MainThread.h"
+#include "ObjectWrapper.h"
+#include "PlugInRegistry.h"
 #include "TDocuSaveLoad.h"
 #include "TInputOutput_Editor.h"
+#include "TMarshallEvent.h"
+#include "TModalDialogObserver.h"
+#include "TeardownLatch.h"
 #include "ToralMemAPIFactory.h"
 #include "UIElementsBuilder.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QMutexLocker>
 #include <QSettings>
+#include <QThread>
 
 namespace {
 
 constexpr std::uint32_t kKeptConnectFlags = 0x40;
+// More modal widgets than this open at once is no real window stack.
+constexpr int kMaxModalWidgets = 64;
+
+std::atomic<int> gLiveComponents{0};
 
 QUuid rememberedPort(IPrefsQuery* prefs, bool output) {
     return prefs ? prefs->getGUID(output) : QUuid();
@@ -36,19 +48,31 @@ NS_Utilities::TDocuSaveLoad* documentOf(IMemAPI* memAPI) {
 
 CompIMPInitialise::CompIMPInitialise(IUnknown* outer) : CompIMPInitialise(outer, Options()) {}
 
-CompIMPInitialise::CompIMPInitialise(IUnknown* outer, Options options) : m_outer(outer) {
+CompIMPInitialise::CompIMPInitialise(IUnknown* outer, Options options)
+    : m_outer(outer), m_plugInFactory(options.plugInFactory) {
     m_registry = new AddOnArchiver;
+    if (m_plugInFactory)
+        PlugInRegistry::addInstanceForFactory(*m_plugInFactory);
     try {
         Init_CompIMPInitialise(options);
     } catch (...) {
         delete m_registry;
         if (m_services)
             m_services->NonDelegatingRelease();
+        if (m_plugInFactory)
+            PlugInRegistry::removeInstanceForFactory(*m_plugInFactory);
         throw;
     }
+    ++gLiveComponents;
+}
+
+int CompIMPInitialise::liveComponents() {
+    return gLiveComponents.load();
 }
 
 void CompIMPInitialise::Init_CompIMPInitialise(const Options& options) {
+    m_teardownDone = std::make_shared<TeardownLatch>();
+    m_teardownClock = options.teardownClock ? options.teardownClock : std::make_shared<TeardownClock>();
     m_lock = std::make_unique<QRecursiveMutex>();
     m_reloadPending = true;
     m_tornDown = false;
@@ -81,6 +105,9 @@ CompIMPInitialise::~CompIMPInitialise() {
     if (m_host)
         m_host->Release();
     delete m_registry;
+    if (m_plugInFactory)
+        PlugInRegistry::removeInstanceForFactory(*m_plugInFactory);
+    --gLiveComponents;
 }
 
 HRESULT CompIMPInitialise::QueryInterface(const K_GUID& iid, void** out) {
@@ -99,8 +126,7 @@ std::uint32_t CompIMPInitialise::Release() {
     const std::int32_t count = InterlockedAdd(&m_refCount, -1);
     if (count != 0)
         return static_cast<std::uint32_t>(count);
-    // The last reference of a component that nothing aggregates: take everything down here, on
-    // the GUI thread (the only thread that releases it in this program).
+    // The last reference of a component that nothing aggregates: it goes, on the GUI thread.
     Destroy_CompIMPInitialise();
     return 0;
 }
@@ -110,6 +136,71 @@ void CompIMPInitialise::Destroy_CompIMPInitialise() {
         MPDisconnect();
     if (m_memAPI)
         m_memAPI->MAPI_closingDown(true);
+    if (NS_Utilities::mainThreadRunning()) {
+        tearDownOnGuiThread();
+        return;
+    }
+    // Widgets and the window server belong to the GUI thread: it takes the component down. The
+    // latch and the clock are held here, since the component may be gone before the wait ends.
+    const std::shared_ptr<TeardownLatch> done = m_teardownDone;
+    const std::shared_ptr<TeardownClock> clock = m_teardownClock;
+    if (!m_tornDown.load())
+        postTeardown();
+    done->waitOpen(*clock, kTeardownWaitMs);
+}
+
+void CompIMPInitialise::postTeardown() {
+    auto* wrapper = new ObjectWrapper(this);
+    if (!TMarshallEvent::post(new TMarshallEvent(wrapper, &ObjectWrapper::releaseBridge)))
+        delete wrapper; // no GUI thread runs marshalled calls: nothing can take it down
+}
+
+int CompIMPInitialise::openModalWidgets() {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->isModal())
+            ++count;
+    return count;
+}
+
+void CompIMPInitialise::closeModalWidgetsNow() {
+    for (int i = 0; i < kMaxModalWidgets; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            modal->hide();
+    }
+}
+
+void CompIMPInitialise::tearDownOnGuiThread() {
+    if (m_tornDown.load())
+        return;
+    TModalDialogObserver* observer = m_server ? m_server->modalDialogObserver() : nullptr;
+    const int level = QThread::currentThread()->loopLevel();
+    if (observer && observer->moreProcessingNeeded()) {
+        if (level == 0) {
+            // No dialog's event loop is on the stack: nothing returns into a closed dialog.
+            closeModalWidgetsNow();
+        } else {
+            // Each open modal dialog runs an event loop of its own, the innermost on top: the
+            // outermost one's loop is no deeper than this.
+            const int outermost = std::max(1, level - openModalWidgets() + 1);
+            m_dialogLoopLevel = m_dialogLoopLevel > 0 ? std::min(m_dialogLoopLevel, outermost) : outermost;
+            observer->cancelAllDialogs();
+            postTeardown();
+            return;
+        }
+    } else if (m_dialogLoopLevel > 0 && level >= m_dialogLoopLevel) {
+        // The cancelled dialogs have closed, but their event loops have not all returned to the
+        // code that opened them, which may still use what the teardown destroys.
+        postTeardown();
+        return;
+    }
     m_tornDown = true;
     {
         QMutexLocker locker(m_lock.get());
@@ -124,7 +215,16 @@ void CompIMPInitialise::Destroy_CompIMPInitialise() {
             m_factory->Release();
         m_factory = nullptr;
     }
+    ObjectWrapper(this).doDiposeSelfAndFramework();
+}
+
+void CompIMPInitialise::deleteSelf() {
+    // Waits for no one: whoever still held the lock has let go by now on this thread.
+    if (m_lock && m_lock->tryLock(0))
+        m_lock->unlock();
+    const std::shared_ptr<TeardownLatch> done = m_teardownDone;
     delete this;
+    done->open();
 }
 
 HRESULT CompIMPInitialise::NonDelegatingQueryInterface(const K_GUID& iid, void** out) {

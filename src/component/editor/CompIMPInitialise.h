@@ -5,6 +5,7 @@
 
 #include "AddOnArchiver.h"
 #include "HostInterfaces.h"
+#include "KGuid.h"
 
 #include <QPointer>
 #include <QRecursiveMutex>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CompIMPEventFilter;
@@ -24,11 +26,15 @@ class IPrefsQuery;
 class QRect;
 class QWidget;
 class TInputOutput_Editor;
+class TeardownClock;
+class TeardownLatch;
 class ToralMemAPIFactory;
 
 class CompIMPInitialise : public DW2Host::IMPInitialise {
 public:
     static constexpr HRESULT kUnexpected = static_cast<HRESULT>(0x8000FFFFu);
+    // How long a thread other than the GUI thread waits for the teardown it asked for.
+    static constexpr std::int64_t kTeardownWaitMs = 4000;
 
     // What the program (or a test) hands the component at construction.
     struct Options {
@@ -38,6 +44,10 @@ public:
         std::function<void(AddOnArchiver&)> fillRegistry;
         // A component without a memory interface factory answers MPConnect with 0x8000FFFF.
         bool withoutMemAPIFactory = false;
+        // Set: the component counts as an instance of that plug-in factory while it lives.
+        std::optional<K_GUID> plugInFactory;
+        // Measures the bounded wait for the teardown off the GUI thread; unset: the real clock.
+        std::shared_ptr<TeardownClock> teardownClock;
     };
 
     // The outer object is the host client that aggregates the component, or null.
@@ -70,9 +80,19 @@ public:
     void createUIElements(CUserInterfaceServer* server);
     // Takes down a component that an outer object aggregates, at the very end of the program,
     // after the host has gone: the window server, the event filter with its pusher, the port
-    // objects, the preferences and the memory interface. The last release of a component that
-    // nothing aggregates does the same.
+    // objects, the preferences and the memory interface, then the component itself. The last
+    // release of a component that nothing aggregates does the same. On the GUI thread it is done
+    // on return unless a modal dialog's event loop is running: the dialogs are cancelled and the
+    // teardown runs again once their loops have returned. Any other thread hands the teardown to
+    // the GUI thread and waits for it at most kTeardownWaitMs.
     void Destroy_CompIMPInitialise();
+    // The GUI thread's part of the teardown; run again through an ObjectWrapper while dialogs close.
+    void tearDownOnGuiThread();
+    // Destroys the component and wakes every thread that waits for that; GUI thread only.
+    void deleteSelf();
+    bool tornDown() const { return m_tornDown.load(); }
+    // Components of the process not yet destroyed.
+    static int liveComponents();
     void doNotifyAboutUIEvent(std::uint32_t code);
     const QList<TAddOnDescriptor*>& modules() const { return m_registry->modules(); }
     AddOnArchiver& registry() { return *m_registry; }
@@ -101,6 +121,10 @@ private:
     void advise();
     void unadvise();
     void releasePorts();
+    // Posts the GUI thread's part of the teardown as a marshalled call; any thread.
+    void postTeardown();
+    void closeModalWidgetsNow();
+    static int openModalWidgets();
 
     std::int32_t m_refCount = 1;
     IUnknown* m_outer;
@@ -118,5 +142,10 @@ private:
     QPointer<CUserInterfaceServer> m_server;
     QPointer<EditorMdiArea> m_workspace;
     bool m_reloadPending = true;
-    bool m_tornDown = false;
+    std::atomic<bool> m_tornDown{false};
+    // The event loop level of the outermost modal dialog that the teardown cancelled.
+    int m_dialogLoopLevel = 0;
+    std::optional<K_GUID> m_plugInFactory;
+    std::shared_ptr<TeardownLatch> m_teardownDone;
+    std::shared_ptr<TeardownClock> m_teardownClock;
 };

@@ -313,18 +313,50 @@ EditorIPrefsQuery::PasswordWords EditorIPrefsQuery::loadPassword(QSettings& sett
     }
     if (m_secrets) {
         QByteArray secret;
-        if (m_secrets->read(passwordSecretName(), secret) == SecretStore::Status::Ok && secret.size() == 8) {
+        const SecretStore::Status status = m_secrets->read(passwordSecretName(), secret);
+        if (status == SecretStore::Status::Ok && secret.size() == 8) {
             const auto* bytes = reinterpret_cast<const uchar*>(secret.constData());
             words.first = qFromBigEndian<qint32>(bytes);
             words.second = qFromBigEndian<qint32>(bytes + 4);
+            setKeyringHolds(words);
+        } else {
+            setKeyringHolds(status == SecretStore::Status::NotFound
+                                ? std::optional<PasswordWords>(PasswordWords{})
+                                : std::nullopt);
         }
     }
     return words;
 }
 
+EditorIPrefsQuery::PasswordWords EditorIPrefsQuery::currentPassword() const {
+    QMutexLocker lock(&m_lock);
+    const auto& map = m_clients[m_current];
+    auto word = [this, &map](int number) {
+        const auto it = map.constFind(number);
+        return (it != map.constEnd() ? *it : m_defaults.value(number)).toInt();
+    };
+    return {word(kAdminPasswordFirst), word(kAdminPasswordSecond)};
+}
+
+void EditorIPrefsQuery::setKeyringHolds(std::optional<PasswordWords> words) {
+    QMutexLocker lock(&m_lock);
+    m_keyringHolds = words;
+}
+
+bool EditorIPrefsQuery::passwordInKeyring() const {
+    const PasswordWords current = currentPassword();
+    QMutexLocker lock(&m_lock);
+    return m_keyringHolds && *m_keyringHolds == current;
+}
+
+bool EditorIPrefsQuery::passwordLastsSessionOnly() const {
+    return !(currentPassword() == PasswordWords{}) && !passwordInKeyring();
+}
+
 void EditorIPrefsQuery::keepPassword() {
-    const int first = getProperty(kAdminPasswordFirst).toInt();
-    const int second = getProperty(kAdminPasswordSecond).toInt();
+    const PasswordWords words = currentPassword();
+    const int first = words.first;
+    const int second = words.second;
     const bool none = first == 0 && second == 0;
     SecretStore::Status status = SecretStore::Status::Unavailable;
     if (m_secrets) {
@@ -338,6 +370,8 @@ void EditorIPrefsQuery::keepPassword() {
             status = m_secrets->write(passwordSecretName(), secret);
         }
     }
+    // A refused write may have left the old secret, or none: what the keyring holds is unknown.
+    setKeyringHolds(status == SecretStore::Status::Ok ? std::optional<PasswordWords>(words) : std::nullopt);
     if (status != SecretStore::Status::Ok && !none)
         noticeOnce(QStringLiteral("The administrator password cannot be kept in the keyring. "
                                   "It is remembered until the program ends."));

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct IUnknown;
 
@@ -49,6 +50,12 @@ public:
     // handler the notice goes to the warning output.
     void setNoticeHandler(std::function<void(const QString&)> handler);
 
+    // Whether the keyring holds the administrator password now set, as last read from it or
+    // written to it; a password changed since then is not in it until the next save.
+    bool passwordInKeyring() const;
+    // A password is set that the keyring does not hold: it lasts until the program ends.
+    bool passwordLastsSessionOnly() const;
+
     // The user's settings store of the editor.
     static std::unique_ptr<QSettings> openUserSettings();
     // The settings key of a numbered preference.
@@ -60,7 +67,12 @@ private:
     struct PasswordWords {
         int first = 0;
         int second = 0;
+        bool operator==(const PasswordWords& other) const {
+            return first == other.first && second == other.second;
+        }
     };
+    PasswordWords currentPassword() const;
+    void setKeyringHolds(std::optional<PasswordWords> words);
     PasswordWords loadPassword(QSettings& settings);
     void keepPassword();
     void noticeOnce(const QString& text);
@@ -74,5 +86,6 @@ private:
     std::unique_ptr<SecretStore> m_secrets;
     bool m_legacyPasswordRead = false;
     bool m_noticeGiven = false;
+    std::optional<PasswordWords> m_keyringHolds; // what the keyring was last seen to hold
     std::function<void(const QString&)> m_notice;
 };

@@ -1,5 +1,7 @@
 #include "PlatformUi.h"
 
+#include "SignalWatch.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -50,6 +52,44 @@ QString PlatformUi::getSaveFileName(QWidget* parent, const QString& caption, con
 QString PlatformUi::getOpenFileName(QWidget* parent, const QString& caption, const QString& startPath,
                                     const QString& filter, QString* selectedFilter) {
     return QFileDialog::getOpenFileName(parent, caption, startPath, filter, selectedFilter);
+}
+
+QString PlatformUi::chooseFolder(QWidget* parent, const QString& caption, const QString& startDir) {
+    return QFileDialog::getExistingDirectory(parent, caption, startDir, QFileDialog::ShowDirsOnly);
+}
+
+QMessageBox::StandardButton PlatformUi::closedButton(QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton escapeButton) {
+    if (escapeButton != QMessageBox::NoButton)
+        return escapeButton;
+    if (buttons & QMessageBox::No)
+        return QMessageBox::No;
+    if (buttons & QMessageBox::Cancel)
+        return QMessageBox::Cancel;
+    return QMessageBox::NoButton;
+}
+
+PlatformUi::ClosableAnswer PlatformUi::questionWithCloser(QMessageBox::Icon icon, QWidget* parent,
+                                                          const QString& title, const QString& text,
+                                                          QMessageBox::StandardButtons buttons,
+                                                          QMessageBox::StandardButton defaultButton,
+                                                          QMessageBox::StandardButton escapeButton,
+                                                          QObject* closer, const char* closeSignal) {
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    if (escapeButton != QMessageBox::NoButton)
+        box.setEscapeButton(escapeButton);
+    ClosableAnswer answer;
+    SignalWatch watch(closer, closeSignal, [&box, &answer] {
+        answer.closed = true;
+        box.done(-1);
+    });
+    const int pressed = box.exec();
+    if (answer.closed || pressed == -1 || !(buttons & static_cast<QMessageBox::StandardButton>(pressed)))
+        answer.button = answer.closed ? closedButton(buttons, escapeButton) : escapeButton;
+    else
+        answer.button = static_cast<QMessageBox::StandardButton>(pressed);
+    return answer;
 }
 
 QMessageBox::StandardButton PlatformUi::messageBox(QMessageBox::Icon icon, QWidget* parent,

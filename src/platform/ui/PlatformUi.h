@@ -1,5 +1,5 @@
 // The one seam between the program and the desktop it runs on: keyboard modifiers, the user's
-// Documents folder, the program's folders, opening URLs, file dialogs and message boxes. The
+// Documents folder, the program's folders, opening URLs, file and folder dialogs and message boxes. The
 // program asks PlatformUi::current(); tests install a double that sets the modifiers and answers
 // every dialog at once, so nothing ever blocks.
 #pragma once
@@ -35,12 +35,34 @@ public:
     virtual QString getOpenFileName(QWidget* parent, const QString& caption, const QString& startPath,
                                     const QString& filter, QString* selectedFilter);
 
+    // A folder dialog: the chosen folder, or an empty string when cancelled.
+    virtual QString chooseFolder(QWidget* parent, const QString& caption, const QString& startDir);
+
     // A modal message box; answers the button pressed (the escape button when closed).
     virtual QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent,
                                                    const QString& title, const QString& text,
                                                    QMessageBox::StandardButtons buttons,
                                                    QMessageBox::StandardButton defaultButton,
                                                    QMessageBox::StandardButton escapeButton);
+
+    // What a question that something else can end while it is open answers.
+    struct ClosableAnswer {
+        QMessageBox::StandardButton button = QMessageBox::NoButton;
+        // True when the closer ended the box, not the user; button is then closedButton().
+        bool closed = false;
+    };
+    // A modal message box that ends by itself, unanswered, when the closer emits closeSignal
+    // (given as to QObject::connect: SIGNAL(changed())) or is destroyed while the box is open,
+    // for questions about something that may change under them. A null closer asks a plain box.
+    virtual ClosableAnswer questionWithCloser(QMessageBox::Icon icon, QWidget* parent, const QString& title,
+                                              const QString& text, QMessageBox::StandardButtons buttons,
+                                              QMessageBox::StandardButton defaultButton,
+                                              QMessageBox::StandardButton escapeButton, QObject* closer,
+                                              const char* closeSignal);
+    // The answer of a box that was closed without a choice: the escape button, else No, else
+    // Cancel when the box has them, else no button.
+    static QMessageBox::StandardButton closedButton(QMessageBox::StandardButtons buttons,
+                                                    QMessageBox::StandardButton escapeButton);
 
     // The seam in service: the installed one, else the desktop's own.
     static PlatformUi& current();

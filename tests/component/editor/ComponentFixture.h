@@ -68,6 +68,8 @@ protected:
                 registry.appendAddOn(addOn, addOn->clsid(), QStringLiteral("Test%1").arg(++i));
         };
         options.withoutMemAPIFactory = !withFactory;
+        if (adjustOptions)
+            adjustOptions(options);
         component = new CompIMPInitialise(nullptr, options);
         return component;
     }
@@ -80,6 +82,8 @@ protected:
     std::unique_ptr<DW2Host::TVirtualMIDIPortAccessor> accessor;
     CompIMPInitialise* component = nullptr;
     MapPrefs* prefs = nullptr; // owned by the component
+    // Changes what makeComponent hands the component.
+    std::function<void(CompIMPInitialise::Options&)> adjustOptions;
 };
 
 } // namespace componenttest

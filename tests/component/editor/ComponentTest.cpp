@@ -1,18 +1,25 @@
 // The component root connected to a host over the virtual backend: connection codes, reconnection,
 // the refused advise, port objects, the services and the registry of internal add-ons.
 #include "AddOnArchiver.h"
+#include "CMarshallDispatcher.h"
 #include "CUserInterfaceServer.h"
 #include "CompIMPEventFilter.h"
 #include "CompIMPServices.h"
 #include "ComponentFixture.h"
 #include "EditorMdiArea.h"
 #include "IGenericEditorPluginInterface.h"
+#include "IMPClientProgressHandler.h"
 #include "IMemAPI.h"
 #include "KGuidConversion.h"
 #include "KICodec.h"
 #include "MemIds.h"
 #include "SimulatedConsole.h"
 #include "TInputOutput_Editor.h"
+#include "ToralIMemAPI.h"
+#include "ToralIMemAPIQObject.h"
+
+#include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +208,82 @@ TEST_F(ComponentTest, ServicesTranslateCodesNameImagesAndFeatureSets) {
     EXPECT_TRUE(url.isEmpty() || url.endsWith(QStringLiteral("/icon_host_on.png"))) << url.toStdString();
     EXPECT_EQ(services->MPTerminateRecall(), static_cast<HRESULT>(0x80000007u));
     services->Release();
+}
+
+// The host's whole-console recall goes to the memory interface with the host's progress handler,
+// and the host's cancel reaches the run while it goes; without a memory interface there is none.
+TEST_F(ComponentTest, ServicesRecallThroughTheMemoryInterfaceAndCancelIt) {
+    struct Handler : IMPClientProgressHandler {
+        std::int32_t MPProgress(IUnknown*, int, int, const unsigned short*) override {
+            ++reports;
+            return 0;
+        }
+        std::int32_t MPAbort(IUnknown*, int code) override {
+            aborts << code;
+            return 0;
+        }
+        int reports = 0;
+        QList<int> aborts;
+    } handler;
+    CMarshallDispatcher* dispatcher = CMarshallDispatcher::instance() ? nullptr : new CMarshallDispatcher;
+
+    makeComponent({}, false);
+    void* out = nullptr;
+    ASSERT_EQ(component->QueryInterface(DW2Host::IID_IMPServices(), &out), 0);
+    auto* services = static_cast<IMPServices*>(out);
+    EXPECT_EQ(services->MPRecall(false, &handler, 0), static_cast<HRESULT>(0x8000FFFFu));
+    EXPECT_EQ(services->MPTerminateRecall(), static_cast<HRESULT>(0x8000FFFFu));
+    EXPECT_EQ(handler.reports, 0);
+    services->Release();
+    component->Release();
+
+    makeComponent();
+    ASSERT_EQ(connect(), 0);
+    ASSERT_EQ(component->QueryInterface(DW2Host::IID_IMPServices(), &out), 0);
+    services = static_cast<IMPServices*>(out);
+    auto* api = dynamic_cast<ToralIMemAPI*>(component->memAPI());
+    ASSERT_NE(api, nullptr);
+    QSignalSpy started(api->qobject(), &ToralIMemAPIQObject::startSynchronize);
+    QSignalSpy ended(api->qobject(), &ToralIMemAPIQObject::synchronized);
+    bool runningWhenCancelled = false;
+    HRESULT cancelAnswer = 0;
+    // Offline nothing answers: the run waits for the console until the host cancels it.
+    QTimer::singleShot(0, [&] {
+        runningWhenCancelled = api->synchronisationRunning();
+        cancelAnswer = services->MPTerminateRecall();
+    });
+    services->MPRecall(true, &handler, 0);
+    EXPECT_TRUE(runningWhenCancelled);
+    EXPECT_EQ(cancelAnswer, static_cast<HRESULT>(0x80000007u));
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(api->synchronisationRunning());
+    EXPECT_TRUE(handler.aborts.isEmpty()) << "a cancel from the host is no abort to report";
+    services->Release();
+    delete dispatcher;
+}
+
+// The port object keeps whether channel messages are wanted; only complete system-exclusive
+// messages leave through it either way.
+TEST_F(ComponentTest, PortObjectKeepsTheReceiveChannelMessagesFlag) {
+    makeComponent();
+    ASSERT_EQ(connect(), 0);
+    TInputOutput_Editor* port = component->inputOutput(0);
+    ASSERT_NE(port, nullptr);
+    EXPECT_FALSE(port->receiveChannelMessages()) << "off when made";
+    port->selectPort(port->plugs(true).firstKey(), TInputOutput_Editor::kOutput, 0);
+    for (bool on : {true, false, true}) {
+        port->setReceiveChannelMessages(on);
+        EXPECT_EQ(port->receiveChannelMessages(), on);
+        EXPECT_TRUE(port->write(3, reinterpret_cast<const unsigned char*>("\x90\x40\x7F")));
+    }
+    port->updatePortInformation();
+    EXPECT_TRUE(port->receiveChannelMessages()) << "a port refresh keeps it";
+    EXPECT_TRUE(system->destination(0).packets().isEmpty()) << "no channel message was sent";
+
+    // A reconnection makes new port objects, which start without it.
+    ASSERT_EQ(connect(), 0);
+    EXPECT_FALSE(component->inputOutput(0)->receiveChannelMessages());
 }
 
 TEST_F(ComponentTest, WorkspaceIsMadeOnceAndParkedOnTheStepParent) {

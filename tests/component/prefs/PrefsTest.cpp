@@ -502,4 +502,56 @@ TEST_F(PrefsTest, UserSettingsStoreOfTheEditor) {
     EXPECT_EQ(EditorIPrefsQuery::settingsKey(514), QStringLiteral("/preferences/enum514"));
 }
 
+// A dialog that sets the password tells the user when it will not outlive the session.
+TEST_F(PrefsTest, SaysWhetherThePasswordReachedTheKeyring) {
+    auto settings = settingsFile();
+    EXPECT_FALSE(prefs->passwordLastsSessionOnly()) << "no password set";
+
+    prefs->setProperty(kAdminPasswordFirst, 7);
+    EXPECT_FALSE(prefs->passwordInKeyring()) << "not saved yet";
+    EXPECT_TRUE(prefs->passwordLastsSessionOnly());
+    prefs->setDefaultPreferences(*settings);
+    EXPECT_TRUE(prefs->passwordInKeyring());
+    EXPECT_FALSE(prefs->passwordLastsSessionOnly());
+
+    // The keyring fails: the new password stays in the session only, also after another try.
+    secrets->setAvailable(false);
+    prefs->setProperty(kAdminPasswordSecond, 8);
+    prefs->setDefaultPreferences(*settings);
+    EXPECT_FALSE(prefs->passwordInKeyring());
+    EXPECT_TRUE(prefs->passwordLastsSessionOnly());
+    prefs->getDefaultPreferences(*settings);
+    EXPECT_TRUE(prefs->passwordLastsSessionOnly());
+
+    // Back again: the next save keeps it, and a cleared password lasts nowhere.
+    secrets->setAvailable(true);
+    prefs->setDefaultPreferences(*settings);
+    EXPECT_TRUE(prefs->passwordInKeyring());
+    prefs->setProperty(kAdminPasswordFirst, 0);
+    prefs->setProperty(kAdminPasswordSecond, 0);
+    EXPECT_FALSE(prefs->passwordLastsSessionOnly());
+
+    // A password read from the keyring is in it; one left in an older settings file is not yet.
+    auto keyring = std::make_unique<MemorySecretStore>();
+    keyring->write(EditorIPrefsQuery::passwordSecretName(), QByteArray::fromHex("0000000500000006"));
+    EditorIPrefsQuery reader(std::move(keyring));
+    reader.getDefaultPreferences(*settings);
+    EXPECT_TRUE(reader.passwordInKeyring());
+    {
+        auto older = settingsFile(QStringLiteral("older.ini"));
+        older->setValue(EditorIPrefsQuery::settingsKey(kAdminPasswordFirst), 4321);
+    }
+    EditorIPrefsQuery upgraded(std::make_unique<MemorySecretStore>());
+    upgraded.getDefaultPreferences(*settingsFile(QStringLiteral("older.ini")));
+    EXPECT_EQ(upgraded.getProperty(kAdminPasswordFirst), 4321);
+    EXPECT_TRUE(upgraded.passwordLastsSessionOnly());
+
+    // Without any store the password always lasts the session.
+    EditorIPrefsQuery storeless(nullptr);
+    storeless.setNoticeHandler([](const QString&) {});
+    storeless.setProperty(kAdminPasswordFirst, 1);
+    storeless.setDefaultPreferences(*settings);
+    EXPECT_TRUE(storeless.passwordLastsSessionOnly());
+}
+
 } // namespace

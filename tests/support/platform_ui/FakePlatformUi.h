@@ -1,15 +1,21 @@
 // A desktop seam for tests: modifiers are set by the test, dialogs and message boxes take their
 // answers from queues (cancel or the escape button when a queue is empty) and record what they
-// were asked, URLs are recorded instead of opened. Install it with ScopedPlatformUi.
+// were asked, URLs are recorded instead of opened. A question with a closer watches the closer's
+// signal while it is "open": whileClosableBoxOpen runs then, and when the signal comes (or a queued
+// answer says so) the box ends closed. Install it with ScopedPlatformUi.
 #pragma once
 
 #include "PlatformUi.h"
+#include "SignalWatch.h"
 
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
+#include <QByteArray>
+
 #include <deque>
+#include <functional>
 #include <vector>
 
 class FakePlatformUi : public PlatformUi {
@@ -35,6 +41,14 @@ public:
         QMessageBox::StandardButton defaultButton;
         QMessageBox::StandardButton escapeButton;
     };
+    struct ClosableBoxAsked {
+        BoxAsked box;
+        QPointer<QObject> closer;
+        QByteArray closeSignal;
+        bool closerWatched = false; // the closer has that signal
+    };
+    // Answers the next closable box as closed by its closer instead of with a button.
+    static constexpr QMessageBox::StandardButton kClosedByCloser = QMessageBox::FlagMask;
 
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     QString documents; // null: the real lookup
@@ -44,11 +58,17 @@ public:
 
     std::deque<FileAnswer> saveAnswers;
     std::deque<FileAnswer> openAnswers;
+    std::deque<QString> folderAnswers; // empty: the user cancels
+    // Answers plain and closable boxes alike, in the order asked.
     std::deque<QMessageBox::StandardButton> boxAnswers;
+    // Runs while a closable box is open, e.g. to change what the question is about.
+    std::function<void()> whileClosableBoxOpen;
 
     std::vector<FileDialogAsked> saveDialogs;
     std::vector<FileDialogAsked> openDialogs;
+    std::vector<FileDialogAsked> folderDialogs;
     std::vector<BoxAsked> boxes;
+    std::vector<ClosableBoxAsked> closableBoxes;
     std::vector<QUrl> openedUrls;
 
     Qt::KeyboardModifiers keyboardModifiers() override { return modifiers; }
@@ -71,11 +91,49 @@ public:
                             const QString& filter, QString* selectedFilter) override {
         return answerFile(openAnswers, openDialogs, parent, caption, startPath, filter, selectedFilter);
     }
+    QString chooseFolder(QWidget* parent, const QString& caption, const QString& startDir) override {
+        folderDialogs.push_back({parent, parent != nullptr, caption, startDir, QString(), QString()});
+        if (folderAnswers.empty())
+            return QString();
+        const QString answer = folderAnswers.front();
+        folderAnswers.pop_front();
+        return answer;
+    }
+    ClosableAnswer questionWithCloser(QMessageBox::Icon icon, QWidget* parent, const QString& title,
+                                      const QString& text, QMessageBox::StandardButtons buttons,
+                                      QMessageBox::StandardButton defaultButton,
+                                      QMessageBox::StandardButton escapeButton, QObject* closer,
+                                      const char* closeSignal) override {
+        ClosableAnswer answer;
+        SignalWatch watch(closer, closeSignal, [&answer] { answer.closed = true; });
+        closableBoxes.push_back({{icon, parent != nullptr, title, text, buttons, defaultButton, escapeButton},
+                                 closer,
+                                 QByteArray(closeSignal ? closeSignal : ""),
+                                 watch.watching()});
+        if (whileClosableBoxOpen)
+            whileClosableBoxOpen();
+        if (!answer.closed && !boxAnswers.empty() && boxAnswers.front() == kClosedByCloser) {
+            boxAnswers.pop_front();
+            answer.closed = true;
+        }
+        if (answer.closed) {
+            answer.button = closedButton(buttons, escapeButton);
+            return answer;
+        }
+        answer.button = nextBoxAnswer(defaultButton, escapeButton);
+        return answer;
+    }
     QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent, const QString& title,
                                            const QString& text, QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton,
                                            QMessageBox::StandardButton escapeButton) override {
         boxes.push_back({icon, parent != nullptr, title, text, buttons, defaultButton, escapeButton});
+        return nextBoxAnswer(defaultButton, escapeButton);
+    }
+
+private:
+    QMessageBox::StandardButton nextBoxAnswer(QMessageBox::StandardButton defaultButton,
+                                              QMessageBox::StandardButton escapeButton) {
         if (boxAnswers.empty())
             return escapeButton != QMessageBox::NoButton ? escapeButton : defaultButton;
         const QMessageBox::StandardButton answer = boxAnswers.front();
@@ -83,7 +141,6 @@ public:
         return answer;
     }
 
-private:
     static QString answerFile(std::deque<FileAnswer>& answers, std::vector<FileDialogAsked>& asked,
                               QWidget* parent, const QString& caption, const QString& startPath,
                               const QString& filter, QString* selectedFilter) {

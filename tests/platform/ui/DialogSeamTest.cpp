@@ -1,0 +1,221 @@
+// The closable question and the folder chooser: the desktop's own dialogs run offscreen and are
+// ended by the closer's signal or by a simulated click, and the test double answers the same calls.
+#include "FakePlatformUi.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+// The one application object of the test program, whichever test made it first.
+QApplication* app() {
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return existing;
+    static int argc = 1;
+    static char name[] = "k9-tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = new QApplication(argc, argv);
+    return application;
+}
+
+// Emits its signal when told, from whichever thread tells it.
+class Changer : public QObject {
+    Q_OBJECT
+public:
+    void change(int to) { emit changed(to); }
+signals:
+    void changed(int to);
+};
+
+const QMessageBox::StandardButtons kYesNo = QMessageBox::Yes | QMessageBox::No;
+
+// Runs once the next modal dialog is open: after the given action, or when that never ends the
+// dialog, a guard rejects it with Ignore so that a fault fails the test instead of blocking it.
+void whenModalOpens(std::function<void(QWidget*)> action) {
+    QTimer::singleShot(0, [action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        QPointer<QWidget> guarded(modal);
+        action(modal);
+        QTimer::singleShot(5000, [guarded] {
+            if (auto* box = qobject_cast<QMessageBox*>(guarded.data()))
+                box->done(QMessageBox::Ignore);
+            else if (auto* dialog = qobject_cast<QDialog*>(guarded.data()))
+                dialog->reject();
+        });
+    });
+}
+
+PlatformUi::ClosableAnswer askDesktop(QObject* closer, const char* signal,
+                                      QMessageBox::StandardButton escape = QMessageBox::No) {
+    PlatformUi* previous = PlatformUi::install(nullptr);
+    const PlatformUi::ClosableAnswer answer = PlatformUi::current().questionWithCloser(
+        QMessageBox::Question, nullptr, QStringLiteral("Confirmation"), QStringLiteral("Change it?"), kYesNo,
+        QMessageBox::No, escape, closer, signal);
+    PlatformUi::install(previous);
+    return answer;
+}
+
+TEST(ClosableQuestion, TheCloserSignalEndsTheOpenBoxUnanswered) {
+    app();
+    Changer changer;
+    whenModalOpens([&changer](QWidget*) { changer.change(3); });
+    const PlatformUi::ClosableAnswer answer = askDesktop(&changer, SIGNAL(changed(int)));
+    EXPECT_TRUE(answer.closed);
+    EXPECT_EQ(answer.button, QMessageBox::No);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(ClosableQuestion, ASignalFromAnotherThreadEndsTheBox) {
+    app();
+    Changer changer;
+    std::thread worker;
+    whenModalOpens(
+        [&changer, &worker](QWidget*) { worker = std::thread([&changer] { changer.change(1); }); });
+    const PlatformUi::ClosableAnswer answer = askDesktop(&changer, "changed(int)");
+    worker.join();
+    EXPECT_TRUE(answer.closed);
+    EXPECT_EQ(answer.button, QMessageBox::No);
+}
+
+TEST(ClosableQuestion, ACloserDestroyedWhileOpenEndsTheBox) {
+    app();
+    auto* changer = new Changer;
+    whenModalOpens([changer](QWidget*) { delete changer; });
+    const PlatformUi::ClosableAnswer answer =
+        askDesktop(changer, SIGNAL(changed(int)), QMessageBox::NoButton);
+    EXPECT_TRUE(answer.closed);
+    EXPECT_EQ(answer.button, QMessageBox::No) << "without an escape button the No answer";
+}
+
+TEST(ClosableQuestion, TheUsersAnswerWhenTheCloserStaysQuiet) {
+    app();
+    struct Case {
+        bool withCloser;
+        const char* signal;
+    };
+    for (const Case& c : {Case{true, SIGNAL(changed(int))}, Case{true, SIGNAL(noSuchSignal())},
+                          Case{false, SIGNAL(changed(int))}}) {
+        Changer changer;
+        whenModalOpens([](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            box->button(QMessageBox::Yes)->click();
+        });
+        const PlatformUi::ClosableAnswer answer = askDesktop(c.withCloser ? &changer : nullptr, c.signal);
+        EXPECT_FALSE(answer.closed) << c.signal;
+        EXPECT_EQ(answer.button, QMessageBox::Yes) << c.signal;
+        changer.change(2); // after the box has gone: nothing to close
+    }
+}
+
+TEST(ClosableQuestion, ClosedAnswerPrefersEscapeThenNoThenCancel) {
+    struct Case {
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton escape;
+        QMessageBox::StandardButton expected;
+    };
+    const Case cases[] = {
+        {kYesNo, QMessageBox::Yes, QMessageBox::Yes},
+        {kYesNo, QMessageBox::NoButton, QMessageBox::No},
+        {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton, QMessageBox::Cancel},
+        {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton, QMessageBox::No},
+        {QMessageBox::Ok, QMessageBox::NoButton, QMessageBox::NoButton},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlatformUi::closedButton(c.buttons, c.escape), c.expected) << int(c.buttons);
+}
+
+TEST(ClosableQuestion, TheDoubleAnswersRecordsAndIsClosedByTheSignal) {
+    app();
+    FakePlatformUi fake;
+    ScopedPlatformUi scope(&fake);
+    Changer changer;
+    auto ask = [&changer](const char* signal) {
+        return PlatformUi::current().questionWithCloser(
+            QMessageBox::Question, nullptr, QStringLiteral("Confirmation"), QStringLiteral("Go?"), kYesNo,
+            QMessageBox::No, QMessageBox::No, &changer, signal);
+    };
+
+    fake.boxAnswers = {QMessageBox::Yes, FakePlatformUi::kClosedByCloser};
+    PlatformUi::ClosableAnswer answer = ask(SIGNAL(changed(int)));
+    EXPECT_FALSE(answer.closed);
+    EXPECT_EQ(answer.button, QMessageBox::Yes);
+    answer = ask(SIGNAL(changed(int)));
+    EXPECT_TRUE(answer.closed) << "a queued close";
+    EXPECT_EQ(answer.button, QMessageBox::No);
+
+    // What happens while the box is open decides it: the closer's signal closes it, and the
+    // queued answer stays for the next box.
+    fake.boxAnswers = {QMessageBox::Yes};
+    fake.whileClosableBoxOpen = [&changer] { changer.change(5); };
+    answer = ask(SIGNAL(changed(int)));
+    EXPECT_TRUE(answer.closed);
+    EXPECT_EQ(answer.button, QMessageBox::No);
+    EXPECT_EQ(fake.boxAnswers.size(), 1u);
+
+    answer = ask(SIGNAL(unknown()));
+    EXPECT_FALSE(answer.closed) << "a signal the closer lacks never closes";
+    EXPECT_EQ(answer.button, QMessageBox::Yes);
+
+    ASSERT_EQ(fake.closableBoxes.size(), 4u);
+    EXPECT_EQ(fake.closableBoxes[0].box.title, QStringLiteral("Confirmation"));
+    EXPECT_EQ(fake.closableBoxes[0].closer.data(), &changer);
+    EXPECT_TRUE(fake.closableBoxes[0].closerWatched);
+    EXPECT_FALSE(fake.closableBoxes[3].closerWatched);
+    EXPECT_TRUE(fake.boxes.empty()) << "closable boxes are recorded apart from plain ones";
+}
+
+TEST(FolderChooser, TheDesktopDialogAnswersTheChosenFolderOrNothing) {
+    app();
+    QTemporaryDir start;
+    QTemporaryDir chosen;
+    ASSERT_TRUE(start.isValid() && chosen.isValid());
+    ASSERT_EQ(PlatformUi::install(nullptr), nullptr);
+
+    whenModalOpens([&chosen](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Export To"));
+        EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
+        dialog->setDirectory(chosen.path());
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_EQ(QDir(PlatformUi::current().chooseFolder(nullptr, QStringLiteral("Export To"), start.path())),
+              QDir(chosen.path()));
+
+    whenModalOpens([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    EXPECT_TRUE(
+        PlatformUi::current().chooseFolder(nullptr, QStringLiteral("Export To"), start.path()).isEmpty());
+}
+
+TEST(FolderChooser, TheDoubleAnswersFromItsQueueAndRecords) {
+    app();
+    FakePlatformUi fake;
+    ScopedPlatformUi scope(&fake);
+    QWidget parent;
+    fake.folderAnswers = {QStringLiteral("/tmp/lists")};
+    EXPECT_EQ(
+        PlatformUi::current().chooseFolder(&parent, QStringLiteral("Export To"), QStringLiteral("/home")),
+        QStringLiteral("/tmp/lists"));
+    EXPECT_TRUE(PlatformUi::current().chooseFolder(nullptr, QStringLiteral("Again"), QString()).isEmpty())
+        << "an empty queue cancels";
+    ASSERT_EQ(fake.folderDialogs.size(), 2u);
+    EXPECT_EQ(fake.folderDialogs[0].parent.data(), &parent);
+    EXPECT_EQ(fake.folderDialogs[0].caption, QStringLiteral("Export To"));
+    EXPECT_EQ(fake.folderDialogs[0].startPath, QStringLiteral("/home"));
+    EXPECT_FALSE(fake.folderDialogs[1].hadParent);
+}
+
+} // namespace
+
+#include "DialogSeamTest.moc"
