@@ -1,6 +1,7 @@
 #include "ValueDisplay.h"
 
 #include "CSimpleNotifier.h"
+#include "ClampedCast.h"
 #include "IEffectDisplay.h"
 #include "IMemAPIWidgetSide.h"
 #include "MemAPILockGuard.h"
@@ -240,11 +241,11 @@ int ValueDisplay::floatParam(int tableId, float x, int selector) {
     case -7:
     case -5:
     case -4:
-        return static_cast<int>(x * 10.0f);
+        return clampedCast<int>(x * 10.0f);
     case -6:
-        return static_cast<int>(x * 100.0f + 0.001f);
+        return clampedCast<int>(x * 100.0f + 0.001f);
     case -3:
-        return static_cast<int>(10.0f - x);
+        return clampedCast<int>(10.0f - x);
     default:
         break;
     }

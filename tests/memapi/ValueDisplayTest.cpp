@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 using namespace prototest;
 
@@ -199,6 +200,13 @@ TEST_F(ValueDisplayTest, PhysicalValuesToParameterValues) {
                           {103, 10.0f, 1023}, {-8, 12.5f, 125},  {-7, -1.26f, -12}, {-5, 3.0f, 30},
                           {-4, 0.5f, 5},      {-6, 1.25f, 125},  {-3, 4.0f, 6},     {11, 3.7f, 3}};
     for (const Case& c : cases)
+        EXPECT_EQ(api->MAPI_getIndFloatParam(c.id, c.x, 0), c.value) << c.id << " " << c.x;
+    // Values past the integer range stop at its ends; not a number gives 0.
+    const Case extremes[] = {{-8, 1e30f, std::numeric_limits<int>::max()},
+                             {-6, -1e30f, std::numeric_limits<int>::min()},
+                             {-3, -1e30f, std::numeric_limits<int>::max()},
+                             {-4, std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const Case& c : extremes)
         EXPECT_EQ(api->MAPI_getIndFloatParam(c.id, c.x, 0), c.value) << c.id << " " << c.x;
 }
 

@@ -2,15 +2,15 @@
 
 #include "AddOnClassId.h"
 #include "CLabelDisplay.h"
+#include "CNameEditor.h"
+#include "COnOffButton.h"
+#include "CPopup.h"
 #include "CSimpleNotifier.h"
 #include "CValueRangeProxy.h"
 #include "IClientServices.h"
 #include "IEditorExtensions.h"
 #include "IMemAPI.h"
 #include "IPrefsQuery.h"
-#include "CNameEditor.h"
-#include "COnOffButton.h"
-#include "CPopup.h"
 #include "MasterAddOn.h"
 #include "MasterChannelNumbers.h"
 #include "MemIds.h"
@@ -56,7 +56,8 @@ QString sceneText(int number) {
 
 } // namespace
 
-MasterEditor::MasterEditor(QWidget* parent, const char* name, Qt::WidgetAttribute attribute) : QWidget(parent) {
+MasterEditor::MasterEditor(QWidget* parent, const char* name, Qt::WidgetAttribute attribute)
+    : QWidget(parent) {
     m_ui.setupUi(this);
     if (name)
         setObjectName(QString::fromLatin1(name));
@@ -78,13 +79,15 @@ void MasterEditor::init() {
     m_ui.scene_prev_btn->installEventFilter(this);
     m_ui.scene_label->setUpdateInterval(kBlinkIntervalMs);
     QPalette palette = this->palette();
-    palette.setBrush(QPalette::Window, QBrush(NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_mstr_bak_48.png"))));
+    palette.setBrush(QPalette::Window,
+                     QBrush(NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_mstr_bak_48.png"))));
     setPalette(palette);
     setAutoFillBackground(true);
 
     connect(m_ui.ch_name, &CNameEditor::hideEdit, m_ui.NameEditLabel, &QWidget::show);
     connect(m_ui.ch_name, &CNameEditor::setLabel, m_ui.NameEditLabel, &QLabel::setText);
-    connect(m_ui.ch_icon_popup, QOverload<int>::of(&CPopup::selectionChanged), this, &MasterEditor::updateIcon);
+    connect(m_ui.ch_icon_popup, QOverload<int>::of(&CPopup::selectionChanged), this,
+            &MasterEditor::updateIcon);
     connect(m_ui.ch_icon_popup, &CPopup::labelEdit, m_ui.ch_name, &CNameEditor::focusIn);
     connect(m_ui.ch_icon_popup, &CPopup::hideLabel, m_ui.NameEditLabel, &QWidget::hide);
     connect(m_ui.resync_btn, &QAbstractButton::clicked, this, &MasterEditor::doReSync);
@@ -127,8 +130,10 @@ void MasterEditor::postInitialize(int) {
     m_channelProxy->setLoop(true);
     connect(m_ui.ch_prev_btn, &QAbstractButton::pressed, m_channelProxy, &CValueRangeProxy::decValue);
     connect(m_ui.ch_next_btn, &QAbstractButton::pressed, m_channelProxy, &CValueRangeProxy::incValue);
-    connect(m_ui.channelSelectPopup, &CPopup::rawSelectionChanged, m_channelProxy, &CSimpleNotifier::setValue);
-    connect(m_channelProxy, &CSimpleNotifier::valueChanged, m_ui.channelSelectPopup, &CPopup::setRawSelection);
+    connect(m_ui.channelSelectPopup, &CPopup::rawSelectionChanged, m_channelProxy,
+            &CSimpleNotifier::setValue);
+    connect(m_channelProxy, &CSimpleNotifier::valueChanged, m_ui.channelSelectPopup,
+            &CPopup::setRawSelection);
 
     TNameObserver::CreateAndConnect(m_ui.ch_name, QString::fromLatin1(kChannelName), true, kNameWords, false);
 
@@ -143,16 +148,18 @@ void MasterEditor::postInitialize(int) {
     connect(m_ui.scene_next_btn, &QAbstractButton::pressed, m_ui.scene_label, &CLabelDisplay::timerStart);
     connect(m_ui.scene_next_btn, &QAbstractButton::pressed, m_sceneProxy, &CValueRangeProxy::incValue);
 
-    CSimpleNotifier::Create(*api, this, QString::fromLatin1(kFaderFlip), -1, SLOT(handle_sendsOnFaderChanged(int)));
-    CSimpleNotifier::Create(*api, this, QString::fromLatin1(kCurrentScene), -1, SLOT(handle_sceneChanged(int)));
+    CSimpleNotifier::Create(*api, this, QString::fromLatin1(kFaderFlip), -1,
+                            SLOT(handle_sendsOnFaderChanged(int)));
+    CSimpleNotifier::Create(*api, this, QString::fromLatin1(kCurrentScene), -1,
+                            SLOT(handle_sceneChanged(int)));
     for (const char* flag : kEditFlags)
         CSimpleNotifier::Create(*api, this, QString::fromLatin1(flag), -1, SLOT(handle_editFlag()));
 
     api->MAPI_signalSlot("2onlineChanged(bool)", this, "1handle_onlineChanged(bool)", true);
     api->MAPI_signalSlot("2libAttrChanged(int,int,int)", this, "1handle_libAttrChanged(int,int,int)", true);
     m_ui.resync_btn->setEnabled((api->MAPI_online() & kOnlineWord) == kOnlineWord);
-    handle_sceneSelected(api->MAPI_getIndParam(elem::kBackupLibrary, param::kBackupLibrary::kLibLast, 0, false,
-                                               nullptr));
+    handle_sceneSelected(
+        api->MAPI_getIndParam(elem::kBackupLibrary, param::kBackupLibrary::kLibLast, 0, false, nullptr));
 }
 
 // ---- the selected channel ----
@@ -163,7 +170,8 @@ void MasterEditor::handle_channelChanged(int) {
         return;
     api->MAPI_lock(true);
     const bool first = m_pendingRefreshes++ == 0;
-    const bool posted = first && TMarshallEvent::post(new TMarshallEvent(this, &MasterEditor::channelChangeBridge));
+    const bool posted =
+        first && TMarshallEvent::post(new TMarshallEvent(this, &MasterEditor::channelChangeBridge));
     api->MAPI_lock(false);
     // Without a dispatcher nothing would ever clear the count: refresh at once instead.
     if (first && !posted)
@@ -177,16 +185,23 @@ void MasterEditor::channelChangeBridge(QObject* target) {
 
 void MasterEditor::perform_channelChange() {
     IMemAPI* api = memapi();
-    if (!api || !m_channelProxy)
+    if (!api)
         return;
     api->MAPI_lock(true);
+    // The count is cleared even when there is nothing to show yet: a refresh that arrives while
+    // the proxy is being made must not leave it set, or no later change would refresh the area.
     m_pendingRefreshes = 0;
+    if (!m_channelProxy) {
+        api->MAPI_lock(false);
+        return;
+    }
     ++m_channelRefreshes;
     const int number = m_channelProxy->getValue();
     cancelPopups();
     QPalette palette = m_ui.ch_name->palette();
-    palette.setColor(QPalette::Base, number < NS_MasterChannelNumbers::kFirstOutputNumber ? kInputNameBackground
-                                                                                          : kOutputNameBackground);
+    palette.setColor(QPalette::Base, number < NS_MasterChannelNumbers::kFirstOutputNumber
+                                         ? kInputNameBackground
+                                         : kOutputNameBackground);
     m_ui.ch_name->setPalette(palette);
     m_ui.ch_name->setAutoFillBackground(true);
     api->MAPI_assignServer(m_ui.chselFrame, number);
@@ -199,9 +214,9 @@ void MasterEditor::perform_channelChange() {
         // Names are 8-bit characters read as Latin-1, as the name editor writes them.
         QString name;
         for (int part = 0; part < kNameWords; ++part)
-            name += TNameObserver::unpackWord(api->MAPI_getIndParam(static_cast<short>(element),
-                                                                    static_cast<short>(part),
-                                                                    static_cast<short>(channel), false, nullptr));
+            name += TNameObserver::unpackWord(
+                api->MAPI_getIndParam(static_cast<short>(element), static_cast<short>(part),
+                                      static_cast<short>(channel), false, nullptr));
         m_ui.NameEditLabel->setText(name);
     }
     updateIcon(0);
@@ -270,8 +285,9 @@ void MasterEditor::doOnline() {
 void MasterEditor::doReSync() {
     IClientServices* services = addOnServices();
     QWidget* dialog = nullptr;
-    if (!services || services->CS_openEditor(MasterAddOn::classId(), MasterAddOn::kReSynchronize, &dialog, nullptr,
-                                             true) != 0 ||
+    if (!services ||
+        services->CS_openEditor(MasterAddOn::classId(), MasterAddOn::kReSynchronize, &dialog, nullptr,
+                                true) != 0 ||
         !dialog)
         return;
     if (auto* extension = dynamic_cast<IEditorExtensions*>(dialog))
@@ -301,7 +317,8 @@ void MasterEditor::handle_sceneChanged(int) {
     IMemAPI* api = memapi();
     if (!api || !m_sceneProxy)
         return;
-    const int current = api->MAPI_getIndParam(elem::kBackupLibrary, param::kBackupLibrary::kLibLast, 0, false, nullptr);
+    const int current =
+        api->MAPI_getIndParam(elem::kBackupLibrary, param::kBackupLibrary::kLibLast, 0, false, nullptr);
     m_sceneProxy->setValue(current);
     handle_sceneSelected(current);
     if (m_ui.scene_label->isBlinking())
@@ -342,7 +359,8 @@ void MasterEditor::handle_editFlag() {
     if (edited || !m_ui.scene_label->isBlinking())
         return;
     m_ui.scene_label->timerStop();
-    m_selectedScene = api->MAPI_getIndParam(elem::kBackupLibrary, param::kBackupLibrary::kLibLast, 0, false, nullptr);
+    m_selectedScene =
+        api->MAPI_getIndParam(elem::kBackupLibrary, param::kBackupLibrary::kLibLast, 0, false, nullptr);
     if (m_sceneProxy)
         m_sceneProxy->setValue(m_rememberedScene);
     m_ui.scene_label->setText(sceneText(m_selectedScene));

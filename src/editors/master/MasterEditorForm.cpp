@@ -43,7 +43,8 @@ Button* button(QWidget* parent, const char* name, const QRect& geometry, const c
     return b;
 }
 
-StateDisplayWidget* state(QWidget* parent, const char* name, const QRect& geometry, const char* image, int frames) {
+StateDisplayWidget* state(QWidget* parent, const char* name, const QRect& geometry, const char* image,
+                          int frames) {
     auto* display = new StateDisplayWidget(parent, name);
     display->setCombinedImage(NS_Utilities::loadPixmap(QString::fromLatin1(image)));
     display->setnSubImages(frames);
@@ -77,11 +78,12 @@ void MasterEditorForm::setupUi(QWidget* window) {
     window->resize(kWidth, kHeight);
 
     chselFrame = area(window, "chselFrame", QRect(0, 4, 140, 84), ":/img/k9rx_mstr_bak_ch_select.png");
-    ch_prev_btn = button(chselFrame, "ch_prev_btn", QRect(5, 18, 16, 20), ":/img/k9rx_mstr_btn_left_arrow.png", 2,
-                         false, true);
+    ch_prev_btn = button(chselFrame, "ch_prev_btn", QRect(5, 18, 16, 20),
+                         ":/img/k9rx_mstr_btn_left_arrow.png", 2, false, true);
     ch_next_btn = button(chselFrame, "ch_next_btn", QRect(119, 18, 16, 20),
                          ":/img/k9rx_mstr_btn_right_arrow.png", 2, false, true);
-    ch_icon_popup = button<CPopup>(chselFrame, "ch_icon_popup", QRect(25, 4, 89, 49), ":/img/k9rx_mstr_icon.png", 1);
+    ch_icon_popup =
+        button<CPopup>(chselFrame, "ch_icon_popup", QRect(25, 4, 89, 49), ":/img/k9rx_mstr_icon.png", 1);
     ch_icon_popup->setnImageCategories(kIconCategories);
     ch_icon_popup->setMinimumSize(89, 49);
     ch_icon_popup->setLabelSize(QSize(65, 16));
@@ -90,8 +92,9 @@ void MasterEditorForm::setupUi(QWidget* window) {
     ch_icon_popup->setLabelContains(nameLabelArea());
     ch_icon_popup->rightButtonOnly = true;
     ch_icon_popup->setButtonTextColor(kWhite);
-    ch_icon_popup->setNamedAddress(QStringLiteral("FEkIconInputChannel/kIconID;10FEkIconMixChannel/kIconID;"
-                                                  "08FEkIconMatrixChannel/kIconID;03FEkIconStereoChannel/kIconID"));
+    ch_icon_popup->setNamedAddress(
+        QStringLiteral("FEkIconInputChannel/kIconID;10FEkIconMixChannel/kIconID;"
+                       "08FEkIconMatrixChannel/kIconID;03FEkIconStereoChannel/kIconID"));
     ch_label = new QLabel(ch_icon_popup);
     ch_label->setObjectName(QStringLiteral("ch_label"));
     ch_label->setGeometry(0, 2, 89, 22);
@@ -126,10 +129,10 @@ void MasterEditorForm::setupUi(QWidget* window) {
                                 ":/img/k9rx_mstr_btn_on_offline.png", 2, true);
 
     sceneFrame = area(window, "sceneFrame", QRect(0, 136, 140, 116), ":/img/k9rx_mstr_scene_bak.png");
-    scene_prev_btn = button(sceneFrame, "scene_prev_btn", QRect(6, 8, 20, 24), ":/img/k9rx_mstr_btn_down_arrow.png",
-                            2, false, true);
-    scene_next_btn = button(sceneFrame, "scene_next_btn", QRect(114, 8, 20, 24), ":/img/k9rx_mstr_btn_up_arrow.png",
-                            2, false, true);
+    scene_prev_btn = button(sceneFrame, "scene_prev_btn", QRect(6, 8, 20, 24),
+                            ":/img/k9rx_mstr_btn_down_arrow.png", 2, false, true);
+    scene_next_btn = button(sceneFrame, "scene_next_btn", QRect(114, 8, 20, 24),
+                            ":/img/k9rx_mstr_btn_up_arrow.png", 2, false, true);
     scene_label = new CLabelDisplay(sceneFrame, "scene_label");
     scene_label->setGeometry(28, 6, 84, 28);
     scene_label->setFont(font("Dewarden Big Font", 15));
@@ -140,22 +143,26 @@ void MasterEditorForm::setupUi(QWidget* window) {
     scene_name->setFont(font("Dewarden Dot Font 1", 8));
     scene_name->setAlignment(Qt::AlignCenter);
     whiteText(scene_name);
-    scene_lock_state = state(sceneFrame, "scene_lock_state", QRect(46, 62, 20, 16), ":/img/k9rx_mstr_btn_rock.png", 3);
-    scene_edit_state = state(sceneFrame, "scene_edit_state", QRect(74, 62, 20, 16), ":/img/k9rx_mstr_btn_edit.png", 2);
-    scene_store_btn = button(sceneFrame, "scene_store_btn", QRect(8, 86, 60, 20), ":/img/k9rx_mstr_btn_store.png", 2);
-    scene_recall_btn = button(sceneFrame, "scene_recall_btn", QRect(72, 86, 60, 20),
-                              ":/img/k9rx_mstr_btn_recall.png", 2);
+    scene_lock_state =
+        state(sceneFrame, "scene_lock_state", QRect(46, 62, 20, 16), ":/img/k9rx_mstr_btn_rock.png", 3);
+    scene_edit_state =
+        state(sceneFrame, "scene_edit_state", QRect(74, 62, 20, 16), ":/img/k9rx_mstr_btn_edit.png", 2);
+    scene_store_btn =
+        button(sceneFrame, "scene_store_btn", QRect(8, 86, 60, 20), ":/img/k9rx_mstr_btn_store.png", 2);
+    scene_recall_btn =
+        button(sceneFrame, "scene_recall_btn", QRect(72, 86, 60, 20), ":/img/k9rx_mstr_btn_recall.png", 2);
 
     nvkeyFrame = area(window, "nvkeyFrame", QRect(0, 256, 140, 112), ":/img/k9rx_mstr_control_bak.png");
-    const char* input = ":/img/k9rx_mstr_btn_input_ch.png";
-    const char* output = ":/img/k9rx_mstr_btn_output_ch.png";
-    ch1_16_btn = button(nvkeyFrame, "ch1_16_btn", QRect(8, 8, 60, 20), input, 2);
-    ch17_32_btn = button(nvkeyFrame, "ch17_32_btn", QRect(8, 34, 60, 20), input, 2);
-    ch33_48_btn = button(nvkeyFrame, "ch33_48_btn", QRect(8, 60, 60, 20), input, 2);
-    stin_btn = button(nvkeyFrame, "stin_btn", QRect(8, 86, 60, 20), input, 2);
-    stereo_btn = button(nvkeyFrame, "stereo_btn", QRect(72, 8, 60, 20), output, 2);
-    mix_btn = button(nvkeyFrame, "mix_btn", QRect(72, 34, 60, 20), output, 2);
-    mtrix_btn = button(nvkeyFrame, "mtrix_btn", QRect(72, 60, 60, 20), output, 2);
+    // Each overview button carries the name of the windows it opens.
+    ch1_16_btn = button(nvkeyFrame, "ch1_16_btn", QRect(8, 8, 60, 20), ":/img/k9rx_mstr_btn_ch1_16.png", 2);
+    ch17_32_btn =
+        button(nvkeyFrame, "ch17_32_btn", QRect(8, 34, 60, 20), ":/img/k9rx_mstr_btn_ch17_32.png", 2);
+    ch33_48_btn =
+        button(nvkeyFrame, "ch33_48_btn", QRect(8, 60, 60, 20), ":/img/k9rx_mstr_btn_ch33_48.png", 2);
+    stin_btn = button(nvkeyFrame, "stin_btn", QRect(8, 86, 60, 20), ":/img/k9rx_mstr_btn_stin.png", 2);
+    stereo_btn = button(nvkeyFrame, "stereo_btn", QRect(72, 8, 60, 20), ":/img/k9rx_mstr_btn_stereo.png", 2);
+    mix_btn = button(nvkeyFrame, "mix_btn", QRect(72, 34, 60, 20), ":/img/k9rx_mstr_btn_mix.png", 2);
+    mtrix_btn = button(nvkeyFrame, "mtrix_btn", QRect(72, 60, 60, 20), ":/img/k9rx_mstr_btn_matrix.png", 2);
     dca_btn = button(nvkeyFrame, "dca_btn", QRect(72, 86, 60, 20), ":/img/k9rx_mstr_btn_dca.png", 2);
 
     sends_on_fader_btn = button(window, "sends_on_fader_btn", QRect(12, 380, 115, 16),

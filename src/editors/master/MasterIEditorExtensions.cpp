@@ -3,7 +3,8 @@
 #include "IMemAPI.h"
 #include "MasterAddOn.h"
 
-MasterIEditorExtensions::MasterIEditorExtensions(MasterAddOn* addOn, QWidget* parent, Qt::WidgetAttribute attribute)
+MasterIEditorExtensions::MasterIEditorExtensions(MasterAddOn* addOn, QWidget* parent,
+                                                 Qt::WidgetAttribute attribute)
     : MasterEditor(parent, nullptr, attribute), m_addOn(addOn) {}
 
 HRESULT MasterIEditorExtensions::ppd_save(QVariant*) {
@@ -20,6 +21,9 @@ HRESULT MasterIEditorExtensions::EX_postInitialize(IMemAPI* memAPI) {
     m_memAPI = memAPI;
     postInitialize(0);
     memAPI->MAPI_assignServer(this, 0);
+    // The channel proxy reports changes only: the channel already selected is shown once here,
+    // through the same deferred refresh, so the label and name are never blank at opening.
+    handle_channelChanged(0);
     return kS_OK;
 }
 

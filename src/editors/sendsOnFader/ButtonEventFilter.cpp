@@ -1,5 +1,6 @@
 #include "ButtonEventFilter.h"
 
+#include "FontMap.h"
 #include "IMemAPI.h"
 #include "MemIds.h"
 #include "Utilities.h"
@@ -14,7 +15,26 @@
 
 namespace {
 constexpr int kCaptionPoints = 8;
+constexpr int kSmallestPixels = 6;
+const char* const kCaptionFamily = "Dewarden Dot Font 1";
 } // namespace
+
+QFont ButtonEventFilter::captionFont(int buttonHeight) {
+    const QString family = QString::fromLatin1(kCaptionFamily);
+    const QStringList faces = FontMap::substitutes(family);
+    QFont font(faces.isEmpty() ? family : faces.first());
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSize(NS_Utilities::adjustFontSizeForMac(kCaptionPoints));
+    // The point size is taller than the button on any common screen: the pixel size steps down
+    // until a line fits, so the names read alike offscreen, under X11 and at any screen resolution.
+    if (QFontMetrics(font).height() > buttonHeight) {
+        int pixels = std::max(kSmallestPixels, buttonHeight);
+        font.setPixelSize(pixels);
+        while (pixels > kSmallestPixels && QFontMetrics(font).height() > buttonHeight)
+            font.setPixelSize(--pixels);
+    }
+    return font;
+}
 
 ButtonEventFilter::ButtonEventFilter(QAbstractButton* button, const QString& caption, IMemAPI* memAPI)
     : QObject(button), m_memAPI(memAPI), m_caption(caption) {}
@@ -50,14 +70,10 @@ bool ButtonEventFilter::eventFilter(QObject* watched, QEvent* event) {
 
 void ButtonEventFilter::paintCaption(QAbstractButton* button) {
     QPainter painter(button);
-    QFont font(QStringLiteral("Dewarden Dot Font 1"));
-    font.setPointSize(NS_Utilities::adjustFontSizeForMac(kCaptionPoints));
-    // The substitute for the dot font is taller than the button: fit it, and elide a long name,
-    // so a caption never runs over the button's edges.
-    if (QFontMetrics(font).height() > button->height())
-        font.setPixelSize(std::max(6, button->height() - 1));
+    const QFont font = captionFont(button->height());
     painter.setFont(font);
     painter.setPen(button->isChecked() ? Qt::black : Qt::white);
+    // A long name is elided rather than run over the button's edges.
     const QString shown = QFontMetrics(font).elidedText(m_caption, Qt::ElideRight, button->width() - 2);
-    painter.drawText(button->rect(), Qt::AlignCenter, shown);
+    painter.drawText(button->rect(), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }

@@ -2,6 +2,7 @@
 // image, and turns a press on the checked button into "mode on" without toggling the button.
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QString>
 
@@ -14,6 +15,10 @@ public:
     ButtonEventFilter(QAbstractButton* button, const QString& caption, IMemAPI* memAPI);
 
     const QString& caption() const { return m_caption; }
+    // The caption's font for a button of the given height: the dot font's stand-in, named directly
+    // so that it is the same face whether or not the program's substitutions are installed, at the
+    // largest pixel size whose lines fit the button.
+    static QFont captionFont(int buttonHeight);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,10 +1,10 @@
 #include "Cveq.h"
 
+#include "ClampedCast.h"
 #include "ComplexMultiply.h"
 
 #include <cmath>
 #include <complex>
-#include <limits>
 
 namespace {
 
@@ -29,13 +29,7 @@ constexpr double kMeterOffset = 10.5 + 0.001;
 constexpr double kMeterSteps = 11.0;
 
 std::int16_t truncated(float v) {
-    if (!(v == v))
-        return 0;
-    if (v >= std::numeric_limits<std::int16_t>::max())
-        return std::numeric_limits<std::int16_t>::max();
-    if (v <= std::numeric_limits<std::int16_t>::min())
-        return std::numeric_limits<std::int16_t>::min();
-    return static_cast<std::int16_t>(v);
+    return clampedCast<std::int16_t>(v);
 }
 
 double gainFactor(float v) {

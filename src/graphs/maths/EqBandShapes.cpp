@@ -1,8 +1,10 @@
 #include "EqBandShapes.h"
 
+#include "ClampedCast.h"
 #include "EqShapeTables.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -132,12 +134,13 @@ int signOf(const T_EQ_BAND& band) {
     return band.gain < 0 ? -1 : 1;
 }
 
-// A scaled value: floor(value * scale + 0.5), kept to 16 bits, then signed.
+// A scaled value: floor(value * scale + 0.5), kept to 16 bits, then signed. A gain beyond any the
+// console sends (a damaged band record) stops at the 16-bit end instead of wrapping round.
 struct Scaled {
     double scale;
     int sign;
     int operator()(int stored) const {
-        return sign * static_cast<std::int16_t>(std::floor(stored * scale + 0.5));
+        return sign * clampedCast<std::int16_t>(std::floor(stored * scale + 0.5));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "EqGain.h"
 
+#include "ClampedCast.h"
 #include "EqBandShapes.h"
 #include "EqShapeTables.h"
 
@@ -89,7 +90,7 @@ bool Calc_EQGain(T_EQ_GAINCURVE& curve, const T_EQ_DATASET& set) {
                 curve.points[j] = kGroupFloor;
             else
                 curve.points[j] +=
-                    static_cast<std::int32_t>(std::lround(std::log10(v) * kUnitsPerDoubling / kLog10Of2));
+                    clampedCast<std::int32_t>(std::round(std::log10(v) * kUnitsPerDoubling / kLog10Of2));
         }
     }
     return true;

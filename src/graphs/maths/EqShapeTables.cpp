@@ -1,5 +1,6 @@
 #include "EqShapeTables.h"
 
+#include "ClampedCast.h"
 #include "GraphTables.h"
 
 #include <cmath>
@@ -168,7 +169,7 @@ EqShapeTables buildEqShapeTables() {
             shape.header = 0;
             shape.bound = static_cast<std::uint16_t>(s);
             for (int p = s; p <= kShapeCentre; ++p)
-                shape.values.push_back(static_cast<std::int16_t>(std::lround(unrounded[p])));
+                shape.values.push_back(clampedCast<std::int16_t>(std::round(unrounded[p])));
             const T_EQ_SHAPE* kept = keep(std::move(shape));
             for (int qi = 2 * j; qi <= 2 * j + 1 && qi < kEqFilterQIndexes; ++qi)
                 t.bpfParallel[qi] = kept;

@@ -1,5 +1,6 @@
 #include "RevLine.h"
 
+#include "ClampedCast.h"
 #include "ReverbUtils.h"
 
 #include <cmath>
@@ -60,7 +61,7 @@ double RevLine::amplitudeAt(long e) const {
 
 float RevLine::CalcEnvelope(float ms) const {
     const double samples = ms * static_cast<double>(m_sampleRate) * 0.001;
-    const double a = samples >= 0.0 ? amplitudeAt(static_cast<long>(samples)) : 0.0;
+    const double a = samples >= 0.0 ? amplitudeAt(clampedCast<long>(samples)) : 0.0;
     return a > 0.0 ? static_cast<float>(20.0 * std::log10(a)) : -std::numeric_limits<float>::infinity();
 }
 

@@ -1,5 +1,6 @@
 #include "ReverbUtils.h"
 
+#include "ClampedCast.h"
 #include "GraphTables.h"
 #include "RevLine.h"
 
@@ -59,7 +60,7 @@ double ReverbUtils::roomFactor(int kind, int roomSize) {
 
 int ReverbUtils::reverbTimeMs(int kind, int roomSize, int index) {
     const float product = static_cast<float>(roomFactor(kind, roomSize) * reverbTime(index));
-    return static_cast<int>(product * 1000.0f + 0.5f);
+    return clampedCast<int>(product * 1000.0f + 0.5f);
 }
 
 float ReverbUtils::GetActualReverbTime(int kind, int roomSize, int index) {
@@ -67,23 +68,11 @@ float ReverbUtils::GetActualReverbTime(int kind, int roomSize, int index) {
 }
 
 std::int16_t ReverbUtils::toShort(double v) {
-    if (!(v == v))
-        return 0;
-    if (v >= 32767.0)
-        return 32767;
-    if (v <= -32768.0)
-        return -32768;
-    return static_cast<std::int16_t>(v);
+    return clampedCast<std::int16_t>(v);
 }
 
 int ReverbUtils::toInt(double v) {
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(v);
+    return clampedCast<int>(v);
 }
 
 int ReverbUtils::Float2Pos(double v, double lo, double hi, double p0, double p1) {

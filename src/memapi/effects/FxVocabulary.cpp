@@ -1,5 +1,6 @@
 #include "FxVocabulary.h"
 
+#include "ClampedCast.h"
 #include "EffectStore.h"
 #include "MemIds.h"
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace fx {
 
@@ -757,11 +759,14 @@ const double kDistStep = static_cast<double>(0.1f);
 constexpr double kSound = 343.59;
 constexpr double kFeetPerMetre = 3.2808;
 
+// Products of stored words and sample rates may pass the 32-bit range: they stop at its ends.
 int32_t roundHalfAway(double x) {
-    return static_cast<int32_t>(x + (x < 0 ? -0.5 : 0.5));
+    return clampedCast<int32_t>(x + (x < 0 ? -0.5 : 0.5));
 }
 int32_t evenUp(double x) {
-    int32_t v = static_cast<int32_t>(x);
+    const int32_t v = clampedCast<int32_t>(x);
+    if (v == std::numeric_limits<int32_t>::max())
+        return v - 1;
     return (v & 1) ? v + 1 : v;
 }
 int32_t step(double x, double* exact) {

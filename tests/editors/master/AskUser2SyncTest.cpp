@@ -11,9 +11,13 @@
 #include "KGuidConversion.h"
 #include "PreferenceIds.h"
 #include "QtTestApp.h"
+#include "Screenshot.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMap>
 #include <QProgressDialog>
@@ -79,9 +83,10 @@ public:
         *text = QStringLiteral("text of %1").arg(code);
         return 0;
     }
-    int32_t MAPI_totalRecallEx(void* context, bool upload, unsigned flags, IMPClientProgressHandler*, int* abort,
-                               QProgressDialog* dialog) override {
-        runs.push_back({context, upload, flags, dialog->windowTitle(), dialog->parentWidget() == &services.main});
+    int32_t MAPI_totalRecallEx(void* context, bool upload, unsigned flags, IMPClientProgressHandler*,
+                               int* abort, QProgressDialog* dialog) override {
+        runs.push_back(
+            {context, upload, flags, dialog->windowTitle(), dialog->parentWidget() == &services.main});
         EXPECT_EQ(*abort, 0);
         EXPECT_EQ(dialog->labelText(), QString());
         EXPECT_EQ(dialog->minimumWidth(), 360);
@@ -118,8 +123,10 @@ protected:
         return editor.data();
     }
     void setPrefs(int allowed, int chosen, int libraries, int direction, int stageBox) {
-        api.prefs.values = {{NS_Prefs::kFastSyncAllowed, allowed},  {NS_Prefs::kFastSyncChosen, chosen},
-                            {NS_Prefs::kSyncAllLibraries, libraries}, {NS_Prefs::kSyncDirection, direction},
+        api.prefs.values = {{NS_Prefs::kFastSyncAllowed, allowed},
+                            {NS_Prefs::kFastSyncChosen, chosen},
+                            {NS_Prefs::kSyncAllLibraries, libraries},
+                            {NS_Prefs::kSyncDirection, direction},
                             {NS_Prefs::kStageBoxSetup, stageBox}};
     }
     // Answers the form when it runs: OK or Cancel, after an optional change.
@@ -186,6 +193,32 @@ TEST_P(AskUser2SyncFormTest, BoxesFollowPreferencesCodecAndModel) {
     EXPECT_EQ(editor->stageBoxSetup_item->isChecked(), c.upload ? c.stageChecked : c.stageBox != 0);
 }
 
+// Every box shows its whole text inside its group and the fixed dialog, in whatever font the
+// platform gives ("Stage Box Setup" is the longest).
+TEST_F(AskUser2SyncTest, EveryTextFitsWithinTheFixedDialog) {
+    setPrefs(1, 1, 1, 1, 1);
+    api.model = 2;
+    make();
+    editor->show();
+    editor->layout()->activate();
+    ASSERT_TRUE(editor->stageBoxSetup_item->isVisible());
+    EXPECT_EQ(editor->size(), QSize(432, 150));
+    for (QAbstractButton* button : editor->findChildren<QAbstractButton*>()) {
+        const std::string text = button->text().toStdString();
+        const int needed = qobject_cast<QPushButton*>(button)
+                               ? button->fontMetrics().horizontalAdvance(button->text()) + 8
+                               : button->sizeHint().width();
+        EXPECT_GE(button->width(), needed) << text;
+        EXPECT_TRUE(editor->rect().contains(QRect(button->mapTo(editor, QPoint(0, 0)), button->size())))
+            << text;
+        if (auto* group = qobject_cast<QGroupBox*>(button->parentWidget())) {
+            EXPECT_TRUE(group->contentsRect().contains(button->geometry())) << text;
+        }
+    }
+    EXPECT_FALSE(K9Screenshot::save(editor, QStringLiteral("master_resynchronize_form")).isEmpty());
+    editor->hide();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, AskUser2SyncFormTest,
     ::testing::Values(
@@ -238,10 +271,11 @@ TEST_P(AskUser2SyncWriteTest, OkWritesTheChoicesCancelNothing) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AskUser2SyncWriteTest,
-    ::testing::Values(WriteCase{2, true, true, {15, 16, 17, 515}}, WriteCase{2, false, true, {15, 16, 17}},
-                      WriteCase{1, true, true, {15, 16, 17}}, WriteCase{2, true, false, {}}));
+INSTANTIATE_TEST_SUITE_P(Cases, AskUser2SyncWriteTest,
+                         ::testing::Values(WriteCase{2, true, true, {15, 16, 17, 515}},
+                                           WriteCase{2, false, true, {15, 16, 17}},
+                                           WriteCase{1, true, true, {15, 16, 17}},
+                                           WriteCase{2, true, false, {}}));
 
 TEST_F(AskUser2SyncTest, PartialUploadAsksNothingAndSaysSo) {
     setPrefs(1, 1, 0, 0, 1);
@@ -258,7 +292,7 @@ TEST_F(AskUser2SyncTest, PartialUploadAsksNothingAndSaysSo) {
 
 struct FailureCase {
     int result;
-    int abortCode; // 0: none reported
+    int abortCode;      // 0: none reported
     const char* reason; // null: no box
 };
 

@@ -2,20 +2,21 @@
 // in for the overview windows.
 #include "AddOnClassId.h"
 #include "CLabelDisplay.h"
-#include "CValueRangeProxy.h"
-#include "EditorsFixture.h"
 #include "CNameEditor.h"
 #include "COnOffButton.h"
 #include "CPopup.h"
-#include "StateDisplayWidget.h"
+#include "CValueRangeProxy.h"
+#include "EditorsFixture.h"
 #include "MasterIEditorExtensions.h"
 #include "PreferenceIds.h"
 #include "Screenshot.h"
+#include "StateDisplayWidget.h"
 #include "TNameObserver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -60,7 +61,8 @@ protected:
         for (int i = 0; i < 10; ++i)
             QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return dynamic_cast<MasterIEditorExtensions*>(open(MasterAddOn::classId(), MasterAddOn::kMasterWindow));
+        return dynamic_cast<MasterIEditorExtensions*>(
+            open(MasterAddOn::classId(), MasterAddOn::kMasterWindow));
     }
     // A button takes no press while it still shows the pressed look of the last one.
     static void click(COnOffButton* button, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -107,7 +109,8 @@ TEST_F(MasterWindowTest, FollowsTheConsolesSelectionWithNameLabelAndColour) {
     for (const Case& c : {Case{55, QColor(20, 64, 112)}, Case{56, QColor(178, 86, 3)}}) {
         const int before = w->channelRefreshes();
         console->sendParamChange(kKeySelect, kSelCh, 0, c.number);
-        ASSERT_TRUE(waitUntil([&] { return w->channelRefreshes() > before && w->channelProxy()->getValue() == c.number; }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return w->channelRefreshes() > before && w->channelProxy()->getValue() == c.number; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(w->form().ch_name->palette().color(QPalette::Base), c.background) << c.number;
         QString label;
@@ -124,6 +127,35 @@ TEST_F(MasterWindowTest, FollowsTheConsolesSelectionWithNameLabelAndColour) {
     w->perform_channelChange();
     EXPECT_EQ(w->form().NameEditLabel->text(), kept);
 }
+
+class MasterOpeningTest : public MasterWindowTest, public ::testing::WithParamInterface<bool> {};
+
+// With the GUI dispatcher the first refresh is deferred; without it (a bare program) it runs at
+// once, while the channel proxy is still being made, and must not keep later refreshes away.
+TEST_P(MasterOpeningTest, OpensShowingTheChannelAlreadySelected) {
+    start({});
+    if (!GetParam())
+        dispatcher.reset();
+    set(elem::kNameInputChannel, 0, 4, TNameObserver::packWord(QStringLiteral("Kick"), 0, false));
+    set(elem::kNameInputChannel, 1, 4, TNameObserver::packWord(QStringLiteral("In"), 0, false));
+    set(kKeySelect, kSelCh, 0, 4);
+    auto* w =
+        dynamic_cast<MasterIEditorExtensions*>(open(MasterAddOn::classId(), MasterAddOn::kMasterWindow));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return w->form().NameEditLabel->text() == QStringLiteral("KickIn"); }))
+        << w->form().NameEditLabel->text().toStdString();
+    QString label;
+    api->MAPI_getDisplayStringForValue(0, 23, &label, nullptr, 4, 0, 0, 0);
+    EXPECT_FALSE(label.isEmpty());
+    EXPECT_EQ(w->form().ch_label->text(), label);
+    // A later selection refreshes the area again.
+    set(kKeySelect, kSelCh, 0, 5);
+    api->MAPI_getDisplayStringForValue(0, 23, &label, nullptr, 5, 0, 0, 0);
+    EXPECT_TRUE(waitUntil([&] { return w->form().ch_label->text() == label; }))
+        << w->form().ch_label->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dispatcher, MasterOpeningTest, ::testing::Bool());
 
 TEST_F(MasterWindowTest, ABurstOfSelectionsGivesOneRefresh) {
     MasterIEditorExtensions* w = openMaster();
@@ -244,14 +276,14 @@ TEST_P(MasterQuestionTest, RecallAndStoreAskByPreference) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MasterQuestionTest,
-    ::testing::Values(QuestionCase{false, -1, {}, false, true}, QuestionCase{false, 0, {}, false, true},
-                      QuestionCase{false, 1, {QMessageBox::Yes}, true, true},
-                      QuestionCase{false, 1, {QMessageBox::No}, true, false},
-                      QuestionCase{true, 1, {}, true, false}, // Escape
-                      QuestionCase{true, 1, {QMessageBox::Yes}, true, true},
-                      QuestionCase{true, 0, {}, false, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, MasterQuestionTest,
+                         ::testing::Values(QuestionCase{false, -1, {}, false, true},
+                                           QuestionCase{false, 0, {}, false, true},
+                                           QuestionCase{false, 1, {QMessageBox::Yes}, true, true},
+                                           QuestionCase{false, 1, {QMessageBox::No}, true, false},
+                                           QuestionCase{true, 1, {}, true, false}, // Escape
+                                           QuestionCase{true, 1, {QMessageBox::Yes}, true, true},
+                                           QuestionCase{true, 0, {}, false, true}));
 
 TEST_F(MasterWindowTest, SceneStateShowsProtectionAndContents) {
     MasterIEditorExtensions* w = openMaster();
@@ -265,8 +297,8 @@ TEST_F(MasterWindowTest, SceneStateShowsProtectionAndContents) {
     QObject* entry = scene(5);
     ASSERT_NE(entry, nullptr);
     const Step steps[] = {
-        {[] {}, 2, true, false},                                          // empty
-        {[&] { entry->setProperty("lib_store", true); }, 2, true, true},   // stored
+        {[] {}, 2, true, false},                                            // empty
+        {[&] { entry->setProperty("lib_store", true); }, 2, true, true},    // stored
         {[&] { entry->setProperty("lib_protect", true); }, 1, false, true}, // protected
     };
     set(kLibrary, kLibLast, 0, 5);
@@ -349,14 +381,14 @@ struct OpenCase {
 };
 
 TEST_F(MasterWindowTest, OverviewButtonsOpenTheirEditorsByClassIdentifier) {
-    const OpenCase cases[] = {{"ch1_16_btn", "LayerAddOn", 1},     {"ch17_32_btn", "LayerAddOn", 2},
-                              {"ch33_48_btn", "LayerAddOn", 3},    {"stin_btn", "StereoAddOn", 1},
-                              {"mix_btn", "MixerAddOn", 1},        {"mtrix_btn", "MatrixAddOn", 1},
+    const OpenCase cases[] = {{"ch1_16_btn", "LayerAddOn", 1},        {"ch17_32_btn", "LayerAddOn", 2},
+                              {"ch33_48_btn", "LayerAddOn", 3},       {"stin_btn", "StereoAddOn", 1},
+                              {"mix_btn", "MixerAddOn", 1},           {"mtrix_btn", "MatrixAddOn", 1},
                               {"stereo_btn", "MasterStereoAddOn", 1}, {"dca_btn", "MasterDCAAddOn", 1}};
     std::vector<TestAddOn*> addOns;
     std::map<std::string, std::vector<int>> opened;
-    for (const char* name : {"LayerAddOn", "StereoAddOn", "MixerAddOn", "MatrixAddOn", "MasterStereoAddOn",
-                             "MasterDCAAddOn"}) {
+    for (const char* name :
+         {"LayerAddOn", "StereoAddOn", "MixerAddOn", "MatrixAddOn", "MasterStereoAddOn", "MasterDCAAddOn"}) {
         auto* addOn = new TestAddOn(NS_AddOnClassId::classIdOf(name),
                                     std::vector<EditorSpec>(std::string(name) == "LayerAddOn" ? 3 : 1));
         addOn->onCreate = [&opened, name](int subId) { opened[name].push_back(subId); };
@@ -372,6 +404,41 @@ TEST_F(MasterWindowTest, OverviewButtonsOpenTheirEditorsByClassIdentifier) {
         click(button);
         ASSERT_FALSE(opened[c.addOn].empty()) << c.button;
         EXPECT_EQ(opened[c.addOn].back(), c.subId) << c.button;
+    }
+}
+
+// The columns (left, right) of the light caption pixels in the off frame of a button strip: the
+// face and the edge are dark, the caption light.
+std::pair<int, int> captionColumns(const QImage& strip, int frames) {
+    const QImage image = strip.convertToFormat(QImage::Format_ARGB32);
+    const int h = image.height() / frames;
+    int left = image.width(), right = -1;
+    for (int y = h + 1; y < 2 * h - 1; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 96) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+TEST_F(MasterWindowTest, OverviewButtonsEachHaveTheirOwnCaptionClearOfTheEdges) {
+    MasterIEditorExtensions* w = openMaster(1);
+    ASSERT_NE(w, nullptr);
+    std::map<QByteArray, const char*> byPicture;
+    for (const char* name : {"ch1_16_btn", "ch17_32_btn", "ch33_48_btn", "stin_btn", "stereo_btn", "mix_btn",
+                             "mtrix_btn", "dca_btn"}) {
+        auto* button = w->findChild<COnOffButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        const QImage strip = button->combinedImage().toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(strip.isNull()) << name;
+        const QByteArray pixels(reinterpret_cast<const char*>(strip.constBits()), int(strip.sizeInBytes()));
+        const auto [it, fresh] = byPicture.emplace(pixels, name);
+        EXPECT_TRUE(fresh) << name << " shows the same picture as " << it->second;
+        const auto [left, right] = captionColumns(strip, 2);
+        ASSERT_LE(left, right) << name << " has no caption";
+        EXPECT_GE(left, 4) << name << ": the caption touches the left edge";
+        EXPECT_LE(right, strip.width() - 5) << name << ": the caption touches the right edge";
     }
 }
 
@@ -394,7 +461,7 @@ namespace {
 
 class MasterShotTest : public MasterWindowTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(MasterShotTest, PicturesOfTheMasterWindowAndTheReSynchronizeForm) {
+TEST_P(MasterShotTest, PicturesOfTheMasterWindow) {
     const int model = GetParam();
     MasterIEditorExtensions* w = openMaster(model);
     ASSERT_NE(w, nullptr);
@@ -402,24 +469,17 @@ TEST_P(MasterShotTest, PicturesOfTheMasterWindowAndTheReSynchronizeForm) {
     set(elem::kNameInputChannel, 1, 4, TNameObserver::packWord(QStringLiteral("In"), 0, false));
     set(kKeySelect, kSelCh, 0, 4);
     set(kLibrary, kLibLast, 0, 12);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // The channel area refreshes on a later turn of the event loop: the picture waits for it, so
+    // it never shows a blank label or name.
+    auto* label = w->findChild<QLabel*>(QStringLiteral("ch_label"));
+    auto* name = w->findChild<QLabel*>(QStringLiteral("NameEditLabel"));
+    ASSERT_TRUE(label && name);
+    EXPECT_TRUE(waitUntil([&] {
+        return !label->text().isEmpty() && name->text() == QStringLiteral("KickIn");
+    })) << "label \""
+        << label->text().toStdString() << "\", name \"" << name->text().toStdString() << "\"";
     const QString path = K9Screenshot::save(w, QStringLiteral("master_window_model%1").arg(model), 2);
     EXPECT_FALSE(path.isEmpty());
-    if (model != 1)
-        return;
-    api->MAPI_setOnline(3);
-    // The preferences' defaults, on the model with a stage box.
-    for (auto [number, value] : {std::pair<int, int>{NS_Prefs::kFastSyncAllowed, 1}, {NS_Prefs::kFastSyncChosen, 1},
-                                 {NS_Prefs::kSyncAllLibraries, 1}, {NS_Prefs::kSyncDirection, 0},
-                                 {NS_Prefs::kStageBoxSetup, 1}})
-        prefs->setProperty(number, value);
-    api->MAPI_xtndInterface(nullptr)->MAPI_setModelType(2);
-    QWidget* dialog = master->GP_create(MasterAddOn::kReSynchronize, nullptr);
-    ASSERT_NE(dialog, nullptr);
-    dynamic_cast<IEditorExtensions*>(dialog)->EX_postInitialize(api);
-    EXPECT_FALSE(K9Screenshot::save(dialog, QStringLiteral("master_resynchronize_form")).isEmpty());
-    delete dialog;
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, MasterShotTest, ::testing::Values(1, 0));

@@ -1,17 +1,22 @@
 // The Sends On Fader window over the real memory interface and a simulated console.
 #include "ButtonEventFilter.h"
+#include "COnOffButton.h"
 #include "CSimpleNotifier.h"
 #include "EditorsFixture.h"
-#include "COnOffButton.h"
 #include "PixmapUtilities.h"
 #include "Screenshot.h"
 #include "SendsOnFaderIEditorExtensions.h"
 #include "TGP_Information.h"
 #include "TNameObserver.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -59,7 +64,8 @@ protected:
     }
     void pair(bool isMix, int first, int value) {
         const short element = isMix ? elem::kMixPair : elem::kMatrixPair;
-        const short param = static_cast<short>(isMix ? int(param::kMixPair::kPair) : int(param::kMatrixPair::kPair));
+        const short param =
+            static_cast<short>(isMix ? int(param::kMixPair::kPair) : int(param::kMatrixPair::kPair));
         set(element, param, static_cast<short>(first), value);
         set(element, param, static_cast<short>(first + 1), value);
     }
@@ -70,7 +76,8 @@ protected:
     }
     static QString caption(COnOffButton* button) {
         const auto filters = button->findChildren<ButtonEventFilter*>(QString(), Qt::FindDirectChildrenOnly);
-        return filters.size() == 1 ? filters.first()->caption() : QStringLiteral("<%1 filters>").arg(filters.size());
+        return filters.size() == 1 ? filters.first()->caption()
+                                   : QStringLiteral("<%1 filters>").arg(filters.size());
     }
     static bool showsImage(COnOffButton* button, const QString& path) {
         return button->combinedImage().toImage() == NS_Utilities::loadPixmap(path).toImage();
@@ -136,7 +143,8 @@ TEST_P(SendsOnFaderEdgeTest, ShowsTheMemoryState) {
     if (c.pairedFirst >= 0) {
         pair(true, c.pairedFirst, 1);
         // Pair changes reach the window through the memory's background task.
-        EXPECT_TRUE(waitUntil([&] { return b->width() == c.width && partner->isHidden() == c.partnerHidden; }));
+        EXPECT_TRUE(
+            waitUntil([&] { return b->width() == c.width && partner->isHidden() == c.partnerHidden; }));
     }
     EXPECT_EQ(b->width(), c.width) << c.what;
     EXPECT_TRUE(showsImage(b, QString::fromLatin1(c.image))) << c.what;
@@ -148,21 +156,20 @@ TEST_P(SendsOnFaderEdgeTest, ShowsTheMemoryState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SendsOnFaderEdgeTest,
-    ::testing::Values(
-        EdgeCase{"pair 5/6, mix 6 selected", 1, 0, 5, 0, 4, true, 4, 133, ":/img/k9rx_sends_btn_st_blue.png",
-                 "DRUMS/KEYS", true, true, true},
-        EdgeCase{"pair 3/4 made while mix 4 is selected", 1, 0, 3, 0, 2, true, 2, 133,
-                 ":/img/k9rx_sends_btn_st_reddish.png", "MON3/MON4", true, true, true},
-        EdgeCase{"single mixes, mix 5 selected", 1, 0, 4, 0, -1, true, 4, 64, ":/img/k9rx_sends_on_btn_blue.png",
-                 "DRUMS", true, false, false},
-        EdgeCase{"mode off keeps the check marks", 0, 0, 4, 0, -1, true, 4, 64, ":/img/k9rx_sends_off_btn.png",
-                 "DRUMS", true, false, false},
-        EdgeCase{"matrix target: no mix checked", 1, 1, 4, 2, -1, true, 4, 64, ":/img/k9rx_sends_on_btn_blue.png",
-                 "DRUMS", false, false, false},
-        EdgeCase{"matrix 3 selected, purple group absent for matrices", 1, 1, 0, 2, -1, false, 2, 64,
-                 ":/img/k9rx_sends_on_btn_reddish.png", "", true, false, false},
-        EdgeCase{"mixes 13 and 14: purple, a pair of empty names", 1, 0, 12, 0, 12, true, 12, 133,
-                 ":/img/k9rx_sends_btn_st_purple.png", "/", true, true, false}));
+    ::testing::Values(EdgeCase{"pair 5/6, mix 6 selected", 1, 0, 5, 0, 4, true, 4, 133,
+                               ":/img/k9rx_sends_btn_st_blue.png", "DRUMS/KEYS", true, true, true},
+                      EdgeCase{"pair 3/4 made while mix 4 is selected", 1, 0, 3, 0, 2, true, 2, 133,
+                               ":/img/k9rx_sends_btn_st_reddish.png", "MON3/MON4", true, true, true},
+                      EdgeCase{"single mixes, mix 5 selected", 1, 0, 4, 0, -1, true, 4, 64,
+                               ":/img/k9rx_sends_on_btn_blue.png", "DRUMS", true, false, false},
+                      EdgeCase{"mode off keeps the check marks", 0, 0, 4, 0, -1, true, 4, 64,
+                               ":/img/k9rx_sends_off_btn.png", "DRUMS", true, false, false},
+                      EdgeCase{"matrix target: no mix checked", 1, 1, 4, 2, -1, true, 4, 64,
+                               ":/img/k9rx_sends_on_btn_blue.png", "DRUMS", false, false, false},
+                      EdgeCase{"matrix 3 selected, purple group absent for matrices", 1, 1, 0, 2, -1, false,
+                               2, 64, ":/img/k9rx_sends_on_btn_reddish.png", "", true, false, false},
+                      EdgeCase{"mixes 13 and 14: purple, a pair of empty names", 1, 0, 12, 0, 12, true, 12,
+                               133, ":/img/k9rx_sends_btn_st_purple.png", "/", true, true, false}));
 
 TEST_F(SendsOnFaderTest, UnpairingAndOutOfRangeValues) {
     start({});
@@ -277,10 +284,47 @@ TEST_F(SendsOnFaderTest, ManyPairAndNameChangesLeaveOneCaptionFilterPerButton) {
 
 namespace {
 
+// The box of the white caption pixels in a picture of an unchecked button on its dark off image.
+QRect captionBox(COnOffButton* button) {
+    const QImage image = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 150)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST_F(SendsOnFaderTest, CaptionsAreCentredInTheDotFontsFixedPitchStandIn) {
+    start({});
+    name(true, 2, QStringLiteral("MMMM"));
+    name(true, 3, QStringLiteral("iiii"));
+    name(true, 4, QStringLiteral("MMMMMMMM"));
+    SendsOnFaderIEditorExtensions* w = openSends();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return caption(w->mixButton(4)) == QStringLiteral("MMMMMMMM"); }));
+    const QFontInfo face(ButtonEventFilter::captionFont(w->mixButton(2)->height()));
+    EXPECT_TRUE(face.fixedPitch()) << face.family().toStdString();
+    EXPECT_LE(QFontMetrics(ButtonEventFilter::captionFont(11)).height(), 11);
+    for (int index : {2, 3, 4}) {
+        COnOffButton* button = w->mixButton(index);
+        ASSERT_FALSE(button->isChecked());
+        const QRect box = captionBox(button);
+        ASSERT_FALSE(box.isEmpty()) << index;
+        // Centred across, whole within the button, and tall enough to read.
+        EXPECT_LE(std::abs(box.left() - (button->width() - 1 - box.right())), 1) << index;
+        EXPECT_GE(box.top(), 0);
+        EXPECT_LE(box.bottom(), button->height() - 1);
+        EXPECT_GE(box.height(), 6) << index;
+    }
+    // The same face as the program shows: narrow and wide letters take nearly the same room.
+    EXPECT_GE(4 * captionBox(w->mixButton(3)).width(), 3 * captionBox(w->mixButton(2)).width());
+}
+
 TEST_F(SendsOnFaderTest, PictureWithTheModeOnAndMixesFiveAndSixPaired) {
     start({});
-    const char* names[] = {"VOX 1", "VOX 2", "GTR", "BASS", "DRUMS", "KEYS", "FX 1", "FX 2",
-                           "MON 9", "MON 10", "IEM 11", "IEM 12", "SUB", "FILL", "REC L", "REC R"};
+    const char* names[] = {"VOX 1", "VOX 2",  "GTR",    "BASS",   "DRUMS", "KEYS", "FX 1",  "FX 2",
+                           "MON 9", "MON 10", "IEM 11", "IEM 12", "SUB",   "FILL", "REC L", "REC R"};
     for (int i = 0; i < 16; ++i)
         name(true, i, QString::fromLatin1(names[i]));
     for (int i = 0; i < 8; ++i)

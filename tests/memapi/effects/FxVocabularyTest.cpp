@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -247,6 +248,18 @@ TEST(FxVocabulary, DelaySteps) {
     EXPECT_EQ(fx::meterStepToParam(0), 0);
     EXPECT_EQ(fx::paramToMeterStep(fx::meterStepToParam(10)), 10);
     EXPECT_EQ(fx::paramToFeetStep(fx::feetStepToParam(10)), 10);
+}
+
+// Stored words and sample rates from a damaged file may give steps past 32 bits: they stop at the ends.
+TEST(FxVocabulary, DelayStepsBeyondThirtyTwoBitsStopAtTheEnds) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    EXPECT_EQ(fx::paramToSampleStep(kMax, kMax), kMax);
+    EXPECT_EQ(fx::paramToSampleStep(kMin, kMax), kMin);
+    EXPECT_EQ(fx::msecStepToParam(kMax), kMax - 1) << "the largest even value";
+    EXPECT_EQ(fx::msecStepToParam(kMin), kMin);
+    EXPECT_EQ(fx::sampleStepToParam(kMax, 1), kMax - 1);
+    EXPECT_EQ(fx::sampleStepToParam(kMin, 1), kMin);
 }
 
 TEST(FxVocabulary, Positions) {
