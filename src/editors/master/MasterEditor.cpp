@@ -10,6 +10,7 @@
 #include "IPrefsQuery.h"
 #include "CNameEditor.h"
 #include "COnOffButton.h"
+#include "ConsoleSilentMessage.h"
 #include "CPopup.h"
 #include "MasterAddOn.h"
 #include "MasterChannelNumbers.h"
@@ -43,8 +44,6 @@ constexpr int kChannelLabelTable = 23;
 constexpr int kNameWords = 2;
 constexpr int kFirst48Channel = 32;
 constexpr int kLast48Channel = 47;
-constexpr unsigned kConsoleAnswersBit = 2;
-constexpr unsigned kOnlineWord = 3;
 const QColor kInputNameBackground(20, 64, 112);
 const QColor kOutputNameBackground(178, 86, 3);
 
@@ -74,6 +73,8 @@ void MasterEditor::init() {
     m_channelProxy = nullptr;
     m_sceneProxy = nullptr;
     m_ui.ch_name->hide();
+    // Names padded with spaces to their full length are shown without the padding.
+    m_ui.ch_name->setTrancateMode(CNameEditor::TruncateTrailing);
     m_ui.scene_next_btn->installEventFilter(this);
     m_ui.scene_prev_btn->installEventFilter(this);
     m_ui.scene_label->setUpdateInterval(kBlinkIntervalMs);
@@ -150,7 +151,7 @@ void MasterEditor::postInitialize(int) {
 
     api->MAPI_signalSlot("2onlineChanged(bool)", this, "1handle_onlineChanged(bool)", true);
     api->MAPI_signalSlot("2libAttrChanged(int,int,int)", this, "1handle_libAttrChanged(int,int,int)", true);
-    m_ui.resync_btn->setEnabled((api->MAPI_online() & kOnlineWord) == kOnlineWord);
+    m_ui.resync_btn->setEnabled(IMemAPI::onlineBothWays(api->MAPI_online()));
     handle_sceneSelected(api->MAPI_getIndParam(elem::kBackupLibrary, param::kBackupLibrary::kLibLast, 0, false,
                                                nullptr));
 }
@@ -202,7 +203,8 @@ void MasterEditor::perform_channelChange() {
             name += TNameObserver::unpackWord(api->MAPI_getIndParam(static_cast<short>(element),
                                                                     static_cast<short>(part),
                                                                     static_cast<short>(channel), false, nullptr));
-        m_ui.NameEditLabel->setText(name);
+        // Shown as the name field tidies it, so factory names padded with spaces sit centred too.
+        m_ui.NameEditLabel->setText(CNameEditor::truncated(name, m_ui.ch_name->trancateMode()));
     }
     updateIcon(0);
     createChScreen();
@@ -246,7 +248,7 @@ void MasterEditor::cancelPopups() {
 
 void MasterEditor::handle_onlineChanged(bool b) {
     IMemAPI* api = memapi();
-    const bool online = b && api && (api->MAPI_online() & kOnlineWord) == kOnlineWord;
+    const bool online = b && api && IMemAPI::onlineBothWays(api->MAPI_online());
     m_ui.online_offline_btn->setChecked(online);
     m_ui.resync_btn->setEnabled(online);
 }
@@ -257,17 +259,26 @@ void MasterEditor::doOnline() {
         m_ui.online_offline_btn->setChecked(false);
         return;
     }
-    if (api->MAPI_online() & kConsoleAnswersBit) {
+    if (api->MAPI_online() & IMemAPI::kOnlineConsole) {
         m_ui.resync_btn->setEnabled(true);
-        api->MAPI_setOnline(kConsoleAnswersBit | (m_ui.online_offline_btn->isChecked() ? 1u : 0u));
+        api->MAPI_setOnline(IMemAPI::kOnlineConsole |
+                            (m_ui.online_offline_btn->isChecked() ? IMemAPI::kOnlineUser : 0u));
         return;
     }
-    // Nobody answers: the switch cannot go online.
+    // Nobody answers: the switch cannot go online, and the person is told why.
     m_ui.online_offline_btn->setChecked(false);
     m_ui.resync_btn->setEnabled(false);
+    NS_MasterMessages::consoleDoesNotRespond(this);
 }
 
 void MasterEditor::doReSync() {
+    IMemAPI* api = memapi();
+    if (api && !IMemAPI::onlineBothWays(api->MAPI_online())) {
+        // The console fell silent since the button was last enabled: no run, and the person is told.
+        m_ui.resync_btn->setEnabled(false);
+        NS_MasterMessages::consoleDoesNotRespond(this);
+        return;
+    }
     IClientServices* services = addOnServices();
     QWidget* dialog = nullptr;
     if (!services || services->CS_openEditor(MasterAddOn::classId(), MasterAddOn::kReSynchronize, &dialog, nullptr,
