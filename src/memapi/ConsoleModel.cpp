@@ -20,7 +20,6 @@ using namespace NS_MemAPIResult;
 namespace {
 
 constexpr int kPrefSelChLink = 26;
-constexpr quint32 kOnlineBoth = 3;
 
 constexpr quint32 kModelName32 = 0x2D333220;
 constexpr quint32 kModelName48 = 0x2D343820;
@@ -74,7 +73,7 @@ int32_t ConsoleModel::setModelType(int type) {
     mApi.MAPI_setIndParamAndDirty(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0,
                                   selected, ToralIMemAPI::kAllPlanes);
     const int now = mApi.MAPI_getModelType(nullptr);
-    if ((mApi.MAPI_online() & kOnlineBoth) == kOnlineBoth) {
+    if (IMemAPI::onlineBothWays(mApi.MAPI_online())) {
         if (IPrefsQuery* prefs = mApi.MAPI_prefs())
             prefs->setProperty(kPrefModelType, now);
     } else if (now != before) {
@@ -102,10 +101,13 @@ int32_t ConsoleModel::setModelType(int type) {
 QObject* ConsoleModel::modelNameObserver() {
     MemAPILockGuard lock(mApi);
     if (!mModelNameNotifier && mApi.qself()) {
-        auto* notifier =
-            CSimpleNotifier::Create(mApi, mApi.qself(), QStringLiteral("00kBackupModelName/kModelName2"), 0,
-                                    SLOT(doModelNameChange(int)));
+        // Bound and read before it is connected: the binding's first refresh of a freshly built
+        // memory is no change of model, and must not overwrite the preferred model with the
+        // memory's default before that preference is applied.
+        auto* notifier = CSimpleNotifier::Create(
+            mApi, mApi.qself(), QStringLiteral("00kBackupModelName/kModelName2"), 0, nullptr);
         notifier->getValue();
+        QObject::connect(notifier, SIGNAL(valueChanged(int)), mApi.qself(), SLOT(doModelNameChange(int)));
         mModelNameNotifier = notifier;
     }
     return mModelNameNotifier;
@@ -184,7 +186,7 @@ void ConsoleModel::askConsoleVersions() {
 
 int32_t ConsoleModel::swapHAParamsAndIOPatch(bool towardsStageBox) {
     MemAPILockGuard lock(mApi);
-    if ((mApi.MAPI_online() & kOnlineBoth) == kOnlineBoth)
+    if (IMemAPI::onlineBothWays(mApi.MAPI_online()))
         return kFail;
     CLibraryBase* scenes = mApi.mMemory ? mApi.mMemory->GetLibrary(0) : nullptr;
     if (!scenes)

@@ -43,11 +43,20 @@ public:
     // that an address can form.
     static constexpr quint32 kMeterObserverKey = 0xBEAFDEADu;
     static constexpr quint32 kTimeCodeObserverKey = 0xDEADBEEFu;
+    // Given to MAPI_unregisterObserver: every registration of the proxy at once.
+    static constexpr quint32 kEveryObserverKey = 0xFFFFFFFFu;
 
     static constexpr quint32 observerKey(int element, int parameter, int channel) {
         return (static_cast<quint32>(element) << 22) | (static_cast<quint32>(parameter) << 11) |
                static_cast<quint32>(channel);
     }
+
+    // Bits of the online word (MAPI_online): the user wants to be online, the console answers.
+    // The editor counts as online only with both.
+    static constexpr quint32 kOnlineUser = 1;
+    static constexpr quint32 kOnlineConsole = 2;
+    static constexpr quint32 kOnlineBoth = kOnlineUser | kOnlineConsole;
+    static constexpr bool onlineBothWays(quint32 word) { return (word & kOnlineBoth) == kOnlineBoth; }
 
     // 1 marks the written parameter for sending; 0 keeps the write in the editor.
     enum EPostAction { eNoPostAction = 0, ePostToConsole = 1 };

@@ -8,10 +8,15 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include <memory>
-
 K_Guard::K_Guard(QObject* object, TMemProxyBasic* proxy, IMemAPI* memAPI)
     : mProxy(object), mMemAPI(memAPI), mTarget(proxy), mAlive(proxy ? proxy->aliveToken() : nullptr) {}
+
+K_Guard::~K_Guard() {
+    if (mDone)
+        return;
+    if (TMemProxyBasic* proxy = liveProxy())
+        --proxy->mPendingEvents;
+}
 
 TMemProxyBasic* K_Guard::liveProxy() const {
     if (!mTarget || !mAlive || !mAlive->load() || mProxy.isNull())
@@ -21,13 +26,25 @@ TMemProxyBasic* K_Guard::liveProxy() const {
 
 namespace {
 
+// The refresh event owns its guard: a refresh that is never delivered (the dispatcher or the
+// application destroyed with it still queued) takes its guard with it all the same.
+class GuardedRefreshEvent : public TMarshallEvent {
+public:
+    GuardedRefreshEvent(K_Guard* guard, Callback fn) : TMarshallEvent(guard, fn), mGuard(guard) {}
+    ~GuardedRefreshEvent() override { delete mGuard.data(); }
+
+private:
+    QPointer<K_Guard> mGuard;
+};
+
 // Runs on the GUI thread. A proxy deleted since the post is skipped without touching anything it
 // used: its memory interface may have gone with it.
 void refreshGuardedProxy(QObject* target) {
-    std::unique_ptr<K_Guard> guard(qobject_cast<K_Guard*>(target));
+    auto* guard = qobject_cast<K_Guard*>(target);
     if (!guard)
         return;
     TMemProxyBasic* proxy = guard->liveProxy();
+    guard->markDone();
     if (!proxy)
         return;
     IMemAPI* api = guard->mMemAPI;
@@ -55,10 +72,8 @@ int32_t MAPI_postObserverEvent(IMemAPI* memAPI, TMemProxyBasic* proxy) {
         auto* guard = new K_Guard(object, proxy, proxy->mMemAPI ? proxy->mMemAPI : memAPI);
         if (QCoreApplication* app = QCoreApplication::instance())
             guard->moveToThread(app->thread());
-        if (!TMarshallEvent::post(new TMarshallEvent(guard, &refreshGuardedProxy))) {
-            delete guard;
-            --proxy->mPendingEvents;
-        }
+        // Without a dispatcher the event and its guard are deleted at once, lowering the counter.
+        TMarshallEvent::post(new GuardedRefreshEvent(guard, &refreshGuardedProxy));
     }
     memAPI->MAPI_lock(false);
     return NS_MemAPIResult::kOk;

@@ -13,11 +13,7 @@
 using namespace NS_MemAPIResult;
 using namespace NS_SyncUtil;
 
-namespace {
-
-constexpr quint32 kOnlineBoth = 3;
-
-} // namespace
+namespace {} // namespace
 
 MemAPIProtocolSide::MemAPIProtocolSide(ToralIMemAPI& api, ConsoleProtocolLink& link)
     : mApi(api), mClock(ProtocolClock::system()), mThrottle(std::make_unique<SendThrottle>(mClock)),
@@ -54,7 +50,7 @@ int32_t MemAPIProtocolSide::write(const void* bytes, int length) {
     TMIDIProxyInOut* port = mApi.MAPI_ioProxy(0);
     if (!port)
         return kFail;
-    if ((mApi.MAPI_online() & kOnlineBoth) != kOnlineBoth)
+    if (!IMemAPI::onlineBothWays(mApi.MAPI_online()))
         return kFail;
     mThrottle->beforeSend();
     return port->write(length, static_cast<const unsigned char*>(bytes)) ? kOk : kFail;

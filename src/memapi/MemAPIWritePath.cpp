@@ -43,7 +43,6 @@ bool isEffectPlayOrRecord(int element, int param) {
 }
 
 // Bit 0: the user wants to be online; bit 1: the console answers.
-constexpr quint32 kOnlineBoth = 3;
 constexpr int kModel32 = 0;
 // An effect word stored without a display position under its unit's type.
 constexpr int32_t kNoEffectPosition = -108;
@@ -129,7 +128,7 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
         return kOk;
     }
     // Only a console that is there and wanted gets changes; going online synchronises the rest.
-    const bool online = (mApi.MAPI_online() & kOnlineBoth) == kOnlineBoth;
+    const bool online = IMemAPI::onlineBothWays(mApi.MAPI_online());
     const bool send =
         online &&
         (ToralIMemAPI::isSelectedPrmOrAlike(element, param) ? mApi.MAPI_isSelChLink(nullptr) : true);

@@ -33,6 +33,10 @@ StdIMemAPI::StdIMemAPI() {
 }
 
 StdIMemAPI::~StdIMemAPI() {
+    // Proxies that outlive the registry have nothing left to unregister.
+    for (auto it = mConnections.cbegin(); it != mConnections.cend(); ++it)
+        it.key()->mRegistry.store(nullptr);
+    mConnections.clear();
     qDeleteAll(mObservers);
     mObservers.clear();
     delete mWorkspaceGuard.data();
@@ -172,15 +176,44 @@ int32_t StdIMemAPI::MAPI_registerObserver(TMemProxyBasic* proxy, quint32 key, TO
     }
     if (auto* object = dynamic_cast<QObject*>(proxy)) {
         // A proxy bound twice to the same key still gets one refresh per alert.
-        QObject::connect(registered, "2trigger(const quint8*,int,quint32)", object,
-                         "1process(const quint8*,int,quint32)",
-                         static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::UniqueConnection));
+        const QMetaObject::Connection connection = QObject::connect(
+            registered, "2trigger(const quint8*,int,quint32)", object, "1process(const quint8*,int,quint32)",
+            static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::UniqueConnection));
+        if (connection) {
+            mConnections[proxy].insert(key, connection);
+            proxy->mRegistry.store(this);
+        }
     }
     return kOk;
 }
 
+void StdIMemAPI::dropConnection(TMemProxyBasic* proxy, quint32 key) {
+    auto found = mConnections.find(proxy);
+    if (found == mConnections.end())
+        return;
+    auto connection = found->find(key);
+    if (connection != found->end()) {
+        QObject::disconnect(*connection);
+        found->erase(connection);
+    }
+    if (found->isEmpty()) {
+        mConnections.erase(found);
+        proxy->mRegistry.store(nullptr);
+    }
+}
+
 int32_t StdIMemAPI::MAPI_unregisterObserver(TMemProxyBasic* proxy, quint32 key) {
     QMutexLocker locker(&mLock);
+    if (key == kEveryObserverKey) {
+        // Taken under the lock that every alert holds while it calls proxies: once this returns, no
+        // alert reaches the proxy any more.
+        if (proxy)
+            for (quint32 each : mConnections.value(proxy).keys())
+                dropConnection(proxy, each);
+        return kOk;
+    }
+    if (proxy)
+        dropConnection(proxy, key);
     TObserverProxy* registered = mObservers.value(key, nullptr);
     if (!registered)
         return kOk;

@@ -101,6 +101,8 @@ protected:
     // Takes over the implementation's own Qt object, which its construction makes; deleted at
     // termination.
     void setQself(QObject* qself);
+    // Under the lock: disconnects the proxy from the observer of the key and forgets it.
+    void dropConnection(TMemProxyBasic* proxy, quint32 key);
     QObject* qself() const { return mQself; }
 
     QRecursiveMutex mLock;
@@ -111,6 +113,9 @@ protected:
     IPrefsQuery* mPrefs = nullptr;
     IClientServices* mClientServices = nullptr;
     QHash<quint32, TObserverProxy*> mObservers;
+    // The connections from observers to proxies' process slots, by proxy and key: a proxy that is
+    // being destroyed can no longer be cast to its QObject, yet must be disconnected.
+    QHash<TMemProxyBasic*, QHash<quint32, QMetaObject::Connection>> mConnections;
     // The workspace, valid while its guard (the same window as a plain object) lives.
     QMdiArea* mWorkspace = nullptr;
     QPointer<QObject> mWorkspaceGuard;

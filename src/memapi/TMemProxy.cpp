@@ -5,8 +5,21 @@
 
 #include <QObject>
 
+TMemProxyBasic::~TMemProxyBasic() {
+    retireRefreshes();
+    unregisterEverywhere();
+}
+
+void TMemProxyBasic::unregisterEverywhere() {
+    if (IMemAPI* registry = mRegistry.load())
+        registry->MAPI_unregisterObserver(this, IMemAPI::kEveryObserverKey);
+}
+
+// The proxy leaves the registry first thing, before its QObject part, which would otherwise
+// disconnect it only at the very end.
 TMemProxy::~TMemProxy() {
     retireRefreshes();
+    unregisterEverywhere();
     clearParsedAddress();
 }
 

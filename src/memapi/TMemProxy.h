@@ -17,7 +17,7 @@ class QWidget;
 class TMemProxyBasic {
 public:
     TMemProxyBasic() = default;
-    virtual ~TMemProxyBasic() { retireRefreshes(); }
+    virtual ~TMemProxyBasic();
     TMemProxyBasic(const TMemProxyBasic&) = delete;
     TMemProxyBasic& operator=(const TMemProxyBasic&) = delete;
 
@@ -28,6 +28,10 @@ public:
     // so that a refresh delivered later finds nothing to run on.
     std::shared_ptr<std::atomic<bool>> aliveToken() const { return mAlive; }
     void retireRefreshes() { mAlive->store(false); }
+    // Disconnects the proxy from every observer of the memory interface. An alert calls proxies
+    // directly on its own thread, under the memory lock; without this a proxy being destroyed on
+    // the GUI thread could still be called, and freed while the call runs.
+    void unregisterEverywhere();
 
     // Set when the proxy is bound.
     IMemAPI* mMemAPI = nullptr;
@@ -37,6 +41,9 @@ public:
     bool mConnected = false;
     // The memory interface's object already filters the proxy's widget events.
     bool mEventFilterInstalled = false;
+    // The memory interface while it has the proxy connected to one of its observers; set and
+    // cleared by the memory interface under its lock.
+    std::atomic<IMemAPI*> mRegistry{nullptr};
 
 private:
     std::shared_ptr<std::atomic<bool>> mAlive = std::make_shared<std::atomic<bool>>(true);

@@ -5,6 +5,10 @@
 #include "MemAPIResult.h"
 #include "MemAPITask.h"
 #include "TMarshallEvent.h"
+#include "TParamInfo.h"
+
+#include <QBuffer>
+#include <QDataStream>
 
 TNameObserver::TNameObserver(QObject* parent, const QString& namedAddress, int, int characters)
     : QObject(parent), mWords(static_cast<quint8>(characters / 4)) {
@@ -116,12 +120,16 @@ void TNameObserver::doReloadValues(bool schedule) {
 void TNameObserver::setName(bool bShortName, const QString& v) {
     if (bShortName && mWords != 1)
         return;
-    if (v == mName)
+    // Padding at the end is no change: a field that shows "ch 1" for the stored "ch 1    " and
+    // closes untouched writes nothing.
+    if (withoutPadding(v) == withoutPadding(mName))
         return;
     mName = v;
     if (memAPIReady() && mMemAPI) {
         IMemAPI& api = *mMemAPI;
         api.MAPI_lock(true);
+        if (isUndoEnable())
+            pushUndoStep(api);
         api.MAPI_suspendNotifications(true);
         const unsigned all = api.MAPI_dirtyAllFlags(nullptr);
         for (int group = 0; group < mWords; ++group)
@@ -137,6 +145,31 @@ void TNameObserver::setName(bool bShortName, const QString& v) {
     }
     emit nameChange(bShortName, v);
     emit nameChange(v);
+}
+
+QString TNameObserver::withoutPadding(const QString& name) {
+    int end = name.size();
+    while (end > 0 && (name.at(end - 1) == QLatin1Char(' ') || name.at(end - 1).isNull()))
+        --end;
+    return name.left(end);
+}
+
+void TNameObserver::pushUndoStep(IMemAPI& api) {
+    QBuffer* buffer = api.MAPI_createUndoObject();
+    if (!buffer)
+        return;
+    buffer->open(QIODevice::WriteOnly);
+    {
+        QDataStream stream(buffer);
+        stream.setVersion(TParamInfo::kStreamVersion);
+        for (int group = 0; group < mWords; ++group) {
+            const auto word = static_cast<short>(param + group);
+            TParamInfoWriter(*this, api.MAPI_getIndParam(element, word, channel, false, nullptr), &stream,
+                             word);
+        }
+    }
+    buffer->close();
+    api.MAPI_pushUndoObject(buffer);
 }
 
 void TNameObserver::setNameFromParent(bool shortName) {

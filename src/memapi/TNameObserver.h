@@ -30,6 +30,8 @@ public:
     // One word of four characters, Latin-1; a character Latin-1 cannot hold becomes '?'.
     static qint32 packWord(const QString& text, int offset, bool fillSpace);
     static QString unpackWord(qint32 word);
+    // The name without the spaces that pad it to its full length.
+    static QString withoutPadding(const QString& name);
 
 public slots:
     void process(const quint8* rawData, int operation, quint32 extra) override;
@@ -51,6 +53,8 @@ private:
     void doReloadValues(bool schedule);
     void scheduleEmit();
     void setNameFromParent(bool shortName);
+    // Pushes the words as they are now as one undo step, so that Edit > Undo brings the name back.
+    void pushUndoStep(IMemAPI& api);
 
     quint8 mWords = 0;
     std::atomic<int32_t> mPendingEmits{0};

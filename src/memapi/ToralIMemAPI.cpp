@@ -52,7 +52,6 @@ using namespace NS_MemAPIResult;
 namespace {
 
 // Bit 0: the user wants to be online; bit 1: the console answers.
-constexpr quint32 kOnlineBoth = 3;
 
 } // namespace
 
@@ -229,7 +228,7 @@ int ToralIMemAPI::MAPI_maxAllChannels(int* code) {
 
 int32_t ToralIMemAPI::MAPI_setOnline(quint32 word) {
     const quint32 old = mOnline.exchange(word);
-    if ((word & kOnlineBoth) == kOnlineBoth && (old & kOnlineBoth) != kOnlineBoth)
+    if (IMemAPI::onlineBothWays(word) && !IMemAPI::onlineBothWays(old))
         initialSync();
     return kOk;
 }
@@ -299,7 +298,7 @@ int32_t ToralIMemAPI::MAPI_forceRecursiveUpdate(QWidget* widget) {
     return kOk;
 }
 
-// ---- Operations that later parts of the program fill in ----------------------------------------
+// ---- Pairs and library data ----------------------------------------------------------------------
 
 int32_t ToralIMemAPI::MAPI_pairCopy(short element, int first, int second, bool flag) {
     return pairOperation(element, first, second,
@@ -384,7 +383,7 @@ int32_t ToralIMemAPI::MAPI_delayTimeScale(float& scale, int unit) {
     return ValueDisplay::delayScale(scale, unit);
 }
 
-// ---- Operations that later parts of the program fill in ----------------------------------------
+// ---- The extension interface, library recall and library files ---------------------------------
 IMemAPIxtnd* ToralIMemAPI::MAPI_xtndInterface(int* code) {
     if (code)
         *code = kOk;

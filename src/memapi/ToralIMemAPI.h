@@ -40,8 +40,8 @@ class MemAPIWritePath;
 
 // The memory interface over the console memory: reads and writes parameters under the memory
 // lock, marks what is to be sent and shown, drives the background task, keeps undo and redo and
-// binds widgets by named address. Operations that later parts of the program fill in answer
-// 0x80000001 (not implemented) until then.
+// binds widgets by named address. The one operation the console offers nothing for,
+// MAPI_sendWindowControl, answers 0x80000001 (not implemented).
 class ToralIMemAPI : public StdIMemAPI {
 public:
     using EActionMode = WidgetBinder::EActionMode;

@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr quint32 kUserOnline = 1;
-constexpr quint32 kConsoleAnswers = 2;
-constexpr quint32 kOnlineBoth = kUserOnline | kConsoleAnswers;
 // A model change waits this long for an open modal window to close.
 constexpr int kModalRetryMs = 500;
 constexpr const char* kProgramName = "K9RX V3 Editor";
@@ -109,7 +106,7 @@ void ToralIMemAPIQObject::incomingMidiData() {
         return;
     }
     mPresenceTimer->start(kPresenceTimeoutMs);
-    api->MAPI_setOnline(api->MAPI_online() | kConsoleAnswers);
+    api->MAPI_setOnline(api->MAPI_online() | IMemAPI::kOnlineConsole);
     emit_mixerOnline();
 }
 
@@ -128,7 +125,7 @@ void ToralIMemAPIQObject::consoleNotResponding() {
         mPresenceTimer->start(kPresenceTimeoutMs);
         return;
     }
-    api->MAPI_setOnline(api->MAPI_online() & ~kConsoleAnswers);
+    api->MAPI_setOnline(api->MAPI_online() & ~IMemAPI::kOnlineConsole);
     emit_mixerOnline();
 }
 
@@ -141,7 +138,7 @@ void ToralIMemAPIQObject::emit_mixerOnline() {
         TMarshallEvent::post(new TMarshallEvent(this, &ToralIMemAPIQObject::emit_mixerOnline_bridge));
         return;
     }
-    emit onlineChanged((api->MAPI_online() & kOnlineBoth) == kOnlineBoth);
+    emit onlineChanged(IMemAPI::onlineBothWays(api->MAPI_online()));
 }
 
 void ToralIMemAPIQObject::emit_mixerOnline_bridge(QObject* target) {
@@ -307,9 +304,9 @@ HRESULT ToralIMemAPIQObject::DSL_load(QWidget* parent, int kind) {
         return result;
     }
     IPrefsQuery* prefs = api->MAPI_prefs();
-    if (prefs && prefs->syncOnFileLoad() && (api->MAPI_online() & kConsoleAnswers)) {
+    if (prefs && prefs->syncOnFileLoad() && (api->MAPI_online() & IMemAPI::kOnlineConsole)) {
         // Offline until the console is found again; then the re-synchronisation may start.
-        api->MAPI_setOnline(kUserOnline);
+        api->MAPI_setOnline(IMemAPI::kOnlineUser);
         api->protocolClock().callLater(kAutoSyncDelayMs, this, [this] { startAutoSyncOnLoad(); });
     }
     return kOk;
@@ -320,7 +317,7 @@ void ToralIMemAPIQObject::startAutoSyncOnLoad() {
     if (!api)
         return;
     IPrefsQuery* prefs = api->MAPI_prefs();
-    if (!prefs || !prefs->syncOnFileLoad() || api->MAPI_online() != kOnlineBoth)
+    if (!prefs || !prefs->syncOnFileLoad() || api->MAPI_online() != IMemAPI::kOnlineBoth)
         return;
     if (IClientServices* services = api->MAPI_cs())
         EditorDocument::openResynchronisation(*services);

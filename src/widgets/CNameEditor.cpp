@@ -8,11 +8,14 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <algorithm>
+
 CNameEditor::CNameEditor(QWidget* parent, const char* name) : QLineEdit(parent) {
     if (name)
         setObjectName(QString::fromLatin1(name));
     mValidator = new CNameValidator(this);
     setValidator(mValidator);
+    connect(this, &QLineEdit::textChanged, this, &CNameEditor::fitToText);
 }
 
 CNameEditor::~CNameEditor() {
@@ -121,6 +124,47 @@ void CNameEditor::keyPressEvent(QKeyEvent* event) {
         focusParent();
     }
     QLineEdit::keyPressEvent(event);
+}
+
+// A field without a frame stands in for a label of its size (the pop-up use). The line edit needs
+// a few pixels more than a label for its margins and cursor, and would scroll the first letters of
+// a name that just fits the label out of sight; so while it is shown it widens about its centre,
+// within its parent, until the whole name fits where the label showed it.
+void CNameEditor::fitToText() {
+    if (hasFrame() || !parentWidget() || !isVisible())
+        return;
+    if (!mPlaced.isValid())
+        mPlaced = geometry();
+    constexpr int kLineEditRoom = 2 * 2 + 2; // the line edit's side margins and its cursor
+    const int needed = fontMetrics().horizontalAdvance(text()) + kLineEditRoom;
+    QRect wanted = mPlaced;
+    if (needed > wanted.width()) {
+        const int grow = needed - wanted.width();
+        wanted.adjust(-(grow + 1) / 2, 0, grow / 2, 0);
+        const QRect room = parentWidget()->rect();
+        if (wanted.left() < room.left())
+            wanted.moveLeft(room.left());
+        if (wanted.right() > room.right())
+            wanted.moveRight(room.right());
+        wanted.setLeft(std::max(wanted.left(), room.left()));
+        wanted.setRight(std::min(wanted.right(), room.right()));
+    }
+    if (wanted != geometry())
+        setGeometry(wanted);
+}
+
+void CNameEditor::showEvent(QShowEvent* event) {
+    mPlaced = QRect();
+    QLineEdit::showEvent(event);
+    fitToText();
+}
+
+// Hidden again, the field takes back the place its owner gave it.
+void CNameEditor::hideEvent(QHideEvent* event) {
+    if (mPlaced.isValid() && geometry() != mPlaced)
+        setGeometry(mPlaced);
+    mPlaced = QRect();
+    QLineEdit::hideEvent(event);
 }
 
 QMenu* CNameEditor::createPopupMenu() {

@@ -52,14 +52,19 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void beginEdit();
     void endEdit(bool accepted);
     void focusParent();
+    void fitToText();
 
     TrancateMode mTrancateMode = NoTruncation;
     bool mEditing = false;
     QPointer<QMenu> mContextMenu;
     CNameValidator* mValidator = nullptr;
+    // While a frameless field is shown and widened to its text: the place its owner gave it.
+    QRect mPlaced;
 };

@@ -14,7 +14,7 @@ bool start(TMemProxy& proxy, QObject* receiver) {
     IMemAPI* api = proxy.mMemAPI;
     api->MAPI_reqMeterData(true, &proxy, proxy.element, proxy.param, proxy.channel);
     api->MAPI_signalSlot(kOnlineSignal, receiver, kOnlineSlot, true);
-    return (api->MAPI_online() & 3) == 3;
+    return IMemAPI::onlineBothWays(api->MAPI_online());
 }
 
 void stop(TMemProxy& proxy, QObject* receiver) {

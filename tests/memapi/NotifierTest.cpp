@@ -183,6 +183,32 @@ TEST_F(NameTest, NamesTravelAsLatin1) {
                                                      "b"));
 }
 
+// A rename is one undo step: undo brings every word of the old name back and shows it, redo the
+// new one; a name that does not change leaves no step.
+TEST_F(NameTest, ARenameIsOneUndoStep) {
+    QLineEdit edit;
+    TNameObserver* observer = bindName(edit, true, 2, true);
+    observer->setLongName("Kick In");
+    QCoreApplication::sendPostedEvents();
+    api.MAPI_flushUndoBuffers();
+    observer->setLongName("Snare");
+    observer->setLongName("Snare");
+    EXPECT_EQ(api.undo().undoCount(), 1);
+    ASSERT_EQ(api.MAPI_performUndoRedo(true), 0);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ((api.values[{elem::kNameInputChannel, 0, 0}]), word("Kick"));
+    EXPECT_EQ((api.values[{elem::kNameInputChannel, 1, 0}]), word(" In "));
+    EXPECT_EQ(edit.text(), QStringLiteral("Kick In "));
+    ASSERT_EQ(api.MAPI_performUndoRedo(false), 0);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(edit.text(), QStringLiteral("Snare   "));
+    // With undo switched off a rename leaves no step.
+    api.MAPI_flushUndoBuffers();
+    observer->setUndoEnable(false);
+    observer->setLongName("Tom");
+    EXPECT_EQ(api.undo().undoCount(), 0);
+}
+
 TEST_F(NameTest, BurstOfChangesGivesOneReloadAndOnePairOfSignals) {
     QLineEdit edit;
     TNameObserver* observer = bindName(edit, true, 4, true);

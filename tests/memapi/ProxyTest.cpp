@@ -7,9 +7,12 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -94,6 +97,96 @@ TEST_F(ProxyTest, RefreshOfAProxyDeletedWithItsMemoryInterfaceDoesNothing) {
         delete window;
         QCoreApplication::sendPostedEvents();
     }
+}
+
+// A refresh still queued when the dispatcher goes takes its guard with it, and the proxy is not
+// left counting a refresh that will never come: a later dispatcher serves it again.
+TEST(ProxyRefreshTest, ARefreshDroppedWithTheDispatcherLeavesNothingPending) {
+    testApp();
+    FakeMemAPI api;
+    QWidget window;
+    auto* widget = new ParamWidget(&window);
+    widget->mMemAPI = &api;
+    widget->setMemAPIaddress(50, 0, 1);
+    auto dispatcher = std::make_unique<CMarshallDispatcher>();
+    std::thread other([&] { MAPI_postObserverEvent(&api, widget); });
+    other.join();
+    ASSERT_EQ(widget->mPendingEvents.load(), 1);
+    dispatcher.reset();
+    EXPECT_EQ(widget->mPendingEvents.load(), 0);
+
+    CMarshallDispatcher next;
+    std::thread again([&] { MAPI_postObserverEvent(&api, widget); });
+    again.join();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(widget->refreshes, 1);
+    EXPECT_EQ(widget->mPendingEvents.load(), 0);
+}
+
+// Alerts call a proxy directly on the writing thread, under the memory lock. A widget destroyed
+// on the GUI thread while such a call runs must not be freed under it: the call below touches
+// the widget only after the GUI thread has either finished deleting it or is held up leaving the
+// registry.
+class HeldMemAPI : public FakeMemAPI {
+public:
+    int32_t MAPI_unregisterObserver(TMemProxyBasic* proxy, quint32 key) override {
+        if (QThread::currentThread() == qApp->thread())
+            guiLeaving.store(true);
+        return FakeMemAPI::MAPI_unregisterObserver(proxy, key);
+    }
+    std::atomic<bool> guiLeaving{false};
+};
+
+class HeldWidget : public ParamWidget {
+public:
+    HeldWidget(HeldMemAPI& api, const std::atomic<bool>& deleted) : mApi(api), mDeleted(deleted) {
+        mNamedAddress = QStringLiteral("%1kInputFader/kFader").arg(1, 2, 10, QLatin1Char('0'));
+    }
+    // Off the GUI thread a widget touches only its binding before it re-posts itself.
+    void process(const quint8* data, int operation, quint32 extra) override {
+        if (NS_Utilities::mainThreadRunning()) {
+            ParamWidget::process(data, operation, extra);
+            return;
+        }
+        entered.store(true);
+        HeldMemAPI& api = mApi;
+        const std::atomic<bool>& deleted = mDeleted;
+        QDeadlineTimer safety(60000);
+        while (!api.guiLeaving.load() && !deleted.load() && !safety.hasExpired())
+            QThread::yieldCurrentThread();
+        if (!mNamedAddress.isEmpty())
+            ParamWidget::process(data, operation, extra);
+    }
+    std::atomic<bool> entered{false};
+
+private:
+    HeldMemAPI& mApi;
+    const std::atomic<bool>& mDeleted;
+};
+
+TEST(ProxyRefreshTest, AWidgetDestroyedWhileAnAlertCallsItIsNotFreedUnderTheCall) {
+    testApp();
+    CMarshallDispatcher dispatcher;
+    HeldMemAPI api;
+    std::atomic<bool> deleted{false};
+    auto* widget = new HeldWidget(api, deleted);
+    widget->mMemAPI = &api;
+    widget->setMemAPIaddress(50, 0, 1);
+    widget->mConnected = true;
+    widget->connectMemAPI();
+
+    std::thread writer([&] { api.MAPI_setIndParam(50, 0, 1, 5, 2047, IMemAPI::ePostToConsole); });
+    QDeadlineTimer safety(60000);
+    while (!widget->entered.load() && !safety.hasExpired())
+        QThread::yieldCurrentThread();
+    ASSERT_TRUE(widget->entered.load());
+    delete widget;
+    deleted.store(true);
+    writer.join();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(api.guiLeaving.load());
+    // Gone from the registry: a later change calls nothing.
+    api.MAPI_setIndParam(50, 0, 1, 6, 2047, IMemAPI::ePostToConsole);
 }
 
 TEST_F(ProxyTest, NothingIsPostedWhileClosingDown) {

@@ -1,9 +1,12 @@
 #include "CNameEditor.h"
+#include "FontMap.h"
+#include "Screenshot.h"
 #include "TNameObserver.h"
 #include "WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -183,6 +186,61 @@ TEST_F(NameEditorTest, PopupFieldHidesOnEveryFocusLoss) {
     QCoreApplication::sendEvent(editor, &out);
     EXPECT_EQ(events, QStringList{"hide"});
     EXPECT_TRUE(editor->isHidden());
+}
+
+// A pop-up name field as the Master window has one: frameless, over a label of its own size, in
+// the enlarged font of an editor window. A name of full length shows whole and centred when the
+// field opens, where the label showed it, rather than with its first letter scrolled away.
+TEST_F(NameEditorTest, APopupFieldShowsAWholeNameWhereItsLabelShowedIt) {
+    FontMap::installSubstitutions(); // the fonts the program uses
+    QWidget host(window.get());
+    host.setGeometry(0, 80, 89, 49);
+    host.setAutoFillBackground(true);
+    QPalette dark = host.palette();
+    dark.setColor(QPalette::Window, QColor(20, 64, 112));
+    host.setPalette(dark);
+    QFont font(QStringLiteral("Dewarden Dot Font 3"));
+    font.setPointSize(10);
+    const QRect area(12, 28, 65, 16);
+    auto* label = new QLabel(&host);
+    label->setGeometry(area);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(font);
+    auto* field = new CNameEditor(&host, "ch_name");
+    field->hideAfterEdit = true;
+    field->setGeometry(area);
+    field->setFont(font);
+    field->setMaxLength(8);
+    field->setFrame(false);
+    field->setAlignment(Qt::AlignCenter);
+    field->setTrancateMode(CNameEditor::TruncateTrailing);
+    field->hide();
+    QObject::connect(field, &CNameEditor::setLabel, label, &QLabel::setText);
+    QObject::connect(field, &CNameEditor::hideEdit, label, &QWidget::show);
+    host.show();
+    const QFontMetrics metrics(font);
+    for (const QString& name :
+         {QStringLiteral("ch 1    "), QStringLiteral("KickDrum"), QStringLiteral("WWWWWWWW")}) {
+        SCOPED_TRACE(name.toStdString());
+        field->setText(name);
+        const QString shown = field->text();
+        label->hide();
+        field->focusIn();
+        field->grab(); // lays the text out as painting does
+        const int advance = metrics.horizontalAdvance(shown);
+        // The cursor stands after the last letter, so the first one starts an advance before it.
+        const int start = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() - advance;
+        EXPECT_GE(start, 0) << "the first letter is cut off";
+        EXPECT_LE(start + advance, field->width()) << "the last letter is cut off";
+        // Where the label had it: centred on the label's place.
+        EXPECT_NEAR(field->x() + start, area.center().x() - advance / 2, 2) << "not where the label was";
+        EXPECT_TRUE(host.rect().contains(field->geometry()));
+        K9Screenshot::save(&host, QStringLiteral("name_field_open_%1").arg(name.trimmed()), 4);
+        other->setFocus();
+        EXPECT_TRUE(field->isHidden());
+        EXPECT_EQ(field->geometry(), area) << "hidden, the field takes back its place";
+        EXPECT_EQ(label->text(), name.trimmed());
+    }
 }
 
 TEST_F(NameEditorTest, AcceptedNameIsStoredFourCharactersPerParameter) {

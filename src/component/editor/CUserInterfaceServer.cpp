@@ -2,6 +2,7 @@
 
 #include "AddOnArchiver.h"
 #include "CAppServer.h"
+#include "CLayerHandler.h"
 #include "CWindowStateKeeper.h"
 #include "CompIMPInitialise.h"
 #include "EditorMdiArea.h"
@@ -13,6 +14,7 @@
 #include "TGP_Information.h"
 #include "TModalDialogObserver.h"
 #include "Utilities.h"
+#include "layerBase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -652,12 +654,19 @@ void CUserInterfaceServer::doCascadeWindows() {
     });
 }
 
+// The session add-on's View menu object is the one connected to the menu; this slot fills the
+// menu the same way for a caller that asks the server.
 void CUserInterfaceServer::layerMenuAboutToShow() {
-    // The strip windows' layer menu: filled by the layer handler of the active strip window once
-    // the strip windows exist.
     QMenu* menu = nullptr;
-    if (CS_menuObject(tr("&View"), &menu) == kOk && menu)
-        menu->clear();
+    if (CS_menuObject(tr("&View"), &menu) != kOk || !menu)
+        return;
+    menu->clear();
+    QWidget* active = nullptr;
+    CS_activeWindow(&active);
+    auto* sub = qobject_cast<QMdiSubWindow*>(active);
+    if (auto* layer = sub ? dynamic_cast<layerBase*>(sub->widget()) : nullptr)
+        if (CLayerHandler* handler = layer->layerHandler())
+            handler->populateLayerMenu(menu, layer);
 }
 
 void CUserInterfaceServer::destroyHiddenWindows() {

@@ -38,7 +38,6 @@ const Description kDescriptions[MasterAddOn::kEditorCount] = {
      400, 100, kReSyncFlags, nullptr},
 };
 
-constexpr unsigned kUserOnlineBit = 1;
 // Qt::Dialog, Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::MSWindowsFixedSizeDialogHint.
 const Qt::WindowFlags kReSyncWindowFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                            Qt::MSWindowsFixedSizeDialogHint;
@@ -105,7 +104,7 @@ QWidget* MasterAddOn::GP_create(int subId, int* result) {
     case kOfflineEdit:
         // No window and no error: the entry only flips the user's bit; bit 1 belongs to the console.
         if (memAPI())
-            memAPI()->MAPI_setOnline(memAPI()->MAPI_online() ^ kUserOnlineBit);
+            memAPI()->MAPI_setOnline(memAPI()->MAPI_online() ^ IMemAPI::kOnlineUser);
         return answer<QWidget>(nullptr, result, true);
     case kReSynchronize: {
         QWidget* dialog = createReSynchronize();
@@ -117,7 +116,7 @@ QWidget* MasterAddOn::GP_create(int subId, int* result) {
 }
 
 QWidget* MasterAddOn::createReSynchronize() {
-    if (!memAPI() || (memAPI()->MAPI_online() & kOnlineWord) != kOnlineWord)
+    if (!memAPI() || !IMemAPI::onlineBothWays(memAPI()->MAPI_online()))
         return nullptr;
     QWidget* parent = nullptr;
     QWidget* workspace = nullptr;

@@ -15,8 +15,6 @@ class MasterAddOn final : public CAddOnBase {
 public:
     enum SubId { kMasterWindow = 1, kOfflineEdit = 2, kReSynchronize = 3 };
     static constexpr int kEditorCount = 3;
-    // The online word is 3 exactly when the user wants to be online and the console answers.
-    static constexpr unsigned kOnlineWord = 3;
 
     static QUuid classId();
     // Puts the add-on's own class in place of its stand-in in the registry of internal add-ons.

@@ -11,6 +11,7 @@
 #include "IEditorExtensions.h"
 #include "IMemAPI.h"
 #include "IPrefsQuery.h"
+#include "ConsoleSilentMessage.h"
 #include "MasterAddOn.h"
 #include "MasterChannelNumbers.h"
 #include "MemIds.h"
@@ -43,8 +44,6 @@ constexpr int kChannelLabelTable = 23;
 constexpr int kNameWords = 2;
 constexpr int kFirst48Channel = 32;
 constexpr int kLast48Channel = 47;
-constexpr unsigned kConsoleAnswersBit = 2;
-constexpr unsigned kOnlineWord = 3;
 const QColor kInputNameBackground(20, 64, 112);
 const QColor kOutputNameBackground(178, 86, 3);
 
@@ -75,6 +74,8 @@ void MasterEditor::init() {
     m_channelProxy = nullptr;
     m_sceneProxy = nullptr;
     m_ui.ch_name->hide();
+    // Names padded with spaces to their full length are shown without the padding.
+    m_ui.ch_name->setTrancateMode(CNameEditor::TruncateTrailing);
     m_ui.scene_next_btn->installEventFilter(this);
     m_ui.scene_prev_btn->installEventFilter(this);
     m_ui.scene_label->setUpdateInterval(kBlinkIntervalMs);
@@ -157,9 +158,9 @@ void MasterEditor::postInitialize(int) {
 
     api->MAPI_signalSlot("2onlineChanged(bool)", this, "1handle_onlineChanged(bool)", true);
     api->MAPI_signalSlot("2libAttrChanged(int,int,int)", this, "1handle_libAttrChanged(int,int,int)", true);
-    m_ui.resync_btn->setEnabled((api->MAPI_online() & kOnlineWord) == kOnlineWord);
-    handle_sceneSelected(
-        api->MAPI_getIndParam(elem::kBackupLibrary, param::kBackupLibrary::kLibLast, 0, false, nullptr));
+    m_ui.resync_btn->setEnabled(IMemAPI::onlineBothWays(api->MAPI_online()));
+    handle_sceneSelected(api->MAPI_getIndParam(elem::kBackupLibrary, param::kBackupLibrary::kLibLast, 0, false,
+                                               nullptr));
 }
 
 // ---- the selected channel ----
@@ -214,10 +215,11 @@ void MasterEditor::perform_channelChange() {
         // Names are 8-bit characters read as Latin-1, as the name editor writes them.
         QString name;
         for (int part = 0; part < kNameWords; ++part)
-            name += TNameObserver::unpackWord(
-                api->MAPI_getIndParam(static_cast<short>(element), static_cast<short>(part),
-                                      static_cast<short>(channel), false, nullptr));
-        m_ui.NameEditLabel->setText(name);
+            name += TNameObserver::unpackWord(api->MAPI_getIndParam(static_cast<short>(element),
+                                                                    static_cast<short>(part),
+                                                                    static_cast<short>(channel), false, nullptr));
+        // Shown as the name field tidies it, so factory names padded with spaces sit centred too.
+        m_ui.NameEditLabel->setText(CNameEditor::truncated(name, m_ui.ch_name->trancateMode()));
     }
     updateIcon(0);
     createChScreen();
@@ -261,7 +263,7 @@ void MasterEditor::cancelPopups() {
 
 void MasterEditor::handle_onlineChanged(bool b) {
     IMemAPI* api = memapi();
-    const bool online = b && api && (api->MAPI_online() & kOnlineWord) == kOnlineWord;
+    const bool online = b && api && IMemAPI::onlineBothWays(api->MAPI_online());
     m_ui.online_offline_btn->setChecked(online);
     m_ui.resync_btn->setEnabled(online);
 }
@@ -272,17 +274,26 @@ void MasterEditor::doOnline() {
         m_ui.online_offline_btn->setChecked(false);
         return;
     }
-    if (api->MAPI_online() & kConsoleAnswersBit) {
+    if (api->MAPI_online() & IMemAPI::kOnlineConsole) {
         m_ui.resync_btn->setEnabled(true);
-        api->MAPI_setOnline(kConsoleAnswersBit | (m_ui.online_offline_btn->isChecked() ? 1u : 0u));
+        api->MAPI_setOnline(IMemAPI::kOnlineConsole |
+                            (m_ui.online_offline_btn->isChecked() ? IMemAPI::kOnlineUser : 0u));
         return;
     }
-    // Nobody answers: the switch cannot go online.
+    // Nobody answers: the switch cannot go online, and the person is told why.
     m_ui.online_offline_btn->setChecked(false);
     m_ui.resync_btn->setEnabled(false);
+    NS_MasterMessages::consoleDoesNotRespond(this);
 }
 
 void MasterEditor::doReSync() {
+    IMemAPI* api = memapi();
+    if (api && !IMemAPI::onlineBothWays(api->MAPI_online())) {
+        // The console fell silent since the button was last enabled: no run, and the person is told.
+        m_ui.resync_btn->setEnabled(false);
+        NS_MasterMessages::consoleDoesNotRespond(this);
+        return;
+    }
     IClientServices* services = addOnServices();
     QWidget* dialog = nullptr;
     if (!services ||

@@ -9,8 +9,6 @@
 namespace {
 constexpr int kReSynchronizeAction = 0;
 constexpr int kOfflineEditAction = 1;
-constexpr unsigned kUserOnlineBit = 1;
-constexpr unsigned kOnlineWord = 3;
 } // namespace
 
 const QString& MasterQObject::menuTitle() {
@@ -39,6 +37,6 @@ void MasterQObject::menuAboutToShow() {
     const unsigned word = m_memAPI->MAPI_online();
     QAction* offline = actions.at(kOfflineEditAction);
     offline->setCheckable(true);
-    offline->setChecked((word & kUserOnlineBit) == 0);
-    actions.at(kReSynchronizeAction)->setEnabled((word & kOnlineWord) == kOnlineWord);
+    offline->setChecked((word & IMemAPI::kOnlineUser) == 0);
+    actions.at(kReSynchronizeAction)->setEnabled(IMemAPI::onlineBothWays(word));
 }

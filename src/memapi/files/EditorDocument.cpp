@@ -19,7 +19,6 @@ using namespace NS_MemAPIResult;
 
 namespace {
 
-constexpr quint32 kOnlineBoth = 3;
 // A length from a file is read in steps of this, so that a false one costs no more than the file.
 constexpr int kReadStep = 1 << 20;
 
@@ -184,7 +183,7 @@ std::int32_t EditorDocument::loadEditorFile(QDataStream& stream, int preferenceM
     }
     const std::int32_t console = loadConsoleImage(image, ConsoleFileCodec::Administrator::Session);
     // Online the console's model stays; offline the file's applies.
-    if ((mApi.MAPI_online() & kOnlineBoth) == kOnlineBoth)
+    if (IMemAPI::onlineBothWays(mApi.MAPI_online()))
         mApi.MAPI_setModelType(modelBefore);
     std::int32_t windows = kOk;
     if (preferences == kOk && services)

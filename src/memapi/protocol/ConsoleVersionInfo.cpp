@@ -10,7 +10,6 @@
 namespace {
 
 constexpr quint8 kHighestUnit = 1;
-constexpr quint32 kOnlineBoth = 3;
 
 MemVersionInfo::Presenter& presenter() {
     static MemVersionInfo::Presenter instance;
@@ -67,11 +66,11 @@ QString MemVersionInfo::noResponseText() {
 
 void MemVersionInfo::checkVersion() {
     mTimer->stop();
-    if (!mMemAPI || (mMemAPI->MAPI_online() & kOnlineBoth) != kOnlineBoth)
+    if (!mMemAPI || !IMemAPI::onlineBothWays(mMemAPI->MAPI_online()))
         return;
     if (mReceived.load() && mVersion.load() == kAcceptedVersion)
         return;
-    mMemAPI->MAPI_setOnline(mMemAPI->MAPI_online() & ~1u);
+    mMemAPI->MAPI_setOnline(mMemAPI->MAPI_online() & ~IMemAPI::kOnlineUser);
     TMarshallEvent::post(new TMarshallEvent(this, &MemVersionInfo::showVersionError_bridge));
 }
 

@@ -34,6 +34,11 @@ std::shared_ptr<ProtocolClock> ProtocolClock::system() {
     return clock;
 }
 
+bool ProtocolClock::waitForGui(QWaitCondition& condition, QMutex& mutex, int timeoutMs,
+                               const std::function<bool()>& done) {
+    return wait(condition, mutex, timeoutMs, done);
+}
+
 void ProtocolClock::callLater(int milliseconds, QObject* context, std::function<void()> call) {
     QTimer::singleShot(milliseconds, Qt::PreciseTimer, context, std::move(call));
 }

@@ -19,6 +19,10 @@ public:
     // runs out; answers done().
     virtual bool wait(QWaitCondition& condition, QMutex& mutex, int timeoutMs,
                       const std::function<bool()>& done) = 0;
+    // The same for a wait on the GUI thread rather than on the console: a clock that ends waits
+    // early once the link falls quiet must not end this one for that reason. By default wait.
+    virtual bool waitForGui(QWaitCondition& condition, QMutex& mutex, int timeoutMs,
+                            const std::function<bool()>& done);
 
     // Runs call on context's thread once milliseconds of this clock have passed (never when context
     // has gone); by default on a timer of the event loop.

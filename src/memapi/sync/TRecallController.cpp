@@ -29,7 +29,6 @@ using namespace SyncLibMappings;
 
 namespace {
 
-constexpr quint32 kOnlineBoth = 3;
 constexpr int kStageBoxModel = 2;
 
 } // namespace
@@ -224,7 +223,7 @@ void TRecallController::startSelectiveBulkReception() {
     if (!selection)
         return;
     IClientServices* services = mApi.MAPI_cs();
-    if ((mApi.MAPI_online() & kOnlineBoth) != kOnlineBoth || !services)
+    if (!IMemAPI::onlineBothWays(mApi.MAPI_online()) || !services)
         return; // offline the batch is dropped
     QWidget* window = nullptr;
     if (services->CS_openEditor(QUuid(QString::fromLatin1(kMasterAddOn)), kResyncEditor, &window, nullptr,

@@ -406,8 +406,8 @@ void TTotalRecallTask::finalReport(std::int64_t startMs) {
         // The last report is awaited, so that it reaches the handler before the run is over; one
         // that comes too late is kept from it.
         QMutexLocker lock(&mLock);
-        for (int i = 0; i < kReportChecks && mPosted != 0 && !mStopped; ++i)
-            mReportDelivered.wait(&mLock, kReportCheckMs);
+        mMemAPI->protocolClock().waitForGui(mReportDelivered, mLock, kReportWaitMs,
+                                            [this] { return mPosted == 0 || mStopped; });
         if (mPosted != 0)
             mStopped = true;
     } else {

@@ -49,9 +49,8 @@ public:
     static constexpr int kListTimeoutMs = 10000;
     static constexpr int kVerifyPauseMs = 50;
     static constexpr int kSendPauseMs = 3;
-    // The final report is awaited this many times this long before it is given up.
-    static constexpr int kReportChecks = 1000;
-    static constexpr int kReportCheckMs = 10;
+    // The final report is awaited this long (on the protocol clock) before it is given up.
+    static constexpr int kReportWaitMs = 10000;
 
     // The codec is shared with the caller (null: no fast sync); the selection is not owned.
     TTotalRecallTask(const Selection* selection, ToralIMemAPI* memAPI, bool upload, unsigned features,

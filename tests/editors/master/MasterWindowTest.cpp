@@ -157,6 +157,49 @@ TEST_P(MasterOpeningTest, OpensShowingTheChannelAlreadySelected) {
 
 INSTANTIATE_TEST_SUITE_P(Dispatcher, MasterOpeningTest, ::testing::Bool());
 
+// Factory names are padded with spaces to eight characters, typed ones are not: the label and
+// the name field show both without the padding, so both sit centred, and the field opens with the
+// text where the label had it.
+TEST_F(MasterWindowTest, FactoryAndTypedNamesShowCentredInLabelAndField) {
+    MasterIEditorExtensions* w = openMaster();
+    ASSERT_NE(w, nullptr);
+    // A factory name, padded with spaces, and two typed ones.
+    set(elem::kNameInputChannel, 0, 0, TNameObserver::packWord(QStringLiteral("ch 1"), 0, false));
+    set(elem::kNameInputChannel, 1, 0, 0x20202020);
+    set(elem::kNameInputChannel, 0, 1, TNameObserver::packWord(QStringLiteral("Kick"), 0, false));
+    set(elem::kNameInputChannel, 1, 1, TNameObserver::packWord(QStringLiteral("Drum"), 0, false));
+    set(elem::kNameInputChannel, 0, 2, TNameObserver::packWord(QStringLiteral("Tom"), 0, false));
+    set(elem::kNameInputChannel, 1, 2, 0);
+    struct Case {
+        int number;
+        const char* shown;
+    };
+    for (const Case& c : {Case{1, "KickDrum"}, Case{2, "Tom"}, Case{0, "ch 1"}}) {
+        SCOPED_TRACE(c.number);
+        const int before = w->channelRefreshes();
+        console->sendParamChange(kKeySelect, kSelCh, 0, c.number);
+        ASSERT_TRUE(waitUntil(
+            [&] { return w->channelRefreshes() > before && w->channelProxy()->getValue() == c.number; }));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(w->form().NameEditLabel->text(), QString::fromLatin1(c.shown));
+        CNameEditor* field = w->form().ch_name;
+        field->focusIn();
+        field->grab();
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+        const int advance = QFontMetrics(field->font()).horizontalAdvance(field->text());
+        const int start = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() - advance;
+        EXPECT_GE(start, 0) << "the first letter is cut off";
+        EXPECT_LE(start + advance, field->width()) << "the last letter is cut off";
+        const QRect label = w->form().NameEditLabel->geometry();
+        EXPECT_NEAR(field->x() + start, label.center().x() - advance / 2, 2) << "not where the label was";
+        K9Screenshot::save(w, QStringLiteral("master_name_field_open_%1").arg(c.number), 2);
+        field->forceAbort();
+        field->clearFocus();
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(MasterWindowTest, ABurstOfSelectionsGivesOneRefresh) {
     MasterIEditorExtensions* w = openMaster();
     ASSERT_NE(w, nullptr);
@@ -349,6 +392,37 @@ TEST_F(MasterWindowTest, OnlineSwitchActsOnlyWhileTheConsoleAnswers) {
     QMetaObject::invokeMethod(api->MAPI_qself(), "onlineChanged", Q_ARG(bool, false));
     EXPECT_FALSE(online->isChecked());
     EXPECT_FALSE(w->form().resync_btn->isEnabled());
+}
+
+// A switch that springs back, or a re-sync that cannot run, says why: the console's own words
+// for a console that does not answer.
+TEST_F(MasterWindowTest, OnlineAndReSyncWithoutAnAnsweringConsoleSaySo) {
+    Options options;
+    options.console = false;
+    MasterIEditorExtensions* w = openMaster(1, options);
+    ASSERT_NE(w, nullptr);
+    const QString silent =
+        QStringLiteral("The console does not respond.\n"
+                       "Please confirm the connection or the compatibility of the console firmware.");
+    api->MAPI_setOnline(1);
+    click(w->form().online_offline_btn);
+    EXPECT_FALSE(w->form().online_offline_btn->isChecked());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(ui.boxes[0].title, QStringLiteral("K9RX V3"));
+    EXPECT_EQ(ui.boxes[0].text, silent);
+    EXPECT_TRUE(ui.boxes[0].hadParent);
+    EXPECT_EQ(api->MAPI_online(), 1u);
+
+    w->doReSync();
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[1].text, silent);
+
+    // With the console answering, going online says nothing.
+    api->MAPI_setOnline(2);
+    click(w->form().online_offline_btn);
+    EXPECT_EQ(api->MAPI_online(), 3u);
+    EXPECT_EQ(ui.boxes.size(), 2u);
 }
 
 TEST_F(MasterWindowTest, ReSyncOpensTheDialogOnlyWhileOnline) {

@@ -1,15 +1,28 @@
 // The session add-on in the running program: its menu entries, its View menu over strip windows
 // and other windows, and the session commands on the real editor document.
+#include "CDial.h"
+#include "CNameEditor.h"
+#include "COnOffButton.h"
 #include "CUserInterfaceServer.h"
+#include "MasterAddOn.h"
+#include "MasterIEditorExtensions.h"
+#include "MemIds.h"
 #include "PreferenceIds.h"
 #include "ProgramFixture.h"
 #include "SaveLoadAddOn.h"
+#include "TNameObserver.h"
 #include "TestStripWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -124,6 +137,32 @@ TEST_F(SaveLoadTest, TheViewMenuListsTheActiveStripWindowsLayersElseNone) {
     server()->CS_openEditor(strips->clsid(), 2, &plain, nullptr, true);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(viewTexts(), QStringList({"None"}));
+}
+
+// The window server's own slot fills the View menu as the session add-on's does, rather than
+// leaving it empty; the add-on's is the one the menu calls.
+TEST_F(SaveLoadTest, TheServersLayerMenuSlotListsTheActiveStripWindowsLayers) {
+    auto* strips = new StripAddOn;
+    start();
+    program->component()->registry().appendAddOn(strips, strips->clsid(), QStringLiteral("Strips"));
+    strips->GP_initialize(memAPI(), server());
+    QWidget* strip = nullptr;
+    server()->CS_openEditor(strips->clsid(), 1, &strip, nullptr, true);
+    ASSERT_NE(strip, nullptr);
+    auto texts = [this] {
+        QStringList list;
+        for (QAction* action : menu("&View")->actions())
+            list << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return list;
+    };
+    server()->layerMenuAboutToShow();
+    EXPECT_EQ(texts(), QStringList({"Show All", "Hide All", "-", "HEAD-AMP", "EQ"}));
+    // Showing the menu runs the session add-on's slot once: the entries are not doubled.
+    EXPECT_EQ(viewTexts(), QStringList({"Show All", "Hide All", "-", "HEAD-AMP", "EQ"}));
+    QWidget* plain = nullptr;
+    server()->CS_openEditor(strips->clsid(), 2, &plain, nullptr, true);
+    server()->layerMenuAboutToShow();
+    EXPECT_EQ(texts(), QStringList());
 }
 
 // The session commands on the real editor document.
@@ -294,6 +333,132 @@ TEST_F(SessionTest, UndoRedoHelpAndUnknownCommands) {
     // Undo and redo answer what the memory answers, and never open a window.
     for (int subId : {6, 7})
         EXPECT_EQ(session->GP_create(subId, &result), nullptr);
+}
+
+// A window with one knob on the first input channel's fader, as an editor window binds it.
+class KnobAddOn : public TestAddOn {
+public:
+    KnobAddOn() : TestAddOn(QUuid::createUuid(), {{}}) {}
+    QWidget* GP_create(int subId, int* result) override {
+        if (subId != 1)
+            return TestAddOn::GP_create(subId, result);
+        if (result)
+            *result = 0;
+        auto* window = new QWidget;
+        window->resize(120, 120);
+        knob = new CDial(window);
+        knob->setGeometry(20, 20, 40, 40);
+        knob->setNamedAddress(QStringLiteral("00kInputFader/kFader"));
+        return window;
+    }
+    QPointer<CDial> knob;
+};
+
+QPoint onDial(double degrees) {
+    const double a = degrees * 3.14159265358979323846 / 180.0;
+    return QPoint(20 + int(std::lround(15 * std::sin(a))), 20 - int(std::lround(15 * std::cos(a))));
+}
+
+// What a person does and takes back with Edit > Undo in the running program: a knob turned, a
+// channel renamed in the Master window, a knob reset to its default with a Control-click.
+TEST_F(SessionTest, EditUndoTakesBackAKnobTurnARenameAndAReset) {
+    auto* knobs = new KnobAddOn;
+    start();
+    if (!haveDocument())
+        GTEST_SKIP() << "the session document is not there yet";
+    program->component()->registry().appendAddOn(knobs, knobs->clsid(), QStringLiteral("Knobs"));
+    knobs->GP_initialize(memAPI(), server());
+    QWidget* knobWindow = nullptr;
+    server()->CS_openEditor(knobs->clsid(), 1, &knobWindow, nullptr, true);
+    ASSERT_NE(knobWindow, nullptr);
+    memAPI()->MAPI_assignServer(knobWindow, 0);
+    QCoreApplication::processEvents();
+    CDial* dial = knobs->knob;
+    ASSERT_NE(dial, nullptr);
+    auto fader = [this] { return memAPI()->MAPI_getIndParam(elem::kInputFader, 0, 0, false, nullptr); };
+    QAction* undo = entry(QStringLiteral("&Edit"), QStringLiteral("Undo"));
+    ASSERT_NE(undo, nullptr);
+
+    // A knob turned, then taken back.
+    const int before = fader();
+    QTest::mousePress(dial, Qt::LeftButton, Qt::NoModifier, onDial(0));
+    for (int deg = 10; deg <= 60; deg += 10) {
+        QMouseEvent move(QEvent::MouseMove, onDial(deg), dial->mapToGlobal(onDial(deg)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(dial, &move);
+    }
+    QTest::mouseRelease(dial, Qt::LeftButton, Qt::NoModifier, onDial(60));
+    const int turned = fader();
+    ASSERT_NE(turned, before);
+    undo->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fader(), before);
+    EXPECT_EQ(dial->value(), before);
+
+    // Channel 1 renamed in the Master window, then taken back.
+    QWidget* masterWindow = nullptr;
+    ASSERT_EQ(server()->CS_isEditorOpened(MasterAddOn::classId(), 1, &masterWindow), 0);
+    auto* master = dynamic_cast<MasterIEditorExtensions*>(masterWindow);
+    ASSERT_NE(master, nullptr);
+    QCoreApplication::processEvents();
+    const QString factory = master->form().NameEditLabel->text();
+    CNameEditor* name = master->form().ch_name;
+    name->focusIn();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Kick"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(master->form().NameEditLabel->text(), QStringLiteral("Kick"));
+    undo->trigger();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(master->form().NameEditLabel->text(), factory);
+    auto word = [this](short part) {
+        return TNameObserver::unpackWord(
+            memAPI()->MAPI_getIndParam(elem::kNameInputChannel, part, 0, false, nullptr));
+    };
+    EXPECT_EQ(TNameObserver::withoutPadding(word(0) + word(1)), factory);
+
+    // A Control-click resets the knob to its default; undo brings the turned value back.
+    memAPI()->MAPI_setIndParam(elem::kInputFader, 0, 0, turned, memAPI()->MAPI_dirtyAllFlags(nullptr),
+                               IMemAPI::ePostToConsole);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(dial, Qt::LeftButton, Qt::ControlModifier, onDial(0));
+    QCoreApplication::processEvents();
+    const int reset = fader();
+    EXPECT_EQ(reset, memAPI()->MAPI_getIndParamDefault(elem::kInputFader, 0, 0, false, nullptr));
+    ASSERT_NE(reset, turned);
+    undo->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fader(), turned);
+    EXPECT_EQ(dial->value(), turned);
+}
+
+// File > New Session keeps the model in effect, and with it the Master window's third input key.
+TEST_F(SessionTest, NewSessionKeepsTheModelAndTheMastersThirdInputKey) {
+    start();
+    if (!haveDocument())
+        GTEST_SKIP() << "the session document is not there yet";
+    IMemAPIxtnd* model = memAPI()->MAPI_xtndInterface(nullptr);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->MAPI_getModelType(nullptr), 1);
+    QWidget* first = nullptr;
+    ASSERT_EQ(server()->CS_isEditorOpened(MasterAddOn::classId(), 1, &first), 0);
+    const QPointer<QWidget> before(first);
+    // The session closes every window and opens the default ones again.
+    ASSERT_TRUE(choose("&File", "New Session", [&] {
+        QWidget* masterWindow = nullptr;
+        return before.isNull() &&
+               server()->CS_isEditorOpened(MasterAddOn::classId(), 1, &masterWindow) == 0 && masterWindow;
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->MAPI_getModelType(nullptr), 1);
+    EXPECT_EQ(prefs->getProperty(514).toInt(), 1);
+    QWidget* masterWindow = nullptr;
+    ASSERT_EQ(server()->CS_isEditorOpened(MasterAddOn::classId(), 1, &masterWindow), 0);
+    auto* master = dynamic_cast<MasterIEditorExtensions*>(masterWindow);
+    ASSERT_NE(master, nullptr);
+    EXPECT_FALSE(master->form().ch33_48_btn->isHidden());
 }
 
 } // namespace

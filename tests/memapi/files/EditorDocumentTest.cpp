@@ -407,6 +407,22 @@ TEST_F(EditorDocumentTest, OnlineTheModelTypeInEffectStaysOfflineTheFilesApplies
     }
 }
 
+// A new session keeps the model in effect: the rebuilt memory's own default model must not pass
+// for a change of model and replace the preference before it is applied.
+TEST_F(EditorDocumentTest, ANewSessionKeepsTheModelInEffect) {
+    for (int model : {1, 2, 0}) {
+        SCOPED_TRACE(model);
+        prefs.setProperty(kModelType, model);
+        api->reloadModelFromPrefs();
+        ASSERT_EQ(api->MAPI_getModelType(nullptr), model);
+        doc().DSL_newSession();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(api->MAPI_getModelType(nullptr), model);
+        EXPECT_EQ(prefs.getProperty(kModelType).toInt(), model);
+        EXPECT_FALSE(doc().DSL_documentDirty());
+    }
+}
+
 TEST_F(EditorDocumentTest, ALoadWithTheConsoleAnsweringResynchronisesOnlyOnceItIsFoundAgain) {
     const QString path = saveAs(QStringLiteral("sync"), kEditorFilter);
     struct Case {

@@ -51,10 +51,22 @@ public:
         }
         return done();
     }
+    // A wait for the GUI thread: real time for the GUI to act, until done or until the test has
+    // moved this clock past the deadline.
+    bool waitForGui(QWaitCondition& condition, QMutex& mutex, int timeoutMs,
+                    const std::function<bool()>& done) override {
+        const std::int64_t deadline = mMicros.load() + static_cast<std::int64_t>(timeoutMs) * 1000;
+        ++guiWaits;
+        QDeadlineTimer safety(120000);
+        while (!done() && mMicros.load() < deadline && !safety.hasExpired())
+            condition.wait(&mutex, 1);
+        return done();
+    }
     std::int64_t slept() const { return mSlept.load(); }
 
     std::function<bool()> quiet;
     std::atomic<int> timeOuts{0};
+    std::atomic<int> guiWaits{0};
 
 private:
     std::atomic<std::int64_t> mMicros{1000000};
