@@ -1,11 +1,19 @@
 #include "EditorMdiArea.h"
 
+#include <QApplication>
 #include <QMdiSubWindow>
 #include <QWheelEvent>
 
 #include <algorithm>
 
-EditorMdiArea::EditorMdiArea(QWidget* parent) : QMdiArea(parent) {}
+EditorMdiArea::EditorMdiArea(QWidget* parent) : QMdiArea(parent) {
+    // Editor windows are small and fixed in size: their frames take a compact title, so that a narrow
+    // window such as Sends On Fader still shows its whole title beside its buttons. Sub-windows take
+    // the title bar's font when they are made, so it is set before any of them exists.
+    QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    title.setPixelSize(kTitlePixelSize);
+    QApplication::setFont(title, "QMdiSubWindowTitleBar");
+}
 
 bool EditorMdiArea::isTileTarget(const QMdiSubWindow& window) {
     return window.isVisible() && !window.isMinimized();

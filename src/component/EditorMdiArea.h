@@ -7,6 +7,9 @@
 class EditorMdiArea : public QMdiArea {
     Q_OBJECT
 public:
+    // The pixel size of the editor windows' titles.
+    static constexpr int kTitlePixelSize = 9;
+
     explicit EditorMdiArea(QWidget* parent = nullptr);
 
     // Arranges the visible, not minimised windows in creation order on a grid with at least as

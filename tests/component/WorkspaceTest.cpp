@@ -3,8 +3,11 @@
 #include "QtTestApp.h"
 #include "Screenshot.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -50,6 +53,36 @@ TEST_F(WorkspaceTest, ThreeWindowsTileTwoByTwo) {
     EXPECT_EQ(windows[2]->geometry(), QRect(0, 200, 300, 200));
     EXPECT_EQ(mArea.activeSubWindow(), windows[2]) << "the last window placed ends active";
     EXPECT_FALSE(K9Screenshot::save(&mArea, QStringLiteral("workspace_three_tiled_windows")).isEmpty());
+}
+
+TEST_F(WorkspaceTest, ANarrowFixedWindowShowsItsWholeTitle) {
+    // The Sends On Fader window: 140 wide, fixed, with its minimise and close buttons.
+    mArea.resize(400, 300);
+    mArea.show();
+    auto* window =
+        new EditorMdiSubWindow(nullptr, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    auto* content = new QLabel;
+    content->setFixedSize(140, 60);
+    window->setWidget(content);
+    window->setWindowTitle(QStringLiteral("Sends On Fader"));
+    mArea.addSubWindow(window, window->windowFlags());
+    window->show();
+    QCoreApplication::processEvents();
+
+    QStyleOptionTitleBar option;
+    option.initFrom(window);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = window->windowFlags();
+    option.titleBarState = window->windowState();
+    option.text = window->windowTitle();
+    option.rect = QRect(0, 0, window->width(),
+                        window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, window));
+    const QRect label =
+        window->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, window);
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    EXPECT_LE(metrics.horizontalAdvance(window->windowTitle()), label.width());
+    EXPECT_EQ(QApplication::font("QMdiSubWindowTitleBar").pixelSize(), EditorMdiArea::kTitlePixelSize);
 }
 
 TEST_F(WorkspaceTest, GridHasAtLeastAsManyColumnsAsRows) {

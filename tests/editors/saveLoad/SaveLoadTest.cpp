@@ -15,12 +15,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <cmath>
 
@@ -319,10 +321,20 @@ TEST_F(SessionTest, UndoRedoHelpAndUnknownCommands) {
         GTEST_SKIP() << "the session document is not there yet";
     SaveLoadAddOn* session = addOn();
     ASSERT_NE(session, nullptr);
+    // Help opens the user guide that ships beside the program's folder.
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("bin")) &&
+                QDir(root.path()).mkpath(QStringLiteral("Help")));
+    QFile guide(root.filePath(QStringLiteral("Help/index.html")));
+    ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
+    guide.close();
+    ui.program = root.filePath(QStringLiteral("bin"));
     int result = -1;
     EXPECT_EQ(session->GP_create(5, &result), nullptr);
     EXPECT_EQ(result, 0);
     ASSERT_EQ(ui.openedUrls.size(), 1u);
+    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(guide.fileName()));
     for (int subId : {0, 9}) {
         result = 0;
         EXPECT_EQ(session->GP_create(subId, &result), nullptr);
