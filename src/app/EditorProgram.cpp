@@ -54,7 +54,9 @@ void EditorProgram::start() {
     m_started = true;
     MemAPIWidgetSide::install();
     // Set once for the application, so that the main window and every editor window show it.
-    QApplication::setWindowIcon(QIcon(iconPath()));
+    QIcon icon(iconPath());
+    icon.addFile(QStringLiteral(":/img/k9rx_app_icon_16.png"), QSize(16, 16));
+    QApplication::setWindowIcon(icon);
 
     m_server = CAppServer::Instance();
     if (m_options.createMidiClient)
