@@ -27,8 +27,9 @@ phase() {
 }
 
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
+# Line tables (-g1) are all the sanitizers' reports need: half the objects of full debug information.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK9RX_SANITIZE=ON -DK9RX_TESTS=ON \
-    -DBUILD_SHARED_LIBS=ON "${launcher[@]}" >/dev/null
+    -DBUILD_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 "${launcher[@]}" >/dev/null
 phase "test build" cmake --build build/test -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
