@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
-# Tests run in one sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer);
-# benchmarks are built (not run) in release; fuzz targets get a short run on their seed corpus.
+# The tests come first, so that a failure shows within minutes: one sanitizer build
+# (AddressSanitizer + UndefinedBehaviorSanitizer, the project's libraries shared) and CTest.
+# Then the benchmarks are built (not run) in release, and every fuzz target is built and run
+# 10 seconds on its seed corpus. Each phase prints its wall and CPU time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -12,22 +14,38 @@ if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 
-echo "== benchmarks (release build)"
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DK9RX_TESTS=OFF -DK9RX_BENCH=ON \
-    -DK9RX_APP=OFF "${launcher[@]}" >/dev/null
-cmake --build build/bench -j "$jobs"
-
-echo "== fuzz targets (clang, libFuzzer)"
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_C_COMPILER=clang -DK9RX_TESTS=OFF -DK9RX_FUZZ=ON -DK9RX_APP=OFF "${launcher[@]}" >/dev/null
-cmake --build build/fuzz -j "$jobs" --target k9_fuzz_targets
-bash tools/run-fuzz.sh build/fuzz 10
+# phase <name> <command...>: runs the command, then prints its wall time and the CPU time
+# (user + system) of everything it started.
+hz=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $16 + $17}' "/proc/$1/stat"; }
+phase() {
+    local name=$1 start=$SECONDS me=$BASHPID ticks
+    shift
+    ticks=$(cpu_ticks "$me")
+    "$@"
+    echo "-- $name: $((SECONDS - start)) s wall, $((($(cpu_ticks "$me") - ticks) / hz)) s CPU"
+}
 
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
+# Line tables (-g1) are all the sanitizers' reports need: half the objects of full debug information.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK9RX_SANITIZE=ON -DK9RX_TESTS=ON \
-    "${launcher[@]}" >/dev/null
-cmake --build build/test -j "$jobs"
+    -DBUILD_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 "${launcher[@]}" >/dev/null
+phase "test build" cmake --build build/test -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+phase "tests" ctest --test-dir build/test --output-on-failure -j "$jobs" | tee build/test/ctest.log
+
+echo "== benchmarks (release build)"
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DK9RX_TESTS=OFF -DK9RX_BENCH=ON \
+    -DK9RX_APP=OFF "${launcher[@]}" >/dev/null
+phase "benchmark build" cmake --build build/bench -j "$jobs"
+
+echo "== fuzz targets (clang, libFuzzer)"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+    -DK9RX_TESTS=OFF -DK9RX_FUZZ=ON -DK9RX_APP=OFF "${launcher[@]}" >/dev/null
+phase "fuzz build" cmake --build build/fuzz -j "$jobs" --target k9_fuzz_targets
+phase "fuzz runs" bash tools/run-fuzz.sh build/fuzz 10
+
+# The test summary again, as the closing line.
+grep -E "tests passed|tests failed" build/test/ctest.log | tail -n 1

@@ -31,12 +31,23 @@
 
 namespace {
 
+// The offscreen platform warns once for every window whose size limits change: thousands of lines
+// that would drown the figures. Everything else still goes through.
+QtMessageHandler defaultHandler = nullptr;
+
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.contains(QLatin1String("does not support propagateSizeHints()")))
+        return;
+    defaultHandler(type, context, message);
+}
+
 QApplication* app() {
     static int argc = 1;
     static char name[] = "bench_app";
     static char* argv[] = {name, nullptr};
     static QApplication* instance = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        defaultHandler = qInstallMessageHandler(quietHandler);
         QStandardPaths::setTestModeEnabled(true);
         auto* a = new QApplication(argc, argv);
         registerEditorAddOns();
@@ -115,7 +126,14 @@ void BM_StartUpAndShutdown(benchmark::State& state) {
             state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartUpAndShutdown)->Arg(0)->Arg(1)->ArgNames({"shutdown"})->Unit(benchmark::kMillisecond);
+// A fixed count: the paused half of each round (the start when the shutdown is measured) is not
+// counted towards the minimum time, which would otherwise run hundreds of rounds.
+BENCHMARK(BM_StartUpAndShutdown)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"shutdown"})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 // The menu bar of the 47 internal add-ons, built again on a fresh bar each time.
 void BM_BuildMenuBar(benchmark::State& state) {
@@ -139,7 +157,7 @@ void BM_BuildMenuBar(benchmark::State& state) {
     }
     state.counters["addOns"] = component->modules().size();
 }
-BENCHMARK(BM_BuildMenuBar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMenuBar)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 // A session of ten open windows and the whole memory image, saved, then reopened after the
 // windows are closed.
@@ -183,6 +201,6 @@ void BM_Session(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_Session)->Arg(0)->Arg(1)->ArgNames({"open"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Session)->Arg(0)->Arg(1)->ArgNames({"open"})->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
