@@ -1,6 +1,7 @@
 // The window server's client services and editor windows over test add-ons with plain widgets.
 #include "FakePlatformUi.h"
 #include "IMemAPI.h"
+#include "MemoryLockProbe.h"
 #include "TGP_Information.h"
 #include "WindowFixture.h"
 #include "WindowStateRecords.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 using namespace componenttest;
@@ -39,18 +41,6 @@ protected:
     TestAddOn* editors = nullptr;
     TestAddOn* defaults = nullptr;
 };
-
-// Memory lock held by nobody: another thread can take it at once.
-bool memoryLockIsFree(IMemAPI* api) {
-    bool free = false;
-    std::thread probe([&] {
-        free = api->MAPI_tryLock() == 0;
-        if (free)
-            api->MAPI_lock(false);
-    });
-    probe.join();
-    return free;
-}
 
 } // namespace
 
@@ -238,7 +228,7 @@ TEST_F(WindowServerTest, ADialogRunsDeletesItselfAndStopsTheRequest) {
     EXPECT_EQ(TestDialog::executions(), 1);
     EXPECT_EQ(dialogs->created, 1) << "the later default editor is not opened";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(memoryLockIsFree(component->memAPI())) << "the deletion's lock was released once";
+    EXPECT_TRUE(memoryLockNotHeldHere(component->memAPI())) << "the deletion's lock was released once";
 }
 
 TEST_F(WindowServerTest, DeletingEmbeddedAndFreeWindowsLeavesTheMemoryLockFree) {
@@ -254,7 +244,49 @@ TEST_F(WindowServerTest, DeletingEmbeddedAndFreeWindowsLeavesTheMemoryLockFree) 
     free->deleteLater();
     free->deleteLater();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(memoryLockIsFree(component->memAPI()));
+    EXPECT_TRUE(memoryLockNotHeldHere(component->memAPI()));
+}
+
+TEST_F(WindowServerTest, ALockLeakedWhileDeletingAWindowIsReported) {
+    IMemAPI* api = component->memAPI();
+    QWidget* free = nullptr;
+    server->CS_openEditor(kEditors, 2, &free, nullptr, false);
+    ASSERT_NE(free, nullptr);
+    // A faulty editor that takes the lock twice on its way out and never lets go.
+    QObject::connect(free, &QObject::destroyed, [api] {
+        api->MAPI_lock(true);
+        api->MAPI_lock(true);
+    });
+    free->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const ::testing::AssertionResult leaked = memoryLockNotHeldHere(api);
+    EXPECT_FALSE(leaked);
+    EXPECT_STREQ(leaked.message(), "this thread still holds the memory lock 2 time(s)");
+    api->MAPI_lock(false);
+    api->MAPI_lock(false);
+    EXPECT_TRUE(memoryLockNotHeldHere(api));
+}
+
+TEST_F(WindowServerTest, AnotherThreadsHoldOnTheLockIsNoLeakOfThisThread) {
+    IMemAPI* api = component->memAPI();
+    std::promise<void> taken;
+    std::promise<void> release;
+    std::future<void> released = release.get_future();
+    std::thread other([&] {
+        api->MAPI_lock(true);
+        taken.set_value();
+        released.wait();
+        api->MAPI_lock(false);
+    });
+    taken.get_future().wait();
+    const bool tookIt = api->MAPI_tryLock() == 0;
+    if (tookIt)
+        api->MAPI_lock(false);
+    EXPECT_FALSE(tookIt) << "the other thread holds it";
+    EXPECT_TRUE(memoryLockNotHeldHere(api));
+    release.set_value();
+    other.join();
+    EXPECT_TRUE(memoryLockNotHeldHere(api));
 }
 
 TEST_F(WindowServerTest, WindowsMenuClosesTilesAndCascadesUnderTheLock) {
@@ -264,7 +296,7 @@ TEST_F(WindowServerTest, WindowsMenuClosesTilesAndCascadesUnderTheLock) {
     ASSERT_EQ(shownSubWindows().size(), 3);
     server->doTileWindows();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(memoryLockIsFree(component->memAPI()));
+    EXPECT_TRUE(memoryLockNotHeldHere(component->memAPI()));
     server->doCascadeWindows();
     server->doCloseWindow();
     QCoreApplication::processEvents();
@@ -272,7 +304,7 @@ TEST_F(WindowServerTest, WindowsMenuClosesTilesAndCascadesUnderTheLock) {
     server->doCloseAllWindows();
     QCoreApplication::processEvents();
     EXPECT_TRUE(shownSubWindows().isEmpty());
-    EXPECT_TRUE(memoryLockIsFree(component->memAPI()));
+    EXPECT_TRUE(memoryLockNotHeldHere(component->memAPI()));
 }
 
 TEST_F(WindowServerTest, CloseEditorWithNullClosesAllAndDeletesHiddenWindows) {
@@ -286,7 +318,7 @@ TEST_F(WindowServerTest, CloseEditorWithNullClosesAllAndDeletesHiddenWindows) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(a.isNull());
     EXPECT_TRUE(b.isNull());
-    EXPECT_TRUE(memoryLockIsFree(component->memAPI()));
+    EXPECT_TRUE(memoryLockNotHeldHere(component->memAPI()));
 }
 
 TEST_F(WindowServerTest, HelpOpensTheGuideBesideTheProgramAndWarnsWhenItCannot) {
