@@ -12,6 +12,8 @@ jobs=$(nproc)
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    # Paths relative to this checkout, so that a clone in another folder reuses the objects of earlier builds.
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 fi
 
 # phase <name> <command...>: runs the command, then prints its wall time and the CPU time
