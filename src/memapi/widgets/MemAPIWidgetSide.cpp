@@ -4,6 +4,7 @@
 #include "IMemAPI.h"
 #include "MemAPIMouseFilter.h"
 #include "PixmapUtilities.h"
+#include "PlatformUi.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -68,7 +69,10 @@ void MemAPIWidgetSide::showVersionWarning(IMemAPI& memAPI, const QString& text) 
     QWidget* parent = QApplication::activeModalWidget();
     if (!parent)
         parent = memAPI.MAPI_workspace(nullptr);
-    QMessageBox::warning(parent, QStringLiteral("K9RX V3"), text, QMessageBox::Ok);
+    // Through the desktop seam like every other box, so that whoever stands in for the desktop
+    // answers it.
+    PlatformUi::current().messageBox(QMessageBox::Warning, parent, QStringLiteral("K9RX V3"), text,
+                                     QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void MemAPIWidgetSide::openEditor(IMemAPI& memAPI, const QUuid& clsid, int subId) {
