@@ -251,11 +251,13 @@ std::int32_t TRecallController::initialSync() {
         return NS_MemAPIResult::kFail;
     version->setReceived(false);
     std::int32_t code = NS_LibCommands::sendMemVersionRequest(&mApi);
-    version->startTimeOutTimer();
     if (code >= 0)
         code = NS_LibCommands::sendSoftwareVersionRequest(&mApi);
     if (code == 0)
         code = query_params(s_initial_sync);
+    // The answer cannot be read while the memory lock is held for the requests: the console's
+    // three seconds start once they are all out, not while the editor itself is still busy.
+    version->startTimeOutTimer();
     return code;
 }
 

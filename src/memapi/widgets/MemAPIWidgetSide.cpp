@@ -69,6 +69,8 @@ void MemAPIWidgetSide::showVersionWarning(IMemAPI& memAPI, const QString& text) 
     QWidget* parent = QApplication::activeModalWidget();
     if (!parent)
         parent = memAPI.MAPI_workspace(nullptr);
+    // Through the desktop seam like every other box, so that whoever stands in for the desktop
+    // answers it.
     PlatformUi::current().messageBox(QMessageBox::Warning, parent, QStringLiteral("K9RX V3"), text,
                                      QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }

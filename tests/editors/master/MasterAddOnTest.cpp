@@ -1,10 +1,12 @@
 // The Master add-on's descriptions, its Synchronization menu and the online word.
 #include "AddOnArchiver.h"
+#include "ConsoleVersionInfo.h"
 #include "EditorsFixture.h"
 #include "MasterChannelNumbers.h"
 #include "MasterEditor.h"
 #include "MasterQObject.h"
 #include "TGP_Information.h"
+#include "ToralIMemAPI.h"
 
 #include <QAction>
 #include <QDialog>
@@ -142,6 +144,25 @@ TEST_P(MasterMenuTest, OnlineWordDrivesTheMenuTheDialogAndOfflineEdit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, MasterMenuTest, ::testing::Values(0u, 1u, 2u, 3u));
+
+class MasterVersionWarningTest : public EditorsFixture {};
+
+TEST_F(MasterVersionWarningTest, ASilentConsoleIsReportedThroughTheDesktopSeam) {
+    start({});
+    console->setMemoryVersion(-1); // never answers the version request
+    api->MAPI_setOnline(3);
+    MemVersionInfo* info = dynamic_cast<ToralIMemAPI&>(*api).memVersionInfo();
+    ASSERT_NE(info, nullptr);
+    // The three seconds have passed: the warning is a box the seam answers, never one left open.
+    info->checkVersion();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(ui.boxes[0].title, QStringLiteral("K9RX V3"));
+    EXPECT_EQ(ui.boxes[0].text, MemVersionInfo::noResponseText());
+    EXPECT_EQ(ui.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(api->MAPI_online(), 2u) << "the user's bit goes";
+}
 
 } // namespace
 

@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -382,6 +383,37 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"silent", -1, false, false, MemVersionInfo::noResponseText()},
                       VersionCase{"userOffline", -1, false, true, QString()}),
     [](const ::testing::TestParamInfo<VersionCase>& info) { return info.param.name; });
+
+// Notes, for each message written to the console, whether the version deadline was running.
+class DeadlineWatchingMemAPI : public ProtocolMemAPI {
+public:
+    int32_t MAPI_writeMIDI(const void* bytes, int length) override {
+        if (MemVersionInfo* info = memVersionInfo())
+            runningAtWrite.push_back(info->timer()->isActive());
+        return ProtocolMemAPI::MAPI_writeMIDI(bytes, length);
+    }
+    std::vector<bool> runningAtWrite; // the initial requests are written on the GUI thread
+};
+
+TEST_F(ConsoleSessionTest, TheVersionDeadlineStartsOnceTheInitialRequestsAreOut) {
+    // The requests go out under the memory lock, so the console's answer cannot be read before
+    // the last of them: a deadline running meanwhile would count the editor's own time.
+    filter->setEnable(false);
+    auto watching = std::make_unique<DeadlineWatchingMemAPI>();
+    DeadlineWatchingMemAPI* watched = watching.get();
+    api = std::move(watching);
+    api->setProtocolClock(clock);
+    api->MAPI_associate(io.get(), &prefs, 0, services.get());
+    io->connect(*api);
+    attachFilter();
+    api->runInitialSync = true;
+    goOnline();
+    MemVersionInfo* info = api->memVersionInfo();
+    ASSERT_TRUE(waitUntil([&] { return info->timer()->isActive(); }));
+    EXPECT_EQ(info->timer()->interval(), MemVersionInfo::kTimeOutMs);
+    ASSERT_GE(watched->runningAtWrite.size(), 3u) << "both version requests and the initial list";
+    EXPECT_EQ(std::count(watched->runningAtWrite.begin(), watched->runningAtWrite.end(), true), 0);
+}
 
 TEST_F(ConsoleSessionTest, LibraryCommandsGetTheirAcknowledgements) {
     goOnline();
