@@ -88,9 +88,9 @@ public:
 
 private:
     static EditorSpec dialogSpec() {
-        EditorSpec spec;
-        spec.flags = TGP_Information::kModalDialog;
-        return spec;
+        EditorSpec description;
+        description.flags = TGP_Information::kModalDialog;
+        return description;
     }
 };
 
