@@ -6,6 +6,7 @@ function(k9_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest GTest::gtest_main Threads::Threads)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/qt)
     set_property(GLOBAL APPEND PROPERTY K9_PROGRAMS ${name})
     add_test(NAME ${name} COMMAND ${name})
     # Font and window-system libraries keep caches for the life of the process: not leaks of ours.

@@ -16,6 +16,11 @@ if command -v ccache >/dev/null 2>&1; then
     export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 fi
 
+# Unity builds: each library and program compiles its sources in batches of eight, so the Qt, standard
+# library and GoogleTest headers are read once a batch rather than once a file; three times cheaper.
+# Names local to a source file must therefore differ from those of the other files of its target.
+unity=(-DCMAKE_UNITY_BUILD=ON)
+
 # phase <name> <command...>: runs the command, then prints its wall time and the CPU time
 # (user + system) of everything it started.
 hz=$(getconf CLK_TCK)
@@ -31,7 +36,7 @@ phase() {
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 # Line tables (-g1) are all the sanitizers' reports need: half the objects of full debug information.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK9RX_SANITIZE=ON -DK9RX_TESTS=ON \
-    -DBUILD_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 "${launcher[@]}" >/dev/null
+    -DBUILD_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 "${unity[@]}" "${launcher[@]}" >/dev/null
 phase "test build" cmake --build build/test -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -40,12 +45,12 @@ phase "tests" ctest --test-dir build/test --output-on-failure -j "$jobs" | tee b
 
 echo "== benchmarks (release build)"
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DK9RX_TESTS=OFF -DK9RX_BENCH=ON \
-    -DK9RX_APP=OFF "${launcher[@]}" >/dev/null
+    -DK9RX_APP=OFF "${unity[@]}" "${launcher[@]}" >/dev/null
 phase "benchmark build" cmake --build build/bench -j "$jobs"
 
 echo "== fuzz targets (clang, libFuzzer)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-    -DK9RX_TESTS=OFF -DK9RX_FUZZ=ON -DK9RX_APP=OFF "${launcher[@]}" >/dev/null
+    -DK9RX_TESTS=OFF -DK9RX_FUZZ=ON -DK9RX_APP=OFF "${unity[@]}" "${launcher[@]}" >/dev/null
 phase "fuzz build" cmake --build build/fuzz -j "$jobs" --target k9_fuzz_targets
 phase "fuzz runs" bash tools/run-fuzz.sh build/fuzz 10
 

@@ -1,5 +1,6 @@
 // The MIDI byte parser alone, without ring or push thread: what the read thread spends per packet.
 #include "MIDIByteParser.h"
+#include "SysExMessage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,14 +21,6 @@ public:
     }
     std::uint64_t records = 0;
 };
-
-std::vector<std::uint8_t> sysex(std::size_t total) {
-    std::vector<std::uint8_t> m(total, 0x11);
-    m.front() = 0xF0;
-    m[1] = 0x7D;
-    m.back() = 0xF7;
-    return m;
-}
 
 // Parses the bytes in packets of `packetSize` bytes per iteration.
 void parseInPackets(benchmark::State& state, const std::vector<std::uint8_t>& bytes, std::size_t packetSize) {

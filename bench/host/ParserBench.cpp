@@ -2,6 +2,7 @@
 // byte. Drops are reported as a counter; allocations on the read path are counted for channel
 // messages.
 #include "MIDIClient.h"
+#include "SysExMessage.h"
 #include "TSystemMIDI.h"
 #include "VirtualMidiSystem.h"
 
@@ -47,14 +48,6 @@ public:
     }
     std::atomic<std::uint64_t> delivered{0};
 };
-
-std::vector<std::uint8_t> sysex(std::size_t total) {
-    std::vector<std::uint8_t> m(total, 0x11);
-    m.front() = 0xF0;
-    m[1] = 0x7D;
-    m.back() = 0xF7;
-    return m;
-}
 
 // Feeds the message `perBurst` times per iteration, as fast as the read thread can, or at a given
 // rate (messages per second, 0 for as fast as possible), and waits until the push thread has

@@ -11,7 +11,10 @@ namespace {
 
 namespace dyn = param::kInputDynamics1;
 
+// Positions of the curve's numbers in its address list.
+namespace comp {
 enum Number { kThreshold = 0, kGain = 3, kKnee = 6, kRatio = 9, kType = 12 };
+}
 
 } // namespace
 
@@ -37,7 +40,7 @@ bool CCompCurve::readNumbers() {
         readBounded(p, &next[at]);
         at += 3;
     }
-    next[kType] = std::int16_t(DynamicsTransfer::mapType(element, readType()));
+    next[comp::kType] = std::int16_t(DynamicsTransfer::mapType(element, readType()));
     if (next == mNumbers)
         return false;
     mNumbers = next;
@@ -65,13 +68,13 @@ void CCompCurve::repaintScreenPrimitive(QPainter& painter) {
     }
     painter.drawPixmap(0, 0, mSavedBackground);
     DynamicsTransfer::Compressor c;
-    c.threshold = std::clamp<int>(mNumbers[kThreshold], mNumbers[kThreshold + 1],
-                                  std::max(mNumbers[kThreshold + 1], mNumbers[kThreshold + 2]));
-    c.gain = mNumbers[kGain];
-    c.gainMaximum = mNumbers[kGain + 2];
-    c.knee = mNumbers[kKnee];
-    c.ratioIndex = mNumbers[kRatio];
-    c.type = mNumbers[kType];
+    c.threshold = std::clamp<int>(mNumbers[comp::kThreshold], mNumbers[comp::kThreshold + 1],
+                                  std::max(mNumbers[comp::kThreshold + 1], mNumbers[comp::kThreshold + 2]));
+    c.gain = mNumbers[comp::kGain];
+    c.gainMaximum = mNumbers[comp::kGain + 2];
+    c.knee = mNumbers[comp::kKnee];
+    c.ratioIndex = mNumbers[comp::kRatio];
+    c.type = mNumbers[comp::kType];
     painter.setPen(kPen);
     DynamicsTransfer::drawCompressor(painter, width(), height(), c);
 }

@@ -19,14 +19,14 @@
 namespace {
 
 namespace eqp = param::kInputEQ;
-constexpr int kBandStride = eqp::kEQ2Bypass - eqp::kEQ1Bypass;
+using EqBandRecords::kBandStride;
 constexpr int kFirstBandParam = eqp::kEQ1Type;
 constexpr int kLastParam = eqp::kEQ4G;
-constexpr int kTypePass = 2;
+using EqBandRecords::kTypePass;
 constexpr int kTypePassOther = 3;
 constexpr int kHpfHandle = 4;
 
-enum Operation { kRefresh = 0, kDefault = 1, kPaste = 2, kCopy = 3 };
+using TBoundValue::kRefresh, TBoundValue::kDefault, TBoundValue::kPaste, TBoundValue::kCopy;
 
 bool isPassType(int type) {
     return type == kTypePass || type == kTypePassOther;

@@ -17,7 +17,7 @@ constexpr int kBoostCutLimit = 10240; // 20 dB
 constexpr int kCutOnlyLimit = -20480; // -40 dB
 constexpr int kCutOnlyKind = 3;
 
-enum Operation { kRefresh = 0, kDefault = 1, kPaste = 2, kCopy = 3 };
+using TBoundValue::kRefresh, TBoundValue::kDefault, TBoundValue::kPaste, TBoundValue::kCopy;
 
 } // namespace
 

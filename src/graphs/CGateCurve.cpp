@@ -11,7 +11,10 @@ namespace {
 
 namespace dyn = param::kInputDynamics1;
 
+// Positions of the curve's numbers in its address list.
+namespace gate {
 enum Number { kThreshold = 0, kRange = 3, kType = 6 };
+}
 
 } // namespace
 
@@ -37,7 +40,7 @@ bool CGateCurve::readNumbers() {
         readBounded(p, &mNumbers[at]);
         at += 3;
     }
-    mNumbers[kType] = std::int16_t(readType());
+    mNumbers[gate::kType] = std::int16_t(readType());
     return true;
 }
 
@@ -50,11 +53,11 @@ void CGateCurve::repaintScreenPrimitive(QPainter& painter) {
         painter.drawPixmap(0, 0, mPixmap);
     else
         painter.eraseRect(QRect(0, 0, width(), height()));
-    for (int i : {int(kThreshold), int(kRange)}) {
+    for (int i : {int(gate::kThreshold), int(gate::kRange)}) {
         const std::int16_t low = mNumbers[size_t(i + 1)], high = std::max(low, mNumbers[size_t(i + 2)]);
         mNumbers[size_t(i)] = std::clamp(mNumbers[size_t(i)], low, high);
     }
     painter.setPen(kPen);
-    DynamicsTransfer::drawGate(painter, width(), height(), mNumbers[kType], mNumbers[kThreshold] / 10,
-                               mNumbers[kRange]);
+    DynamicsTransfer::drawGate(painter, width(), height(), mNumbers[gate::kType],
+                               mNumbers[gate::kThreshold] / 10, mNumbers[gate::kRange]);
 }

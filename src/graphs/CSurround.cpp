@@ -21,7 +21,7 @@ namespace {
 constexpr int kInputX = param::kInputSurround::kSurroundX;
 constexpr int kInputY = param::kInputSurround::kSurroundY;
 constexpr int kPadWithoutImage = 63;
-enum Operation { kRefresh = 0, kDefault = 1, kPaste = 2, kCopy = 3 };
+using TBoundValue::kRefresh, TBoundValue::kDefault, TBoundValue::kPaste, TBoundValue::kCopy;
 
 int truncToInt(float value) {
     if (!std::isfinite(value))

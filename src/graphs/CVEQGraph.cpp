@@ -44,7 +44,8 @@ const QColor kDim[CVEQGraph::kBands] = {{120, 9, 11}, {120, 78, 12}, {108, 112, 
 const QColor kBright[CVEQGraph::kBands] = {{255, 0, 0}, {255, 152, 0}, {255, 255, 0},
                                            {0, 255, 0}, {0, 255, 255}, {204, 0, 255}};
 
-enum Operation { kRefresh = 0, kDefault = 1, kPaste = 2, kCopy = 3, kAltDefault = 4 };
+using TBoundValue::kRefresh, TBoundValue::kDefault, TBoundValue::kPaste, TBoundValue::kCopy,
+    TBoundValue::kAltDefault;
 
 } // namespace
 

@@ -7,11 +7,12 @@ namespace EqBandRecords {
 
 namespace {
 
+using EqBandRecords::kBandStride;
+using EqBandRecords::kTypePass;
+
 // Output equalisers share the input equaliser's parameter numbers.
 namespace eqp = param::kInputEQ;
-constexpr int kBandStride = eqp::kEQ2Bypass - eqp::kEQ1Bypass;
 constexpr int kTypeShelf = 1;
-constexpr int kTypePass = 2;
 
 T_EQ_BAND band(std::uint8_t type, int gain, int frequency, int q, bool bypass) {
     T_EQ_BAND b;

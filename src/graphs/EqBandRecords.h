@@ -4,6 +4,7 @@
 #pragma once
 
 #include "EqTypes.h"
+#include "MemIds.h"
 
 #include <cstdint>
 
@@ -22,6 +23,11 @@ struct T_EQ_4BAND_DATASET {
 };
 
 namespace EqBandRecords {
+
+// Parameter numbers from one band to the next (output equalisers share the input equaliser's numbers).
+constexpr int kBandStride = param::kInputEQ::kEQ2Bypass - param::kInputEQ::kEQ1Bypass;
+// The band type of a pass filter (bands 1 and 4).
+constexpr int kTypePass = 2;
 
 // The Q index of the pass filters of bands 1 and 4 and of the input high-pass filter (Q 0.70).
 constexpr int kPassFilterQIndex = 34;

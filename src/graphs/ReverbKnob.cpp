@@ -35,7 +35,8 @@ constexpr double kLn1000 = 6.907755278982137;
 constexpr float kLowestHz = 20.0f;
 constexpr float kHighestHz = 20000.0f;
 constexpr int kLpfOffset = 34;
-enum Operation { kRefresh = 0, kDefault = 1, kPaste = 2, kCopy = 3, kAltDefault = 4 };
+using TBoundValue::kRefresh, TBoundValue::kDefault, TBoundValue::kPaste, TBoundValue::kCopy,
+    TBoundValue::kAltDefault;
 
 int toWhole(double v) {
     return ReverbUtils::toInt(v);

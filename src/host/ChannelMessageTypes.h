@@ -7,6 +7,9 @@
 
 namespace DW2Host {
 
+// The status byte that opens a system exclusive message.
+constexpr std::uint8_t kSysExStart = 0xF0;
+
 struct ChannelMessageType {
     std::uint32_t kind;
     std::uint8_t status; // high nibble; the channel goes into the low one

@@ -8,7 +8,6 @@
 namespace DW2Host {
 
 namespace {
-constexpr std::uint8_t kSysExStart = 0xF0;
 constexpr std::uint8_t kSysExEnd = 0xF7;
 constexpr std::uint8_t kFirstRealTime = 0xF8;
 constexpr std::size_t kCollectReserve = 4 * 1024 + 64;

@@ -6,7 +6,6 @@
 namespace DW2Host {
 
 namespace {
-constexpr std::uint8_t kSysExStart = 0xF0;
 constexpr std::uint8_t kSysExContinue = 0xF7;
 
 // Controller numbers of the composite kinds, in the order the four values are sent.

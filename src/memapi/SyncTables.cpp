@@ -52,11 +52,6 @@ const char* transferName(int libKind) {
 
 namespace SyncLibMappings {
 
-namespace {
-// Channels of the cue-input element beyond what the memory tells.
-constexpr int kCueInputExtraChannels = 4;
-} // namespace
-
 int rowCount(const TPrePostParams* list) {
     int n = 0;
     while (list && list[n].element >= 0)
@@ -71,7 +66,7 @@ int paramCount(const TPrePostParams& row, int numParams) {
 int channelCount(const TPrePostParams& row, int numChannels) {
     if (row.channel != kAll)
         return 1;
-    return numChannels + (row.element == elem::kSetupCueInput ? kCueInputExtraChannels : 0);
+    return numChannels + (row.element == elem::kSetupCueInput ? NS_SyncTables::kCueInputExtraChannels : 0);
 }
 
 int jobCount(const TPrePostParams* list, IMemAPI& memAPI) {

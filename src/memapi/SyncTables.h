@@ -20,6 +20,9 @@ struct TCAT_ID_Plus_LibKind {
 
 namespace NS_SyncTables {
 
+// The cue-input element carries four channels more in a whole-element change than the memory tells.
+constexpr int kCueInputExtraChannels = 4;
+
 // Rows end at category kEndCategory.
 constexpr std::uint16_t kEndCategory = 0x7FFF;
 // Generated from data/libinfo.txt, and the console file's and user key file's sister tables from

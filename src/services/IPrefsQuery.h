@@ -18,6 +18,9 @@ struct IMPClientInfo;
 class IPrefsQuery {
 public:
     static constexpr std::int32_t kNotImplemented = static_cast<std::int32_t>(0x80000001u);
+    // The two words of the remembered administrator password.
+    static constexpr int kRememberedPasswordFirst = 512;
+    static constexpr int kRememberedPasswordSecond = 513;
 
     // The current client's value, else the default, else an invalid variant.
     virtual QVariant getProperty(int number) = 0;

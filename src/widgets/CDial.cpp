@@ -1,4 +1,5 @@
 #include "CDial.h"
+#include "MathsConstants.h"
 
 #include "CDialTip.h"
 #include "IEditorExtensions.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Room for the rendered backgrounds of every knob of the strip windows.
 constexpr int kPixmapCacheKiB = 64 * 1024;
 

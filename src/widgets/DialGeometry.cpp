@@ -1,4 +1,5 @@
 #include "DialGeometry.h"
+#include "MathsConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +8,6 @@ namespace DialGeometry {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kStop = kStopDegrees * kPi / 180.0;
 
 double cross(const QPointF& u, const QPointF& v) {

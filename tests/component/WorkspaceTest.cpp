@@ -17,11 +17,7 @@
 namespace {
 
 // A first base of the fixture: the application exists before the widget members do.
-struct AppFirst {
-    AppFirst() { testApp(); }
-};
-
-class WorkspaceTest : public ::testing::Test, AppFirst {
+class WorkspaceTest : public ::testing::Test, TestAppFirst {
 protected:
     void SetUp() override { testApp(); }
 

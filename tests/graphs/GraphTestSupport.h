@@ -14,6 +14,11 @@
 
 namespace graphtest {
 
+// Effect parameter n, counted from 1.
+constexpr int P(int n) {
+    return param::kEffect::kEffectParam1 + n - 1;
+}
+
 // Hands out chosen values for some parameters, such as kinds that the factory table holds in fewer bits
 // than the console sends.
 class OverrideMemAPI : public widgettest::RecordingMemAPI {

@@ -14,9 +14,6 @@ using namespace graphtest;
 namespace {
 
 constexpr int kHallType = 58;
-constexpr int P(int n) {
-    return param::kEffect::kEffectParam1 + n - 1;
-}
 
 TEST(ReverbPartsTest, AxisConvLaysCurvesOntoFloorAndWall) {
     AxisConv floor;

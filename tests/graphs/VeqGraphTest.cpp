@@ -10,9 +10,6 @@ using namespace graphtest;
 namespace {
 
 constexpr int kToneType = 56;
-constexpr int P(int n) {
-    return param::kEffect::kEffectParam1 + n - 1;
-}
 
 class VeqGraphTest : public GraphTest {
 protected:

@@ -9,7 +9,7 @@ using namespace k9::platform;
 
 namespace {
 
-QByteArray hex(const char* text) {
+QByteArray hexBytes(const char* text) {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 const std::uint8_t* raw(const QByteArray& bytes) {
@@ -21,7 +21,7 @@ class ChannelRoundTrip : public ::testing::TestWithParam<const char*> {};
 TEST_P(ChannelRoundTrip, ChannelMessagesBecomeEventsAndBack) {
     AlsaEventCodec codec;
     ASSERT_TRUE(codec.isValid());
-    const QByteArray message = hex(GetParam());
+    const QByteArray message = hexBytes(GetParam());
     std::vector<snd_seq_event_t> events;
     ASSERT_TRUE(codec.encode(raw(message), static_cast<std::size_t>(message.size()), events));
     ASSERT_EQ(events.size(), 1u);
@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(AlsaEventCodec, ChannelRoundTrip,
 
 TEST(AlsaEventCodec, SeveralChannelMessagesInOnePacket) {
     AlsaEventCodec codec;
-    const QByteArray packet = hex("B0 63 01 B0 62 02");
+    const QByteArray packet = hexBytes("B0 63 01 B0 62 02");
     std::vector<snd_seq_event_t> events;
     ASSERT_TRUE(codec.encode(raw(packet), static_cast<std::size_t>(packet.size()), events));
     EXPECT_EQ(events.size(), 2u);
@@ -48,7 +48,7 @@ TEST(AlsaEventCodec, SeveralChannelMessagesInOnePacket) {
 TEST(AlsaEventCodec, SystemExclusiveDataTravelsChunkByChunk) {
     AlsaEventCodec codec;
     for (const char* chunk : {"F0 7D 10 5A 27 7F F7", "01 02 03", "04 F7"}) {
-        const QByteArray bytes = hex(chunk);
+        const QByteArray bytes = hexBytes(chunk);
         std::vector<snd_seq_event_t> events;
         ASSERT_TRUE(codec.encode(raw(bytes), static_cast<std::size_t>(bytes.size()), events));
         ASSERT_EQ(events.size(), 1u);

@@ -2,6 +2,7 @@
 #include "PixmapUtilities.h"
 #include "QtTestApp.h"
 #include "TCacheServer.h"
+#include "WidgetTestSupport.h"
 
 #include <QPainter>
 #include <QPixmapCache>
@@ -12,6 +13,8 @@
 
 namespace {
 
+using widgettest::StripWindow;
+
 struct Record : TCachedData {
     explicit Record(int* deleted, int tag) : deletedCount(deleted), tag(tag) {}
     ~Record() override { ++*deletedCount; }
@@ -20,7 +23,6 @@ struct Record : TCachedData {
 };
 
 // A strip window: a widget that is also a cache server.
-class StripWindow : public QWidget, public TCacheServer {};
 
 TEST(CacheServerTest, FirstRecordOfAKeyServesEveryLaterOne) {
     int deleted = 0;
@@ -69,7 +71,7 @@ TEST(CacheServerTest, EnclosingFindsTheNearestServerAncestor) {
     EXPECT_EQ(TCacheServer::enclosing(&window), nullptr);
 }
 
-QPixmap strip(int frames) {
+QPixmap framesStrip(int frames) {
     QPixmap image(10, 10 * frames);
     image.fill(Qt::black);
     QPainter p(&image);
@@ -86,7 +88,7 @@ TEST(KnobBackgroundTest, SharedInTitledWindowsRenderedEveryTimeElsewhere) {
     sameTitle.setWindowTitle(QStringLiteral("Strips"));
     auto makeKnob = [](QWidget* parent) {
         auto* d = new CDial(parent, "gain");
-        d->setCombinedImage(strip(5));
+        d->setCombinedImage(framesStrip(5));
         d->setnSubImages(5);
         d->setRange(0, 100);
         d->setValue(50);
@@ -114,7 +116,7 @@ TEST(StripDrawingTest, FrameOutsideTheStripOrNullStripDrawsNothing) {
     QImage target(10, 10, QImage::Format_ARGB32);
     target.fill(Qt::transparent);
     QPainter p(&target);
-    const QPixmap image = strip(3);
+    const QPixmap image = framesStrip(3);
     NS_Utilities::drawPartialPixmap(p, QPoint(0, 3), image, QSize(1, 3), nullptr);
     NS_Utilities::drawPartialPixmap(p, QPoint(0, -1), image, QSize(1, 3), nullptr);
     NS_Utilities::drawPartialPixmap(p, QPoint(0, 0), QPixmap(), QSize(1, 3), nullptr);

@@ -24,7 +24,7 @@ QRgb cellColour(int frame, int category) {
 }
 
 // Frames stacked down, categories side by side, each cell one flat colour.
-QPixmap strip(int frames, int categories = 1) {
+QPixmap switchStrip(int frames, int categories = 1) {
     QPixmap image(kW * categories, kH * frames);
     QPainter p(&image);
     for (int c = 0; c < categories; ++c)
@@ -38,14 +38,13 @@ QRgb colourOf(const QPixmap& image) {
 }
 
 // A strip window: the widget that holds the shared records.
-class StripWindow : public QWidget, public TCacheServer {};
 
 class OnOffButtonTest : public WidgetTest {
 protected:
     COnOffButton* button(const QString& address, int clip = 0, int frames = 4, QWidget* parent = nullptr,
                          const char* name = nullptr) {
         auto* b = new COnOffButton(parent ? parent : window.get(), name);
-        b->setCombinedImage(strip(frames));
+        b->setCombinedImage(switchStrip(frames));
         b->setnSubImages(frames);
         b->setBoolClipValue(clip);
         b->resize(kW, kH);
@@ -256,7 +255,7 @@ TEST_F(OnOffButtonTest, FramesAreCutByCountAndTheDisabledFrameDrawsOnlyWithItsFl
 
 TEST_F(OnOffButtonTest, CategoriesChooseTheColumnAndUnknownOnesAreIgnored) {
     auto* b = new COnOffButton(window.get());
-    b->setCombinedImage(strip(3, 2));
+    b->setCombinedImage(switchStrip(3, 2));
     b->setnImageCategories(2);
     b->setnSubImages(3);
     b->polish();
@@ -385,7 +384,7 @@ public:
 
 TEST_F(OnOffButtonTest, BlinkingButtonFollowsTheSharedBlinkState) {
     auto* b = new BlinkingButton(window.get());
-    b->setCombinedImage(strip(3));
+    b->setCombinedImage(switchStrip(3));
     b->setnSubImages(3);
     b->resize(kW, kH);
     b->setNamedAddress(kChannelOn);

@@ -24,7 +24,7 @@ const QString kPan = QStringLiteral("FEkInputPan/kChannelPan");
 constexpr int kMinimum = -63;
 constexpr int kChannel = 3;
 
-QString numbered(const QString& prefix, int count) {
+QString numberedLabels(const QString& prefix, int count) {
     QStringList list;
     for (int i = 1; i <= count; ++i)
         list << prefix + QString::number(i);
@@ -77,7 +77,7 @@ protected:
 };
 
 TEST_F(PopupTest, RefreshSelectsSilentlyAndSignalsOnlyAChange) {
-    auto* p = popup(numbered("CH", 10));
+    auto* p = popup(numberedLabels("CH", 10));
     QSignalSpy indexes(p, qOverload<int>(&CPopup::selectionChanged));
     QSignalSpy withSender(p, qOverload<int, CPopup*>(&CPopup::selectionChanged));
     QSignalSpy raws(p, &CPopup::rawSelectionChanged);
@@ -104,7 +104,7 @@ TEST_F(PopupTest, RefreshSelectsSilentlyAndSignalsOnlyAChange) {
 }
 
 TEST_F(PopupTest, AfterRemovingARangeACellWritesItsOwnRawValue) {
-    auto* p = popup(numbered("CH", 64));
+    auto* p = popup(numberedLabels("CH", 64));
     set(elem::kInputPan, param::kInputPan::kChannelPan, kChannel, kMinimum);
     bind();
     p->removeMenuRange(32, 47);
@@ -146,7 +146,7 @@ TEST_F(PopupTest, OfTwoChoicesWithTheSameTextTheChosenOneIsWritten) {
 }
 
 TEST_F(PopupTest, ConfirmationDecidesTheWriteAndTheGridClosesEitherWay) {
-    auto* p = popup(numbered("IN", 13));
+    auto* p = popup(numberedLabels("IN", 13));
     TestConfirmation confirm;
     p->setUserConfirmAction(&confirm);
     set(elem::kInputPan, param::kInputPan::kChannelPan, kChannel, kMinimum + 2);
@@ -177,7 +177,7 @@ TEST_F(PopupTest, ConfirmationDecidesTheWriteAndTheGridClosesEitherWay) {
 }
 
 TEST_F(PopupTest, MultiSelectionAsksWithTheExtraSelectionsRawValues) {
-    auto* p = popup(numbered("IN", 13));
+    auto* p = popup(numberedLabels("IN", 13));
     TestConfirmation confirm;
     p->setUserConfirmAction(&confirm);
     p->setExtSelectionsEnabled(true);
@@ -198,7 +198,7 @@ TEST_F(PopupTest, MultiSelectionAsksWithTheExtraSelectionsRawValues) {
 }
 
 TEST_F(PopupTest, GroupOverrideIsParsedAndReadsBackEmpty) {
-    auto* p = popup(numbered("CH", 20), QString());
+    auto* p = popup(numberedLabels("CH", 20), QString());
     p->setGroupOverride(QStringLiteral("1;2"));
     EXPECT_EQ(p->groupOverride(), QString());
     EXPECT_EQ(p->getGroupOverride(), (QVector<quint16>{1, 2}));
@@ -219,7 +219,7 @@ TEST_F(PopupTest, GroupOverrideIsParsedAndReadsBackEmpty) {
 }
 
 TEST_F(PopupTest, DisabledButtonShowsOnlyItsBackgroundAndTakesNoSelection) {
-    auto* p = popup(numbered("CH", 5));
+    auto* p = popup(numberedLabels("CH", 5));
     bind();
     p->setSelection(1);
     api->clearWrites();
@@ -244,7 +244,7 @@ TEST_F(PopupTest, DisabledButtonShowsOnlyItsBackgroundAndTakesNoSelection) {
 }
 
 TEST_F(PopupTest, RightButtonModeAndLabelArea) {
-    auto* p = popup(numbered("CH", 5));
+    auto* p = popup(numberedLabels("CH", 5));
     bind();
     p->rightButtonOnly = true;
     p->setLabelContains(QRect(40, 0, 20, 16));
@@ -266,7 +266,7 @@ TEST_F(PopupTest, RightButtonModeAndLabelArea) {
 }
 
 TEST_F(PopupTest, KeysMoveTheHighlightAndReturnChooses) {
-    auto* p = popup(numbered("IN", 13));
+    auto* p = popup(numberedLabels("IN", 13));
     set(elem::kInputPan, param::kInputPan::kChannelPan, kChannel, kMinimum + 10);
     bind();
     CPopupItem* grid = open(p);
@@ -354,7 +354,7 @@ void expectReadable(const QPalette& look, const char* name) {
 }
 
 TEST_F(PopupTest, GridKeepsTheDarkLookWhateverTheDesktopPalette) {
-    auto* p = popup(numbered("IN", 13));
+    auto* p = popup(numberedLabels("IN", 13));
     set(elem::kInputPan, param::kInputPan::kChannelPan, kChannel, kMinimum + 2);
     bind();
     const LightDesktop desktop;
@@ -408,7 +408,7 @@ TEST_F(PopupTest, EveryCaptionStaysInsideItsCellWithAirToTheOutline) {
 }
 
 TEST_F(PopupTest, EscapeClosesTheGridWithoutChoosing) {
-    auto* p = popup(numbered("IN", 13));
+    auto* p = popup(numberedLabels("IN", 13));
     set(elem::kInputPan, param::kInputPan::kChannelPan, kChannel, kMinimum + 2);
     bind();
     QSignalSpy closed(p, &CPopup::closePopup);

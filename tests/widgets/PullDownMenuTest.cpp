@@ -13,14 +13,14 @@ using namespace widgettest;
 
 namespace {
 
-const QString kPan = QStringLiteral("FEkInputPan/kChannelPan");
-constexpr int kMinimum = -63;
-constexpr int kChannel = 3;
+const QString kPanAddress = QStringLiteral("FEkInputPan/kChannelPan");
+constexpr int kPanMinimum = -63;
+constexpr int kMenuChannel = 3;
 const QString kModels = QStringLiteral("Swiss 70;Swiss 78;Swiss 85;America 70");
 
 class PullDownMenuTest : public WidgetTest {
 protected:
-    CPullDownMenu* menu(const QString& address = kPan) {
+    CPullDownMenu* menu(const QString& address = kPanAddress) {
         auto* m = new CPullDownMenu(window.get());
         m->setGeometry(10, 10, 80, 16);
         if (!address.isEmpty())
@@ -29,10 +29,10 @@ protected:
     }
     void bind() {
         window->resize(300, 200);
-        showAndBind(kChannel);
+        showAndBind(kMenuChannel);
     }
     void setPan(int raw) {
-        set(elem::kInputPan, param::kInputPan::kChannelPan, kChannel, kMinimum + raw);
+        set(elem::kInputPan, param::kInputPan::kChannelPan, kMenuChannel, kPanMinimum + raw);
         QCoreApplication::sendPostedEvents();
     }
     static std::vector<bool> checks(CPullDownMenu* m) {
@@ -51,7 +51,7 @@ TEST_F(PullDownMenuTest, ListOnAConnectedMenuShowsWhatMemoryHoldsWithoutWriting)
     EXPECT_EQ(m->items(), 4);
     EXPECT_EQ(m->selectedItem(), 0);
     EXPECT_EQ(checks(m), (std::vector<bool>{true, false, false, false}));
-    EXPECT_EQ(m->valueOffset(), kMinimum);
+    EXPECT_EQ(m->valueOffset(), kPanMinimum);
     EXPECT_TRUE(api->writes().empty());
     // A list set before the binding still follows the parameter's own values.
     auto* early = menu();
@@ -59,7 +59,7 @@ TEST_F(PullDownMenuTest, ListOnAConnectedMenuShowsWhatMemoryHoldsWithoutWriting)
     setPan(2);
     bind();
     EXPECT_EQ(early->selectedItem(), 2);
-    EXPECT_EQ(early->valueOffset(), kMinimum);
+    EXPECT_EQ(early->valueOffset(), kPanMinimum);
     EXPECT_TRUE(api->writes().empty());
 }
 
@@ -80,7 +80,7 @@ TEST_F(PullDownMenuTest, ChoosingAnEntryWritesItOnceAndAReleaseOutsideKeepsTheMe
     QTest::mouseClick(open, Qt::LeftButton, Qt::NoModifier, third);
     EXPECT_FALSE(open->isVisible());
     ASSERT_EQ(api->writes().size(), 1u);
-    EXPECT_EQ(api->writes()[0].value, kMinimum + 2);
+    EXPECT_EQ(api->writes()[0].value, kPanMinimum + 2);
     ASSERT_EQ(values.count(), 1);
     EXPECT_EQ(values[0][0].toInt(), 2);
     EXPECT_EQ(checks(m), (std::vector<bool>{false, false, true, false}));

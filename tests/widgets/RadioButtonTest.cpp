@@ -9,7 +9,7 @@ using namespace widgettest;
 
 namespace {
 
-const QString kSurround = QStringLiteral("00kSceneSurroundMode/kSurroundMode");
+const QString kSurroundAddress = QStringLiteral("00kSceneSurroundMode/kSurroundMode");
 
 QPixmap flat(QColor colour, int w = 10, int h = 8) {
     QPixmap image(w, h);
@@ -29,7 +29,7 @@ QPixmap strip3() {
 
 class RadioButtonTest : public WidgetTest {
 protected:
-    CRadioButton* radio(int onValue, const QString& address = kSurround) {
+    CRadioButton* radio(int onValue, const QString& address = kSurroundAddress) {
         auto* r = new CRadioButton(window.get());
         r->setOnValue(onValue);
         r->setOffState(flat(Qt::blue));

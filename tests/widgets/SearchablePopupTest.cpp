@@ -11,7 +11,7 @@ namespace {
 
 const int kSlots = elem::kPatchOutSlotOutSrc;
 const int kOmni = elem::kPatchOutOmniOutSrc;
-constexpr int kChannel = 5;
+constexpr int kSearchChannel = 5;
 // A source's value on the destination side: its channel plus one (0 is "not patched").
 constexpr int kOffset = 1;
 
@@ -32,7 +32,7 @@ protected:
         search->setPopup(popup, false);
         search->appendSearchRule(kSlots, 0, 16, 3, QStringLiteral("kPatchOutSlotOutSrc/kSlotOut%1"), kOffset);
         search->connectMemAPI(api.get());
-        search->setChannel(kChannel);
+        search->setChannel(kSearchChannel);
     }
     // Item k (from 1) is parameter (k - 1) % 16 of slot (k - 1) / 16.
     void patch(int item, int value) { set(kSlots, (item - 1) % 16, (item - 1) / 16, value); }
@@ -63,35 +63,36 @@ TEST_F(SearchablePopupTest, NotifiersWatchEveryAddressOfTheRules) {
 }
 
 TEST_F(SearchablePopupTest, SyncSelectsTheFirstMatchAndNeverWrites) {
-    search->syncPopup(kChannel);
+    search->syncPopup(kSearchChannel);
     EXPECT_EQ(popup->currentSelection(), 0);
     EXPECT_TRUE(popup->extSelections().isEmpty());
     popup->setExtSelectionsEnabled(true);
-    patch(20, kChannel + kOffset);
-    patch(3, kChannel + kOffset);
-    patch(40, kChannel + kOffset);
-    patch(7, kChannel); // another source
+    patch(20, kSearchChannel + kOffset);
+    patch(3, kSearchChannel + kOffset);
+    patch(40, kSearchChannel + kOffset);
+    patch(7, kSearchChannel); // another source
     api->clearWrites();
-    search->syncPopup(kChannel);
+    search->syncPopup(kSearchChannel);
     EXPECT_EQ(popup->currentSelection(), 3);
     EXPECT_EQ(popup->extSelections(), (QList<int>{20, 40}));
     EXPECT_TRUE(api->writes().empty());
     QList<CSearchablePopup::searchResult> found;
-    EXPECT_EQ(search->searchAddresses(search->rules(), kChannel, found, false), 2);
+    EXPECT_EQ(search->searchAddresses(search->rules(), kSearchChannel, found, false), 2);
     EXPECT_EQ(found.size(), 3);
-    EXPECT_EQ(search->searchAddresses(search->rules(), kChannel, found, true), 0);
+    EXPECT_EQ(search->searchAddresses(search->rules(), kSearchChannel, found, true), 0);
     EXPECT_EQ(found.size(), 4); // appended to, never cleared
     EXPECT_EQ(found.last().item, 2);
 }
 
 TEST_F(SearchablePopupTest, SingleSelectionMovesThePatchToTheChosenDestination) {
-    patch(2, kChannel + kOffset);
-    patch(3, kChannel + kOffset);
+    patch(2, kSearchChannel + kOffset);
+    patch(3, kSearchChannel + kOffset);
     patch(9, 30); // another source's patch stays
-    search->syncPopup(kChannel);
+    search->syncPopup(kSearchChannel);
     api->clearWrites();
     popup->setSelection(5); // the user's choice
-    EXPECT_EQ(writtenItems(), (std::vector<std::pair<int, int>>{{2, 0}, {3, 0}, {5, kChannel + kOffset}}));
+    EXPECT_EQ(writtenItems(),
+              (std::vector<std::pair<int, int>>{{2, 0}, {3, 0}, {5, kSearchChannel + kOffset}}));
     EXPECT_EQ(held(9), 30);
     EXPECT_EQ(popup->currentSelection(), 5);
     EXPECT_TRUE(popup->extSelections().isEmpty());
@@ -103,15 +104,15 @@ TEST_F(SearchablePopupTest, SingleSelectionMovesThePatchToTheChosenDestination) 
 
 TEST_F(SearchablePopupTest, MultiSelectionTogglesOneDestinationAndItemZeroClearsAll) {
     popup->setExtSelectionsEnabled(true);
-    patch(4, kChannel + kOffset);
-    patch(6, kChannel + kOffset);
-    search->syncPopup(kChannel);
+    patch(4, kSearchChannel + kOffset);
+    patch(6, kSearchChannel + kOffset);
+    search->syncPopup(kSearchChannel);
     api->clearWrites();
     popup->setSelection(6); // already patched: unpatched
     EXPECT_EQ(writtenItems(), (std::vector<std::pair<int, int>>{{6, 0}}));
     api->clearWrites();
     popup->setSelection(8);
-    EXPECT_EQ(writtenItems(), (std::vector<std::pair<int, int>>{{8, kChannel + kOffset}}));
+    EXPECT_EQ(writtenItems(), (std::vector<std::pair<int, int>>{{8, kSearchChannel + kOffset}}));
     EXPECT_EQ(popup->currentSelection(), 4);
     EXPECT_EQ(popup->extSelections(), (QList<int>{8}));
     api->clearWrites();
@@ -120,8 +121,8 @@ TEST_F(SearchablePopupTest, MultiSelectionTogglesOneDestinationAndItemZeroClears
 }
 
 TEST_F(SearchablePopupTest, AChangeFromTheConsoleShowsAtOnce) {
-    search->syncPopup(kChannel);
-    patch(33, kChannel + kOffset);
+    search->syncPopup(kSearchChannel);
+    patch(33, kSearchChannel + kOffset);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(popup->currentSelection(), 33);
     // Blocked updates do not write what the pop-up then signals.
@@ -155,13 +156,13 @@ TEST_F(SearchablePopupTest, ThresholdChangesTheOffsetFromItsChannelOn) {
 TEST_F(SearchablePopupTest, NamedAddressModeHandsThePopupItsOwnParameter) {
     search->useNamedAddress(true, QStringLiteral("FEkPatchOutOmniOutSrc/kOmniOut"));
     EXPECT_TRUE(search->namedAddressMode());
-    patch(2, kChannel + kOffset);
+    patch(2, kSearchChannel + kOffset);
     window->show();
     api->MAPI_assignServer(window.get(), 4);
     QCoreApplication::sendPostedEvents();
     const int own = read(kOmni, 0, 4);
     EXPECT_EQ(popup->currentSelection(), own);
-    search->syncPopup(kChannel); // does nothing in this mode
+    search->syncPopup(kSearchChannel); // does nothing in this mode
     EXPECT_EQ(popup->currentSelection(), own);
     api->clearWrites();
     popup->setSelection(own == 7 ? 8 : 7);
@@ -174,7 +175,7 @@ TEST_F(SearchablePopupTest, NamedAddressModeHandsThePopupItsOwnParameter) {
     EXPECT_FALSE(popup->mConnected);
     api->clearWrites();
     popup->setSelection(9);
-    EXPECT_EQ(writtenItems(), (std::vector<std::pair<int, int>>{{2, 0}, {9, kChannel + kOffset}}));
+    EXPECT_EQ(writtenItems(), (std::vector<std::pair<int, int>>{{2, 0}, {9, kSearchChannel + kOffset}}));
 }
 
 TEST_F(SearchablePopupTest, WithoutAnInterfaceNothingIsWritten) {

@@ -10,7 +10,7 @@ using namespace widgettest;
 
 namespace {
 
-constexpr int kChannel = 3;
+constexpr int kDisplayChannel = 3;
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
@@ -32,7 +32,7 @@ QPixmap bands(int count, QColor colour, int width = 16, int band = 4) {
 
 class StateDisplayTest : public WidgetTest {
 protected:
-    void bind() { showAndBind(kChannel); }
+    void bind() { showAndBind(kDisplayChannel); }
 };
 
 TEST_F(StateDisplayTest, FrameOfAValue) {
@@ -65,14 +65,14 @@ TEST_F(StateDisplayTest, IndicatorFollowsRefreshesOnlyAndNeverWritesByItself) {
     lamp->polish();
     EXPECT_EQ(lamp->size(), QSize(40, 30));
     lamp->setNamedAddress(QStringLiteral("FEkInputOn/kChannelOn"));
-    set(elem::kInputOn, 0, kChannel, 1);
+    set(elem::kInputOn, 0, kDisplayChannel, 1);
     bind();
     EXPECT_EQ(lamp->value(), 1);
     // Default, paste, copy and alternative default change neither the parameter nor the picture.
     for (int operation : {1, 2, 3, 4})
         lamp->process(nullptr, operation, 0);
     EXPECT_EQ(lamp->value(), 1);
-    EXPECT_EQ(read(elem::kInputOn, 0, kChannel), 1);
+    EXPECT_EQ(read(elem::kInputOn, 0, kDisplayChannel), 1);
     EXPECT_TRUE(api->writes().empty());
     // A write from outside shows once its refresh arrives.
     lamp->setValueFromData(0);
@@ -96,7 +96,7 @@ TEST_F(StateDisplayTest, ALeftClickReleasedAnywhereReportsTheChannel) {
     QTest::mousePress(lamp, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     QTest::mouseRelease(lamp, Qt::LeftButton, Qt::NoModifier, QPoint(60, 70)); // moved off the widget
     ASSERT_EQ(clicks.count(), 1);
-    EXPECT_EQ(clicks[0][0].toInt(), kChannel);
+    EXPECT_EQ(clicks[0][0].toInt(), kDisplayChannel);
     QTest::mouseClick(lamp, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
     QTest::mouseRelease(lamp, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); // no press before it
     EXPECT_EQ(clicks.count(), 1);
@@ -110,8 +110,8 @@ TEST_F(StateDisplayTest, BitDisplayLightsTheBandsOfTheParametersThatAreSet) {
     bits->setCombinedOffImage(bands(8, Qt::darkGray));
     EXPECT_EQ(bits->size(), QSize(16, 32));
     bits->setNamedAddress(QStringLiteral("FEkInputDCA/kDCAAssign1"));
-    set(elem::kInputDCA, 1, kChannel, 1);
-    set(elem::kInputDCA, 6, kChannel, 1);
+    set(elem::kInputDCA, 1, kDisplayChannel, 1);
+    set(elem::kInputDCA, 6, kDisplayChannel, 1);
     bind();
     EXPECT_EQ(bits->value(), (1 << 1) | (1 << 6));
     const QImage shown = bits->grab().toImage();
@@ -120,7 +120,7 @@ TEST_F(StateDisplayTest, BitDisplayLightsTheBandsOfTheParametersThatAreSet) {
         EXPECT_EQ(shown.pixel(8, band * 4 + 2), expected.rgb()) << band;
     }
     // Every band's parameter is observed.
-    set(elem::kInputDCA, 7, kChannel, 1);
+    set(elem::kInputDCA, 7, kDisplayChannel, 1);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(bits->value(), (1 << 1) | (1 << 6) | (1 << 7));
     // Control-click resets nothing on a display.

@@ -16,7 +16,7 @@ using namespace widgettest;
 
 namespace {
 
-QPixmap strip(int w, int h) {
+QPixmap tabStrip(int w, int h) {
     QPixmap p(w, h);
     p.fill(Qt::darkGray);
     return p;
@@ -26,7 +26,7 @@ class SwitcherTest : public WidgetTest {};
 
 TEST_F(SwitcherTest, SizeIsOneFrameOfOneCategory) {
     CPixmapSwitcher s(window.get());
-    s.setCombinedImage(strip(120, 60));
+    s.setCombinedImage(tabStrip(120, 60));
     s.setnSubImages(3);
     s.setnImageCategories(2);
     EXPECT_EQ(s.size(), QSize(60, 20));
@@ -34,7 +34,7 @@ TEST_F(SwitcherTest, SizeIsOneFrameOfOneCategory) {
 
 TEST_F(SwitcherTest, PressOnTheTabBandSelectsThatFrameOnce) {
     auto* s = new CPixmapSwitcher(window.get());
-    s->setCombinedImage(strip(120, 80));
+    s->setCombinedImage(tabStrip(120, 80));
     s->setnSubImages(4);
     s->setTabbed(true);
     s->setTabArea(QRect(QPoint(10, 0), QPoint(109, 19)));
@@ -55,7 +55,7 @@ TEST_F(SwitcherTest, PressOnTheTabBandSelectsThatFrameOnce) {
 
 TEST_F(SwitcherTest, SwitchingIgnoresTheCurrentAndOutOfRangeFramesAndToggleWraps) {
     CPixmapSwitcher s(window.get());
-    s.setCombinedImage(strip(20, 30));
+    s.setCombinedImage(tabStrip(20, 30));
     s.setnSubImages(3);
     QSignalSpy changed(&s, &CPixmapSwitcher::indexChanged);
     EXPECT_EQ(s.setCurrentImage(0), -1);

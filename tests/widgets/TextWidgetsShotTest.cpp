@@ -40,7 +40,7 @@ QPixmap bar(QColor colour) {
     return p;
 }
 
-void feed(TMemProxy* meter, int reading, int peak = 0) {
+void feedMeter(TMemProxy* meter, int reading, int peak = 0) {
     const quint8 data[4] = {quint8(reading >> 7), quint8(reading & 0x7F), quint8(peak >> 7),
                             quint8(peak & 0x7F)};
     meter->process(data, 0, 0);
@@ -260,17 +260,17 @@ TEST_F(TextWidgetsShotTest, SlidersNamesSendsMetersLampsAndTimeCode) {
 
     // Readings, lamps and time code as the meter observer would hand them.
     for (int i = 0; i < 3; ++i) {
-        feed(levelMeters[std::size_t(i)], readings[i][0], readings[i][1]);
-        feed(lamps[std::size_t(i)], readings[i][0]);
+        feedMeter(levelMeters[std::size_t(i)], readings[i][0], readings[i][1]);
+        feedMeter(lamps[std::size_t(i)], readings[i][0]);
     }
     const int gateReadings[] = {0, 60, 88, 126};
     for (std::size_t i = 0; i < gateLamps.size(); ++i)
-        feed(gateLamps[i], gateReadings[i]);
+        feedMeter(gateLamps[i], gateReadings[i]);
     const int compReadings[] = {127, 124, 120, 115, 105, 90, 50};
     for (std::size_t i = 0; i < compLamps.size(); ++i)
-        feed(compLamps[i], compReadings[i]);
+        feedMeter(compLamps[i], compReadings[i]);
     gateLamps[0]->onlineChange(false);
-    feed(strip, 0x45);
+    feedMeter(strip, 0x45);
     const quint8 code[4] = {1, 2, 3, 4};
     for (int rate = 0; rate < 2; ++rate) {
         times[rate]->setTimeCodeFormat(rate);

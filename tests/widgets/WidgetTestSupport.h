@@ -7,6 +7,7 @@
 #include "MemIds.h"
 #include "NS_LookupUtility.h"
 #include "QtTestApp.h"
+#include "TCacheServer.h"
 #include "ToralIMemAPI.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,9 @@
 #include <vector>
 
 namespace widgettest {
+
+// A window that serves the image cache, as editor windows do.
+class StripWindow : public QWidget, public TCacheServer {};
 
 struct Write {
     int element, param, channel, value;

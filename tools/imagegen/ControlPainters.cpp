@@ -1,4 +1,5 @@
 #include "ControlPainters.h"
+#include "MathsConstants.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -10,8 +11,6 @@
 namespace ImageGen {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Angle of a value frame, clockwise from 12 o'clock, -135 to +135 degrees. A disabled frame holds
 // no value: the value frames are the others.

@@ -1,4 +1,5 @@
 #include "MeterPainter.h"
+#include "MathsConstants.h"
 
 #include <QPainter>
 
@@ -8,8 +9,6 @@
 namespace ImageGen {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // How much of the meter is lit, 0 to 1.
 double litShare(const PaintCell& c) {

@@ -1,6 +1,7 @@
 #include "SaveLoadAddOn.h"
 
 #include "AddOnArchiver.h"
+#include "ComTypes.h"
 #include "IClientServices.h"
 #include "IMemAPI.h"
 #include "SaveLoadHelper.h"
@@ -14,7 +15,6 @@
 const QUuid SaveLoadAddOn::guid(QStringLiteral("{9D2D1E8B-FBF8-4B34-8E98-DB7F619DFAEF}"));
 
 namespace {
-constexpr HRESULT kFailed = static_cast<HRESULT>(0x80000008u);
 constexpr HRESULT kNotImplemented = static_cast<HRESULT>(0x80000001u);
 
 struct Entry {
@@ -73,7 +73,7 @@ int SaveLoadAddOn::GP_editorCount(int* result) {
 
 TGP_Information* SaveLoadAddOn::GP_inforamtion(int subId, int* result) {
     if (subId < 1 || subId > kEntries)
-        return answer<TGP_Information>(nullptr, result, kFailed);
+        return answer<TGP_Information>(nullptr, result, kE_FAIL);
     const Entry& entry = kEntryTable[subId - 1];
     const QString title = subId == kHelp ? QStringLiteral("Help") : QStringLiteral("SaveLoad Actions");
     const QString path = QString::fromLatin1(entry.path);
@@ -106,7 +106,7 @@ QWidget* SaveLoadAddOn::GP_create(int subId, int* result) {
     IClientServices* services = clientServices();
     auto* document = api ? dynamic_cast<NS_Utilities::TDocuSaveLoad*>(api->MAPI_qself()) : nullptr;
     if (!document || !services)
-        return answer<QWidget>(nullptr, result, kFailed);
+        return answer<QWidget>(nullptr, result, kE_FAIL);
     QWidget* main = nullptr;
     services->CS_mainWidget(&main);
     QWidget* parent = main ? main->parentWidget() : nullptr;
@@ -118,7 +118,7 @@ QWidget* SaveLoadAddOn::GP_create(int subId, int* result) {
     else if (subId == kUndo || subId == kRedo)
         code = api->MAPI_performUndoRedo(subId == kUndo);
     else if (subId != kView)
-        code = kFailed;
+        code = kE_FAIL;
     return answer<QWidget>(nullptr, result, code);
 }
 

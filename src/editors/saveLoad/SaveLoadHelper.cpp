@@ -1,5 +1,6 @@
 #include "SaveLoadHelper.h"
 
+#include "ComTypes.h"
 #include "IClientServices.h"
 #include "IMemAPI.h"
 #include "IPrefsQuery.h"
@@ -13,7 +14,6 @@
 
 namespace {
 enum Command { kNew = 1, kOpen = 2, kSave = 3, kSaveAs = 4 };
-constexpr HRESULT kFailed = static_cast<HRESULT>(0x80000008u);
 
 void warn(QWidget* parent, const QString& text) {
     PlatformUi::current().messageBox(QMessageBox::Warning, parent, QString(), text, QMessageBox::Ok,
@@ -36,7 +36,7 @@ void SaveLoadHelper::performAction() {
     auto* document = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(m_memAPI->MAPI_qself());
     QWidget* parent = m_parent.data();
     IPrefsQuery* prefs = m_memAPI->MAPI_prefs();
-    HRESULT result = kFailed;
+    HRESULT result = kE_FAIL;
     if (document) {
         if (prefs)
             document->DSL_setWorkingDirectry(prefs->getProperty(NS_Prefs::kDocumentFolder).toString());

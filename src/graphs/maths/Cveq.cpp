@@ -1,4 +1,5 @@
 #include "Cveq.h"
+#include "MathsConstants.h"
 
 #include "ClampedCast.h"
 #include "ComplexMultiply.h"
@@ -8,8 +9,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kSilenceDb = -100.0;
 constexpr float kSilenceParam = -100.0f;  // a gain parameter of exactly this is silence
 constexpr double kHighestFraction = 0.48; // responses above this part of the sample rate are held
 constexpr double kLowestBandHz = 100.0;   // the low band; each band above sits an octave higher

@@ -18,12 +18,6 @@ constexpr double kLog10Of2 = 0.30103;
 double gLinearSum[kEqMaxPoints];
 std::int32_t gBandCurve[kEqMaxPoints];
 
-bool curveUsable(const T_EQ_GAINCURVE& curve) {
-    if (!curve.points || curve.count < 1 || curve.count > kEqMaxPoints)
-        return false;
-    return curve.count == 1 || curve.last >= curve.first;
-}
-
 } // namespace
 
 double eqLinearGain(int value) {

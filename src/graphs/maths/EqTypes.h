@@ -18,6 +18,13 @@ struct T_EQ_GAINCURVE {
     std::uint16_t last = 0;         // frequency index of point count - 1
 };
 
+// A curve the calculations can write: points present, a count within bounds, an ascending range.
+inline bool curveUsable(const T_EQ_GAINCURVE& curve) {
+    if (!curve.points || curve.count < 1 || curve.count > kEqMaxPoints)
+        return false;
+    return curve.count == 1 || curve.last >= curve.first;
+}
+
 struct T_EQ_BAND {
     std::uint8_t group = 0;
     std::uint8_t type = 0; // 0 flat .. 7 parallel band-pass

@@ -1,4 +1,5 @@
 #include "Filter.h"
+#include "MathsConstants.h"
 
 #include "ComplexMultiply.h"
 
@@ -9,9 +10,7 @@ namespace {
 
 using cd = std::complex<double>;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kSqrt2 = 1.41421356237309504880;
-constexpr double kSilenceDb = -100.0;
 // The inverse Chebyshev figure s: the stop band lies 96 - s/10 dB down.
 constexpr double kStopBandTopDb = 96.0;
 constexpr double kStopBandStep = 10.0;

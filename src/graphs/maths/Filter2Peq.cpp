@@ -1,4 +1,5 @@
 #include "Filter2Peq.h"
+#include "MathsConstants.h"
 
 #include "ComplexMultiply.h"
 #include "GraphTables.h"
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kSilenceDb = -100.0;
 constexpr double kMinimumQ = 0.1;
 
 double powerDb(std::complex<double> h) {

@@ -1,4 +1,5 @@
 #include "FilterSections.h"
+#include "MathsConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +7,6 @@
 namespace {
 
 using cd = std::complex<double>;
-
-constexpr double kPi = 3.14159265358979323846;
 
 bool isReal(cd v) {
     return std::abs(v.imag()) <= 1e-12 * std::max(1.0, std::abs(v));

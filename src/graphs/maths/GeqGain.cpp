@@ -55,12 +55,6 @@ void replace(T_EQ_GAINCURVE& curve, const T_EQ_BAND& from, const T_EQ_BAND& to) 
     addBand(curve, to, true);
 }
 
-bool curveUsable(const T_EQ_GAINCURVE& curve) {
-    if (!curve.points || curve.count < 1 || curve.count > kEqMaxPoints)
-        return false;
-    return curve.count == 1 || curve.last >= curve.first;
-}
-
 T_GEQ_DATASET gDefaultPrevious;
 
 } // namespace

@@ -12,8 +12,6 @@ constexpr float kDecayCoefficient = 0.0440093f; // natural-log change of the kne
 constexpr float kMaxKneeRatio = 0.4f;           // the knee never passes this part of the reverb time
 constexpr double kDbPerNeper = 8.685889638;     // 20 / ln 10
 constexpr double kMsPerSecond = 1000.0;
-constexpr double kShorterPerStep = 0.965;
-constexpr double kLongerPerStep = 1.035;
 constexpr double kMinDelayMs = 0.1, kMaxDelayMs = 125.0;
 constexpr int kMaxHighRatio = 10, kMaxLowRatio = 14, kMinRatio = 1;
 constexpr int kMaxRoomSize = 31, kMaxDecay = 63;

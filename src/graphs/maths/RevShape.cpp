@@ -1,4 +1,5 @@
 #include "RevShape.h"
+#include "MathsConstants.h"
 
 #include "GraphTables.h"
 #include "ReverbUtils.h"
@@ -12,7 +13,6 @@ constexpr double kRate = 44100.0;
 constexpr double kHighShelfHz = 4000.0;
 constexpr double kRatioUnit = 0.1; // ratio 10 is a shelf of 0 dB
 constexpr float kFloorDb = -96.0f;
-constexpr double kSilenceDb = -100.0;
 constexpr double kSweepStartHz = 20.0;
 constexpr double kSweepRatio = 1000.0; // 20 Hz to 20 kHz
 

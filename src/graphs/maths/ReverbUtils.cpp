@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double kShorterPerStep = 0.965; // a room one step below the reference
-constexpr double kLongerPerStep = 1.035;  // a room one step above it
 constexpr int kUnknownKindBase = 15;
 constexpr int kFirstKiloIndex = 34; // 1 kHz: texts in kHz from here
 constexpr int kWholeKiloIndex = 54; // 12 kHz: whole kHz from here

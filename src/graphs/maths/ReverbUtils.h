@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// The reverb time of a room one step below and one step above the reference size.
+constexpr double kShorterPerStep = 0.965;
+constexpr double kLongerPerStep = 1.035;
+
 // Converters of the reverb graph between parameter values, display units, pixel positions and texts.
 // Formatters write a zero-terminated text of at most size - 1 characters into the caller's buffer.
 class ReverbUtils {

@@ -9,6 +9,8 @@
 // the walk there.
 class CSmtDataDecoder {
 public:
+    // Where a container file names its top category.
+    static constexpr int kTopCategoryOffset = 10;
     CSmtDataDecoder();
     ~CSmtDataDecoder();
     CSmtDataDecoder(const CSmtDataDecoder&) = delete;

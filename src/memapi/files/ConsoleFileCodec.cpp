@@ -21,9 +21,6 @@ namespace {
 constexpr std::uint32_t kEntriesFlag = 0x2;
 constexpr std::uint32_t kBlocksFlag = 0x4;
 constexpr std::int16_t kBlockId = -2;
-constexpr int kTopCategoryOffset = 10;
-constexpr int kRememberedFirst = 512;
-constexpr int kRememberedSecond = 513;
 
 const TCAT_ID_Plus_LibKind* consoleRows() {
     return SyncLibMappings::LibMappings(1);
@@ -96,8 +93,9 @@ std::int32_t ConsoleFileCodec::saveRecords(CSmtDataEncoder& encoder) {
     AdminPasswordKeeper keeper(mMemAPI);
     // The console takes the editor's remembered administrator password from the file.
     if (IPrefsQuery* prefs = mMemAPI.MAPI_prefs()) {
-        std::uint32_t words[2] = {std::uint32_t(prefs->getProperty(kRememberedFirst).toInt()),
-                                  std::uint32_t(prefs->getProperty(kRememberedSecond).toInt())};
+        std::uint32_t words[2] = {
+            std::uint32_t(prefs->getProperty(IPrefsQuery::kRememberedPasswordFirst).toInt()),
+            std::uint32_t(prefs->getProperty(IPrefsQuery::kRememberedPasswordSecond).toInt())};
         PasswordText text{};
         mem_PasswordDecrypt(words, text);
         PasswordChars chars;
@@ -137,9 +135,9 @@ std::int32_t ConsoleFileCodec::loadTest(const QByteArray& file) {
     bool newer = false;
     if (!decoder.Start(name, file.constData(), std::uint64_t(file.size()), 0, &newer))
         return newer ? kNewerVersion : kWrongFile;
-    if (file.size() <= kTopCategoryOffset)
+    if (file.size() <= CSmtDataDecoder::kTopCategoryOffset)
         return kWrongFile;
-    const std::uint8_t category = std::uint8_t(file[kTopCategoryOffset]);
+    const std::uint8_t category = std::uint8_t(file[CSmtDataDecoder::kTopCategoryOffset]);
     return category == kCategory || category == 0 ? kOk : kWrongFile;
 }
 

@@ -15,8 +15,6 @@ namespace {
 
 // Every plane but the send plane: a password is set in the editor's memory only.
 constexpr uint32_t kPasswordFlags = 2031;
-constexpr int kRememberedFirst = 512;
-constexpr int kRememberedSecond = 513;
 
 enum EPasswordSource { kInMemory = 0, kRemembered = 1, kKeyDocument = 2 };
 
@@ -91,8 +89,8 @@ int32_t MemAPIUserKeys::setUserKeyPassword(short element, const QString& passwor
         if (IPrefsQuery* prefs = mApi.MAPI_prefs()) {
             uint32_t words[2];
             mem_PasswordEncrypt(chars, words);
-            prefs->setProperty(kRememberedFirst, int32_t(words[0]));
-            prefs->setProperty(kRememberedSecond, int32_t(words[1]));
+            prefs->setProperty(IPrefsQuery::kRememberedPasswordFirst, int32_t(words[0]));
+            prefs->setProperty(IPrefsQuery::kRememberedPasswordSecond, int32_t(words[1]));
             mem_WipePassword(reinterpret_cast<char*>(words), sizeof words);
             result = kOk;
         }
@@ -108,8 +106,8 @@ int32_t MemAPIUserKeys::setUserKeyPassword(short element, const QString& passwor
 static bool rememberedPassword(IPrefsQuery* prefs, PasswordText* out) {
     if (!prefs)
         return false;
-    uint32_t words[2] = {uint32_t(prefs->getProperty(kRememberedFirst).toInt()),
-                         uint32_t(prefs->getProperty(kRememberedSecond).toInt())};
+    uint32_t words[2] = {uint32_t(prefs->getProperty(IPrefsQuery::kRememberedPasswordFirst).toInt()),
+                         uint32_t(prefs->getProperty(IPrefsQuery::kRememberedPasswordSecond).toInt())};
     mem_PasswordDecrypt(words, *out);
     mem_WipePassword(reinterpret_cast<char*>(words), sizeof words);
     return true;

@@ -21,7 +21,6 @@ namespace {
 constexpr std::uint32_t kUserKeyRowFlag = 8;
 constexpr std::int16_t kFirstEntryId = -2;
 // The top record's category sits at this byte of a named container.
-constexpr int kTopCategoryOffset = 10;
 constexpr std::int32_t kNewerVersion = -9;
 
 const TCAT_ID_Plus_LibKind* userKeyRows() {
@@ -96,7 +95,8 @@ std::int32_t UserKeyFileCodec::loadTest(const QByteArray& file) {
     bool newer = false;
     if (!decoder.Start(name, file.constData(), std::uint64_t(file.size()), 0, &newer))
         return newer ? kNewerVersion : kFail;
-    if (file.size() <= kTopCategoryOffset || std::uint8_t(file[kTopCategoryOffset]) != kCategory)
+    if (file.size() <= CSmtDataDecoder::kTopCategoryOffset ||
+        std::uint8_t(file[CSmtDataDecoder::kTopCategoryOffset]) != kCategory)
         return kFail;
     return kOk;
 }

@@ -7,10 +7,6 @@
 
 #include <QVariant>
 
-namespace {
-constexpr std::uint32_t kAllPlanes = 2047;
-} // namespace
-
 int CToralLibInfo::link(ELink which) const {
     if (!mAccessor)
         return -2;
@@ -123,7 +119,7 @@ void CToralLibInfo::writeMIDI() {
     std::copy(mMIDI.constBegin(), mMIDI.constBegin() + n, block);
     addUndo(CUndoData::eImage, 0);
     Hold hold(this);
-    if (mAccessor->SetMIDIMessage(entryNumber(), block, mTransmit, kAllPlanes) == 0)
+    if (mAccessor->SetMIDIMessage(entryNumber(), block, mTransmit, ILibAccessor::kAllPlanes) == 0)
         stampNow();
 }
 
@@ -250,7 +246,7 @@ void CToralLibInfo::set_lib_focusrecall(int value) {
     const QDateTime own = lib_data_time();
     addUndo(CUndoData::eImage, 0);
     Hold hold(this);
-    if (mAccessor->SetFocusRecallModeMaster(entryNumber(), value, kAllPlanes) == 0)
+    if (mAccessor->SetFocusRecallModeMaster(entryNumber(), value, ILibAccessor::kAllPlanes) == 0)
         stampOwn(own);
 }
 
@@ -260,7 +256,7 @@ void CToralLibInfo::set_lib_fadetime_level_on(bool on) {
     const QDateTime own = lib_data_time();
     addUndo(CUndoData::eImage, 0);
     Hold hold(this);
-    if (mAccessor->SetFadeTimeLevelOn(entryNumber(), on ? 1 : 0, kAllPlanes) == 0)
+    if (mAccessor->SetFadeTimeLevelOn(entryNumber(), on ? 1 : 0, ILibAccessor::kAllPlanes) == 0)
         stampOwn(own);
 }
 
@@ -270,6 +266,6 @@ void CToralLibInfo::set_lib_fadetime_master(int value) {
     const QDateTime own = lib_data_time();
     addUndo(CUndoData::eImage, 0);
     Hold hold(this);
-    if (mAccessor->SetFadeTimeMaster(entryNumber(), value, kAllPlanes) == 0)
+    if (mAccessor->SetFadeTimeMaster(entryNumber(), value, ILibAccessor::kAllPlanes) == 0)
         stampOwn(own);
 }

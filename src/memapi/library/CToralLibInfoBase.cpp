@@ -5,10 +5,6 @@
 #include "IMemAPI.h"
 #include "LibFieldCodec.h"
 
-namespace {
-constexpr std::uint32_t kAllPlanes = 2047;
-} // namespace
-
 CToralLibInfoBase::Hold::Hold(const CToralLibInfoBase* owner) : mMemAPI(owner->mMemAPI) {
     if (mMemAPI)
         mMemAPI->MAPI_lock(true);
@@ -77,7 +73,7 @@ void CToralLibInfoBase::CUndoData::goDoUndo() {
         saveCurrent();
         Hold hold(mOwner);
         a->SetData(entry, reinterpret_cast<const std::uint8_t*>(saved.constData()),
-                   static_cast<std::uint32_t>(saved.size()), kAllPlanes, true);
+                   static_cast<std::uint32_t>(saved.size()), ILibAccessor::kAllPlanes, true);
         break;
     }
     case eEmpty:
@@ -87,7 +83,7 @@ void CToralLibInfoBase::CUndoData::goDoUndo() {
     case eRecall:
     case eRecallUndone: {
         Hold hold(mOwner);
-        if (a->RecallUndo(kAllPlanes, true) == 0)
+        if (a->RecallUndo(ILibAccessor::kAllPlanes, true) == 0)
             mType = eRecallUndone;
         else
             mValid = false;
@@ -177,7 +173,7 @@ void CToralLibInfoBase::set_lib_buffer(const QByteArray& data) {
     addUndo(CUndoData::eImage, 0);
     if (!data.isEmpty()) {
         mAccessor->SetData(entryNumber(), reinterpret_cast<const std::uint8_t*>(data.constData()),
-                           static_cast<std::uint32_t>(data.size()), kAllPlanes, true);
+                           static_cast<std::uint32_t>(data.size()), ILibAccessor::kAllPlanes, true);
         return;
     }
     Hold hold(this);
@@ -229,7 +225,7 @@ void CToralLibInfoBase::set_lib_recall_lib(int value) {
     if (mAccessor->kind() == CLibraryBase::kLibScene && !mAccessor->isFileAccessor())
         addUndo(CUndoData::eRecall, value);
     Hold hold(this);
-    if (mAccessor->Recall(entryNumber(), value, kAllPlanes) != 0)
+    if (mAccessor->Recall(entryNumber(), value, ILibAccessor::kAllPlanes) != 0)
         clearUndoList();
 }
 
@@ -238,7 +234,7 @@ void CToralLibInfoBase::set_lib_store(int value) {
         return;
     addUndo(CUndoData::eImage, 0);
     Hold hold(this);
-    if (mAccessor->Store(entryNumber(), value, kAllPlanes) != 0)
+    if (mAccessor->Store(entryNumber(), value, ILibAccessor::kAllPlanes) != 0)
         clearUndoList();
 }
 
@@ -302,7 +298,7 @@ void CToralLibInfoBase::set_lib_recallsafeonoff(bool on) {
     if (!mAccessor)
         return;
     Hold hold(this);
-    mAccessor->SetRecallSafeMaster(entryNumber(), on, kAllPlanes);
+    mAccessor->SetRecallSafeMaster(entryNumber(), on, ILibAccessor::kAllPlanes);
 }
 
 QString CToralLibInfoBase::lib_recallstoreerr() const {

@@ -6,6 +6,7 @@
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
 #include "CToralLibInfo.h"
+#include "ILibAccessor.h"
 #include "MainThread.h"
 #include "MemAPILockGuard.h"
 #include "MemAPIResult.h"
@@ -30,7 +31,6 @@ using namespace NS_MemAPIResult;
 namespace {
 
 constexpr std::int32_t kMemNotAvailableCode = -3;
-constexpr std::uint32_t kAllPlanes = 2047;
 constexpr std::uint32_t kSendPlane = 16;
 constexpr std::uint32_t kNotSendPlanes = 2031;
 constexpr std::uint32_t kFromFileFlag = 0x800;
@@ -359,7 +359,7 @@ std::int32_t MemAPILibraries::recallLibrary(int kind, short entry, short target,
     std::uint16_t variant = 0, index = 0;
     if (!lib || entry < 0 || !recallTarget(kind, target, sub, &variant, &index))
         return kFail;
-    const std::uint32_t flags = post != IMemAPI::eNoPostAction ? kAllPlanes : kNotSendPlanes;
+    const std::uint32_t flags = post != IMemAPI::eNoPostAction ? ILibAccessor::kAllPlanes : kNotSendPlanes;
     if (lib->Recall(variant, index, static_cast<std::uint16_t>(entry), flags, false, 0) != 0)
         return kFail;
     if (MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr))

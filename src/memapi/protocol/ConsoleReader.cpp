@@ -2,6 +2,7 @@
 
 #include "MemIds.h"
 #include "NS_SyncUtil.h"
+#include "SyncTables.h"
 
 using namespace NS_SyncUtil;
 
@@ -16,8 +17,6 @@ constexpr int kAllChannels = 126;
 // per value.
 constexpr int kParamChangeFixed = 8;
 constexpr int kValueSize = 5;
-// The cue-input element carries four channels more in a whole-element change than it shows.
-constexpr int kCueInputExtraChannels = 4;
 
 class TargetLock {
 public:
@@ -114,7 +113,7 @@ int ConsoleReader::processParamChngMsg(const quint8* p, int length) {
         firstChannel = 0;
         count = channels;
         if (element == elem::kSetupCueInput)
-            count += kCueInputExtraChannels;
+            count += NS_SyncTables::kCueInputExtraChannels;
         if (count > elementChannels)
             return 1;
     } else if (channel >= elementChannels) {

@@ -10,11 +10,9 @@
 
 namespace {
 
-constexpr uint32_t kScene = 3;
-constexpr uint32_t kSetup = 200;
 constexpr uint8_t kRelatedCounter = 9;
 
-enum : uint32_t { pGain, pWord, pLong, pBits, pSWord, pName1, pName2, pName3, pName4, pCount };
+enum : uint32_t { pGain, pWord, pLong, pBits, pSWord, pName1, pName2, pName3, pName4, pBulkCount };
 
 int& RelatedCalls() {
     static int calls = 0;
@@ -25,7 +23,7 @@ class BulkTest : public ::testing::Test {
 protected:
     static SyntheticTables MakeTables() {
         SyntheticTables t;
-        std::vector<ParamDesc> p(pCount);
+        std::vector<ParamDesc> p(pBulkCount);
         p[pGain] = MakeParam(kKindByte, 0, 100, 2);
         p[pGain].exceptionProc = kGainExceptionProcIndex;
         p[pWord] = MakeParam(kKindWord, 0, 1023, 0);
@@ -110,7 +108,7 @@ TEST_F(BulkTest, BlockReadsRefuseShortOrMisalignedBuffers) {
     EXPECT_EQ(e.GetIndParamBlock(pWord, 19, buffer), kMemBufferTooSmall);
     EXPECT_EQ(e.GetIndParamBlock(pWord, 40, buffer + 1), kMemNotAvailable);
     EXPECT_EQ(e.GetIndParamBlock(pLong, 60, buffer + 2), kMemNotAvailable);
-    EXPECT_EQ(e.GetIndParamBlock(pCount, 60, buffer), kMemOutOfRange);
+    EXPECT_EQ(e.GetIndParamBlock(pBulkCount, 60, buffer), kMemOutOfRange);
     EXPECT_EQ(e.SetIndParamBlock(pWord, 19, buffer, kPlaneMaskAll), kMemBufferTooSmall);
     EXPECT_EQ(e.SetIndParamBlock(pWord, 40, buffer + 1, kPlaneMaskAll), kMemNotAvailable);
     EXPECT_EQ(e.SetIndParamBlock(pWord, 40, nullptr, kPlaneMaskAll), kMemNotAvailable);

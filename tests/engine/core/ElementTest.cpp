@@ -10,9 +10,6 @@
 
 namespace {
 
-// Fixture slots: a scene element and a setup element of the synthetic tables.
-constexpr uint32_t kScene = 3;
-constexpr uint32_t kSetup = 200;
 constexpr uint32_t kChannels = 4;
 
 enum : uint32_t { pBit, pS8, pU16, pS16, pU32, pNarrow, pS32, pLinked, pRefused, pLocked, pCount };

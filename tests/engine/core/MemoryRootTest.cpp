@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kScene = 3;
-constexpr uint32_t kSetup = 200;
 constexpr uint32_t kBackup = 300;
 
 TEST(MemoryAreaTest, CarvingAlignsFirstAndFallsBackToTheHeap) {

@@ -11,6 +11,10 @@
 #include <memory>
 #include <vector>
 
+// Fixture slots: a scene element and a setup element of the synthetic tables.
+constexpr uint32_t kScene = 3;
+constexpr uint32_t kSetup = 200;
+
 struct SyntheticParam {
     ParamDesc desc;
     uint16_t group = 0;

@@ -10,14 +10,14 @@
 
 namespace {
 
-struct Preset {
+struct ExceptionPreset {
     uint32_t element, channel, param;
     int32_t value;
 };
 
 struct WriteCase {
     const char* name;
-    std::vector<Preset> presets; // state the rule reads, the written address's stored value included
+    std::vector<ExceptionPreset> presets; // state the rule reads, the written address's stored value included
     bool es;
     uint32_t element, channel, param;
     int32_t write;
@@ -26,8 +26,8 @@ struct WriteCase {
 };
 
 // The factory state assigns every converter port; these presets free them all first.
-std::vector<Preset> FreeConverterPorts(std::vector<Preset> then) {
-    std::vector<Preset> presets;
+std::vector<ExceptionPreset> FreeConverterPorts(std::vector<ExceptionPreset> then) {
+    std::vector<ExceptionPreset> presets;
     for (uint32_t ch = 0; ch < 12; ++ch)
         presets.push_back({elem::kSetupWK370, ch, param::kSetupWK370::kWK370Port, 0});
     presets.insert(presets.end(), then.begin(), then.end());
@@ -584,7 +584,7 @@ class WriteExceptionTest : public RulesTest, public ::testing::WithParamInterfac
 TEST_P(WriteExceptionTest, WriteGivesResultAndStoredValue) {
     const WriteCase& c = GetParam();
     SetModelES(c.es);
-    for (const Preset& pre : c.presets)
+    for (const ExceptionPreset& pre : c.presets)
         SetRaw(pre.element, pre.channel, pre.param, pre.value);
     const int32_t before = Raw(c.element, c.channel, c.param);
     EXPECT_EQ(Write(c.element, c.channel, c.param, c.write), c.result);

@@ -8,6 +8,11 @@
 #include <ostream>
 #include <vector>
 
+// The parameter of send `kind` (on, position, level) of an input to mix `mix`.
+inline uint32_t MixSend(uint32_t mix, uint32_t kind) {
+    return param::kInputToMix::kMix1On + 3 * mix + kind;
+}
+
 struct Preset {
     uint32_t element, channel, param;
     int32_t value;

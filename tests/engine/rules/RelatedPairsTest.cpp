@@ -8,9 +8,6 @@ namespace {
 
 namespace p = param;
 
-uint32_t MixSend(uint32_t mix, uint32_t kind) {
-    return p::kInputToMix::kMix1On + 3 * mix + kind;
-}
 uint32_t MatrixSend(uint32_t matrix, uint32_t kind) {
     return p::kMixToMatrix::kMatrix1On + 3 * matrix + kind;
 }

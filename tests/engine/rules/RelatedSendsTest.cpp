@@ -5,10 +5,6 @@ namespace {
 
 namespace p = param;
 
-uint32_t MixSend(uint32_t mix, uint32_t kind) {
-    return p::kInputToMix::kMix1On + 3 * mix + kind;
-}
-
 constexpr uint32_t kSelectorBits = p::kGroupSelectorMask::kSelectorMask;
 constexpr uint32_t kSendBits = p::kGroupSelectorMask::kMixMatrixSelectorMask;
 constexpr int32_t kAllSends = 0x0FFFFFFF;

@@ -99,21 +99,21 @@ TEST_P(VeqParamBounds, GiveTheNearestBound) {
     EXPECT_EQ(p->value2MemAPI(c.x), c.memory) << c.what;
 }
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kFloatNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kHuge = 1e30f;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VeqParamBounds,
     ::testing::Values(OutOfRange{"linear above", VEQParam::kLinear, -180, 180, -18, 18, kHuge, 180},
                       OutOfRange{"linear below", VEQParam::kLinear, -180, 180, -18, 18, -kHuge, -180},
-                      OutOfRange{"linear NaN", VEQParam::kLinear, -180, 180, -18, 18, kNaN, -180},
+                      OutOfRange{"linear NaN", VEQParam::kLinear, -180, 180, -18, 18, kFloatNaN, -180},
                       OutOfRange{"linear empty model span", VEQParam::kLinear, 0, 10, 5, 5, 7, 0},
                       OutOfRange{"log of 0", VEQParam::kLog, 0, 40, 0.5f, 16, 0.0f, 0},
                       OutOfRange{"log of a negative", VEQParam::kLog, 0, 40, 0.5f, 16, -2.0f, 0},
                       OutOfRange{"log above", VEQParam::kLog, 0, 40, 0.5f, 16, kHuge, 40},
                       OutOfRange{"log with a 0 minimum", VEQParam::kLog, 0, 40, 0.0f, 16, 4.0f, 0},
                       OutOfRange{"identity huge", VEQParam::kNull, 0, 3, 0, 0, kHuge, 3},
-                      OutOfRange{"identity NaN", VEQParam::kNull, 0, 3, 0, 0, kNaN, 0}));
+                      OutOfRange{"identity NaN", VEQParam::kNull, 0, 3, 0, 0, kFloatNaN, 0}));
 
 TEST(VeqParam, EmptySpansGiveTheMinimum) {
     const auto lin = VEQParam::createParam(VEQParam::kLinear, 5, 5, -18, 18);

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kP1 = param::kEffect::kEffectParam1;
 constexpr int kType = param::kEffect::kEffectType;
 
 class EffectEngine : public ::testing::Test {

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kP1 = param::kEffect::kEffectParam1;
-
 class EffectHelpers : public ::testing::Test {
 protected:
     void unit(int u, int type) { store.values[{elem::kEffect, u, param::kEffect::kEffectType}] = type; }

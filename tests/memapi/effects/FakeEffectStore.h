@@ -2,10 +2,14 @@
 // A console memory stand-in for the effect engine: values, dirty planes and a log of the writes.
 
 #include "EffectStore.h"
+#include "MemIds.h"
 
 #include <map>
 #include <tuple>
 #include <vector>
+
+// The first parameter of an effect.
+constexpr int kP1 = param::kEffect::kEffectParam1;
 
 class FakeEffectStore : public IEffectStore {
 public:

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kP1 = param::kEffect::kEffectParam1;
+constexpr int kFirstParam = param::kEffect::kEffectParam1;
 
 class MixerEffects : public ::testing::Test {
 protected:
@@ -27,20 +27,20 @@ TEST_F(MixerEffects, SetUpAndRecallFixups) {
     fx_comnInit(&built.memory());
     for (int u = 0; u < 4; ++u)
         EXPECT_EQ(get(elem::kEffect, u, param::kEffect::kEffectUtility), 1) << u;
-    put(elem::kEffect, 2, kP1 + 5, 250000);
-    EXPECT_EQ(get(elem::kEffect, 2, kP1 + 5), 250000);
+    put(elem::kEffect, 2, kFirstParam + 5, 250000);
+    EXPECT_EQ(get(elem::kEffect, 2, kFirstParam + 5), 250000);
     // A scene recall as the memory reports it: library 0.
     built.memory().RaiseCallback(kCallbackLibRecall, 2, 0, 0, 0, 0);
-    EXPECT_EQ(get(elem::kEffect, 2, kP1 + 5), 131000);
-    EXPECT_EQ(get(elem::kEffect, 2, kP1 + 12), 131000);
+    EXPECT_EQ(get(elem::kEffect, 2, kFirstParam + 5), 131000);
+    EXPECT_EQ(get(elem::kEffect, 2, kFirstParam + 12), 131000);
 }
 
 TEST_F(MixerEffects, EngineEditThroughTheMemory) {
     auto engine = fx_displibInit(&store);
     put(elem::kEffect, 0, param::kEffect::kEffectType, 7);
     EXPECT_EQ(engine->SetParam(0, 0, 12345, 2047, 0), 1);
-    EXPECT_EQ(get(elem::kEffect, 0, kP1), 12345);
-    EXPECT_TRUE(store.dirty(elem::kEffect, 0, kP1, fxmask::kSend));
+    EXPECT_EQ(get(elem::kEffect, 0, kFirstParam), 12345);
+    EXPECT_TRUE(store.dirty(elem::kEffect, 0, kFirstParam, fxmask::kSend));
     FX_PRMINFO info;
     EXPECT_EQ(engine->GetParam(0, 0, &info, fxinfo::kText), 1);
     EXPECT_STREQ(info.text, "1234.5ms");

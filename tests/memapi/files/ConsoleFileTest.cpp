@@ -3,6 +3,7 @@
 #include "AssociatedMemAPITest.h"
 #include "CSmtDataDecoder.h"
 #include "CSmtDataEncoder.h"
+#include "ComTypes.h"
 #include "ConsoleFileCodec.h"
 #include "MemIds.h"
 #include "UserKeyFileCodec.h"
@@ -16,8 +17,7 @@ using namespace prototest;
 
 namespace {
 
-constexpr std::int32_t kFail = static_cast<std::int32_t>(0x80000008u);
-constexpr short kAdmin = elem::kUK_Password_Admin;
+constexpr short kAdminPassword = elem::kUK_Password_Admin;
 
 struct Record {
     std::uint16_t category;
@@ -48,7 +48,7 @@ protected:
             out.push_back({category, id, QByteArray(reinterpret_cast<const char*>(data), int(length))});
         return out;
     }
-    QString admin() { return api->MAPI_getUserKeyPassword(kAdmin, 0, nullptr); }
+    QString admin() { return api->MAPI_getUserKeyPassword(kAdminPassword, 0, nullptr); }
 };
 
 TEST_F(ConsoleFileTest, SavingAndLoadingBringBackEveryRecord) {
@@ -80,14 +80,14 @@ TEST_F(ConsoleFileTest, SavingAndLoadingBringBackEveryRecord) {
 }
 
 TEST_F(ConsoleFileTest, TheFileCarriesTheRememberedPasswordAndTheMemoryKeepsItsOwn) {
-    ASSERT_EQ(api->MAPI_setUserKeyPassword(kAdmin, QStringLiteral("console1"), 0), 0);
-    ASSERT_EQ(api->MAPI_setUserKeyPassword(kAdmin, QStringLiteral("remember"), 1), 0);
+    ASSERT_EQ(api->MAPI_setUserKeyPassword(kAdminPassword, QStringLiteral("console1"), 0), 0);
+    ASSERT_EQ(api->MAPI_setUserKeyPassword(kAdminPassword, QStringLiteral("remember"), 1), 0);
     ConsoleFileCodec codec(*api);
     QByteArray withRemembered;
     ASSERT_EQ(codec.save(&withRemembered), 0);
     EXPECT_EQ(admin(), "console1");
     // The same memory saved with the console's own password as the remembered one differs.
-    ASSERT_EQ(api->MAPI_setUserKeyPassword(kAdmin, QStringLiteral("console1"), 1), 0);
+    ASSERT_EQ(api->MAPI_setUserKeyPassword(kAdminPassword, QStringLiteral("console1"), 1), 0);
     QByteArray withConsole;
     ASSERT_EQ(codec.save(&withConsole), 0);
     EXPECT_NE(withRemembered, withConsole);
@@ -108,14 +108,14 @@ TEST_F(ConsoleFileTest, TheLoadTestTellsWhatAFileIs) {
     } const cases[] = {
         {"console file", console, 0},
         {"user key file", key, ConsoleFileCodec::kWrongFile},
-        {"empty", QByteArray(), kFail},
+        {"empty", QByteArray(), kE_FAIL},
         {"text", QByteArray("just some text, not a container at all"), ConsoleFileCodec::kWrongFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ConsoleFileCodec::loadTest(c.file), c.answer);
     }
-    EXPECT_EQ(UserKeyFileCodec::loadTest(console), kFail);
+    EXPECT_EQ(UserKeyFileCodec::loadTest(console), kE_FAIL);
 }
 
 TEST_F(ConsoleFileTest, ADamagedFileNeverReadsBeyondItsBytes) {

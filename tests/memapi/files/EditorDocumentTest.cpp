@@ -33,7 +33,6 @@ using namespace doctest;
 
 namespace {
 
-constexpr HRESULT kFail = static_cast<HRESULT>(0x80000008u);
 constexpr HRESULT kCancelled = static_cast<HRESULT>(0x80000007u);
 constexpr int kModelType = 514;
 constexpr unsigned kAllPlanes = ToralIMemAPI::kAllPlanes;
@@ -231,7 +230,7 @@ QByteArray withVersion(QByteArray file, const char* version) {
 }
 
 const Damage kDamages[] = {
-    {"empty", [](QByteArray, int) { return QByteArray(); }, kFail, false},
+    {"empty", [](QByteArray, int) { return QByteArray(); }, kE_FAIL, false},
     {"newer version", [](QByteArray f, int) { return withVersion(f, "5.51"); }, -9, false},
     {"another program", [](QByteArray f, int) { return f.replace(kImageStart - 6, 2, QByteArray("\0Y", 2)); },
      -7, false},
@@ -243,21 +242,22 @@ const Damage kDamages[] = {
              f[66 + i] = char(more >> (24 - 8 * i));
          return f;
      },
-     kFail, false},
+     kE_FAIL, false},
     {"corrupt container", [](QByteArray f, int) { return f.replace(kImageStart, 4, "XXXX"); }, -7, false},
-    {"ends after the version record", [](QByteArray f, int) { return f.left(66); }, kFail, false},
-    {"ends after the length", [](QByteArray f, int) { return f.left(kImageStart); }, kFail, false},
-    {"ends after the image", [](QByteArray f, int n) { return f.left(kImageStart + n); }, kFail, false},
-    {"ends after the effect unit", [](QByteArray f, int n) { return f.left(kImageStart + n + 4); }, kFail,
+    {"ends after the version record", [](QByteArray f, int) { return f.left(66); }, kE_FAIL, false},
+    {"ends after the length", [](QByteArray f, int) { return f.left(kImageStart); }, kE_FAIL, false},
+    {"ends after the image", [](QByteArray f, int n) { return f.left(kImageStart + n); }, kE_FAIL, false},
+    {"ends after the effect unit", [](QByteArray f, int n) { return f.left(kImageStart + n + 4); }, kE_FAIL,
      false},
-    {"ends after the channel", [](QByteArray f, int n) { return f.left(kImageStart + n + 8); }, kFail, false},
-    {"ends after the selections", [](QByteArray f, int n) { return f.left(kImageStart + n + 12); }, kFail,
+    {"ends after the channel", [](QByteArray f, int n) { return f.left(kImageStart + n + 8); }, kE_FAIL,
      false},
-    {"ends inside the preferences", [](QByteArray f, int n) { return f.left(kImageStart + n + 20); }, kFail,
+    {"ends after the selections", [](QByteArray f, int n) { return f.left(kImageStart + n + 12); }, kE_FAIL,
+     false},
+    {"ends inside the preferences", [](QByteArray f, int n) { return f.left(kImageStart + n + 20); }, kE_FAIL,
      false},
     {"ends after the preferences", [](QByteArray f, int) { return f.left(f.size() - windowStateLength()); },
-     kFail, false},
-    {"an empty console file", [](QByteArray, int) { return QByteArray(); }, kFail, true},
+     kE_FAIL, false},
+    {"an empty console file", [](QByteArray, int) { return QByteArray(); }, kE_FAIL, true},
     {"a user key file as console file",
      [](QByteArray f, int n) {
          QByteArray console = f.mid(kImageStart, n);
@@ -300,7 +300,7 @@ TEST_F(EditorDocumentTest, AFailedSaveLeavesTheFileAsItWas) {
     const QByteArray first = read(path);
     fill(6, 1, 1, 1, QStringLiteral("later"));
     prefs.failWriting = true;
-    EXPECT_EQ(doc().DSL_save(nullptr, 0), kFail);
+    EXPECT_EQ(doc().DSL_save(nullptr, 0), kE_FAIL);
     EXPECT_EQ(read(path), first);
     EXPECT_TRUE(doc().DSL_documentDirty());
     ASSERT_EQ(ui.boxes.size(), 1u);
@@ -309,7 +309,7 @@ TEST_F(EditorDocumentTest, AFailedSaveLeavesTheFileAsItWas) {
     // A folder that cannot be written to: the error is shown.
     prefs.failWriting = false;
     ui.saveAnswers.push_back({folder.filePath(QStringLiteral("missing/sub/file")), kEditorFilter});
-    EXPECT_EQ(doc().DSL_saveAs(nullptr, 0), kFail);
+    EXPECT_EQ(doc().DSL_saveAs(nullptr, 0), kE_FAIL);
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes.back().icon, QMessageBox::Critical);
 }

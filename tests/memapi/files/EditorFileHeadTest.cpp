@@ -2,6 +2,7 @@
 // refused by the check alone.
 #include "EditorFileHead.h"
 #include "AssociatedMemAPITest.h"
+#include "ComTypes.h"
 #include "ConsoleFileCodec.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 using namespace prototest;
 
 namespace {
-
-constexpr std::int32_t kFail = static_cast<std::int32_t>(0x80000008u);
 
 TEST(EditorFileVersion, RecordsAreCheckedByFieldsNameAndVersion) {
     struct Case {
@@ -69,8 +68,8 @@ TEST_F(EditorFileHeadTest, OnlyAWholeHeadPassesTheCheck) {
         QByteArray bytes;
         std::int32_t answer;
     } const cases[] = {
-        {"empty", QByteArray(), kFail},
-        {"length beyond the file", longer, kFail},
+        {"empty", QByteArray(), kE_FAIL},
+        {"length beyond the file", longer, kE_FAIL},
         {"newer version", newer, -9},
         {"console file alone", console, -7},
     };

@@ -3,6 +3,7 @@
 #include "AssociatedMemAPITest.h"
 #include "CSmtDataDecoder.h"
 #include "CSmtDataEncoder.h"
+#include "ComTypes.h"
 #include "MemIds.h"
 #include "UserKeyFileCodec.h"
 
@@ -17,16 +18,15 @@ using namespace prototest;
 
 namespace {
 
-constexpr std::int32_t kFail = static_cast<std::int32_t>(0x80000008u);
 constexpr short kAdmin = elem::kUK_Password_Admin;
 constexpr short kCurrent = elem::kUK_Password_Current;
 constexpr short kCreate = elem::kUK_Password_Create;
 
-struct Record {
+struct KeyRecord {
     std::uint16_t category;
     std::int16_t id;
     QByteArray bytes;
-    bool operator==(const Record& o) const {
+    bool operator==(const KeyRecord& o) const {
         return category == o.category && id == o.id && bytes == o.bytes;
     }
 };
@@ -56,11 +56,11 @@ protected:
         EXPECT_TRUE(decoder.Start(name, file.constData(), std::uint64_t(file.size()), 0, &newer));
         return QByteArray(reinterpret_cast<const char*>(name), 32);
     }
-    static std::vector<Record> records(const QByteArray& file) {
+    static std::vector<KeyRecord> records(const QByteArray& file) {
         CSmtDataDecoder decoder;
         std::uint8_t name[32];
         bool newer = false;
-        std::vector<Record> out;
+        std::vector<KeyRecord> out;
         if (!decoder.Start(name, file.constData(), std::uint64_t(file.size()), 0, &newer))
             return out;
         std::uint16_t category = 0;
@@ -85,8 +85,8 @@ TEST_F(UserKeyTest, EachPasswordTypeKeepsItsOwnPassword) {
         {kAdmin, 0, 0},
         {kAdmin, 1, 0},
         {kAdmin, 2, 0},
-        {kAdmin, 3, kFail},
-        {elem::kUK_Comment_Create, 0, kFail},
+        {kAdmin, 3, kE_FAIL},
+        {elem::kUK_Comment_Create, 0, kE_FAIL},
     };
     int n = 0;
     for (const PasswordCase& c : cases) {
@@ -120,9 +120,9 @@ TEST_F(UserKeyTest, WithoutPreferencesTheRememberedPasswordFails) {
     std::unique_ptr<ProtocolMemAPI> bare = std::make_unique<ProtocolMemAPI>();
     bare->MAPI_associate(&port, nullptr, 0, nullptr);
     int code = 0;
-    EXPECT_EQ(bare->MAPI_setUserKeyPassword(kAdmin, QStringLiteral("x"), 1), kFail);
+    EXPECT_EQ(bare->MAPI_setUserKeyPassword(kAdmin, QStringLiteral("x"), 1), kE_FAIL);
     EXPECT_EQ(bare->MAPI_getUserKeyPassword(kAdmin, 1, &code), QString());
-    EXPECT_EQ(code, kFail);
+    EXPECT_EQ(code, kE_FAIL);
     bare.reset();
     QCoreApplication::sendPostedEvents();
 }
@@ -153,9 +153,9 @@ TEST_F(UserKeyTest, AdministratorComparesTheWholeEightBytes) {
 }
 
 TEST_F(UserKeyTest, CreatingAKeyNeedsAWidgetAndASaveHandler) {
-    EXPECT_EQ(api->MAPI_createUserKey(nullptr), kFail);
+    EXPECT_EQ(api->MAPI_createUserKey(nullptr), kE_FAIL);
     QWidget parent;
-    EXPECT_EQ(api->MAPI_createUserKey(&parent), kFail);
+    EXPECT_EQ(api->MAPI_createUserKey(&parent), kE_FAIL);
     int calls = 0;
     api->userkey().setSaveAsHandler([&](QWidget* w) {
         ++calls;
@@ -192,7 +192,7 @@ TEST_F(UserKeyTest, WithoutAMemoryInterfaceOnlyTheTopRecordIsWritten) {
     expected.append(QByteArray(32 - expected.size(), '\0'));
     EXPECT_EQ(nameOf(file), expected);
     EXPECT_TRUE(records(file).empty());
-    EXPECT_EQ(codec.load(file), kFail);
+    EXPECT_EQ(codec.load(file), kE_FAIL);
 }
 
 TEST_F(UserKeyTest, SavingAndLoadingBringBackTheBlocksAndTheKeysPassword) {
@@ -203,7 +203,7 @@ TEST_F(UserKeyTest, SavingAndLoadingBringBackTheBlocksAndTheKeysPassword) {
     ASSERT_EQ(api->userkey().save(&saved), 0);
     // The save leaves the console's password as it was.
     EXPECT_EQ(password(kAdmin, 0), "console1");
-    const std::vector<Record> first = records(saved);
+    const std::vector<KeyRecord> first = records(saved);
     // One record per part of every row: 1 + 4 + 1 + 4 + 1.
     ASSERT_EQ(first.size(), 11u);
     EXPECT_EQ(first[0].category, 64);
@@ -234,9 +234,9 @@ TEST_F(UserKeyTest, OnlyAUserKeyFilePassesTheLoadTest) {
     ASSERT_NE(bytes, nullptr);
     const QByteArray console(reinterpret_cast<const char*>(bytes), int(length));
     EXPECT_EQ(UserKeyFileCodec::loadTest(key), 0);
-    EXPECT_EQ(UserKeyFileCodec::loadTest(console), kFail);
-    EXPECT_EQ(UserKeyFileCodec::loadTest(QByteArray()), kFail);
-    EXPECT_EQ(UserKeyFileCodec::loadTest(QByteArray("not a key file at all, just text")), kFail);
+    EXPECT_EQ(UserKeyFileCodec::loadTest(console), kE_FAIL);
+    EXPECT_EQ(UserKeyFileCodec::loadTest(QByteArray()), kE_FAIL);
+    EXPECT_EQ(UserKeyFileCodec::loadTest(QByteArray("not a key file at all, just text")), kE_FAIL);
     // Every truncation is refused by the test or loads without harm.
     for (int n = 0; n < key.size(); n += 7) {
         const QByteArray cut = key.left(n);

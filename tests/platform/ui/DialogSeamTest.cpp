@@ -1,6 +1,7 @@
 // The closable question and the folder chooser: the desktop's own dialogs run offscreen and are
 // ended by the closer's signal or by a simulated click, and the test double answers the same calls.
 #include "FakePlatformUi.h"
+#include "QtTestApp.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,17 +16,6 @@
 #include <thread>
 
 namespace {
-
-// The one application object of the test program, whichever test made it first.
-QApplication* app() {
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return existing;
-    static int argc = 1;
-    static char name[] = "k9-tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    return application;
-}
 
 // Emits its signal when told, from whichever thread tells it.
 class Changer : public QObject {
@@ -66,7 +56,7 @@ PlatformUi::ClosableAnswer askDesktop(QObject* closer, const char* signal,
 }
 
 TEST(ClosableQuestion, TheCloserSignalEndsTheOpenBoxUnanswered) {
-    app();
+    testApp();
     Changer changer;
     whenModalOpens([&changer](QWidget*) { changer.change(3); });
     const PlatformUi::ClosableAnswer answer = askDesktop(&changer, SIGNAL(changed(int)));
@@ -76,7 +66,7 @@ TEST(ClosableQuestion, TheCloserSignalEndsTheOpenBoxUnanswered) {
 }
 
 TEST(ClosableQuestion, ASignalFromAnotherThreadEndsTheBox) {
-    app();
+    testApp();
     Changer changer;
     std::thread worker;
     whenModalOpens(
@@ -88,7 +78,7 @@ TEST(ClosableQuestion, ASignalFromAnotherThreadEndsTheBox) {
 }
 
 TEST(ClosableQuestion, ACloserDestroyedWhileOpenEndsTheBox) {
-    app();
+    testApp();
     auto* changer = new Changer;
     whenModalOpens([changer](QWidget*) { delete changer; });
     const PlatformUi::ClosableAnswer answer =
@@ -98,7 +88,7 @@ TEST(ClosableQuestion, ACloserDestroyedWhileOpenEndsTheBox) {
 }
 
 TEST(ClosableQuestion, TheUsersAnswerWhenTheCloserStaysQuiet) {
-    app();
+    testApp();
     struct Case {
         bool withCloser;
         const char* signal;
@@ -136,7 +126,7 @@ TEST(ClosableQuestion, ClosedAnswerPrefersEscapeThenNoThenCancel) {
 }
 
 TEST(ClosableQuestion, TheDoubleAnswersRecordsAndIsClosedByTheSignal) {
-    app();
+    testApp();
     FakePlatformUi fake;
     ScopedPlatformUi scope(&fake);
     Changer changer;
@@ -176,7 +166,7 @@ TEST(ClosableQuestion, TheDoubleAnswersRecordsAndIsClosedByTheSignal) {
 }
 
 TEST(FolderChooser, TheDesktopDialogAnswersTheChosenFolderOrNothing) {
-    app();
+    testApp();
     QTemporaryDir start;
     QTemporaryDir chosen;
     ASSERT_TRUE(start.isValid() && chosen.isValid());
@@ -199,7 +189,7 @@ TEST(FolderChooser, TheDesktopDialogAnswersTheChosenFolderOrNothing) {
 }
 
 TEST(FolderChooser, TheDoubleAnswersFromItsQueueAndRecords) {
-    app();
+    testApp();
     FakePlatformUi fake;
     ScopedPlatformUi scope(&fake);
     QWidget parent;

@@ -1,5 +1,6 @@
 #include "FakePlatformUi.h"
 #include "FontMap.h"
+#include "QtTestApp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,16 +13,8 @@
 
 namespace {
 
-QApplication* app() {
-    static int argc = 1;
-    static char name[] = "k9-tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    return application;
-}
-
 TEST(PlatformUi, InstalledSeamAnswersUntilItsScopeEnds) {
-    app();
+    testApp();
     PlatformUi& desktop = PlatformUi::current();
     FakePlatformUi fake;
     {
@@ -41,7 +34,7 @@ TEST(PlatformUi, InstalledSeamAnswersUntilItsScopeEnds) {
 }
 
 TEST(PlatformUi, FoldersOfTheDesktop) {
-    app();
+    testApp();
     PlatformUi& desktop = PlatformUi::current();
     const QString documents = desktop.documentsFolder();
     const QString standard = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -56,7 +49,7 @@ TEST(PlatformUi, FoldersOfTheDesktop) {
 }
 
 TEST(FontMap, FormFamiliesFindInstalledFaces) {
-    app();
+    testApp();
     FontMap::installSubstitutions();
     FontMap::installSubstitutions(); // twice changes nothing
     const QStringList installed = QFontDatabase().families();

@@ -13,10 +13,6 @@
 namespace {
 
 // A first base of the fixture: the application exists before the widget members do.
-struct AppFirst {
-    AppFirst() { testApp(); }
-};
-
 using NS_Utilities::CGridLayout;
 
 // Cells of 20 x 10 labelled with their index; some indices give no cell.
@@ -48,7 +44,7 @@ std::vector<QPoint> cellPositions(QFrame* frame, int count) {
     return positions;
 }
 
-class GridLayoutTest : public ::testing::Test, AppFirst {
+class GridLayoutTest : public ::testing::Test, TestAppFirst {
 protected:
     void SetUp() override { testApp(); }
     QWidget mParent;

@@ -14,13 +14,9 @@
 namespace {
 
 // A first base of the fixture: the application exists before the widget members do.
-struct AppFirst {
-    AppFirst() { testApp(); }
-};
-
 using NS_Utilities::CNumEdit;
 
-class NumEditTest : public ::testing::Test, AppFirst {
+class NumEditTest : public ::testing::Test, TestAppFirst {
 protected:
     void SetUp() override {
         testApp();

@@ -10,3 +10,8 @@ inline QApplication* testApp() {
     static QApplication* app = new QApplication(argc, argv);
     return app;
 }
+
+// A first base class that makes the application before the fixture's own members.
+struct TestAppFirst {
+    TestAppFirst() { testApp(); }
+};
