@@ -182,7 +182,7 @@ Shot masterChannelSelectGrid() {
     settle();
     auto* key = editor ? editor->findChild<CPopup*>(QStringLiteral("channelSelectPopup")) : nullptr;
     if (!key)
-        return Shot{name, QString(), QSize()};
+        return Shot{name, QString(), QSize(), QStringLiteral("the master window has no channel select key")};
     QWidget* frame = editor->parentWidget() ? editor->parentWidget() : editor;
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(key->mapToGlobal(QPoint(5, 5))),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -190,7 +190,7 @@ Shot masterChannelSelectGrid() {
     settle();
     CPopupItem* grid = key->PopupItem();
     if (!grid)
-        return Shot{name, QString(), QSize()};
+        return Shot{name, QString(), QSize(), QStringLiteral("the channel select grid did not open")};
     // The grid is a window of its own: compose it over the editor where it stands, with a margin.
     const QRect gridRect(grid->pos() - frame->mapToGlobal(QPoint(0, 0)), grid->size());
     const QRect all = QRect(QPoint(0, 0), frame->size()).united(gridRect).adjusted(0, 0, 12, 12);
