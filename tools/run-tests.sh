@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
-# The tests come first, so that a failure shows within minutes: one sanitizer build
-# (AddressSanitizer + UndefinedBehaviorSanitizer, the project's libraries shared) and CTest.
-# Then the benchmarks are built (not run) in release, and every fuzz target is built and run
-# 10 seconds on its seed corpus. Each phase prints its wall and CPU time.
+# One build compiles every object once: clang with AddressSanitizer, UndefinedBehaviorSanitizer and
+# libFuzzer's coverage, the project's libraries shared; the test programs, the benchmarks (built, not
+# run) and the fuzz targets link the same libraries. Then CTest, then every fuzz target runs 10 seconds
+# on its seed corpus. Each phase prints its wall and CPU time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -33,26 +33,21 @@ phase() {
     echo "-- $name: $((SECONDS - start)) s wall, $((($(cpu_ticks "$me") - ticks) / hz)) s CPU"
 }
 
-echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
+echo "== build (clang: AddressSanitizer + UndefinedBehaviorSanitizer, libFuzzer coverage)"
 # Line tables (-g1) are all the sanitizers' reports need: half the objects of full debug information.
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK9RX_SANITIZE=ON -DK9RX_TESTS=ON \
-    -DBUILD_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 "${unity[@]}" "${launcher[@]}" >/dev/null
-phase "test build" cmake --build build/test -j "$jobs"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+    -DK9RX_SANITIZE=ON -DK9RX_TESTS=ON -DK9RX_BENCH=ON -DK9RX_FUZZ=ON -DBUILD_SHARED_LIBS=ON \
+    -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 "${unity[@]}" "${launcher[@]}" >/dev/null
+phase "build" cmake --build build/test -j "$jobs"
+
+echo "== tests"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 phase "tests" ctest --test-dir build/test --output-on-failure -j "$jobs" | tee build/test/ctest.log
 
-echo "== benchmarks (release build)"
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DK9RX_TESTS=OFF -DK9RX_BENCH=ON \
-    -DK9RX_APP=OFF "${unity[@]}" "${launcher[@]}" >/dev/null
-phase "benchmark build" cmake --build build/bench -j "$jobs"
-
-echo "== fuzz targets (clang, libFuzzer)"
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-    -DK9RX_TESTS=OFF -DK9RX_FUZZ=ON -DK9RX_APP=OFF "${unity[@]}" "${launcher[@]}" >/dev/null
-phase "fuzz build" cmake --build build/fuzz -j "$jobs" --target k9_fuzz_targets
-phase "fuzz runs" bash tools/run-fuzz.sh build/fuzz 10
+echo "== fuzz runs"
+phase "fuzz runs" bash tools/run-fuzz.sh build/test 10
 
 # The test summary again, as the closing line.
 grep -E "tests passed|tests failed" build/test/ctest.log | tail -n 1

@@ -19,7 +19,9 @@ class ReverbKnob;
 class CReverbGraph : public QWidget, public TMemProxy {
     Q_OBJECT
 public:
-    enum revType { Large_Hall = 0, Medium_Hall, Warm_Room, Woody_Room, Plate_1, Plate_2 };
+    // Of a fixed type, so that a number from outside (a form, the console) stays a value the range
+    // check of setReverbType can refuse rather than undefined.
+    enum revType : int { Large_Hall = 0, Medium_Hall, Warm_Room, Woody_Room, Plate_1, Plate_2 };
     Q_ENUM(revType)
 
 private:

@@ -11,12 +11,11 @@ namespace NSTabCommon {
 class ShowPageAction : public QObject {
     Q_OBJECT
 public:
-    explicit ShowPageAction(QWidget* dialog) : mGuarded(dialog), mDialog(dialog) {}
+    explicit ShowPageAction(QWidget* dialog) : mGuarded(dialog) {}
     QWidget* dialog() const { return mGuarded.data(); }
 
 private:
     QPointer<QWidget> mGuarded;
-    QWidget* mDialog;
 };
 
 } // namespace NSTabCommon

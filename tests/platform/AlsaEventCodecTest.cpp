@@ -54,7 +54,9 @@ TEST(AlsaEventCodec, SystemExclusiveDataTravelsChunkByChunk) {
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].type, SND_SEQ_EVENT_SYSEX);
         EXPECT_EQ(events[0].data.ext.len, static_cast<unsigned>(bytes.size()));
-        EXPECT_EQ(events[0].data.ext.ptr, bytes.constData());
+        // The event record is packed: its pointer is read into a variable, never referenced in place.
+        const void* data = events[0].data.ext.ptr;
+        EXPECT_EQ(data, bytes.constData());
         std::size_t length = 0;
         EXPECT_EQ(codec.decode(events[0], length), raw(bytes));
         EXPECT_EQ(length, static_cast<std::size_t>(bytes.size()));
