@@ -247,7 +247,9 @@ TEST_F(ComponentTest, ServicesRecallThroughTheMemoryInterfaceAndCancelIt) {
     QSignalSpy ended(api->qobject(), &ToralIMemAPIQObject::synchronized);
     bool runningWhenCancelled = false;
     HRESULT cancelAnswer = 0;
-    // Offline nothing answers: the run waits for the console until the host cancels it.
+    // Online with no console to answer, the run waits for it until the host cancels the run. (Offline
+    // the requests cannot leave, so the run would fail at once and race the cancel.)
+    api->MAPI_setOnline(3);
     QTimer::singleShot(0, [&] {
         runningWhenCancelled = api->synchronisationRunning();
         cancelAnswer = services->MPTerminateRecall();
