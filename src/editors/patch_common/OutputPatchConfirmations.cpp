@@ -12,8 +12,8 @@ constexpr int kLastMonitorChannel = 85;
 constexpr int kFirstDirectSource = 31;
 constexpr int kFirstInsertBusSource = 127;
 constexpr int kLastDirectOutPort = 80;
-constexpr int kOmniPortsOnSmallModels = 16;
-constexpr int kMissingOmniPorts = 16;
+// The port numbers of the 48-channel models skip the stage-box model's last 16 omni ports.
+constexpr int kMissingOmniPorts = kOmniPortCount - kOmniPortsOfSmallModels;
 
 // A bus's own source: mixes 1-16, matrices 17-24, stereo, mono and the monitor 25-30.
 int busSource(int channel) {
@@ -137,7 +137,7 @@ PortOutPatchIConfirmUserAction::PortOutPatchIConfirmUserAction(IMemAPI* memAPI, 
     : QObject(parent), mPort(port), mMemAPI(memAPI) {}
 
 int PortOutPatchIConfirmUserAction::outputPortValue(int model, int port) {
-    if (model == kModelStageBox || port < kOmniPortsOnSmallModels)
+    if (model == kModelStageBox || port < kOmniPortsOfSmallModels)
         return port + 1;
     return port + 1 + kMissingOmniPorts;
 }

@@ -10,8 +10,6 @@ namespace {
 
 // Output ports (output-port numbering) and where their sources are stored.
 constexpr int kFirstOmniPort = 1;
-constexpr int kOmniPortCount = 32;
-constexpr int kOmniPortsOf48 = 16; // the ports 17 to 32 exist on the stage-box model only
 constexpr int kFirstSlotPort = 33;
 constexpr int kSlotPortCount = 48;
 constexpr int kSlotsPerCard = 16;
@@ -79,7 +77,7 @@ int rackInputSource(IMemAPI& memAPI, int rackInput) {
                        param::kPatchOutRackSrc::kRackIn1 + rackInput % kRackSides, rackInput / kRackSides);
 }
 
-bool within(int value, int first, int count) {
+bool valueInBlock(int value, int first, int count) {
     return value >= first && value < first + count;
 }
 
@@ -103,46 +101,46 @@ QString patchValueName(IMemAPI& memAPI, int table, int value) {
 QString outputChannelName(IMemAPI& memAPI, int channel) {
     if (channel >= 0 && channel <= kLastChannelOfTable)
         return patchValueName(memAPI, kChannelTable, channel);
-    if (within(channel, kFirstExtraChannel, kMonitorChannelCount))
+    if (valueInBlock(channel, kFirstExtraChannel, kMonitorChannelCount))
         return extraChannels[channel - kFirstExtraChannel];
     return QString();
 }
 
 int outputPortSource(IMemAPI& memAPI, int port) {
-    if (within(port, kFirstOmniPort, kOmniPortCount))
+    if (valueInBlock(port, kFirstOmniPort, kOmniPortCount))
         return omniSource(memAPI, port - kFirstOmniPort);
-    if (within(port, kFirstSlotPort, kSlotPortCount))
+    if (valueInBlock(port, kFirstSlotPort, kSlotPortCount))
         return slotSource(memAPI, port - kFirstSlotPort);
-    if (within(port, kFirstRackInputPort, kRackInputCount))
+    if (valueInBlock(port, kFirstRackInputPort, kRackInputCount))
         return rackInputSource(memAPI, port - kFirstRackInputPort);
-    if (within(port, kFirstTwoTrackPort, kTwoTrackPortCount))
+    if (valueInBlock(port, kFirstTwoTrackPort, kTwoTrackPortCount))
         return storedPatch(memAPI, elem::kPatchOutD2trSrc, param::kPatchOutD2trSrc::kD2trOut,
                            port - kFirstTwoTrackPort);
     return 0;
 }
 
 bool outputPortSourceWithinLimit(IMemAPI& memAPI, int port) {
-    if (!within(port, kFirstOmniPort, kOmniPortCount))
+    if (!valueInBlock(port, kFirstOmniPort, kOmniPortCount))
         return true;
     return storedPatch(memAPI, elem::kPatchOutOmniOutSrc, param::kPatchOutOmniOutSrc::kOmniOut,
                        port - kFirstOmniPort) <= omniSourceLimit(consoleModel(memAPI));
 }
 
 int insertSendSource(IMemAPI& memAPI, int sendPort) {
-    if (within(sendPort, kFirstOmniSend, kOmniSendCount)) {
+    if (valueInBlock(sendPort, kFirstOmniSend, kOmniSendCount)) {
         const int shift = consoleModel(memAPI) == kModelStageBox ? kStageBoxOutputs : 0;
         return omniSource(memAPI, sendPort - kFirstOmniSend + shift);
     }
-    if (within(sendPort, kFirstSlotSend, kSlotPortCount))
+    if (valueInBlock(sendPort, kFirstSlotSend, kSlotPortCount))
         return slotSource(memAPI, sendPort - kFirstSlotSend);
-    if (within(sendPort, kFirstRackPort, kRackInputCount))
+    if (valueInBlock(sendPort, kFirstRackPort, kRackInputCount))
         return rackInputSource(memAPI, sendPort - kFirstRackPort);
     return 0;
 }
 
 int rackDestinationInput(IMemAPI& memAPI, int destination, bool insertReturnForChannels) {
     for (const DestinationBlock& block : kDestinationBlocks) {
-        if (!within(destination, block.first, block.count))
+        if (!valueInBlock(destination, block.first, block.count))
             continue;
         const short element = insertReturnForChannels && block.element == elem::kPatchInInput
                                   ? short(elem::kPatchInInsertInput)
@@ -165,7 +163,7 @@ int firstEqualiserInputFedBy(IMemAPI& memAPI, int source) {
 int countPortsFedBy(IMemAPI& memAPI, const OutputPortGroups& groups, int source) {
     int count = 0;
     if (groups.omniPorts) {
-        const int ports = consoleModel(memAPI) == kModelStageBox ? kOmniPortCount : kOmniPortsOf48;
+        const int ports = consoleModel(memAPI) == kModelStageBox ? kOmniPortCount : kOmniPortsOfSmallModels;
         for (int c = 0; c < ports; ++c)
             count += storedPatch(memAPI, elem::kPatchOutOmniOutSrc, param::kPatchOutOmniOutSrc::kOmniOut,
                                  c) == source;

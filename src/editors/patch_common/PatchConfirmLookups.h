@@ -14,6 +14,11 @@ constexpr int kModel32 = 0;
 constexpr int kModel48 = 1;
 constexpr int kModelStageBox = 2;
 
+// The output ports 1 to 32 are omni (and stage-box) ports; the 48-channel models have only the
+// first 16.
+constexpr int kOmniPortCount = 32;
+constexpr int kOmniPortsOfSmallModels = 16;
+
 // Input-port values of the rack outputs (the rack inputs seen from the input side) and the number
 // of rack inputs.
 constexpr int kRackInputCount = 16;

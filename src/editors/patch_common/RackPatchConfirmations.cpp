@@ -14,18 +14,18 @@ constexpr int kFirstEffectRackInput = 8;
 constexpr int kEffectRackInputCount = 8;
 constexpr int kRackUnitSides = 2;
 
-bool inRange(int value, int first, int count) {
+bool rackIndexIn(int value, int first, int count) {
     return value >= first && value < first + count;
 }
 
 // An equaliser unit by its rack input index (output members) or its unit index (input members).
 QString equaliserOfRackInput(int rackInput) {
-    return inRange(rackInput, 0, kRackInputCount)
+    return rackIndexIn(rackInput, 0, kRackInputCount)
                ? QStringLiteral("GEQ%1").arg(rackInput / kRackUnitSides + 1)
                : QString();
 }
 QString equaliserOfUnit(int unit) {
-    return inRange(unit, 0, kRackUnitCount) ? QStringLiteral("GEQ%1").arg(unit + 1) : QString();
+    return rackIndexIn(unit, 0, kRackUnitCount) ? QStringLiteral("GEQ%1").arg(unit + 1) : QString();
 }
 
 struct TwoForms {
@@ -178,7 +178,7 @@ EffectInPatchConfirm::~EffectInPatchConfirm() = default;
 ConfirmDecision EffectInPatchConfirm::decide(IMemAPI& memAPI, const PatchConfirmPrefs& prefs,
                                              const RackSource& source, int oldValue, int newValue) {
     const bool leftSide = source.param == param::kPatchOutRackSrc::kRackIn1;
-    const QString unit = inRange(source.channel, 0, kRackUnitCount)
+    const QString unit = rackIndexIn(source.channel, 0, kRackUnitCount)
                              ? QStringLiteral("RACKIN %1%2")
                                    .arg(source.channel + 1)
                                    .arg(leftSide ? QStringLiteral("L") : QStringLiteral("R"))
@@ -219,7 +219,7 @@ ConfirmDecision MultiSelectionEffectOutPatchConfirm::decide(IMemAPI& memAPI, con
         QStringLiteral("Change patch?\n[%1] : %2 %3 -> %4 %5\n\n%6 is already patched to %7."),
         QStringLiteral("[%1 patches]")};
     MultiPatchChange change;
-    if (inRange(rackInput, kFirstEffectRackInput, kEffectRackInputCount))
+    if (rackIndexIn(rackInput, kFirstEffectRackInput, kEffectRackInputCount))
         change.unitName =
             QStringLiteral("RACKOUT %1%2")
                 .arg(rackInput / kRackUnitSides + 1)
