@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -75,16 +76,21 @@ PlatformUi::ClosableAnswer PlatformUi::questionWithCloser(QMessageBox::Icon icon
                                                           QMessageBox::StandardButton defaultButton,
                                                           QMessageBox::StandardButton escapeButton,
                                                           QObject* closer, const char* closeSignal) {
-    QMessageBox box(icon, title, text, buttons, parent);
-    box.setDefaultButton(defaultButton);
+    // On the heap: a parent that goes while the box is open deletes the box with it.
+    QPointer<QMessageBox> box = new QMessageBox(icon, title, text, buttons, parent);
+    box->setDefaultButton(defaultButton);
     if (escapeButton != QMessageBox::NoButton)
-        box.setEscapeButton(escapeButton);
+        box->setEscapeButton(escapeButton);
     ClosableAnswer answer;
     SignalWatch watch(closer, closeSignal, [&box, &answer] {
         answer.closed = true;
-        box.done(-1);
+        if (box)
+            box->done(-1);
     });
-    const int pressed = box.exec();
+    const int pressed = box->exec();
+    if (!box)
+        answer.closed = true;
+    delete box.data();
     if (answer.closed || pressed == -1 || !(buttons & static_cast<QMessageBox::StandardButton>(pressed)))
         answer.button = answer.closed ? closedButton(buttons, escapeButton) : escapeButton;
     else
@@ -97,12 +103,15 @@ QMessageBox::StandardButton PlatformUi::messageBox(QMessageBox::Icon icon, QWidg
                                                    QMessageBox::StandardButtons buttons,
                                                    QMessageBox::StandardButton defaultButton,
                                                    QMessageBox::StandardButton escapeButton) {
-    QMessageBox box(icon, title, text, buttons, parent);
-    box.setDefaultButton(defaultButton);
+    // On the heap, as above: a box whose parent went answers its escape button.
+    QPointer<QMessageBox> box = new QMessageBox(icon, title, text, buttons, parent);
+    box->setDefaultButton(defaultButton);
     if (escapeButton != QMessageBox::NoButton)
-        box.setEscapeButton(escapeButton);
-    const int answer = box.exec();
-    if (answer == -1 || !(buttons & static_cast<QMessageBox::StandardButton>(answer)))
+        box->setEscapeButton(escapeButton);
+    const int answer = box->exec();
+    const bool gone = box.isNull();
+    delete box.data();
+    if (gone || answer == -1 || !(buttons & static_cast<QMessageBox::StandardButton>(answer)))
         return escapeButton;
     return static_cast<QMessageBox::StandardButton>(answer);
 }

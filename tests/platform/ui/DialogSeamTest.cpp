@@ -108,6 +108,33 @@ TEST(ClosableQuestion, TheUsersAnswerWhenTheCloserStaysQuiet) {
     }
 }
 
+// The window a question belongs to can go while the question is open (closed by a message from
+// the console, or by loading a file): the box, its child, goes with it and the question ends
+// unanswered instead of running on in a freed box.
+TEST(ClosableQuestion, AParentDestroyedWhileOpenEndsTheBox) {
+    testApp();
+    PlatformUi* previous = PlatformUi::install(nullptr);
+    for (bool closable : {true, false}) {
+        auto* parent = new QWidget;
+        parent->show();
+        whenModalOpens([parent](QWidget*) { delete parent; });
+        if (closable) {
+            const PlatformUi::ClosableAnswer answer = PlatformUi::current().questionWithCloser(
+                QMessageBox::Question, parent, QStringLiteral("Confirmation"), QStringLiteral("Change it?"),
+                kYesNo, QMessageBox::No, QMessageBox::No, parent, SIGNAL(noSuchSignal()));
+            EXPECT_TRUE(answer.closed);
+            EXPECT_EQ(answer.button, QMessageBox::No);
+        } else {
+            EXPECT_EQ(PlatformUi::current().messageBox(
+                          QMessageBox::Question, parent, QStringLiteral("Confirmation"),
+                          QStringLiteral("Change it?"), kYesNo, QMessageBox::No, QMessageBox::No),
+                      QMessageBox::No);
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    PlatformUi::install(previous);
+}
+
 TEST(ClosableQuestion, ClosedAnswerPrefersEscapeThenNoThenCancel) {
     struct Case {
         QMessageBox::StandardButtons buttons;

@@ -1,0 +1,214 @@
+#include "PatchConfirmLookups.h"
+
+#include "IMemAPI.h"
+#include "MemIds.h"
+#include "PatchConfirmFrame.h"
+
+namespace NSPatchCommon {
+
+namespace {
+
+// Output ports (output-port numbering) and where their sources are stored.
+constexpr int kFirstOmniPort = 1;
+constexpr int kFirstSlotPort = 33;
+constexpr int kSlotPortCount = 48;
+constexpr int kSlotsPerCard = 16;
+constexpr int kFirstRackInputPort = 81;
+constexpr int kFirstTwoTrackPort = 97;
+constexpr int kTwoTrackPortCount = 2;
+constexpr int kRackSides = 2;
+
+// Insert sends in the input-port numbering.
+constexpr int kFirstOmniSend = 49;
+constexpr int kOmniSendCount = 8;
+constexpr int kFirstSlotSend = 57;
+// On the stage-box model the omni outputs follow the 24 stage-box outputs.
+constexpr int kStageBoxOutputs = 24;
+
+// Rack destinations and the input patches behind them.
+struct DestinationBlock {
+    int first;
+    int count;
+    short element;
+};
+constexpr DestinationBlock kDestinationBlocks[] = {
+    {1, 56, elem::kPatchInInput},         {57, 48, elem::kPatchInInsertInput},
+    {105, 16, elem::kPatchInInsertMix},   {121, 8, elem::kPatchInInsertMatrix},
+    {129, 3, elem::kPatchInInsertStereo},
+};
+// Every input patch that a port can hold, by element and channel count.
+struct InputPatchBlock {
+    short element;
+    int channels;
+};
+constexpr InputPatchBlock kInputPatchBlocks[] = {
+    {elem::kPatchInInput, 56},       {elem::kPatchInInsertInput, 56}, {elem::kPatchInInsertMix, 16},
+    {elem::kPatchInInsertMatrix, 8}, {elem::kPatchInInsertStereo, 3},
+};
+
+// Rack mount types of the two equalisers.
+constexpr int kMountGraphicEq = 1;
+constexpr int kMountFlex15Eq = 2;
+
+constexpr int kLastChannelOfTable = 82;
+constexpr int kFirstExtraChannel = 83;
+constexpr int kMonitorChannelCount = 3;
+constexpr int kOmniLimit = 78;
+constexpr int kOmniLimitStageBox = 153;
+
+int storedPatch(IMemAPI& memAPI, int element, int param, int channel) {
+    return memAPI.MAPI_getIndParam(static_cast<short>(element), static_cast<short>(param),
+                                   static_cast<short>(channel), false, nullptr);
+}
+
+int omniSource(IMemAPI& memAPI, int channel) {
+    const int stored =
+        storedPatch(memAPI, elem::kPatchOutOmniOutSrc, param::kPatchOutOmniOutSrc::kOmniOut, channel);
+    return stored > omniSourceLimit(consoleModel(memAPI)) ? 0 : stored;
+}
+
+int slotSource(IMemAPI& memAPI, int slot) {
+    return storedPatch(memAPI, elem::kPatchOutSlotOutSrc,
+                       param::kPatchOutSlotOutSrc::kSlotOut1 + slot % kSlotsPerCard, slot / kSlotsPerCard);
+}
+
+int rackInputSource(IMemAPI& memAPI, int rackInput) {
+    return storedPatch(memAPI, elem::kPatchOutRackSrc,
+                       param::kPatchOutRackSrc::kRackIn1 + rackInput % kRackSides, rackInput / kRackSides);
+}
+
+bool valueInBlock(int value, int first, int count) {
+    return value >= first && value < first + count;
+}
+
+} // namespace
+
+int consoleModel(IMemAPI& memAPI) {
+    IMemAPIxtnd* xtnd = memAPI.MAPI_xtndInterface(nullptr);
+    return xtnd ? xtnd->MAPI_getModelType(nullptr) : kModel48;
+}
+
+int omniSourceLimit(int model) {
+    return model == kModelStageBox ? kOmniLimitStageBox : kOmniLimit;
+}
+
+QString patchValueName(IMemAPI& memAPI, int table, int value) {
+    QString text;
+    memAPI.MAPI_getDisplayStringForValue(0, table, &text, nullptr, value, 0, 0, 0);
+    return text;
+}
+
+QString outputChannelName(IMemAPI& memAPI, int channel) {
+    if (channel >= 0 && channel <= kLastChannelOfTable)
+        return patchValueName(memAPI, kChannelTable, channel);
+    if (valueInBlock(channel, kFirstExtraChannel, kMonitorChannelCount))
+        return extraChannels[channel - kFirstExtraChannel];
+    return QString();
+}
+
+int outputPortSource(IMemAPI& memAPI, int port) {
+    if (valueInBlock(port, kFirstOmniPort, kOmniPortCount))
+        return omniSource(memAPI, port - kFirstOmniPort);
+    if (valueInBlock(port, kFirstSlotPort, kSlotPortCount))
+        return slotSource(memAPI, port - kFirstSlotPort);
+    if (valueInBlock(port, kFirstRackInputPort, kRackInputCount))
+        return rackInputSource(memAPI, port - kFirstRackInputPort);
+    if (valueInBlock(port, kFirstTwoTrackPort, kTwoTrackPortCount))
+        return storedPatch(memAPI, elem::kPatchOutD2trSrc, param::kPatchOutD2trSrc::kD2trOut,
+                           port - kFirstTwoTrackPort);
+    return 0;
+}
+
+bool outputPortSourceWithinLimit(IMemAPI& memAPI, int port) {
+    if (!valueInBlock(port, kFirstOmniPort, kOmniPortCount))
+        return true;
+    return storedPatch(memAPI, elem::kPatchOutOmniOutSrc, param::kPatchOutOmniOutSrc::kOmniOut,
+                       port - kFirstOmniPort) <= omniSourceLimit(consoleModel(memAPI));
+}
+
+int insertSendSource(IMemAPI& memAPI, int sendPort) {
+    if (valueInBlock(sendPort, kFirstOmniSend, kOmniSendCount)) {
+        const int shift = consoleModel(memAPI) == kModelStageBox ? kStageBoxOutputs : 0;
+        return omniSource(memAPI, sendPort - kFirstOmniSend + shift);
+    }
+    if (valueInBlock(sendPort, kFirstSlotSend, kSlotPortCount))
+        return slotSource(memAPI, sendPort - kFirstSlotSend);
+    if (valueInBlock(sendPort, kFirstRackPort, kRackInputCount))
+        return rackInputSource(memAPI, sendPort - kFirstRackPort);
+    return 0;
+}
+
+int rackDestinationInput(IMemAPI& memAPI, int destination, bool insertReturnForChannels) {
+    for (const DestinationBlock& block : kDestinationBlocks) {
+        if (!valueInBlock(destination, block.first, block.count))
+            continue;
+        const short element = insertReturnForChannels && block.element == elem::kPatchInInput
+                                  ? short(elem::kPatchInInsertInput)
+                                  : block.element;
+        return storedPatch(memAPI, element, param::kPatchInInput::kPatchIn, destination - block.first);
+    }
+    return 0;
+}
+
+int firstEqualiserInputFedBy(IMemAPI& memAPI, int source) {
+    for (int r = 0; r < kRackInputCount; ++r) {
+        const int mount =
+            storedPatch(memAPI, elem::kRackMount, param::kRackMount::kRackMountType, r / kRackSides);
+        if ((mount == kMountGraphicEq || mount == kMountFlex15Eq) && rackInputSource(memAPI, r) == source)
+            return r;
+    }
+    return -1;
+}
+
+int countPortsFedBy(IMemAPI& memAPI, const OutputPortGroups& groups, int source) {
+    int count = 0;
+    if (groups.omniPorts) {
+        const int ports = consoleModel(memAPI) == kModelStageBox ? kOmniPortCount : kOmniPortsOfSmallModels;
+        for (int c = 0; c < ports; ++c)
+            count += storedPatch(memAPI, elem::kPatchOutOmniOutSrc, param::kPatchOutOmniOutSrc::kOmniOut,
+                                 c) == source;
+    }
+    if (groups.slotPorts)
+        for (int s = 0; s < kSlotPortCount; ++s)
+            count += slotSource(memAPI, s) == source;
+    if (groups.rackInputs)
+        for (int r = 0; r < kRackInputCount; ++r)
+            count += rackInputSource(memAPI, r) == source;
+    if (groups.twoTrackPorts)
+        for (int c = 0; c < kTwoTrackPortCount; ++c)
+            count +=
+                storedPatch(memAPI, elem::kPatchOutD2trSrc, param::kPatchOutD2trSrc::kD2trOut, c) == source;
+    return count;
+}
+
+int countInputPatchesHolding(IMemAPI& memAPI, int port) {
+    int count = 0;
+    for (const InputPatchBlock& block : kInputPatchBlocks)
+        for (int c = 0; c < block.channels; ++c)
+            count += storedPatch(memAPI, block.element, param::kPatchInInput::kPatchIn, c) == port;
+    return count;
+}
+
+QString withWordAfterFourth(const QString& name, const QString& word) {
+    constexpr int kWordPosition = 4;
+    QString result = name.leftJustified(kWordPosition, QLatin1Char(' '));
+    result.insert(kWordPosition, word);
+    return result;
+}
+
+QString multiPatchText(const MultiPatchForms& forms, const MultiPatchChange& change) {
+    const int n = change.count;
+    const auto patches = [&forms](int count) { return forms.patches.arg(count); };
+    const QString already = n >= 2 ? patches(n) : QString();
+    if (change.held == change.own)
+        return forms.shortForm.arg(change.unitName, change.oldName, already, change.newName,
+                                   n >= 3 ? patches(n - 1) : QString());
+    const QString shown = change.newValue == 0 || change.oldValue == 0 ? change.newName : change.oldName;
+    const QString after = change.newValue != 0 && n > 0 ? patches(n + 1) : QString();
+    if (change.newValue > 0 && change.held > 0)
+        return forms.longForm.arg(change.unitName, change.oldName, already, shown, after, change.heldName,
+                                  change.newName);
+    return forms.shortForm.arg(change.unitName, change.oldName, already, shown, after);
+}
+
+} // namespace NSPatchCommon
