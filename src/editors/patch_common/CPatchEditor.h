@@ -25,7 +25,7 @@ class CGridLayout;
 class CPatchEditor : public QObject {
     Q_OBJECT
 public:
-    // The grid's cells and the pitch of its columns (lines of 1 and 2 alternating).
+    // The grid's cells, 13 by 13; its columns step by 14 and 15 in turn (lines of 1 and 2).
     static constexpr int kCellSize = 13;
     // Where the port names start inside the column-header picture.
     static constexpr int kCursorLabelTop = 30;
