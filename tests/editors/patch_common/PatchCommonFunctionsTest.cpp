@@ -97,8 +97,13 @@ TEST_F(PatchCommonFunctionsTest, BoundNameShowsAndWritesTheChannelName) {
     goOnline();
     const short element = elem::kNameInputChannel;
     const short first = param::kNameInputChannel::kNameShort1;
-    set(element, first, 33, TNameObserver::packWord(QStringLiteral("Vox"), 0, false));
-    set(element, first + 1, 33, 0);
+    // The name comes from the console, after its answers to going online: the link keeps their order,
+    // so no late answer can overwrite it.
+    const int vox = TNameObserver::packWord(QStringLiteral("Vox"), 0, false);
+    console->setValue(element, first, 33, vox);
+    console->setValue(element, first + 1, 33, 0);
+    console->sendParamChange(element, first, 33, vox);
+    console->sendParamChange(element, first + 1, 33, 0);
     QWidget page;
     auto* editor = new CNameEditor(&page);
     NSPatchCommon::name_edit_helper(editor, 33, api);
