@@ -46,6 +46,14 @@ void MemAPITask::run() {
             for (int element = 0; element < count && !mTerminate.load(); ++element)
                 processSingleElement(element);
         }
+        if (mHeldBack.exchange(false) && !mTerminate.load()) {
+            // Shown once the suspension ends: look again shortly rather than wait for the next write.
+            {
+                QMutexLocker locker(&mWaitMutex);
+                mWait.wait(&mWaitMutex, kHeldBackRetryMs);
+            }
+            ++mAlertCount;
+        }
     }
 }
 
@@ -81,8 +89,13 @@ void MemAPITask::processSingleElement(int element) {
             }
             const auto pp = static_cast<short>(p);
             const auto cc = static_cast<short>(c);
+            // While notifications are suspended a change to show keeps its mark, so that its observer
+            // still hears of it once they resume; clearing it here would lose the change for good.
+            const bool suspended = mMemAPI->MAPI_blocked() == kOk;
             const bool send = mMemAPI->MAPI_getIndParamDirty(e, pp, cc, sendPlane, false) == kOk;
-            const bool show = mMemAPI->MAPI_getIndParamDirty(e, pp, cc, displayPlane, true) == kOk;
+            const bool show = mMemAPI->MAPI_getIndParamDirty(e, pp, cc, displayPlane, !suspended) == kOk;
+            if (show && suspended && !mHeldBack.exchange(true))
+                ++mAlertCount; // a scan from outside the task's loop still gets the task to come back
             if (send || show) {
                 if (send && !mTerminate.load()) {
                     int value = 0;
@@ -90,7 +103,8 @@ void MemAPITask::processSingleElement(int element) {
                     mMemAPI->MAPI_postParamChangeMIDImsg(e, pp, cc, value);
                 }
                 mMemAPI->MAPI_getIndParamDirty(e, pp, cc, sendPlane, true);
-                alertProxy(element, p, c);
+                if (!suspended)
+                    alertProxy(element, p, c);
             }
             mMemAPI->MAPI_lock(false);
             ++c;

@@ -17,6 +17,8 @@ class MemAPITask : public QThread {
 public:
     // The wait is bounded only so that a termination request is noticed in time.
     static constexpr unsigned long kWaitMs = 750;
+    // How soon changes held back while notifications were suspended are looked at again.
+    static constexpr unsigned long kHeldBackRetryMs = 10;
 
     explicit MemAPITask(IMemAPI* memAPI);
     ~MemAPITask() override;
@@ -40,4 +42,6 @@ private:
     QMutex mWaitMutex;
     std::atomic<bool> mTerminate{false};
     std::atomic<int32_t> mAlertCount{0};
+    // A change to show was left marked because notifications were suspended.
+    std::atomic<bool> mHeldBack{false};
 };

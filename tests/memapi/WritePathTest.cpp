@@ -361,6 +361,30 @@ TEST_F(WritePathTest, WritesWhileSuspendedNotifyOnTheGuiThread) {
     EXPECT_GE(alerts.load(), 1);
 }
 
+// A change to show that the task scans while notifications are suspended elsewhere (a name being
+// written, a window closing) reaches its observer once they resume, instead of being lost.
+TEST_F(WritePathTest, AChangeScannedWhileSuspendedReachesItsObserverAfterwards) {
+    const quint32 key = IMemAPI::observerKey(elem::kInputFader, 0, 7);
+    api->MAPI_registerObserver(nullptr, key, nullptr);
+    std::atomic<int> alerts{0};
+    QObject::connect(api->MAPI_findObserver(key, nullptr), &TObserverProxy::trigger,
+                     [&](const quint8*, int, quint32) { ++alerts; });
+    MemAPITask* task = api->MAPI_memApiTaskObject(nullptr);
+    ASSERT_NE(task, nullptr);
+    api->MAPI_suspendNotifications(true);
+    api->MAPI_lock(true);
+    api->memory()->GetElement(elem::kInputFader)->SetIndParamDirty(7, 0, ToralIMemAPI::kDisplayPlane);
+    api->MAPI_lock(false);
+    task->processSingleElement(elem::kInputFader);
+    settle();
+    EXPECT_EQ(alerts.load(), 0);
+    EXPECT_TRUE(dirty(elem::kInputFader, 0, 7, ToralIMemAPI::kDisplayPlane));
+    api->MAPI_suspendNotifications(false);
+    task->processSingleElement(elem::kInputFader);
+    settle();
+    EXPECT_EQ(alerts.load(), 1);
+}
+
 TEST_F(WritePathTest, IgnoredIntermediateChangesAlertNobody) {
     const quint32 key = IMemAPI::observerKey(elem::kInputFader, 0, 8);
     api->MAPI_registerObserver(nullptr, key, nullptr);

@@ -94,16 +94,16 @@ TEST_F(PatchCommonFunctionsTest, NameBindingNeedsItsEditorAndForInputsTheMemoryI
 // hold is stored as '?', never as the zero byte that would end the name; the console receives both.
 TEST_F(PatchCommonFunctionsTest, BoundNameShowsAndWritesTheChannelName) {
     startModel(1, true);
-    goOnline();
     const short element = elem::kNameInputChannel;
     const short first = param::kNameInputChannel::kNameShort1;
-    // The name comes from the console, after its answers to going online: the link keeps their order,
-    // so no late answer can overwrite it.
+    // Editor and console hold the same name before the link comes up, so nothing the console sends
+    // while going online can change what the row shows.
     const int vox = TNameObserver::packWord(QStringLiteral("Vox"), 0, false);
-    console->setValue(element, first, 33, vox);
-    console->setValue(element, first + 1, 33, 0);
-    console->sendParamChange(element, first, 33, vox);
-    console->sendParamChange(element, first + 1, 33, 0);
+    for (int word : {0, 1}) {
+        const int value = word == 0 ? vox : 0;
+        console->setValue(element, first + word, 33, value);
+        set(element, short(first + word), 33, value);
+    }
     QWidget page;
     auto* editor = new CNameEditor(&page);
     NSPatchCommon::name_edit_helper(editor, 33, api);
@@ -112,6 +112,7 @@ TEST_F(PatchCommonFunctionsTest, BoundNameShowsAndWritesTheChannelName) {
         QCoreApplication::processEvents();
         return editor->text() == QStringLiteral("Vox");
     }));
+    goOnline();
 
     editor->focusIn();
     editor->selectAll();
