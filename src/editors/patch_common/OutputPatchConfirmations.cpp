@@ -3,6 +3,8 @@
 #include "CSearchablePopup.h"
 #include "PatchConfirmLookups.h"
 
+#include <QWidget>
+
 namespace NSPatchCommon {
 
 namespace {
