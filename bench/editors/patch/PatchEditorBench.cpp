@@ -40,7 +40,6 @@ public:
 // The component offline with the two patch add-ons, in a main window.
 struct PatchScene {
     PatchScene() {
-        benchApplication();
         if (!CMarshallDispatcher::instance())
             dispatcher = std::make_unique<CMarshallDispatcher>();
         DW2Host::m_client = std::make_shared<k9::platform::VirtualMidiSystem>(
@@ -95,6 +94,7 @@ struct PatchScene {
     }
     IMemAPI* memAPI() const { return component->memAPI(); }
 
+    const bool appReady = (benchApplication(), true); // before the window below
     std::unique_ptr<CMarshallDispatcher> dispatcher;
     DW2Host::ClientIUnknown* client = nullptr;
     CompIMPInitialise* component = nullptr;
