@@ -1,8 +1,10 @@
 #include "EditorAddOns.h"
 
 #include "AboutAddOn.h"
+#include "InputPatchAddOn.h"
 #include "LegalAddOn.h"
 #include "MasterAddOn.h"
+#include "PatchAddOn.h"
 #include "SaveLoadAddOn.h"
 #include "SendsOnFaderAddOn.h"
 
@@ -12,4 +14,6 @@ void registerEditorAddOns() {
     LegalAddOn::registerInternal();
     MasterAddOn::registerInternal();
     SendsOnFaderAddOn::registerInternal();
+    PatchAddOn::registerInternal();
+    InputPatchAddOn::registerInternal();
 }

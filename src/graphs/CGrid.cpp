@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -386,7 +387,11 @@ void CGrid::connectionChange(int row, int column, bool withUndo) {
             wasSet = v != 0;
         }
     }
+    // A receiver that asks the user may see the grid's window close before the answer.
+    const QPointer<CGrid> alive(this);
     emit aboutToChangeValue(this, c, f, next);
+    if (!alive)
+        return;
     if (d->changeOperationCancelled) {
         d->changeOperationCancelled = false;
         return;

@@ -8,6 +8,9 @@
 
 CDWTabBar::CDWTabBar(QWidget* parent) : QTabBar(parent) {
     setFocusPolicy(Qt::NoFocus);
+    // The tabs are drawn at their own width and hit by it: the base bar's scroll buttons, which
+    // it shows when its own idea of the tabs' widths runs out of room, would cover the last tab.
+    setUsesScrollButtons(false);
 }
 
 void CDWTabBar::addDWTab(const QString& title) {

@@ -29,7 +29,7 @@ void deferredShowPage(QObject* target, int page) {
         return;
     if (page >= 0)
         if (auto* dialog = qobject_cast<CTabDialog*>(action->dialog()))
-            dialog->showPage(-page - 1);
+            dialog->showRequestedPage(page);
     action->deleteLater();
 }
 
@@ -105,8 +105,17 @@ QWidget* CTabDialog::pageContainer(int index) const {
     return index >= 0 && index < mPages.size() ? mPages.at(index)->container : nullptr;
 }
 
+void CTabDialog::showRequestedPage(int page) {
+    if (page == mRequestedPage)
+        showPage(-page - 1);
+}
+
 void CTabDialog::showPage(int page) {
     if (page >= 0) {
+        // A page the dialog does not have is no request: it must not cancel a pending one.
+        if (page >= mPages.size())
+            return;
+        mRequestedPage = page;
         auto* action = new ShowPageAction(this);
         if (!TMarshallEvent::post(new TMarshallEvent(action, &deferredShowPage, page)))
             delete action;
@@ -115,6 +124,7 @@ void CTabDialog::showPage(int page) {
     const int n = -page - 1;
     if (n >= mPages.size())
         return;
+    mRequestedPage = n;
     Page* record = mPages.at(n);
     if (record && !record->created)
         openPageEditor(*record);
@@ -152,6 +162,7 @@ std::int32_t CTabDialog::loadTab(const QVariant* state) {
     const int tab = state->toInt(&ok);
     if (!ok || tab < 0 || tab >= mPages.size())
         return kFail;
+    mRequestedPage = tab;
     mTabs->changeTab(tab);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <atomic>
 #include <cstdint>
 
 class CDWTabWidget;
@@ -47,6 +48,9 @@ public:
     void setPageColor(const QColor& colour, bool showCurrent);
     virtual void setPaletteBackgroundColor(const QColor& colour);
 
+    // Runs a deferred switch to page n, unless a later switch was asked for or made meanwhile.
+    void showRequestedPage(int page);
+
 public slots:
     // n from 0 asks for a deferred switch to page n; -n - 1 switches at once.
     void showPage(int page);
@@ -64,6 +68,9 @@ private:
     CDWTabWidget* mTabs = nullptr;
     IClientServices* mServices = nullptr;
     QColor mPageColor;
+    // The page of the latest switch asked for or made: an earlier deferred switch still pending
+    // must not undo it.
+    std::atomic<int> mRequestedPage{-1};
 };
 
 } // namespace NSTabCommon

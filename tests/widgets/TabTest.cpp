@@ -320,4 +320,26 @@ TEST_F(TabDialogTest, SavedTabIsRestoredOnAFreshDialog) {
     }
 }
 
+// Switches asked for before any of them ran end on the latest, which stays: an earlier one still
+// pending never undoes it, and a page the dialog does not have cancels nothing.
+TEST_F(TabDialogTest, TheLatestPendingSwitchWinsAndStays) {
+    auto d = dialog();
+    runEventLoop();
+    d->showPage(0);
+    d->showPage(1);
+    for (int i = 0; i < 5; ++i) {
+        runEventLoop();
+        EXPECT_EQ(d->tabWidget()->tabId(), 1) << i;
+    }
+    d->showPage(0);
+    const QVariant restored(1);
+    EXPECT_EQ(d->loadTab(&restored), 0);
+    runEventLoop();
+    EXPECT_EQ(d->tabWidget()->tabId(), 1);
+    d->showPage(0);
+    d->showPage(7);
+    runEventLoop();
+    EXPECT_EQ(d->tabWidget()->tabId(), 0);
+}
+
 } // namespace

@@ -15,9 +15,11 @@
 #include "EditorMdiArea.h"
 #include "FakePlatformUi.h"
 #include "IMemAPI.h"
+#include "InputPatchAddOn.h"
 #include "KGuidConversion.h"
 #include "MasterAddOn.h"
 #include "MemIds.h"
+#include "PatchAddOn.h"
 #include "RealAddOns.h"
 #include "SendsOnFaderAddOn.h"
 #include "SimulatedConsole.h"
@@ -68,6 +70,8 @@ protected:
             << "not add-ons of the program: " << unknown.join(QLatin1Char(' ')).toStdString();
         master = addOn<MasterAddOn>(QStringLiteral("MasterAddOn"));
         sends = addOn<SendsOnFaderAddOn>(QStringLiteral("SendsOnFaderAddOn"));
+        patchAddOn = addOn<PatchAddOn>(QStringLiteral("PatchAddOn"));
+        inputPatchAddOn = addOn<InputPatchAddOn>(QStringLiteral("InputPatchAddOn"));
         ASSERT_EQ(connect(), 0);
         api = component->memAPI();
         window = std::make_unique<QMainWindow>();
@@ -170,6 +174,8 @@ protected:
     IMemAPI* api = nullptr;
     MasterAddOn* master = nullptr;
     SendsOnFaderAddOn* sends = nullptr;
+    PatchAddOn* patchAddOn = nullptr;
+    InputPatchAddOn* inputPatchAddOn = nullptr;
     std::unique_ptr<QMainWindow> window;
     EditorMdiArea* area = nullptr;
     CUserInterfaceServer* server = nullptr;

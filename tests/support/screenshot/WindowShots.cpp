@@ -1,6 +1,7 @@
 #include "WindowShots.h"
 
 #include "AddOnArchiver.h"
+#include "CMarshallDispatcher.h"
 #include "CPopup.h"
 #include "CPopupItem.h"
 #include "CUserInterfaceServer.h"
@@ -25,6 +26,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
+
+#include <memory>
 
 namespace K9WindowShots {
 
@@ -63,6 +66,24 @@ const std::vector<ListedEditor>& listedEditors() {
           {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEncMix, 0, 5},
           {elem::kMixPair, param::kMixPair::kPair, 4, 1},
           {elem::kMixPair, param::kMixPair::kPair, 5, 1}}},
+        {"patch_editor_input_model0",
+         "PatchAddOn",
+         1,
+         0,
+         {{elem::kPatchInInput, param::kPatchInInput::kPatchIn, 0, 1},
+          {elem::kPatchInInput, param::kPatchInInput::kPatchIn, 1, 2},
+          {elem::kPatchInInput, param::kPatchInInput::kPatchIn, 2, 57},
+          {elem::kPatchInInput, param::kPatchInInput::kPatchIn, 48, 49},
+          {elem::kNameInputChannel, 0, 0, TNameObserver::packWord(QStringLiteral("Kick"), 0, false)}}},
+        {"patch_editor_input_model2",
+         "PatchAddOn",
+         1,
+         2,
+         {{elem::kPatchInInput, param::kPatchInInput::kPatchIn, 0, 1},
+          {elem::kPatchInInput, param::kPatchInInput::kPatchIn, 1, 2},
+          {elem::kPatchInInput, param::kPatchInInput::kPatchIn, 2, 49},
+          {elem::kPatchInInput, param::kPatchInInput::kPatchIn, 3, 106},
+          {elem::kNameInputChannel, 0, 0, TNameObserver::packWord(QStringLiteral("Kick"), 0, false)}}},
     };
     return kListedEditors;
 }
@@ -74,6 +95,9 @@ const QUuid kTestEditors("{0A000000-0000-0000-0000-000000000001}");
 class Scene {
 public:
     Scene(std::vector<componenttest::TestAddOn*> addOns, bool programAddOns) {
+        // Deferred calls (a tab dialog's first page, marshalled refreshes) need it, as in the program.
+        if (!CMarshallDispatcher::instance())
+            m_dispatcher = std::make_unique<CMarshallDispatcher>();
         DW2Host::m_client = std::make_shared<VirtualMidiSystem>(std::vector<VirtualEndpointSpec>{},
                                                                 std::vector<VirtualEndpointSpec>{});
         m_client = new DW2Host::ClientIUnknown(nullptr, IID_IUnknown(), false);
@@ -132,6 +156,7 @@ private:
     CompIMPInitialise* m_component = nullptr;
     QMainWindow m_window;
     EditorMdiArea* m_area = nullptr;
+    std::unique_ptr<CMarshallDispatcher> m_dispatcher;
 };
 
 void settle() {
