@@ -260,7 +260,8 @@ TEST_F(ComponentTest, ServicesRecallThroughTheMemoryInterfaceAndCancelIt) {
     EXPECT_EQ(started.count(), 1);
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(api->synchronisationRunning());
-    EXPECT_TRUE(handler.aborts.isEmpty()) << "a cancel from the host is no abort to report";
+    EXPECT_TRUE(handler.aborts.isEmpty()) << "a cancel from the host is no abort to report; abort code "
+                                          << (handler.aborts.isEmpty() ? 0 : handler.aborts.first());
     services->Release();
     delete dispatcher;
 }
