@@ -5,9 +5,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPointer>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,10 +37,50 @@ QString mixerSetupText(const char* source) {
     return QCoreApplication::translate("MixerSetup", source);
 }
 
+// The largest size, at most points, at which every text is no wider than width: where the
+// platform's font runs wider than the form was drawn for, the caption shrinks rather than being cut.
+int fittingPoints(QFont font, const QStringList& texts, int width, int points) {
+    for (; points > MixerSetup::kSmallestPoints; --points) {
+        font.setPointSize(points);
+        const QFontMetrics metrics(font);
+        bool fits = true;
+        for (const QString& text : texts)
+            fits = fits && metrics.horizontalAdvance(text) <= width;
+        if (fits)
+            break;
+    }
+    return points;
+}
+
 void setComboFont(QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.frame = true;
+    const int field =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
     QFont font = box->font();
-    font.setPointSize(MixerSetup::kComboPoints);
+    font.setPointSize(fittingPoints(font, items, field - MixerSetup::kTextMargin, MixerSetup::kComboPoints));
     box->setFont(font);
+}
+
+// The size at which the label's lines fit its place, never above its present size.
+int labelPoints(const QLabel* label) {
+    const QFont font = label->font();
+    const int points = font.pointSize();
+    if (points <= 0)
+        return points; // a pixel-sized font is left as it is
+    return fittingPoints(font, label->text().split(QLatin1Char('\n')), label->contentsRect().width(), points);
+}
+
+void setLabelPoints(QLabel* label, int points) {
+    if (points <= 0 || points == label->font().pointSize())
+        return;
+    QFont font = label->font();
+    font.setPointSize(points);
+    label->setFont(font);
 }
 
 } // namespace
@@ -175,9 +221,32 @@ void MixerSetup::recalc_ui() {
     doRecalc_ui(false);
 }
 
+void MixerSetup::done(int result) {
+    m_reloadTimer->stop();
+    m_pending = 0;
+    QDialog::done(result);
+}
+
+void MixerSetup::fitCaptions() {
+    // The row labels share one size, so that the column reads evenly.
+    int rowPoints = -1;
+    QList<QLabel*> rowLabels;
+    for (const Ui_MixerSetup::Row* rows : {m_ui.mixRows, m_ui.matrixRows}) {
+        const int count = rows == m_ui.mixRows ? Ui_MixerSetup::kMixRows : Ui_MixerSetup::kMatrixRows;
+        for (int i = 0; i < count; ++i) {
+            rowLabels << rows[i].label;
+            const int points = labelPoints(rows[i].label);
+            rowPoints = rowPoints < 0 ? points : std::min(rowPoints, points);
+        }
+    }
+    for (QLabel* label : findChildren<QLabel*>())
+        setLabelPoints(label, rowLabels.contains(label) ? rowPoints : labelPoints(label));
+}
+
 void MixerSetup::execute() {
     const QPointer<MixerSetup> self(this);
     if (m_memAPI) {
+        fitCaptions(); // the window's fonts are final now
         doRecalc_ui(false);
         const int result = exec();
         if (self && result == QDialog::Accepted)

@@ -20,6 +20,9 @@ public:
     // A burst of console changes is reloaded once, this long after its first change.
     static constexpr int kReloadDelayMs = 100;
     static constexpr int kComboPoints = 11;
+    // Captions shrink to fit their boxes down to this size, and keep this much room in a box.
+    static constexpr int kSmallestPoints = 6;
+    static constexpr int kTextMargin = 2;
     static constexpr int kMixBuses = 16;
     static constexpr int kMatrixBuses = 8;
     // The pan nominal and three parameters of every mix and every matrix.
@@ -56,6 +59,10 @@ public:
     int pendingChanges() const { return m_pending; }
     // The single-shot timer of the reload; tests drive it.
     QTimer* reloadTimer() const { return m_reloadTimer; }
+    // Shrinks the font of a label whose text is wider than its place.
+    void fitCaptions();
+    // Ends the run; a reload still due then would replace the settings that OK confirmed.
+    void done(int result) override;
 
 public slots:
     // false: memory to controls; true: every control to memory. Nothing before the dialog is bound.

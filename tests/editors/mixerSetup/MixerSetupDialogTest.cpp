@@ -27,6 +27,8 @@
 
 namespace {
 
+constexpr int kHeldMs = 3600 * 1000;
+
 using Address = std::tuple<int, int, int>; // element, parameter, channel
 
 const std::set<int> kDialogElements = {elem::kMixBusType,       elem::kMatrixBusType,
@@ -272,8 +274,10 @@ TEST_F(MixerSetupDialogTest, ALoadReadsOnlyTheFirstBusOfEachPairAndShowsIt) {
         EXPECT_EQ(row.busType->currentIndex(), i % 3) << i;
         EXPECT_EQ(row.signalType->currentIndex(), i % 2) << i;
         EXPECT_EQ(row.panLink->isChecked(), i < 4) << i;
-        EXPECT_EQ(row.busType->font().pointSize(), 11);
         EXPECT_EQ(row.signalType->font().pointSize(), 11);
+        // 11 points, or less where the platform's font would not fit "VARI(PRE FADER)".
+        EXPECT_LE(row.busType->font().pointSize(), 11);
+        EXPECT_GE(row.busType->font().pointSize(), MixerSetup::kSmallestPoints);
     }
     for (int i = 0; i < 4; ++i) {
         const Ui_MixerSetup::Row& row = form().matrixRows[i];
@@ -324,6 +328,7 @@ TEST_F(MixerSetupDialogTest, OkWritesAllThirtySixValuesAndTheOtherWaysOutWriteNo
         bool ran = false;
         QTimer::singleShot(0, [&] {
             ran = QApplication::activeModalWidget() == d.data();
+            d->reloadTimer()->setInterval(kHeldMs); // driven here, never by the clock
             // An edit the user leaves: STEREO on Mix 1/2, FIXED on Mix 5/6 (its pan link stays
             // checked, though it can no longer be changed).
             chooseItem(d->form().mixRows[0].signalType, MixerSetup::kStereo);
@@ -332,6 +337,9 @@ TEST_F(MixerSetupDialogTest, OkWritesAllThirtySixValuesAndTheOtherWaysOutWriteNo
             EXPECT_TRUE(d->form().mixRows[2].panLink->isChecked());
             EXPECT_TRUE(api.written.empty()) << "nothing is written before the run ends";
             c.end(d);
+            // A reload falling due while the run unwinds finds nothing to do: what OK confirmed
+            // is written as chosen.
+            EXPECT_FALSE(fireReload(*d));
         });
         EXPECT_EQ(d->EX_execute(), 0);
         EXPECT_TRUE(ran);

@@ -11,9 +11,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
@@ -218,6 +222,35 @@ TEST_F(MixerSetupTest, ShowsTheFirstBusOfEachPair) {
             EXPECT_EQ(row.busType->currentIndex(), i % 2) << i;
             EXPECT_EQ(row.panLink->isChecked(), i == 3) << i;
             EXPECT_EQ(row.panLink->isEnabled(), i >= 2) << i;
+        }
+        d.reject();
+    }));
+}
+
+// Labels and the items of every box fit their places in the fonts the window server gives.
+TEST_F(MixerSetupTest, EveryCaptionFitsItsPlace) {
+    startMixerSetup();
+    ASSERT_TRUE(runDialog([&](MixerSetupIEditorExtensions& d) {
+        for (QLabel* label : d.findChildren<QLabel*>()) {
+            const QFontMetrics metrics(label->font());
+            for (const QString& line : label->text().split(QLatin1Char('\n')))
+                EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width())
+                    << label->objectName().toStdString();
+        }
+        for (QComboBox* box : d.findChildren<QComboBox*>()) {
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.frame = true;
+            const int field =
+                box->style()
+                    ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+                    .width();
+            const QFontMetrics metrics(box->font());
+            ASSERT_GT(box->count(), 0);
+            for (int i = 0; i < box->count(); ++i)
+                EXPECT_LE(metrics.horizontalAdvance(box->itemText(i)), field)
+                    << box->objectName().toStdString();
+            EXPECT_LE(box->font().pointSize(), MixerSetup::kComboPoints);
         }
         d.reject();
     }));
