@@ -5,6 +5,7 @@
 #include "LegalAddOn.h"
 #include "MasterAddOn.h"
 #include "PatchAddOn.h"
+#include "MixerSetupAddOn.h"
 #include "SaveLoadAddOn.h"
 #include "SendsOnFaderAddOn.h"
 
@@ -16,4 +17,5 @@ void registerEditorAddOns() {
     SendsOnFaderAddOn::registerInternal();
     PatchAddOn::registerInternal();
     InputPatchAddOn::registerInternal();
+    MixerSetupAddOn::registerInternal();
 }

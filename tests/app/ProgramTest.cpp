@@ -78,7 +78,8 @@ TEST_F(ProgramTest, TheMenuBarHoldsTheSessionCommandsHelpAndWindowsThenAnEmptyMe
         QStringList texts; // "-" for a separator
     };
     const Expected expected[] = {
-        {"&File", {"New Session", "Open Session...", "Save Session...", "Save Session As..."}},
+        {"&File",
+         {"New Session", "Open Session...", "Save Session...", "Save Session As...", "Mixer Setup..."}},
         {"&Edit", {"Undo", "Redo"}},
         {"&Help", {"Help", "-", "Info for K9RX V3 Editor", "Legal "}},
     };

@@ -490,9 +490,12 @@ void CUserInterfaceServer::editor_helper(bool wrap, std::uint32_t subId, TAddOnD
                 if (!handBack) {
                     if (locks)
                         api->MAPI_lock(false);
+                    // The run may end with the dialog already gone (every editor closed while it ran).
+                    const QPointer<QWidget> running(window);
                     if (IEditorExtensions* extension = creator->GP_extension(window, nullptr))
                         extension->EX_execute();
-                    window->deleteLater();
+                    if (running)
+                        window->deleteLater();
                     return;
                 }
             } else if (!window->parentWidget() && m_workspace) {

@@ -84,6 +84,17 @@ const std::vector<ListedEditor>& listedEditors() {
           {elem::kPatchInInput, param::kPatchInInput::kPatchIn, 2, 49},
           {elem::kPatchInInput, param::kPatchInInput::kPatchIn, 3, 106},
           {elem::kNameInputChannel, 0, 0, TNameObserver::packWord(QStringLiteral("Kick"), 0, false)}}},
+        {"mixer_setup_dialog",
+         "MixerSetupAddOn",
+         1,
+         -1,
+         {{elem::kMixPair, param::kMixPair::kPair, 2, 1},
+          {elem::kMixFromInPanLink, param::kMixFromInPanLink::kVariPanLink, 2, 1},
+          {elem::kMixPair, param::kMixPair::kPair, 4, 1},
+          {elem::kMixBusType, param::kMixBusType::kBusType, 4, 2},
+          {elem::kMixBusType, param::kMixBusType::kBusType, 10, 1},
+          {elem::kMatrixPair, param::kMatrixPair::kPair, 2, 1},
+          {elem::kMatrixBusType, param::kMatrixBusType::kBusType, 6, 1}}},
     };
     return kListedEditors;
 }
