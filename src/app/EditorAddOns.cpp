@@ -3,6 +3,7 @@
 #include "AboutAddOn.h"
 #include "LegalAddOn.h"
 #include "MasterAddOn.h"
+#include "OutputPortAddOn.h"
 #include "SaveLoadAddOn.h"
 #include "SendsOnFaderAddOn.h"
 
@@ -12,4 +13,5 @@ void registerEditorAddOns() {
     LegalAddOn::registerInternal();
     MasterAddOn::registerInternal();
     SendsOnFaderAddOn::registerInternal();
+    OutputPortAddOn::registerInternal();
 }

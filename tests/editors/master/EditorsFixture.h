@@ -18,6 +18,7 @@
 #include "KGuidConversion.h"
 #include "MasterAddOn.h"
 #include "MemIds.h"
+#include "OutputPortAddOn.h"
 #include "RealAddOns.h"
 #include "SendsOnFaderAddOn.h"
 #include "SimulatedConsole.h"
@@ -68,6 +69,7 @@ protected:
             << "not add-ons of the program: " << unknown.join(QLatin1Char(' ')).toStdString();
         master = addOn<MasterAddOn>(QStringLiteral("MasterAddOn"));
         sends = addOn<SendsOnFaderAddOn>(QStringLiteral("SendsOnFaderAddOn"));
+        outputPort = addOn<OutputPortAddOn>(QStringLiteral("OutputPortAddOn"));
         ASSERT_EQ(connect(), 0);
         api = component->memAPI();
         window = std::make_unique<QMainWindow>();
@@ -170,6 +172,7 @@ protected:
     IMemAPI* api = nullptr;
     MasterAddOn* master = nullptr;
     SendsOnFaderAddOn* sends = nullptr;
+    OutputPortAddOn* outputPort = nullptr;
     std::unique_ptr<QMainWindow> window;
     EditorMdiArea* area = nullptr;
     CUserInterfaceServer* server = nullptr;

@@ -63,6 +63,13 @@ const std::vector<ListedEditor>& listedEditors() {
           {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEncMix, 0, 5},
           {elem::kMixPair, param::kMixPair::kPair, 4, 1},
           {elem::kMixPair, param::kMixPair::kPair, 5, 1}}},
+        {"output_port_model1_omni", "OutputPortAddOn", 1, 1,
+         {{elem::kPatchOutOmniOutSrc, 0, 0, 1}, {elem::kPatchOutOmniOutSrc, 0, 1, 28},
+          {elem::kSetupOmniDelay, param::kSetupOmniDelay::kDelayTime, 0, 100},
+          {elem::kSetupDelayFunc, param::kSetupDelayFunc::kDelayFuncUnit, 0, 2}},
+         "OMNI 1-8"},
+        {"output_port_model2_omni", "OutputPortAddOn", 1, 2, {}, "OMNI 1-8"},
+        {"output_port_model2_2tr", "OutputPortAddOn", 1, 2, {}, "2TR OUT"},
     };
     return kListedEditors;
 }
