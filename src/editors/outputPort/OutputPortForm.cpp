@@ -2,12 +2,14 @@
 
 #include "CDWTabWidget.h"
 #include "COnOffButton.h"
+#include "FittedFont.h"
 #include "OutputPortTabs.h"
 #include "PixmapUtilities.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
+#include <QTabBar>
 
 namespace {
 
@@ -87,6 +89,9 @@ void Ui_OutputPort::setupUi(QWidget* window) {
     m_tabWidget->setWidgetStackAnchor(false);
     fill(m_tabWidget, kPortDark);
     m_tabWidget->setTitleString(NSOutputPort::tabTitleString(0));
+    // The bar draws its own fixed-width tabs; the toolkit's scroll arrows would only cover them.
+    for (QTabBar* bar : m_tabWidget->findChildren<QTabBar*>())
+        bar->setUsesScrollButtons(false);
 
     m_base = frame(m_tabWidget, "m_base", QRect(5, 26, 865, 411));
     fill(m_base, kPortDark);
@@ -106,6 +111,13 @@ void Ui_OutputPort::setupUi(QWidget* window) {
     m_sampleLabel = speedLabel(m_delayScaleFrame, "m_sampleLabel", 333, QStringLiteral(" Fs=\n48kHz"));
     m_delayScaleMsecButton =
         unitButton(m_delayScaleFrame, "m_delayScaleMsecButton", 371, 4, ":/img/k9rx_output_btn_msec.png");
+
+    // One size for the three figures, small enough for the widest line of each.
+    QFont figures = window->font();
+    for (const char* widest : {"1127.26", "343.59", "88.2kHz", "44.1kHz"})
+        figures = FittedFont::fit(figures, QString::fromLatin1(widest), QSize(36, 17));
+    for (QLabel* label : {m_meterLabel, m_feetLabel, m_sampleLabel})
+        label->setFont(figures);
 
     m_stripContainer = frame(m_base, "m_stripContainer", QRect(0, 57, 865, 352));
     m_stripContainer->setFrameShape(QFrame::Box);

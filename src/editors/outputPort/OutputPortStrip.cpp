@@ -9,6 +9,7 @@
 #include "CSimpleNotifier.h"
 #include "CSpinBox.h"
 #include "DelayTimeValueConverter.h"
+#include "FittedFont.h"
 #include "IMemAPI.h"
 #include "MemIds.h"
 #include "OutputPatchConfirmations.h"
@@ -24,6 +25,11 @@ constexpr int kNameWords = 2; // eight characters
 const char* const kUnitLabels[] = {"m", "feet", "sample", "ms"};
 const char* const kUnitFormats[] = {"%.1f", "%.1f", "%.0f", "%.2f"};
 constexpr int kUnits = 4;
+
+// The longest texts the pop-up and the name editor show.
+const char* const kLongestSources[] = {"MONITOR L", "INS MTRX8", "CAS MTRX8", "CAS CUE L", "DIR CH48"};
+const char* const kLongestName = "ABCDEFGH";
+const char* const kLongestLevel = "-99.9dB";
 
 QString unitText(int unit, const char* const* texts) {
     return unit >= 0 && unit < kUnits ? QString::fromLatin1(texts[unit]) : QString();
@@ -96,6 +102,23 @@ void OutputPortStrip::initialize(IMemAPI* memAPI) {
     connect(m_ui.m_delayTimeSpinBox2, &CSpinBox::valueChanged, this,
             &OutputPortStrip::delayTimeWidgetValueChanged);
     m_ui.m_delayTimeDial->installEventFilter(this);
+    // After the window has enlarged the fonts: the texts must still fit their small fields.
+    QFont popupFont = m_ui.m_patchPopup->font();
+    for (const char* text : kLongestSources)
+        popupFont =
+            FittedFont::fit(popupFont, QString::fromLatin1(text), m_ui.m_patchPopup->size() - QSize(4, 0));
+    m_ui.m_patchPopup->setFont(popupFont);
+    m_ui.m_patchChNameEditor->setFont(FittedFont::fit(m_ui.m_patchChNameEditor->font(),
+                                                      QString::fromLatin1(kLongestName),
+                                                      m_ui.m_patchChNameEditor->size() - QSize(4, 0)));
+    m_ui.m_attLabel->setFont(FittedFont::fit(m_ui.m_attLabel->font(), QString::fromLatin1(kLongestLevel),
+                                             m_ui.m_attLabel->size()));
+    setUnitText(m_ui.m_unitLabel1, unitText(kMsecUnit, kUnitLabels));
+}
+
+void OutputPortStrip::setUnitText(QLabel* label, const QString& text) {
+    label->setFont(FittedFont::fit(label->font(), text, label->size()));
+    label->setText(text);
 }
 
 void OutputPortStrip::assignChannel(int type, int index) {
@@ -263,7 +286,7 @@ void OutputPortStrip::delayTimeChanged(int value) {
 }
 
 void OutputPortStrip::delayUnitChanged(int unit) {
-    m_ui.m_unitLabel2->setText(unitText(unit, kUnitLabels));
+    setUnitText(m_ui.m_unitLabel2, unitText(unit, kUnitLabels));
     m_ui.m_delayTimeSpinBox2->setValueConverter(new DelayTimeValueConverter(m_memAPI, unit));
     FlagScope updating(m_updating);
     if (m_delayNotifier) {

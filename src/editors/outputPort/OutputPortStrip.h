@@ -12,6 +12,7 @@
 
 class CSimpleNotifier;
 class IMemAPI;
+class QLabel;
 class IMemAPIxtnd;
 class TNameObserver;
 
@@ -63,6 +64,7 @@ private:
     void bindDelay(int source);
     void showDelay(int value);
     void unbindName();
+    void setUnitText(QLabel* label, const QString& text);
     IMemAPIxtnd* xtnd() const;
 
     Ui_OutputPortStrip m_ui;
