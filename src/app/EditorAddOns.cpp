@@ -6,6 +6,7 @@
 #include "MasterAddOn.h"
 #include "PatchAddOn.h"
 #include "MixerSetupAddOn.h"
+#include "OutputPortAddOn.h"
 #include "SaveLoadAddOn.h"
 #include "SendsOnFaderAddOn.h"
 
@@ -18,4 +19,5 @@ void registerEditorAddOns() {
     PatchAddOn::registerInternal();
     InputPatchAddOn::registerInternal();
     MixerSetupAddOn::registerInternal();
+    OutputPortAddOn::registerInternal();
 }

@@ -20,6 +20,7 @@
 #include "MasterAddOn.h"
 #include "MemIds.h"
 #include "PatchAddOn.h"
+#include "OutputPortAddOn.h"
 #include "RealAddOns.h"
 #include "SendsOnFaderAddOn.h"
 #include "SimulatedConsole.h"
@@ -72,6 +73,7 @@ protected:
         sends = addOn<SendsOnFaderAddOn>(QStringLiteral("SendsOnFaderAddOn"));
         patchAddOn = addOn<PatchAddOn>(QStringLiteral("PatchAddOn"));
         inputPatchAddOn = addOn<InputPatchAddOn>(QStringLiteral("InputPatchAddOn"));
+        outputPort = addOn<OutputPortAddOn>(QStringLiteral("OutputPortAddOn"));
         ASSERT_EQ(connect(), 0);
         api = component->memAPI();
         window = std::make_unique<QMainWindow>();
@@ -176,6 +178,7 @@ protected:
     SendsOnFaderAddOn* sends = nullptr;
     PatchAddOn* patchAddOn = nullptr;
     InputPatchAddOn* inputPatchAddOn = nullptr;
+    OutputPortAddOn* outputPort = nullptr;
     std::unique_ptr<QMainWindow> window;
     EditorMdiArea* area = nullptr;
     CUserInterfaceServer* server = nullptr;

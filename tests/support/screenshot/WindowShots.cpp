@@ -95,6 +95,17 @@ const std::vector<ListedEditor>& listedEditors() {
           {elem::kMixBusType, param::kMixBusType::kBusType, 10, 1},
           {elem::kMatrixPair, param::kMatrixPair::kPair, 2, 1},
           {elem::kMatrixBusType, param::kMatrixBusType::kBusType, 6, 1}}},
+        {"output_port_model1_omni",
+         "OutputPortAddOn",
+         1,
+         1,
+         {{elem::kPatchOutOmniOutSrc, 0, 0, 1},
+          {elem::kPatchOutOmniOutSrc, 0, 1, 28},
+          {elem::kSetupOmniDelay, param::kSetupOmniDelay::kDelayTime, 0, 100},
+          {elem::kSetupDelayFunc, param::kSetupDelayFunc::kDelayFuncUnit, 0, 2}},
+         "OMNI 1-8"},
+        {"output_port_model2_omni", "OutputPortAddOn", 1, 2, {}, "OMNI 1-8"},
+        {"output_port_model2_2tr", "OutputPortAddOn", 1, 2, {}, "2TR OUT"},
     };
     return kListedEditors;
 }
