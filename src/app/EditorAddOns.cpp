@@ -3,6 +3,8 @@
 #include "AboutAddOn.h"
 #include "LegalAddOn.h"
 #include "MasterAddOn.h"
+#include "MeterAddOn.h"
+#include "MeterPageAddOns.h"
 #include "SaveLoadAddOn.h"
 #include "SendsOnFaderAddOn.h"
 
@@ -12,4 +14,7 @@ void registerEditorAddOns() {
     LegalAddOn::registerInternal();
     MasterAddOn::registerInternal();
     SendsOnFaderAddOn::registerInternal();
+    MeterAddOn::registerInternal();
+    inputMeterAddOn::registerInternal();
+    outputMeterAddOn::registerInternal();
 }

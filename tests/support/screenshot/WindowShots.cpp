@@ -63,6 +63,9 @@ const std::vector<ListedEditor>& listedEditors() {
           {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEncMix, 0, 5},
           {elem::kMixPair, param::kMixPair::kPair, 4, 1},
           {elem::kMixPair, param::kMixPair::kPair, 5, 1}}},
+        {"meter_input_page", "MeterAddOn", 1, 1},
+        {"meter_output_page", "MeterAddOn", 2, 1},
+        {"meter_input_page_32ch", "MeterAddOn", 1, 0},
     };
     return kListedEditors;
 }
