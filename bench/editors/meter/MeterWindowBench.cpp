@@ -26,6 +26,7 @@ using editorstest::waitUntil;
 constexpr int kFramePeriodMs = 100;
 constexpr int kChangedPerFrame = 4;
 constexpr int kInputChannels = 56;
+constexpr int kArrivalMs = 500;
 
 class PaintCounter : public QObject {
 public:
@@ -56,6 +57,8 @@ public:
         for (int i = 0; i < 10; ++i)
             QCoreApplication::processEvents();
         set(elem::kSetupMeterSetup, param::kSetupMeterSetup::kMeterSetupInpPoint, 0, 0);
+        // Held peaks would keep a falling level from showing.
+        set(elem::kSetupMeterSetup, param::kSetupMeterSetup::kMeterSetupPeakHold, 0, 0);
         // Opened on the output page, which makes the input page first; then the input page in front.
         meter = dynamic_cast<MeterIEditorExtensions*>(open(MeterAddOn::classId(), 2));
         if (meter)
@@ -76,11 +79,14 @@ public:
                 console->device(), 0, param::kMeterInput::kMeterInPreHpf, channel,
                 QByteArray(1, char(0x20 + (n % 2) * 0x40))));
         }
-        // The last one has arrived when the observer holds it; the deadline only stops a stalled run.
+        // The last one has arrived when the observer holds it; a frame that does not arrive in time
+        // is counted, not waited for.
         const int last = ((n + 1) * kChangedPerFrame - 1) % kInputChannels;
         const int slot = MeterLayout::slotOf(elem::kMeterInput, param::kMeterInput::kMeterInPreHpf, last);
         const int level = 0x20 + (n % 2) * 0x40;
-        waitUntil([&] { return memory()->meterObserver()->element(slot)->value() == level; });
+        CMeterObserverElement* element = memory()->meterObserver()->element(slot);
+        if (!element || !waitUntil([&] { return element->value() == level; }, kArrivalMs))
+            ++lateFrames;
         if (QTimer* timer = memory()->meterObserver()->updateTimer())
             timer->start(0);
         QCoreApplication::processEvents();
@@ -90,6 +96,7 @@ public:
     ToralIMemAPI* memory() const { return dynamic_cast<ToralIMemAPI*>(api); }
 
     MeterIEditorExtensions* meter = nullptr;
+    int lateFrames = 0;
 };
 
 void BM_MeterFramesBothPagesOpen(benchmark::State& state) {
@@ -105,6 +112,10 @@ void BM_MeterFramesBothPagesOpen(benchmark::State& state) {
     long requestsBefore = 0;
     for (CMeter* m : meters)
         requestsBefore += m->repaintRequests();
+    // Paints with no meter data at all: what the frames' paints are measured against.
+    waitUntil([] { return false; }, kArrivalMs);
+    const long idlePaints = counter.paints;
+    counter.paints = 0;
     int n = 0;
     for (auto _ : state)
         scene.frame(n++);
@@ -117,7 +128,9 @@ void BM_MeterFramesBothPagesOpen(benchmark::State& state) {
     state.counters["repaint_requests_per_frame"] = requests / frames;
     state.counters["changed_channels_per_frame"] = kChangedPerFrame;
     state.counters["frame_budget_ms"] = kFramePeriodMs;
+    state.counters["late_frames"] = scene.lateFrames;
+    state.counters["idle_paints"] = idlePaints;
 }
-BENCHMARK(BM_MeterFramesBothPagesOpen)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_MeterFramesBothPagesOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

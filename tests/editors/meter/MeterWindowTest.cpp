@@ -60,6 +60,8 @@ TEST_F(MeterWindowTest, BothMenuEntriesLeadToOneWindowWithTheirPageInFront) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Meter"));
     EXPECT_EQ(w->tabWidget()->titleString(), QStringLiteral("INPUT METER;OUTPUT METER"));
     EXPECT_EQ(front(w), 1);
+    ASSERT_NE(outputPage(w), nullptr);
+    EXPECT_TRUE(outputPage(w)->isVisible());
     // The stack showed its first page when it was added: both pages exist, the input page first.
     EXPECT_TRUE(w->pageCreated(0));
     EXPECT_TRUE(w->pageCreated(1));

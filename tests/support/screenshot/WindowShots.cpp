@@ -1,6 +1,7 @@
 #include "WindowShots.h"
 
 #include "AddOnArchiver.h"
+#include "CMarshallDispatcher.h"
 #include "CPopup.h"
 #include "CPopupItem.h"
 #include "CUserInterfaceServer.h"
@@ -77,6 +78,9 @@ const QUuid kTestEditors("{0A000000-0000-0000-0000-000000000001}");
 class Scene {
 public:
     Scene(std::vector<componenttest::TestAddOn*> addOns, bool programAddOns) {
+        // Marshalled calls (a tab window's deferred page change) need the program's dispatcher.
+        if (!CMarshallDispatcher::instance())
+            m_dispatcher = std::make_unique<CMarshallDispatcher>();
         DW2Host::m_client = std::make_shared<VirtualMidiSystem>(std::vector<VirtualEndpointSpec>{},
                                                                 std::vector<VirtualEndpointSpec>{});
         m_client = new DW2Host::ClientIUnknown(nullptr, IID_IUnknown(), false);
@@ -131,6 +135,7 @@ public:
     }
 
 private:
+    std::unique_ptr<CMarshallDispatcher> m_dispatcher;
     DW2Host::ClientIUnknown* m_client = nullptr;
     CompIMPInitialise* m_component = nullptr;
     QMainWindow m_window;
