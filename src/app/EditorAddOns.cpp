@@ -7,6 +7,8 @@
 #include "PatchAddOn.h"
 #include "MixerSetupAddOn.h"
 #include "OutputPortAddOn.h"
+#include "MeterAddOn.h"
+#include "MeterPageAddOns.h"
 #include "SaveLoadAddOn.h"
 #include "SendsOnFaderAddOn.h"
 
@@ -20,4 +22,7 @@ void registerEditorAddOns() {
     InputPatchAddOn::registerInternal();
     MixerSetupAddOn::registerInternal();
     OutputPortAddOn::registerInternal();
+    MeterAddOn::registerInternal();
+    inputMeterAddOn::registerInternal();
+    outputMeterAddOn::registerInternal();
 }

@@ -144,6 +144,8 @@ void CTabDialog::openPageEditor(Page& page) {
     layout->setSpacing(0);
     paintRole(editor, mPageColor);
     layout->addWidget(editor, 0, 0);
+    // Moving a window into the page hides it: the page shows its editor.
+    editor->show();
     page.created = true;
 }
 

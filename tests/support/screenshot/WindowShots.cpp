@@ -106,6 +106,9 @@ const std::vector<ListedEditor>& listedEditors() {
          "OMNI 1-8"},
         {"output_port_model2_omni", "OutputPortAddOn", 1, 2, {}, "OMNI 1-8"},
         {"output_port_model2_2tr", "OutputPortAddOn", 1, 2, {}, "2TR OUT"},
+        {"meter_input_page", "MeterAddOn", 1, 1},
+        {"meter_output_page", "MeterAddOn", 2, 1},
+        {"meter_input_page_32ch", "MeterAddOn", 1, 0},
     };
     return kListedEditors;
 }
@@ -118,6 +121,7 @@ class Scene {
 public:
     Scene(std::vector<componenttest::TestAddOn*> addOns, bool programAddOns) {
         // Deferred calls (a tab dialog's first page, marshalled refreshes) need it, as in the program.
+        // Marshalled calls (a tab window's deferred page change) need the program's dispatcher.
         if (!CMarshallDispatcher::instance())
             m_dispatcher = std::make_unique<CMarshallDispatcher>();
         DW2Host::m_client = std::make_shared<VirtualMidiSystem>(std::vector<VirtualEndpointSpec>{},
@@ -174,6 +178,7 @@ public:
     }
 
 private:
+    std::unique_ptr<CMarshallDispatcher> m_dispatcher;
     DW2Host::ClientIUnknown* m_client = nullptr;
     CompIMPInitialise* m_component = nullptr;
     QMainWindow m_window;
