@@ -120,8 +120,7 @@ const QUuid kTestEditors("{0A000000-0000-0000-0000-000000000001}");
 class Scene {
 public:
     Scene(std::vector<componenttest::TestAddOn*> addOns, bool programAddOns) {
-        // Deferred calls (a tab dialog's first page, marshalled refreshes) need it, as in the program.
-        // Marshalled calls (a tab window's deferred page change) need the program's dispatcher.
+        // Marshalled calls (a tab dialog's deferred page change, refreshes) need the program's dispatcher.
         if (!CMarshallDispatcher::instance())
             m_dispatcher = std::make_unique<CMarshallDispatcher>();
         DW2Host::m_client = std::make_shared<VirtualMidiSystem>(std::vector<VirtualEndpointSpec>{},
@@ -183,7 +182,6 @@ private:
     CompIMPInitialise* m_component = nullptr;
     QMainWindow m_window;
     EditorMdiArea* m_area = nullptr;
-    std::unique_ptr<CMarshallDispatcher> m_dispatcher;
 };
 
 void settle() {
