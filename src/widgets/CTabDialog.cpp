@@ -110,6 +110,11 @@ void CTabDialog::showRequestedPage(int page) {
         showPage(-page - 1);
 }
 
+void CTabDialog::openPage(int page) {
+    if (page >= 0 && page < mPages.size() && !mPages.at(page)->created)
+        openPageEditor(*mPages.at(page));
+}
+
 void CTabDialog::showPage(int page) {
     if (page >= 0) {
         // A page the dialog does not have is no request: it must not cancel a pending one.

@@ -50,6 +50,8 @@ public:
 
     // Runs a deferred switch to page n, unless a later switch was asked for or made meanwhile.
     void showRequestedPage(int page);
+    // Makes page n's editor now, without switching to it (a page the window always holds).
+    void openPage(int page);
 
 public slots:
     // n from 0 asks for a deferred switch to page n; -n - 1 switches at once.

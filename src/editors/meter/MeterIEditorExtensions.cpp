@@ -49,6 +49,9 @@ HRESULT MeterIEditorExtensions::ppd_load(const QVariant* state) {
 HRESULT MeterIEditorExtensions::EX_postInitialize(IMemAPI* memAPI) {
     if (memAPI != m_memAPI)
         m_memAPI = memAPI;
+    // The input page is always there, whichever page comes to the front; the output page is made
+    // when it is first shown.
+    openPage(0);
     return kS_OK;
 }
 
