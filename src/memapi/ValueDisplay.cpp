@@ -19,7 +19,8 @@ using namespace NS_MemAPIResult;
 
 namespace {
 
-constexpr QChar kInfinity(0x20AC);
+// The infinity sign. The console's texts use U+20AC for it, which desktop fonts draw as a euro sign.
+constexpr QChar kInfinity(0x221E);
 constexpr int kModelTableIds[] = {15, 16, 23, 115, 151, 152, 153, 154};
 constexpr int kFrequencies[] = {44100, 48000, 88200, 96000};
 constexpr int kDefaultFrequencyCode = 1;

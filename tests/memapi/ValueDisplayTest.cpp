@@ -18,7 +18,7 @@ using namespace prototest;
 
 namespace {
 
-const QString kInf(QChar(0x20AC));
+const QString kInf(QChar(0x221E));
 
 // Answers for one effect type: parameter 11 shows at positions 3 and 4, parameter 12 at 5 alone,
 // position 66 a tempo; GetParam answers the result and record the test sets.

@@ -96,7 +96,8 @@ void CNumEdit::doEdit(const QString& text, const char* format, int alignment) {
             break;
         }
     }
-    if (!number.contains(QChar(0x20AC))) {
+    // A text with the infinity sign (or the console's U+20AC for it) is no number to reformat.
+    if (!number.contains(QChar(0x221E)) && !number.contains(QChar(0x20AC))) {
         const double value = number.trimmed().toDouble();
         // The format comes from the widget's configuration; anything but one number conversion
         // would read arguments that are not there.

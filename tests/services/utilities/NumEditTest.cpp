@@ -95,6 +95,7 @@ TEST_F(NumEditTest, TextIsCutBeforeItsUnitAndFormatted) {
         {"-12.5 dB", "%.1f", "-12.5"}, {"3ms", "%.2f", "3.00"},
         {"+4.26kHz", "%.1f", "4.3"},   {"7", "%d", "7.0"},
         {"1 €", "%.1f", "1 €"},        {"INF", "%.1f", "0.0"},
+        {"-∞", "%.1f", "-∞"},
     };
     for (const Case& c : cases) {
         mEdit->doEdit(c.text, c.format, 0);
