@@ -11,6 +11,24 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Whether any pixel lets what lies beneath show through; read once per image, not per paint.
+bool meterImageHasTransparency(const QPixmap& pixmap) {
+    if (!pixmap.hasAlphaChannel())
+        return false;
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
 CMeter::CMeter(QWidget* parent, const char* name)
     : QAbstractSlider(parent), mScale(MeterScale::forSelector(eLevel)) {
     if (name)
@@ -40,6 +58,7 @@ void CMeter::setMeterImage(const QPixmap& image) {
     setFixedSize(image.size());
     mVertical = image.width() < image.height();
     setupScale();
+    updatePaintArea();
 }
 
 void CMeter::setMeterSelector(EMeterSelector selector) {
@@ -70,8 +89,33 @@ void CMeter::setupScale() {
     requestRepaint();
 }
 
+void CMeter::setMeterBgndImage(const QPixmap& image) {
+    mBackground = image;
+    mBackgroundOpaque = !image.isNull() && !meterImageHasTransparency(image);
+    updatePaintArea();
+}
+
+// A meter draws its images from its top left corner and nothing else. A background without
+// transparency that covers the whole meter hides everything beneath it, and a meter taller than its
+// images (the input sigma meter) covers only their rectangle: a reading then repaints the meter
+// alone, not its parents or the meter it overlaps.
+void CMeter::updatePaintArea() {
+    if (mBackground.isNull()) {
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+        clearMask();
+        return;
+    }
+    const QRect drawn = QRect(QPoint(), mBackground.size()).united(QRect(QPoint(), mImage.size()));
+    setAttribute(Qt::WA_OpaquePaintEvent, mBackgroundOpaque && drawn.contains(rect()));
+    if (drawn.contains(rect()))
+        clearMask();
+    else
+        setMask(QRegion(drawn & rect()));
+}
+
 void CMeter::resizeEvent(QResizeEvent* event) {
     QAbstractSlider::resizeEvent(event);
+    updatePaintArea();
     const int length = mVertical ? height() : width();
     mScaleFactor = double(length) / double(mScale->total());
     mUseFactor = mScaleFactor != 1.0;

@@ -66,7 +66,7 @@ public slots:
     void setNumDefaultKind(int kind) override { TMemProxy::setNumDefaultKind(kind); }
     void setPeakHoldEnabled(bool on) { mPeakHoldEnabled = on; }
     void setMeterImage(const QPixmap& image);
-    void setMeterBgndImage(const QPixmap& image) { mBackground = image; }
+    void setMeterBgndImage(const QPixmap& image);
     void setMeterSelector(EMeterSelector selector);
     void resetMeter();
     void onlineChange(bool online);
@@ -79,6 +79,7 @@ protected:
 
 private:
     void setupScale();
+    void updatePaintArea();
     void restIndices();
     void requestRepaint();
     void draw(QPainter& painter) const;
@@ -88,6 +89,7 @@ private:
 
     QPixmap mImage;
     QPixmap mBackground;
+    bool mBackgroundOpaque = false;
     EMeterSelector mSelector = eLevel;
     bool mPeakHoldEnabled = true;
     bool mVertical = true;

@@ -17,6 +17,8 @@
 
 #include <QTimer>
 
+#include <time.h>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -71,32 +73,46 @@ public:
     ~MeterScene() override { TearDown(); }
     void TestBody() override {}
 
-    // One frame: a few input channels change their level, then the observer's 100 ms update runs.
-    void frame(int n) {
+    // One frame: a few input channels change their level and arrive (not timed: that is the
+    // reading thread's work), then the GUI thread's 100 ms update runs and the meters repaint
+    // (timed). The observer's own update timer is held, as its tick between a sample's arrival and
+    // the check would hand the sample on and put the element back to rest.
+    void frame(int n, benchmark::State& state) {
+        state.PauseTiming();
+        TMeterObserverProxy* observer = memory()->meterObserver();
+        observer->updateTimer()->stop();
         for (int k = 0; k < kChangedPerFrame; ++k) {
             const int channel = (n * kChangedPerFrame + k) % kInputChannels;
             console->sendRaw(k9::console::SimulatedConsole::meterData(
                 console->device(), 0, param::kMeterInput::kMeterInPreHpf, channel,
                 QByteArray(1, char(0x20 + (n % 2) * 0x40))));
         }
-        // The last one has arrived when the observer holds it; a frame that does not arrive in time
-        // is counted, not waited for.
+        // The last one has arrived when its element holds it; a frame that does not arrive in
+        // time is counted, not waited for.
         const int last = ((n + 1) * kChangedPerFrame - 1) % kInputChannels;
         const int slot = MeterLayout::slotOf(elem::kMeterInput, param::kMeterInput::kMeterInPreHpf, last);
         const int level = 0x20 + (n % 2) * 0x40;
-        CMeterObserverElement* element = memory()->meterObserver()->element(slot);
+        CMeterObserverElement* element = observer->element(slot);
         if (!element || !waitUntil([&] { return element->value() == level; }, kArrivalMs))
             ++lateFrames;
-        if (QTimer* timer = memory()->meterObserver()->updateTimer())
-            timer->start(0);
-        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        const qint64 started = threadCpuNs();
+        observer->updateMeter();
+        observer->updateTimer()->stop();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+        guiNs += threadCpuNs() - started;
+    }
+    static qint64 threadCpuNs() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
     }
     ToralIMemAPI* memory() const { return dynamic_cast<ToralIMemAPI*>(api); }
 
     MeterIEditorExtensions* meter = nullptr;
     int lateFrames = 0;
+    qint64 guiNs = 0; // the GUI thread's CPU time over the timed part of every frame
 };
 
 void BM_MeterFramesBothPagesOpen(benchmark::State& state) {
@@ -118,7 +134,7 @@ void BM_MeterFramesBothPagesOpen(benchmark::State& state) {
     counter.paints = 0;
     int n = 0;
     for (auto _ : state)
-        scene.frame(n++);
+        scene.frame(n++, state);
     long requests = -requestsBefore;
     for (CMeter* m : meters)
         requests += m->repaintRequests();
@@ -129,6 +145,8 @@ void BM_MeterFramesBothPagesOpen(benchmark::State& state) {
     state.counters["changed_channels_per_frame"] = kChangedPerFrame;
     state.counters["frame_budget_ms"] = kFramePeriodMs;
     state.counters["late_frames"] = scene.lateFrames;
+    // The GUI thread's share of one core at one frame every 100 ms.
+    state.counters["gui_share_of_core_pct"] = 100.0 * scene.guiNs / frames / (kFramePeriodMs * 1e6);
     state.counters["idle_paints"] = idlePaints;
 }
 BENCHMARK(BM_MeterFramesBothPagesOpen)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -291,4 +291,36 @@ TEST_F(MeterPagesTest, AConsoleLevelForInputFiveLightsCellFive) {
             EXPECT_EQ(metersOf(page->cells()[i])[0]->litLength(), 0) << i;
 }
 
+// Every paint event in the program, by widget.
+class PaintLog : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted.append(watched);
+        return false;
+    }
+    QList<QObject*> painted;
+};
+
+TEST_F(MeterPagesTest, AReadingRepaintsItsMeterAloneNotTheCellOrTheSigmaMeter) {
+    inputMeterIEditorExtensions* page = openInput(1);
+    ASSERT_NE(page, nullptr);
+    meter->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(meter->window()));
+    const QList<CMeter*> meters = metersOf(page->cells()[5]);
+    ASSERT_GE(meters.size(), 2);
+    CMeter* level = meters[0];
+    QCoreApplication::processEvents();
+    PaintLog log;
+    qApp->installEventFilter(&log);
+    for (const quint8 reading : {0x60, 0x10, 0x7F}) {
+        log.painted.clear();
+        const quint8 data[4] = {0, reading, 0, 0};
+        level->process(data, 0, 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(log.painted, QList<QObject*>{level}) << int(reading);
+    }
+    qApp->removeEventFilter(&log);
+}
+
 } // namespace
