@@ -20,6 +20,12 @@ function(k9_add_bench name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
     set_property(GLOBAL APPEND PROPERTY K9_PROGRAMS ${name})
+    # One target for all benchmarks: a benchmark build compiles only what they link, not the tests
+    # whose fixtures the editor benchmarks share.
+    if(NOT TARGET k9_bench_targets)
+        add_custom_target(k9_bench_targets)
+    endif()
+    add_dependencies(k9_bench_targets ${name})
 endfunction()
 
 # k9_add_fuzz(<name> SOURCES <files...> LIBS <targets...>): a libFuzzer target named fuzz_<name>;

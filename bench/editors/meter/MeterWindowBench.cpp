@@ -122,16 +122,18 @@ void BM_MeterFramesBothPagesOpen(benchmark::State& state) {
         return;
     }
     QList<CMeter*> meters = scene.meter->findChildren<CMeter*>();
+    // The window's first paints and the going-online reset of every meter are over first.
+    waitUntil([] { return false; }, kArrivalMs);
     PaintCounter counter;
     for (CMeter* m : meters)
         m->installEventFilter(&counter);
-    long requestsBefore = 0;
-    for (CMeter* m : meters)
-        requestsBefore += m->repaintRequests();
     // Paints with no meter data at all: what the frames' paints are measured against.
     waitUntil([] { return false; }, kArrivalMs);
     const long idlePaints = counter.paints;
     counter.paints = 0;
+    long requestsBefore = 0;
+    for (CMeter* m : meters)
+        requestsBefore += m->repaintRequests();
     int n = 0;
     for (auto _ : state)
         scene.frame(n++, state);
