@@ -19,6 +19,9 @@ constexpr short kCreateKeyColumn = 2; // the create column of every permission e
 // Where the passwords go: the key's own into its element, the administrator's to the key file.
 constexpr int kPasswordInMemory = 0;
 constexpr int kPasswordForKeyFile = 2;
+// The key being made lives in the editor's memory until it is saved as a file: its values are
+// stored without dirtying anything and never sent to the console.
+constexpr IMemAPI::EPostAction kKeyWrite = IMemAPI::eNoPostAction;
 
 QString userKeyText(const char* source) {
     return QCoreApplication::translate("UserKeyGen", source);
@@ -128,7 +131,7 @@ void UserKeyGen::setMemAPIValue(int row) {
     for (const auto& [element, state] : writes)
         if (element >= 0)
             m_memAPI->MAPI_setIndParam(static_cast<short>(element), kCreateKeyColumn,
-                                       elementChannel(element, channel), state, 0, IMemAPI::ePostToConsole);
+                                       elementChannel(element, channel), state, 0, kKeyWrite);
 }
 
 void UserKeyGen::handle_chChanged(int ch) {
@@ -279,13 +282,12 @@ int UserKeyGen::updateMemAPI() {
         if (address.element == elem::kUK_UserLevel)
             value += UserKeyTables::kPlainUserValue;
         if (address.channel >= 0) {
-            m_memAPI->MAPI_setIndParam(address.element, address.param, address.channel, value, 0,
-                                       IMemAPI::ePostToConsole);
+            m_memAPI->MAPI_setIndParam(address.element, address.param, address.channel, value, 0, kKeyWrite);
             continue;
         }
         for (int c = 0; c < m_memAPI->MAPI_getNumChannels(address.element, nullptr); ++c)
             m_memAPI->MAPI_setIndParam(address.element, address.param, static_cast<short>(c), value, 0,
-                                       IMemAPI::ePostToConsole);
+                                       kKeyWrite);
     }
     m_memAPI->MAPI_lock(false);
     return code;

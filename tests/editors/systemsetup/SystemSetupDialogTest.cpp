@@ -1,6 +1,8 @@
 // The System Setup and Stage Box Data Conversion dialogs over a memory interface that records the
 // model, link, level-meter, conversion and password operations: the form, the port menus, what a
-// run copies and applies, and the error boxes of refused operations.
+// run copies and applies, and the error boxes of refused operations, the Create User Key dialog's
+// among them.
+#include "CNameEditor.h"
 #include "EditorIPrefsQuery.h"
 #include "FakePlatformUi.h"
 #include "KGuidConversion.h"
@@ -10,6 +12,7 @@
 #include "SetupTestMemAPI.h"
 #include "StageBoxDataConv.h"
 #include "SystemSetup.h"
+#include "UserKeyGen.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -504,6 +507,39 @@ TEST_F(SystemSetupDialogTest, OkStoresTheChosenEntrysPortKeepsAnAbsentOneAndClea
         EXPECT_EQ(prefs.getProperty(NS_Prefs::kInputPortId).toString(), choice.identity);
         EXPECT_EQ(prefs.getProperty(NS_Prefs::kInputPortName), choice.portName);
         EXPECT_EQ(prefs.getProperty(NS_Prefs::kOutputPortId).toString(), QUuid().toString(QUuid::WithBraces));
+    }
+}
+
+// A password that the memory refuses leaves the key unsaved and says why.
+TEST(UserKeyGenRefusalTest, ARefusedPasswordStoreWritesNoFile) {
+    testApp();
+    struct Refusal {
+        const char* name;
+        int element;
+        int kind;
+    };
+    const Refusal refusals[] = {{"none", 0, 0},
+                                {"key password", elem::kUK_Password_Create, 0},
+                                {"administrator password", elem::kUK_Password_Admin, 2}};
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        SetupTestMemAPI api;
+        FakePlatformUi ui;
+        ScopedPlatformUi scope(&ui);
+        if (refusal.element)
+            api.passwordCodes[{refusal.element, refusal.kind}] = SetupTestMemAPI::kRefused;
+        UserKeyGen dialog(nullptr, nullptr, true, Qt::Dialog);
+        dialog.postInitialize(api);
+        dialog.txt_password->setText(QStringLiteral("pass"));
+        dialog.txt_confirm_password->setText(QStringLiteral("pass"));
+        dialog.createKey();
+        EXPECT_EQ(api.keysCreated, refusal.element ? 0 : 1);
+        ASSERT_EQ(ui.boxes.size(), refusal.element ? 1u : 0u);
+        if (refusal.element) {
+            EXPECT_EQ(ui.boxes[0].icon, QMessageBox::Critical);
+            EXPECT_EQ(ui.boxes[0].title, "Error");
+            EXPECT_FALSE(ui.boxes[0].text.contains(QStringLiteral("pass")));
+        }
     }
 }
 
