@@ -12,6 +12,7 @@
 #include "SetupTestMemAPI.h"
 #include "StageBoxDataConv.h"
 #include "SystemSetup.h"
+#include "SystemSetupIEditorExtensions.h"
 #include "UserKeyGen.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -540,6 +542,40 @@ TEST(UserKeyGenRefusalTest, ARefusedPasswordStoreWritesNoFile) {
             EXPECT_EQ(ui.boxes[0].title, "Error");
             EXPECT_FALSE(ui.boxes[0].text.contains(QStringLiteral("pass")));
         }
+    }
+}
+
+// Preferences that keep every value but cannot be stored as defaults.
+class UnstorablePrefs : public IPrefsQuery {
+public:
+    QVariant getProperty(int number) override { return values.value(number); }
+    void setProperty(int number, const QVariant& value) override { values.insert(number, value); }
+    QMap<int, QVariant> values;
+};
+
+TEST(SystemSetupSetDefaultTest, WithoutStorablePreferencesTheBoxSaysTheDefaultsMayBeIncorrect) {
+    testApp();
+    QStandardPaths::setTestModeEnabled(true);
+    for (const bool withPrefs : {false, true}) {
+        SCOPED_TRACE(withPrefs);
+        SetupTestMemAPI api;
+        UnstorablePrefs prefs;
+        if (withPrefs)
+            api.MAPI_associate(nullptr, &prefs, 0, nullptr);
+        FakePlatformUi ui;
+        ScopedPlatformUi scope(&ui);
+        SystemSetupIEditorExtensions dialog(nullptr, nullptr, nullptr, Qt::Dialog);
+        ASSERT_EQ(dialog.EX_postInitialize(&api), 0);
+        dialog.form().confirmation_recall->setChecked(true);
+        dialog.form().buttonSetDefault->click();
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].icon, QMessageBox::Information);
+        EXPECT_EQ(ui.boxes[0].title, "K9RX V3");
+        EXPECT_EQ(ui.boxes[0].text,
+                  "Unexpected error occured!?\n\nYou Default Preferences may be incorrect.");
+        // The live preferences are changed all the same.
+        EXPECT_EQ(prefs.values.value(NS_Prefs::kConfirmRecall).toInt(), withPrefs ? 1 : 0);
+        EXPECT_FALSE(dialog.busy());
     }
 }
 
