@@ -79,7 +79,8 @@ TEST_F(ProgramTest, TheMenuBarHoldsTheSessionCommandsHelpAndWindowsThenAnEmptyMe
     };
     const Expected expected[] = {
         {"&File",
-         {"New Session", "Open Session...", "Save Session...", "Save Session As...", "Mixer Setup..."}},
+         {"New Session", "Open Session...", "Save Session...", "Save Session As...", "-", "System Setup...",
+          "Mixer Setup...", "Create User Key..."}},
         {"&Edit", {"Undo", "Redo"}},
         {"&Help", {"Help", "-", "Info for K9RX V3 Editor", "Legal "}},
     };

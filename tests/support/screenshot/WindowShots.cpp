@@ -109,6 +109,12 @@ const std::vector<ListedEditor>& listedEditors() {
         {"meter_input_page", "MeterAddOn", 1, 1},
         {"meter_output_page", "MeterAddOn", 2, 1},
         {"meter_input_page_32ch", "MeterAddOn", 1, 0},
+        {"system_setup_window", "SystemSetupAddOn", 1},
+        {"create_user_key_window",
+         "SystemSetupAddOn",
+         2,
+         -1,
+         {{elem::kUK_Input_Processing, 2, 0, 1}, {elem::kUK_Talkback, 2, 0, 1}}},
     };
     return kListedEditors;
 }
