@@ -1,8 +1,10 @@
 #include "EditorAddOns.h"
 
 #include "AboutAddOn.h"
+#include "CLibraryAddOn.h"
 #include "InputPatchAddOn.h"
 #include "LegalAddOn.h"
+#include "LibTemplateAddOn.h"
 #include "MasterAddOn.h"
 #include "MeterAddOn.h"
 #include "MeterPageAddOns.h"
@@ -25,4 +27,6 @@ void registerEditorAddOns() {
     MeterAddOn::registerInternal();
     inputMeterAddOn::registerInternal();
     outputMeterAddOn::registerInternal();
+    LibTemplateAddOn::registerInternal();
+    CLibraryAddOn::registerInternal();
 }
