@@ -4,6 +4,7 @@
 #include "MainThread.h"
 #include "PlatformUi.h"
 #include "TDocuSaveLoad.h"
+#include "ToralIMemAPI.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,6 +44,10 @@ void CForeignWindowWrapper::keyPressEvent(QKeyEvent*) {}
 bool CForeignWindowWrapper::closeAllowed() {
     if (!m_memAPI || !NS_Utilities::mainThreadRunning())
         return true;
+    // Unsaved library console files are asked about first, as New and Open Session do.
+    if (auto* toral = dynamic_cast<ToralIMemAPI*>(m_memAPI))
+        if (!QApplication::activeModalWidget() && !toral->canResetLibFile(this))
+            return false;
     auto* document = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(m_memAPI->MAPI_qself());
     if (!document || !document->DSL_documentDirty())
         return true;

@@ -1,8 +1,10 @@
 #include "EditorAddOns.h"
 
 #include "AboutAddOn.h"
+#include "CLibraryAddOn.h"
 #include "InputPatchAddOn.h"
 #include "LegalAddOn.h"
+#include "LibTemplateAddOn.h"
 #include "MasterAddOn.h"
 #include "MeterAddOn.h"
 #include "MeterPageAddOns.h"
@@ -27,4 +29,6 @@ void registerEditorAddOns() {
     inputMeterAddOn::registerInternal();
     outputMeterAddOn::registerInternal();
     SystemSetupAddOn::registerInternal();
+    LibTemplateAddOn::registerInternal();
+    CLibraryAddOn::registerInternal();
 }

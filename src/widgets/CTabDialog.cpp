@@ -86,15 +86,19 @@ CTabDialog::~CTabDialog() {
 }
 
 void CTabDialog::AddPage(const K_GUID& clsid, const QString& title) {
+    AddPage(clsid, title, 1, QStringLiteral("page%1").arg(mPages.size()));
+}
+
+void CTabDialog::AddPage(const K_GUID& clsid, const QString& title, int subId, const QString& containerName) {
     const int index = mPages.size();
     auto* container = new QWidget(mStack);
-    container->setObjectName(QStringLiteral("page%1").arg(index));
+    container->setObjectName(containerName);
     mStack->addWidget(container);
     const QString titles = mTabs->titleString();
     // The empty title string still gave the bar one empty tab: the first page's title replaces it,
     // so that tabs and pages always match.
     mTabs->setTitleString(index == 0 ? title : titles + QLatin1Char(';') + title);
-    mPages.append(new Page{clsid, container, false});
+    mPages.append(new Page{clsid, container, false, subId});
 }
 
 bool CTabDialog::pageCreated(int index) const {
@@ -140,7 +144,8 @@ void CTabDialog::openPageEditor(Page& page) {
     if (!mServices)
         return;
     QWidget* editor = nullptr;
-    const std::int32_t result = mServices->CS_openEditor(toQUuid(page.clsid), 1, &editor, nullptr, false);
+    const std::int32_t result =
+        mServices->CS_openEditor(toQUuid(page.clsid), page.subId, &editor, nullptr, false);
     if (result < 0 || !editor)
         return;
     mServices->CS_reparent(editor, page.container, QPoint(0, 0), true);

@@ -29,7 +29,10 @@ public:
                const char* name = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CTabDialog() override;
 
+    // The page's editor opens with sub-id 1 in a container named "page<index>".
     void AddPage(const K_GUID& clsid, const QString& title);
+    // The page's editor opens with the given sub-id in a container of the given name.
+    void AddPage(const K_GUID& clsid, const QString& title, int subId, const QString& containerName);
     int pageCount() const { return mPages.size(); }
     bool pageCreated(int index) const;
     QWidget* pageContainer(int index) const;
@@ -62,6 +65,7 @@ private:
         K_GUID clsid;
         QWidget* container = nullptr;
         bool created = false;
+        int subId = 1;
     };
     void openPageEditor(Page& page);
 

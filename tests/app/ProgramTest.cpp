@@ -209,6 +209,27 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"CleanWithModalOpen", false, true, {}, nullptr, true, false, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ProgramTest, ClosingAsksAboutUnsavedLibraryFilesFirst) {
+    start();
+    IMemAPIxtnd* xtnd = memAPI()->MAPI_xtndInterface(nullptr);
+    xtnd->MAPI_setLibFileDirty(7, true);
+    xtnd->MAPI_setLibFileDirty(9, true);
+    QPointer<CForeignWindowWrapper> guard(window());
+    ui.boxAnswers.push_back(QMessageBox::No);
+    window()->close();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_TRUE(ui.boxes.front().text.startsWith(QStringLiteral("Library file has been modified.")));
+    EXPECT_FALSE(guard.isNull());
+    EXPECT_TRUE(xtnd->MAPI_libFileDirty(7, nullptr));
+
+    ui.boxes.clear();
+    ui.boxAnswers.push_back(QMessageBox::Yes);
+    window()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(ui.boxes.empty());
+    EXPECT_TRUE(guard.isNull());
+}
+
 QStringList threadNames() {
     QStringList names;
     const QDir tasks(QStringLiteral("/proc/self/task"));

@@ -108,6 +108,13 @@ void CToralLibInfoBase::addUndo(int type, int value) {
     mUndo.push_back(std::move(record));
 }
 
+void CToralLibInfoBase::markFileDirty() {
+    if (!mMemAPI || !mAccessor || !mAccessor->isFileAccessor())
+        return;
+    if (IMemAPIxtnd* xtnd = mMemAPI->MAPI_xtndInterface(nullptr))
+        xtnd->MAPI_setLibFileDirty(mAccessor->kind(), true);
+}
+
 void CToralLibInfoBase::clearUndoList() {
     mUndo.clear();
     mUndoDirection = true;
@@ -128,6 +135,7 @@ QString CToralLibInfoBase::lib_title() const {
 void CToralLibInfoBase::set_lib_title(const QString& title) {
     if (!mAccessor)
         return;
+    markFileDirty();
     const QByteArray bytes = LibFieldCodec::encodeText(title, ILibAccessor::kTitleSize);
     addUndo(CUndoData::eTitle, 0);
     Hold hold(this);
@@ -145,6 +153,7 @@ bool CToralLibInfoBase::lib_protect() const {
 void CToralLibInfoBase::set_lib_protect(bool on) {
     if (!mAccessor)
         return;
+    markFileDirty();
     addUndo(CUndoData::eImage, 0);
     Hold hold(this);
     mAccessor->SetProtect(entryNumber(), on);
@@ -170,6 +179,7 @@ QByteArray CToralLibInfoBase::lib_buffer() const {
 void CToralLibInfoBase::set_lib_buffer(const QByteArray& data) {
     if (!mAccessor)
         return;
+    markFileDirty();
     addUndo(CUndoData::eImage, 0);
     if (!data.isEmpty()) {
         mAccessor->SetData(entryNumber(), reinterpret_cast<const std::uint8_t*>(data.constData()),
@@ -183,6 +193,7 @@ void CToralLibInfoBase::set_lib_buffer(const QByteArray& data) {
 void CToralLibInfoBase::set_lib_clear(bool) {
     if (!mAccessor)
         return;
+    markFileDirty();
     addUndo(CUndoData::eImage, 0);
     Hold hold(this);
     mAccessor->Clear(entryNumber());
@@ -195,6 +206,8 @@ bool CToralLibInfoBase::lib_undo() const {
 void CToralLibInfoBase::set_lib_undo(bool) {
     if (!mAccessor)
         return;
+    if (!mUndo.empty())
+        markFileDirty();
     mUndoInProgress = true;
     if (mUndoDirection) {
         for (auto it = mUndo.rbegin(); it != mUndo.rend(); ++it)
@@ -232,6 +245,7 @@ void CToralLibInfoBase::set_lib_recall_lib(int value) {
 void CToralLibInfoBase::set_lib_store(int value) {
     if (!mAccessor)
         return;
+    markFileDirty();
     addUndo(CUndoData::eImage, 0);
     Hold hold(this);
     if (mAccessor->Store(entryNumber(), value, ILibAccessor::kAllPlanes) != 0)

@@ -119,6 +119,8 @@ protected:
 
     std::uint16_t entryNumber() const { return static_cast<std::uint16_t>(mEntry); }
     void clearUndoList();
+    // A change of a file-side entry leaves the library's console file with unsaved changes.
+    void markFileDirty();
     void refreshRecallSafe();
     // The date stamps after a write: now, or the date the entry had before it.
     void stampNow();

@@ -115,6 +115,7 @@ const std::vector<ListedEditor>& listedEditors() {
          2,
          -1,
          {{elem::kUK_Input_Processing, 2, 0, 1}, {elem::kUK_Talkback, 2, 0, 1}}},
+        {"library_dynamics_page", "CLibraryAddOn", 1},
     };
     return kListedEditors;
 }

@@ -1,0 +1,76 @@
+// The file side of a library page: the library of one kind in a console file (".K9R"), held by the
+// memory interface beside the console's library. Opens, saves, saves under a new name and closes
+// that file; the file name and the dirty flag live in the memory interface, so a page made later
+// shows the same file.
+#pragma once
+
+#include "TDocuSaveLoad.h"
+
+#include <QPointer>
+
+class IMemAPI;
+class IMemAPIxtnd;
+class ListView;
+class QLabel;
+
+class CLibTemplateFile : public NS_Utilities::TDocuSaveLoad {
+public:
+    // The container name every library file carries, byte for byte.
+    static const char kContainerName[];
+    static constexpr int kContainerNameLength = 23;
+    // Results of a read besides 0: a newer container, and a file that holds no library of this kind.
+    static constexpr HRESULT kVersionError = -9;
+    static constexpr HRESULT kWrongKind = static_cast<HRESULT>(0x8000000Au);
+    // A save whose body could not be written.
+    static constexpr HRESULT kWriteFailed = static_cast<HRESULT>(0x8000000Bu);
+    // Larger files are no library file.
+    static constexpr qint64 kMaxFileSize = qint64(64) * 1024 * 1024;
+
+    CLibTemplateFile();
+
+    void setListView(ListView* view) { mListView = view; }
+    void setMemApi(IMemAPI* memAPI) { mMemAPI = memAPI; }
+    void setFileNameDisp(QLabel* display);
+    // Takes the kind and the file name and dirty flag the memory interface holds for it.
+    void getValues(int kind);
+    void setFileName();
+    int libKind() const { return mKind; }
+    // The record category of a kind in the file; -1 for a kind without library file.
+    static int convLibToFileId(int kind);
+
+    void doLoad();
+    void doSave();
+    void doSaveAs();
+    // false when the user cancelled.
+    bool doClose(bool empty);
+    // Entries of the last load whose numbers lie outside the user entries.
+    int skippedEntries() const { return mSkipped; }
+
+    QString DSL_moduleName() const override;
+    void DSL_newSession() override {}
+    HRESULT DSL_okToLoad(QWidget* parent, int context, QFile& file) override;
+    void DSL_setDocumentDirty(bool dirty) override;
+    bool DSL_documentDirty() const override;
+    HRESULT DSL_saveViaStream(QDataStream& stream, int kind) override;
+    HRESULT DSL_loadViaStream(QDataStream& stream, int kind) override;
+    HRESULT DSL_loadTest(QDataStream& stream, int kind) override;
+    void DSL_eraseCurrentDocument(int kind) override;
+    void DSL_updateDocumentStatus(QString& path) override;
+    const char* DSL_hostAppName() const override;
+    QString DSL_documentKind() const override;
+
+private:
+    IMemAPIxtnd* xtnd() const;
+    HRESULT readStream(QDataStream& stream, bool apply);
+    bool hasRows() const;
+    QWidget* parentWidget() const;
+    void workingDirectoryFromPrefs(bool& havePrefs);
+    void workingDirectoryToPrefs(bool havePrefs);
+    void save(bool as);
+
+    QPointer<ListView> mListView;
+    IMemAPI* mMemAPI = nullptr;
+    QPointer<QLabel> mDisplay;
+    int mKind = 0;
+    int mSkipped = 0;
+};

@@ -1,0 +1,73 @@
+#include "LibTemplateAddOn.h"
+
+#include "AddOnArchiver.h"
+#include "AddOnClassId.h"
+#include "LibTemplateExtensions.h"
+#include "TGP_Information.h"
+
+namespace {
+
+constexpr HRESULT kLibFail = static_cast<HRESULT>(0x80000008u);
+constexpr HRESULT kLibNotImpl = static_cast<HRESULT>(0x80000001u);
+// The first sub-id of a library page; sub-id 1 is the scene memory page.
+constexpr int kFirstLibraryPage = 2;
+
+template <class T> T* libAnswer(T* value, int* result, HRESULT code) {
+    if (result)
+        *result = code;
+    return value;
+}
+
+} // namespace
+
+QUuid LibTemplateAddOn::classId() {
+    static const QUuid id = NS_AddOnClassId::classIdOf("LibTemplateAddOn");
+    return id;
+}
+
+LibTemplateAddOn::LibTemplateAddOn(IUnknown* outer) : CAddOnBase(outer) {}
+
+HRESULT LibTemplateAddOn::Init_LibTemplateAddOn() {
+    return 0;
+}
+
+int LibTemplateAddOn::GP_editorCount(int* result) {
+    if (result)
+        *result = 0;
+    return 1;
+}
+
+TGP_Information* LibTemplateAddOn::GP_inforamtion(int subId, int* result) {
+    if (subId < 1 || subId > kLastSubId)
+        return libAnswer<TGP_Information>(nullptr, result, kLibFail);
+    TGP_Information* info = newGPInformation(classId());
+    info->flags = 0;
+    info->instanceSubId = 0;
+    return libAnswer(info, result, 0);
+}
+
+QWidget* LibTemplateAddOn::GP_create(int subId, int* result) {
+    if (!memAPI() || subId < kFirstLibraryPage || subId > kLastSubId)
+        return libAnswer<QWidget>(nullptr, result, kLibFail);
+    auto* page = new LibTemplateExtensions(this, clientServices(), nullptr, "Library list window",
+                                           Qt::WA_DeleteOnClose);
+    page->goSetupWindow(memAPI(), subId - 1, false);
+    return libAnswer<QWidget>(page, result, 0);
+}
+
+IEditorExtensions* LibTemplateAddOn::GP_extension(QWidget* editor, int* result) {
+    auto* page = dynamic_cast<LibTemplateExtensions*>(editor);
+    return libAnswer<IEditorExtensions>(page, result, page ? 0 : kLibFail);
+}
+
+HRESULT LibTemplateAddOn::GP_selectSubId(QWidget*, int) {
+    return kLibNotImpl;
+}
+
+void LibTemplateAddOn::registerInternal() {
+    AddOnArchiver::registerInternalAddOn(QStringLiteral("LibTemplateAddOn"), [] {
+        auto* addOn = new LibTemplateAddOn;
+        addOn->Init_LibTemplateAddOn();
+        return static_cast<IGenericEditorPluginInterface*>(addOn);
+    });
+}

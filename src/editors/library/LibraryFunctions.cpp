@@ -1,0 +1,97 @@
+#include "LibraryFunctions.h"
+
+#include "CToralLibInfoBase.h"
+#include "IMemAPI.h"
+#include "IPrefsQuery.h"
+#include "TLibData.h"
+
+#include <QVariant>
+
+namespace NSLibrary {
+
+QObject* getLibInfo(IMemAPI& memAPI, int kind, int entry, bool fileSide) {
+    QObject* info = nullptr;
+    if (memAPI.MAPI_getLibInfo(kind, static_cast<short>(entry), &info, nullptr, fileSide, 0) != 0)
+        return nullptr;
+    return info;
+}
+
+ILibAccessor* getLibAccessor(QObject* info) {
+    auto* base = qobject_cast<CToralLibInfoBase*>(info);
+    return base ? base->libAccessor() : nullptr;
+}
+
+ILibAccessor* getLibAccessor(IMemAPI& memAPI, int kind, int entry, bool fileSide) {
+    return getLibAccessor(getLibInfo(memAPI, kind, entry, fileSide));
+}
+
+bool clearAllUndo(IMemAPI& memAPI, int kind, bool fileSide) {
+    IMemAPI::TLibData bounds;
+    if (memAPI.MAPI_getLibInfo(kind, 0, nullptr, &bounds, fileSide, 0) != 0)
+        return false;
+    bool allFound = true;
+    for (int entry = bounds.lastReadOnly + 1; entry <= bounds.lastEntry; ++entry) {
+        QObject* info = nullptr;
+        if (memAPI.MAPI_getLibInfo(kind, static_cast<short>(entry), &info, nullptr, fileSide, 0) != 0) {
+            allFound = false;
+            continue;
+        }
+        if (info)
+            info->setProperty("lib_clear_undo", QVariant(true));
+    }
+    return allFound;
+}
+
+bool clearAllUndo(IMemAPI& memAPI, int kind) {
+    const bool file = clearAllUndo(memAPI, kind, true);
+    const bool console = clearAllUndo(memAPI, kind, false);
+    return file && console;
+}
+
+QString libName(int kind) {
+    switch (kind) {
+    case kLibScene:
+        return QStringLiteral("Scene Memory");
+    case kLibInputChannel:
+        return QStringLiteral("Input Channel Library");
+    case kLibOutputChannel:
+        return QStringLiteral("Output Channel Library");
+    case kLibInputEQ:
+        return QStringLiteral("Input EQ Library");
+    case kLibOutputEQ:
+        return QStringLiteral("Output EQ Library");
+    case kLibDynamics:
+        return QStringLiteral("Dynamics Library");
+    case kLibGEQ:
+        return QStringLiteral("GEQ Library");
+    case kLibEffect:
+        return QStringLiteral("Effect Library");
+    default:
+        return QString();
+    }
+}
+
+QString entryNumberText(int entry) {
+    return QStringLiteral("%1").arg(entry, 3, 10, QLatin1Char('0'));
+}
+
+bool preferenceOn(IMemAPI& memAPI, int id, bool fallback) {
+    IPrefsQuery* prefs = memAPI.MAPI_prefs();
+    if (!prefs)
+        return fallback;
+    const QVariant value = prefs->getProperty(id);
+    return value.isValid() ? value.toBool() : fallback;
+}
+
+} // namespace NSLibrary
+
+namespace LibTemplateHelpers {
+
+bool isEffectReservedLibrary(const QObject* info) {
+    if (!info)
+        return false;
+    const int entry = info->property("lib_index_buffer").toInt();
+    return entry >= 55 && entry <= 57;
+}
+
+} // namespace LibTemplateHelpers

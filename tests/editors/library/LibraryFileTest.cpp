@@ -1,0 +1,294 @@
+// The library console files: each kind saved, closed and opened again byte for byte, and the
+// files that are refused without touching the file side.
+#include "CLibTemplateFile.h"
+#include "CSmtDataDecoder.h"
+#include "CSmtDataEncoder.h"
+#include "LibraryTestSupport.h"
+#include "ListViewICellFactory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace librarytest {
+namespace {
+
+struct NoCells : ListView::ICellFactory {
+    ListView::ICell* createCell(const Utility::MatrixPos&) const override { return nullptr; }
+};
+
+// A file side over a list with the rows of the kind's user entries.
+struct FileSide {
+    FileSide(IMemAPI* api, int kind) {
+        IMemAPI::TLibData b;
+        api->MAPI_getLibInfo(kind, 0, nullptr, &b, true, 0);
+        list.setup(Utility::MatrixSize{b.lastEntry - b.lastReadOnly, 1}, QMargins(), QSize(10, 19), 1, 1,
+                   NoCells());
+        file.setListView(&list);
+        file.setMemApi(api);
+        file.setFileNameDisp(&display);
+        file.getValues(kind);
+    }
+    ListView list;
+    QLabel display;
+    CLibTemplateFile file;
+};
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class LibraryFileTest : public LibraryFixture, public ::testing::WithParamInterface<int> {
+protected:
+    // Fills the first and the last user entry of the kind's file side with a console image.
+    QByteArray fillEnds(int kind) {
+        const QByteArray data = sampleImage(kind);
+        const IMemAPI::TLibData b = bounds(kind, true);
+        if (data.isEmpty())
+            return data;
+        fill(kind, b.lastReadOnly + 1, true, data, QStringLiteral("First"));
+        fill(kind, b.lastEntry, true, data, QStringLiteral("Last"));
+        return data;
+    }
+};
+
+TEST_P(LibraryFileTest, SavesClosesAndReopensByteForByte) {
+    const int kind = GetParam();
+    FileSide side(api, kind);
+    const QByteArray data = fillEnds(kind);
+    ASSERT_FALSE(data.isEmpty()) << "no console entry of kind " << kind << " holds data";
+    const IMemAPI::TLibData b = bounds(kind, true);
+    const QByteArray last = image(kind, b.lastEntry, true);
+
+    ui.saveAnswers.push_back({path(QStringLiteral("first.K9R")), QString()});
+    side.file.doSaveAs();
+    const QByteArray saved = readAll(path(QStringLiteral("first.K9R")));
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_EQ(side.display.text(), QStringLiteral("first.K9R"));
+    EXPECT_FALSE(api->MAPI_xtndInterface(nullptr)->MAPI_libFileDirty(kind, nullptr));
+    EXPECT_EQ(api->MAPI_xtndInterface(nullptr)->MAPI_libFileName(kind, nullptr),
+              path(QStringLiteral("first.K9R")));
+
+    // The container: the kind's category, the name byte for byte, a record per user entry.
+    CSmtDataDecoder decoder;
+    std::uint8_t name[32] = {};
+    bool newer = false;
+    ASSERT_TRUE(decoder.Start(name, saved.constData(), std::uint64_t(saved.size()), 0, &newer));
+    EXPECT_EQ(decoder.category(), CLibTemplateFile::convLibToFileId(kind));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(name), 32),
+              QByteArray(CLibTemplateFile::kContainerName).leftJustified(32, '\0'));
+    EXPECT_EQ(decoder.count(), b.lastEntry - b.lastReadOnly);
+    std::uint16_t category = 0;
+    std::int16_t id = 0;
+    std::uint64_t length = 0;
+    int expectedId = b.lastReadOnly + 1;
+    while (decoder.GetData(&category, &id, &length)) {
+        EXPECT_EQ(id, expectedId);
+        const bool filled = id == b.lastReadOnly + 1 || id == b.lastEntry;
+        EXPECT_EQ(length, filled ? std::uint64_t(data.size()) : 0u) << "entry " << id;
+        ++expectedId;
+    }
+
+    ASSERT_TRUE(side.file.doClose(true));
+    EXPECT_EQ(side.display.text(), QStringLiteral("NO FILE"));
+    EXPECT_TRUE(image(kind, b.lastEntry, true).isEmpty());
+
+    ui.openAnswers.push_back({path(QStringLiteral("first.K9R")), QString()});
+    side.file.doLoad();
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text.toStdString();
+    EXPECT_EQ(image(kind, b.lastEntry, true), last);
+    EXPECT_EQ(entry(kind, b.lastReadOnly + 1, true)->property("lib_title").toString().trimmed(),
+              QStringLiteral("First"));
+
+    ui.saveAnswers.push_back({path(QStringLiteral("second.K9R")), QString()});
+    side.file.doSaveAs();
+    EXPECT_EQ(readAll(path(QStringLiteral("second.K9R"))), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, LibraryFileTest,
+                         ::testing::Values(kLibScene, kLibInputChannel, kLibOutputChannel, kLibInputEQ,
+                                           kLibOutputEQ, kLibDynamics, kLibGEQ, kLibEffect));
+
+class LibraryBadFileTest : public LibraryFixture {
+protected:
+};
+
+// A dynamics file of five entries, written through the container coder.
+QByteArray dynamicsFile(const QByteArray& data, const std::vector<int>& ids, int category = 62,
+                        const char* name = CLibTemplateFile::kContainerName) {
+    CSmtDataEncoder encoder;
+    encoder.Start(name, std::strlen(name), static_cast<std::uint8_t>(category));
+    for (int id : ids)
+        encoder.SetData(static_cast<std::uint8_t>(category), static_cast<std::int16_t>(id), data.constData(),
+                        static_cast<std::uint32_t>(data.size()));
+    std::uint64_t length = 0;
+    const std::uint8_t* bytes = encoder.End(&length);
+    return QByteArray(reinterpret_cast<const char*>(bytes), int(length));
+}
+
+TEST_F(LibraryBadFileTest, RefusedFilesLeaveTheFileSideUntouched) {
+    FileSide side(api, kLibDynamics);
+    const QByteArray data = sampleImage(kLibDynamics);
+    ASSERT_FALSE(data.isEmpty());
+    const QByteArray good = dynamicsFile(data, {42, 43, 44, 45, 46});
+    QByteArray newer = good;
+    newer[8] = 0x03;
+    newer[9] = 0x51;
+    QByteArray flipped = good;
+    {
+        // The third record's data starts after its 8-byte header at the offset in its table entry.
+        const int entry = 16 + 40 + 8 + 2 * 8;
+        const int offset = (std::uint8_t(good[entry + 4]) << 24) | (std::uint8_t(good[entry + 5]) << 16) |
+                           (std::uint8_t(good[entry + 6]) << 8) | std::uint8_t(good[entry + 7]);
+        flipped[offset + 8 + 40] = char(flipped[offset + 8 + 40] ^ 0x5a);
+    }
+    const QString different = QStringLiteral("Different Kinds of Data!");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"another kind", dynamicsFile(data, {42}, 49), different},
+        {"newer container", newer, QStringLiteral("Version error.")},
+        {"flipped byte in record 3", flipped, different},
+        {"truncated table", good.left(16 + 40 + 8 + 12), different},
+        {"cut record", good.left(good.size() - 20), different},
+        {"no container", QByteArray("just some text that is no container at all"), different},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(kLibDynamics, 100, true, sampleImage(kLibDynamics, 2), QStringLiteral("Kept"));
+        const QByteArray kept = image(kLibDynamics, 100, true);
+        api->MAPI_xtndInterface(nullptr)->MAPI_setLibFileDirty(kLibDynamics, false);
+        ui.boxes.clear();
+        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".K9R"));
+        writeAll(file, c.bytes);
+        ui.openAnswers.push_back({file, QString()});
+        side.file.doLoad();
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes.front().text, c.message);
+        EXPECT_EQ(ui.boxes.front().title, QStringLiteral("Error"));
+        EXPECT_EQ(image(kLibDynamics, 100, true), kept);
+        EXPECT_TRUE(image(kLibDynamics, 42, true).isEmpty());
+    }
+}
+
+TEST_F(LibraryBadFileTest, AFifoIsRefusedWithoutBlocking) {
+    FileSide side(api, kLibDynamics);
+    fill(kLibDynamics, 100, true, sampleImage(kLibDynamics));
+    api->MAPI_xtndInterface(nullptr)->MAPI_setLibFileDirty(kLibDynamics, false);
+    const QString fifo = path(QStringLiteral("pipe.K9R"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ui.openAnswers.push_back({fifo, QString()});
+    side.file.doLoad();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes.front().text, QStringLiteral("Different Kinds of Data!"));
+    EXPECT_FALSE(image(kLibDynamics, 100, true).isEmpty());
+}
+
+TEST_F(LibraryBadFileTest, AnEmptyFileLoadsEmptyAndTakesItsName) {
+    FileSide side(api, kLibDynamics);
+    fill(kLibDynamics, 100, true, sampleImage(kLibDynamics));
+    api->MAPI_xtndInterface(nullptr)->MAPI_setLibFileDirty(kLibDynamics, false);
+    const QString empty = path(QStringLiteral("empty.K9R"));
+    writeAll(empty, QByteArray());
+    ui.openAnswers.push_back({empty, QString()});
+    side.file.doLoad();
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(image(kLibDynamics, 100, true).isEmpty());
+    EXPECT_EQ(side.display.text(), QStringLiteral("empty.K9R"));
+}
+
+TEST_F(LibraryBadFileTest, EntriesOutsideTheUserEntriesAreSkippedWithANotice) {
+    FileSide side(api, kLibDynamics);
+    const QByteArray data = sampleImage(kLibDynamics);
+    const QString file = path(QStringLiteral("ids.K9R"));
+    writeAll(file, dynamicsFile(data, {0, 300, -16384, 41, 42}));
+    ui.openAnswers.push_back({file, QString()});
+    side.file.doLoad();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes.front().icon, QMessageBox::Information);
+    EXPECT_TRUE(ui.boxes.front().text.startsWith(QStringLiteral("4 entries")))
+        << ui.boxes.front().text.toStdString();
+    EXPECT_EQ(image(kLibDynamics, 42, true), data);
+}
+
+TEST_F(LibraryBadFileTest, AFailedSaveKeepsTheOldFileAndTheDocumentDirty) {
+    FileSide side(api, kLibDynamics);
+    fill(kLibDynamics, 100, true, sampleImage(kLibDynamics));
+    const QString file = path(QStringLiteral("kept.K9R"));
+    ui.saveAnswers.push_back({file, QString()});
+    side.file.doSaveAs();
+    const QByteArray before = readAll(file);
+    ASSERT_FALSE(before.isEmpty());
+
+    // A folder that can't be written: the protocol's own message, and nothing else.
+    QDir(dir.path()).mkdir(QStringLiteral("locked"));
+    const QString locked = path(QStringLiteral("locked"));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    fill(kLibDynamics, 101, true, sampleImage(kLibDynamics));
+    ui.boxes.clear();
+    ui.saveAnswers.push_back({locked + QStringLiteral("/new.K9R"), QString()});
+    side.file.doSaveAs();
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (::geteuid() != 0) {
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_TRUE(ui.boxes.front().text.startsWith(QStringLiteral("Could not open")));
+        EXPECT_TRUE(api->MAPI_xtndInterface(nullptr)->MAPI_libFileDirty(kLibDynamics, nullptr));
+        EXPECT_EQ(side.display.text(), QStringLiteral("kept.K9R"));
+    }
+    EXPECT_EQ(readAll(file), before);
+}
+
+TEST_F(LibraryBadFileTest, SavingAnEmptyListSaysThereIsNoData) {
+    auto* page = makePage(kLibEffect);
+    (void)page;
+    ListView emptyList;
+    CLibTemplateFile file;
+    file.setListView(&emptyList);
+    file.setMemApi(api);
+    file.getValues(kLibEffect);
+    file.doSave();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes.front().text, QStringLiteral("There is currently no data to save"));
+    EXPECT_EQ(ui.boxes.front().title, QStringLiteral("Message"));
+    EXPECT_TRUE(ui.saveDialogs.empty());
+}
+
+TEST_F(LibraryBadFileTest, FileSideWritesMarkTheFileDirtyAndANewPageTakesFlagAndName) {
+    FileSide side(api, kLibInputEQ);
+    const QString file = path(QStringLiteral("eq.K9R"));
+    fill(kLibInputEQ, 50, true, sampleImage(kLibInputEQ));
+    ui.saveAnswers.push_back({file, QString()});
+    side.file.doSaveAs();
+    IMemAPIxtnd* xtnd = api->MAPI_xtndInterface(nullptr);
+    EXPECT_FALSE(xtnd->MAPI_libFileDirty(kLibInputEQ, nullptr));
+    entry(kLibInputEQ, 50, true)->setProperty("lib_title", QStringLiteral("Changed"));
+    EXPECT_TRUE(xtnd->MAPI_libFileDirty(kLibInputEQ, nullptr));
+
+    FileSide later(api, kLibInputEQ);
+    EXPECT_EQ(later.display.text(), QStringLiteral("eq.K9R"));
+    EXPECT_TRUE(later.file.DSL_documentDirty());
+    // Closing a dirty file asks first; Cancel keeps everything.
+    ui.boxAnswers.push_back(QMessageBox::Cancel);
+    EXPECT_FALSE(later.file.doClose(true));
+    EXPECT_FALSE(image(kLibInputEQ, 50, true).isEmpty());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_TRUE(ui.boxes.front().text.startsWith(QStringLiteral("Save changes to ")));
+}
+
+} // namespace
+} // namespace librarytest
