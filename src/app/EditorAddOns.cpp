@@ -11,6 +11,7 @@
 #include "PatchAddOn.h"
 #include "SaveLoadAddOn.h"
 #include "SendsOnFaderAddOn.h"
+#include "selectedChannelAddOn.h"
 
 void registerEditorAddOns() {
     SaveLoadAddOn::registerInternal();
@@ -25,4 +26,5 @@ void registerEditorAddOns() {
     MeterAddOn::registerInternal();
     inputMeterAddOn::registerInternal();
     outputMeterAddOn::registerInternal();
+    selectedChannelAddOn::registerInternal();
 }

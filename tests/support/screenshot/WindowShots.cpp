@@ -109,6 +109,7 @@ const std::vector<ListedEditor>& listedEditors() {
         {"meter_input_page", "MeterAddOn", 1, 1},
         {"meter_output_page", "MeterAddOn", 2, 1},
         {"meter_input_page_32ch", "MeterAddOn", 1, 0},
+        {"selected_channel_main_view", "selectedChannelAddOn", 1},
     };
     return kListedEditors;
 }
