@@ -10,6 +10,7 @@
 #include "CSearchablePopup.h"
 #include "CTransLabel.h"
 #include "CValueRangeProxy.h"
+#include "FittedFont.h"
 #include "Pair.h"
 #include "SendCellGenerators.h"
 
@@ -140,8 +141,22 @@ void selectedChannel::init() {
         p->setButtonTextColor(kWindowWhite);
     }
 
-    // The insert section's head amp shows only for an insert patched to a 48ES head amp.
+    // Value texts as large as the small boxes hold: the dot font's desktop stand-in is larger. A
+    // label centres its line box, not the ink, so the ink gets a pixel of room above and below.
+    const QSize lineRoom(0, 2);
+    for (CLabelDisplay* d : findChildren<CLabelDisplay*>())
+        d->setFont(FittedFont::fit(d->font(), QStringLiteral("+88.8dB"), d->size() - lineRoom));
+    for (QWidget* w : findChildren<QWidget*>())
+        if (qobject_cast<CNameEditor*>(w) || qobject_cast<CPopup*>(w))
+            w->setFont(FittedFont::fit(w->font(), QStringLiteral("CH 48"), w->size() - lineRoom));
+
+    // Where widgets share a place, the one that suits an input channel with a gate shows until the
+    // logic decides: the insert's head amp only for an insert patched to a 48ES head amp, the
+    // stereo/mono sends only for a matrix.
     HAGroup_ins->hide();
+    gateCompCurve->hide();
+    compKeyInDeEsser->hide();
+    mStMonoGroup->hide();
 }
 
 void selectedChannel::OnWidgetCreated(QWidget* widget) {
