@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -326,6 +327,20 @@ TEST_F(SelectedChannelFormTest, EachStripIsReadOncePerWindow) {
     EXPECT_EQ(key(cellOn), key(widget("HPFOnOff")));
     EXPECT_EQ(key(form->mixCells().at(0)->findChild<QWidget*>(QStringLiteral("mixDial_1"))),
               key(form->matrixCells().at(0)->findChild<QWidget*>(QStringLiteral("matrixDial_1"))));
+}
+
+TEST_F(SelectedChannelFormTest, NumberedButtonsEachShowTheirOwnPicture) {
+    std::map<QByteArray, QString> byPicture;
+    for (const char* pattern : {"dca_%1", "mute_%1"})
+        for (int n = 1; n <= 8; ++n) {
+            const QString name = QString::fromLatin1(pattern).arg(n);
+            const QImage strip = pixels(form->findChild<COnOffButton*>(name)->combinedImage());
+            ASSERT_FALSE(strip.isNull()) << name.toStdString();
+            const QByteArray bytes(reinterpret_cast<const char*>(strip.constBits()),
+                                   int(strip.sizeInBytes()));
+            const auto [it, fresh] = byPicture.emplace(bytes, name);
+            EXPECT_TRUE(fresh) << name.toStdString() << " shows the picture of " << it->second.toStdString();
+        }
 }
 
 TEST_F(SelectedChannelFormTest, PairHandlersShowAndHideTheReadOutAndPreButtonOfBothCells) {
