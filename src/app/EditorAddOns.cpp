@@ -14,6 +14,7 @@
 #include "SaveLoadAddOn.h"
 #include "SendsOnFaderAddOn.h"
 #include "SystemSetupAddOn.h"
+#include "selectedChannelAddOn.h"
 
 void registerEditorAddOns() {
     SaveLoadAddOn::registerInternal();
@@ -31,4 +32,5 @@ void registerEditorAddOns() {
     SystemSetupAddOn::registerInternal();
     LibTemplateAddOn::registerInternal();
     CLibraryAddOn::registerInternal();
+    selectedChannelAddOn::registerInternal();
 }

@@ -33,6 +33,8 @@ public:
                                        unsigned char kind);
 
     unsigned char kind() const { return mKind; }
+    // The Library page the next opening shows; an editor may change it before each opening.
+    void setKind(unsigned char kind) { mKind = kind; }
 
 public slots:
     virtual QWidget* doLibrary();

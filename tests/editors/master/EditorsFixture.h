@@ -25,6 +25,7 @@
 #include "SendsOnFaderAddOn.h"
 #include "SimulatedConsole.h"
 #include "TInputOutput_Editor.h"
+#include "selectedChannelAddOn.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -74,6 +75,7 @@ protected:
         patchAddOn = addOn<PatchAddOn>(QStringLiteral("PatchAddOn"));
         inputPatchAddOn = addOn<InputPatchAddOn>(QStringLiteral("InputPatchAddOn"));
         outputPort = addOn<OutputPortAddOn>(QStringLiteral("OutputPortAddOn"));
+        selChannel = addOn<selectedChannelAddOn>(QStringLiteral("selectedChannelAddOn"));
         ASSERT_EQ(connect(), 0);
         api = component->memAPI();
         window = std::make_unique<QMainWindow>();
@@ -179,6 +181,7 @@ protected:
     PatchAddOn* patchAddOn = nullptr;
     InputPatchAddOn* inputPatchAddOn = nullptr;
     OutputPortAddOn* outputPort = nullptr;
+    selectedChannelAddOn* selChannel = nullptr;
     std::unique_ptr<QMainWindow> window;
     EditorMdiArea* area = nullptr;
     CUserInterfaceServer* server = nullptr;
