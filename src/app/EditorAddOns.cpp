@@ -11,6 +11,10 @@
 #include "PatchAddOn.h"
 #include "SaveLoadAddOn.h"
 #include "SendsOnFaderAddOn.h"
+#include "OutputPatchAddOn.h"
+#include "InputInsertPatchAddOn.h"
+#include "OutputInsertPatchAddOn.h"
+#include "DirectOutPatchAddOn.h"
 
 void registerEditorAddOns() {
     SaveLoadAddOn::registerInternal();
@@ -25,4 +29,8 @@ void registerEditorAddOns() {
     MeterAddOn::registerInternal();
     inputMeterAddOn::registerInternal();
     outputMeterAddOn::registerInternal();
+    OutputPatchAddOn::registerInternal();
+    InputInsertPatchAddOn::registerInternal();
+    OutputInsertPatchAddOn::registerInternal();
+    DirectOutPatchAddOn::registerInternal();
 }
