@@ -14,6 +14,7 @@
 #include "Screenshot.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -520,12 +521,18 @@ TEST_F(PatchPagesTest, TheConsoleReceivesConfirmedCellsAndMovesTheBall) {
     startPages(1, true);
     setPrefs(true, false);
     CGrid* grid = openPage<OutputPatchIEditorExtensions>(tabs::kOutputTab)->grid();
+    console->waitUntilIdle();
+    settle();
+    const int before = console->received().size();
     ui.boxAnswers = {QMessageBox::No};
     click(grid, 2, 17);
     ui.boxAnswers = {QMessageBox::Yes};
     click(grid, 4, 17);
     EXPECT_TRUE(consoleHolds(elem::kPatchOutSlotOutSrc, 1, 0, 5));
     EXPECT_EQ(get(elem::kPatchOutSlotOutSrc, 1, 0), 5);
+    console->waitUntilIdle();
+    EXPECT_EQ(console->received().size(), before + 1)
+        << "the refused cell sent nothing, the confirmed one once";
 
     console->sendParamChange(elem::kPatchOutSlotOutSrc, 1, 0, 9);
     ASSERT_TRUE(editorstest::waitUntil([&] { return get(elem::kPatchOutSlotOutSrc, 1, 0) == 9; }));
@@ -547,6 +554,42 @@ TEST_F(PatchPagesTest, StageBoxPagesArePictured) {
     ASSERT_NE(openPage<InputInsertPatchIEditorExtensions>(tabs::kInputInsertTab), nullptr);
     EXPECT_FALSE(
         K9Screenshot::save(editorWindow, QStringLiteral("patch_editor_input_insert_model2")).isEmpty());
+}
+
+// The grid under the pointer takes the keyboard focus, on either insert grid; leaving hands it back
+// to the window.
+TEST_F(PatchPagesTest, TheKeyboardFocusFollowsThePointerOntoEitherGrid) {
+    startPages(1);
+    auto* page = openPage<OutputInsertPatchIEditorExtensions>(tabs::kOutputInsertTab);
+    auto* sub = qobject_cast<QMdiSubWindow*>(editorWindow->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    QApplication::setActiveWindow(window.get());
+    area->setActiveSubWindow(sub);
+    sub->setFocus(Qt::OtherFocusReason);
+    settle();
+    if (!QApplication::focusWidget())
+        GTEST_SKIP() << "the platform gives no focus";
+    for (CGrid* grid : {page->insertOutGrid(), page->insertInGrid()}) {
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(grid, &enter);
+        EXPECT_TRUE(grid->hasFocus());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(grid, &leave);
+        EXPECT_FALSE(grid->hasFocus());
+    }
+}
+
+// A value outside a display table names nothing.
+TEST_F(PatchPagesTest, ValuesOutsideTheTablesNameNothing) {
+    startPages(1);
+    for (int table :
+         {NSPatchCommon::kOutputPortTable, NSPatchCommon::kOutputSourceTable, NSPatchCommon::kInputPortTable})
+        for (int value : {-1, 500, 0x7fffffff})
+            EXPECT_TRUE(NSPatchCommon::patchValueName(*api, table, value).isEmpty()) << table << " " << value;
+    EXPECT_TRUE(NSPatchPages::rowSourceName(*api, NSPatchPages::OutGrid::OutputPatch, 30).isEmpty());
+    EXPECT_TRUE(NSPatchPages::rowSourceName(*api, NSPatchPages::OutGrid::DirectOut, -1).isEmpty());
+    EXPECT_EQ(NSPatchPages::rowSourceName(*api, NSPatchPages::OutGrid::OutputPatch, 29),
+              QStringLiteral("MONITOR C"));
 }
 
 // The ports the columns stand for, by the names the questions give them.
