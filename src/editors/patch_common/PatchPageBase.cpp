@@ -3,6 +3,7 @@
 #include "CAddOnBase.h"
 #include "CGrid.h"
 #include "CLabelDisplay.h"
+#include "CNameEditor.h"
 #include "CPatchEditor.h"
 #include "IClientServices.h"
 #include "IPrefsQuery.h"
@@ -181,19 +182,25 @@ bool PatchPageBase::eventFilter(QObject* watched, QEvent* event) {
 void PatchPageBase::fitRowLabels() {
     constexpr qreal kSmallestPoints = 6.0;
     constexpr qreal kPointStep = 0.5;
-    constexpr int kLabelMargin = 2;
+    constexpr int kLabelMargin = 4;
+    // A name editor widens over the label beside it when a full name does not fit: its margins
+    // and cursor need this much beside the name.
+    constexpr int kEditorRoom = 6;
+    const QString fullName(NSPatchCommon::kPatchNameCharacters, QLatin1Char('0'));
+    auto shrink = [](QWidget* widget, const QString& text, int room) {
+        QFont font = widget->font();
+        while (widget->fontMetrics().horizontalAdvance(text) > room && font.pointSizeF() > kSmallestPoints) {
+            font.setPointSizeF(font.pointSizeF() - kPointStep);
+            widget->setFont(font);
+        }
+    };
     for (QWidget* row : m_rows) {
         if (!row)
             continue;
-        for (CLabelDisplay* label : row->findChildren<CLabelDisplay*>()) {
-            QFont font = label->font();
-            const int room = label->width() - kLabelMargin;
-            while (QFontMetrics(font).horizontalAdvance(label->text()) > room &&
-                   font.pointSizeF() > kSmallestPoints)
-                font.setPointSizeF(font.pointSizeF() - kPointStep);
-            if (font != label->font())
-                label->setFont(font);
-        }
+        for (CLabelDisplay* label : row->findChildren<CLabelDisplay*>())
+            shrink(label, label->text(), label->contentsRect().width() - kLabelMargin);
+        for (CNameEditor* editor : row->findChildren<CNameEditor*>())
+            shrink(editor, fullName, editor->width() - kEditorRoom);
     }
 }
 

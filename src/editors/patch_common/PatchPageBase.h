@@ -71,8 +71,9 @@ protected:
     // highlight connections; the first grid adopted is the one keyboard-cursor calls without a
     // sending grid scroll.
     void adoptGrid(CPatchEditor* editor);
-    // Narrows the font of every row label whose text would not fit its label ("MATRIX1" at the
-    // grid's enlarged size).
+    // Narrows the font of every row label whose text would not fit it ("MATRIX1" at the grid's
+    // enlarged size), and of the name editors, so that a full name fits without widening the
+    // editor over the label.
     void fitRowLabels();
     // The preferences, or false without a memory interface or preferences object.
     bool readPrefs(NSPatchCommon::PatchConfirmPrefs* prefs) const;
