@@ -1,20 +1,20 @@
 #include "EditorAddOns.h"
 
 #include "AboutAddOn.h"
+#include "DirectOutPatchAddOn.h"
+#include "InputInsertPatchAddOn.h"
 #include "InputPatchAddOn.h"
 #include "LegalAddOn.h"
 #include "MasterAddOn.h"
 #include "MeterAddOn.h"
 #include "MeterPageAddOns.h"
 #include "MixerSetupAddOn.h"
+#include "OutputInsertPatchAddOn.h"
+#include "OutputPatchAddOn.h"
 #include "OutputPortAddOn.h"
 #include "PatchAddOn.h"
 #include "SaveLoadAddOn.h"
 #include "SendsOnFaderAddOn.h"
-#include "OutputPatchAddOn.h"
-#include "InputInsertPatchAddOn.h"
-#include "OutputInsertPatchAddOn.h"
-#include "DirectOutPatchAddOn.h"
 
 void registerEditorAddOns() {
     SaveLoadAddOn::registerInternal();

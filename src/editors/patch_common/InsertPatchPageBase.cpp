@@ -1,8 +1,8 @@
 #include "InsertPatchPageBase.h"
 
 #include "CFrame.h"
-#include "CGridLayout.h"
 #include "CGrid.h"
+#include "CGridLayout.h"
 #include "CPatchEditor.h"
 #include "CSimpleNotifier.h"
 #include "PatchCommonFunctions.h"
