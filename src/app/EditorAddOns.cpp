@@ -2,6 +2,8 @@
 
 #include "AboutAddOn.h"
 #include "CLibraryAddOn.h"
+#include "DirectOutPatchAddOn.h"
+#include "InputInsertPatchAddOn.h"
 #include "InputPatchAddOn.h"
 #include "LegalAddOn.h"
 #include "LibTemplateAddOn.h"
@@ -9,6 +11,8 @@
 #include "MeterAddOn.h"
 #include "MeterPageAddOns.h"
 #include "MixerSetupAddOn.h"
+#include "OutputInsertPatchAddOn.h"
+#include "OutputPatchAddOn.h"
 #include "OutputPortAddOn.h"
 #include "PatchAddOn.h"
 #include "SaveLoadAddOn.h"
@@ -33,4 +37,8 @@ void registerEditorAddOns() {
     LibTemplateAddOn::registerInternal();
     CLibraryAddOn::registerInternal();
     selectedChannelAddOn::registerInternal();
+    OutputPatchAddOn::registerInternal();
+    InputInsertPatchAddOn::registerInternal();
+    OutputInsertPatchAddOn::registerInternal();
+    DirectOutPatchAddOn::registerInternal();
 }
