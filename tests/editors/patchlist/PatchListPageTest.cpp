@@ -192,3 +192,31 @@ TEST_F(PatchListShotTest, ThirtyTwoChannelPageAndOverwriteQuestion) {
 }
 
 } // namespace
+
+namespace {
+
+using patchlisttest::PatchListFixture;
+
+class PatchListTabTest : public PatchListFixture {};
+
+// The program registers the page: the Patch Editor's Patch List entry shows it in its sixth tab.
+TEST_F(PatchListTabTest, ThePatchEditorShowsThePageInItsSixthTab) {
+    Options options;
+    options.addOns = QStringList{QStringLiteral("MasterAddOn"), QStringLiteral("PatchAddOn"),
+                                 QStringLiteral("PatchListAddOn")};
+    options.console = false;
+    options.model = 1;
+    start(options);
+    QWidget* editor = openEditor(QStringLiteral("PatchAddOn"), 6);
+    ASSERT_NE(editor, nullptr);
+    settle();
+    auto* shown = editor->findChild<PatchListIEditorExtensions*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->memapi(), api);
+    EXPECT_EQ(shown->inputRows().size(), 56);
+    IGenericEditorPluginInterface* module = nullptr;
+    EXPECT_EQ(shown->EX_module(&module), 0);
+    EXPECT_EQ(module, addOn(QStringLiteral("PatchListAddOn")));
+}
+
+} // namespace

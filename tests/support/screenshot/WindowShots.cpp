@@ -109,6 +109,15 @@ const std::vector<ListedEditor>& listedEditors() {
         {"meter_input_page", "MeterAddOn", 1, 1},
         {"meter_output_page", "MeterAddOn", 2, 1},
         {"meter_input_page_32ch", "MeterAddOn", 1, 0},
+        {"patch_editor_patch_list",
+         "PatchAddOn",
+         6,
+         1,
+         {{elem::kPatchInInput, param::kPatchInInput::kPatchIn, 0, 1},
+          {elem::kPatchInInput, param::kPatchInInput::kPatchIn, 48, 49},
+          {elem::kPatchOutOmniOutSrc, 0, 0, 1},
+          {elem::kPatchOutOmniOutSrc, 0, 1, 1},
+          {elem::kNameInputChannel, 0, 0, TNameObserver::packWord(QStringLiteral("Kick"), 0, false)}}},
     };
     return kListedEditors;
 }
