@@ -225,9 +225,30 @@ void PatchListIEditorExtensions::postInitialize() {
         popup->setUserConfirmAction(
             new NSPatchCommon::MultiSelectionOutPatchIConfirmUserAction(m_memAPI, this, search));
         search->connectMemAPI(m_memAPI);
+        // A port change reaches the watchers of all 30 buses, and a recall changes up to 66 ports:
+        // the pop-ups are shown again once per burst, not once per change and bus.
+        for (CSimpleNotifier* notifier : search->notifiers()) {
+            disconnect(notifier, nullptr, search, nullptr);
+            connect(notifier, &CSimpleNotifier::valueChanged, this,
+                    &PatchListIEditorExtensions::scheduleOutputSync);
+        }
         search->syncPopup(channel);
     }
     fitTexts();
+}
+
+void PatchListIEditorExtensions::scheduleOutputSync() {
+    if (m_outputSyncPending)
+        return;
+    m_outputSyncPending = true;
+    QMetaObject::invokeMethod(this, &PatchListIEditorExtensions::syncOutputPopups, Qt::QueuedConnection);
+}
+
+void PatchListIEditorExtensions::syncOutputPopups() {
+    m_outputSyncPending = false;
+    for (int j = 0; j < m_outRows.size(); ++j)
+        if (CSearchablePopup* search = outputSearch(j))
+            search->syncPopup(search->currentChannel());
 }
 
 void PatchListIEditorExtensions::fitTexts() {

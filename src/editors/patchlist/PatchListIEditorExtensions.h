@@ -48,6 +48,10 @@ public slots:
     void outWidgetCreated(QWidget* row) override;
     void postInitialize() override;
     void handle_VerticalChange(int pairMode) override;
+    // Shows every output pop-up again in the next pass of the event loop; further calls until
+    // then add nothing.
+    void scheduleOutputSync();
+    void syncOutputPopups();
 
 private:
     void createPatchList();
@@ -63,4 +67,5 @@ private:
     QList<QWidget*> m_outRows;
     bool m_model32 = false;
     bool m_stageBox = false;
+    bool m_outputSyncPending = false;
 };

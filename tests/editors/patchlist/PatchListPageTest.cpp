@@ -151,6 +151,25 @@ TEST_F(PatchListPageTest, PatchWritesAskAsThePreferencesSay) {
     }
 }
 
+// A recall that changes every output port is shown by one pass of the event loop.
+TEST_F(PatchListPageTest, AnOutputPatchRecallIsShownInOnePass) {
+    startList(1, false);
+    makePage();
+    for (short ch = 0; ch < 32; ++ch)
+        set(kOmni, 0, ch, ch % 30 + 1);
+    for (short slot = 0; slot < 3; ++slot)
+        for (short p = 0; p < 16; ++p)
+            set(elem::kPatchOutSlotOutSrc, p, slot, 3);
+    set(elem::kPatchOutD2trSrc, 0, 0, 3);
+    set(elem::kPatchOutD2trSrc, 0, 1, 3);
+    QCoreApplication::sendPostedEvents();
+    // MIX 1 has OMNI 1 (OMNI 31 is no choice on this model); MIX 3 OMNI 3, the 48 slot outputs and
+    // both two-track outputs.
+    EXPECT_EQ(page->outputPopup(0)->currentSelection(), 1);
+    EXPECT_EQ(page->outputPopup(2)->currentSelection(), 3);
+    EXPECT_EQ(page->outputPopup(2)->extSelections().size(), 48 + 2);
+}
+
 TEST_F(PatchListPageTest, ASecondSetUpWithTheSameInterfaceChangesNothing) {
     startList(1, false);
     makePage();
