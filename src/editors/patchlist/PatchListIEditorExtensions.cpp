@@ -206,6 +206,9 @@ void PatchListIEditorExtensions::postInitialize() {
             continue;
         const int row = j + 1;
         const int channel = kBusChannelBase + j;
+        // Given before the rules, so that it makes no watchers of its own: the page watches each
+        // port once for all 30 buses (watchOutputPorts).
+        search->connectMemAPI(m_memAPI);
         search->setChannel(channel);
         search->appendSearchRule(elem::kPatchOutOmniOutSrc, 0, 1,
                                  m_stageBox ? kOmniOutputsStageBox : kOmniOutputs,
@@ -224,17 +227,28 @@ void PatchListIEditorExtensions::postInitialize() {
             popup->removeMenuRange(kFirstExtraOmni, kLastExtraOmni);
         popup->setUserConfirmAction(
             new NSPatchCommon::MultiSelectionOutPatchIConfirmUserAction(m_memAPI, this, search));
-        search->connectMemAPI(m_memAPI);
-        // A port change reaches the watchers of all 30 buses, and a recall changes up to 66 ports:
-        // the pop-ups are shown again once per burst, not once per change and bus.
-        for (CSimpleNotifier* notifier : search->notifiers()) {
-            disconnect(notifier, nullptr, search, nullptr);
-            connect(notifier, &CSimpleNotifier::valueChanged, this,
-                    &PatchListIEditorExtensions::scheduleOutputSync);
-        }
         search->syncPopup(channel);
     }
+    watchOutputPorts();
     fitTexts();
+}
+
+void PatchListIEditorExtensions::watchOutputPorts() {
+    CSearchablePopup* widest = outputSearch(0);
+    if (!widest || !m_watchers.isEmpty())
+        return;
+    // A recall changes up to 66 ports: the pop-ups are shown again once per burst, not once per
+    // change and bus.
+    for (const CSearchablePopup::searchCriteria& rule : widest->rules())
+        for (int c = rule.firstChannel; c < rule.channelEnd; ++c)
+            for (int k = 1; k <= rule.paramCount; ++k) {
+                QString name = rule.address;
+                if (name.contains(QLatin1String("%1")))
+                    name = name.arg(k);
+                const QString address = QStringLiteral("%1").arg(c, 2, 16, QLatin1Char('0')).toUpper() + name;
+                m_watchers << CSimpleNotifier::Create(*m_memAPI, this, address, c,
+                                                      SLOT(scheduleOutputSync()));
+            }
 }
 
 void PatchListIEditorExtensions::scheduleOutputSync() {

@@ -12,6 +12,7 @@
 class CAddOnBase;
 class CPopup;
 class CSearchablePopup;
+class CSimpleNotifier;
 class patchLayout;
 
 class PatchListIEditorExtensions : public PatchList, public IEditorExtensions {
@@ -58,6 +59,8 @@ private:
     void bindRows();
     // Labels and pop-ups take the largest font in which their longest text fits.
     void fitTexts();
+    // One watcher per output port for all the output pop-ups.
+    void watchOutputPorts();
 
     IMemAPI* m_memAPI = nullptr;
     CAddOnBase* m_addOn = nullptr;
@@ -68,4 +71,5 @@ private:
     bool m_model32 = false;
     bool m_stageBox = false;
     bool m_outputSyncPending = false;
+    QList<CSimpleNotifier*> m_watchers;
 };
