@@ -15,6 +15,7 @@
 #include "OutputPatchAddOn.h"
 #include "OutputPortAddOn.h"
 #include "PatchAddOn.h"
+#include "PatchListAddOn.h"
 #include "SaveLoadAddOn.h"
 #include "SendsOnFaderAddOn.h"
 #include "SystemSetupAddOn.h"
@@ -41,4 +42,5 @@ void registerEditorAddOns() {
     InputInsertPatchAddOn::registerInternal();
     OutputInsertPatchAddOn::registerInternal();
     DirectOutPatchAddOn::registerInternal();
+    PatchListAddOn::registerInternal();
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 class IMemAPIxtnd;
+class QByteArray;
+struct TNameListReport;
 class IClientServices;
 class IMPClientProgressHandler;
 class IPrefsQuery;
@@ -267,4 +269,19 @@ public:
     /* 131 */ virtual int32_t MAPI_delayTimeConvertStepToParam(int& io, int step, int unit) = 0;
     /* 132 */ virtual int32_t MAPI_delayTimeConvertParamToStep(int& io, int param, int unit) = 0;
     /* 133 */ virtual int32_t MAPI_delayTimeScale(float& scale, int unit) = 0;
+
+    // ---- The patch list's name and patch files ----
+    // The engine's text of a name-list kind (0 to 2 names, 4 input patch, 5 output patch) as the
+    // file holds it, under the memory lock: 0; 0x80000008 with the reason in *problem when the kind
+    // has no file or a patch value has no name. An interface without them answers 0x80000001.
+    /* 134 */ virtual int32_t MAPI_writeNameList(int /*kind*/, QByteArray* /*text*/, QString* /*problem*/) {
+        return static_cast<int32_t>(0x80000001u);
+    }
+    // Normalises, checks every row and applies the text of the kind: 0 when taken, its changes one
+    // undo step, marked for the console and shown; 0x80000008 with nothing changed when refused. The
+    // report (may be null) says why, or which rows stayed unchanged.
+    /* 135 */ virtual int32_t MAPI_readNameList(int /*kind*/, const QByteArray& /*text*/,
+                                                TNameListReport* /*report*/) {
+        return static_cast<int32_t>(0x80000001u);
+    }
 };

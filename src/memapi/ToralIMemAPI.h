@@ -263,6 +263,9 @@ public:
     int32_t MAPI_delayTimeConvertStepToParam(int& io, int step, int unit) override;
     int32_t MAPI_delayTimeConvertParamToStep(int& io, int param, int unit) override;
     int32_t MAPI_delayTimeScale(float& scale, int unit) override;
+    // The patch list's files (MemAPINameLists.cpp).
+    int32_t MAPI_writeNameList(int kind, QByteArray* text, QString* problem) override;
+    int32_t MAPI_readNameList(int kind, const QByteArray& text, TNameListReport* report) override;
 
     // ---- The editor document ----
     // The whole state (the editor file's body with the remembered ports) into or out of a stream.

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -114,6 +115,13 @@ QMessageBox::StandardButton PlatformUi::messageBox(QMessageBox::Icon icon, QWidg
     if (gone || answer == -1 || !(buttons & static_cast<QMessageBox::StandardButton>(answer)))
         return escapeButton;
     return static_cast<QMessageBox::StandardButton>(answer);
+}
+
+int PlatformUi::runDialog(QDialog* dialog) {
+    // A dialog deleted while it runs answers as rejected.
+    QPointer<QDialog> alive(dialog);
+    const int answer = dialog ? dialog->exec() : 0;
+    return alive ? answer : 0;
 }
 
 PlatformUi& PlatformUi::current() {

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QString>
 
+class QDialog;
 class QUrl;
 class QWidget;
 
@@ -63,6 +64,10 @@ public:
     // Cancel when the box has them, else no button.
     static QMessageBox::StandardButton closedButton(QMessageBox::StandardButtons buttons,
                                                     QMessageBox::StandardButton escapeButton);
+
+    // Runs one of the program's own dialogs modally and answers its result code (0 when it was
+    // rejected or closed).
+    virtual int runDialog(QDialog* dialog);
 
     // The seam in service: the installed one, else the desktop's own.
     static PlatformUi& current();

@@ -13,6 +13,9 @@
 #include <QWidget>
 
 #include <QByteArray>
+#include <QDialog>
+#include <QLabel>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -70,6 +73,32 @@ public:
     std::vector<BoxAsked> boxes;
     std::vector<ClosableBoxAsked> closableBoxes;
     std::vector<QUrl> openedUrls;
+
+    // The program's own dialogs: each records its title and the texts of its labels, and answers
+    // the next queued result code (0, rejected, when the queue is empty).
+    struct DialogAsked {
+        QString title;
+        QStringList texts;
+        bool hadParent = false;
+    };
+    std::deque<int> dialogAnswers;
+    std::vector<DialogAsked> dialogs;
+    int runDialog(QDialog* dialog) override {
+        DialogAsked asked;
+        if (dialog) {
+            asked.title = dialog->windowTitle();
+            asked.hadParent = dialog->parentWidget() != nullptr;
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    asked.texts << label->text();
+        }
+        dialogs.push_back(asked);
+        if (dialogAnswers.empty())
+            return 0;
+        const int answer = dialogAnswers.front();
+        dialogAnswers.pop_front();
+        return answer;
+    }
 
     Qt::KeyboardModifiers keyboardModifiers() override { return modifiers; }
     QString documentsFolder() override {

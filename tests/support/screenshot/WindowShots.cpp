@@ -144,6 +144,15 @@ const std::vector<ListedEditor>& listedEditors() {
          {{elem::kUK_Input_Processing, 2, 0, 1}, {elem::kUK_Talkback, 2, 0, 1}}},
         {"library_dynamics_page", "CLibraryAddOn", 1},
         {"selected_channel_main_view", "selectedChannelAddOn", 1},
+        {"patch_editor_patch_list",
+         "PatchAddOn",
+         6,
+         1,
+         {{elem::kPatchInInput, param::kPatchInInput::kPatchIn, 0, 1},
+          {elem::kPatchInInput, param::kPatchInInput::kPatchIn, 48, 49},
+          {elem::kPatchOutOmniOutSrc, 0, 0, 1},
+          {elem::kPatchOutOmniOutSrc, 0, 1, 1},
+          {elem::kNameInputChannel, 0, 0, TNameObserver::packWord(QStringLiteral("Kick"), 0, false)}}},
     };
     return kListedEditors;
 }

@@ -1,0 +1,219 @@
+// The patch list page's files: the export of the five files into a folder with the overwrite
+// question steering the series, the import of one file, and what a refused file says.
+#include "NameListText.h"
+#include "PatchListFixture.h"
+#include "export_confirm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using patchlisttest::PatchListFixture;
+
+constexpr short kPatch = elem::kPatchInInput;
+
+class PatchListFilesTest : public PatchListFixture {
+protected:
+    void SetUp() override {
+        PatchListFixture::SetUp();
+        startList(1, false);
+        makePage();
+        ASSERT_TRUE(folder.isValid());
+    }
+    QString path(const char* name) const { return QDir(folder.path()).filePath(QString::fromLatin1(name)); }
+    static QByteArray contents(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static void put(const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void exportTo(const QString& where) {
+        ui.folderAnswers = {where};
+        page->exportCSV();
+    }
+    void import(const QString& file) {
+        ui.openAnswers = {{file, QString()}};
+        page->importCSV();
+    }
+    QString lastBox() const { return ui.boxes.empty() ? QString() : ui.boxes.back().text; }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(PatchListFilesTest, ExportWritesTheFiveFilesAndSaysSo) {
+    set(kPatch, 0, 0, 1);
+    exportTo(folder.path());
+    const struct {
+        const char* name;
+        int size;
+        const char* start;
+    } files[] = {{"INNAME.CSV", 489, "IN,NAME\r\n_01,"},
+                 {"STNAME.CSV", 89, "ST,NAME\r\n"},
+                 {"FXNAME.CSV", 89, "FX,NAME\r\n"},
+                 {"INPATCH.CSV", 1898, "IN PATCH,SOURCE\r\nCH 1,AD 1\r\n"},
+                 {"OUTPATCH.CSV", 744, "OUT PATCH,SOURCE\r\n"}};
+    for (const auto& f : files) {
+        const QByteArray bytes = contents(path(f.name));
+        EXPECT_EQ(bytes.size(), f.size) << f.name;
+        EXPECT_TRUE(bytes.startsWith(f.start)) << f.name;
+    }
+    EXPECT_TRUE(contents(path("INNAME.CSV")).contains("\r\n_48,"));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes.back().title, QStringLiteral("K9RX V3"));
+    EXPECT_TRUE(lastBox().contains(QStringLiteral("OUTPATCH.CSV")));
+    EXPECT_TRUE(ui.dialogs.empty());
+}
+
+// The patch files are plain comma-separated text: Python's csv module reads two fields of four
+// characters per row and writes them back, with its CR LF, to the same bytes.
+TEST_F(PatchListFilesTest, PythonsCsvModuleReadsAndRewritesThePatchFiles) {
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    exportTo(folder.path());
+    const char* script = "import csv, io, sys\n"
+                         "data = open(sys.argv[1], 'rb').read()\n"
+                         "assert b'\\0' not in data\n"
+                         "rows = list(csv.reader(io.StringIO(data.decode('ascii'), newline='')))\n"
+                         "assert all(len(r) == 2 for r in rows)\n"
+                         "assert all(len(f) == 4 for r in rows[1:] for f in r)\n"
+                         "out = io.StringIO(newline='')\n"
+                         "csv.writer(out).writerows(rows)\n"
+                         "assert out.getvalue().encode('ascii') == data\n";
+    for (const char* name : {"INPATCH.CSV", "OUTPATCH.CSV"}) {
+        QProcess process;
+        process.start(python, {QStringLiteral("-c"), QString::fromLatin1(script), path(name)});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), 0) << name << process.readAllStandardError().toStdString();
+    }
+}
+
+TEST_F(PatchListFilesTest, TheOverwriteQuestionSteersTheSeries) {
+    const struct {
+        const char* what;
+        std::deque<int> answers;
+        int asked;
+        bool replaced[5]; // by file index; the three name files and the two patch files exist
+    } cases[] = {
+        {"yes, no, yes, no, yes",
+         {export_confirm::kYes, export_confirm::kNo, export_confirm::kYes, export_confirm::kNo,
+          export_confirm::kYes},
+         5,
+         {true, false, true, false, true}},
+        {"yes to all", {export_confirm::kYesToAll}, 1, {true, true, true, true, true}},
+        {"no, then cancel",
+         {export_confirm::kNo, export_confirm::kCancel},
+         2,
+         {false, false, false, false, false}},
+        {"yes, then cancel",
+         {export_confirm::kYes, export_confirm::kCancel},
+         2,
+         {true, false, false, false, false}},
+        {"closed", {}, 1, {false, false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        for (const char* name : PatchList::kFileNames)
+            put(path(name), "old");
+        ui.dialogs.clear();
+        ui.dialogAnswers = c.answers;
+        exportTo(folder.path());
+        ASSERT_EQ(static_cast<int>(ui.dialogs.size()), c.asked) << c.what;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(contents(path(PatchList::kFileNames[i])) != "old", c.replaced[i]) << c.what << " " << i;
+    }
+    const FakePlatformUi::DialogAsked& first = ui.dialogs.front();
+    EXPECT_EQ(first.title, QStringLiteral("File already exists"));
+    EXPECT_TRUE(first.texts.contains(
+        QStringLiteral("The file %1/INNAME.CSV already exists.\nDo you want to overwrite it?")
+            .arg(folder.path())));
+    EXPECT_TRUE(lastBox().contains(QStringLiteral("No file was written.")));
+}
+
+TEST_F(PatchListFilesTest, AFolderThatRefusesTheFilesKeepsTheOldOnes) {
+    // INNAME.CSV is a folder here: nothing can replace it, and the series stops at once.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("INNAME.CSV")));
+    put(path("STNAME.CSV"), "old");
+    ui.dialogAnswers = {export_confirm::kYesToAll};
+    exportTo(folder.path());
+    EXPECT_TRUE(QFileInfo(path("INNAME.CSV")).isDir());
+    EXPECT_EQ(contents(path("STNAME.CSV")), QByteArray("old"));
+    EXPECT_FALSE(QFile::exists(path("INPATCH.CSV")));
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes.front().icon, QMessageBox::Critical);
+    EXPECT_EQ(ui.boxes.front().title, QStringLiteral("Error"));
+    EXPECT_TRUE(ui.boxes.front().text.contains(QDir::toNativeSeparators(path("INNAME.CSV"))));
+    // A folder that is not there at all.
+    ui.boxes.clear();
+    exportTo(path("missing/deeper"));
+    EXPECT_EQ(ui.boxes.front().icon, QMessageBox::Critical);
+}
+
+TEST_F(PatchListFilesTest, AnExportAChangeAndAnImportRestoreTheMemory) {
+    for (int ch = 0; ch < 8; ++ch)
+        set(kPatch, 0, static_cast<short>(ch), ch + 1);
+    set(elem::kNameInputChannel, 0, 2, 0x4B69636B);
+    exportTo(folder.path());
+    for (int ch = 0; ch < 8; ++ch)
+        set(kPatch, 0, static_cast<short>(ch), 60);
+    set(elem::kNameInputChannel, 0, 2, 0x536E7220);
+    settle();
+    ui.boxes.clear();
+    import(path("INPATCH.CSV"));
+    import(path("INNAME.CSV"));
+    settle();
+    EXPECT_TRUE(ui.boxes.empty()) << lastBox().toStdString();
+    for (int ch = 0; ch < 8; ++ch)
+        EXPECT_EQ(get(kPatch, 0, static_cast<short>(ch)), ch + 1);
+    EXPECT_EQ(get(elem::kNameInputChannel, 0, 2), 0x4B69636B);
+    // The page follows at once.
+    EXPECT_EQ(page->inputPopup(5)->currentRawSelection(), 6);
+    EXPECT_TRUE(inRow<CNameEditor>(2, "nameEditor")->text().startsWith(QStringLiteral("Kick")));
+}
+
+TEST_F(PatchListFilesTest, RefusedFilesSayWhichFileAndLineAndChangeNothing) {
+    set(kPatch, 0, 2, 0);
+    exportTo(folder.path());
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.csv")));
+    QByteArray wrongRow = contents(path("INPATCH.CSV"));
+    wrongRow.replace("CH 3,", "CH 9,");
+    put(path("wrong.csv"), wrongRow);
+    put(path("large.csv"), QByteArray(NameListText::kMaxFileBytes + 1, 'x'));
+    put(path("empty.csv"), QByteArray());
+    put(path("other.csv"), "DCA,NAME\r\n_01,Drum\r\n");
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {{"folder.csv", "folder"}, {"large.csv", "64 KiB"}, {"empty.csv", "empty"},
+                 {"other.csv", "Line 1"},  {"wrong.csv", "Line 4"}, {"absent.csv", "does not exist"}};
+    set(kPatch, 0, 2, 33);
+    for (const auto& c : cases) {
+        ui.boxes.clear();
+        import(path(c.file));
+        ASSERT_EQ(ui.boxes.size(), 1u) << c.file;
+        EXPECT_EQ(ui.boxes.back().icon, QMessageBox::Critical) << c.file;
+        EXPECT_TRUE(lastBox().contains(QString::fromLatin1(c.file))) << lastBox().toStdString();
+        EXPECT_TRUE(lastBox().contains(QString::fromLatin1(c.says))) << lastBox().toStdString();
+        EXPECT_EQ(get(kPatch, 0, 2), 33) << c.file;
+    }
+    // Rows whose source names nothing stay as they are and are reported by line.
+    QByteArray unknown = contents(path("INPATCH.CSV"));
+    unknown.replace("CH 3,NONE", "CH 3,AD99");
+    put(path("unknown.csv"), unknown);
+    ui.boxes.clear();
+    import(path("unknown.csv"));
+    EXPECT_EQ(get(kPatch, 0, 2), 33);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes.back().icon, QMessageBox::Information);
+    EXPECT_TRUE(lastBox().contains(QStringLiteral("line 4"))) << lastBox().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+// The patch list's five files through the memory interface: the engine's exact bytes out, outside
+// text normalised, checked whole and taken in as one undo step that reaches the console.
+#include "AssociatedMemAPITest.h"
+#include "CElement.h"
+#include "CMixerMemory.h"
+#include "MemIds.h"
+#include "NameListText.h"
+#include "ProtocolMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+
+using namespace prototest;
+
+namespace {
+
+constexpr unsigned kAllFlags = 2047;
+
+class NameListFilesTest : public AssociatedMemAPITest<ProtocolMemAPI> {
+protected:
+    void beforeAssociate() override { startOnline = false; }
+
+    QByteArray exported(int kind) {
+        QByteArray text;
+        QString problem;
+        EXPECT_EQ(api->MAPI_writeNameList(kind, &text, &problem), 0) << problem.toStdString();
+        return text;
+    }
+    // Every file's bytes: what a refused import must leave as it was.
+    QList<QByteArray> everything() {
+        QList<QByteArray> all;
+        for (int kind : NameListText::kFileKinds)
+            all << exported(kind);
+        return all;
+    }
+    void setPatch(int channel, int value) {
+        api->MAPI_setIndParam(elem::kPatchInInput, 0, static_cast<short>(channel), value, kAllFlags,
+                              IMemAPI::ePostToConsole);
+    }
+    int patch(int channel) {
+        return api->MAPI_getIndParam(elem::kPatchInInput, 0, static_cast<short>(channel), false, nullptr);
+    }
+    // INPATCH.CSV as exported, with the source of one input channel's row replaced.
+    QByteArray inPatchWith(int channel, const QByteArray& source) {
+        QList<QByteArray> lines = exported(NameListText::kInputPatch).split('\n');
+        QByteArray& line = lines[channel + 1];
+        line = line.left(5) + source + "\r";
+        return lines.join('\n');
+    }
+};
+
+TEST_F(NameListFilesTest, ExportGivesTheEnginesBytesWithoutPadding) {
+    setPatch(0, 1);
+    const struct {
+        int kind;
+        int size;
+        const char* start;
+    } cases[] = {{NameListText::kInputNames, 489, "IN,NAME\r\n_01,"},
+                 {NameListText::kStereoNames, 89, "ST,NAME\r\n_01,"},
+                 {NameListText::kEffectNames, 89, "FX,NAME\r\n_01,"},
+                 {NameListText::kInputPatch, 1898, "IN PATCH,SOURCE\r\nCH 1,AD 1\r\n"},
+                 {NameListText::kOutputPatch, 744, "OUT PATCH,SOURCE\r\n"}};
+    for (const auto& c : cases) {
+        const QByteArray text = exported(c.kind);
+        EXPECT_EQ(text.size(), c.size) << c.kind;
+        EXPECT_TRUE(text.startsWith(c.start)) << c.kind;
+        EXPECT_FALSE(text.contains('\0')) << c.kind;
+        EXPECT_TRUE(text.endsWith("\r\n")) << c.kind;
+    }
+    const QByteArray names = exported(NameListText::kInputNames);
+    EXPECT_TRUE(names.contains("\r\n_48,"));
+    EXPECT_FALSE(names.contains("_49,"));
+}
+
+TEST_F(NameListFilesTest, ExportRefusesAKindWithoutFileAndAValueWithoutName) {
+    QByteArray text("old");
+    QString problem;
+    EXPECT_NE(api->MAPI_writeNameList(3, &text, &problem), 0);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_FALSE(problem.isEmpty());
+    // A stored source beyond the names (only a damaged memory holds one) fails the file instead of
+    // being written as blanks, which a re-import would not restore.
+    api->memory()->GetElements()[elem::kPatchInInput]->SetIndParamCore(4, 0, 200, 0);
+    EXPECT_NE(api->MAPI_writeNameList(NameListText::kInputPatch, &text, &problem), 0);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_TRUE(problem.contains(QStringLiteral("CH 5"))) << problem.toStdString();
+    EXPECT_TRUE(problem.contains(QStringLiteral("200"))) << problem.toStdString();
+}
+
+TEST_F(NameListFilesTest, HostileFilesAreRefusedWithTheirLineAndChangeNothing) {
+    const QByteArray inPatch = exported(NameListText::kInputPatch);
+    const int firstRowEnd = inPatch.indexOf('\n', 17) + 1;
+    const struct {
+        const char* what;
+        int kind;
+        QByteArray text;
+        int line;
+        const char* says;
+    } cases[] = {
+        {"too large", NameListText::kInputPatch, QByteArray(NameListText::kMaxFileBytes + 1, 'A'), 0,
+         "64 KiB"},
+        {"empty", NameListText::kInputNames, QByteArray(), 0, "empty"},
+        {"blank lines only", NameListText::kInputNames, QByteArray("\r\n\n\r"), 0, "empty"},
+        {"another kind's header", NameListText::kInputPatch, QByteArray("IN,NAME\r\n_01,Kick\r\n"), 1,
+         "header"},
+        {"header without line end", NameListText::kInputPatch, QByteArray("IN PATCH,SOURCE"), 2, "missing"},
+        {"header joined to a row", NameListText::kInputNames, QByteArray("IN,NAME_01,Kick\r\n"), 1, "header"},
+        {"wrong channel code", NameListText::kInputPatch,
+         inPatch.left(17) + "CH 2,AD 1\r\n" + inPatch.mid(firstRowEnd), 2, "CH 1"},
+        {"missing channel code", NameListText::kInputPatch, inPatch.left(17) + inPatch.mid(firstRowEnd), 2,
+         "CH 1"},
+        {"row cut before its comma", NameListText::kInputPatch, inPatch.left(17) + "CH 1\r\n", 2, "CH 1"},
+        {"value over 31 characters", NameListText::kInputPatch, inPatchWith(3, QByteArray(32, 'x')), 5, "31"},
+        {"name over 31 characters", NameListText::kInputNames, "IN,NAME\r\n_02," + QByteArray(32, 'x'), 2,
+         "31"},
+        {"row after the last port", NameListText::kInputPatch, inPatch + "CH 1,AD 2\r\n", 173, "more rows"},
+        {"quoted field", NameListText::kInputNames, QByteArray("IN,NAME\r\n_01,\"Kick\"\r\n"), 2,
+         "Quoted fields are not supported."},
+        {"name number out of range", NameListText::kStereoNames, QByteArray("ST,NAME\r\n_09,Amb\r\n"), 2,
+         "01 and 08"},
+        {"name row without number", NameListText::kInputNames, QByteArray("IN,NAME\r\n_1,Kick\r\n"), 2,
+         "_NN"},
+        {"name file without rows", NameListText::kInputNames, QByteArray("IN,NAME\r\n"), 0, "no rows"},
+    };
+    const QList<QByteArray> before = everything();
+    for (const auto& c : cases) {
+        TNameListReport report;
+        EXPECT_NE(api->MAPI_readNameList(c.kind, c.text, &report), 0) << c.what;
+        EXPECT_EQ(report.problemLine, c.line) << c.what;
+        EXPECT_TRUE(report.problem.contains(QString::fromLatin1(c.says)))
+            << c.what << ": " << report.problem.toStdString();
+        EXPECT_EQ(everything(), before) << c.what;
+    }
+    EXPECT_EQ(api->undoStores().undoCount(), 0);
+}
+
+TEST_F(NameListFilesTest, ValuesThatNameNothingLeaveTheirRowAndAreReported) {
+    const struct {
+        const char* source;
+        int expected; // -1: unchanged
+    } cases[] = {{"AD", -1}, {"AD99", -1}, {"", -1}, {"ad 1", -1}, {"AD 1xyz", 1}, {"AD 7", 7}, {"S116", 72}};
+    for (const auto& c : cases) {
+        setPatch(2, 30);
+        TNameListReport report;
+        ASSERT_EQ(api->MAPI_readNameList(NameListText::kInputPatch, inPatchWith(2, c.source), &report), 0)
+            << c.source;
+        EXPECT_EQ(patch(2), c.expected < 0 ? 30 : c.expected) << c.source;
+        EXPECT_EQ(report.unusedLines, c.expected < 0 ? QList<int>{4} : QList<int>{}) << c.source;
+        EXPECT_EQ(report.rows, 171);
+    }
+}
+
+TEST_F(NameListFilesTest, OtherLineEndsAndAByteOrderMarkImport) {
+    const QByteArray crlf = inPatchWith(0, "AD 9");
+    QByteArray lfOnly = crlf;
+    lfOnly.replace("\r\n", "\n");
+    QByteArray crOnly = crlf;
+    crOnly.replace("\r\n", "\r");
+    const QByteArray noLastEnd = crlf.left(crlf.size() - 2);
+    const QByteArray withMark = "\xEF\xBB\xBF" + lfOnly;
+    for (const QByteArray& text : {lfOnly, crOnly, noLastEnd, withMark}) {
+        setPatch(0, 3);
+        TNameListReport report;
+        ASSERT_EQ(api->MAPI_readNameList(NameListText::kInputPatch, text, &report), 0)
+            << report.problem.toStdString();
+        EXPECT_EQ(patch(0), 9);
+        EXPECT_EQ(report.changed, 1);
+    }
+    EXPECT_EQ(NameListText::kindOfHeader(withMark), NameListText::kInputPatch);
+    EXPECT_EQ(NameListText::kindOfHeader("OUT PATCH,SOURCE\n"), NameListText::kOutputPatch);
+    EXPECT_EQ(NameListText::kindOfHeader("OUT PATCH,SOURCES\r\n"), -1);
+}
+
+TEST_F(NameListFilesTest, ExportChangeImportRestoresAndIsOneUndoStep) {
+    const QList<QByteArray> saved = everything();
+    for (int ch = 0; ch < 10; ++ch)
+        setPatch(ch, 100 - ch);
+    api->MAPI_setIndParam(elem::kPatchOutOmniOutSrc, 0, 3, 17, kAllFlags, IMemAPI::ePostToConsole);
+    api->MAPI_setIndParam(elem::kNameInputChannel, 0, 50, 0x41424344, kAllFlags, IMemAPI::ePostToConsole);
+    const QList<QByteArray> changed = everything();
+    ASSERT_NE(changed, saved);
+    api->undoStores().flush();
+    for (int i = 0; i < saved.size(); ++i) {
+        TNameListReport report;
+        ASSERT_EQ(api->MAPI_readNameList(NameListText::kFileKinds[i], saved.at(i), &report), 0)
+            << report.problem.toStdString();
+    }
+    EXPECT_EQ(everything(), saved);
+    // One step per file that changed something: the stereo names, and the input patch file with
+    // the OMNI outputs it lists as well.
+    EXPECT_EQ(api->undoStores().undoCount(), 2);
+    api->MAPI_performUndoRedo(true);
+    api->MAPI_performUndoRedo(true);
+    EXPECT_EQ(everything(), changed);
+}
+
+TEST_F(NameListFilesTest, EffectReturnNamesStayInTheirOwnStore) {
+    TNameListReport report;
+    ASSERT_EQ(api->MAPI_readNameList(NameListText::kEffectNames, "FX,NAME\r\n_08,Verb\r\n", &report), 0);
+    EXPECT_TRUE(exported(NameListText::kEffectNames).contains("_08,Verb\r\n"));
+    // The name element's last channel, the stereo input beside them, keeps its name.
+    EXPECT_FALSE(exported(NameListText::kStereoNames).contains("Verb"));
+}
+
+class OnlineNameListFilesTest : public NameListFilesTest {
+protected:
+    void beforeAssociate() override { startOnline = true; }
+};
+
+TEST_F(OnlineNameListFilesTest, ImportSendsExactlyTheChangedPatchesAndUndoSendsThemBack) {
+    setPatch(5, 11);
+    setPatch(6, 12);
+    const QByteArray file = inPatchWith(6, "AD20");
+    QByteArray twoChanges = file;
+    twoChanges.replace("CH 6,AD11", "CH 6,AD21");
+    QCoreApplication::sendPostedEvents();
+    port.clear();
+    ASSERT_EQ(api->MAPI_readNameList(NameListText::kInputPatch, twoChanges, nullptr), 0);
+    QList<QByteArray> patches;
+    const QByteArray prefix = ProtocolMessages::change(elem::kPatchInInput, 0, 0, 0).left(8);
+    for (const QByteArray& m : port.sent())
+        if (m.startsWith(prefix))
+            patches << m;
+    const QList<QByteArray> expected = {ProtocolMessages::change(elem::kPatchInInput, 0, 5, 21),
+                                        ProtocolMessages::change(elem::kPatchInInput, 0, 6, 20)};
+    EXPECT_EQ(patches, expected);
+    port.clear();
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    EXPECT_EQ(patch(5), 11);
+    EXPECT_EQ(patch(6), 12);
+    EXPECT_TRUE(port.sent().contains(ProtocolMessages::change(elem::kPatchInInput, 0, 5, 11)));
+    EXPECT_TRUE(port.sent().contains(ProtocolMessages::change(elem::kPatchInInput, 0, 6, 12)));
+}
+
+} // namespace
