@@ -9,6 +9,7 @@
 #include "MixerSetupAddOn.h"
 #include "OutputPortAddOn.h"
 #include "PatchAddOn.h"
+#include "RackAddOn.h"
 #include "SaveLoadAddOn.h"
 #include "SendsOnFaderAddOn.h"
 
@@ -25,4 +26,5 @@ void registerEditorAddOns() {
     MeterAddOn::registerInternal();
     inputMeterAddOn::registerInternal();
     outputMeterAddOn::registerInternal();
+    RackAddOn::registerInternal();
 }

@@ -169,6 +169,11 @@ bool applySetting(ImageEntry* e, const QString& key, const QString& value, QStri
         e->cells.light = lights.value(value);
     } else if (key == "texts") {
         return parseTexts(value, &e->texts, why);
+    } else if (key == "captionbox") {
+        QVector<PlacedText> box;
+        if (!parseTexts(QStringLiteral("box@") + value, &box, why) || box.size() != 1)
+            return fail(why, QStringLiteral("a caption box is x,y,w,h: %1").arg(value));
+        e->captionBox = box.first().box;
     } else {
         return fail(why, QStringLiteral("unknown setting %1").arg(key));
     }
