@@ -6,6 +6,7 @@
 #include "CPopup.h"
 #include "CSearchablePopup.h"
 #include "CSimpleNotifier.h"
+#include "FittedFont.h"
 #include "IClientServices.h"
 #include "IMemAPI.h"
 #include "MemIds.h"
@@ -197,6 +198,21 @@ TNameObserver* GEQEffectRack::getPatchNameObserver(IODirection direction, PatchT
 
 void GEQEffectRack::postInitialize() {
     preparePopupMenus();
+    fitTexts();
+}
+
+void GEQEffectRack::fitTexts() {
+    for (int d = 0; d < kDirections; ++d)
+        for (int t = 0; t < kPatchTypes; ++t) {
+            CPopup* popup = m_popups[d][t];
+            popup->setFont(
+                FittedFont::fit(popup->font(), QStringLiteral("INS MTRX8"), popup->size() - QSize(4, 2)));
+            QLabel* label = m_labels[d][t];
+            label->setFont(
+                FittedFont::fit(label->font(), QStringLiteral("ABCDEFGH"), label->size() - QSize(2, 2)));
+        }
+    for (QLabel* label : {labelEffectType, labelEffectTitle})
+        label->setFont(FittedFont::fit(label->font(), QStringLiteral("ABCDEFGHIJKLMNOP"), label->size()));
 }
 
 void GEQEffectRack::preparePopupMenus() {
@@ -234,11 +250,13 @@ void GEQEffectRack::prepareOutputs(int mountType) {
     for (PatchType type : outputTypesOfMount(mountType)) {
         CSearchablePopup* searchable = m_searchable.value(type);
         CPopup* popup = m_popups[kOutputSide][type];
-        searchable->setPopup(popup, true);
         for (const SearchRule& rule : outputSearchRules())
             searchable->appendSearchRule(rule.element, 0, 1, rule.channels, QString::fromLatin1(rule.address),
                                          kRackSourceBase);
+        // Connected before the pop-up is attached: each of the 131 watchers would otherwise search
+        // all 131 destinations as it is bound. One search follows, once attached.
         searchable->connectMemAPI(api);
+        searchable->setPopup(popup, true);
         connect(popup, QOverload<int, CPopup*>::of(&CPopup::selectionChanged), this,
                 &GEQEffectRack::popupOutputPatchChanged);
         switch (type) {

@@ -95,6 +95,8 @@ public slots:
 
 private:
     void init();
+    // Fits the small texts to their fields once the window server has set the window's font size.
+    void fitTexts();
     int read(short element, short param, short channel) const;
     void prepareOutputs(int mountType);
     void showPatchName(CPopup* popup, const QString& address, int channel);

@@ -164,6 +164,17 @@ void HAUnitBase::finishConstruction(const char* name, Qt::WidgetAttribute attrib
     frameEsSlot->setAutoFillBackground(true);
 }
 
+void HAUnitBase::postInitialize() {
+    for (QLabel* label : {labelEs, labelSlotNo})
+        label->setFont(FittedFont::fit(label->font(), QStringLiteral("33-48"), label->size()));
+    for (const HAChannelWidgets& channel : qAsConst(m_channels)) {
+        channel.labelNo->setFont(
+            FittedFont::fit(channel.labelNo->font(), QStringLiteral("48"), channel.labelNo->size()));
+        channel.labelDisplayGain->setFont(FittedFont::fit(
+            channel.labelDisplayGain->font(), QStringLiteral("-62dB"), channel.labelDisplayGain->size()));
+    }
+}
+
 int HAUnitBase::read(short element, short param, short channel) const {
     IMemAPI* api = memapi();
     return api ? api->MAPI_getIndParam(element, param, channel, false, nullptr) : 0;

@@ -31,7 +31,8 @@ class HAUnitBase : public QWidget {
     Q_OBJECT
 public:
     virtual void setNo(int n) = 0;
-    virtual void postInitialize() {}
+    // Fits the small texts to their fields once the window server has set the window's font size.
+    virtual void postInitialize();
     virtual IMemAPI* memapi() const { return nullptr; }
     virtual RackAddOn* owner() const { return nullptr; }
     int no() const { return m_no; }
