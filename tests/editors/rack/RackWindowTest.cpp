@@ -396,6 +396,55 @@ TEST_F(RackTest, UnitsBindByRouteAndModel) {
         delete w.data();
 }
 
+// A KV6TB page whose third unit does not open.
+class FailingThirdUnitPage : public ExternalHA_KV6TB {
+public:
+    explicit FailingThirdUnitPage(RackAddOn* addOn)
+        : ExternalHA_KV6TB(nullptr, nullptr, Qt::WA_DeleteOnClose), m_addOn(addOn) {}
+    RackAddOn* owner() const override { return m_addOn; }
+    bool portRoute() const override { return true; }
+
+protected:
+    int unitSubId() const override { return ++m_asked <= 2 ? RackAddOn::kKV6TBUnitPortRoute : 11; }
+
+private:
+    RackAddOn* m_addOn;
+    mutable int m_asked = 0;
+};
+
+TEST_F(RackTest, FillingStopsAtTheFirstUnitThatFails) {
+    startRack(1);
+    FailingThirdUnitPage page(rackAddOn);
+    page.postInitialize(-1);
+    for (int i = 0; i < ExternalHA_KV6TB::kUnits; ++i) {
+        auto* unit = page.placeholder(i)->findChild<ExternalHARack_KV6TBIEditorExtensions*>();
+        EXPECT_EQ(unit != nullptr, i < 2) << i;
+        if (unit)
+            EXPECT_EQ(unit->no(), i);
+    }
+    EXPECT_EQ(page.placeholder(2)->text(), QStringLiteral("ExternalHA Rack3 ( This is a place holder )"));
+}
+
+TEST_F(RackTest, MasterLampFollowsPhantomMaster) {
+    startRack(1);
+    set(elem::kSetupWK370Type, param::kSetupWK370Type::kWK370Type, 0, 2);
+    set(elem::kBackupPhantomMaster, param::kBackupPhantomMaster::kPhantomMaster, 0, 1);
+    QWidget* w = nullptr;
+    rackAddOn->clientServices()->CS_openEditor(RackAddOn::classId(), RackAddOn::kKV6TBUnitESRoute, &w,
+                                               nullptr, false);
+    QPointer<QWidget> alive(w);
+    auto* unit = dynamic_cast<ExternalHARack_KV6TB*>(w);
+    ASSERT_NE(unit, nullptr);
+    unit->setNo(0);
+    EXPECT_FALSE(unit->esRoute()) << "a sub-id 9 unit off the ES model takes the converter port";
+    EXPECT_EQ(unit->pixmapSwitcherType->getCurrentImageID(), 2);
+    EXPECT_EQ(unit->pixmapSwitcherPhantomMaster->getCurrentImageID(), 0);
+    set(elem::kBackupPhantomMaster, param::kBackupPhantomMaster::kPhantomMaster, 0, 0);
+    settle();
+    EXPECT_EQ(unit->pixmapSwitcherPhantomMaster->getCurrentImageID(), 1);
+    delete alive.data();
+}
+
 TEST_F(RackTest, OnlineMountTypeTravelsBothWays) {
     startRack(1);
     goOnline();
