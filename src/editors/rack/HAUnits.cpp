@@ -170,8 +170,12 @@ void HAUnitBase::postInitialize() {
     for (const HAChannelWidgets& channel : qAsConst(m_channels)) {
         channel.labelNo->setFont(
             FittedFont::fit(channel.labelNo->font(), QStringLiteral("48"), channel.labelNo->size()));
-        channel.labelDisplayGain->setFont(FittedFont::fit(
-            channel.labelDisplayGain->font(), QStringLiteral("-62dB"), channel.labelDisplayGain->size()));
+        // The widest gain texts, with room for the display's margins.
+        QFont gainFont = channel.labelDisplayGain->font();
+        for (const char* text : {"+10dB", "-62dB"})
+            gainFont = FittedFont::fit(gainFont, QString::fromLatin1(text),
+                                       channel.labelDisplayGain->size() - QSize(2, 0));
+        channel.labelDisplayGain->setFont(gainFont);
     }
 }
 

@@ -2,6 +2,7 @@
 // stands in for the Rack Module window, so that double-clicks are seen as requests.
 #include "CDWTabWidget.h"
 #include "CDial.h"
+#include "CLabelDisplay.h"
 #include "COnOffButton.h"
 #include "CPixmapSwitcher.h"
 #include "CPopup.h"
@@ -370,6 +371,9 @@ TEST_F(RackTest, UnitsBindByRouteAndModel) {
     EXPECT_EQ(addressOf(port->channels()[2].knobGain), QStringLiteral("02kWK370/kWK370Gain3"));
     EXPECT_EQ(addressOf(port->popupSlot), QStringLiteral("02kSetupWK370/kWK370Port"));
     EXPECT_TRUE(port->channels()[0].knobGain->isVisibleTo(port));
+    CLabelDisplay* gain = port->channels()[0].labelDisplayGain;
+    EXPECT_LE(gain->fontMetrics().horizontalAdvance(QStringLiteral("+10dB")), gain->width())
+        << "the gain fits";
     auto* es = static_cast<ExternalHARack_KV6TB*>(openUnit(RackAddOn::kKV6TBUnitESRoute, 2));
     EXPECT_EQ(addressOf(es->channels()[2].knobGain), QStringLiteral("12kInputHA/kHAGain"));
     EXPECT_EQ(es->labelSlotNo->text(), QStringLiteral("17-24"));
