@@ -215,6 +215,12 @@ bool checkEntry(const ImageEntry& e, QString* why) {
     for (const PlacedText& t : e.texts)
         if (!QRect(QPoint(0, 0), e.frame).contains(t.box))
             return fail(why, QStringLiteral("placed text %1 lies outside the frame").arg(t.text));
+    if (!e.captionBox.isNull()) {
+        if (!QRect(QPoint(0, 0), e.frame).contains(e.captionBox))
+            return fail(why, QStringLiteral("the caption box lies outside the frame"));
+        if (e.kind != "caption" && e.kind != "background")
+            return fail(why, QStringLiteral("captionbox= is for caption and background images"));
+    }
     const CellLayout& c = e.cells;
     const bool anyCells = !c.pitches.isEmpty() || !c.labels.isEmpty() || !c.groups.isEmpty() || c.band > 0 ||
                           c.upward || c.light != CellLight::None;
