@@ -16,6 +16,7 @@
 #include "OutputPortAddOn.h"
 #include "PatchAddOn.h"
 #include "PatchListAddOn.h"
+#include "RackAddOn.h"
 #include "SaveLoadAddOn.h"
 #include "SendsOnFaderAddOn.h"
 #include "SystemSetupAddOn.h"
@@ -43,4 +44,5 @@ void registerEditorAddOns() {
     OutputInsertPatchAddOn::registerInternal();
     DirectOutPatchAddOn::registerInternal();
     PatchListAddOn::registerInternal();
+    RackAddOn::registerInternal();
 }

@@ -72,6 +72,7 @@ struct ImageEntry {
     int bands = 0;                           // bands=N: numbered bands of a bands meter
     CellLayout cells;
     QVector<PlacedText> texts; // texts="TEXT@x,y,w,h|...": captions at given places
+    QRect captionBox;          // captionbox=x,y,w,h: the frame's own caption there, not centred
 
     // The whole strip: categories side by side and frames stacked (down) or the reverse (across).
     QSize imageSize() const;

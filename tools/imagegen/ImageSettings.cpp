@@ -169,6 +169,11 @@ bool applySetting(ImageEntry* e, const QString& key, const QString& value, QStri
         e->cells.light = lights.value(value);
     } else if (key == "texts") {
         return parseTexts(value, &e->texts, why);
+    } else if (key == "captionbox") {
+        QVector<PlacedText> box;
+        if (!parseTexts(QStringLiteral("box@") + value, &box, why) || box.size() != 1)
+            return fail(why, QStringLiteral("a caption box is x,y,w,h: %1").arg(value));
+        e->captionBox = box.first().box;
     } else {
         return fail(why, QStringLiteral("unknown setting %1").arg(key));
     }
@@ -210,6 +215,12 @@ bool checkEntry(const ImageEntry& e, QString* why) {
     for (const PlacedText& t : e.texts)
         if (!QRect(QPoint(0, 0), e.frame).contains(t.box))
             return fail(why, QStringLiteral("placed text %1 lies outside the frame").arg(t.text));
+    if (!e.captionBox.isNull()) {
+        if (!QRect(QPoint(0, 0), e.frame).contains(e.captionBox))
+            return fail(why, QStringLiteral("the caption box lies outside the frame"));
+        if (e.kind != "caption" && e.kind != "background")
+            return fail(why, QStringLiteral("captionbox= is for caption and background images"));
+    }
     const CellLayout& c = e.cells;
     const bool anyCells = !c.pitches.isEmpty() || !c.labels.isEmpty() || !c.groups.isEmpty() || c.band > 0 ||
                           c.upward || c.light != CellLight::None;

@@ -9,6 +9,17 @@
 
 namespace ImageGen {
 
+namespace {
+
+// Where a frame's own caption goes: its caption box, or the whole frame.
+QRectF captionArea(const PaintCell& c) {
+    if (c.e.captionBox.isNull())
+        return c.r;
+    return QRectF(c.e.captionBox).translated(c.r.topLeft());
+}
+
+} // namespace
+
 void drawCaptionImage(QPainter& p, const PaintCell& c) {
     FrameState state = c.state();
     if (state == FrameState::Blank)
@@ -23,7 +34,8 @@ void drawCaptionImage(QPainter& p, const PaintCell& c) {
         return;
     }
     const QColor text = state == FrameState::On ? c.lit("text") : c.color("dim");
-    c.text(p, c.r, c.caption(), std::min(c.r.height() * 0.75, 16.0), text);
+    const QRectF area = captionArea(c);
+    c.text(p, area, c.caption(), std::min(area.height() * 0.75, 16.0), text);
 }
 
 void drawBackground(QPainter& p, const PaintCell& c) {
@@ -40,7 +52,8 @@ void drawBackground(QPainter& p, const PaintCell& c) {
     if (!c.e.cells.isEmpty())
         drawCells(p, c);
     else
-        c.text(p, c.r, c.caption(), std::min(c.r.height() * 0.5, 24.0), c.color("text"));
+        c.text(p, captionArea(c), c.caption(), std::min(captionArea(c).height() * 0.5, 24.0),
+               c.color("text"));
 }
 
 void drawAnim(QPainter& p, const PaintCell& c) {

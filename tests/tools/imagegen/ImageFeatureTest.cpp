@@ -83,6 +83,15 @@ const Feature kFeatures[] = {
          EXPECT_GT(marked(img, QRect(60, 24, 36, 14), panel), 10);
          EXPECT_EQ(marked(img, QRect(2, 24, 40, 14), panel), 0);
      }},
+    {"each frame's caption in its box",
+     R"(image a.png 54x61 2 1 down caption captions="RACK 1|RACK 2" captionbox=2,2,50,24 chosen="t")",
+     [](const QImage& img) {
+         const QColor panel = img.pixelColor(27, 50);
+         for (int frame = 0; frame < 2; ++frame) {
+             EXPECT_GT(marked(img, QRect(2, 2 + 61 * frame, 50, 24), panel), 10) << frame;
+             EXPECT_EQ(marked(img, QRect(2, 30 + 61 * frame, 50, 30), panel), 0) << frame;
+         }
+     }},
     {"two lines where one does not fit",
      R"(image a.png 32x19 1 1 down caption caption="OUT PATCH" chosen="t")",
      [](const QImage& img) { EXPECT_EQ(textLines(img, img.rect(), kCaptionPanel), 2); }},
