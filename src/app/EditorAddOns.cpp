@@ -1,6 +1,7 @@
 #include "EditorAddOns.h"
 
 #include "AboutAddOn.h"
+#include "EFFECTAddOn.h"
 #include "InputPatchAddOn.h"
 #include "LegalAddOn.h"
 #include "MasterAddOn.h"
@@ -25,4 +26,5 @@ void registerEditorAddOns() {
     MeterAddOn::registerInternal();
     inputMeterAddOn::registerInternal();
     outputMeterAddOn::registerInternal();
+    EFFECTAddOn::registerInternal();
 }
