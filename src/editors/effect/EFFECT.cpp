@@ -331,7 +331,7 @@ void EFFECT::performUnitChange() {
     m_ui.effect_ioType->setText(io);
     showParameters(*x, u);
     showAddOnEditor(*x, u, code, index);
-    api->MAPI_assignServer(this, u);
+    bindToUnit(*api, u);
     api->MAPI_assignServer(m_ui.input_Meter, u + 4);
     api->MAPI_assignServer(m_ui.output_Meter, u + 4);
     bindMeters(*api, u);
@@ -431,6 +431,14 @@ void EFFECT::showAddOnEditor(IMemAPIxtnd& api, int unit, int code, int index) {
     m_ui.page_button->setChecked(addOnPage);
     m_ui.page_button->setEnabled(true);
     m_ui.pageStack->setCurrentIndex(addOnPage ? 1 : 0);
+}
+
+void EFFECT::bindToUnit(IMemAPI& api, int unit) {
+    // The searchable pop-ups watch fixed addresses (every input patch): binding them again for a
+    // unit would only re-register their 262 notifiers.
+    for (QObject* child : children())
+        if (child != m_leftOutputSearch && child != m_rightOutputSearch)
+            api.MAPI_assignServer(child, unit);
 }
 
 void EFFECT::bindMeters(IMemAPI& api, int unit) {

@@ -123,6 +123,8 @@ private:
     void showEffectType(IMemAPIxtnd& api, int unit, int index);
     void showParameters(IMemAPIxtnd& api, int unit);
     void showAddOnEditor(IMemAPIxtnd& api, int unit, int code, int index);
+    // MAPI_assignServer on the window for the unit.
+    void bindToUnit(IMemAPI& api, int unit);
     void bindMeters(IMemAPI& api, int unit);
     void trimPatchPopups(IMemAPIxtnd& api, int unit);
     void setupPatchControls(IMemAPIxtnd& api);

@@ -93,6 +93,25 @@ TEST_F(EffectUnitTest, LockedWindowSavesItsUnitTheFollowingOneNothing) {
     EXPECT_FALSE(untouched.isValid());
 }
 
+TEST_F(EffectUnitTest, TheFollowingWindowsLibraryButtonOpensTheEffectLibrary) {
+    // A stand-in for the Library window under its class identifier.
+    auto* library =
+        new componenttest::TestAddOn(QUuid(QStringLiteral("{2180E9EA-0D61-4604-BE33-6FCC71E6F521}")),
+                                     std::vector<componenttest::EditorSpec>(7));
+    Options options;
+    options.addOns = QStringList{QStringLiteral("MasterAddOn"), QStringLiteral("EFFECTAddOn")};
+    options.extra = {library};
+    start(options);
+    auto* following = openEffect(9);
+    ASSERT_NE(following, nullptr);
+    QTest::mouseClick(following->form().library_button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(library->created, 1);
+    QWidget* opened = nullptr;
+    EXPECT_EQ(server->CS_isEditorOpened(library->clsid(), 4, &opened), 0);
+    EXPECT_NE(opened, nullptr);
+}
+
 TEST_F(EffectUnitTest, LoadingTakesOnlyAnIntegerUnit) {
     startEffect();
     auto* w = openEffect(3, 1);

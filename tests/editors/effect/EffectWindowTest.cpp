@@ -10,6 +10,7 @@
 #include "CSearchablePopup.h"
 #include "CSimpleNotifier.h"
 #include "EffectWindowFixture.h"
+#include "PreferenceIds.h"
 #include "QtTestApp.h"
 #include "Screenshot.h"
 #include "StateDisplayWidget.h"
@@ -18,6 +19,7 @@
 #include "ValueDisplay.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,13 @@ TEST_F(EffectWindowTest, PickingTheHeldTypeRecallsNothingAnotherRecallsItsEntry)
     waitForRefresh(w);
     EXPECT_EQ(param(0, 1), kept);
     EXPECT_EQ(typeOf(0), kReverbHallCode);
+    // An item without a library entry only refreshes.
+    const int refreshes = w->refreshCount();
+    w->handle_popupTypeChange(600);
+    waitForRefresh(w);
+    EXPECT_EQ(w->refreshCount(), refreshes + 1);
+    EXPECT_EQ(typeOf(0), kReverbHallCode);
+    EXPECT_EQ(param(0, 1), kept);
 
     QObject* entry = nullptr;
     ASSERT_EQ(api->MAPI_getLibInfo(9, 2, &entry, nullptr, false, 0), 0);
@@ -273,6 +282,28 @@ TEST_F(EffectWindowTest, PatchNamesFollowWhatThePopUpsConnect) {
     EXPECT_FALSE(f.inputLName->isVisibleTo(w));
     // A name shown as typed, never as markup.
     EXPECT_EQ(f.effect_name_display->textFormat(), Qt::PlainText);
+}
+
+TEST_F(EffectWindowTest, APatchQuestionClosedByTheWindowWritesNothing) {
+    startEffect();
+    prefs->setProperty(NS_Prefs::kConfirmPatch, true);
+    set(elem::kPatchOutRackSrc, param::kPatchOutRackSrc::kRackIn1, 5, 0);
+    auto* w = openEffect(1, 1);
+    ASSERT_NE(w, nullptr);
+    // The user would answer Yes, but the rack changes module while the question is open.
+    ui.boxAnswers = {QMessageBox::Yes};
+    ui.whileClosableBoxOpen = [w] { emit w->closePatchConfirmDialog(); };
+    CPopup* left = w->form().leftInputChMenu;
+    left->setSelectionConfirm(left->choices().indexOfRaw(1));
+    ui.whileClosableBoxOpen = nullptr;
+    ASSERT_EQ(ui.closableBoxes.size(), 1u);
+    EXPECT_EQ(ui.closableBoxes[0].closer.data(), w);
+    EXPECT_EQ(get(elem::kPatchOutRackSrc, param::kPatchOutRackSrc::kRackIn1, 5), 0);
+    EXPECT_EQ(left->currentRawSelection(), 0);
+    // Answered Yes, the patch is written.
+    ui.boxAnswers = {QMessageBox::Yes};
+    left->setSelectionConfirm(left->choices().indexOfRaw(1));
+    EXPECT_EQ(get(elem::kPatchOutRackSrc, param::kPatchOutRackSrc::kRackIn1, 5), 1);
 }
 
 TEST_F(EffectWindowTest, The32ChannelModelOffersNoChannelAbove32) {

@@ -109,6 +109,12 @@ const std::vector<ListedEditor>& listedEditors() {
         {"meter_input_page", "MeterAddOn", 1, 1},
         {"meter_output_page", "MeterAddOn", 2, 1},
         {"meter_input_page_32ch", "MeterAddOn", 1, 0},
+        {"effect_editor_window",
+         "EFFECTAddOn",
+         9,
+         1,
+         {{elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEff, 0, 1},
+          {elem::kEffect, param::kEffect::kEffectType, 1, 0}}},
     };
     return kListedEditors;
 }
