@@ -301,8 +301,10 @@ void EFFECT::updateUnitChange(int) {
     // The refresh reads everything it shows; what it binds reports nothing new.
     if (m_refreshing)
         return;
+    // The first refresh runs once the turn that opened the window (sub-id, saved unit, container's
+    // unit) is over, so that the window never shows unbound; later changes are gathered for 100 ms.
     if (m_unitChangeCounter++ == 0)
-        QTimer::singleShot(kUnitChangeDelayMs, this, &EFFECT::performUnitChange);
+        QTimer::singleShot(m_refreshes == 0 ? 0 : kUnitChangeDelayMs, this, &EFFECT::performUnitChange);
 }
 
 void EFFECT::handle_typeChange(int) {

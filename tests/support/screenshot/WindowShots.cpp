@@ -115,6 +115,20 @@ const std::vector<ListedEditor>& listedEditors() {
          1,
          {{elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEff, 0, 1},
           {elem::kEffect, param::kEffect::kEffectType, 1, 0}}},
+        {"effect_editor_type_popup",
+         "EFFECTAddOn",
+         9,
+         1,
+         {{elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEff, 0, 0}},
+         nullptr,
+         "effect_type"},
+        {"effect_editor_input_patch_popup",
+         "EFFECTAddOn",
+         9,
+         1,
+         {{elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEff, 0, 0}},
+         nullptr,
+         "leftInputChMenu"},
     };
     return kListedEditors;
 }
