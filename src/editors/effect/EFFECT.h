@@ -107,7 +107,6 @@ protected:
     IMemAPIxtnd* xtnd() const;
     // The watch on the unit's rack mount type; replaced for every new unit.
     void watchRackMount(int unit);
-    CSimpleNotifier* rackMountWatch() const { return m_mountWatch; }
 
 private:
     struct KnobItem {
@@ -129,7 +128,6 @@ private:
     void trimPatchPopups(IMemAPIxtnd& api, int unit);
     void setupPatchControls(IMemAPIxtnd& api);
     void pointNameAt(int which, int channel);
-    void hideName(int which);
     void sendFreezeTrigger(const char* what, bool press);
     int typeCode(IMemAPI& api, int unit) const;
     int displayIndex(IMemAPIxtnd& api, int code) const;

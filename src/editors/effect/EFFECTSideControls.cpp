@@ -155,11 +155,6 @@ void EFFECT::setupNameEdit() {
     }
 }
 
-void EFFECT::hideName(int which) {
-    CNameEditor* editors[4] = {m_ui.inputLName, m_ui.inputRName, m_ui.outputLName, m_ui.outputRName};
-    editors[which]->hide();
-}
-
 void EFFECT::pointNameAt(int which, int channel) {
     CNameEditor* editors[4] = {m_ui.inputLName, m_ui.inputRName, m_ui.outputLName, m_ui.outputRName};
     IMemAPI* api = memapi();

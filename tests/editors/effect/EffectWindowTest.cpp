@@ -20,6 +20,7 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
@@ -377,6 +378,19 @@ TEST_F(EffectWindowTest, FlatWritesOnlyOnTone9InItsOrder) {
     const int before = param(0, 4);
     w->form().flat_btn->click();
     EXPECT_EQ(param(0, 4), before);
+}
+
+TEST_F(EffectWindowTest, AHalo7RoomSizeChangeShowsKnobOneAgain) {
+    startEffect();
+    setType(0, kHalo7HallCode);
+    auto* w = openEffect(1, 0);
+    ASSERT_NE(w, nullptr);
+    auto* knob1 = w->findChild<CDial*>(QStringLiteral("dial_group_1"));
+    ASSERT_NE(knob1, nullptr);
+    EXPECT_TRUE(knob1->fxValueTransform());
+    QSignalSpy shown(knob1, &CDial::textualValueChange);
+    setParam(0, 6, param(0, 6) == 0 ? 1 : 0);
+    EXPECT_TRUE(editorstest::waitUntil([&] { return shown.count() > 0; }, 3000));
 }
 
 TEST_F(EffectWindowTest, TheCueButtonShowsWhileTheSelectedChannelIsLinked) {
