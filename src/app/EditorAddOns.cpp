@@ -4,6 +4,7 @@
 #include "CLibraryAddOn.h"
 #include "DirectOutPatchAddOn.h"
 #include "InputInsertPatchAddOn.h"
+#include "EFFECTAddOn.h"
 #include "InputPatchAddOn.h"
 #include "LegalAddOn.h"
 #include "LibTemplateAddOn.h"
@@ -45,4 +46,5 @@ void registerEditorAddOns() {
     DirectOutPatchAddOn::registerInternal();
     PatchListAddOn::registerInternal();
     RackAddOn::registerInternal();
+    EFFECTAddOn::registerInternal();
 }
