@@ -88,6 +88,29 @@ void BM_GroupLinkFirstSwitchToTheMutePage(benchmark::State& state) {
 }
 BENCHMARK(BM_GroupLinkFirstSwitchToTheMutePage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// One burst of membership writes through the memory interface.
+void writeBurst(GroupLinkScene& scene, int round) {
+    for (int i = 0; i < kBurstChanges; ++i) {
+        const auto channel = static_cast<short>(i % 56);
+        const auto row = static_cast<short>((i / 56) % 8);
+        const int value = (i / 448 + round) % 2;
+        scene.api->MAPI_setIndParam(i % 2 ? elem::kInputDCA : elem::kInputMute, row, channel, value,
+                                    scene.api->MAPI_dirtyAllFlags(nullptr), IMemAPI::eNoPostAction);
+    }
+}
+
+// The same burst with no window open: what the memory itself costs.
+void BM_MembershipBurstWithoutWindows(benchmark::State& state) {
+    GroupLinkScene scene;
+    int round = 0;
+    for (auto _ : state) {
+        writeBurst(scene, round++);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_MembershipBurstWithoutWindows)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_GroupLinkMembershipBurst(benchmark::State& state) {
     GroupLinkScene scene;
     DcaMuteIEditorExtensions* w = scene.openWindow();
@@ -109,13 +132,7 @@ void BM_GroupLinkMembershipBurst(benchmark::State& state) {
     for (auto _ : state) {
         const int dcaBefore = dca->dcag_in_cGrid->paintCount();
         const int muteBefore = mute->mutg_in_cGrid->paintCount();
-        for (int i = 0; i < kBurstChanges; ++i) {
-            const auto channel = static_cast<short>(i % 56);
-            const auto row = static_cast<short>((i / 56) % 8);
-            const int value = (i / 448 + round) % 2;
-            scene.api->MAPI_setIndParam(i % 2 ? elem::kInputDCA : elem::kInputMute, row, channel, value,
-                                        scene.api->MAPI_dirtyAllFlags(nullptr), IMemAPI::eNoPostAction);
-        }
+        writeBurst(scene, round);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         dcaPaints += dca->dcag_in_cGrid->paintCount() - dcaBefore;
