@@ -27,8 +27,10 @@ class GroupLinkFixture : public editorstest::EditorsFixture {
 protected:
     void startGroupLink(int model = kModel48,
                         QStringList pages = {QStringLiteral("DCAAddOn"), QStringLiteral("MuteAddOn"),
-                                             QStringLiteral("ChannelLinkAddOn")}) {
+                                             QStringLiteral("ChannelLinkAddOn")},
+                        std::vector<componenttest::TestAddOn*> standIns = {}) {
         Options options;
+        options.extra = standIns;
         options.addOns = QStringList{QStringLiteral("MasterAddOn"), QStringLiteral("SendsOnFaderAddOn"),
                                      QStringLiteral("DcaMuteAddOn")} +
                          pages;

@@ -1,5 +1,7 @@
 // The Group/Link window: three menu entries lead to one window with the entry's page in front, the
 // DCA page made first; pages are made when first shown, and the page in front is saved.
+#include "AddOnClassId.h"
+#include "ComponentTestSupport.h"
 #include "GroupLinkFixture.h"
 #include "TGP_Information.h"
 
@@ -171,21 +173,40 @@ TEST_F(GroupLinkWindowTest, ARequestForAClosedWindowIsDropped) {
     EXPECT_EQ(count<ChannelLinkIEditorExtensions>(), 0);
 }
 
+// Stands in for the mute page's add-on: its first page refuses to open, later ones open.
+class RefusingFirstPageAddOn : public componenttest::TestAddOn {
+public:
+    RefusingFirstPageAddOn()
+        : TestAddOn(NS_AddOnClassId::classIdOf("MuteAddOn"), {componenttest::EditorSpec{}}) {}
+    QWidget* GP_create(int subId, int* result) override {
+        if (refused == 0) {
+            ++refused;
+            if (result)
+                *result = kGroupLinkRefused;
+            return nullptr;
+        }
+        return TestAddOn::GP_create(subId, result);
+    }
+    int refused = 0;
+};
+
 TEST_F(GroupLinkWindowTest, APageThatCannotBeOpenedLeavesItsTabEmptyAndIsAskedForAgain) {
-    // The mute page's add-on is missing.
-    startGroupLink(grouplinktest::kModel48, {QStringLiteral("DCAAddOn"), QStringLiteral("ChannelLinkAddOn")});
-    DcaMuteIEditorExtensions* w = openGroupLink(kMuteSubId);
+    auto* standIn = new RefusingFirstPageAddOn;
+    startGroupLink(grouplinktest::kModel48, {QStringLiteral("DCAAddOn"), QStringLiteral("ChannelLinkAddOn")},
+                   {standIn});
+    DcaMuteIEditorExtensions* w = openGroupLink(kDcaSubId);
     ASSERT_NE(w, nullptr);
+    // Carried out at once: the tab switches, the page stays empty.
+    w->showPage(-2);
+    EXPECT_EQ(standIn->refused, 1);
     EXPECT_EQ(front(w), 1);
     EXPECT_FALSE(w->pageCreated(1));
     EXPECT_TRUE(w->pageContainer(1)->findChildren<QWidget*>().isEmpty());
-    w->tabWidget()->changeTab(2);
-    settle();
-    EXPECT_TRUE(w->pageCreated(2));
-    w->tabWidget()->changeTab(1);
+    // The switch posted a request of its own, which tries again.
     settle();
     EXPECT_EQ(front(w), 1);
-    EXPECT_FALSE(w->pageCreated(1));
+    EXPECT_TRUE(w->pageCreated(1));
+    EXPECT_NE(w->pageContainer(1)->findChild<componenttest::TestEditor*>(), nullptr);
 }
 
 } // namespace
