@@ -5,6 +5,9 @@
 #include "DirectOutPatchAddOn.h"
 #include "InputInsertPatchAddOn.h"
 #include "EFFECTAddOn.h"
+#include "ChannelLinkAddOn.h"
+#include "DCAAddOn.h"
+#include "DcaMuteAddOn.h"
 #include "InputPatchAddOn.h"
 #include "LegalAddOn.h"
 #include "LibTemplateAddOn.h"
@@ -14,6 +17,7 @@
 #include "MixerSetupAddOn.h"
 #include "OutputInsertPatchAddOn.h"
 #include "OutputPatchAddOn.h"
+#include "MuteAddOn.h"
 #include "OutputPortAddOn.h"
 #include "PatchAddOn.h"
 #include "PatchListAddOn.h"
@@ -47,4 +51,8 @@ void registerEditorAddOns() {
     PatchListAddOn::registerInternal();
     RackAddOn::registerInternal();
     EFFECTAddOn::registerInternal();
+    DcaMuteAddOn::registerInternal();
+    DCAAddOn::registerInternal();
+    MuteAddOn::registerInternal();
+    ChannelLinkAddOn::registerInternal();
 }

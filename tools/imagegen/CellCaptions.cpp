@@ -38,7 +38,10 @@ void drawCells(QPainter& p, const PaintCell& c) {
     const QColor grid = c.colorOr("grid", QColor("#3a3e46"));
     for (int i = 0; i < cells.labels.size(); ++i) {
         const int start = cells.cellStart(i);
-        const QRectF box = along(cells, start, start + cells.pitch(i), cells.band, span);
+        // A last cell cut at the frame's edge keeps its caption centred in what is left of it.
+        const int length = across ? c.r.width() : c.r.height();
+        const int end = std::min(start + cells.pitch(i), length + 1);
+        const QRectF box = along(cells, start, end, cells.band, span);
         const bool on = isLit(cells, i, c.frame);
         if (on)
             p.fillRect(box.adjusted(0, 0, across ? -1 : 0, across ? 0 : -1), lit);

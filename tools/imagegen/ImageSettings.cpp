@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace ImageGen {
 
 namespace {
@@ -233,7 +235,11 @@ bool checkEntry(const ImageEntry& e, QString* why) {
     const int length = c.direction == Direction::Across ? e.frame.width() : e.frame.height();
     const int across = c.direction == Direction::Across ? e.frame.height() : e.frame.width();
     const int needed = c.cellStart(c.labels.size());
-    if (needed > length)
+    // The last cell may end at the frame's edge without the line after it: a grid of 13-pixel
+    // cells has no line after its last cell.
+    const int smallestPitch = *std::min_element(c.pitches.begin(), c.pitches.end());
+    const int lastRoom = length - c.cellStart(c.labels.size() - 1);
+    if (needed > length && lastRoom < smallestPitch - 2)
         return fail(why, QStringLiteral("%1 cells need %2 pixels; the frame has %3")
                              .arg(c.labels.size())
                              .arg(needed)

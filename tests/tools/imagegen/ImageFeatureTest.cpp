@@ -39,6 +39,12 @@ const Feature kFeatures[] = {
              for (int b = a + 1; b < 5; ++b)
                  EXPECT_NE(img.copy(a * 43, 0, 43, 11), img.copy(b * 43, 0, 43, 11)) << a << b;
      }},
+    {"a last cell that ends at the frame's edge, without the line after it",
+     R"(image a.png 56x13 1 1 down caption cells=across:14,15 labels="{1-4}" chosen="t")",
+     [](const QImage& img) {
+         ASSERT_EQ(img.size(), QSize(56, 13));
+         EXPECT_GT(marked(img, QRect(45, 2, 9, 9), kCaptionPanel), 3);
+     }},
     {"a caption per cell at alternating pitches",
      R"(image a.png 58x13 1 1 down caption cells=across:14,15 labels="{1-4}" chosen="t")",
      [](const QImage& img) {

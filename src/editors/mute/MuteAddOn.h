@@ -1,0 +1,22 @@
+// The add-on of the mute group assign page: one editor and no menu entry; the Group/Link window opens
+// the page by this add-on's class identifier and lays it into its second tab.
+#pragma once
+
+#include "CAddOnBase.h"
+
+#include <QUuid>
+
+class MuteAddOn final : public CAddOnBase {
+public:
+    static QUuid classId();
+    static void registerInternal();
+
+    explicit MuteAddOn(IUnknown* outer = nullptr);
+    HRESULT Init_MuteAddOn();
+
+    int GP_editorCount(int* result) override;
+    // Sub-id 1 only; null and 0x80000008 for any other.
+    TGP_Information* GP_inforamtion(int subId, int* result) override;
+    QWidget* GP_create(int subId, int* result) override;
+    IEditorExtensions* GP_extension(QWidget* editor, int* result) override;
+};
