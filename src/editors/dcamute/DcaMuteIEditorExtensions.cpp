@@ -2,6 +2,7 @@
 
 #include "AddOnClassId.h"
 #include "CDWTabWidget.h"
+#include "IGenericEditorPluginInterface.h"
 #include "KGuidConversion.h"
 
 #include <QCoreApplication>

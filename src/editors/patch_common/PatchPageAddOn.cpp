@@ -1,6 +1,9 @@
 #include "PatchPageAddOn.h"
 
+#include "IEditorExtensions.h"
 #include "TGP_Information.h"
+
+#include <QWidget>
 
 #include <QCoreApplication>
 

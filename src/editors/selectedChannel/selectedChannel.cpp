@@ -1,5 +1,6 @@
 #include "selectedChannel.h"
 
+#include "CCompCurve.h"
 #include "CDial.h"
 #include "CEqCurve.h"
 #include "CHADial.h"
