@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 
 AddListViewItem::AddListViewItem(QListWidget* list, int modelType) : m_list(list), m_modelType(modelType) {
     m_list->clear();
@@ -19,6 +20,11 @@ void AddListViewItem::visit(const ParamNameTable::Item* item) {
         const int value = item->value() == -1 ? m_position : item->value();
         auto* entry = new ParameterListViewItem(m_list, m_last, item->name(), m_position, value);
         entry->setBackground(QBrush(UdkLook::kEntryBackground));
+        // Long names take a smaller font rather than being cut at the list's edge.
+        const int room = m_list->width() - m_list->verticalScrollBar()->sizeHint().width() - 8;
+        const QFont font = UdkLook::fittedFont(m_list->font(), item->name(), room);
+        if (font != m_list->font())
+            entry->setFont(font);
         entry->setSizeHint(QSize(entry->sizeHint().width(), UdkLook::kEntryHeight));
         if (!item->pixmapName().isEmpty()) {
             entry->setPixmap(QPixmap(QStringLiteral(":/img/") + item->pixmapName()));

@@ -3,6 +3,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QVariant>
 
 namespace UdkLook {
 
@@ -19,6 +22,28 @@ inline QFont bigFont() {
 
 inline QFont dotFont() {
     return QFont(QStringLiteral("Dewarden Dot Font 1"), 8);
+}
+
+// Where the desktop's font runs wider than the forms were drawn for (and the key windows' fonts are
+// enlarged), a caption's font is made smaller, down to a readable least size, rather than cut.
+constexpr int kSmallestPoints = 6;
+
+inline QFont fittedFont(QFont font, const QString& text, int width) {
+    while (font.pointSize() > kSmallestPoints && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPointSize(font.pointSize() - 1);
+    return font;
+}
+
+// Shows the text at the label's own size, or smaller where it would not fit.
+inline void setFittedText(QLabel* label, const QString& text) {
+    static const char* const kBasePoints = "udkBasePoints";
+    if (!label->property(kBasePoints).isValid())
+        label->setProperty(kBasePoints, label->font().pointSize());
+    QFont font = label->font();
+    font.setPointSize(label->property(kBasePoints).toInt());
+    const int room = label->contentsRect().width() - 2 * label->margin() - 2;
+    label->setFont(fittedFont(font, text, room));
+    label->setText(text);
 }
 
 } // namespace UdkLook

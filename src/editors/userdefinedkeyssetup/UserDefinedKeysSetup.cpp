@@ -4,6 +4,7 @@
 #include "CSimpleNotifier.h"
 #include "CTransLabel.h"
 #include "IMemAPI.h"
+#include "UdkLook.h"
 
 #include <QLabel>
 
@@ -51,16 +52,16 @@ void UserDefinedKeysSetup::postInitialize() {
 void UserDefinedKeysSetup::userLevelChanged(int userLevel) {
     static const char* const kLevelNames[] = {"Administrator", "Guest", "Ext.User", "Ext.User"};
     if (userLevel < 0 || userLevel > 3) {
-        labelCurrentUser->setText(QString());
+        UdkLook::setFittedText(labelCurrentUser, QString());
         popupEditUserLevel->setLabels(QString());
         return;
     }
-    labelCurrentUser->setText(tr(kLevelNames[userLevel]));
+    UdkLook::setFittedText(labelCurrentUser, tr(kLevelNames[userLevel]));
     popupEditUserLevel->setLabels(userLevel < 2 ? QStringLiteral("Administrator;Guest")
                                                 : QStringLiteral("Administrator;Guest;Ext.User"));
     popupEditUserLevel->setSelection(userLevel < 2 ? userLevel : 2);
 }
 
 void UserDefinedKeysSetup::popupEditUserLevelChanged(int) {
-    labelEditUserLevel->setText(popupEditUserLevel->text());
+    UdkLook::setFittedText(labelEditUserLevel, popupEditUserLevel->text());
 }

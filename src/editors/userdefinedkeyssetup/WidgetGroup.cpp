@@ -7,10 +7,12 @@
 #include "MemIds.h"
 #include "ParamNameTable.h"
 #include "ParameterList.h"
+#include "UdkLook.h"
 #include "Utilities.h"
 #include "WidgetGroupHelpers.h"
 
 #include <QLabel>
+#include <QPointer>
 
 namespace {
 
@@ -95,11 +97,11 @@ void WidgetGroup::setLabelText(int function, int parameter1, int parameter2) {
         paramNameTableItemFromValue(m_memAPI, paramNameTable()->rootItem(), function);
     // A function this tree does not know (a newer console's) shows its number.
     if (function == 0)
-        labelFunction->setText(WidgetGroupHelpers::NoAssignLabelText);
+        UdkLook::setFittedText(labelFunction, WidgetGroupHelpers::NoAssignLabelText);
     else if (functionItem)
-        labelFunction->setText(functionItem->name());
+        UdkLook::setFittedText(labelFunction, functionItem->name());
     else
-        labelFunction->setText(QStringLiteral("#%1").arg(function));
+        UdkLook::setFittedText(labelFunction, QStringLiteral("#%1").arg(function));
     setBackgroundBrush(labelParam1, QBrush(QPixmap()));
     labelParam2->setPalette(labelParam1->palette());
     QString text1;
@@ -118,8 +120,8 @@ void WidgetGroup::setLabelText(int function, int parameter1, int parameter2) {
             text2 = item2->name();
         }
     }
-    labelParam1->setText(text1);
-    labelParam2->setText(text2);
+    UdkLook::setFittedText(labelParam1, text1);
+    UdkLook::setFittedText(labelParam2, text2);
 }
 
 void WidgetGroup::openParameterListDlg() {
@@ -128,16 +130,25 @@ void WidgetGroup::openParameterListDlg() {
     const int function = m_notifiers[0]->getValue();
     const int parameter1 = m_notifiers[1]->getValue();
     const int parameter2 = m_notifiers[2]->getValue();
-    ParameterList dialog(parentWidget(), nullptr, false, Qt::WindowFlags());
-    dialog.postInitialize(m_memAPI->MAPI_getModelType(nullptr), m_keyNo, function, parameter1, parameter2);
+    // The window may close while the dialog runs (a change of console model closes every editor), and
+    // the dialog, its child, goes with it: both are watched, never assumed.
+    QPointer<WidgetGroup> self(this);
+    QPointer<ParameterList> dialog = new ParameterList(parentWidget(), nullptr, false, Qt::WindowFlags());
+    dialog->postInitialize(m_memAPI->MAPI_getModelType(nullptr), m_keyNo, function, parameter1, parameter2);
     QRect& kept = WidgetGroupHelpers::dialogRect();
     if (!kept.isNull())
-        dialog.setGeometry(kept);
-    NS_Utilities::changeFontPointSize(&dialog);
-    if (dialog.exec() == QDialog::Accepted) {
-        m_notifiers[0]->setValue(dialog.function());
-        m_notifiers[1]->setValue(dialog.parameter1());
-        m_notifiers[2]->setValue(dialog.parameter2());
+        dialog->setGeometry(kept);
+    NS_Utilities::changeFontPointSize(dialog);
+    const int result = dialog->exec();
+    if (!dialog || !self)
+        return;
+    if (result == QDialog::Accepted) {
+        m_notifiers[0]->setValue(dialog->function());
+        m_notifiers[1]->setValue(dialog->parameter1());
+        m_notifiers[2]->setValue(dialog->parameter2());
     }
-    kept = dialog.geometry();
+    if (dialog) {
+        kept = dialog->geometry();
+        delete dialog;
+    }
 }
