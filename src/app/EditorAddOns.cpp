@@ -12,6 +12,7 @@
 #include "SaveLoadAddOn.h"
 #include "SendsOnFaderAddOn.h"
 #include "SystemSetupAddOn.h"
+#include "UserDefinedKeysSetupAddOn.h"
 
 void registerEditorAddOns() {
     SaveLoadAddOn::registerInternal();
@@ -27,4 +28,5 @@ void registerEditorAddOns() {
     inputMeterAddOn::registerInternal();
     outputMeterAddOn::registerInternal();
     SystemSetupAddOn::registerInternal();
+    UserDefinedKeysSetupAddOn::registerInternal();
 }

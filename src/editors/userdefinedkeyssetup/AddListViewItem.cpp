@@ -7,8 +7,21 @@
 #include <QListWidget>
 #include <QScrollBar>
 
-AddListViewItem::AddListViewItem(QListWidget* list, int modelType) : m_list(list), m_modelType(modelType) {
+AddListViewItem::AddListViewItem(QListWidget* list, int modelType)
+    : m_list(list), m_modelType(modelType), m_metrics(list->font()), m_room(textRoom(list)) {
     m_list->clear();
+}
+
+int AddListViewItem::textRoom(const QListWidget* list) {
+    return list->width() - list->verticalScrollBar()->sizeHint().width() - 8;
+}
+
+void AddListViewItem::fitEntry(QListWidgetItem* entry, const QListWidget* list, const QFontMetrics& metrics,
+                               int room) {
+    if (metrics.horizontalAdvance(entry->text()) > room)
+        entry->setFont(UdkLook::fittedFont(list->font(), entry->text(), room));
+    else
+        entry->setFont(list->font());
 }
 
 void AddListViewItem::visit(const ParamNameTable::Item* item) {
@@ -21,10 +34,8 @@ void AddListViewItem::visit(const ParamNameTable::Item* item) {
         auto* entry = new ParameterListViewItem(m_list, m_last, item->name(), m_position, value);
         entry->setBackground(QBrush(UdkLook::kEntryBackground));
         // Long names take a smaller font rather than being cut at the list's edge.
-        const int room = m_list->width() - m_list->verticalScrollBar()->sizeHint().width() - 8;
-        const QFont font = UdkLook::fittedFont(m_list->font(), item->name(), room);
-        if (font != m_list->font())
-            entry->setFont(font);
+        if (m_metrics.horizontalAdvance(item->name()) > m_room)
+            entry->setFont(UdkLook::fittedFont(m_list->font(), item->name(), m_room));
         entry->setSizeHint(QSize(entry->sizeHint().width(), UdkLook::kEntryHeight));
         if (!item->pixmapName().isEmpty()) {
             entry->setPixmap(QPixmap(QStringLiteral(":/img/") + item->pixmapName()));

@@ -4,6 +4,8 @@
 
 #include "ParamNameTable.h"
 
+#include <QFontMetrics>
+
 class QListWidget;
 class QListWidgetItem;
 
@@ -14,9 +16,16 @@ public:
 
     void visit(const ParamNameTable::Item* item) override;
 
+    // The room a list's entry text has; a longer text takes a smaller font.
+    static int textRoom(const QListWidget* list);
+    static void fitEntry(QListWidgetItem* entry, const QListWidget* list, const QFontMetrics& metrics,
+                         int room);
+
 private:
     QListWidget* m_list;
     int m_modelType;
     QListWidgetItem* m_last = nullptr;
     int m_position = 0;
+    QFontMetrics m_metrics;
+    int m_room;
 };

@@ -158,6 +158,18 @@ void ParameterList::listParameter1SelectionChanged(QListWidgetItem* item, QListW
     }
 }
 
+void ParameterList::showEvent(QShowEvent* event) {
+    for (QLabel* label : {labelKey, labelKeyNo, labelFunction, labelParameter1, labelParameter2})
+        UdkLook::setFittedText(label, label->text());
+    for (QListWidget* list : {listFunction, listParameter1, listParameter2}) {
+        const QFontMetrics metrics(list->font());
+        const int room = AddListViewItem::textRoom(list);
+        for (int i = 0; i < list->count(); ++i)
+            AddListViewItem::fitEntry(list->item(i), list, metrics, room);
+    }
+    QDialog::showEvent(event);
+}
+
 void ParameterList::updateOkButton() {
     // Without a current function there is nothing to write.
     buttonOk->setEnabled(listFunction->currentItem() != nullptr);

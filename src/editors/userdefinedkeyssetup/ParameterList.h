@@ -28,6 +28,11 @@ public slots:
     virtual void listFunctionSelectionChanged(QListWidgetItem* item);
     virtual void listParameter1SelectionChanged(QListWidgetItem* item, QListWidgetItem* prev);
 
+protected:
+    // The fonts are final once the dialog shows (the key frame enlarges them after postInitialize):
+    // captions and entries that would be cut take a smaller font.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void init();
     void updateOkButton();
