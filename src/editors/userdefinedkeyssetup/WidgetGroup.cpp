@@ -42,6 +42,11 @@ void WidgetGroup::init() {
         palette.setBrush(group, labelParam1->foregroundRole(), QBrush(Qt::white));
     labelParam1->setPalette(palette);
     labelParam2->setPalette(palette);
+    // The window's background is dark throughout: the function name is white as well, to be read.
+    QPalette functionPalette = labelFunction->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        functionPalette.setBrush(group, labelFunction->foregroundRole(), QBrush(Qt::white));
+    labelFunction->setPalette(functionPalette);
     labelParam1->setAutoFillBackground(true);
     labelParam2->setAutoFillBackground(true);
     connect(btnOpenParameterListDlg, &QPushButton::clicked, this, &WidgetGroup::openParameterListDlg);
