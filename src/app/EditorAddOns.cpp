@@ -26,6 +26,7 @@
 #include "SendsOnFaderAddOn.h"
 #include "SystemSetupAddOn.h"
 #include "selectedChannelAddOn.h"
+#include "UserDefinedKeysSetupAddOn.h"
 
 void registerEditorAddOns() {
     SaveLoadAddOn::registerInternal();
@@ -55,4 +56,5 @@ void registerEditorAddOns() {
     DCAAddOn::registerInternal();
     MuteAddOn::registerInternal();
     ChannelLinkAddOn::registerInternal();
+    UserDefinedKeysSetupAddOn::registerInternal();
 }

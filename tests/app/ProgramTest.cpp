@@ -95,6 +95,13 @@ TEST_F(ProgramTest, TheMenuBarHoldsTheSessionCommandsHelpAndWindowsThenAnEmptyMe
     EXPECT_EQ(entry("&File", "Open Session...")->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_TRUE(entry("&File", "Save Session As...")->shortcut().isEmpty());
     EXPECT_EQ(entry("&Help", "Help")->shortcut(), QKeySequence("F1"));
+    // The User Defined Keys Setup window stands in the Windows menu after a separator.
+    if (QMenu* windows = menu("&Windows")) {
+        const QList<QAction*> actions = windows->actions();
+        const int keys = actions.indexOf(entry("&Windows", "User Defined Keys Setup"));
+        ASSERT_GT(keys, 0);
+        EXPECT_TRUE(actions[keys - 1]->isSeparator());
+    }
     K9Screenshot::save(window(), QStringLiteral("app_main_window"));
 }
 
