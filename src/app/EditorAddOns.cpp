@@ -11,7 +11,9 @@
 #include "MixerSetupAddOn.h"
 #include "OutputPortAddOn.h"
 #include "PatchAddOn.h"
+#include "RecallSafeAddOn.h"
 #include "SaveLoadAddOn.h"
+#include "SceneAddOn.h"
 #include "SendsOnFaderAddOn.h"
 #include "SystemSetupAddOn.h"
 #include "selectedChannelAddOn.h"
@@ -33,4 +35,6 @@ void registerEditorAddOns() {
     LibTemplateAddOn::registerInternal();
     CLibraryAddOn::registerInternal();
     selectedChannelAddOn::registerInternal();
+    SceneAddOn::registerInternal();
+    RecallSafeAddOn::registerInternal();
 }

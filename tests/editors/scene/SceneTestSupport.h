@@ -11,6 +11,7 @@
 #include "ListView.h"
 #include "ListViewContent.h"
 #include "PreferenceIds.h"
+#include "RecallSafeAddOn.h"
 #include "SceneAddOn.h"
 #include "TLibData.h"
 
@@ -25,9 +26,10 @@ protected:
     void SetUp() override {
         EditorsFixture::SetUp();
         SceneAddOn::registerInternal();
+        RecallSafeAddOn::registerInternal();
         Options options;
         options.addOns = QStringList{QStringLiteral("MasterAddOn"), QStringLiteral("LibTemplateAddOn"),
-                                     QStringLiteral("SceneAddOn")};
+                                     QStringLiteral("SceneAddOn"), QStringLiteral("RecallSafeAddOn")};
         options.console = withConsole();
         start(options);
     }

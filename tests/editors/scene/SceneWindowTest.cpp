@@ -1,6 +1,7 @@
 // The Scene window and its add-on: three menu entries to tabs of one window, the scene memory
 // page made at once, the saved tab and the close warning.
 #include "CDWTabWidget.h"
+#include "RecallSafeIEditorExtensions.h"
 #include "SceneIEditorExtensions.h"
 #include "SceneTestSupport.h"
 #include "Screenshot.h"
@@ -74,6 +75,25 @@ TEST_F(SceneWindowTest, EntriesSelectTabsOfOneWindow) {
     EXPECT_EQ(w->currentTab(), SceneIEditorExtensions::kSceneMemoryTab);
     EXPECT_EQ(w->pageContainer(0)->findChildren<CLibTemplate2*>().size(), 1);
     EXPECT_EQ(w->pageContainer(2)->objectName(), QStringLiteral("page_FadeTime"));
+}
+
+TEST_F(SceneWindowTest, RecallSafeIsMadeWhenItsTabFirstShows) {
+    SceneIEditorExtensions* w = openScene(3);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->pageCreated(SceneIEditorExtensions::kRecallSafeTab));
+    EXPECT_EQ(openScene(2), w);
+    EXPECT_EQ(w->currentTab(), SceneIEditorExtensions::kRecallSafeTab);
+    EXPECT_TRUE(w->pageCreated(SceneIEditorExtensions::kRecallSafeTab));
+    auto* editor =
+        dynamic_cast<RecallSafeIEditorExtensions*>(w->page(SceneIEditorExtensions::kRecallSafeTab));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->memapi(), api);
+    EXPECT_EQ(editor->inputLabels().size(), 56u);
+    openScene(1);
+    openScene(2);
+    EXPECT_EQ(w->pageContainer(SceneIEditorExtensions::kRecallSafeTab)->findChildren<RecallSafe*>().size(),
+              1);
+    EXPECT_FALSE(K9Screenshot::save(w, QStringLiteral("scene_recall_safe_tab")).isEmpty());
 }
 
 TEST_F(SceneWindowTest, ASavedFadeTimeTabReopens) {

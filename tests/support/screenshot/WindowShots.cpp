@@ -117,6 +117,7 @@ const std::vector<ListedEditor>& listedEditors() {
          {{elem::kUK_Input_Processing, 2, 0, 1}, {elem::kUK_Talkback, 2, 0, 1}}},
         {"library_dynamics_page", "CLibraryAddOn", 1},
         {"selected_channel_main_view", "selectedChannelAddOn", 1},
+        {"scene_memory_tab", "SceneAddOn", 1},
     };
     return kListedEditors;
 }
