@@ -1,11 +1,17 @@
 // The Scene window, offline: opening it (the scene memory page's four lists, about 9,000 cells),
 // repainting the page with every scene holding data, and a fade time set all of the inputs.
+#include "CGrid.h"
+#include "CLibTemplate2.h"
 #include "EditorsFixture.h"
 #include "FadeTimePage.h"
 #include "LibraryFunctions.h"
+#include "RecallSafeAddOn.h"
+#include "RecallSafeIEditorExtensions.h"
 #include "SceneAddOn.h"
 #include "SceneIEditorExtensions.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QPixmap>
 
 #include <benchmark/benchmark.h>
@@ -19,9 +25,10 @@ public:
     SceneBenchScene() {
         SetUp();
         SceneAddOn::registerInternal();
+        RecallSafeAddOn::registerInternal();
         Options options;
         options.addOns = QStringList{QStringLiteral("MasterAddOn"), QStringLiteral("LibTemplateAddOn"),
-                                     QStringLiteral("SceneAddOn")};
+                                     QStringLiteral("SceneAddOn"), QStringLiteral("RecallSafeAddOn")};
         options.console = false;
         start(options);
         QObject* initial = getLibInfo(*api, kLibScene, 0, false);
@@ -90,5 +97,56 @@ void BM_FadeTimeSetAllInputs(benchmark::State& state) {
     state.counters["switches"] = 64;
 }
 BENCHMARK(BM_FadeTimeSetAllInputs)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_SceneFileSaveAndLoad(benchmark::State& state) {
+    SceneBenchScene scene;
+    SceneIEditorExtensions* w = scene.openScene(1);
+    auto* page = w ? dynamic_cast<CLibTemplate2*>(w->page(SceneIEditorExtensions::kSceneMemoryTab)) : nullptr;
+    if (!page) {
+        state.SkipWithError("no scene memory page");
+        return;
+    }
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        QDataStream out(&buffer);
+        page->fileSide().DSL_saveViaStream(out, 0);
+        bytes = buffer.size();
+        buffer.seek(0);
+        QDataStream in(&buffer);
+        page->fileSide().DSL_loadViaStream(in, 0);
+    }
+    state.counters["file_bytes"] = double(bytes);
+    state.counters["budget_ms"] = 500;
+}
+BENCHMARK(BM_SceneFileSaveAndLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RecallSafeSetAllFader(benchmark::State& state) {
+    SceneBenchScene scene;
+    SceneIEditorExtensions* w = scene.openScene(2);
+    auto* editor =
+        w ? dynamic_cast<RecallSafeIEditorExtensions*>(w->page(SceneIEditorExtensions::kRecallSafeTab))
+          : nullptr;
+    if (!editor) {
+        state.SkipWithError("no recall safe editor");
+        return;
+    }
+    constexpr int kFaderColumn = 14;
+    int repaints = 0;
+    for (auto _ : state) {
+        const int before = editor->gridRepaints();
+        editor->inputGrid()->setAllChannelsForField(kFaderColumn, true);
+        QCoreApplication::processEvents();
+        repaints = editor->gridRepaints() - before;
+        state.PauseTiming();
+        editor->inputGrid()->setAllChannelsForField(kFaderColumn, false);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["channels"] = 56;
+    state.counters["grid_repaint_notices"] = repaints;
+}
+BENCHMARK(BM_RecallSafeSetAllFader)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
