@@ -22,7 +22,9 @@
 #include "PatchAddOn.h"
 #include "PatchListAddOn.h"
 #include "RackAddOn.h"
+#include "RecallSafeAddOn.h"
 #include "SaveLoadAddOn.h"
+#include "SceneAddOn.h"
 #include "SendsOnFaderAddOn.h"
 #include "SystemSetupAddOn.h"
 #include "selectedChannelAddOn.h"
@@ -57,4 +59,6 @@ void registerEditorAddOns() {
     MuteAddOn::registerInternal();
     ChannelLinkAddOn::registerInternal();
     UserDefinedKeysSetupAddOn::registerInternal();
+    SceneAddOn::registerInternal();
+    RecallSafeAddOn::registerInternal();
 }

@@ -101,6 +101,19 @@ void CTabDialog::AddPage(const K_GUID& clsid, const QString& title, int subId, c
     mPages.append(new Page{clsid, container, false, subId});
 }
 
+void CTabDialog::AddPage(QWidget* own, const QString& title, const QString& containerName) {
+    AddPage(K_GUID(), title, 1, containerName);
+    Page* page = mPages.back();
+    page->created = true;
+    if (!own)
+        return;
+    auto* layout = new QGridLayout(page->container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    own->setParent(page->container);
+    layout->addWidget(own, 0, 0);
+}
+
 bool CTabDialog::pageCreated(int index) const {
     return index >= 0 && index < mPages.size() && mPages.at(index)->created;
 }

@@ -33,6 +33,8 @@ public:
     void AddPage(const K_GUID& clsid, const QString& title);
     // The page's editor opens with the given sub-id in a container of the given name.
     void AddPage(const K_GUID& clsid, const QString& title, int subId, const QString& containerName);
+    // A page of the dialog's own: the widget shows in a container of the given name at once.
+    void AddPage(QWidget* own, const QString& title, const QString& containerName);
     int pageCount() const { return mPages.size(); }
     bool pageCreated(int index) const;
     QWidget* pageContainer(int index) const;

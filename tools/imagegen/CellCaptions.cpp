@@ -14,6 +14,8 @@ bool isLit(const CellLayout& cells, int cell, int frame) {
         return true;
     case CellLight::Frame:
         return cell == frame - 1;
+    case CellLight::Next:
+        return frame > 0 && cell == frame;
     case CellLight::None:
         break;
     }

@@ -19,7 +19,8 @@ enum class Direction { Down, Across };
 enum class FrameState { Default, On, Off, Pressed, Disabled, Blank };
 
 // Which cell labels are drawn lit: none, all, or in frame n the label n - 1 (frame 0 none).
-enum class CellLight { None, All, Frame };
+// Next: frame n lights cell n, for strips whose first cell is a heading that no frame lights.
+enum class CellLight { None, All, Frame, Next };
 
 struct CellGroup {
     QString caption;

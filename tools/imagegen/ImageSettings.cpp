@@ -164,10 +164,12 @@ bool applySetting(ImageEntry* e, const QString& key, const QString& value, QStri
             return fail(why, QStringLiteral("read must be up"));
         e->cells.upward = true;
     } else if (key == "light") {
-        static const QMap<QString, CellLight> lights{
-            {"none", CellLight::None}, {"all", CellLight::All}, {"frame", CellLight::Frame}};
+        static const QMap<QString, CellLight> lights{{"none", CellLight::None},
+                                                     {"all", CellLight::All},
+                                                     {"frame", CellLight::Frame},
+                                                     {"next", CellLight::Next}};
         if (!lights.contains(value))
-            return fail(why, QStringLiteral("light must be none, all or frame"));
+            return fail(why, QStringLiteral("light must be none, all, frame or next"));
         e->cells.light = lights.value(value);
     } else if (key == "texts") {
         return parseTexts(value, &e->texts, why);
@@ -256,6 +258,10 @@ bool checkEntry(const ImageEntry& e, QString* why) {
             why, QStringLiteral("the groups span %1 cells; there are %2").arg(grouped).arg(c.labels.size()));
     if (c.light == CellLight::Frame && e.frames > c.labels.size() + 1)
         return fail(why, QStringLiteral("light=frame lights label n - 1 in frame n: %1 frames for %2 labels")
+                             .arg(e.frames)
+                             .arg(c.labels.size()));
+    if (c.light == CellLight::Next && e.frames > c.labels.size())
+        return fail(why, QStringLiteral("light=next lights label n in frame n: %1 frames for %2 labels")
                              .arg(e.frames)
                              .arg(c.labels.size()));
     return true;

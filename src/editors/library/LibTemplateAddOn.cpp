@@ -11,6 +11,7 @@ constexpr HRESULT kLibFail = static_cast<HRESULT>(0x80000008u);
 constexpr HRESULT kLibNotImpl = static_cast<HRESULT>(0x80000001u);
 // The first sub-id of a library page; sub-id 1 is the scene memory page.
 constexpr int kFirstLibraryPage = 2;
+constexpr int kLibScenePage = 1;
 
 template <class T> T* libAnswer(T* value, int* result, HRESULT code) {
     if (result)
@@ -18,7 +19,15 @@ template <class T> T* libAnswer(T* value, int* result, HRESULT code) {
     return value;
 }
 
+LibTemplateAddOn::ScenePageMaker gScenePageMaker = nullptr;
+LibTemplateAddOn::ScenePageExtension gScenePageExtension = nullptr;
+
 } // namespace
+
+void LibTemplateAddOn::setScenePage(ScenePageMaker maker, ScenePageExtension extension) {
+    gScenePageMaker = maker;
+    gScenePageExtension = extension;
+}
 
 QUuid LibTemplateAddOn::classId() {
     static const QUuid id = NS_AddOnClassId::classIdOf("LibTemplateAddOn");
@@ -47,6 +56,10 @@ TGP_Information* LibTemplateAddOn::GP_inforamtion(int subId, int* result) {
 }
 
 QWidget* LibTemplateAddOn::GP_create(int subId, int* result) {
+    if (subId == kLibScenePage && memAPI() && gScenePageMaker) {
+        QWidget* scenePage = gScenePageMaker(this, clientServices(), memAPI());
+        return libAnswer<QWidget>(scenePage, result, scenePage ? 0 : kLibFail);
+    }
     if (!memAPI() || subId < kFirstLibraryPage || subId > kLastSubId)
         return libAnswer<QWidget>(nullptr, result, kLibFail);
     auto* page = new LibTemplateExtensions(this, clientServices(), nullptr, "Library list window",
@@ -56,6 +69,9 @@ QWidget* LibTemplateAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* LibTemplateAddOn::GP_extension(QWidget* editor, int* result) {
+    if (gScenePageExtension && editor && !dynamic_cast<LibTemplateExtensions*>(editor))
+        if (IEditorExtensions* scene = gScenePageExtension(editor))
+            return libAnswer<IEditorExtensions>(scene, result, 0);
     auto* page = dynamic_cast<LibTemplateExtensions*>(editor);
     return libAnswer<IEditorExtensions>(page, result, page ? 0 : kLibFail);
 }

@@ -6,6 +6,9 @@
 
 #include <QUuid>
 
+class IClientServices;
+class IEditorExtensions;
+
 class LibTemplateAddOn final : public CAddOnBase {
 public:
     static constexpr int kLastSubId = 11;
@@ -22,4 +25,10 @@ public:
     QWidget* GP_create(int subId, int* result) override;
     IEditorExtensions* GP_extension(QWidget* editor, int* result) override;
     HRESULT GP_selectSubId(QWidget* editor, int subId) override;
+
+    // The scene memory page of sub-id 1 is built by the scene editors, which build on this
+    // library: they hand in its maker and the way to its editor interface.
+    using ScenePageMaker = QWidget* (*)(LibTemplateAddOn* addOn, IClientServices* services, IMemAPI* memAPI);
+    using ScenePageExtension = IEditorExtensions* (*)(QWidget* page);
+    static void setScenePage(ScenePageMaker maker, ScenePageExtension extension);
 };

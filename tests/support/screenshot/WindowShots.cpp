@@ -279,6 +279,7 @@ const std::vector<ListedEditor>& listedEditors() {
          {{elem::kSetupUserDefine, 0, 0, 14}, {elem::kSetupUserDefine, 1, 0, 1}},
          nullptr,
          "btnOpenParameterListDlg"},
+        {"scene_memory_tab", "SceneAddOn", 1},
     };
     return kListedEditors;
 }

@@ -74,6 +74,15 @@ const Feature kFeatures[] = {
                  EXPECT_EQ(near(img, QRect(cell * 15 + 1, f * 13 + 1, 2, 2), kLit, 10) == 4, cell == f - 1)
                      << "frame " << f << " cell " << cell;
      }},
+    {"frame n lights cell n past a heading",
+     R"(image a.png 45x13 3 1 down caption cells=across:15 labels="{1-3}" light=next chosen="t")",
+     [](const QImage& img) {
+         for (int f = 0; f < 3; ++f)
+             for (int cell = 0; cell < 3; ++cell)
+                 EXPECT_EQ(near(img, QRect(cell * 15 + 1, f * 13 + 1, 2, 2), kLit, 10) == 4,
+                           f > 0 && cell == f)
+                     << "frame " << f << " cell " << cell;
+     }},
     {"cells down with a group band at the left",
      R"(image a.png 60x62 1 1 down background cells=down:15,15,15,17 labels="{1-4}" groups="IN:4" band=12 light=all chosen="t")",
      [](const QImage& img) {

@@ -77,6 +77,8 @@ TEST(ImageSettingsTest, BadLinesAreRefusedWithFileAndLine) {
          "CAPTION:CELLS"},
         {R"(image a.png 58x30 4 1 down caption cells=across:14 labels="1|2" light=frame chosen="t")",
          "4 frames for 2"},
+        {R"(image a.png 58x30 3 1 down caption cells=across:14 labels="1|2" light=next chosen="t")",
+         "3 frames for 2"},
         {R"(image a.png 58x30 1 1 down caption cells=across:14 labels="1" light=some chosen="t")",
          "light must be"},
         {R"(image a.png 58x30 1 1 down caption cells=across:14 labels="{9-1}" chosen="t")", "runs backwards"},

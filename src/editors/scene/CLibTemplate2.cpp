@@ -1,0 +1,384 @@
+#include "CLibTemplate2.h"
+
+#include "CFrame.h"
+#include "CLabelDisplay.h"
+#include "COnOffButton.h"
+#include "CellFactory_sceneMemory.h"
+#include "ILibAccessor.h"
+#include "IMemAPI.h"
+#include "LibraryFunctions.h"
+#include "ListViewHeader.h"
+#include "TLibData.h"
+
+#include <QCloseEvent>
+#include <QScrollBar>
+
+using namespace NSLibrary;
+
+namespace {
+
+const QColor kSceneForeground(102, 102, 102);
+using SceneColumns = std::vector<std::pair<QString, int>>;
+constexpr int kFocusWidth = 32;
+
+const SceneColumns& leftColumns() {
+    static const SceneColumns columns{{QStringLiteral("No."), 35}, {QStringLiteral("TITLE"), 120}};
+    return columns;
+}
+
+// The header of the right list names the eight focus columns once, over their whole width.
+const SceneColumns& rightHeaderColumns() {
+    static const SceneColumns columns{
+        {QStringLiteral(":/img/k9rx_scen_bak_rock.png"), 19},
+        {QStringLiteral("COMMENT"), 233},
+        {QStringLiteral("FOCUS"),
+         CellFactory_sceneMemory::kFocusColumns * kFocusWidth + CellFactory_sceneMemory::kFocusColumns - 1},
+        {QStringLiteral("TIME STAMP"), 129},
+        {QStringLiteral("FADING"), 56},
+        {QStringLiteral("FADE TIME"), 79}};
+    return columns;
+}
+
+std::vector<int> rightListWidths() {
+    std::vector<int> widths{19, 233};
+    widths.insert(widths.end(), CellFactory_sceneMemory::kFocusColumns, kFocusWidth);
+    widths.insert(widths.end(), {129, 56, 79});
+    return widths;
+}
+
+void sceneForeground(QWidget* widget) {
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::All, QPalette::WindowText, kSceneForeground);
+    pal.setColor(QPalette::All, QPalette::Window, kSceneForeground);
+    widget->setPalette(pal);
+}
+
+void coupleBars(QScrollBar* a, QScrollBar* b) {
+    QObject::connect(a, &QScrollBar::valueChanged, b, &QScrollBar::setValue);
+    QObject::connect(b, &QScrollBar::valueChanged, a, &QScrollBar::setValue);
+}
+
+void mirrorBar(QScrollBar* outer, const QScrollBar* inner) {
+    outer->setRange(inner->minimum(), inner->maximum());
+    outer->setSingleStep(inner->singleStep());
+    outer->setPageStep(inner->pageStep());
+}
+
+} // namespace
+
+CLibTemplate2::CLibTemplate2(QWidget* parent, const char* name, Qt::WidgetAttribute attribute)
+    : QWidget(parent) {
+    setupUi(this);
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+    setAttribute(attribute);
+    init();
+}
+
+CLibTemplate2::~CLibTemplate2() = default;
+
+void CLibTemplate2::init() {
+    for (ListViewHeader* header :
+         {cListFileHeader, cListFileHeader2, cListInternalHeader, cListInternalHeader2}) {
+        header->setFixedHeight(kHeaderHeight);
+        header->setFont(QFont(QStringLiteral("Dewarden Big Font"), 10));
+    }
+    for (QWidget* left : {static_cast<QWidget*>(cListFileHeader), static_cast<QWidget*>(cListFile),
+                          static_cast<QWidget*>(cListInternalHeader), static_cast<QWidget*>(cListInternal)})
+        left->setFixedWidth(kSceneLeftListWidth);
+    for (QWidget* frame : {static_cast<QWidget*>(frame12), static_cast<QWidget*>(frame13),
+                           static_cast<QWidget*>(frame3), static_cast<QWidget*>(frame14)})
+        sceneForeground(frame);
+    QPalette pal = lblDisplay->palette();
+    pal.setColor(QPalette::All, QPalette::WindowText, Qt::white);
+    pal.setColor(QPalette::All, QPalette::Window, Qt::black);
+    lblDisplay->setPalette(pal);
+    lblDisplay->setAutoFillBackground(true);
+    lblDisplay->setText(QStringLiteral("NO FILE"));
+
+    connect(onoffFileOpen, &QPushButton::clicked, this, &CLibTemplate2::FileOpenEvent);
+    connect(onoffFileClose, &QPushButton::clicked, this, &CLibTemplate2::FileCloseEvent);
+    connect(onoffFileSave, &QPushButton::clicked, this, &CLibTemplate2::FileSaveEvent);
+    connect(onoffFileSaveAs, &QPushButton::clicked, this, &CLibTemplate2::FileSaveAsEvent);
+    connect(onoffStore, &QPushButton::clicked, this, &CLibTemplate2::MainStoreEvent);
+    connect(onoffRecall, &QPushButton::clicked, this, &CLibTemplate2::MainRecallEvent);
+    connect(onoffClear, &QPushButton::clicked, this, &CLibTemplate2::MainClearEvent);
+    connect(onoffUndo, &QPushButton::clicked, this, &CLibTemplate2::MainUndoEvent);
+    connect(onoffProtect, &QPushButton::clicked, this, &CLibTemplate2::MainProtectEvent);
+}
+
+IMemAPI* CLibTemplate2::api() const {
+    IMemAPI* held = memapi();
+    return held ? held : mMemAPI;
+}
+
+LibraryListViewContent* CLibTemplate2::content(int index) const {
+    return index >= 0 && index < kContents ? mContents[index].data() : nullptr;
+}
+
+void CLibTemplate2::setupSide(ListView* left, ListView* right, ListViewHeader* leftHeader,
+                              ListViewHeader* rightHeader, bool fileSide, int rows) {
+    const QMargins margins(0, 0, 1, 0);
+    auto headerItems = [](const SceneColumns& columns) {
+        std::vector<ListViewHeader::Item> items;
+        for (const auto& c : columns)
+            items.push_back(ListViewHeader::Item{c.first, c.second});
+        return items;
+    };
+    leftHeader->setup(headerItems(leftColumns()), margins, QSize(leftColumns().front().second, kHeaderHeight),
+                      1, 1);
+    rightHeader->setup(headerItems(rightHeaderColumns()), margins,
+                       QSize(rightHeaderColumns().front().second, kHeaderHeight), 1, 1);
+
+    const CellFactory_sceneMemory leftFactory(*mMemAPI, *right, fileSide, true);
+    const CellFactory_sceneMemory rightFactory(*mMemAPI, *left, fileSide, false);
+    left->setup(Utility::MatrixSize{rows, int(leftColumns().size())}, margins,
+                QSize(leftColumns().front().second, kRowHeight), 1, 1, leftFactory);
+    for (size_t c = 0; c < leftColumns().size(); ++c)
+        left->setColWidth(int(c), leftColumns()[c].second);
+    const std::vector<int> widths = rightListWidths();
+    right->setup(Utility::MatrixSize{rows, int(widths.size())}, margins, QSize(widths.front(), kRowHeight), 1,
+                 1, rightFactory);
+    for (size_t c = 0; c < widths.size(); ++c)
+        right->setColWidth(int(c), widths[c]);
+
+    coupleBars(right->horizontalScrollBar(), rightHeader->horizontalScrollBar());
+    connect(left, &ListView::selectionChanged, right, &ListView::setSelectedRows);
+    connect(right, &ListView::selectionChanged, left, &ListView::setSelectedRows);
+    connect(left, &ListView::selectionChanged, this, &CLibTemplate2::slotSelectionChanged);
+}
+
+void CLibTemplate2::goSetupWindow(IMemAPI* memAPI, int kind) {
+    mMemAPI = memAPI;
+    if (!memAPI)
+        return;
+    mKind = kind;
+    IMemAPI::TLibData fileBounds;
+    IMemAPI::TLibData consoleBounds;
+    if (memAPI->MAPI_getLibInfo(kind, 0, nullptr, &fileBounds, true, 0) != 0 ||
+        memAPI->MAPI_getLibInfo(kind, 0, nullptr, &consoleBounds, false, 0) != 0)
+        return;
+    for (CLibTemplateFile* file : {&mFile, &mFile2}) {
+        file->setMemApi(memAPI);
+        file->setFileNameDisp(lblDisplay);
+    }
+    mFile.setListView(cListFile);
+    mFile2.setListView(cListFile2);
+    mFile.getValues(kind);
+    mFile2.getValues(kind);
+    memAPI->MAPI_signalSlot(SIGNAL(libAttrChanged(int, int, int)), this, SLOT(libAttrChanged(int, int, int)),
+                            true);
+    memAPI->MAPI_signalSlot(SIGNAL(libRecalled(int, int, int)), this, SLOT(libRecalled(int, int, int)), true);
+
+    setupSide(cListFile, cListFile2, cListFileHeader, cListFileHeader2, true,
+              qMax(0, fileBounds.lastEntry - fileBounds.lastReadOnly));
+    setupSide(cListInternal, cListInternal2, cListInternalHeader, cListInternalHeader2, false,
+              qMax(0, consoleBounds.lastEntry - consoleBounds.firstEntry + 1));
+
+    ListView* lists[kContents] = {cListFile, cListFile2, cListInternal, cListInternal2};
+    for (int i = 0; i < kContents; ++i)
+        mContents[i] = qobject_cast<LibraryListViewContent*>(lists[i]->content());
+    for (int i : {kFileLeft, kFileRight})
+        if (mContents[i])
+            connect(mContents[i], &ListViewContent::clicked, this, &CLibTemplate2::fileSideListViewClicked);
+    for (int i : {kConsoleLeft, kConsoleRight})
+        if (mContents[i])
+            connect(mContents[i], &ListViewContent::clicked, this,
+                    &CLibTemplate2::internalSideListViewClicked);
+    using Slot = void (CLibTemplate2::*)(int);
+    const Slot dragSlots[kContents] = {
+        &CLibTemplate2::fileSideListViewDraggingL, &CLibTemplate2::fileSideListViewDraggingR,
+        &CLibTemplate2::internalSideListViewDraggingL, &CLibTemplate2::internalSideListViewDraggingR};
+    for (int i = 0; i < kContents; ++i)
+        if (mContents[i]) {
+            const Slot slot = dragSlots[i];
+            connect(mContents[i], &LibraryListViewContent::dragging, this,
+                    [this, slot](int row, int, auto) { (this->*slot)(row); });
+        }
+    disableAllButtons();
+}
+
+void CLibTemplate2::postInitialize() {
+    if (mPostInitialized)
+        return;
+    mPostInitialized = true;
+    coupleBars(sbFileListView, cListFile->verticalScrollBar());
+    coupleBars(cListFile->verticalScrollBar(), cListFile2->verticalScrollBar());
+    coupleBars(hsbFileListView, cListFile2->horizontalScrollBar());
+    coupleBars(sbInternalDataListView, cListInternal->verticalScrollBar());
+    coupleBars(cListInternal->verticalScrollBar(), cListInternal2->verticalScrollBar());
+    coupleBars(hsbInternalDataListView, cListInternal2->horizontalScrollBar());
+    syncScrollBars(false);
+}
+
+// ---- sizes ----
+
+void CLibTemplate2::syncScrollBars(bool showing) {
+    mirrorBar(sbFileListView, cListFile->verticalScrollBar());
+    mirrorBar(sbInternalDataListView, cListInternal->verticalScrollBar());
+    const std::pair<QScrollBar*, ListView*> sideways[] = {{hsbFileListView, cListFile2},
+                                                          {hsbInternalDataListView, cListInternal2}};
+    for (const auto& pair : sideways) {
+        const QScrollBar* inner = pair.second->horizontalScrollBar();
+        if (showing && inner->maximum() < 1)
+            pair.first->setRange(0, kFallbackHorizontalRange);
+        else
+            mirrorBar(pair.first, inner);
+    }
+}
+
+void CLibTemplate2::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    syncScrollBars(false);
+}
+
+void CLibTemplate2::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    syncScrollBars(true);
+}
+
+void CLibTemplate2::closeEvent(QCloseEvent* event) {
+    event->accept();
+}
+
+// ---- selection and buttons ----
+
+void CLibTemplate2::disableAllButtons() {
+    for (COnOffButton* b : {onoffStore, onoffRecall, onoffClear, onoffUndo, onoffProtect})
+        b->setEnabled(false);
+}
+
+void CLibTemplate2::makeActive(bool fileSide) {
+    mActive = mContents[fileSide ? kFileLeft : kConsoleLeft];
+    for (int i = 0; i < kContents; ++i)
+        if (mContents[i])
+            mContents[i]->setSelectionDrawingEnabled((i < kConsoleLeft) == fileSide);
+    slotSelectionChanged();
+}
+
+void CLibTemplate2::fileSideListViewClicked() {
+    makeActive(true);
+}
+
+void CLibTemplate2::internalSideListViewClicked() {
+    makeActive(false);
+}
+
+void CLibTemplate2::selectedEntries(std::set<int>& numbers, bool& fileSide) const {
+    numbers.clear();
+    fileSide = false;
+    if (!mActive)
+        return;
+    mActive->selectedLibIndices(numbers);
+    fileSide = mActive->isFileSide();
+}
+
+void CLibTemplate2::slotSelectionChanged() {
+    IMemAPI* memAPI = api();
+    if (!mActive || !memAPI)
+        return;
+    std::set<int> numbers;
+    bool fileSide = false;
+    selectedEntries(numbers, fileSide);
+    int selected = 0, valid = 0, protectedCount = 0, readOnly = 0;
+    for (int number : numbers) {
+        ILibAccessor* accessor = getLibAccessor(*memAPI, mKind, number, fileSide);
+        if (!accessor)
+            continue;
+        ++selected;
+        const auto entry = static_cast<std::uint16_t>(number);
+        bool flag = false;
+        if (accessor->HasValidData(entry, &flag) == 0 && flag)
+            ++valid;
+        flag = false;
+        if (accessor->GetProtect(entry, &flag) == 0 && flag)
+            ++protectedCount;
+        flag = false;
+        if (accessor->IsReadOnly(entry, &flag) == 0 && flag)
+            ++readOnly;
+    }
+    onoffStore->setEnabled(selected > 0 && readOnly == 0 && protectedCount == 0);
+    onoffStore->setChecked(false);
+    onoffRecall->setEnabled(valid == 1 && !fileSide);
+    onoffRecall->setChecked(true);
+    onoffClear->setEnabled(valid > 0 && readOnly == 0 && protectedCount == 0);
+    onoffClear->setChecked(false);
+    onoffUndo->setEnabled(isUndoAvailable());
+    onoffUndo->setChecked(false);
+    onoffProtect->setEnabled(readOnly < valid);
+    onoffProtect->setChecked(selected > 0 && valid == selected && protectedCount == selected &&
+                             readOnly < valid);
+}
+
+bool CLibTemplate2::isUndoAvailable() const {
+    IMemAPI* memAPI = api();
+    if (!memAPI)
+        return false;
+    for (bool fileSide : {true, false}) {
+        IMemAPI::TLibData bounds;
+        if (memAPI->MAPI_getLibInfo(mKind, 0, nullptr, &bounds, fileSide, 0) != 0)
+            continue;
+        for (int entry = bounds.lastReadOnly + 1; entry <= bounds.lastEntry; ++entry)
+            if (QObject* info = getLibInfo(*memAPI, mKind, entry, fileSide))
+                if (info->property("lib_has_undo").toBool())
+                    return true;
+    }
+    return false;
+}
+
+// ---- library events ----
+
+void CLibTemplate2::repaintSide(bool fileSide) {
+    for (int i : fileSide ? std::initializer_list<int>{kFileLeft, kFileRight}
+                          : std::initializer_list<int>{kConsoleLeft, kConsoleRight})
+        if (mContents[i])
+            mContents[i]->update();
+}
+
+void CLibTemplate2::repaintAll() {
+    repaintSide(true);
+    repaintSide(false);
+}
+
+void CLibTemplate2::libAttrChanged(int libKind, int, int) {
+    if (libKind == kLibScene)
+        repaintAll();
+}
+
+void CLibTemplate2::libRecalled(int libKind, int, int) {
+    if (libKind == kLibScene)
+        repaintSide(false);
+}
+
+// ---- dragging ----
+
+void CLibTemplate2::listViewDragging(LibraryListViewContent* content, ListView* view, int row) {
+    if (!content || !view || row < 0 || row >= content->matrixSize().rows)
+        return;
+    const int x = content->mapFromGlobal(QCursor::pos()).x();
+    const int y = content->rowPos(row);
+    const int half = content->rowHeight(row) / 2;
+    if (y + content->y() < view->viewport()->height() / 2) {
+        view->ensureVisible(x, y, 0, half + 3);
+    } else {
+        const int next =
+            row + 1 < content->matrixSize().rows ? content->rowPos(row + 1) : y + content->rowHeight(row);
+        view->ensureVisible(x, next + half, 0, half);
+    }
+}
+
+void CLibTemplate2::fileSideListViewDraggingL(int row) {
+    listViewDragging(mContents[kFileLeft], cListFile, row);
+}
+
+void CLibTemplate2::fileSideListViewDraggingR(int row) {
+    listViewDragging(mContents[kFileRight], cListFile2, row);
+}
+
+void CLibTemplate2::internalSideListViewDraggingL(int row) {
+    listViewDragging(mContents[kConsoleLeft], cListInternal, row);
+}
+
+void CLibTemplate2::internalSideListViewDraggingR(int row) {
+    listViewDragging(mContents[kConsoleRight], cListInternal2, row);
+}

@@ -1,0 +1,293 @@
+// The operations behind the buttons of the scene memory page: store, recall, clear, protect,
+// undo and the file buttons.
+#include "CLibTemplate2.h"
+
+#include "COnOffButton.h"
+#include "IMemAPI.h"
+#include "LibraryFunctions.h"
+#include "PlatformUi.h"
+#include "PreferenceIds.h"
+#include "TLibData.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+using namespace NSLibrary;
+
+namespace {
+
+constexpr int kSceneProgressWidth = 400;
+const char kSceneProgramTitle[] = "K9RX V3";
+
+QString sceneOpTr(const char* text) {
+    return QCoreApplication::translate("CLibTemplate2", text);
+}
+
+bool askSceneYes(QWidget* parent, const QString& text) {
+    return PlatformUi::current().messageBox(QMessageBox::Question, parent, sceneOpTr("Confirmation"), text,
+                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                                            QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString sceneQuestion(const char* verb, int kind, int number) {
+    return QString::fromLatin1(verb) + libName(kind) + QStringLiteral(" #") + entryNumberText(number) +
+           QStringLiteral("?");
+}
+
+} // namespace
+
+std::unique_ptr<QProgressDialog> CLibTemplate2::makeProgress(int count, bool show) const {
+    auto dialog = std::make_unique<QProgressDialog>();
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setWindowFlags(
+        (dialog->windowFlags() &
+         ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint)) |
+        Qt::CustomizeWindowHint);
+    dialog->setWindowTitle(QString::fromLatin1(kSceneProgramTitle));
+    dialog->setCancelButtonText(sceneOpTr("Stop"));
+    dialog->setRange(0, qMax(0, count - 1));
+    dialog->setMinimumWidth(kSceneProgressWidth);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumDuration(0);
+    if (show)
+        dialog->show();
+    else
+        dialog->hide();
+    return dialog;
+}
+
+bool CLibTemplate2::stepProgress(QProgressDialog& dialog, const QString& label, int entry, int done) {
+    if (dialog.isVisible())
+        QCoreApplication::processEvents();
+    dialog.setLabelText(label.arg(entry));
+    dialog.setValue(done);
+    emit progressStep(&dialog, entry);
+    return !dialog.wasCanceled();
+}
+
+void CLibTemplate2::afterOperation() {
+    if (mActive)
+        repaintSide(mActive->isFileSide());
+    slotSelectionChanged();
+}
+
+void CLibTemplate2::MainStoreEvent() {
+    store(0);
+}
+
+void CLibTemplate2::MainRecallEvent() {
+    recall(0);
+}
+
+void CLibTemplate2::MainClearEvent() {
+    clear();
+}
+
+void CLibTemplate2::MainUndoEvent() {
+    undo();
+}
+
+void CLibTemplate2::MainProtectEvent() {
+    protect();
+}
+
+void CLibTemplate2::store(int target) {
+    IMemAPI* memAPI = api();
+    if (!memAPI || !mActive || !memAPI->MAPI_prefs())
+        return;
+    QPointer<CLibTemplate2> self(this);
+    std::set<int> numbers;
+    bool fileSide = false;
+    selectedEntries(numbers, fileSide);
+    const bool ask = preferenceOn(*memAPI, NS_Prefs::kConfirmStore, true);
+    const bool showProgress = !ask && numbers.size() >= 2;
+    std::unique_ptr<QProgressDialog> progress = makeProgress(int(numbers.size()), showProgress);
+    clearAllUndo(*memAPI, mKind);
+    int done = 0;
+    for (int number : numbers) {
+        QPointer<QObject> info = getLibInfo(*memAPI, mKind, number, fileSide);
+        if (ask) {
+            const bool yes = askSceneYes(this, sceneQuestion("Store to ", mKind, number));
+            if (!self)
+                return;
+            if (!yes)
+                continue;
+        }
+        if (showProgress) {
+            const bool goOn = stepProgress(*progress, sceneOpTr("Storing library slot #%1"), number, done);
+            if (!self)
+                return;
+            if (!goOn)
+                break;
+        }
+        ++done;
+        if (!info)
+            continue;
+        info->setProperty("lib_store", target);
+        const QString error = info ? info->property("lib_recallstoreerr").toString() : QString();
+        if (!error.isEmpty()) {
+            // What was stored before shows; the later scenes stay as they were.
+            progress.reset();
+            afterOperation();
+            PlatformUi::current().messageBox(QMessageBox::Critical, this, sceneOpTr("Error"), error,
+                                             QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+            return;
+        }
+    }
+    progress.reset();
+    if (self)
+        afterOperation();
+}
+
+bool CLibTemplate2::recall(int target) {
+    IMemAPI* memAPI = api();
+    if (!memAPI || !mActive || !memAPI->MAPI_prefs())
+        return false;
+    std::set<int> numbers;
+    bool fileSide = false;
+    selectedEntries(numbers, fileSide);
+    if (numbers.size() != 1)
+        return false;
+    const int number = *numbers.begin();
+    QPointer<QObject> info = getLibInfo(*memAPI, mKind, number, fileSide);
+    // Nothing was recalled without an entry object.
+    if (!info)
+        return false;
+    if (preferenceOn(*memAPI, NS_Prefs::kConfirmRecall, false)) {
+        QPointer<CLibTemplate2> self(this);
+        const bool yes = askSceneYes(this, sceneQuestion("Recall from ", mKind, number));
+        if (!self || !yes || !info)
+            return false;
+    }
+    clearAllUndo(*memAPI, mKind);
+    info->setProperty("lib_recall_lib", target);
+    if (!info || !info->property("lib_recallstoreerr").toString().isEmpty())
+        return false;
+    afterOperation();
+    return true;
+}
+
+void CLibTemplate2::clear() {
+    IMemAPI* memAPI = api();
+    if (!memAPI || !mActive)
+        return;
+    QPointer<CLibTemplate2> self(this);
+    const bool yes = askSceneYes(this, sceneOpTr("Are you sure you want to clear selection?"));
+    if (!self || !yes || !mActive)
+        return;
+    std::set<int> numbers;
+    bool fileSide = false;
+    selectedEntries(numbers, fileSide);
+    const bool several = numbers.size() >= 2;
+    std::unique_ptr<QProgressDialog> progress = makeProgress(int(numbers.size()), several);
+    clearAllUndo(*memAPI, mKind);
+    int done = 0;
+    for (int number : numbers) {
+        QPointer<QObject> info = getLibInfo(*memAPI, mKind, number, fileSide);
+        if (!info || !info->property("lib_valid").toBool() || info->property("lib_protect").toBool())
+            continue;
+        if (several) {
+            const bool goOn = stepProgress(*progress, sceneOpTr("Clearing library slot #%1"), number, done);
+            if (!self)
+                return;
+            if (!goOn)
+                break;
+        }
+        ++done;
+        if (info)
+            info->setProperty("lib_clear", true);
+    }
+    progress.reset();
+    afterOperation();
+}
+
+void CLibTemplate2::protect() {
+    IMemAPI* memAPI = api();
+    if (!memAPI || !mActive)
+        return;
+    QPointer<CLibTemplate2> self(this);
+    std::set<int> numbers;
+    bool fileSide = false;
+    selectedEntries(numbers, fileSide);
+    const bool several = numbers.size() >= 2;
+    std::unique_ptr<QProgressDialog> progress = makeProgress(int(numbers.size()), several);
+    const bool on = onoffProtect->isChecked();
+    int done = 0;
+    for (int number : numbers) {
+        QPointer<QObject> info = getLibInfo(*memAPI, mKind, number, fileSide);
+        if (!info || !info->property("lib_valid").toBool())
+            continue;
+        if (several) {
+            const bool goOn = stepProgress(*progress, sceneOpTr("Protecting library slot #%1"), number, done);
+            if (!self)
+                return;
+            if (!goOn)
+                break;
+        }
+        ++done;
+        if (info)
+            info->setProperty("lib_protect", on);
+    }
+    progress.reset();
+    afterOperation();
+}
+
+void CLibTemplate2::undo() {
+    IMemAPI* memAPI = api();
+    if (!memAPI)
+        return;
+    IMemAPI::TLibData bounds;
+    if (memAPI->MAPI_getLibInfo(mKind, 0, nullptr, &bounds, false, 0) != 0)
+        return;
+    for (bool fileSide : {true, false})
+        for (int entry = bounds.lastReadOnly + 1; entry <= bounds.lastEntry; ++entry)
+            if (QObject* info = getLibInfo(*memAPI, mKind, entry, fileSide))
+                info->setProperty("lib_undo", true);
+    repaintAll();
+    slotSelectionChanged();
+}
+
+// ---- file buttons ----
+
+template <class Op> void CLibTemplate2::fileOperation(COnOffButton* button, Op op, bool fileSideRepaint) {
+    QPointer<CLibTemplate2> self(this);
+    if (mFile2.DSL_documentDirty())
+        mFile.DSL_setDocumentDirty(true);
+    struct Mirror {
+        QPointer<CLibTemplate2> page;
+        ~Mirror() {
+            if (page)
+                page->mFile2.DSL_setDocumentDirty(page->mFile.DSL_documentDirty());
+        }
+    } mirror{self};
+    op();
+    if (!self)
+        return;
+    button->toggle();
+    if (fileSideRepaint)
+        repaintSide(true);
+    else if (mContents[kFileRight])
+        mContents[kFileRight]->update();
+    slotSelectionChanged();
+}
+
+void CLibTemplate2::FileOpenEvent() {
+    fileOperation(
+        onoffFileOpen, [this] { mFile.doLoad(); }, true);
+}
+
+void CLibTemplate2::FileCloseEvent() {
+    fileOperation(
+        onoffFileClose, [this] { mFile.doClose(true); }, true);
+}
+
+void CLibTemplate2::FileSaveEvent() {
+    fileOperation(
+        onoffFileSave, [this] { mFile.doSave(); }, false);
+}
+
+void CLibTemplate2::FileSaveAsEvent() {
+    fileOperation(
+        onoffFileSaveAs, [this] { mFile.doSaveAs(); }, false);
+}

@@ -1,0 +1,236 @@
+// The scene lists and their cells: rows and numbers, the fade time text and editor, the focus
+// groups and the refusals of protected and read-only scenes.
+#include "CellFactory_sceneMemory.h"
+#include "SceneListCells.h"
+#include "SceneMemoryListViewContent.h"
+#include "SceneTestSupport.h"
+
+#include <QPainter>
+
+namespace scenetest {
+namespace {
+
+using Focus = LibFocusParamOnOffButtonCell;
+constexpr int kFadingColumn = 11;
+constexpr int kFadeTimeColumn = 12;
+
+class SceneCellTest : public SceneFixture {
+protected:
+    ListView::ICell* rightCell(CLibTemplate2* page, bool fileSide, int row, int column) {
+        ListView* list = fileSide ? page->cListFile2 : page->cListInternal2;
+        return list->cell(Utility::MatrixPos{row, column});
+    }
+    void clickCell(CLibTemplate2* page, bool fileSide, int row, int column) {
+        ListView* list = fileSide ? page->cListFile2 : page->cListInternal2;
+        rightCell(page, fileSide, row, column)->clicked(*list, QRect(0, 0, 32, 19));
+    }
+    static int focusColumn(Focus::FocusMode mode) {
+        const Focus::FocusMode order[] = {Focus::kFocusAll,     Focus::kFocusRack,     Focus::kFocusHeadAmp,
+                                          Focus::kFocusInPatch, Focus::kFocusOutPatch, Focus::kFocusInput,
+                                          Focus::kFocusOutput,  Focus::kFocusWithSend};
+        for (int i = 0; i < 8; ++i)
+            if (order[i] == mode)
+                return CellFactory_sceneMemory::kFirstFocusColumn + i;
+        return -1;
+    }
+};
+
+TEST_F(SceneCellTest, RowsStartAtSceneZeroOnTheConsoleAndOneInTheFile) {
+    LibTemplateExtensions2* page = makePage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->objectName(), QStringLiteral("PatchEditorWindow"));
+    EXPECT_EQ(page->cListFile->matrixSize().rows, 300);
+    EXPECT_EQ(page->cListFile2->matrixSize().rows, 300);
+    EXPECT_EQ(page->cListInternal->matrixSize().rows, 301);
+    EXPECT_EQ(page->cListInternal2->matrixSize().columns, 13);
+    auto* consoleNumber =
+        dynamic_cast<LibValueTextCell*>(page->cListInternal->cell(Utility::MatrixPos{0, 0}));
+    auto* fileNumber = dynamic_cast<LibValueTextCell*>(page->cListFile->cell(Utility::MatrixPos{0, 0}));
+    ASSERT_TRUE(consoleNumber && fileNumber);
+    EXPECT_EQ(consoleNumber->text(), QStringLiteral("000"));
+    EXPECT_EQ(fileNumber->text(), QStringLiteral("001"));
+    // Scene 0 carries the read-only mark R; the file side shows the padlock column instead.
+    auto* mark = dynamic_cast<SceneParamImageCell*>(rightCell(page, false, 0, 0));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->showsReadOnly());
+    QPixmap canvas(19, 19);
+    QPainter painter(&canvas);
+    mark->paint(painter, QRect(0, 0, 19, 19), false);
+    EXPECT_EQ(mark->frame(), 1);
+    EXPECT_NE(dynamic_cast<LibNamedParamImageCell*>(rightCell(page, true, 0, 0)), nullptr);
+    EXPECT_NE(dynamic_cast<FadeTimeCell*>(rightCell(page, true, 0, kFadeTimeColumn)), nullptr);
+    EXPECT_EQ(rightCell(page, true, 0, 13), nullptr);
+}
+
+TEST_F(SceneCellTest, FadeTimesReadInSecondsAndEditsAreCutAndKeptInRange) {
+    for (const auto& c : std::vector<std::pair<int, const char*>>{{0, "0.0s"}, {25, "2.5s"}, {600, "60.0s"}})
+        EXPECT_EQ(NSScene::fadeTimeText(c.first), QString::fromLatin1(c.second));
+    struct Case {
+        const char* text;
+        bool number;
+        int tenths;
+    };
+    for (const Case& c :
+         {Case{"2.35", true, 23}, Case{"2.3", true, 23}, Case{"-1", true, 0}, Case{"75", true, 600},
+          Case{"60", true, 600}, Case{"0.09", true, 0}, Case{"abc", false, -7}, Case{"", false, -7}}) {
+        int tenths = -7;
+        EXPECT_EQ(NSScene::fadeTimeFromText(QString::fromLatin1(c.text), &tenths), c.number) << c.text;
+        EXPECT_EQ(tenths, c.tenths) << c.text;
+    }
+}
+
+TEST_F(SceneCellTest, TheFadeTimeEditorWritesTheTypedTimeOrNothing) {
+    fill(4);
+    LibTemplateExtensions2* page = makePage();
+    ASSERT_NE(page, nullptr);
+    page->show();
+    QObject* info = scene(4);
+    info->setProperty("lib_fadetime_master", 25);
+    auto* cell = dynamic_cast<FadeTimeCell*>(rightCell(page, false, 4, kFadeTimeColumn));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->shownText(), QStringLiteral("2.5s"));
+    struct Case {
+        const char* typed;
+        int stored;
+    };
+    for (const Case& c : {Case{"2.35", 23}, Case{"abc", 23}, Case{"-1", 0}, Case{"75", 600}}) {
+        page->cListInternal2->setSelectedRows({4});
+        cell->doubleClicked(*page->cListInternal2, QRect(0, 0, 79, 19));
+        MyLineEdit* edit = cell->fadeEditor();
+        ASSERT_NE(edit, nullptr) << c.typed;
+        EXPECT_EQ(edit->maxLength(), FadeTimeCell::kEditorLength);
+        // The validator would keep letters out of a typed text; a text set directly still ends.
+        edit->setText(QString::fromLatin1(c.typed));
+        cell->lineEditEditingFinished();
+        EXPECT_EQ(cell->fadeEditor(), nullptr);
+        EXPECT_EQ(info->property("lib_fadetime_master").toInt(), c.stored) << c.typed;
+    }
+    // Escape keeps the stored time and gives the selection back.
+    page->cListInternal2->setSelectedRows({4});
+    cell->doubleClicked(*page->cListInternal2, QRect(0, 0, 79, 19));
+    EXPECT_TRUE(page->cListInternal2->selectedRows().empty());
+    ASSERT_NE(cell->fadeEditor(), nullptr);
+    EXPECT_EQ(cell->fadeEditor()->text(), QStringLiteral("60.0"));
+    cell->fadeEditor()->setText(QStringLiteral("1"));
+    cell->lineEditEditingCancelled();
+    EXPECT_EQ(info->property("lib_fadetime_master").toInt(), 600);
+    EXPECT_EQ(page->cListInternal2->selectedRows(), std::set<int>{4});
+}
+
+TEST_F(SceneCellTest, FocusClicksFollowTheGroupRules) {
+    fill(6);
+    LibTemplateExtensions2* page = makePage();
+    ASSERT_NE(page, nullptr);
+    QObject* info = scene(6);
+    struct Case {
+        int before;
+        Focus::FocusMode clicked;
+        int after;
+    };
+    const Case cases[] = {
+        {15, Focus::kFocusInPatch, 2},   {0, Focus::kFocusInPatch, 2},    {9, Focus::kFocusAll, 15},
+        {15 | 16, Focus::kFocusAll, 31}, {9 | 48, Focus::kFocusAll, 15},  {0, Focus::kFocusWithSend, 0},
+        {3, Focus::kFocusWithSend, 3},   {32, Focus::kFocusWithSend, 96}, {96, Focus::kFocusWithSend, 32},
+        {3, Focus::kFocusInPatch, 1},    {7, Focus::kFocusRack, 15},
+    };
+    for (const Case& c : cases) {
+        info->setProperty("lib_focusrecall", c.before);
+        clickCell(page, false, 6, focusColumn(c.clicked));
+        EXPECT_EQ(info->property("lib_focusrecall").toInt(), c.after) << c.before << " " << c.clicked;
+    }
+    // From all, with send alone is asked for; the memory keeps it only with the output channels.
+    EXPECT_EQ(NSScene::focusAfterClick(15, Focus::kFocusWithSend), 64);
+    EXPECT_EQ(NSScene::focusAfterClick(0, Focus::kFocusWithSend), -1);
+    // What the cells show: all for 0 and 15, with send black without the output channels.
+    for (const auto& shown :
+         std::vector<std::tuple<int, int, bool, bool>>{{0, Focus::kFocusAll, true, true},
+                                                       {15, Focus::kFocusAll, true, true},
+                                                       {15, Focus::kFocusRack, true, false},
+                                                       {0, Focus::kFocusWithSend, false, false},
+                                                       {15, Focus::kFocusWithSend, true, false},
+                                                       {33, Focus::kFocusWithSend, true, false},
+                                                       {97, Focus::kFocusWithSend, true, true}}) {
+        const int v = std::get<0>(shown);
+        const int m = std::get<1>(shown);
+        EXPECT_EQ(NSScene::focusShown(v, m), std::get<2>(shown)) << v << " " << m;
+        if (std::get<2>(shown))
+            EXPECT_EQ(NSScene::focusShownOn(v, m), std::get<3>(shown)) << v << " " << m;
+    }
+}
+
+TEST_F(SceneCellTest, ClicksOnAnEmptySceneChangeNothingNotEvenTheUndo) {
+    fill(8);
+    LibTemplateExtensions2* page = makePage();
+    ASSERT_NE(page, nullptr);
+    scene(8)->setProperty("lib_title", QStringLiteral("Act 2"));
+    ASSERT_TRUE(scene(8)->property("lib_has_undo").toBool());
+    ASSERT_FALSE(scene(9)->property("lib_valid").toBool());
+    clickCell(page, false, 9, focusColumn(Focus::kFocusRack));
+    clickCell(page, false, 9, kFadingColumn);
+    EXPECT_TRUE(scene(8)->property("lib_has_undo").toBool());
+    EXPECT_FALSE(scene(9)->property("lib_valid").toBool());
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(SceneCellTest, ProtectedAndReadOnlyScenesRefuseEveryEdit) {
+    fill(3);
+    LibTemplateExtensions2* page = makePage();
+    ASSERT_NE(page, nullptr);
+    scene(3)->setProperty("lib_protect", true);
+    const QByteArray before = image(3);
+    struct Case {
+        int row;
+        const char* refusal;
+    };
+    for (const Case& c : {Case{3, "Protected"}, Case{0, "Read only"}}) {
+        ui.boxes.clear();
+        const QRect rect(0, 0, 32, 19);
+        page->cListInternal->cell(Utility::MatrixPos{c.row, 1})->doubleClicked(*page->cListInternal, rect);
+        rightCell(page, false, c.row, 1)->doubleClicked(*page->cListInternal2, rect);
+        clickCell(page, false, c.row, focusColumn(Focus::kFocusRack));
+        clickCell(page, false, c.row, kFadingColumn);
+        rightCell(page, false, c.row, kFadeTimeColumn)->doubleClicked(*page->cListInternal2, rect);
+        ASSERT_EQ(ui.boxes.size(), 5u) << c.refusal;
+        for (const auto& box : ui.boxes) {
+            EXPECT_EQ(box.text, QString::fromLatin1(c.refusal));
+            EXPECT_EQ(box.title, QStringLiteral("Error"));
+            EXPECT_EQ(box.icon, QMessageBox::Critical);
+        }
+    }
+    EXPECT_EQ(image(3), before);
+}
+
+TEST_F(SceneCellTest, TheTwoListsOfASideShareSelectionAndDrawing) {
+    LibTemplateExtensions2* page = makePage();
+    ASSERT_NE(page, nullptr);
+    page->cListInternal2->setSelectedRows({4, 5});
+    EXPECT_EQ(page->cListInternal->selectedRows(), (std::set<int>{4, 5}));
+    page->cListInternal->setSelectedRows({7});
+    EXPECT_EQ(page->cListInternal2->selectedRows(), std::set<int>{7});
+    EXPECT_TRUE(page->cListFile->selectedRows().empty());
+    // A drag from one list of a side to the other may move; from the other side only copy.
+    auto* left = dynamic_cast<SceneMemoryListViewContent*>(page->content(2));
+    auto* right = dynamic_cast<SceneMemoryListViewContent*>(page->content(3));
+    ASSERT_TRUE(left && right);
+    fill(5);
+    fill(6);
+    page->cListInternal->setSelectedRows({5, 6});
+    EXPECT_TRUE(right->sceneDragEnter(left));
+    EXPECT_TRUE(right->isDragMoveEnabled());
+    EXPECT_TRUE(right->sceneDragEnter(page->content(0)));
+    EXPECT_FALSE(right->isDragMoveEnabled());
+    // Scene 0, a protected scene and a gap can only be copied.
+    for (const std::set<int>& rows : {std::set<int>{0, 1}, std::set<int>{5, 7}}) {
+        page->cListInternal->setSelectedRows(rows);
+        right->sceneDragEnter(left);
+        EXPECT_FALSE(right->isDragMoveEnabled());
+    }
+    scene(6)->setProperty("lib_protect", true);
+    page->cListInternal->setSelectedRows({5, 6});
+    right->sceneDragEnter(left);
+    EXPECT_FALSE(right->isDragMoveEnabled());
+    EXPECT_EQ(left->partnerContent(), right);
+}
+
+} // namespace
+} // namespace scenetest
