@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QScrollBar>
+#include <array>
 
 using namespace NSLibrary;
 
@@ -329,8 +330,9 @@ bool CLibTemplate2::isUndoAvailable() const {
 // ---- library events ----
 
 void CLibTemplate2::repaintSide(bool fileSide) {
-    for (int i : fileSide ? std::initializer_list<int>{kFileLeft, kFileRight}
-                          : std::initializer_list<int>{kConsoleLeft, kConsoleRight})
+    const std::array<int, 2> lists = fileSide ? std::array<int, 2>{kFileLeft, kFileRight}
+                                              : std::array<int, 2>{kConsoleLeft, kConsoleRight};
+    for (int i : lists)
         if (mContents[i])
             mContents[i]->update();
 }
