@@ -26,6 +26,9 @@
 #include "SendsOnFaderAddOn.h"
 #include "SystemSetupAddOn.h"
 #include "selectedChannelAddOn.h"
+#include "REVERB_AddOn.h"
+#include "ReelPair_AddOn.h"
+#include "TONE9_AddOn.h"
 
 void registerEditorAddOns() {
     SaveLoadAddOn::registerInternal();
@@ -55,4 +58,7 @@ void registerEditorAddOns() {
     DCAAddOn::registerInternal();
     MuteAddOn::registerInternal();
     ChannelLinkAddOn::registerInternal();
+    ReelPair_AddOn::registerInternal();
+    REVERB_AddOn::registerInternal();
+    TONE9_AddOn::registerInternal();
 }
