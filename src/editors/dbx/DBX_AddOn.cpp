@@ -2,11 +2,11 @@
 
 #include "AddOnArchiver.h"
 #include "AddOnClassId.h"
-#include "AddOnEffectPlaceholder.h"
 #include "AddOnEffect_IEditorExtensions.h"
+#include "DBX.h"
 
 namespace {
-using DBX_AddOnEditor = AddOnEffect_IEditorExtensions<AddOnEffectPlaceholder<6>>;
+using DBX_AddOnEditor = AddOnEffect_IEditorExtensions<DBX>;
 } // namespace
 
 QUuid DBX_AddOn::classId() {

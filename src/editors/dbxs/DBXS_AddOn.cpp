@@ -2,11 +2,11 @@
 
 #include "AddOnArchiver.h"
 #include "AddOnClassId.h"
-#include "AddOnEffectPlaceholder.h"
 #include "AddOnEffect_IEditorExtensions.h"
+#include "DBXS.h"
 
 namespace {
-using DBXS_AddOnEditor = AddOnEffect_IEditorExtensions<AddOnEffectPlaceholder<7>>;
+using DBXS_AddOnEditor = AddOnEffect_IEditorExtensions<DBXS>;
 } // namespace
 
 QUuid DBXS_AddOn::classId() {

@@ -2,11 +2,11 @@
 
 #include "AddOnArchiver.h"
 #include "AddOnClassId.h"
-#include "AddOnEffectPlaceholder.h"
 #include "AddOnEffect_IEditorExtensions.h"
+#include "SSComp.h"
 
 namespace {
-using SSComp_AddOnEditor = AddOnEffect_IEditorExtensions<AddOnEffectPlaceholder<8>>;
+using SSComp_AddOnEditor = AddOnEffect_IEditorExtensions<SSComp>;
 } // namespace
 
 QUuid SSComp_AddOn::classId() {

@@ -2,11 +2,11 @@
 
 #include "AddOnArchiver.h"
 #include "AddOnClassId.h"
-#include "AddOnEffectPlaceholder.h"
 #include "AddOnEffect_IEditorExtensions.h"
+#include "SSCompSingle.h"
 
 namespace {
-using SSCompSingle_AddOnEditor = AddOnEffect_IEditorExtensions<AddOnEffectPlaceholder<9>>;
+using SSCompSingle_AddOnEditor = AddOnEffect_IEditorExtensions<SSCompSingle>;
 } // namespace
 
 QUuid SSCompSingle_AddOn::classId() {
