@@ -29,6 +29,13 @@
 #include "SystemSetupAddOn.h"
 #include "selectedChannelAddOn.h"
 #include "UserDefinedKeysSetupAddOn.h"
+#include "REVERB_AddOn.h"
+#include "ReelPair_AddOn.h"
+#include "TONE9_AddOn.h"
+#include "DBXS_AddOn.h"
+#include "DBX_AddOn.h"
+#include "SSCompSingle_AddOn.h"
+#include "SSComp_AddOn.h"
 
 void registerEditorAddOns() {
     SaveLoadAddOn::registerInternal();
@@ -61,4 +68,11 @@ void registerEditorAddOns() {
     UserDefinedKeysSetupAddOn::registerInternal();
     SceneAddOn::registerInternal();
     RecallSafeAddOn::registerInternal();
+    ReelPair_AddOn::registerInternal();
+    REVERB_AddOn::registerInternal();
+    TONE9_AddOn::registerInternal();
+    DBX_AddOn::registerInternal();
+    DBXS_AddOn::registerInternal();
+    SSComp_AddOn::registerInternal();
+    SSCompSingle_AddOn::registerInternal();
 }

@@ -1,0 +1,16 @@
+// The add-on of the KNEE43S editor: files it for every Effect Editor window under the type's
+// list position and makes it, unit number and locked title included.
+#pragma once
+
+#include "AddOnEffectAddOn.h"
+
+class DBXS_AddOn final : public AddOnEffectAddOn {
+public:
+    static QUuid classId();
+    // Puts the add-on's own class in place of its stand-in in the registry of internal add-ons.
+    static void registerInternal();
+
+    explicit DBXS_AddOn(IUnknown* outer = nullptr);
+
+    HRESULT Init_DBXS_AddOn();
+};

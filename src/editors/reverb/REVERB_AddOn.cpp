@@ -1,0 +1,38 @@
+#include "REVERB_AddOn.h"
+
+#include "AddOnArchiver.h"
+#include "AddOnClassId.h"
+#include "AddOnEffectPlaceholder.h"
+#include "AddOnEffect_IEditorExtensions.h"
+
+namespace {
+using HallEditor = AddOnEffect_IEditorExtensions<AddOnEffectPlaceholder<2>>;
+using RoomEditor = AddOnEffect_IEditorExtensions<AddOnEffectPlaceholder<3>>;
+using PlateEditor = AddOnEffect_IEditorExtensions<AddOnEffectPlaceholder<4>>;
+} // namespace
+
+QUuid REVERB_AddOn::classId() {
+    static const QUuid id = NS_AddOnClassId::classIdOf("REVERB_AddOn");
+    return id;
+}
+
+REVERB_AddOn::REVERB_AddOn(IUnknown* outer)
+    : AddOnEffectAddOn(Spec{classId(),
+                            {Kind{"HALO-7 HALL", 45, &make<HallEditor>, &matchOf<HallEditor>, nullptr},
+                             Kind{"HALO-7 ROOM", 46, &make<RoomEditor>, &matchOf<RoomEditor>, nullptr},
+                             Kind{"HALO-7 PLATE", 47, &make<PlateEditor>, &matchOf<PlateEditor>, nullptr}},
+                            QStringLiteral("HALO-7 COMPOSITE - %1"),
+                            true},
+                       outer) {}
+
+HRESULT REVERB_AddOn::Init_REVERB_AddOn() {
+    return kS_OK;
+}
+
+void REVERB_AddOn::registerInternal() {
+    AddOnArchiver::registerInternalAddOn(QStringLiteral("REVERB_AddOn"), [] {
+        auto* addOn = new REVERB_AddOn;
+        addOn->Init_REVERB_AddOn();
+        return static_cast<IGenericEditorPluginInterface*>(addOn);
+    });
+}

@@ -1,0 +1,35 @@
+#include "TONE9_AddOn.h"
+
+#include "AddOnArchiver.h"
+#include "AddOnClassId.h"
+#include "AddOnEffectPlaceholder.h"
+#include "AddOnEffect_IEditorExtensions.h"
+
+namespace {
+using TONE9_AddOnEditor = AddOnEffect_IEditorExtensions<AddOnEffectPlaceholder<5>>;
+} // namespace
+
+QUuid TONE9_AddOn::classId() {
+    static const QUuid id = NS_AddOnClassId::classIdOf("TONE9_AddOn");
+    return id;
+}
+
+TONE9_AddOn::TONE9_AddOn(IUnknown* outer)
+    : AddOnEffectAddOn(
+          Spec{classId(),
+               {Kind{"TONE9SHAPER", 52, &make<TONE9_AddOnEditor>, &matchOf<TONE9_AddOnEditor>, nullptr}},
+               QString(),
+               false},
+          outer) {}
+
+HRESULT TONE9_AddOn::Init_TONE9_AddOn() {
+    return kS_OK;
+}
+
+void TONE9_AddOn::registerInternal() {
+    AddOnArchiver::registerInternalAddOn(QStringLiteral("TONE9_AddOn"), [] {
+        auto* addOn = new TONE9_AddOn;
+        addOn->Init_TONE9_AddOn();
+        return static_cast<IGenericEditorPluginInterface*>(addOn);
+    });
+}
