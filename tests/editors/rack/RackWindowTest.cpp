@@ -172,6 +172,41 @@ TEST_F(RackTest, MiniaturesFollowSwitchesAndGains) {
     EXPECT_EQ(eq->last31Knobs()[30].at, QPoint(248, 13));
 }
 
+// A flex 15 side raises up to fifteen bands; the sixteenth is refused and changes nothing. The
+// miniature follows the raised bands in one redraw.
+TEST_F(RackTest, FlexGainsTakeUpToFifteenBandsPerSide) {
+    startRack(1);
+    set(elem::kRackMount, param::kRackMount::kRackMountType, 4, 2);
+    set(elem::kGEQ, param::kGEQ::kGEQOnL, 4, 1);
+    set(elem::kGEQ, param::kGEQ::kGEQOnR, 4, 1);
+    RackIEditorExtensions* rack = openRack();
+    ASSERT_NE(rack, nullptr);
+    settle();
+    GEQEffectRack* flex = strip(rack, 4);
+    ASSERT_NE(flex, nullptr);
+    const int drawsBefore = flex->drawsFlex();
+    for (int band = 0; band < 16; ++band) {
+        set(elem::kGEQ, static_cast<short>(param::kGEQ::kGEQGainL1 + band), 4, 150);
+        set(elem::kGEQ, static_cast<short>(param::kGEQ::kGEQGainR1 + band), 4, -150);
+    }
+    settle();
+    for (int band = 0; band < 16; ++band) {
+        SCOPED_TRACE(band);
+        EXPECT_EQ(get(elem::kGEQ, static_cast<short>(param::kGEQ::kGEQGainL1 + band), 4),
+                  band < 15 ? 150 : 0);
+        EXPECT_EQ(get(elem::kGEQ, static_cast<short>(param::kGEQ::kGEQGainR1 + band), 4),
+                  band < 15 ? -150 : 0);
+    }
+    EXPECT_EQ(get(elem::kGEQ, param::kGEQ::kAvailableBandsL, 4), 0);
+    EXPECT_EQ(get(elem::kGEQ, param::kGEQ::kAvailableBandsR, 4), 0);
+    EXPECT_EQ(flex->drawsFlex() - drawsBefore, 1);
+    // Knobs in band order, A then B: band 1 raised on A and lowered on B, band 16 left at 0 dB.
+    const QVector<GEQEffectRack::KnobDraw>& knobs = flex->lastFlexKnobs();
+    ASSERT_EQ(knobs.size(), 62);
+    EXPECT_LT(knobs[0].at.y(), knobs[30].at.y());
+    EXPECT_GT(knobs[1].at.y(), knobs[31].at.y());
+}
+
 TEST_F(RackTest, BypassedEffectDarkensItsLabels) {
     startRack(1);
     set(elem::kRackMount, param::kRackMount::kRackMountType, 6, 3);
