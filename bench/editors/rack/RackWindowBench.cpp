@@ -6,6 +6,7 @@
 #include "MemIds.h"
 #include "RackAddOn.h"
 #include "RackIEditorExtensions.h"
+#include "StdIMemAPI.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +51,10 @@ void BM_RackOpenToFirstPaint(benchmark::State& state) {
     RackScene scene;
     for (int r = 0; r < kRackCount; ++r)
         scene.set(elem::kRackMount, param::kRackMount::kRackMountType, static_cast<short>(r), r < 4 ? 2 : 3);
+    // A first window makes the memory interface's meter observer, whose notifiers stay with it.
+    scene.close(scene.openRack());
+    auto* registry = dynamic_cast<StdIMemAPI*>(scene.api);
+    const int observersBefore = registry ? registry->connectedObserverCount() : 0;
     for (auto _ : state) {
         RackIEditorExtensions* rack = scene.openRack();
         if (!rack) {
@@ -61,6 +66,8 @@ void BM_RackOpenToFirstPaint(benchmark::State& state) {
         scene.close(rack);
         state.ResumeTiming();
     }
+    // Each closed window must have let go of all its observers.
+    state.counters["observers_left"] = registry ? registry->connectedObserverCount() - observersBefore : -1;
     state.counters["budget_ms"] = 500;
 }
 BENCHMARK(BM_RackOpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);

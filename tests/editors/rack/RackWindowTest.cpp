@@ -14,6 +14,7 @@
 #include "MemIds.h"
 #include "RackAddOn.h"
 #include "RackIEditorExtensions.h"
+#include "StdIMemAPI.h"
 #include "TNameObserver.h"
 
 #include <QLabel>
@@ -205,6 +206,34 @@ TEST_F(RackTest, FlexGainsTakeUpToFifteenBandsPerSide) {
     ASSERT_EQ(knobs.size(), 62);
     EXPECT_LT(knobs[0].at.y(), knobs[30].at.y());
     EXPECT_GT(knobs[1].at.y(), knobs[31].at.y());
+}
+
+// Closing the window disconnects every observer its pages, strips and units made; the per-key
+// observers they used stay registered for the next window.
+TEST_F(RackTest, ClosingTheWindowLeavesNoObserverConnected) {
+    startRack(2);
+    for (short r = 0; r < 8; ++r)
+        set(elem::kRackMount, param::kRackMount::kRackMountType, r, r < 4 ? r % 3 : 3);
+    auto* registry = dynamic_cast<StdIMemAPI*>(api);
+    ASSERT_NE(registry, nullptr);
+    // The first window's meters make the memory interface's meter observer, whose own notifiers
+    // stay with it: the count is taken after a first window has come and gone.
+    int before = 0;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        before = registry->connectedObserverCount();
+        RackIEditorExtensions* rack = openRack();
+        ASSERT_NE(rack, nullptr);
+        for (int tab : {1, 2}) {
+            emit rack->tabChanged(tab);
+            settle();
+            ASSERT_NE(rack->pageOf(tab), nullptr) << tab;
+        }
+        EXPECT_GT(registry->connectedObserverCount(), before);
+        server->CS_closeEditor(rack);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(registry->connectedObserverCount(), before);
 }
 
 TEST_F(RackTest, BypassedEffectDarkensItsLabels) {
