@@ -226,6 +226,14 @@ int32_t StdIMemAPI::MAPI_unregisterObserver(TMemProxyBasic* proxy, quint32 key) 
     return kOk;
 }
 
+int StdIMemAPI::connectedObserverCount() {
+    QMutexLocker locker(&mLock);
+    int count = 0;
+    for (const auto& keys : qAsConst(mConnections))
+        count += keys.size();
+    return count;
+}
+
 TObserverProxy* StdIMemAPI::MAPI_findObserver(quint32 key, int* code) {
     if (code)
         *code = kOk;

@@ -92,6 +92,10 @@ public:
     void toggleBlinkState() { mBlinkState.store(!mBlinkState.load()); }
     bool closingDown() const { return mClosingDown.load(); }
 
+    // How many observer connections proxies hold, one per proxy and key: a closed window leaves none
+    // of its own. The per-key observers themselves stay registered.
+    int connectedObserverCount();
+
     // Lets go of every hold the calling thread has on the memory lock and answers how many there
     // were (0 when it held none); restoreLock takes them again.
     int releaseLockFully();

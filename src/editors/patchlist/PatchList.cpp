@@ -1,8 +1,12 @@
 #include "PatchList.h"
 
+#include "CLabelDisplay.h"
+#include "CNameEditor.h"
 #include "COnOffButton.h"
+#include "CPopup.h"
 #include "NameListText.h"
 #include "PixmapUtilities.h"
+#include "patchLayout.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -19,6 +23,8 @@ const QRect kExportButtonRect(591, 30, 100, 18);
 const QRect kImportButtonRect(701, 30, 100, 18);
 constexpr int kListButtonFrames = 2;
 const char* const kPatchListFont = "Dewarden Dot Font 3";
+// Where the designed rows lie in their frames: under the first built row.
+const QPoint kDesignedRowAt(8, 11);
 
 QFrame* listFrame(QWidget* parent, const char* name, const QRect& rect) {
     auto* frame = new QFrame(parent);
@@ -79,6 +85,19 @@ PatchList::PatchList(QWidget* parent, const char* name, Qt::WindowFlags flags) :
         QBrush(NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_ptch_bak_output.png"))));
     outputFrame->setPalette(outputPalette);
     outputFrame->setAutoFillBackground(true);
+
+    // Made before the page's rows, so these lie beneath them.
+    baseFrameIn = patchLayout::newInputRow(inputFrame, kDesignedRowAt);
+    chDisplay = baseFrameIn->findChild<CLabelDisplay*>(QStringLiteral("chDisplay"));
+    nameEditor = baseFrameIn->findChild<CNameEditor*>(QStringLiteral("nameEditor"));
+    busPopup = baseFrameIn->findChild<CPopup*>(QStringLiteral("busPopup"));
+    baseFrameOut = patchLayout::newOutputRow(outputFrame, kDesignedRowAt, false);
+    chDisplayOut = baseFrameOut->findChild<CLabelDisplay*>(QStringLiteral("chDisplayOut"));
+    busPopupOut = baseFrameOut->findChild<CPopup*>(QStringLiteral("busPopupOut"));
+    // Hidden under the built rows, they must not catch typing or the Tab key.
+    for (QWidget* designed : {static_cast<QWidget*>(nameEditor), static_cast<QWidget*>(busPopup),
+                              static_cast<QWidget*>(busPopupOut)})
+        designed->setFocusPolicy(Qt::NoFocus);
 
     exportButton = listButton(Base, "exportButton", kExportButtonRect, ":/img/k9rx_ptch_btn_export_csv.png");
     importButton = listButton(Base, "importButton", kImportButtonRect, ":/img/k9rx_ptch_btn_import_csv.png");

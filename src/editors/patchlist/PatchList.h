@@ -5,7 +5,10 @@
 
 #include <QWidget>
 
+class CLabelDisplay;
+class CNameEditor;
 class COnOffButton;
+class CPopup;
 class IMemAPI;
 class QFrame;
 class QGridLayout;
@@ -41,6 +44,14 @@ public:
     QFrame* outputFrame = nullptr;
     COnOffButton* exportButton = nullptr;
     COnOffButton* importButton = nullptr;
+    // One designed row in each frame, under the built rows: it binds nothing and takes no focus.
+    QFrame* baseFrameIn = nullptr;
+    CLabelDisplay* chDisplay = nullptr;
+    CNameEditor* nameEditor = nullptr;
+    CPopup* busPopup = nullptr;
+    QFrame* baseFrameOut = nullptr;
+    CLabelDisplay* chDisplayOut = nullptr;
+    CPopup* busPopupOut = nullptr;
 
 public slots:
     virtual void inWidgetCreated(QWidget* row);

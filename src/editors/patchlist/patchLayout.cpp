@@ -115,16 +115,32 @@ int patchLayout::inputChannelOfRow(int row, bool model32) {
     return row - 1 + (model32 && row > kLastMonoRow32 ? NSPatchCommon::kStereoShiftOn32 : 0);
 }
 
+QFrame* patchLayout::newInputRow(QWidget* frame, const QPoint& at) {
+    QFrame* base = newRowFrame(frame, "baseFrameIn", at, kInputRowWidth, ":/img/k9rx_ptch_in_base.png");
+    newRowLabel(base, "chDisplay", kInputLabelWidth, kListInputLabelText);
+    newRowEditor(base, "nameEditor", kInputEditorLeft, Qt::StrongFocus);
+    newRowPopup(base, "busPopup", kInputPopupLeft, kInputPortTable);
+    return base;
+}
+
+QFrame* patchLayout::newOutputRow(QWidget* frame, const QPoint& at, bool withName) {
+    QFrame* base = newRowFrame(frame, "baseFrameOut", at, kOutputRowWidth, ":/img/k9rx_ptch_out_base.png");
+    newRowLabel(base, "chDisplayOut", kOutputLabelWidth, kListOutputLabelText);
+    if (withName)
+        newRowEditor(base, "chNameOut", kOutputEditorLeft, Qt::StrongFocus);
+    CPopup* popup = newRowPopup(base, "busPopupOut", kOutputPopupLeft, kOutputPortTable);
+    popup->setExtSelectionsEnabled(true);
+    return base;
+}
+
 QWidget* patchLayout::createWidget(QWidget* frame, QPoint& position, int row, int kind) {
     return kind >= kOutputKind ? createOutputRow(frame, position, row) : createInputRow(frame, position, row);
 }
 
 QWidget* patchLayout::createInputRow(QWidget* frame, QPoint& position, int row) {
     const bool model32 = is32ChannelModel(mMemAPI);
-    QFrame* base = newRowFrame(frame, "baseFrameIn", position, kInputRowWidth, ":/img/k9rx_ptch_in_base.png");
-    newRowLabel(base, "chDisplay", kInputLabelWidth, kListInputLabelText);
-    newRowEditor(base, "nameEditor", kInputEditorLeft, Qt::StrongFocus);
-    CPopup* popup = newRowPopup(base, "busPopup", kInputPopupLeft, kInputPortTable);
+    QFrame* base = newInputRow(frame, position);
+    auto* popup = base->findChild<CPopup*>(QStringLiteral("busPopup"));
     popup->setGroupOverride(QString::fromLatin1(model32 ? kGrouping32 : kGrouping48));
     const int channel = inputChannelOfRow(row, model32);
     popup->setNamedAddress(QStringLiteral("%1%2")
@@ -143,14 +159,14 @@ QWidget* patchLayout::createInputRow(QWidget* frame, QPoint& position, int row) 
 
 QWidget* patchLayout::createOutputRow(QWidget* frame, QPoint& position, int row) {
     const bool monitor = row > kLastNamedOutputRow;
-    QFrame* base =
-        newRowFrame(frame, "baseFrameOut", position, kOutputRowWidth, ":/img/k9rx_ptch_out_base.png");
-    CLabelDisplay* label = newRowLabel(base, "chDisplayOut", kOutputLabelWidth,
-                                       monitor ? QColor(Qt::white) : kListOutputLabelText);
+    QFrame* base = newOutputRow(frame, position, true);
+    auto* label = base->findChild<CLabelDisplay*>(QStringLiteral("chDisplayOut"));
+    if (monitor)
+        paintListWidget(*label, Qt::white, kListLabelBackground);
     label->setText(NSPatchCommon::setChannelLabel(nullptr, false, static_cast<signed char>(row), false));
-    newRowEditor(base, "chNameOut", kOutputEditorLeft, monitor ? Qt::NoFocus : Qt::StrongFocus);
-    CPopup* popup = newRowPopup(base, "busPopupOut", kOutputPopupLeft, kOutputPortTable);
-    popup->setExtSelectionsEnabled(true);
+    if (monitor)
+        base->findChild<CNameEditor*>(QStringLiteral("chNameOut"))->setFocusPolicy(Qt::NoFocus);
+    auto* popup = base->findChild<CPopup*>(QStringLiteral("busPopupOut"));
     auto* search = new CSearchablePopup(base);
     search->setObjectName(QStringLiteral("searchablePopup"));
     search->setPopup(popup, false);

@@ -7,6 +7,7 @@
 #include "CGridLayout.h"
 
 class IMemAPI;
+class QFrame;
 
 class patchLayout : public NS_Utilities::CGridLayout {
     Q_OBJECT
@@ -36,6 +37,10 @@ public:
     // The input channel row (from 1) stands for: rows 33 to 40 of the 32-channel model are the
     // stereo inputs 48 to 55.
     static int inputChannelOfRow(int row, bool model32);
+    // A bare input row at the position in the frame: label, name editor and pop-up, binding nothing.
+    static QFrame* newInputRow(QWidget* frame, const QPoint& at);
+    // A bare output row: label and pop-up, with the name editor only when asked for.
+    static QFrame* newOutputRow(QWidget* frame, const QPoint& at, bool withName);
 
 signals:
     void inPatchCreated(QWidget* row);

@@ -170,6 +170,47 @@ TEST_F(PatchListPageTest, AnOutputPatchRecallIsShownInOnePass) {
     EXPECT_EQ(page->outputPopup(2)->extSelections().size(), 48 + 2);
 }
 
+// Each frame's designed row lies where the first built row lies, beneath it, and follows nothing.
+TEST_F(PatchListPageTest, DesignedRowsLieUnderTheFirstRowsAndBindNothing) {
+    startList(1, false);
+    makePage();
+    struct {
+        QFrame* designed;
+        QWidget* firstRow;
+        QFrame* frame;
+    } rows[] = {{page->baseFrameIn, page->inputRows().value(0), page->inputFrame},
+                {page->baseFrameOut, page->outputRows().value(0), page->outputFrame}};
+    for (const auto& r : rows) {
+        ASSERT_TRUE(r.designed && r.firstRow);
+        SCOPED_TRACE(r.designed->objectName().toStdString());
+        EXPECT_EQ(r.designed->parentWidget(), r.frame);
+        EXPECT_EQ(r.designed->geometry(),
+                  QRect(r.firstRow->mapTo(r.frame, QPoint(0, 0)), r.firstRow->size()));
+        const QObjectList& stack = r.frame->children();
+        EXPECT_LT(stack.indexOf(r.designed), stack.indexOf(r.firstRow->parentWidget()));
+    }
+    EXPECT_EQ(page->chDisplay->parentWidget(), page->baseFrameIn);
+    EXPECT_EQ(page->busPopupOut->parentWidget(), page->baseFrameOut);
+    EXPECT_EQ(page->baseFrameOut->findChild<CNameEditor*>(), nullptr);
+    for (QWidget* w : {static_cast<QWidget*>(page->nameEditor), static_cast<QWidget*>(page->busPopup),
+                       static_cast<QWidget*>(page->busPopupOut)})
+        EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << w->objectName().toStdString();
+
+    const int source = page->busPopup->currentRawSelection();
+    const int port = page->busPopupOut->currentSelection();
+    set(kInPatch, 0, 0, 9);
+    set(kNames, 0, 0, 0x4B69636B); // "Kick"
+    set(kOmni, 0, 0, 2);
+    settle();
+    EXPECT_EQ(page->inputPopup(0)->currentRawSelection(), 9);
+    EXPECT_EQ(page->busPopup->currentRawSelection(), source);
+    EXPECT_TRUE(page->nameEditor->text().isEmpty());
+    EXPECT_TRUE(page->chDisplay->text().isEmpty());
+    EXPECT_EQ(page->outputPopup(1)->currentSelection(), 1);
+    EXPECT_EQ(page->busPopupOut->currentSelection(), port);
+    EXPECT_TRUE(page->busPopupOut->extSelections().isEmpty());
+}
+
 TEST_F(PatchListPageTest, ASecondSetUpWithTheSameInterfaceChangesNothing) {
     startList(1, false);
     makePage();

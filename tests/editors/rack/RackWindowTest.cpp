@@ -14,6 +14,7 @@
 #include "MemIds.h"
 #include "RackAddOn.h"
 #include "RackIEditorExtensions.h"
+#include "StdIMemAPI.h"
 #include "TNameObserver.h"
 
 #include <QLabel>
@@ -170,6 +171,69 @@ TEST_F(RackTest, MiniaturesFollowSwitchesAndGains) {
     EXPECT_EQ(eq->draws31() - before31, 1);
     EXPECT_EQ(eq->drawsFlex() - beforeFlex, 1);
     EXPECT_EQ(eq->last31Knobs()[30].at, QPoint(248, 13));
+}
+
+// A flex 15 side raises up to fifteen bands; the sixteenth is refused and changes nothing. The
+// miniature follows the raised bands in one redraw.
+TEST_F(RackTest, FlexGainsTakeUpToFifteenBandsPerSide) {
+    startRack(1);
+    set(elem::kRackMount, param::kRackMount::kRackMountType, 4, 2);
+    set(elem::kGEQ, param::kGEQ::kGEQOnL, 4, 1);
+    set(elem::kGEQ, param::kGEQ::kGEQOnR, 4, 1);
+    RackIEditorExtensions* rack = openRack();
+    ASSERT_NE(rack, nullptr);
+    settle();
+    GEQEffectRack* flex = strip(rack, 4);
+    ASSERT_NE(flex, nullptr);
+    const int drawsBefore = flex->drawsFlex();
+    for (int band = 0; band < 16; ++band) {
+        set(elem::kGEQ, static_cast<short>(param::kGEQ::kGEQGainL1 + band), 4, 150);
+        set(elem::kGEQ, static_cast<short>(param::kGEQ::kGEQGainR1 + band), 4, -150);
+    }
+    settle();
+    for (int band = 0; band < 16; ++band) {
+        SCOPED_TRACE(band);
+        EXPECT_EQ(get(elem::kGEQ, static_cast<short>(param::kGEQ::kGEQGainL1 + band), 4),
+                  band < 15 ? 150 : 0);
+        EXPECT_EQ(get(elem::kGEQ, static_cast<short>(param::kGEQ::kGEQGainR1 + band), 4),
+                  band < 15 ? -150 : 0);
+    }
+    EXPECT_EQ(get(elem::kGEQ, param::kGEQ::kAvailableBandsL, 4), 0);
+    EXPECT_EQ(get(elem::kGEQ, param::kGEQ::kAvailableBandsR, 4), 0);
+    EXPECT_EQ(flex->drawsFlex() - drawsBefore, 1);
+    // Knobs in band order, A then B: band 1 raised on A and lowered on B, band 16 left at 0 dB.
+    const QVector<GEQEffectRack::KnobDraw>& knobs = flex->lastFlexKnobs();
+    ASSERT_EQ(knobs.size(), 62);
+    EXPECT_LT(knobs[0].at.y(), knobs[30].at.y());
+    EXPECT_GT(knobs[1].at.y(), knobs[31].at.y());
+}
+
+// Closing the window disconnects every observer its pages, strips and units made; the per-key
+// observers they used stay registered for the next window.
+TEST_F(RackTest, ClosingTheWindowLeavesNoObserverConnected) {
+    startRack(2);
+    for (short r = 0; r < 8; ++r)
+        set(elem::kRackMount, param::kRackMount::kRackMountType, r, r < 4 ? r % 3 : 3);
+    auto* registry = dynamic_cast<StdIMemAPI*>(api);
+    ASSERT_NE(registry, nullptr);
+    // The first window's meters make the memory interface's meter observer, whose own notifiers
+    // stay with it: the count is taken after a first window has come and gone.
+    int before = 0;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        before = registry->connectedObserverCount();
+        RackIEditorExtensions* rack = openRack();
+        ASSERT_NE(rack, nullptr);
+        for (int tab : {1, 2}) {
+            emit rack->tabChanged(tab);
+            settle();
+            ASSERT_NE(rack->pageOf(tab), nullptr) << tab;
+        }
+        EXPECT_GT(registry->connectedObserverCount(), before);
+        server->CS_closeEditor(rack);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(registry->connectedObserverCount(), before);
 }
 
 TEST_F(RackTest, BypassedEffectDarkensItsLabels) {

@@ -357,7 +357,7 @@ const WriteCase kWriteCases[] = {
      p::kGEQ::kAvailableBandsL,
      3,
      kMemNotAvailable,
-     0},
+     -1},
     {"GeqLinksWithinItsPair", {}, false, elem::kGEQ, 2, p::kGEQ::kGEQLink, 4, kMemOk, 4},
     {"GeqLinksOutsideItsPair", {}, false, elem::kGEQ, 2, p::kGEQ::kGEQLink, 2, kMemOutOfRange, 0},
     // Reshaped values.

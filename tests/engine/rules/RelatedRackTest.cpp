@@ -198,4 +198,21 @@ TEST_F(RelatedTest, FlexUnitBandCount) {
     EXPECT_EQ(Raw(elem::kGEQ, 0, pg::kAvailableBandsL), 1);
 }
 
+// A flex unit starts with its fifteen bands per side to spend, whether fresh or newly mounted: with
+// none, no band could ever leave 0 dB and every gain write was refused.
+TEST_F(RelatedTest, MountedFlexUnitHasFifteenBandsPerSide) {
+    EXPECT_EQ(Raw(elem::kGEQ, 0, pg::kAvailableBandsL), 15);
+    EXPECT_EQ(Raw(elem::kGEQ, 0, pg::kAvailableBandsR), 15);
+    SetRaw(elem::kGEQ, 5, pg::kAvailableBandsL, 3);
+    ASSERT_EQ(Write(elem::kRackMount, 5, 0, 2), kMemOk);
+    for (uint32_t count : {pg::kAvailableBandsL, pg::kAvailableBandsR}) {
+        SCOPED_TRACE(count);
+        const uint32_t band = (count == pg::kAvailableBandsL ? pg::kGEQGainL1 : pg::kGEQGainR1) + 3;
+        EXPECT_EQ(Raw(elem::kGEQ, 5, count), 15);
+        ASSERT_EQ(Write(elem::kGEQ, 5, band, 30), kMemOk);
+        EXPECT_EQ(Raw(elem::kGEQ, 5, band), 30);
+        EXPECT_EQ(Raw(elem::kGEQ, 5, count), 14);
+    }
+}
+
 } // namespace
