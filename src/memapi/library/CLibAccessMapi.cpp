@@ -59,12 +59,10 @@ std::int32_t CLibAccessMapi::Store(std::uint16_t entry, int secondDynamics, std:
         libraries->takeConsoleStoreResult();
     if (result(mLibrary->Store(variant, index, entry, flags, 0)) != kOk)
         return kFail;
-    // A console that refused the store or never answered: the caller stops and says so.
-    if (const std::int32_t answer = libraries ? libraries->takeConsoleStoreResult() : 0) {
+    // A console that refused the store or never answered: the error tells the caller to stop and
+    // say so. The entry here did change, so it keeps its undo record.
+    if (const std::int32_t answer = libraries ? libraries->takeConsoleStoreResult() : 0)
         mError = consoleErrorText(answer);
-        refreshWindows();
-        return kFail;
-    }
     refreshWindows();
     wakeTask();
     return kOk;

@@ -380,6 +380,8 @@ TEST_F(LibraryOnlinePageTest, AConsoleThatNeverAnswersEndsAStoreAtTheFirstEntry)
     EXPECT_EQ(ui.boxes.front().text, QStringLiteral("Timeout error."));
     EXPECT_TRUE(image(kLibInputEQ, 52, false).isEmpty());
     EXPECT_TRUE(image(kLibInputEQ, 53, false).isEmpty());
+    // The editor's entry did change, and Undo can take that back.
+    EXPECT_TRUE(entry(kLibInputEQ, 51, false)->property("lib_has_undo").toBool());
 
     // Once the console answers again, the next store goes through without a box.
     console->suppressReply("RLibStr_", false);
