@@ -5,9 +5,12 @@
 #include "CMixerMemory.h"
 #include "IMemAPI.h"
 #include "LibFieldCodec.h"
+#include "MemAPILibraries.h"
 #include "MemAPILockGuard.h"
 #include "MemAPIResult.h"
 #include "MemIds.h"
+#include "ToralIMemAPI.h"
+#include "ValueTables.h"
 
 #include <QObject>
 #include <QVariant>
@@ -20,6 +23,17 @@ namespace {
 // The preference that lets scene protection reach the linked patch and head-amp entries.
 constexpr short kPreferenceSceneProtectsLinks = 14;
 } // namespace
+
+MemAPILibraries* CLibAccessMapi::consoleLibraries() const {
+    auto* api = dynamic_cast<ToralIMemAPI*>(mMemAPI);
+    return api ? api->libraries() : nullptr;
+}
+
+QString CLibAccessMapi::consoleErrorText(std::int32_t code) {
+    if (const char* text = ValueTables::errorText(code))
+        return QString::fromLatin1(text);
+    return QStringLiteral("Unknown Error");
+}
 
 std::int32_t CLibAccessMapi::Store(std::uint16_t entry, int secondDynamics, std::uint32_t flags) {
     if (!mLibrary || !mMemAPI)
@@ -40,8 +54,15 @@ std::int32_t CLibAccessMapi::Store(std::uint16_t entry, int secondDynamics, std:
         LibFieldCodec::now(now);
         mLibrary->SetDateTime(kLibCurrentNumber, now, flags);
     }
+    MemAPILibraries* libraries = consoleLibraries();
+    if (libraries)
+        libraries->takeConsoleStoreResult();
     if (result(mLibrary->Store(variant, index, entry, flags, 0)) != kOk)
         return kFail;
+    // A console that refused the store or never answered: the error tells the caller to stop and
+    // say so. The entry here did change, so it keeps its undo record.
+    if (const std::int32_t answer = libraries ? libraries->takeConsoleStoreResult() : 0)
+        mError = consoleErrorText(answer);
     refreshWindows();
     wakeTask();
     return kOk;

@@ -2,6 +2,8 @@
 
 #include "ILibAccessor.h"
 
+class MemAPILibraries;
+
 // An entry of a library of the console memory. Writes carry the send plane, so the library
 // callback passes them on to the console.
 class CLibAccessMapi : public ILibAccessor {
@@ -62,6 +64,9 @@ protected:
                                std::int32_t* value) override;
 
 private:
+    MemAPILibraries* consoleLibraries() const;
+    // The text of a console's answer to a store that failed.
+    static QString consoleErrorText(std::int32_t code);
     std::int32_t result(std::int16_t code) {
         return checkForError(code) == 0 ? 0 : static_cast<std::int32_t>(0x80000008u);
     }

@@ -520,7 +520,10 @@ void MemAPILibraries::onLibraryEvent(const CallbackParams& p) {
             store.variant = static_cast<std::int16_t>(p.words[2]);
             store.channel = p.words[3];
             LockRelease release(mApi);
-            lc::sendLibStoreRecallCommand(api, &store, "LibStr__");
+            const std::int32_t answer = lc::sendLibStoreRecallCommand(api, &store, "LibStr__");
+            // Offline nothing is sent and nothing is awaited: only an online store can fail.
+            if (IMemAPI::onlineBothWays(mApi.MAPI_online()))
+                mConsoleStoreResult = answer;
         }
         const short last = param::kBackupLibrary::kLibLast;
         mApi.MAPI_setIndParamAndDirty(elem::kBackupLibrary, last, 0,

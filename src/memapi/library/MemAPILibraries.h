@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "IMemAPI.h"
 
@@ -52,6 +53,10 @@ public:
     // Drops every entry object, flag and name, as when the memory is rebuilt.
     void reset();
 
+    // The console's answer to the last store sent while online (0, the console's failure code, or
+    // 1460 when none came in time); reading it starts the next store afresh.
+    std::int32_t takeConsoleStoreResult() { return std::exchange(mConsoleStoreResult, 0); }
+
     // Tells the windows on the GUI thread that an entry was recalled.
     void libraryRecalled(int kind, int entry, int channel);
     // Opens the effect editors onto a unit (negative: the selected one) on the GUI thread.
@@ -75,4 +80,5 @@ private:
     QHash<std::uint64_t, QObject*> mCache;
     std::array<bool, kNumKinds> mFileDirty{};
     std::array<QString, kNumKinds> mFileName;
+    std::int32_t mConsoleStoreResult = 0;
 };

@@ -3,8 +3,11 @@
 #include "CLibTemplateFile.h"
 #include "CSmtDataDecoder.h"
 #include "CSmtDataEncoder.h"
+#include "ImagePacker.h"
 #include "LibraryTestSupport.h"
 #include "ListViewICellFactory.h"
+#include "MemChecksum.h"
+#include "MemTableTypes.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,6 +124,70 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, LibraryFileTest,
                          ::testing::Values(kLibScene, kLibInputChannel, kLibOutputChannel, kLibInputEQ,
                                            kLibOutputEQ, kLibDynamics, kLibGEQ, kLibEffect));
 
+// A library entry written by an older program: a data image of an older version of the kind's
+// first variant, with title, version, variant and checksum and every parameter 0.
+struct OlderImage {
+    int kind;
+    std::uint32_t verTable;
+    std::uint16_t version;
+};
+
+QByteArray olderImage(const OlderImage& c) {
+    const Layout* layout = gVersionTable[c.verTable]->entries[c.version].layout;
+    const std::uint32_t size = CalcLayoutDataSize(TImageShapes(gElementDesc, gParamDesc), layout, 1);
+    QByteArray image(int(size), '\0');
+    auto* bytes = reinterpret_cast<std::uint8_t*>(image.data());
+    std::memcpy(bytes, "Older entry     ", 16);
+    mem_WriteBE16(bytes + 16, c.version);
+    mem_StoreCheckSumLong(bytes, size);
+    return image;
+}
+
+class LibraryOlderFileTest : public LibraryFixture, public ::testing::WithParamInterface<OlderImage> {};
+
+TEST_P(LibraryOlderFileTest, AnOlderDataVersionConvertsOnLoad) {
+    const OlderImage c = GetParam();
+    FileSide side(api, c.kind);
+    const IMemAPI::TLibData b = bounds(c.kind, true);
+    const int tag = CLibTemplateFile::convLibToFileId(c.kind);
+    const QByteArray old = olderImage(c);
+    const std::uint16_t current = static_cast<std::uint16_t>(gVersionTable[c.verTable]->count - 1);
+    ASSERT_LT(c.version, current);
+
+    CSmtDataEncoder encoder;
+    encoder.Start(CLibTemplateFile::kContainerName, CLibTemplateFile::kContainerNameLength,
+                  static_cast<std::uint8_t>(tag));
+    encoder.SetData(static_cast<std::uint8_t>(tag), static_cast<std::int16_t>(b.lastEntry), old.constData(),
+                    static_cast<std::uint32_t>(old.size()));
+    std::uint64_t length = 0;
+    const std::uint8_t* bytes = encoder.End(&length);
+    const QString file = path(QStringLiteral("older.K9R"));
+    writeAll(file, QByteArray(reinterpret_cast<const char*>(bytes), int(length)));
+    ui.openAnswers.push_back({file, QString()});
+    side.file.doLoad();
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text.toStdString();
+
+    // The entry holds the current version's image: its size, version and checksum, the old title.
+    unsigned dataSize = 0;
+    api->MAPI_xtndInterface(nullptr)->MAPI_getLibDataSize(c.kind, &dataSize);
+    const QByteArray loaded = image(c.kind, b.lastEntry, true);
+    ASSERT_EQ(loaded.size(), int(dataSize));
+    const auto* converted = reinterpret_cast<const std::uint8_t*>(loaded.constData());
+    EXPECT_EQ(mem_ReadBE16(converted + 16), current);
+    EXPECT_TRUE(mem_CheckCheckSumLong(converted, dataSize));
+    EXPECT_EQ(entry(c.kind, b.lastEntry, true)->property("lib_title").toString().trimmed(),
+              QStringLiteral("Older entry"));
+    EXPECT_EQ(side.display.text(), QStringLiteral("older.K9R"));
+}
+
+// The libraries with older data versions: every older scene version and the first input channel.
+INSTANTIATE_TEST_SUITE_P(OlderVersions, LibraryOlderFileTest,
+                         ::testing::Values(OlderImage{kLibScene, vertable::kSceneVerTable, 0},
+                                           OlderImage{kLibScene, vertable::kSceneVerTable, 1},
+                                           OlderImage{kLibScene, vertable::kSceneVerTable, 2},
+                                           OlderImage{kLibScene, vertable::kSceneVerTable, 3},
+                                           OlderImage{kLibInputChannel, vertable::kChChVerTable, 0}));
+
 class LibraryBadFileTest : public LibraryFixture {
 protected:
 };
@@ -154,6 +221,12 @@ TEST_F(LibraryBadFileTest, RefusedFilesLeaveTheFileSideUntouched) {
                            (std::uint8_t(good[entry + 6]) << 8) | std::uint8_t(good[entry + 7]);
         flipped[offset + 8 + 40] = char(flipped[offset + 8 + 40] ^ 0x5a);
     }
+    // A record of a data version newer than this program's, with a right checksum.
+    QByteArray newerData = data;
+    mem_WriteBE16(reinterpret_cast<std::uint8_t*>(newerData.data()) + 16,
+                  static_cast<std::uint16_t>(
+                      mem_ReadBE16(reinterpret_cast<const std::uint8_t*>(data.constData()) + 16) + 1));
+    mem_StoreCheckSumLong(reinterpret_cast<std::uint8_t*>(newerData.data()), std::uint32_t(newerData.size()));
     const QString different = QStringLiteral("Different Kinds of Data!");
     struct Case {
         const char* name;
@@ -167,6 +240,12 @@ TEST_F(LibraryBadFileTest, RefusedFilesLeaveTheFileSideUntouched) {
         {"truncated table", good.left(16 + 40 + 8 + 12), different},
         {"cut record", good.left(good.size() - 20), different},
         {"no container", QByteArray("just some text that is no container at all"), different},
+        // This program writes user entries only: any other number is another program's file.
+        {"id 0", dynamicsFile(data, {42, 43, 0, 45, 46}), different},
+        {"id 300", dynamicsFile(data, {42, 43, 300, 45, 46}), different},
+        {"id -16384", dynamicsFile(data, {42, 43, -16384, 45, 46}), different},
+        {"preset id 41", dynamicsFile(data, {42, 43, 41, 45, 46}), different},
+        {"newer data version", dynamicsFile(newerData, {42, 43, 44, 45, 46}), different},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,20 +289,6 @@ TEST_F(LibraryBadFileTest, AnEmptyFileLoadsEmptyAndTakesItsName) {
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_TRUE(image(kLibDynamics, 100, true).isEmpty());
     EXPECT_EQ(side.display.text(), QStringLiteral("empty.K9R"));
-}
-
-TEST_F(LibraryBadFileTest, EntriesOutsideTheUserEntriesAreSkippedWithANotice) {
-    FileSide side(api, kLibDynamics);
-    const QByteArray data = sampleImage(kLibDynamics);
-    const QString file = path(QStringLiteral("ids.K9R"));
-    writeAll(file, dynamicsFile(data, {0, 300, -16384, 41, 42}));
-    ui.openAnswers.push_back({file, QString()});
-    side.file.doLoad();
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes.front().icon, QMessageBox::Information);
-    EXPECT_TRUE(ui.boxes.front().text.startsWith(QStringLiteral("4 entries")))
-        << ui.boxes.front().text.toStdString();
-    EXPECT_EQ(image(kLibDynamics, 42, true), data);
 }
 
 TEST_F(LibraryBadFileTest, AFailedSaveKeepsTheOldFileAndTheDocumentDirty) {

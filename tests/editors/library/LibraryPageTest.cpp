@@ -6,6 +6,8 @@
 #include "LibButtonEnablePreds.h"
 #include "LibraryTestSupport.h"
 #include "MemIds.h"
+#include "SimulatedLink.h"
+#include "ToralIMemAPI.h"
 
 #include <QProgressDialog>
 
@@ -345,6 +347,52 @@ TEST_F(LibraryOnlinePageTest, AConsoleSideStoreReachesTheConsole) {
         stores += received[i].contains("LibStr__") ? 1 : 0;
     EXPECT_EQ(stores, 2);
     EXPECT_FALSE(image(kLibInputEQ, 51, false).isEmpty());
+}
+
+TEST_F(LibraryOnlinePageTest, AConsoleThatNeverAnswersEndsAStoreAtTheFirstEntry) {
+    goOnline();
+    selectChannel(3);
+    setPref(NS_Prefs::kConfirmStore, false);
+    // The protocol's time moves only when the link is quiet: a question it won't answer times out
+    // at once, and nothing depends on real time.
+    auto clock = std::make_shared<k9::console::SimulatedClock>();
+    clock->quiet = [this] { return console->quiet(); };
+    static_cast<ToralIMemAPI*>(api)->setProtocolClock(clock);
+    console->suppressReply("RLibStr_", true);
+    LibTemplateExtensions* page = makePage(kLibInputEQ);
+    std::vector<int> steps;
+    QObject::connect(page, &CLibTemplate::progressStep,
+                     [&](QProgressDialog*, int entry) { steps.push_back(entry); });
+    clickConsole(page, {50, 51, 52});
+    const int before = console->received().size();
+    page->onoffStore->click();
+    console->waitUntilIdle();
+    settle();
+
+    int stores = 0;
+    const QList<QByteArray> received = console->received();
+    for (int i = before; i < received.size(); ++i)
+        stores += received[i].contains("LibStr__") ? 1 : 0;
+    EXPECT_EQ(stores, 1);
+    EXPECT_EQ(clock->timeOuts.load(), 1);
+    EXPECT_EQ(steps, std::vector<int>{51});
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes.front().text, QStringLiteral("Timeout error."));
+    EXPECT_TRUE(image(kLibInputEQ, 52, false).isEmpty());
+    EXPECT_TRUE(image(kLibInputEQ, 53, false).isEmpty());
+    // The editor's entry did change, and Undo can take that back.
+    EXPECT_TRUE(entry(kLibInputEQ, 51, false)->property("lib_has_undo").toBool());
+
+    // Once the console answers again, the next store goes through without a box.
+    console->suppressReply("RLibStr_", false);
+    static_cast<ToralIMemAPI*>(api)->setProtocolClock(ProtocolClock::system());
+    ui.boxes.clear();
+    clickConsole(page, {52});
+    page->onoffStore->click();
+    console->waitUntilIdle();
+    settle();
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_FALSE(image(kLibInputEQ, 53, false).isEmpty());
 }
 
 TEST_F(LibraryPageTest, TheDynamicsTargetIsTheStoreAndRecallNumber) {
