@@ -1,5 +1,6 @@
 #include "selectedChannel.h"
 
+#include "CCompCurve.h"
 #include "CDial.h"
 #include "CEqCurve.h"
 #include "CHADial.h"
@@ -10,6 +11,7 @@
 #include "CSearchablePopup.h"
 #include "CTransLabel.h"
 #include "CValueRangeProxy.h"
+#include "EqFreqEditTextPreprocessor.h"
 #include "FittedFont.h"
 #include "Pair.h"
 #include "SendCellGenerators.h"
@@ -25,7 +27,6 @@ namespace {
 const QColor kWindowWhite(255, 255, 255);
 const QColor kWindowBlack(0, 0, 0);
 constexpr int kWindowPoints = 8;
-constexpr int kOutputKindsFrom = 56;
 
 void setBackgroundImage(QWidget* widget, const QPixmap& image) {
     QPalette p = widget->palette();
@@ -112,6 +113,8 @@ void selectedChannel::init() {
     ch_name->hideAfterEdit = true;
     ch_name->keepOnContextMenu = true;
     ch_name->hide();
+    for (CLabelDisplay* d : {eqF_1Display, eqF_2Display, eqF_3Display, eqF_4Display})
+        d->setEditTextPreprocessor(new EqFreqEditTextPreprocessor);
     Equalizer->setHandleImage(formImage(QStringLiteral(":/img/k9rx_slch_bal_eq.png")));
 
     QFont dotFont = font();
@@ -198,23 +201,8 @@ void selectedChannel::setMixPairWidgetsVisible(int pairIndex, bool visible) {
                 static_cast<std::uint8_t>(pairIndex), visible);
 }
 
-void selectedChannel::updateIcon(int choice) {
-    if (!mChannelNotifier)
-        return;
-    // Output kinds use the second image of each icon.
-    const int channel = mChannelNotifier->getValue();
-    ch_popup->setCurrentImage(2 * choice + (channel >= kOutputKindsFrom ? 1 : 0));
-    ch_popup->update();
-    channel_label->update();
-    NameEditLabel->update();
-}
-
 void selectedChannel::haGainEnabledChange(bool enabled) {
     HAGroup->setVisible(enabled);
-}
-
-void selectedChannel::handle_popupListsCreated(CPopup* popup) {
-    Q_UNUSED(popup);
 }
 
 void selectedChannel::preButtonMenuItemSelected(int id, COnOffButton* button) {
