@@ -188,24 +188,9 @@ void selectedChannel::OnMatrixStMonoCreated(QWidget* widget) {
 }
 
 void selectedChannel::setMixPairWidgetsVisible(int pairIndex, bool visible) {
-    if (pairIndex < 0 || pairIndex + 1 >= mMixCells.size())
-        return;
-    std::map<QString, std::unique_ptr<ParentPair>> handlers;
-    handlers[QStringLiteral("CDial")] = std::make_unique<Pair<CDial>>();
-    handlers[QStringLiteral("COnOffButton")] = std::make_unique<Pair<COnOffButton>>();
-    handlers[QStringLiteral("CLabelDisplay")] = std::make_unique<Pair<CLabelDisplay>>();
-    for (unsigned side = 0; side < 2; ++side)
-        for (int kind = 0; kind < 3; ++kind)
-            handlers[QString::fromLatin1(widgetKindString[kind])]->setChildVisible(
-                mMixCells.at(pairIndex + static_cast<int>(side)), side, kind,
-                static_cast<std::uint8_t>(pairIndex), visible);
+    setMixPairEnabled(mMixCells, pairIndex, visible);
 }
 
 void selectedChannel::haGainEnabledChange(bool enabled) {
     HAGroup->setVisible(enabled);
-}
-
-void selectedChannel::preButtonMenuItemSelected(int id, COnOffButton* button) {
-    Q_UNUSED(id);
-    Q_UNUSED(button);
 }

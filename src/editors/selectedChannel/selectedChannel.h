@@ -127,6 +127,12 @@ public slots:
     virtual void handle_patchInInsertChange(int value);
     virtual void handle_selChLinkChange();
 
+    virtual void syncMixPairs();
+    virtual void syncMatrixPairs();
+    virtual void syncMixMatrixPairs(QList<QWidget*>& dials, QList<QWidget*>& pairLabels, bool mix);
+    virtual void setMixPairEnabled(QList<QWidget*>& cells, int index, bool enabled);
+    virtual void setMixDialEnabled(unsigned short mask);
+    virtual void busModeChanged(int);
     virtual void handle_pairModeChange(int v);
     virtual void handle_pair_mode_change(int v);
     virtual void StMonoLCRChange(int v);

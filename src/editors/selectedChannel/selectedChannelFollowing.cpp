@@ -234,6 +234,21 @@ void selectedChannel::postInitialize(int) {
         SLOT(StMonoLCRChange(int)));
     mFilterType = CSimpleNotifier::Create(*api, this, QStringLiteral("FEkInputDynamics1/kDynaFilterType"), 0,
                                           SLOT(filterModeChanged(int)));
+    CSimpleNotifier::Create(*api, this, QStringLiteral("00kSceneSurroundMode/kSurroundMode"), -1,
+                            SLOT(busModeChanged(int)));
+    CSimpleNotifier::Create(*api, this, QStringLiteral("00kSetupSurrBusGroup/kSurrBusGroup"), -1,
+                            SLOT(busModeChanged(int)));
+    for (int n = 0; n < kMixCells; ++n)
+        CSimpleNotifier::Create(*api, this,
+                                QString::asprintf("%02X", n) + QStringLiteral("kMixBusType/kBusType"), -1,
+                                SLOT(busModeChanged(int)));
+    for (int n = 0; n < kMixCells; ++n)
+        CSimpleNotifier::Create(*api, this, QString::asprintf("%02X", n) + QStringLiteral("kMixPair/kPair"),
+                                -1, SLOT(syncMixPairs()));
+    for (int n = 0; n < kMatrixCells; ++n)
+        CSimpleNotifier::Create(*api, this,
+                                QString::asprintf("%02X", n) + QStringLiteral("kMatrixPair/kPair"), -1,
+                                SLOT(syncMatrixPairs()));
     CSimpleNotifier::Create(*api, this, QLatin1String(kDyna1OnAddress), -1, SLOT(handleGateMeterOnOff(int)));
     CSimpleNotifier::Create(*api, this, QStringLiteral("FEkInputDynamics2/kDynaOn"), -1,
                             SLOT(handleCompMeterOnOff(int)));
@@ -333,6 +348,15 @@ void selectedChannel::perform_channelChange() {
 
         // A bound widget shows itself with its parameter: the kind has the last word.
         applySectionRules(mask);
+        // The kept notifiers report changes only: the new channel's types reshape their sections.
+        if (mUpperEqType && mLowerEqType && mFilterType) {
+            upperEQTypeChanged(mUpperEqType->getValue());
+            lowerEQTypeChanged(mLowerEqType->getValue());
+            filterModeChanged(mFilterType->getValue());
+        }
+        syncMixPairs();
+        syncMatrixPairs();
+        setMixDialEnabled(mask);
         updateFaderKnob(channel, mChOnNotifier && mChOnNotifier->getValue() != 0);
         updateHAGroup(channel);
 

@@ -24,34 +24,8 @@ constexpr short kSelChParam = param::kBackupKeySelect::kKeySelectSelCh;
 
 class SelectedChannelFollowingTest : public SelectedChannelFixture {
 protected:
-    void startModel(int model) {
-        Options options;
-        options.addOns = QStringList{QStringLiteral("selectedChannelAddOn")};
-        options.model = model;
-        start(options);
-    }
     // The console (memory) selects a channel, as the desk's SEL key does.
     void consoleSelects(int channel) { set(kSelChElement, kSelChParam, 0, static_cast<short>(channel)); }
-    // A view shows channel after its rebinding has run.
-    bool shows(selectedChannel* w, int channel) {
-        return editorstest::waitUntil([&] {
-            QCoreApplication::processEvents();
-            return w->shownChannel() == channel;
-        });
-    }
-    // The console's model reaches the editor last and closes every window: the view opened after.
-    selectedChannelIEditorExtensions* openOnline(int subId) {
-        goOnline();
-        constexpr short kModel = elem::kBackupModelName;
-        EXPECT_TRUE(editorstest::waitUntil(
-            [&] { return get(kModel, 1, 0) == console->value(kModel, 1, 0) && console->quiet(); }));
-        settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return openView(subId);
-    }
-    static bool sameImage(const QPixmap& shown, const char* path) {
-        return shown.toImage() == NS_Utilities::loadPixmap(QString::fromLatin1(path)).toImage();
-    }
 };
 
 struct KindCase {
