@@ -368,3 +368,39 @@ TEST_F(SelectedChannelSectionsTest, PairedMixesShareOneBalanceAndLcrSwapsThePanB
 }
 
 } // namespace
+
+namespace {
+
+struct DirectOutCase {
+    int model;
+    short firstPort; // 0-based OMNI outputs fed by channel 5's direct out
+    short secondPort;
+    int selection; // 0: none found
+    int marked;    // -1: no extra selection
+};
+
+class SelectedChannelDirectOutTest : public selchtest::SelectedChannelFixture,
+                                     public testing::WithParamInterface<DirectOutCase> {};
+
+TEST_P(SelectedChannelDirectOutTest, TheDirectOutPopUpShowsThePortsTheChannelFeeds) {
+    const DirectOutCase& c = GetParam();
+    startModel(c.model);
+    selectedChannelIEditorExtensions* w = openView(selectedChannelAddOn::kAdditionalView);
+    ASSERT_NE(w, nullptr);
+    constexpr int kDirectOutOfChannel5 = 31 + 5;
+    set(elem::kPatchOutOmniOutSrc, 0, c.firstPort, kDirectOutOfChannel5);
+    set(elem::kPatchOutOmniOutSrc, 0, c.secondPort, kDirectOutOfChannel5);
+    ASSERT_TRUE(showChannel(w, 5));
+    EXPECT_EQ(w->DirectPopup->currentSelection(), c.selection);
+    if (c.marked < 0)
+        EXPECT_TRUE(w->DirectPopup->extSelections().isEmpty());
+    else
+        EXPECT_EQ(w->DirectPopup->extSelections(), QList<int>({c.marked}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, SelectedChannelDirectOutTest,
+                         testing::Values(DirectOutCase{1, 2, 6, 3, 7}, DirectOutCase{2, 2, 6, 3, 7},
+                                         DirectOutCase{2, 19, 30, 20, 31}, DirectOutCase{1, 19, 30, 0, -1},
+                                         DirectOutCase{1, 19, 6, 7, -1}));
+
+} // namespace
