@@ -16,6 +16,7 @@
 #include "Pair.h"
 #include "SendCellGenerators.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 
@@ -152,6 +153,16 @@ void selectedChannel::init() {
     for (QWidget* w : findChildren<QWidget*>())
         if (qobject_cast<CNameEditor*>(w) || qobject_cast<CPopup*>(w))
             w->setFont(FittedFont::fit(w->font(), QStringLiteral("CH 48"), w->size() - lineRoom));
+    // The channel's display name and stored name sit in 12-pixel strips over the icon: their whole
+    // line, not only the capitals, has to fit or the tops are cut.
+    for (QLabel* label : {static_cast<QLabel*>(channel_label), static_cast<QLabel*>(NameEditLabel)}) {
+        QFont f = FittedFont::fit(label->font(), QStringLiteral("MONO(C)"), label->size() - lineRoom);
+        while (QFontMetrics(f).height() > label->height() && f.pixelSize() != 1) {
+            const int px = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
+            f.setPixelSize(px - 1);
+        }
+        label->setFont(f);
+    }
 
     // Where widgets share a place, the one that suits an input channel with a gate shows until the
     // logic decides: the insert's head amp only for an insert patched to a 48ES head amp, the

@@ -371,6 +371,8 @@ void selectedChannel::perform_channelChange() {
         changeDynamics1Popuplabel(channel);
         updateDynamicsPopupLabel(channel);
 
+        // The choice shows the channel even when the notifier reported it before the pop-up listened.
+        channelSelectPopup->setRawSelection(channel);
         MixMatrixLabel->setValue(input ? 0 : (mask == kMatrix ? 2 : 1));
         updateLCR(channel);
         dyanmicsGRMeterState(channel);
