@@ -99,6 +99,9 @@ void selectedChannel::init() {
 
     connect(HADial, &CHADial::changePatchIn, this, &selectedChannel::haGainEnabledChange);
 
+    // The channel and input-patch choices are trimmed for the model whenever their lists are built.
+    for (CPopup* p : {channelSelectPopup, csInPatchPopup})
+        connect(p, &CPopup::dynamicListCreated, this, &selectedChannel::handle_popupListsCreated);
     CPopup* const patchPopups[5] = {DirectPopup, insertOutInPopup, insertOutOutPopup, insertInPopup,
                                     csOutPatchPopup};
     for (int i = 0; i < 5; ++i) {

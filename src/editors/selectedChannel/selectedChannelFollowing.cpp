@@ -446,8 +446,6 @@ void selectedChannel::createChScreen() {
     // The choices are trimmed once: a second cut would take real channels.
     if (!mChoicesTrimmed && channelSelectPopup->items().size() == kChannelCount) {
         channelSelectPopup->removeMenuRange(kFirstUnused32, kLastUnused32);
-        if (csInPatchPopup->items().size() > kLastUnusedPatch32)
-            csInPatchPopup->removeMenuRange(kFirstUnusedPatch32, kLastUnusedPatch32);
         mChoicesTrimmed = true;
     }
     channelSelectPopup->setGroupOverride(tr("32;8;16;8;3"));
@@ -485,6 +483,17 @@ void selectedChannel::handle_popupListsCreated(CPopup* popup) {
         popup->removeMenuRange(1, es ? 48 : 56);
     } else if (popup == csOutPatchPopup && !es) {
         popup->removeMenuRange(17, 32);
+    } else if (popup == csInPatchPopup) {
+        // A rebuilt list is whole again: it is trimmed as the first one was.
+        if (popup->items().size() > kLastInPatchExtra)
+            popup->removeMenuRange(kFirstInPatchExtra, kLastInPatchExtra);
+        mInPatchExtrasTrimmed = true;
+        if (!is48Model() && popup->items().size() > kLastUnusedPatch32)
+            popup->removeMenuRange(kFirstUnusedPatch32, kLastUnusedPatch32);
+    } else if (popup == channelSelectPopup) {
+        mChoicesTrimmed = false;
+        if (!is48Model())
+            createChScreen();
     }
 }
 

@@ -232,10 +232,20 @@ TEST_F(SelectedChannelFollowingTest, A32ChannelModelOffersNoChannels33To48) {
     ASSERT_TRUE(shows(w, 0));
     // Several rebindings trim the list once.
     for (int channel : {56, 3, 72})
-        w->setchannel(channel), shows(w, channel);
+        ASSERT_TRUE(showChannel(w, channel));
     EXPECT_EQ(w->channelSelectPopup->items().size(), 83 - 16);
     EXPECT_EQ(w->channelSelectPopup->items().at(31), QStringLiteral("CH32"));
     EXPECT_EQ(w->channelSelectPopup->items().at(32), QStringLiteral("STIN1L"));
+    // A rebuilt list (a pair changed) is trimmed again, once.
+    w->handle_pair_mode_change(1);
+    ASSERT_TRUE(showChannel(w, 4));
+    EXPECT_EQ(w->channelSelectPopup->items().size(), 83 - 16);
+    // The input-patch choices lose the same inputs, however often the list is rebuilt.
+    w->csInPatchPopup->forceDynamicListRecreation(1);
+    const int inPatchChoices = w->csInPatchPopup->items().size();
+    w->csInPatchPopup->forceDynamicListRecreation(1);
+    EXPECT_EQ(w->csInPatchPopup->items().size(), inPatchChoices);
+    EXPECT_GT(inPatchChoices, 0);
 }
 
 TEST_F(SelectedChannelFollowingTest, CueButtonsFollowTheLinkAndTheGate) {
