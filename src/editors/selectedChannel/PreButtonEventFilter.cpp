@@ -26,6 +26,10 @@ const char* const kMenuTexts[PreButtonEventFilter::kMenuEntries] = {
     "ALL POST [ ALL %1 ]", "ALL PRE [ ALL %1 ]",           "ALL POST [ ALL CH ]",
     "ALL PRE [ ALL CH ]",  "ALL POST [ ALL CH x ALL %1 ]", "ALL PRE [ ALL CH x ALL %1 ]"};
 
+const char* const kMenuStyle = "QMenu { background-color: #1e2124; color: white; border: 1px solid #5a5f66; }"
+                               "QMenu::item { padding: 3px 18px; }"
+                               "QMenu::item:selected { background-color: #3b6ea8; }";
+
 } // namespace
 
 PreButtonEventFilter::PreButtonEventFilter(COnOffButton* button, CValueRangeProxy** channelNotifier)
@@ -34,6 +38,8 @@ PreButtonEventFilter::PreButtonEventFilter(COnOffButton* button, CValueRangeProx
         return;
     mButton->installEventFilter(this);
     mMenu = new QMenu(mButton);
+    // The console's dark look, whatever the desktop's menus use.
+    mMenu->setStyleSheet(QLatin1String(kMenuStyle));
     connect(mMenu, &QMenu::triggered, this, qOverload<QAction*>(&PreButtonEventFilter::menuItemSelected));
 }
 
