@@ -112,7 +112,11 @@ TEST_F(SelectedChannelSectionsTest, ChoosingExpanderRecallsItsPresetIntoTheFirst
     selectedChannelIEditorExtensions* w = lockedOn(5);
     ASSERT_NE(w, nullptr);
     w->gateTypePopup->setSelectionConfirm(3); // EXPANDER
-    settle();
+    // The recall's report of the new type may come back through the event queue.
+    EXPECT_TRUE(editorstest::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return !w->gateCompCurve->isHidden();
+    }));
     EXPECT_EQ(get(elem::kInputDynamics1, param::kInputDynamics1::kDynaType, 5), 3);
     EXPECT_FALSE(w->gateCompCurve->isHidden());
     EXPECT_TRUE(w->gateCurve->isHidden());
@@ -122,7 +126,10 @@ TEST_F(SelectedChannelSectionsTest, ChoosingExpanderRecallsItsPresetIntoTheFirst
     // Its gain reduction draws with the compressor's image, a gate's with the gate's.
     EXPECT_TRUE(sameImage(w->gateCompGRMeterR->meterImage(), ":/img/k9rx_slch_lmt_dyna_gr_on_comp.png"));
     set(elem::kInputDynamics1, param::kInputDynamics1::kDynaType, 5, 0);
-    settle();
+    EXPECT_TRUE(editorstest::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return !w->gateCurve->isHidden();
+    }));
     EXPECT_TRUE(sameImage(w->gateCompGRMeterR->meterImage(), ":/img/k9rx_slch_lmt_dyna_gr_on_gate.png"));
     EXPECT_FALSE(w->gateCurve->isHidden());
     EXPECT_EQ(w->gateRangeDial->param, param::kInputDynamics1::kDynaRange);
