@@ -11,10 +11,12 @@
 #include "CSearchablePopup.h"
 #include "CTransLabel.h"
 #include "CValueRangeProxy.h"
+#include "EqFreqEditTextPreprocessor.h"
 #include "FittedFont.h"
 #include "Pair.h"
 #include "SendCellGenerators.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 
@@ -26,7 +28,6 @@ namespace {
 const QColor kWindowWhite(255, 255, 255);
 const QColor kWindowBlack(0, 0, 0);
 constexpr int kWindowPoints = 8;
-constexpr int kOutputKindsFrom = 56;
 
 void setBackgroundImage(QWidget* widget, const QPixmap& image) {
     QPalette p = widget->palette();
@@ -98,6 +99,9 @@ void selectedChannel::init() {
 
     connect(HADial, &CHADial::changePatchIn, this, &selectedChannel::haGainEnabledChange);
 
+    // The channel and input-patch choices are trimmed for the model whenever their lists are built.
+    for (CPopup* p : {channelSelectPopup, csInPatchPopup})
+        connect(p, &CPopup::dynamicListCreated, this, &selectedChannel::handle_popupListsCreated);
     CPopup* const patchPopups[5] = {DirectPopup, insertOutInPopup, insertOutOutPopup, insertInPopup,
                                     csOutPatchPopup};
     for (int i = 0; i < 5; ++i) {
@@ -113,6 +117,8 @@ void selectedChannel::init() {
     ch_name->hideAfterEdit = true;
     ch_name->keepOnContextMenu = true;
     ch_name->hide();
+    for (CLabelDisplay* d : {eqF_1Display, eqF_2Display, eqF_3Display, eqF_4Display})
+        d->setEditTextPreprocessor(new EqFreqEditTextPreprocessor);
     Equalizer->setHandleImage(formImage(QStringLiteral(":/img/k9rx_slch_bal_eq.png")));
 
     QFont dotFont = font();
@@ -150,6 +156,16 @@ void selectedChannel::init() {
     for (QWidget* w : findChildren<QWidget*>())
         if (qobject_cast<CNameEditor*>(w) || qobject_cast<CPopup*>(w))
             w->setFont(FittedFont::fit(w->font(), QStringLiteral("CH 48"), w->size() - lineRoom));
+    // The channel's display name and stored name sit in 12-pixel strips over the icon: their whole
+    // line, not only the capitals, has to fit or the tops are cut.
+    for (QLabel* label : {static_cast<QLabel*>(channel_label), static_cast<QLabel*>(NameEditLabel)}) {
+        QFont f = FittedFont::fit(label->font(), QStringLiteral("MONO(C)"), label->size() - lineRoom);
+        while (QFontMetrics(f).height() > label->height() && f.pixelSize() != 1) {
+            const int px = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
+            f.setPixelSize(px - 1);
+        }
+        label->setFont(f);
+    }
 
     // Where widgets share a place, the one that suits an input channel with a gate shows until the
     // logic decides: the insert's head amp only for an insert patched to a 48ES head amp, the
@@ -186,39 +202,9 @@ void selectedChannel::OnMatrixStMonoCreated(QWidget* widget) {
 }
 
 void selectedChannel::setMixPairWidgetsVisible(int pairIndex, bool visible) {
-    if (pairIndex < 0 || pairIndex + 1 >= mMixCells.size())
-        return;
-    std::map<QString, std::unique_ptr<ParentPair>> handlers;
-    handlers[QStringLiteral("CDial")] = std::make_unique<Pair<CDial>>();
-    handlers[QStringLiteral("COnOffButton")] = std::make_unique<Pair<COnOffButton>>();
-    handlers[QStringLiteral("CLabelDisplay")] = std::make_unique<Pair<CLabelDisplay>>();
-    for (unsigned side = 0; side < 2; ++side)
-        for (int kind = 0; kind < 3; ++kind)
-            handlers[QString::fromLatin1(widgetKindString[kind])]->setChildVisible(
-                mMixCells.at(pairIndex + static_cast<int>(side)), side, kind,
-                static_cast<std::uint8_t>(pairIndex), visible);
-}
-
-void selectedChannel::updateIcon(int choice) {
-    if (!mChannelNotifier)
-        return;
-    // Output kinds use the second image of each icon.
-    const int channel = mChannelNotifier->getValue();
-    ch_popup->setCurrentImage(2 * choice + (channel >= kOutputKindsFrom ? 1 : 0));
-    ch_popup->update();
-    channel_label->update();
-    NameEditLabel->update();
+    setMixPairEnabled(mMixCells, pairIndex, visible);
 }
 
 void selectedChannel::haGainEnabledChange(bool enabled) {
     HAGroup->setVisible(enabled);
-}
-
-void selectedChannel::handle_popupListsCreated(CPopup* popup) {
-    Q_UNUSED(popup);
-}
-
-void selectedChannel::preButtonMenuItemSelected(int id, COnOffButton* button) {
-    Q_UNUSED(id);
-    Q_UNUSED(button);
 }

@@ -45,7 +45,8 @@ HRESULT selectedChannelIEditorExtensions::ppd_load(const QVariant* state) {
         return kS_OK;
     bool ok = false;
     const int saved = state->toInt(&ok);
-    if (ok && saved >= 0)
+    // A saved channel outside the console's channels keeps the view on channel 0.
+    if (ok && saved >= 0 && saved < kChannelCount)
         setchannel(saved);
     return kS_OK;
 }
@@ -59,8 +60,6 @@ HRESULT selectedChannelIEditorExtensions::EX_postInitialize(IMemAPI* memAPI) {
     postInitialize(0);
     return kS_OK;
 }
-
-void selectedChannelIEditorExtensions::postInitialize(int) {}
 
 HRESULT selectedChannelIEditorExtensions::EX_execute() {
     return kE_NOTIMPL;

@@ -34,9 +34,6 @@ public:
     NSLibraryCommon::libHelper* chLibHelper() const { return m_chLibHelper; }
     NSLibraryCommon::libHelper* eqLibHelper() const { return m_eqLibHelper; }
 
-    // Runs once the window is bound; the logic that follows the channel takes its turn here.
-    virtual void postInitialize(int);
-
 public slots:
     void setchannel(int channel);
     void showLib(QObject* sender);

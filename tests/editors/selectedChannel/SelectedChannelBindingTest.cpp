@@ -35,7 +35,9 @@ TEST_F(SelectedChannelBindingTest, AMixBindsEveryFourEntryWidgetAndLeavesTheInpu
         if (entries.size() != 4 || !entries[1].startsWith(QLatin1String("10FEk")) ||
             o->objectName().isEmpty() || entries[0] == QLatin1String("FE") ||
             unbound.mixSendGroup()->isAncestorOf(qobject_cast<QWidget*>(o)) ||
-            unbound.matrixSendGroup()->isAncestorOf(qobject_cast<QWidget*>(o)))
+            unbound.matrixSendGroup()->isAncestorOf(qobject_cast<QWidget*>(o)) ||
+            // The fader meters take the address of the console's meter point when the channel is shown.
+            o == unbound.faderMeter || o == unbound.faderMeterSigma)
             continue;
         const QString mixEntry = entries[1].mid(4);
         const int slash = mixEntry.indexOf(QLatin1Char('/'));

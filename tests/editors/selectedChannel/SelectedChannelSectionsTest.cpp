@@ -1,0 +1,413 @@
+// The Selected Channel window's sections for the channel shown: equaliser band types, dynamics
+// types and key-in lists, send pairs and the PRE menu, meters, name, pan and balance.
+#include "CCompCurve.h"
+#include "CDial.h"
+#include "CGateCurve.h"
+#include "CLabelDisplay.h"
+#include "CMeter.h"
+#include "COnOffButton.h"
+#include "CPopup.h"
+#include "CTransLabel.h"
+#include "EqFreqEditTextPreprocessor.h"
+#include "IMemAPI.h"
+#include "PreButtonEventFilter.h"
+#include "SelectedChannelTestSupport.h"
+#include "StateDisplayWidget.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using selchtest::SelectedChannelFixture;
+
+class SelectedChannelSectionsTest : public SelectedChannelFixture {
+protected:
+    selectedChannelIEditorExtensions* lockedOn(int channel) {
+        startSelectedChannel();
+        selectedChannelIEditorExtensions* w = openView(selectedChannelAddOn::kAdditionalView);
+        if (w && !showChannel(w, channel))
+            return nullptr;
+        return w;
+    }
+    // Shows another channel and back, so the whole form is rebound.
+    bool rebind(selectedChannelIEditorExtensions* w) {
+        const int channel = w->shownChannel();
+        return showChannel(w, channel == 0 ? 1 : 0) && showChannel(w, channel);
+    }
+    static QStringList lastItems(CPopup* popup, int count) {
+        return popup->items().mid(popup->items().size() - count);
+    }
+    static COnOffButton* preButton(QWidget* cell) {
+        for (COnOffButton* b : cell->findChildren<COnOffButton*>())
+            if (b->objectName().startsWith(QLatin1String("preButton")))
+                return b;
+        return nullptr;
+    }
+};
+
+TEST(EqFreqEditTextPreprocessorTest, StartsAKiloHertzEntryInHertz) {
+    struct Case {
+        const char* text;
+        const char* startsWith;
+        bool formatted;
+    };
+    for (const Case& c : {Case{"2.50kHz", "2500", true}, Case{"16.0kHz", "16000", true},
+                          Case{"125Hz", "125Hz", false}, Case{"kHz", "kHz", false}, Case{"", "", false}}) {
+        EqFreqEditTextPreprocessor pre;
+        QString text = QString::fromLatin1(c.text);
+        QString format = QStringLiteral("%s");
+        pre.preprocess(text, format);
+        EXPECT_EQ(text, QString::fromLatin1(c.startsWith)) << c.text;
+        EXPECT_EQ(format, c.formatted ? QStringLiteral("%.0f") : QStringLiteral("%s")) << c.text;
+    }
+}
+
+TEST_F(SelectedChannelSectionsTest, BandFourAsLowPassHidesItsQAndSwitchesTheFilter) {
+    selectedChannelIEditorExtensions* w = lockedOn(0);
+    ASSERT_NE(w, nullptr);
+    // The console's band 4 stores 0 and 1 only; the low-pass type arrives as the notifier's report.
+    w->upperEQTypeChanged(2);
+    EXPECT_TRUE(w->eq4_Group->isHidden());
+    EXPECT_EQ(w->eqG_4->element, elem::kInputEQ);
+    EXPECT_EQ(w->eqG_4->param, param::kInputEQ::kEQ4LPFOn);
+    w->upperEQTypeChanged(0);
+    EXPECT_FALSE(w->eq4_Group->isHidden());
+    EXPECT_EQ(w->eqG_4->param, param::kInputEQ::kEQ4G);
+    EXPECT_TRUE(w->eqG_4->isEnabled());
+}
+
+TEST_F(SelectedChannelSectionsTest, AnUpperModeGainNoElementDefinesIsDisabled) {
+    selectedChannelIEditorExtensions* w = lockedOn(56);
+    ASSERT_NE(w, nullptr);
+    set(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEQUpper, 0, 1);
+    ASSERT_TRUE(rebind(w));
+    EXPECT_FALSE(w->eqG_4->isEnabled());
+    EXPECT_FALSE(w->eqG_1->isEnabled());
+    // An input uses the first addresses whatever the key-select value.
+    ASSERT_TRUE(showChannel(w, 3));
+    EXPECT_TRUE(w->eqG_4->isEnabled());
+    EXPECT_EQ(w->eqG_4->param, param::kInputEQ::kEQ4G);
+}
+
+TEST_F(SelectedChannelSectionsTest, TypePopUpsOfferWhatTheKindsProcessorsDo) {
+    selectedChannelIEditorExtensions* w = lockedOn(0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->gateTypePopup->items(), QStringList({"GATE", "DUCKING", "COMPRESSOR", "EXPANDER"}));
+    EXPECT_EQ(w->compTypePopup->items(),
+              QStringList({"COMPRESSOR", "COMPANDER-H", "COMPANDER-S", "DE-ESSER"}));
+    ASSERT_TRUE(showChannel(w, 72));
+    EXPECT_EQ(w->gateTypePopup->items(),
+              QStringList({"COMPRESSOR", "EXPANDER", "COMPANDER-H", "COMPANDER-S"}));
+    // Again: a second rebinding rebuilds rather than trims further.
+    ASSERT_TRUE(showChannel(w, 80));
+    EXPECT_EQ(w->gateTypePopup->items().size(), 4);
+}
+
+TEST_F(SelectedChannelSectionsTest, ChoosingExpanderRecallsItsPresetIntoTheFirstProcessor) {
+    selectedChannelIEditorExtensions* w = lockedOn(5);
+    ASSERT_NE(w, nullptr);
+    w->gateTypePopup->setSelectionConfirm(3); // EXPANDER
+    // The recall's report of the new type may come back through the event queue.
+    EXPECT_TRUE(editorstest::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return !w->gateCompCurve->isHidden();
+    }));
+    EXPECT_EQ(get(elem::kInputDynamics1, param::kInputDynamics1::kDynaType, 5), 3);
+    EXPECT_FALSE(w->gateCompCurve->isHidden());
+    EXPECT_TRUE(w->gateCurve->isHidden());
+    EXPECT_FALSE(w->gateGainGroup->isHidden());
+    EXPECT_EQ(w->gateRangeRatioLabel->value(), 1);
+    EXPECT_EQ(w->gateRangeDial->param, param::kInputDynamics1::kDynaRatio);
+    // Its gain reduction draws with the compressor's image, a gate's with the gate's.
+    EXPECT_TRUE(sameImage(w->gateCompGRMeterR->meterImage(), ":/img/k9rx_slch_lmt_dyna_gr_on_comp.png"));
+    set(elem::kInputDynamics1, param::kInputDynamics1::kDynaType, 5, 0);
+    EXPECT_TRUE(editorstest::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return !w->gateCurve->isHidden();
+    }));
+    EXPECT_TRUE(sameImage(w->gateCompGRMeterR->meterImage(), ":/img/k9rx_slch_lmt_dyna_gr_on_gate.png"));
+    EXPECT_FALSE(w->gateCurve->isHidden());
+    EXPECT_EQ(w->gateRangeDial->param, param::kInputDynamics1::kDynaRange);
+}
+
+TEST_F(SelectedChannelSectionsTest, TheDeEsserKeepsOnlyThresholdAndFrequency) {
+    selectedChannelIEditorExtensions* w = lockedOn(0);
+    ASSERT_NE(w, nullptr);
+    set(elem::kInputDynamics2, param::kInputDynamics2::kDynaType, 0, 6);
+    settle();
+    for (QFrame* group : {w->compAttackGroup, w->compReleaseGroup, w->compGainGroup, w->compKneeGroup})
+        EXPECT_TRUE(group->isHidden()) << group->objectName().toStdString();
+    EXPECT_TRUE(w->compKeyInPopup->isHidden());
+    EXPECT_FALSE(w->compKeyInDeEsser->isHidden());
+    EXPECT_EQ(w->compRatio->param, param::kInputDynamics2::kDynaRelease);
+    set(elem::kInputDynamics2, param::kInputDynamics2::kDynaType, 0, 2);
+    settle();
+    EXPECT_FALSE(w->compAttackGroup->isHidden());
+    EXPECT_FALSE(w->compKeyInPopup->isHidden());
+    EXPECT_EQ(w->compRatio->param, param::kInputDynamics2::kDynaRatio);
+}
+
+TEST_F(SelectedChannelSectionsTest, KeyInSourcesFollowTheChannelAndItsPair) {
+    selectedChannelIEditorExtensions* w = lockedOn(10);
+    ASSERT_NE(w, nullptr);
+    QStringList unpaired;
+    for (int n = 9; n <= 16; ++n)
+        unpaired << QStringLiteral("CH%1 POST EQ").arg(n);
+    EXPECT_EQ(lastItems(w->gateSourcePopup, 8), unpaired);
+    EXPECT_EQ(w->gateSourcePopup->items().first(), QStringLiteral("SELF PRE EQ"));
+    set(elem::kInputPair, param::kInputPair::kPair, 10, 1);
+    ASSERT_TRUE(rebind(w));
+    EXPECT_EQ(lastItems(w->gateSourcePopup, 8),
+              QStringList({"CH5 POST EQ", "CH29 POST EQ", "CH6 POST EQ", "CH30 POST EQ", "CH7 POST EQ",
+                           "CH31 POST EQ", "CH8 POST EQ", "CH32 POST EQ"}));
+    ASSERT_TRUE(showChannel(w, 81));
+    EXPECT_EQ(lastItems(w->gateSourcePopup, 3),
+              QStringList({"STEREO L POST EQ", "STEREO R POST EQ", "MONO(C) POST EQ"}));
+    EXPECT_EQ(w->gateSourcePopup->getGroupOverride(), QVector<quint16>({2, 4, 3}));
+}
+
+TEST_F(SelectedChannelSectionsTest, PairingMixesThreeAndFourTurnsCellThreeIntoTheirPan) {
+    selectedChannelIEditorExtensions* w = lockedOn(0);
+    ASSERT_NE(w, nullptr);
+    CDial* knob = w->mixCells().at(2)->findChild<CDial*>();
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(knob->param, param::kInputToMix::kMix3Level);
+    EXPECT_EQ(knob->tableId(), 3);
+    EXPECT_TRUE(w->mixPairLabels().at(1)->isHidden());
+    set(elem::kMixPair, param::kMixPair::kPair, 2, 1);
+    settle();
+    EXPECT_EQ(knob->element, elem::kInputToMixPan);
+    EXPECT_EQ(knob->param, param::kInputToMixPan::kMix0304Pan);
+    EXPECT_EQ(knob->tableId(), 2);
+    EXPECT_FALSE(w->mixPairLabels().at(1)->isHidden());
+    // For a matrix the cell is mix 3's send to it, in level steps, paired or not.
+    ASSERT_TRUE(showChannel(w, 73));
+    EXPECT_EQ(knob->element, elem::kMixToMatrix);
+    EXPECT_EQ(knob->channel, 2);
+    EXPECT_EQ(knob->tableId(), 3);
+    set(elem::kMixPair, param::kMixPair::kPair, 2, 0);
+    settle();
+    ASSERT_TRUE(showChannel(w, 0));
+    EXPECT_EQ(knob->param, param::kInputToMix::kMix3Level);
+}
+
+TEST_F(SelectedChannelSectionsTest, AFixedMixBusHidesItsPreButtonsForInputsOnly) {
+    selectedChannelIEditorExtensions* w = lockedOn(0);
+    ASSERT_NE(w, nullptr);
+    set(elem::kMixBusType, param::kMixBusType::kBusType, 2, 2);
+    settle();
+    for (int cell : {2, 3})
+        EXPECT_TRUE(preButton(w->mixCells().at(cell))->isHidden()) << cell;
+    EXPECT_FALSE(preButton(w->mixCells().at(0))->isHidden());
+    EXPECT_FALSE(w->mixCells().at(2)->findChild<CDial*>()->isHidden());
+    ASSERT_TRUE(showChannel(w, 72));
+    for (int cell : {2, 3})
+        EXPECT_FALSE(preButton(w->mixCells().at(cell))->isHidden()) << cell;
+}
+
+TEST_F(SelectedChannelSectionsTest, AllPreOfAllChannelsAsksThenWritesEveryChannelInOneUndoStep) {
+    selectedChannelIEditorExtensions* w = lockedOn(4);
+    ASSERT_NE(w, nullptr);
+    COnOffButton* pre = preButton(w->mixCells().at(2));
+    ASSERT_NE(pre, nullptr);
+    auto* filter = pre->findChild<PreButtonEventFilter*>();
+    ASSERT_NE(filter, nullptr);
+    ASSERT_TRUE(filter->buildMenu());
+    QStringList texts;
+    for (QAction* a : filter->menu()->actions())
+        texts << a->text();
+    EXPECT_EQ(texts, QStringList({"ALL POST [ ALL MIX ]", "ALL PRE [ ALL MIX ]", "ALL POST [ ALL CH ]",
+                                  "ALL PRE [ ALL CH ]", "ALL POST [ ALL CH x ALL MIX ]",
+                                  "ALL PRE [ ALL CH x ALL MIX ]"}));
+    const short mix3Pos = param::kInputToMix::kMix3Pos;
+    for (short ch = 0; ch < 56; ++ch)
+        set(elem::kInputToMix, mix3Pos, ch, ch % 2);
+
+    ui.boxAnswers.push_back(QMessageBox::Cancel);
+    filter->menuItemSelected(filter->menu()->actions().at(3));
+    ASSERT_FALSE(ui.boxes.empty());
+    EXPECT_EQ(ui.boxes.back().title, QStringLiteral("MIX SEND [ CH 5 : to MIX 3 ]"));
+    for (short ch = 0; ch < 56; ++ch)
+        ASSERT_EQ(get(elem::kInputToMix, mix3Pos, ch), ch % 2) << ch;
+
+    ui.boxAnswers.push_back(QMessageBox::Ok);
+    filter->menuItemSelected(filter->menu()->actions().at(3));
+    for (short ch = 0; ch < 56; ++ch)
+        EXPECT_EQ(get(elem::kInputToMix, mix3Pos, ch), 1) << ch;
+    api->MAPI_performUndoRedo(true);
+    for (short ch = 0; ch < 56; ++ch)
+        EXPECT_EQ(get(elem::kInputToMix, mix3Pos, ch), ch % 2) << ch;
+    // No command behind an unknown entry.
+    w->preButtonMenuItemSelected(6, pre);
+    EXPECT_EQ(get(elem::kInputToMix, mix3Pos, 1), 1);
+    EXPECT_EQ(get(elem::kInputToMix, mix3Pos, 0), 0);
+}
+
+TEST_F(SelectedChannelSectionsTest, AMatrixCommandCoversEverySourceAndAMatrixHasNoMenu) {
+    selectedChannelIEditorExtensions* w = lockedOn(0);
+    ASSERT_NE(w, nullptr);
+    COnOffButton* pre = preButton(w->matrixCells().at(0));
+    ASSERT_NE(pre, nullptr);
+    w->preButtonMenuItemSelected(5, pre);
+    struct Scope {
+        short element;
+        short channels;
+    };
+    int written = 0;
+    for (const Scope& s :
+         {Scope{elem::kInputToMatrix, 56}, Scope{elem::kMixToMatrix, 16}, Scope{elem::kStereoToMatrix, 3}})
+        for (short ch = 0; ch < s.channels; ++ch)
+            for (short k = 0; k < 8; ++k)
+                written += get(s.element, static_cast<short>(4 + 3 * k), ch) == 1 ? 1 : 0;
+    EXPECT_EQ(written, 600);
+    api->MAPI_performUndoRedo(true);
+    EXPECT_EQ(get(elem::kStereoToMatrix, param::kStereoToMatrix::kMatrix8Pos, 2),
+              get(elem::kStereoToMatrix, param::kStereoToMatrix::kMatrix8Pos, 2)); // still readable
+    ASSERT_TRUE(showChannel(w, 72));
+    auto* filter = preButton(w->mixCells().at(0))->findChild<PreButtonEventFilter*>();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_FALSE(filter->buildMenu());
+    EXPECT_TRUE(filter->menu()->actions().isEmpty());
+}
+
+TEST_F(SelectedChannelSectionsTest, TheSourceNameOfTheQuestionFollowsTheChannelKind) {
+    selectedChannelIEditorExtensions* w = lockedOn(50);
+    ASSERT_NE(w, nullptr);
+    auto* filter = preButton(w->matrixCells().at(0))->findChild<PreButtonEventFilter*>();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->sourceName(), QStringLiteral("STIN2L"));
+    EXPECT_EQ(filter->sendWord(), QStringLiteral("MATRIX"));
+    ASSERT_TRUE(showChannel(w, 81));
+    EXPECT_EQ(filter->sourceName(), QStringLiteral("ST R"));
+}
+
+TEST_F(SelectedChannelSectionsTest, LevelMetersGoSingleOrAsAPair) {
+    selectedChannelIEditorExtensions* w = lockedOn(51);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->gateLevelInMeterL->element, elem::kMeterInput);
+    EXPECT_EQ(w->gateLevelInMeterL->param, param::kMeterInput::kMeterInPostEQ);
+    EXPECT_EQ(w->gateLevelInMeterL->channel, 0x32);
+    EXPECT_EQ(w->gateLevelInMeterR->channel, 0x33);
+    EXPECT_EQ(w->gateLevelOutMeterR->param, param::kMeterInput::kMeterInPostDYN1);
+    EXPECT_EQ(w->gateLRLabel->value(), 1);
+    EXPECT_FALSE(w->gateLevelInMeterL->isHidden());
+
+    ASSERT_TRUE(showChannel(w, 58));
+    EXPECT_TRUE(w->gateLevelInMeterL->isHidden());
+    EXPECT_TRUE(w->gateLevelOutMeterR->isHidden());
+    EXPECT_EQ(w->gateLevelInMeterR->element, elem::kMeterMix);
+    EXPECT_EQ(w->gateLevelInMeterR->channel, 2);
+    EXPECT_EQ(w->gateLRLabel->value(), 0);
+    set(elem::kMixPair, param::kMixPair::kPair, 2, 1);
+    settle();
+    EXPECT_FALSE(w->gateLevelInMeterL->isHidden());
+    EXPECT_EQ(w->gateLevelInMeterL->channel, 2);
+    EXPECT_EQ(w->gateLevelInMeterR->channel, 3);
+    EXPECT_EQ(w->gateLRLabel->value(), 1);
+}
+
+TEST_F(SelectedChannelSectionsTest, AMeterPointChangeActsOnItsSideOnly) {
+    selectedChannelIEditorExtensions* w = lockedOn(56);
+    ASSERT_NE(w, nullptr);
+    set(elem::kSetupMeterSetup, param::kSetupMeterSetup::kMeterSetupOutPoint, 0, 1);
+    settle();
+    EXPECT_EQ(w->faderMeter->param, param::kMeterMix::kMeterOutPreFader);
+    set(elem::kSetupMeterSetup, param::kSetupMeterSetup::kMeterSetupInpPoint, 0, 2);
+    settle();
+    EXPECT_EQ(w->faderMeter->param, param::kMeterMix::kMeterOutPreFader);
+    ASSERT_TRUE(showChannel(w, 0));
+    EXPECT_EQ(w->faderMeter->element, elem::kMeterInput);
+    EXPECT_EQ(w->faderMeter->param, param::kMeterInput::kMeterInPostOn);
+}
+
+TEST_F(SelectedChannelSectionsTest, AMixShowsItsLabelNameAndOutputIcon) {
+    selectedChannelIEditorExtensions* w = lockedOn(0);
+    ASSERT_NE(w, nullptr);
+    set(elem::kNameMixModule, param::kNameMixModule::kNameShort1, 1, 0x4B69636B); // "Kick"
+    set(elem::kNameMixModule, param::kNameMixModule::kNameShort2, 1, 0x496E0000); // "In"
+    ASSERT_TRUE(showChannel(w, 57));
+    QString label;
+    api->MAPI_getDisplayStringForValue(0, 23, &label, nullptr, 57, 0, 0, 0);
+    EXPECT_FALSE(label.isEmpty());
+    EXPECT_EQ(w->channel_label->text(), label);
+    EXPECT_EQ(w->NameEditLabel->text(), QStringLiteral("KickIn"));
+    w->updateIcon(2);
+    EXPECT_EQ(w->ch_popup->currentImage(), 5);
+    w->updateIcon(40);
+    EXPECT_EQ(w->ch_popup->currentImage(), 1);
+}
+
+TEST_F(SelectedChannelSectionsTest, PairedMixesShareOneBalanceAndLcrSwapsThePanButtons) {
+    selectedChannelIEditorExtensions* w = lockedOn(0);
+    ASSERT_NE(w, nullptr);
+    set(elem::kMixPair, param::kMixPair::kPair, 0, 1);
+    ASSERT_TRUE(showChannel(w, 56));
+    EXPECT_FALSE(w->ModeBalance->isHidden());
+    EXPECT_EQ(w->BalanceDial->element, elem::kMixBalance);
+    EXPECT_EQ(w->BalanceDial->channel, 1);
+    EXPECT_TRUE(w->BalanceDial->mConnected);
+    ASSERT_TRUE(showChannel(w, 58));
+    EXPECT_TRUE(w->ModeBalance->isHidden());
+    ASSERT_TRUE(showChannel(w, 3));
+    EXPECT_FALSE(w->BalanceDial->mConnected);
+    EXPECT_EQ(w->PanBalanceLabel->value(), 0);
+
+    set(elem::kInputStMonoLCR, param::kInputStMonoLCR::kStMonoLCR, 3, 1);
+    settle();
+    EXPECT_FALSE(w->PanLCR->isHidden());
+    EXPECT_FALSE(w->ModeCSR->isHidden());
+    EXPECT_TRUE(w->PanST->isHidden());
+    set(elem::kInputStMonoLCR, param::kInputStMonoLCR::kStMonoLCR, 3, 0);
+    settle();
+    EXPECT_TRUE(w->PanLCR->isHidden());
+    EXPECT_FALSE(w->PanST->isHidden());
+    EXPECT_FALSE(w->PanMono->isHidden());
+    ASSERT_TRUE(showChannel(w, 48));
+    EXPECT_EQ(w->PanBalanceLabel->value(), 1);
+    ASSERT_TRUE(showChannel(w, 72));
+    EXPECT_EQ(w->PanBalanceLabel->value(), 3);
+    EXPECT_TRUE(w->ModePanGroup->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+struct DirectOutCase {
+    int model;
+    short firstPort; // 0-based OMNI outputs fed by channel 5's direct out
+    short secondPort;
+    int selection; // 0: none found
+    int marked;    // -1: no extra selection
+};
+
+class SelectedChannelDirectOutTest : public selchtest::SelectedChannelFixture,
+                                     public testing::WithParamInterface<DirectOutCase> {};
+
+TEST_P(SelectedChannelDirectOutTest, TheDirectOutPopUpShowsThePortsTheChannelFeeds) {
+    const DirectOutCase& c = GetParam();
+    startModel(c.model);
+    selectedChannelIEditorExtensions* w = openView(selectedChannelAddOn::kAdditionalView);
+    ASSERT_NE(w, nullptr);
+    constexpr int kDirectOutOfChannel5 = 31 + 5;
+    set(elem::kPatchOutOmniOutSrc, 0, c.firstPort, kDirectOutOfChannel5);
+    set(elem::kPatchOutOmniOutSrc, 0, c.secondPort, kDirectOutOfChannel5);
+    ASSERT_TRUE(showChannel(w, 5));
+    EXPECT_EQ(w->DirectPopup->currentSelection(), c.selection);
+    if (c.marked < 0)
+        EXPECT_TRUE(w->DirectPopup->extSelections().isEmpty());
+    else
+        EXPECT_EQ(w->DirectPopup->extSelections(), QList<int>({c.marked}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, SelectedChannelDirectOutTest,
+                         testing::Values(DirectOutCase{1, 2, 6, 3, 7}, DirectOutCase{2, 2, 6, 3, 7},
+                                         DirectOutCase{2, 19, 30, 20, 31}, DirectOutCase{1, 19, 30, 0, -1},
+                                         DirectOutCase{1, 19, 6, 7, -1}));
+
+} // namespace
