@@ -5,6 +5,7 @@
 #include "DirectOutPatchAddOn.h"
 #include "InputInsertPatchAddOn.h"
 #include "InputPatchAddOn.h"
+#include "LayerAddOn.h"
 #include "LegalAddOn.h"
 #include "LibTemplateAddOn.h"
 #include "MasterAddOn.h"
@@ -45,4 +46,5 @@ void registerEditorAddOns() {
     DirectOutPatchAddOn::registerInternal();
     PatchListAddOn::registerInternal();
     RackAddOn::registerInternal();
+    LayerAddOn::registerInternal();
 }

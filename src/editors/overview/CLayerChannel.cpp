@@ -11,8 +11,10 @@
 #include "COnOffButton.h"
 #include "CPopup.h"
 #include "CSimpleNotifier.h"
+#include "CTextSlider.h"
 #include "CThresholdMeter.h"
 #include "EditorOpener.h"
+#include "FittedFont.h"
 #include "IMemAPI.h"
 #include "IgnoreEventFilter.h"
 #include "KGuidConversion.h"
@@ -24,6 +26,8 @@
 #include "StripSendsOnFader.h"
 #include "TNameObserver.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 
 namespace {
@@ -35,6 +39,7 @@ constexpr int kMainView = 1;
 constexpr int kAdditionalView = 2;
 constexpr int kGateMeterTable = 0;
 constexpr int kCompMeterTable = 6;
+constexpr int kMinimumPixels = 7;
 
 const QColor kOutlineColour(31, 32, 42);
 const QColor kPatchBackground(151, 151, 151);
@@ -89,6 +94,7 @@ void CLayerChannel::init() {
     patchinput_popup->setFont(font);
     hotChannel->setFont(font);
     labelSliderValue->setFont(font);
+    fitTexts();
     connect(dialHaGain, &CHADial::changePatchIn, this, &CLayerChannel::changeEnabledStatus4gain);
     cEqCurve1->setMustCatchHandle(true);
 
@@ -114,6 +120,34 @@ void CLayerChannel::init() {
 
     applySectionLooks();
     changeEnabledStatus4gain(true);
+}
+
+void CLayerChannel::fitTexts() {
+    // The longest text each small field shows; fonts differ between desktops.
+    const struct {
+        QWidget* field;
+        const char* longest;
+    } fields[] = {{patchinput_popup, "STIN4R"}, {lblHaGain, "+66dB"},           {txstSlideDelay_2, "20.0kHz"},
+                  {lblPan, "Center"},           {labelSliderValue, "-138.0dB"}, {nameEdName, "WWWWWWWW"}};
+    for (const auto& f : fields) {
+        QFont font = f.field->font();
+        font.setFamily(stripFontFamily());
+        font.setPointSize(kFontPoints);
+        // A whole line, not only the ink, must fit: the labels centre their line in a small box.
+        const QString text = QString::fromLatin1(f.longest);
+        QFont fitted = FittedFont::fit(font, text, f.field->size() - QSize(4, 0));
+        for (int pixels = QFontInfo(fitted).pixelSize(); pixels > kMinimumPixels; --pixels) {
+            const QFontMetrics metrics(fitted);
+            if (metrics.height() <= f.field->height() &&
+                metrics.horizontalAdvance(text) <= f.field->width() - 4)
+                break;
+            fitted.setPixelSize(pixels - 1);
+        }
+        if (auto* label = qobject_cast<CLabelDisplay*>(f.field))
+            label->setFont(fitted);
+        else
+            f.field->setFont(fitted);
+    }
 }
 
 void CLayerChannel::applySectionLooks() {

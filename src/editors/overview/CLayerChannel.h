@@ -48,6 +48,7 @@ signals:
 private:
     void init();
     void applySectionLooks();
+    void fitTexts();
     void setThumb(const QString& path);
     // The memory interface and channel the fader is bound to; null before binding.
     IMemAPI* boundMemAPI(const TMemProxy* proxy) const;
