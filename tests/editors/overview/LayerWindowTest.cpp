@@ -20,6 +20,7 @@
 #include "TGP_Information.h"
 #include "selectedChannelIEditorExtensions.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -421,6 +422,34 @@ TEST_F(LayerWindowTest, ASavedFoldMaskReopensTheSameFolding) {
     again->setBitMask(kAll);
     EXPECT_EQ(again->ppd_load(&text), 0);
     EXPECT_EQ(again->getBitMask(), kAll);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayerWindowTest, TheMastersChButtonsOpenTheChWindows) {
+    startCh(1); // CH33-48 needs 48 channels
+    QWidget* masterWindow = openEditor(QStringLiteral("MasterAddOn"), 1);
+    ASSERT_NE(masterWindow, nullptr);
+    const auto chWindow = [](const QString& title) -> LayerIEditorExtensions* {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* w = dynamic_cast<LayerIEditorExtensions*>(widget))
+                if (w->baseTitle() == title)
+                    return w;
+        return nullptr;
+    };
+    for (const auto& button :
+         {std::make_pair("ch17_32_btn", "CH17-32"), std::make_pair("ch33_48_btn", "CH33-48")}) {
+        SCOPED_TRACE(button.first);
+        auto* b = masterWindow->findChild<QAbstractButton*>(QString::fromLatin1(button.first));
+        ASSERT_NE(b, nullptr);
+        b->click();
+        // Checked at once: a model reported late may close every window later on.
+        LayerIEditorExtensions* w = chWindow(QString::fromLatin1(button.second));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->stripList().size(), 16);
+    }
 }
 
 } // namespace
