@@ -9,6 +9,7 @@
 #include "DCAAddOn.h"
 #include "DcaMuteAddOn.h"
 #include "InputPatchAddOn.h"
+#include "LayerAddOn.h"
 #include "LegalAddOn.h"
 #include "LibTemplateAddOn.h"
 #include "MasterAddOn.h"
@@ -75,4 +76,5 @@ void registerEditorAddOns() {
     DBXS_AddOn::registerInternal();
     SSComp_AddOn::registerInternal();
     SSCompSingle_AddOn::registerInternal();
+    LayerAddOn::registerInternal();
 }

@@ -17,6 +17,7 @@
 #include "IMemAPI.h"
 #include "InputPatchAddOn.h"
 #include "KGuidConversion.h"
+#include "LayerAddOn.h"
 #include "MasterAddOn.h"
 #include "MemIds.h"
 #include "OutputPortAddOn.h"
@@ -76,6 +77,7 @@ protected:
         inputPatchAddOn = addOn<InputPatchAddOn>(QStringLiteral("InputPatchAddOn"));
         outputPort = addOn<OutputPortAddOn>(QStringLiteral("OutputPortAddOn"));
         selChannel = addOn<selectedChannelAddOn>(QStringLiteral("selectedChannelAddOn"));
+        layer = addOn<LayerAddOn>(QStringLiteral("LayerAddOn"));
         ASSERT_EQ(connect(), 0);
         api = component->memAPI();
         window = std::make_unique<QMainWindow>();
@@ -182,6 +184,7 @@ protected:
     InputPatchAddOn* inputPatchAddOn = nullptr;
     OutputPortAddOn* outputPort = nullptr;
     selectedChannelAddOn* selChannel = nullptr;
+    LayerAddOn* layer = nullptr;
     std::unique_ptr<QMainWindow> window;
     EditorMdiArea* area = nullptr;
     CUserInterfaceServer* server = nullptr;

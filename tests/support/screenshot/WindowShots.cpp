@@ -18,6 +18,7 @@
 #include "TNameObserver.h"
 #include "TVirtualMIDIPortAccessor.h"
 #include "VirtualMidiSystem.h"
+#include "layerBase.h"
 
 #include <QMainWindow>
 #include <QMenu>
@@ -335,6 +336,18 @@ const std::vector<ListedEditor>& listedEditors() {
          {{elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0, 73},
           {elem::kMatrixOn, param::kMatrixOn::kChannelOn, 1, 1}}},
         {"selected_channel_additional_view", "selectedChannelAddOn", 2, 1},
+        {"overview_ch1_16", "LayerAddOn", 1},
+        {"overview_ch1_16_hide_all", "LayerAddOn", 1, -1, {}, nullptr, nullptr, nullptr, 0u},
+        {"overview_ch1_16_sends_on_fader_mix3",
+         "LayerAddOn",
+         1,
+         -1,
+         {{elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectFaderFlipSel, 0, 0},
+          {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEncMix, 0, 2},
+          {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectFaderFlip, 0, 1},
+          {elem::kInputOn, param::kInputOn::kChannelOn, 0, 1},
+          {elem::kInputToMix, param::kInputToMix::kMix3On, 0, 1},
+          {elem::kInputToMix, param::kInputToMix::kMix3Level, 0, 600}}},
     };
     return kListedEditors;
 }
@@ -512,6 +525,13 @@ Shot take(const ListedEditor& listed, const std::vector<componenttest::TestAddOn
     if (listed.tab) {
         if (!K9Screenshot::showTab(editor, QString::fromLatin1(listed.tab)))
             return failed(name, QStringLiteral("no tab or page %1").arg(QString::fromLatin1(listed.tab)));
+        settle();
+    }
+    if (listed.foldMask != 0xFFFFFFFFu) {
+        auto* layer = dynamic_cast<layerBase*>(editor.data());
+        if (!layer)
+            return failed(name, QStringLiteral("not a strip window"));
+        layer->setBitMask(listed.foldMask);
         settle();
     }
     if (listed.click) {

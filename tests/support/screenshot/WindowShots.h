@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include <cstdint>
+
 #include <vector>
 
 class IMemAPI;
@@ -43,6 +45,8 @@ struct ListedEditor {
     const char* click = nullptr;
     // State beyond parameters (the online word, preferences), set before the writes.
     void (*prepare)(IMemAPI* memAPI) = nullptr;
+    // A strip window's fold mask, set once the window is open; all ones leaves it as it opened.
+    std::uint32_t foldMask = 0xFFFFFFFFu;
 };
 
 struct Shot {

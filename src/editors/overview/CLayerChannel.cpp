@@ -1,0 +1,328 @@
+#include "CLayerChannel.h"
+
+#include "AddOnClassId.h"
+#include "CCompositeAux.h"
+#include "CEqCurve.h"
+#include "CFader.h"
+#include "CHADial.h"
+#include "CHotspotLabel.h"
+#include "CLabelDisplay.h"
+#include "CNameEditor.h"
+#include "COnOffButton.h"
+#include "CPopup.h"
+#include "CSimpleNotifier.h"
+#include "CTextSlider.h"
+#include "CThresholdMeter.h"
+#include "EditorOpener.h"
+#include "FittedFont.h"
+#include "IMemAPI.h"
+#include "IgnoreEventFilter.h"
+#include "KGuidConversion.h"
+#include "MemIds.h"
+#include "NameEditorEventFilter.h"
+#include "OpenEditorEventFilter.h"
+#include "PixmapUtilities.h"
+#include "StateDisplayWidget.h"
+#include "StripSendsOnFader.h"
+#include "TNameObserver.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFrame>
+
+namespace {
+
+using namespace NSLayerChannel;
+
+constexpr int kNameWords = 2; // eight characters
+constexpr int kMainView = 1;
+constexpr int kAdditionalView = 2;
+constexpr int kGateMeterTable = 0;
+constexpr int kCompMeterTable = 6;
+constexpr int kMinimumPixels = 7;
+
+const QColor kOutlineColour(31, 32, 42);
+const QColor kPatchBackground(151, 151, 151);
+const QColor kPatchTextColour(102, 102, 102);
+
+void setBrush(QWidget* section, const QBrush& brush) {
+    if (!section)
+        return;
+    QPalette palette = section->palette();
+    palette.setBrush(QPalette::Window, brush);
+    section->setPalette(palette);
+    section->setAutoFillBackground(true);
+}
+
+K_GUID selectedChannelEditor() {
+    return toKGuid(NS_AddOnClassId::classIdOf("selectedChannelAddOn"));
+}
+
+} // namespace
+
+CLayerChannel::CLayerChannel(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : QWidget(parent, flags) {
+    setupUi(this);
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+    init();
+}
+
+void CLayerChannel::init() {
+    m_haImage = NS_Utilities::loadPixmap(imagePath("bak_1ch_hagain"));
+    m_haDisabledImage = NS_Utilities::loadPixmap(imagePath("bak_1ch_hagain_disabled"));
+    setAttribute(Qt::WA_StaticContents);
+
+    m_layers.appendUILayer(Patch_Input, true, "Patch");
+    m_layers.appendUILayer(HA_Gain, true, "HA");
+    m_layers.appendUILayer(High_Pass_Filter, true, "HPF");
+    m_layers.appendUILayer(Insert, true, "Insert/D.Out");
+    m_layers.appendUILayer(Equalizer, true, "EQ");
+    m_layers.appendUILayer(Gate, true, "Dynamics 1");
+    m_layers.appendUILayer(Compressor, true, "Dynamics 2");
+    m_layers.appendUILayer(CompositeAux, true, "Send 1-4");
+    m_layers.appendUILayer(CompositeAux, true, "Send 5-8");
+    m_layers.appendUILayer(CompositeAux, true, "Send 9-12");
+    m_layers.appendUILayer(CompositeAux, true, "Send 13-16");
+    m_layers.appendUILayer(Pan, true, "Pan");
+    m_layers.appendUILayer(Fader, false, nullptr);
+
+    setupNameEdit();
+    connect(patchinput_popup, &CPopup::dynamicListCreated, this, &CLayerChannel::handle_dynamicListCreated);
+    QFont font(stripFontFamily());
+    font.setPointSize(kFontPoints);
+    patchinput_popup->setFont(font);
+    hotChannel->setFont(font);
+    labelSliderValue->setFont(font);
+    fitTexts();
+    connect(dialHaGain, &CHADial::changePatchIn, this, &CLayerChannel::changeEnabledStatus4gain);
+    cEqCurve1->setMustCatchHandle(true);
+
+    auto notify = [this](const QString& address, const char* slot) {
+        auto* notifier = new CSimpleNotifier(this);
+        notifier->setNamedAddress(address);
+        connect(notifier, SIGNAL(valueChanged(int)), this, slot);
+    };
+    notify(QStringLiteral("FEkInputStMonoLCR/kStMonoLCR"), SLOT(handle_LCRmode(int)));
+    notify(QStringLiteral("FEkInputDynamics1/kDynaType"), SLOT(handle_Dyna1(int)));
+    notify(QStringLiteral("FEkInputOn/kChannelOn"), SLOT(updateOnOffButtonPixmap()));
+    for (int n = 1; n <= kMixSends; ++n)
+        notify(QStringLiteral("FEkInputToMix/kMix%1On").arg(n), SLOT(updateOnOffButtonPixmap()));
+    for (int n = 1; n <= kMatrixSends; ++n)
+        notify(QStringLiteral("FEkInputToMatrix/kMatrix%1On").arg(n), SLOT(updateOnOffButtonPixmap()));
+    for (const char* key :
+         {"kKeySelectFaderFlip", "kKeySelectFaderFlipSel", "kKeySelectEncMix", "kKeySelectEncMatrix"})
+        notify(QStringLiteral("00kBackupKeySelect/") + QLatin1String(key), SLOT(updateOnOffButtonPixmap()));
+
+    const K_GUID editor = selectedChannelEditor();
+    new EditorOpener(hotChannel, fadFader, editor, kAdditionalView, int(Qt::ControlModifier), 0);
+    new EditorOpener(hotChannel, fadFader, editor, kMainView, int(Qt::NoModifier), 0);
+
+    applySectionLooks();
+    changeEnabledStatus4gain(true);
+}
+
+void CLayerChannel::fitTexts() {
+    // The longest text each small field shows; fonts differ between desktops.
+    const struct {
+        QWidget* field;
+        const char* longest;
+    } fields[] = {{patchinput_popup, "STIN4R"}, {lblHaGain, "+66dB"},           {txstSlideDelay_2, "20.0kHz"},
+                  {lblPan, "Center"},           {labelSliderValue, "-138.0dB"}, {nameEdName, "WWWWWWWW"}};
+    for (const auto& f : fields) {
+        QFont font = f.field->font();
+        font.setFamily(stripFontFamily());
+        font.setPointSize(kFontPoints);
+        // A whole line, not only the ink, must fit: the labels centre their line in a small box.
+        const QString text = QString::fromLatin1(f.longest);
+        QFont fitted = FittedFont::fit(font, text, f.field->size() - QSize(4, 0));
+        for (int pixels = QFontInfo(fitted).pixelSize(); pixels > kMinimumPixels; --pixels) {
+            const QFontMetrics metrics(fitted);
+            if (metrics.height() <= f.field->height() &&
+                metrics.horizontalAdvance(text) <= f.field->width() - 4)
+                break;
+            fitted.setPixelSize(pixels - 1);
+        }
+        if (auto* label = qobject_cast<CLabelDisplay*>(f.field))
+            label->setFont(fitted);
+        else
+            f.field->setFont(fitted);
+    }
+}
+
+void CLayerChannel::applySectionLooks() {
+    setBrush(frmMainOutline, kOutlineColour);
+    {
+        QPalette palette = Patch_Input->palette();
+        palette.setColor(QPalette::Window, kPatchBackground);
+        palette.setColor(QPalette::WindowText, kPatchTextColour);
+        Patch_Input->setPalette(palette);
+        Patch_Input->setAutoFillBackground(true);
+    }
+    const struct {
+        QFrame* section;
+        const char* image;
+    } backgrounds[] = {{High_Pass_Filter, "bak_1ch_hpf"},
+                       {Insert, "bak_1ch_insert"},
+                       {Equalizer, "bak_1ch_eq"},
+                       {Gate, "bak_1ch_dyn_1"},
+                       {Compressor, "bak_1ch_dyn_2"},
+                       {Pan, "bak_1ch_pan"},
+                       {Fader, "bak_1ch_fdr"}};
+    for (const auto& b : backgrounds)
+        setBrush(b.section, QBrush(NS_Utilities::loadPixmap(imagePath(b.image))));
+}
+
+IMemAPI* CLayerChannel::boundMemAPI(const TMemProxy* proxy) const {
+    return proxy && proxy->channel >= 0 ? proxy->mMemAPI : nullptr;
+}
+
+void CLayerChannel::setLayerNumber(int n) {
+    hotChannel->setText(QString::number(n));
+}
+
+bool CLayerChannel::modifyOverride(int, bool current, uint) {
+    return current;
+}
+
+void CLayerChannel::postInitialize(int) {
+    IMemAPI* memAPI = boundMemAPI(fadFader);
+    if (IMemAPI* haMemAPI = boundMemAPI(dialHaGain))
+        changeEnabledStatus4gain(haMemAPI->MAPI_getIndParam(elem::kBackupInputHA,
+                                                            param::kBackupInputHA::kHAConnected,
+                                                            dialHaGain->channel, false, nullptr) != 0);
+    if (!memAPI)
+        return;
+    if (!m_linkConnected) {
+        m_linkConnected = true;
+        memAPI->MAPI_signalSlot("2selChLinkChanged()", this, "1handle_selChLinkChanged()", true);
+        const K_GUID editor = selectedChannelEditor();
+        const int channel = fadFader->channel;
+        for (QWidget* target : {static_cast<QWidget*>(Equalizer), static_cast<QWidget*>(cEqCurve1),
+                                static_cast<QWidget*>(Gate), static_cast<QWidget*>(Compressor)}) {
+            target->installEventFilter(new OpenEditorEventFilter(target, *memAPI, channel, editor, kMainView,
+                                                                 QEvent::MouseButtonDblClick,
+                                                                 int(Qt::NoModifier)));
+            target->installEventFilter(new OpenEditorEventFilter(target, *memAPI, channel, editor,
+                                                                 kAdditionalView, QEvent::MouseButtonDblClick,
+                                                                 int(Qt::ControlModifier)));
+        }
+        // The curve only shows the equaliser here; it is edited in the selected-channel editor.
+        auto* ignore = new IgnoreEventFilter(cEqCurve1);
+        ignore->addIgnoringEventType(QEvent::MouseButtonPress);
+        ignore->addIgnoringEventType(QEvent::MouseButtonRelease);
+        ignore->addIgnoringEventType(QEvent::MouseMove);
+        cEqCurve1->installEventFilter(ignore);
+    }
+    handle_selChLinkChanged();
+    fadFader->emit_textualValueChange();
+}
+
+void CLayerChannel::changeEnabledStatus4gain(bool bShow) {
+    setBrush(HA_Gain, QBrush(bShow ? m_haImage : m_haDisabledImage));
+    onof48v->setVisible(bShow);
+    dialHaGain->setVisible(bShow);
+    lblHaGain->setVisible(bShow);
+}
+
+void CLayerChannel::setupNameEdit() {
+    nameEdName->setTrancateMode(CNameEditor::TruncateBoth);
+    TNameObserver::CreateAndConnect(nameEdName, QStringLiteral("FEkNameInputChannel/kNameShort1"), true,
+                                    kNameWords, false);
+    nameEdName->installEventFilter(new NameEditorEventFilter(this));
+}
+
+void CLayerChannel::handle_dynamicListCreated(CPopup*) {}
+
+void CLayerChannel::handle_clickSendStateDisp(int) {
+    emit sendStateDispClicked();
+}
+
+void CLayerChannel::setSendState(int state) {
+    if (!CompositeAux)
+        return;
+    m_sendState = state ? 1 : 0;
+    IMemAPI* memAPI = boundMemAPI(fadFader);
+    const int channel = fadFader->channel;
+    if (m_sendState) {
+        CompositeAux->setNumChildren(kMatrixSends);
+        CompositeAux->setNamedAddress(QStringLiteral("FEkInputToMatrix/kMatrix%1Level"));
+        CompositeAux->setPixmap(NS_Utilities::loadPixmap(imagePath("bak_1ch_send_matrix")));
+    } else {
+        CompositeAux->setNumChildren(kMixSends);
+        CompositeAux->setNamedAddress(QStringLiteral("FEkInputToMix/kMix%1Level"));
+        CompositeAux->setPixmap(NS_Utilities::loadPixmap(imagePath("bak_1ch_send_mix")));
+    }
+    if (memAPI)
+        memAPI->MAPI_assignServer(CompositeAux, channel);
+    if (sendStateDisp)
+        sendStateDisp->setValue(m_sendState);
+    updateOnOffButtonPixmap();
+}
+
+void CLayerChannel::handle_LCRmode(int val) {
+    onofLCR->setVisible(val != 0);
+    onofStereo->setVisible(val == 0);
+    onofMono->setVisible(val == 0);
+}
+
+void CLayerChannel::handle_Dyna1(int v) {
+    if (!gate_meter)
+        return;
+    IMemAPI* memAPI = gate_meter->mMemAPI;
+    const int channel = gate_meter->channel;
+    gate_meter->disconnectMemAPI();
+    if (v == 0) {
+        gate_meter->setCombinedImage(NS_Utilities::loadPixmap(imagePath("lmt_gate")));
+        gate_meter->setnSubImages(kGateMeterFrames);
+        gate_meter->setMeterThresholdTableId(kGateMeterTable);
+    } else if (v >= 1 && v <= 3) {
+        gate_meter->setCombinedImage(NS_Utilities::loadPixmap(imagePath("lmt_comp")));
+        gate_meter->setnSubImages(kCompMeterFrames);
+        gate_meter->setMeterThresholdTableId(kCompMeterTable);
+    }
+    if (memAPI && channel >= 0)
+        memAPI->MAPI_assignServer(gate_meter, channel);
+    gate_meter->update();
+}
+
+void CLayerChannel::setThumb(const QString& path) {
+    const QPixmap thumb = NS_Utilities::loadPixmap(path);
+    fadFader->setThumbImage(thumb);
+    fadFader->setnSubImages(std::max(1, thumb.height() / kThumbHeight));
+}
+
+void CLayerChannel::updateOnOffButtonPixmap() {
+    IMemAPI* memAPI = boundMemAPI(fadFader);
+    if (!memAPI)
+        return;
+    const int channel = fadFader->channel;
+    const NSStripSends::Target target = NSStripSends::readTarget(*memAPI);
+    const bool on =
+        memAPI->MAPI_getIndParam(elem::kInputOn, param::kInputOn::kChannelOn, channel, false, nullptr) != 0;
+    const NSStripSends::Look look = NSStripSends::inputLook(*memAPI, target, channel, on);
+
+    setThumb(look.thumb);
+    if (look.button != m_buttonImage) {
+        m_buttonImage = look.button;
+        onofOn->setCombinedImage(NS_Utilities::loadPixmap(look.button));
+        onofOn->reloadImage(true);
+    }
+    if (CompositeAux) {
+        const bool sameKind = target.active && (target.matrix ? m_sendState == 1 : m_sendState == 0);
+        CompositeAux->setSelectedIndex(sameKind ? target.index : -1);
+    }
+    // Rebinding only when the address moves keeps a change of an unrelated send cheap.
+    if (onofOn->namedAddress() != look.buttonAddress || fadFader->namedAddress() != look.faderAddress) {
+        onofOn->setNamedAddress(look.buttonAddress);
+        fadFader->setNamedAddress(look.faderAddress);
+        memAPI->MAPI_assignServer(onofOn, channel);
+        memAPI->MAPI_assignServer(fadFader, channel);
+    }
+}
+
+void CLayerChannel::handle_selChLinkChanged() {
+    IMemAPI* memAPI = boundMemAPI(fadFader);
+    IMemAPIxtnd* extended = memAPI ? memAPI->MAPI_xtndInterface(nullptr) : nullptr;
+    onofCue->setVisible(extended && extended->MAPI_isSelChLink(nullptr));
+}
