@@ -5,6 +5,7 @@
 #include "DirectOutPatchAddOn.h"
 #include "InputInsertPatchAddOn.h"
 #include "EFFECTAddOn.h"
+#include "GEQAddOn.h"
 #include "ChannelLinkAddOn.h"
 #include "DCAAddOn.h"
 #include "DcaMuteAddOn.h"
@@ -55,4 +56,5 @@ void registerEditorAddOns() {
     DCAAddOn::registerInternal();
     MuteAddOn::registerInternal();
     ChannelLinkAddOn::registerInternal();
+    GEQAddOn::registerInternal();
 }
