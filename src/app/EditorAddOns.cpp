@@ -6,6 +6,7 @@
 #include "InputInsertPatchAddOn.h"
 #include "EFFECTAddOn.h"
 #include "GEQAddOn.h"
+#include "RackModuleAddOn.h"
 #include "ChannelLinkAddOn.h"
 #include "DCAAddOn.h"
 #include "DcaMuteAddOn.h"
@@ -57,4 +58,5 @@ void registerEditorAddOns() {
     MuteAddOn::registerInternal();
     ChannelLinkAddOn::registerInternal();
     GEQAddOn::registerInternal();
+    RackModuleAddOn::registerInternal();
 }
