@@ -6,6 +6,7 @@
 #include "InputInsertPatchAddOn.h"
 #include "EFFECTAddOn.h"
 #include "GEQAddOn.h"
+#include "Flex15GEQAddOn.h"
 #include "RackModuleAddOn.h"
 #include "ChannelLinkAddOn.h"
 #include "DCAAddOn.h"
@@ -59,4 +60,5 @@ void registerEditorAddOns() {
     ChannelLinkAddOn::registerInternal();
     GEQAddOn::registerInternal();
     RackModuleAddOn::registerInternal();
+    Flex15GEQAddOn::registerInternal();
 }
