@@ -353,7 +353,9 @@ void flex15GEQ::postInitialize(int) {
 
 void flex15GEQ::updateUnitChange(int) {
     if (m_unitChangeCounter++ == 0)
-        QTimer::singleShot(kCoalesceMs, this, &flex15GEQ::performUnitChange);
+        // The first one runs as soon as the turn that opened the window is over, so that the
+        // window never shows unbound; later ones gather a burst for 100 ms.
+        QTimer::singleShot(m_rebinds == 0 ? 0 : kCoalesceMs, this, &flex15GEQ::performUnitChange);
 }
 
 void flex15GEQ::handle_selGEQChange(int sel) {

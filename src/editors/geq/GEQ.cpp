@@ -213,7 +213,9 @@ void GEQ::postInitialize(int ch) {
 
 void GEQ::updateUnitChange(int) {
     if (m_unitChangeCounter++ == 0)
-        QTimer::singleShot(kCoalesceMs, this, &GEQ::performUnitChange);
+        // The first one runs as soon as the turn that opened the window is over, so that the
+        // window never shows unbound; later ones gather a burst for 100 ms.
+        QTimer::singleShot(m_rebinds == 0 ? 0 : kCoalesceMs, this, &GEQ::performUnitChange);
 }
 
 void GEQ::handle_selGEQChange(int sel) {

@@ -196,7 +196,9 @@ void RackModule::updateUnitChange(int a) {
             followSelection(r, m);
     }
     if (m_pending++ == 0)
-        QTimer::singleShot(kCoalesceMs, this, &RackModule::performUnitChange);
+        // The first one runs as soon as the turn that opened the window is over, so that the
+        // window never shows unbound; later ones gather a burst for 100 ms.
+        QTimer::singleShot(m_performed == 0 ? 0 : kCoalesceMs, this, &RackModule::performUnitChange);
 }
 
 void RackModule::performUnitChange() {
@@ -207,6 +209,7 @@ void RackModule::performUnitChange() {
     const int r = m_selector->getValue();
     if (!rmRackValid(r))
         return;
+    ++m_performed;
     const int m = read(elem::kRackMount, param::kRackMount::kRackMountType, r);
     const bool effectRack = r >= kFirstEffectRack;
     if (m != m_shownMountType) {

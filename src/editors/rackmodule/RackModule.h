@@ -67,4 +67,5 @@ private:
     int m_shownMountType = 0;
     int m_pending = 1;
     int m_swaps = 0;
+    int m_performed = 0;
 };
