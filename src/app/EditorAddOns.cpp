@@ -5,6 +5,9 @@
 #include "DirectOutPatchAddOn.h"
 #include "InputInsertPatchAddOn.h"
 #include "EFFECTAddOn.h"
+#include "GEQAddOn.h"
+#include "Flex15GEQAddOn.h"
+#include "RackModuleAddOn.h"
 #include "ChannelLinkAddOn.h"
 #include "DCAAddOn.h"
 #include "DcaMuteAddOn.h"
@@ -77,4 +80,7 @@ void registerEditorAddOns() {
     SSComp_AddOn::registerInternal();
     SSCompSingle_AddOn::registerInternal();
     LayerAddOn::registerInternal();
+    GEQAddOn::registerInternal();
+    RackModuleAddOn::registerInternal();
+    Flex15GEQAddOn::registerInternal();
 }
