@@ -5,6 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <memory>
+
 namespace {
 
 void BM_KeyFunctionTreeFirstBuild(benchmark::State& state) {
@@ -13,6 +17,12 @@ void BM_KeyFunctionTreeFirstBuild(benchmark::State& state) {
         ParamNameTable table(text);
         benchmark::DoNotOptimize(table.rootItem());
     }
+    // The heap a built table holds: what the program keeps for the whole run.
+    const std::size_t before = mallinfo2().uordblks;
+    auto kept = std::make_unique<ParamNameTable>(text);
+    benchmark::DoNotOptimize(kept->rootItem());
+    state.counters["held_kb"] = static_cast<double>(mallinfo2().uordblks - before) / 1024.0;
+    state.counters["budget_kb"] = 200;
 }
 BENCHMARK(BM_KeyFunctionTreeFirstBuild)->Unit(benchmark::kMillisecond);
 
