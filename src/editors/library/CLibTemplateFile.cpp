@@ -150,10 +150,17 @@ void CLibTemplateFile::doSaveAs() {
 void CLibTemplateFile::doLoad() {
     bool havePrefs = false;
     workingDirectoryFromPrefs(havePrefs);
+    mSkipped = 0;
     const HRESULT result = DSL_load(parentWidget(), 0);
     if (result == 0) {
         if (mMemAPI)
             clearAllUndo(*mMemAPI, mKind, true);
+        if (mSkipped > 0)
+            PlatformUi::current().messageBox(
+                QMessageBox::Information, parentWidget(), QStringLiteral("K9RX V3"),
+                QCoreApplication::translate(
+                    "CLibTemplateFile", "%n entries outside the library were skipped.", nullptr, mSkipped),
+                QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
     } else if (result == kVersionError || result == kWrongKind) {
         PlatformUi::current().messageBox(QMessageBox::Critical, parentWidget(), fileTr("Error"),
                                          result == kVersionError ? fileTr("Version error.")
@@ -282,6 +289,7 @@ HRESULT CLibTemplateFile::readStream(QDataStream& stream, bool apply) {
 
     std::vector<char> scratch(dataSize);
     int records = 0;
+    int skipped = 0;
     std::uint16_t category = 0;
     std::int16_t id = 0;
     std::uint64_t length = 0;
@@ -289,10 +297,10 @@ HRESULT CLibTemplateFile::readStream(QDataStream& stream, bool apply) {
         ++records;
         if (category != tag)
             return kWrongKind;
-        // This program writes user entries only: a preset or an entry beyond the library is
-        // another program's file, refused whole before anything is applied.
-        if (id <= bounds.lastReadOnly || id > bounds.lastEntry)
-            return kWrongKind;
+        if (id <= bounds.lastReadOnly || id > bounds.lastEntry) {
+            ++skipped;
+            continue;
+        }
         if (length == 0)
             continue;
         if (xtnd()->MAPI_convertLibData(mKind, data, static_cast<unsigned>(length), scratch.data(),
@@ -305,6 +313,7 @@ HRESULT CLibTemplateFile::readStream(QDataStream& stream, bool apply) {
     // A table that promises more records than the file holds is a cut file.
     if (records != decoder.count())
         return kWrongKind;
+    mSkipped = skipped;
     return 0;
 }
 

@@ -43,6 +43,8 @@ public:
     void doSaveAs();
     // false when the user cancelled.
     bool doClose(bool empty);
+    // Entries of the last load whose numbers lie outside the user entries.
+    int skippedEntries() const { return mSkipped; }
 
     QString DSL_moduleName() const override;
     void DSL_newSession() override {}
@@ -70,4 +72,5 @@ private:
     IMemAPI* mMemAPI = nullptr;
     QPointer<QLabel> mDisplay;
     int mKind = 0;
+    int mSkipped = 0;
 };

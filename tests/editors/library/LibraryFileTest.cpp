@@ -240,11 +240,6 @@ TEST_F(LibraryBadFileTest, RefusedFilesLeaveTheFileSideUntouched) {
         {"truncated table", good.left(16 + 40 + 8 + 12), different},
         {"cut record", good.left(good.size() - 20), different},
         {"no container", QByteArray("just some text that is no container at all"), different},
-        // This program writes user entries only: any other number is another program's file.
-        {"id 0", dynamicsFile(data, {42, 43, 0, 45, 46}), different},
-        {"id 300", dynamicsFile(data, {42, 43, 300, 45, 46}), different},
-        {"id -16384", dynamicsFile(data, {42, 43, -16384, 45, 46}), different},
-        {"preset id 41", dynamicsFile(data, {42, 43, 41, 45, 46}), different},
         {"newer data version", dynamicsFile(newerData, {42, 43, 44, 45, 46}), different},
     };
     for (const Case& c : cases) {
@@ -289,6 +284,21 @@ TEST_F(LibraryBadFileTest, AnEmptyFileLoadsEmptyAndTakesItsName) {
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_TRUE(image(kLibDynamics, 100, true).isEmpty());
     EXPECT_EQ(side.display.text(), QStringLiteral("empty.K9R"));
+}
+
+// Entries outside the user entries are another program's: skipped and counted, the rest loads.
+TEST_F(LibraryBadFileTest, EntriesOutsideTheUserEntriesAreSkippedWithANotice) {
+    FileSide side(api, kLibDynamics);
+    const QByteArray data = sampleImage(kLibDynamics);
+    const QString file = path(QStringLiteral("ids.K9R"));
+    writeAll(file, dynamicsFile(data, {0, 300, -16384, 41, 42}));
+    ui.openAnswers.push_back({file, QString()});
+    side.file.doLoad();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes.front().icon, QMessageBox::Information);
+    EXPECT_TRUE(ui.boxes.front().text.startsWith(QStringLiteral("4 entries")))
+        << ui.boxes.front().text.toStdString();
+    EXPECT_EQ(image(kLibDynamics, 42, true), data);
 }
 
 TEST_F(LibraryBadFileTest, AFailedSaveKeepsTheOldFileAndTheDocumentDirty) {
