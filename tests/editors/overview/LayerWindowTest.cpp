@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -430,8 +431,6 @@ namespace {
 
 TEST_F(LayerWindowTest, TheMastersChButtonsOpenTheChWindows) {
     startCh();
-    QWidget* masterWindow = openEditor(QStringLiteral("MasterAddOn"), 1);
-    ASSERT_NE(masterWindow, nullptr);
     const auto chWindow = [](const QString& title) -> LayerIEditorExtensions* {
         for (QWidget* widget : QApplication::allWidgets())
             if (auto* w = dynamic_cast<LayerIEditorExtensions*>(widget))
@@ -442,6 +441,15 @@ TEST_F(LayerWindowTest, TheMastersChButtonsOpenTheChWindows) {
     for (const auto& button :
          {std::make_pair("ch17_32_btn", "CH17-32"), std::make_pair("ch1_16_btn", "CH 1-16")}) {
         SCOPED_TRACE(button.first);
+        // Found again each time: a model reported late closes and reopens every window, the
+        // Master window too, while events are handled; the one still open after that is used.
+        QPointer<QWidget> masterWindow;
+        for (int tries = 0; tries < 3 && !masterWindow; ++tries) {
+            masterWindow = open(classIdOf(QStringLiteral("MasterAddOn")), 1);
+            settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ASSERT_FALSE(masterWindow.isNull());
         auto* b = masterWindow->findChild<QAbstractButton*>(QString::fromLatin1(button.first));
         ASSERT_NE(b, nullptr);
         b->click();
