@@ -20,17 +20,18 @@ template <class V> V* answerWith(V* value, int* result, HRESULT code) {
 
 } // namespace
 
-AddOnEffectAddOn::AddOnEffectAddOn(Spec spec, IUnknown* outer) : CAddOnBase(outer), m_spec(std::move(spec)) {}
+AddOnEffectAddOn::AddOnEffectAddOn(Layout layout, IUnknown* outer)
+    : CAddOnBase(outer), m_layout(std::move(layout)) {}
 
 HRESULT AddOnEffectAddOn::GP_initialize(IMemAPI* memAPI, IClientServices* clientServices) {
     CAddOnBase::GP_initialize(memAPI, clientServices);
     if (!memAPI)
         return kS_OK;
     int block = 0;
-    for (const Kind& kind : m_spec.kinds) {
+    for (const Kind& kind : m_layout.kinds) {
         for (int u = 0; u < kWindows; ++u)
             memAPI->MAPI_associateEditor(elem::kEffect, param::kEffect::kEffectType, static_cast<short>(u),
-                                         kind.listPosition, m_spec.classId, block + u + 1);
+                                         kind.listPosition, m_layout.classId, block + u + 1);
         block += kWindows;
     }
     return kS_OK;
@@ -46,14 +47,14 @@ TGP_Information* AddOnEffectAddOn::GP_inforamtion(int subId, int* result) {
     if (!inRange(subId))
         return answerWith<TGP_Information>(nullptr, result, kE_FAIL);
     const QString title =
-        m_spec.title.isEmpty() ? QString::fromLatin1(kindOf(subId).objectName) : m_spec.title.arg(subId);
-    return answerWith(newGPInformation(m_spec.classId, &title), result, kS_OK);
+        m_layout.title.isEmpty() ? QString::fromLatin1(kindOf(subId).objectName) : m_layout.title.arg(subId);
+    return answerWith(newGPInformation(m_layout.classId, &title), result, kS_OK);
 }
 
 QWidget* AddOnEffectAddOn::GP_create(int subId, int* result) {
     if (!inRange(subId))
         return answerWith<QWidget>(nullptr, result, kE_FAIL);
-    if (m_spec.multiType && (!memAPI() || !memAPI()->MAPI_xtndInterface(nullptr)))
+    if (m_layout.multiType && (!memAPI() || !memAPI()->MAPI_xtndInterface(nullptr)))
         return answerWith<QWidget>(nullptr, result, kE_FAIL);
     const Kind& kind = kindOf(subId);
     return answerWith(kind.create(this, kind.objectName), result, kS_OK);
@@ -67,11 +68,11 @@ IEditorExtensions* AddOnEffectAddOn::GP_extension(QWidget* editor, int* result) 
 HRESULT AddOnEffectAddOn::GP_selectSubId(QWidget* editor, int subId) {
     if (!editor || !memAPI())
         return kE_FAIL;
-    if (m_spec.multiType) {
+    if (m_layout.multiType) {
         const int r = (subId - 1) % kWindows;
         if (r < 0)
             return kE_FAIL;
-        for (const Kind& kind : m_spec.kinds) {
+        for (const Kind& kind : m_layout.kinds) {
             if (AddOnEffectForm* form = kind.match(editor)) {
                 lockTitle(form, r + 1);
                 form->setUnit(r);
@@ -80,7 +81,7 @@ HRESULT AddOnEffectAddOn::GP_selectSubId(QWidget* editor, int subId) {
         }
         return kE_FAIL;
     }
-    const Kind& kind = m_spec.kinds.front();
+    const Kind& kind = m_layout.kinds.front();
     AddOnEffectForm* form = kind.match(editor);
     if (!form || subId < 1 || subId > kWindows)
         return kE_FAIL;

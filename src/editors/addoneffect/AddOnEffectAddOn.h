@@ -28,7 +28,7 @@ public:
         void (*unitSelected)(AddOnEffectForm* form);
     };
 
-    struct Spec {
+    struct Layout {
         QUuid classId;
         std::vector<Kind> kinds;
         // "%1" takes the sub-id; empty: the kind's object name.
@@ -46,8 +46,8 @@ public:
         return dynamic_cast<Editor*>(widget);
     }
 
-    const Spec& spec() const { return m_spec; }
-    int subIdCount() const { return kWindows * static_cast<int>(m_spec.kinds.size()); }
+    const Layout& layout() const { return m_layout; }
+    int subIdCount() const { return kWindows * static_cast<int>(m_layout.kinds.size()); }
 
     // Files the editors under their list positions when an interface is given; 0.
     HRESULT GP_initialize(IMemAPI* memAPI, IClientServices* clientServices) override;
@@ -64,11 +64,13 @@ public:
     static void lockTitle(AddOnEffectForm* form, int k);
 
 protected:
-    explicit AddOnEffectAddOn(Spec spec, IUnknown* outer = nullptr);
+    explicit AddOnEffectAddOn(Layout layout, IUnknown* outer = nullptr);
 
 private:
     bool inRange(int subId) const { return subId >= 1 && subId <= subIdCount(); }
-    const Kind& kindOf(int subId) const { return m_spec.kinds[static_cast<size_t>((subId - 1) / kWindows)]; }
+    const Kind& kindOf(int subId) const {
+        return m_layout.kinds[static_cast<size_t>((subId - 1) / kWindows)];
+    }
 
-    Spec m_spec;
+    Layout m_layout;
 };

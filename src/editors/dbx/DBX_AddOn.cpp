@@ -15,11 +15,12 @@ QUuid DBX_AddOn::classId() {
 }
 
 DBX_AddOn::DBX_AddOn(IUnknown* outer)
-    : AddOnEffectAddOn(Spec{classId(),
-                            {Kind{"KNEE43", 50, &make<DBX_AddOnEditor>, &matchOf<DBX_AddOnEditor>, nullptr}},
-                            QString(),
-                            false},
-                       outer) {}
+    : AddOnEffectAddOn(
+          Layout{classId(),
+                 {Kind{"KNEE43", 50, &make<DBX_AddOnEditor>, &matchOf<DBX_AddOnEditor>, nullptr}},
+                 QString(),
+                 false},
+          outer) {}
 
 HRESULT DBX_AddOn::Init_DBX_AddOn() {
     return kS_OK;

@@ -16,10 +16,10 @@ QUuid DBXS_AddOn::classId() {
 
 DBXS_AddOn::DBXS_AddOn(IUnknown* outer)
     : AddOnEffectAddOn(
-          Spec{classId(),
-               {Kind{"KNEE43S", 51, &make<DBXS_AddOnEditor>, &matchOf<DBXS_AddOnEditor>, nullptr}},
-               QString(),
-               false},
+          Layout{classId(),
+                 {Kind{"KNEE43S", 51, &make<DBXS_AddOnEditor>, &matchOf<DBXS_AddOnEditor>, nullptr}},
+                 QString(),
+                 false},
           outer) {}
 
 HRESULT DBXS_AddOn::Init_DBXS_AddOn() {

@@ -16,10 +16,10 @@ QUuid ReelPair_AddOn::classId() {
 
 ReelPair_AddOn::ReelPair_AddOn(IUnknown* outer)
     : AddOnEffectAddOn(
-          Spec{classId(),
-               {Kind{"REELPAIR", 53, &make<ReelPair_AddOnEditor>, &matchOf<ReelPair_AddOnEditor>, nullptr}},
-               QString(),
-               false},
+          Layout{classId(),
+                 {Kind{"REELPAIR", 53, &make<ReelPair_AddOnEditor>, &matchOf<ReelPair_AddOnEditor>, nullptr}},
+                 QString(),
+                 false},
           outer) {}
 
 HRESULT ReelPair_AddOn::Init_ReelPair_AddOn() {

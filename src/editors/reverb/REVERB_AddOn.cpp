@@ -17,12 +17,12 @@ QUuid REVERB_AddOn::classId() {
 }
 
 REVERB_AddOn::REVERB_AddOn(IUnknown* outer)
-    : AddOnEffectAddOn(Spec{classId(),
-                            {Kind{"HALO-7 HALL", 45, &make<HallEditor>, &matchOf<HallEditor>, nullptr},
-                             Kind{"HALO-7 ROOM", 46, &make<RoomEditor>, &matchOf<RoomEditor>, nullptr},
-                             Kind{"HALO-7 PLATE", 47, &make<PlateEditor>, &matchOf<PlateEditor>, nullptr}},
-                            QStringLiteral("HALO-7 COMPOSITE - %1"),
-                            true},
+    : AddOnEffectAddOn(Layout{classId(),
+                              {Kind{"HALO-7 HALL", 45, &make<HallEditor>, &matchOf<HallEditor>, nullptr},
+                               Kind{"HALO-7 ROOM", 46, &make<RoomEditor>, &matchOf<RoomEditor>, nullptr},
+                               Kind{"HALO-7 PLATE", 47, &make<PlateEditor>, &matchOf<PlateEditor>, nullptr}},
+                              QStringLiteral("HALO-7 COMPOSITE - %1"),
+                              true},
                        outer) {}
 
 HRESULT REVERB_AddOn::Init_REVERB_AddOn() {

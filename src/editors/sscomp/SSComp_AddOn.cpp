@@ -16,10 +16,10 @@ QUuid SSComp_AddOn::classId() {
 
 SSComp_AddOn::SSComp_AddOn(IUnknown* outer)
     : AddOnEffectAddOn(
-          Spec{classId(),
-               {Kind{"KNEE41", 48, &make<SSComp_AddOnEditor>, &matchOf<SSComp_AddOnEditor>, nullptr}},
-               QString(),
-               false},
+          Layout{classId(),
+                 {Kind{"KNEE41", 48, &make<SSComp_AddOnEditor>, &matchOf<SSComp_AddOnEditor>, nullptr}},
+                 QString(),
+                 false},
           outer) {}
 
 HRESULT SSComp_AddOn::Init_SSComp_AddOn() {

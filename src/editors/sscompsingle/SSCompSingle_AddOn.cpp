@@ -15,11 +15,11 @@ QUuid SSCompSingle_AddOn::classId() {
 }
 
 SSCompSingle_AddOn::SSCompSingle_AddOn(IUnknown* outer)
-    : AddOnEffectAddOn(Spec{classId(),
-                            {Kind{"KNEE41S", 49, &make<SSCompSingle_AddOnEditor>,
-                                  &matchOf<SSCompSingle_AddOnEditor>, nullptr}},
-                            QString(),
-                            false},
+    : AddOnEffectAddOn(Layout{classId(),
+                              {Kind{"KNEE41S", 49, &make<SSCompSingle_AddOnEditor>,
+                                    &matchOf<SSCompSingle_AddOnEditor>, nullptr}},
+                              QString(),
+                              false},
                        outer) {}
 
 HRESULT SSCompSingle_AddOn::Init_SSCompSingle_AddOn() {

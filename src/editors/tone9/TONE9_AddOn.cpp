@@ -16,10 +16,10 @@ QUuid TONE9_AddOn::classId() {
 
 TONE9_AddOn::TONE9_AddOn(IUnknown* outer)
     : AddOnEffectAddOn(
-          Spec{classId(),
-               {Kind{"TONE9SHAPER", 52, &make<TONE9_AddOnEditor>, &matchOf<TONE9_AddOnEditor>, nullptr}},
-               QString(),
-               false},
+          Layout{classId(),
+                 {Kind{"TONE9SHAPER", 52, &make<TONE9_AddOnEditor>, &matchOf<TONE9_AddOnEditor>, nullptr}},
+                 QString(),
+                 false},
           outer) {}
 
 HRESULT TONE9_AddOn::Init_TONE9_AddOn() {

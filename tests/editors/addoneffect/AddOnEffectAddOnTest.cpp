@@ -104,13 +104,14 @@ TEST_F(AddOnEffectAddOnTest, SubIdsInAndOutOfRange) {
         {reverb, 28, false, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.addOn->spec().kinds.front().objectName << " sub-id " << c.subId);
+        SCOPED_TRACE(testing::Message()
+                     << c.addOn->layout().kinds.front().objectName << " sub-id " << c.subId);
         int code = 1;
         TGP_Information* info = c.addOn->GP_inforamtion(c.subId, &code);
         EXPECT_EQ(info != nullptr, c.accepted);
         EXPECT_EQ(code, c.accepted ? kS_OK : kE_FAIL);
         if (info) {
-            EXPECT_EQ(QUuid(info->clsid), c.addOn->spec().classId);
+            EXPECT_EQ(QUuid(info->clsid), c.addOn->layout().classId);
             const QString title = c.addOn == reverb ? QStringLiteral("HALO-7 COMPOSITE - %1").arg(c.subId)
                                                     : QString::fromLatin1(c.objectName);
             EXPECT_EQ(*info->title, title);
@@ -151,7 +152,8 @@ TEST_F(AddOnEffectAddOnTest, SelectingASubIdSetsTheUnitAndLocksTheTitleOnce) {
         {reverb, 1, 14, 4, 5}, {reverb, 5, 27, 8, 1}, {reverb, 19, 27, 8, 1}, {reverb, 10, 1, 0, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.addOn->spec().kinds.front().objectName << " sub-id " << c.subId);
+        SCOPED_TRACE(testing::Message()
+                     << c.addOn->layout().kinds.front().objectName << " sub-id " << c.subId);
         std::unique_ptr<QWidget> w(c.addOn->GP_create(c.createSubId, nullptr));
         ASSERT_TRUE(w);
         const QString before = w->windowTitle();
