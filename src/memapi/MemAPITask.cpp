@@ -8,7 +8,8 @@
 
 using namespace NS_MemAPIResult;
 
-MemAPITask::MemAPITask(IMemAPI* memAPI) : mMemAPI(memAPI) {}
+MemAPITask::MemAPITask(IMemAPI* memAPI, DirtyCellFinder findDirtyCells)
+    : mMemAPI(memAPI), mFindDirtyCells(std::move(findDirtyCells)) {}
 
 MemAPITask::~MemAPITask() {
     // Never terminated forcibly: the loop notices the flag within one bounded wait.
@@ -73,43 +74,59 @@ void MemAPITask::processSingleElement(int element) {
     const unsigned displayPlane = mMemAPI->MAPI_lcdFlags(nullptr);
     if (!lockPolling())
         return;
-    const bool dirty =
-        mMemAPI->MAPI_getElementDirty(static_cast<short>(element), sendPlane | displayPlane) == kOk;
-    const int params = dirty ? mMemAPI->MAPI_getNumParams(static_cast<short>(element), nullptr) : 0;
-    const int channels = dirty ? mMemAPI->MAPI_getNumChannels(static_cast<short>(element), nullptr) : 0;
+    const auto e = static_cast<short>(element);
+    const bool dirty = mMemAPI->MAPI_getElementDirty(e, sendPlane | displayPlane) == kOk;
+    // A write notifies its element at once, so a burst of single writes would walk the whole
+    // element once per write: only the marked cells are visited, in the order a full walk meets
+    // them. A cell marked after this listing is met by the pass its own notification starts.
+    std::vector<Cell> cells;
+    const bool listed = dirty && mFindDirtyCells && mFindDirtyCells(e, sendPlane | displayPlane, cells);
+    const int params = dirty && !listed ? mMemAPI->MAPI_getNumParams(e, nullptr) : 0;
+    const int channels = dirty && !listed ? mMemAPI->MAPI_getNumChannels(e, nullptr) : 0;
     mMemAPI->MAPI_lock(false);
     if (!dirty)
         return;
-    const auto e = static_cast<short>(element);
-    for (int p = 0; p < params && !mTerminate.load(); ++p) {
-        for (int c = 0; c < channels && !mTerminate.load();) {
-            if (mMemAPI->MAPI_tryLock() != kOk) {
-                QThread::msleep(1);
-                continue;
-            }
-            const auto pp = static_cast<short>(p);
-            const auto cc = static_cast<short>(c);
-            // While notifications are suspended a change to show keeps its mark, so that its observer
-            // still hears of it once they resume; clearing it here would lose the change for good.
-            const bool suspended = mMemAPI->MAPI_blocked() == kOk;
-            const bool send = mMemAPI->MAPI_getIndParamDirty(e, pp, cc, sendPlane, false) == kOk;
-            const bool show = mMemAPI->MAPI_getIndParamDirty(e, pp, cc, displayPlane, !suspended) == kOk;
-            if (show && suspended && !mHeldBack.exchange(true))
-                ++mAlertCount; // a scan from outside the task's loop still gets the task to come back
-            if (send || show) {
-                if (send && !mTerminate.load()) {
-                    int value = 0;
-                    mMemAPI->MAPI_getIndParamDirectMemAPI(value, e, pp, cc);
-                    mMemAPI->MAPI_postParamChangeMIDImsg(e, pp, cc, value);
-                }
-                mMemAPI->MAPI_getIndParamDirty(e, pp, cc, sendPlane, true);
-                if (!suspended)
-                    alertProxy(element, p, c);
-            }
-            mMemAPI->MAPI_lock(false);
-            ++c;
-        }
+    if (listed) {
+        for (const Cell& cell : cells)
+            if (!processCell(e, cell.first, cell.second, sendPlane, displayPlane))
+                return;
+        return;
     }
+    for (int p = 0; p < params; ++p)
+        for (int c = 0; c < channels; ++c)
+            if (!processCell(e, static_cast<short>(p), static_cast<short>(c), sendPlane, displayPlane))
+                return;
+}
+
+bool MemAPITask::processCell(short e, short pp, short cc, unsigned sendPlane, unsigned displayPlane) {
+    while (mMemAPI->MAPI_tryLock() != kOk) {
+        if (mTerminate.load())
+            return false;
+        QThread::msleep(1);
+    }
+    if (mTerminate.load()) {
+        mMemAPI->MAPI_lock(false);
+        return false;
+    }
+    // While notifications are suspended a change to show keeps its mark, so that its observer
+    // still hears of it once they resume; clearing it here would lose the change for good.
+    const bool suspended = mMemAPI->MAPI_blocked() == kOk;
+    const bool send = mMemAPI->MAPI_getIndParamDirty(e, pp, cc, sendPlane, false) == kOk;
+    const bool show = mMemAPI->MAPI_getIndParamDirty(e, pp, cc, displayPlane, !suspended) == kOk;
+    if (show && suspended && !mHeldBack.exchange(true))
+        ++mAlertCount; // a scan from outside the task's loop still gets the task to come back
+    if (send || show) {
+        if (send && !mTerminate.load()) {
+            int value = 0;
+            mMemAPI->MAPI_getIndParamDirectMemAPI(value, e, pp, cc);
+            mMemAPI->MAPI_postParamChangeMIDImsg(e, pp, cc, value);
+        }
+        mMemAPI->MAPI_getIndParamDirty(e, pp, cc, sendPlane, true);
+        if (!suspended)
+            alertProxy(e, pp, cc);
+    }
+    mMemAPI->MAPI_lock(false);
+    return true;
 }
 
 bool MemAPITask::alertProxy(int element, int param, int channel) {

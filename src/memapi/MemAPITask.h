@@ -5,6 +5,9 @@
 #include <QWaitCondition>
 
 #include <atomic>
+#include <functional>
+#include <utility>
+#include <vector>
 
 class IMemAPI;
 
@@ -15,12 +18,18 @@ class IMemAPI;
 class MemAPITask : public QThread {
     Q_OBJECT
 public:
+    // A cell as parameter and channel.
+    using Cell = std::pair<short, short>;
+    // Lists an element's cells marked in the given planes, parameter by parameter and channels
+    // ascending; false when it cannot, and every cell is then tested.
+    using DirtyCellFinder = std::function<bool(short element, unsigned planes, std::vector<Cell>& cells)>;
+
     // The wait is bounded only so that a termination request is noticed in time.
     static constexpr unsigned long kWaitMs = 750;
     // How soon changes held back while notifications were suspended are looked at again.
     static constexpr unsigned long kHeldBackRetryMs = 10;
 
-    explicit MemAPITask(IMemAPI* memAPI);
+    explicit MemAPITask(IMemAPI* memAPI, DirtyCellFinder findDirtyCells = {});
     ~MemAPITask() override;
 
     void alert();
@@ -36,8 +45,11 @@ protected:
 
 private:
     bool lockPolling();
+    // Sends and shows one cell if it is still marked; false when the task ends first.
+    bool processCell(short element, short param, short channel, unsigned sendPlane, unsigned displayPlane);
 
     IMemAPI* mMemAPI;
+    const DirtyCellFinder mFindDirtyCells;
     QWaitCondition mWait;
     QMutex mWaitMutex;
     std::atomic<bool> mTerminate{false};

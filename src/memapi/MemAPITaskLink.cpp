@@ -1,5 +1,6 @@
 #include "MemAPITaskLink.h"
 
+#include "CElement.h"
 #include "MemAPILockGuard.h"
 #include "MemAPITask.h"
 #include "TMarshallEvent.h"
@@ -8,12 +9,59 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
+#include <vector>
+
 using namespace NS_MemAPIResult;
+
+namespace {
+
+// The cells of an element marked in any of the given planes, parameter by parameter and channels
+// ascending, read from the planes' bytes. Plane 0 marks groups of parameters and is left to the
+// cell-by-cell test.
+bool collectDirtyCells(const CElement* e, unsigned planes, std::vector<MemAPITask::Cell>& cells) {
+    cells.clear();
+    if (!e || (planes & 1u))
+        return false;
+    const uint32_t params = e->GetNumParams();
+    const uint32_t channels = e->GetNumChannels();
+    const uint32_t total = channels * params;
+    std::vector<uint32_t> keys;
+    for (uint32_t n = 1; n < kNumPlanes; ++n) {
+        const uint8_t* plane = (planes & (1u << n)) ? e->GetPlane(n) : nullptr;
+        if (!plane)
+            continue;
+        const uint32_t size = std::min<uint32_t>(e->GetPlaneSize(), (total + 7) / 8);
+        for (uint32_t i = 0; i < size; ++i) {
+            if (plane[i] == 0)
+                continue;
+            for (uint32_t b = 0; b < 8; ++b) {
+                const uint32_t bit = i * 8 + b;
+                // A plane bit is channel * params + param; the key orders by parameter first.
+                if (((plane[i] >> b) & 1u) && bit < total)
+                    keys.push_back(bit % params * channels + bit / params);
+            }
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    cells.reserve(keys.size());
+    for (const uint32_t key : keys)
+        cells.emplace_back(static_cast<short>(key / channels), static_cast<short>(key % channels));
+    return true;
+}
+
+} // namespace
 
 void MemAPITaskLink::create() {
     if (mApi.mTask)
         return;
-    mApi.mTask = new MemAPITask(&mApi);
+    ToralIMemAPI* api = &mApi;
+    mApi.mTask =
+        new MemAPITask(&mApi, [api](short element, unsigned planes, std::vector<MemAPITask::Cell>& cells) {
+            MemAPILockGuard lock(*api);
+            return collectDirtyCells(api->elementObject(element), planes, cells);
+        });
     mApi.mTask->start(QThread::InheritPriority);
 }
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -383,6 +384,83 @@ TEST_F(WritePathTest, AChangeScannedWhileSuspendedReachesItsObserverAfterwards) 
     task->processSingleElement(elem::kInputFader);
     settle();
     EXPECT_EQ(alerts.load(), 1);
+}
+
+// A burst of single writes, as a synchronisation brings: every change reaches the console once, in
+// the order it was made, and every observer of a changed cell hears of it.
+TEST_F(WritePathTest, ABurstOfWritesReachesTheConsoleCompleteAndInOrder) {
+    api->MAPI_setOnline(3);
+    ASSERT_NE(api->MAPI_memApiTaskObject(nullptr), nullptr);
+    const int params = api->MAPI_getNumParams(elem::kInputDCA, nullptr);
+    const int channels = api->MAPI_getNumChannels(elem::kInputDCA, nullptr);
+    ASSERT_GT(params, 1);
+    ASSERT_GT(channels, 1);
+    std::vector<std::atomic<int>> alerts(static_cast<size_t>(params * channels));
+    for (int p = 0; p < params; ++p)
+        for (int c = 0; c < channels; ++c) {
+            const quint32 key = IMemAPI::observerKey(elem::kInputDCA, p, c);
+            api->MAPI_registerObserver(nullptr, key, nullptr);
+            QObject::connect(api->MAPI_findObserver(key, nullptr), &TObserverProxy::trigger,
+                             [&alerts, p, c, channels](const quint8*, int, quint32) {
+                                 ++alerts[static_cast<size_t>(p * channels + c)];
+                             });
+        }
+    const size_t firstSent = api->sent().size();
+    // Cells visited out of order, later ones before earlier ones and some several times.
+    std::vector<RecordingMemAPI::Sent> expected;
+    std::vector<int> touched(static_cast<size_t>(params * channels), 0);
+    for (int i = 0; i < 3000; ++i) {
+        const int cell = (i * 37 + i / 7) % (params * channels);
+        const int p = cell / channels;
+        const int c = cell % channels;
+        const int value = api->MAPI_getIndParam(elem::kInputDCA, p, c, false, nullptr) ? 0 : 1;
+        ASSERT_EQ(write(elem::kInputDCA, p, c, value), 0);
+        expected.emplace_back(elem::kInputDCA, p, c, value);
+        ++touched[static_cast<size_t>(cell)];
+    }
+    settle();
+    const std::vector<RecordingMemAPI::Sent> sent = api->sent();
+    ASSERT_GE(sent.size(), firstSent);
+    EXPECT_EQ(std::vector<RecordingMemAPI::Sent>(sent.begin() + static_cast<long>(firstSent), sent.end()),
+              expected);
+    for (size_t cell = 0; cell < touched.size(); ++cell) {
+        if (touched[cell])
+            EXPECT_GE(alerts[cell].load(), touched[cell]) << cell;
+        EXPECT_FALSE(dirty(elem::kInputDCA, static_cast<int>(cell) / channels,
+                           static_cast<int>(cell) % channels,
+                           ToralIMemAPI::kSendPlane | ToralIMemAPI::kDisplayPlane));
+    }
+}
+
+// Cells marked together are sent parameter by parameter and channels ascending, whatever the order
+// they were marked in, and none is sent twice or left marked.
+TEST_F(WritePathTest, MarkedCellsAreSentParameterByParameter) {
+    api->MAPI_setOnline(3);
+    MemAPITask* task = api->MAPI_memApiTaskObject(nullptr);
+    ASSERT_NE(task, nullptr);
+    const int params = api->MAPI_getNumParams(elem::kInputDCA, nullptr);
+    const int channels = api->MAPI_getNumChannels(elem::kInputDCA, nullptr);
+    const std::vector<std::pair<int, int>> marked = {
+        {params - 1, channels - 1}, {0, channels - 1}, {params - 1, 0}, {1, 2}, {0, 0}, {1, 1}, {0, 9}};
+    std::vector<std::pair<int, int>> order = marked;
+    std::sort(order.begin(), order.end());
+    const size_t firstSent = api->sent().size();
+    api->MAPI_lock(true);
+    CElement* dca = api->memory()->GetElement(elem::kInputDCA);
+    for (const auto& cell : marked)
+        dca->SetIndParamDirty(static_cast<uint32_t>(cell.second), static_cast<uint32_t>(cell.first),
+                              cell.first % 2 ? ToralIMemAPI::kSendPlane
+                                             : ToralIMemAPI::kSendPlane | ToralIMemAPI::kDisplayPlane);
+    task->processSingleElement(elem::kInputDCA);
+    api->MAPI_lock(false);
+    const std::vector<RecordingMemAPI::Sent> sent = api->sent();
+    ASSERT_EQ(sent.size(), firstSent + order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(std::get<1>(sent[firstSent + i]), order[i].first) << i;
+        EXPECT_EQ(std::get<2>(sent[firstSent + i]), order[i].second) << i;
+        EXPECT_FALSE(dirty(elem::kInputDCA, order[i].first, order[i].second,
+                           ToralIMemAPI::kSendPlane | ToralIMemAPI::kDisplayPlane));
+    }
 }
 
 TEST_F(WritePathTest, IgnoredIntermediateChangesAlertNobody) {
