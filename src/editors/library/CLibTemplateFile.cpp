@@ -7,6 +7,7 @@
 #include "LibraryFunctions.h"
 #include "ListView.h"
 #include "ListViewContent.h"
+#include "MemIds.h"
 #include "PlatformUi.h"
 #include "PreferenceIds.h"
 #include "TLibData.h"
@@ -303,9 +304,10 @@ HRESULT CLibTemplateFile::readStream(QDataStream& stream, bool apply) {
         }
         if (length == 0)
             continue;
+        // A record of a later program's data version can't be read here, however sound it is.
         if (xtnd()->MAPI_convertLibData(mKind, data, static_cast<unsigned>(length), scratch.data(),
                                         dataSize) != 0)
-            return kWrongKind;
+            return newerDataVersion(data, length) ? kVersionError : kWrongKind;
         if (apply)
             if (QObject* info = getLibInfo(*mMemAPI, mKind, id, true))
                 info->setProperty("lib_buffer", QByteArray(scratch.data(), int(dataSize)));
@@ -315,6 +317,18 @@ HRESULT CLibTemplateFile::readStream(QDataStream& stream, bool apply) {
         return kWrongKind;
     mSkipped = skipped;
     return 0;
+}
+
+bool CLibTemplateFile::newerDataVersion(const unsigned char* data, quint64 length) const {
+    if (!mMemAPI || !data || length < quint64(kDataVersionOffset + 2))
+        return false;
+    const int version = data[kDataVersionOffset] << 8 | data[kDataVersionOffset + 1];
+    // The memory keeps each kind's current data version, channel by kind.
+    int code = 0;
+    const int current =
+        mMemAPI->MAPI_getIndParam(elem::kBackupLibraryVersion, param::kBackupLibraryVersion::kVersion,
+                                  static_cast<short>(mKind), false, &code);
+    return code == 0 && version > current;
 }
 
 void CLibTemplateFile::DSL_eraseCurrentDocument(int) {

@@ -18,11 +18,14 @@ public:
     // The container name every library file carries, byte for byte.
     static const char kContainerName[];
     static constexpr int kContainerNameLength = 23;
-    // Results of a read besides 0: a newer container, and a file that holds no library of this kind.
+    // Results of a read besides 0: a newer container or data version, and a file that holds no
+    // library of this kind.
     static constexpr HRESULT kVersionError = -9;
     static constexpr HRESULT kWrongKind = static_cast<HRESULT>(0x8000000Au);
     // A save whose body could not be written.
     static constexpr HRESULT kWriteFailed = static_cast<HRESULT>(0x8000000Bu);
+    // Where an entry image holds its data version, big-endian.
+    static constexpr int kDataVersionOffset = 16;
     // Larger files are no library file.
     static constexpr qint64 kMaxFileSize = qint64(64) * 1024 * 1024;
 
@@ -62,6 +65,8 @@ public:
 private:
     IMemAPIxtnd* xtnd() const;
     HRESULT readStream(QDataStream& stream, bool apply);
+    // Whether a record's data version (bytes 16 and 17, big-endian) is above the kind's current one.
+    bool newerDataVersion(const unsigned char* data, quint64 length) const;
     bool hasRows() const;
     QWidget* parentWidget() const;
     void workingDirectoryFromPrefs(bool& havePrefs);

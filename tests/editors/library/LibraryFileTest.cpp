@@ -7,6 +7,7 @@
 #include "LibraryTestSupport.h"
 #include "ListViewICellFactory.h"
 #include "MemChecksum.h"
+#include "MemIds.h"
 #include "MemTableTypes.h"
 
 #include <QDir>
@@ -188,6 +189,95 @@ INSTANTIATE_TEST_SUITE_P(OlderVersions, LibraryOlderFileTest,
                                            OlderImage{kLibScene, vertable::kSceneVerTable, 3},
                                            OlderImage{kLibInputChannel, vertable::kChChVerTable, 0}));
 
+// One record of each data version a file may hold, against the kind's current version: older ones
+// convert, the current one loads, a later one is a version error, a damaged one is refused as such.
+struct RecordVersion {
+    const char* name;
+    int kind;
+    int versionStep;     // the record's data version less the kind's current one
+    bool damaged;        // a byte after the header flipped, the checksum left as it was
+    const char* refusal; // nullptr when the record loads
+};
+
+class LibraryRecordVersionTest : public LibraryFixture,
+                                 public ::testing::WithParamInterface<RecordVersion> {};
+
+TEST_P(LibraryRecordVersionTest, ARecordLoadsOrIsRefusedByItsDataVersion) {
+    const RecordVersion c = GetParam();
+    FileSide side(api, c.kind);
+    const IMemAPI::TLibData b = bounds(c.kind, true);
+    const int tag = CLibTemplateFile::convLibToFileId(c.kind);
+    const QByteArray current = sampleImage(c.kind);
+    ASSERT_FALSE(current.isEmpty());
+    const std::uint16_t currentVersion = mem_ReadBE16(
+        reinterpret_cast<const std::uint8_t*>(current.constData()) + CLibTemplateFile::kDataVersionOffset);
+    // The memory's record of the kind's current version is the one its own entries carry.
+    EXPECT_EQ(api->MAPI_getIndParam(elem::kBackupLibraryVersion, param::kBackupLibraryVersion::kVersion,
+                                    static_cast<short>(c.kind), false, nullptr),
+              currentVersion);
+    QByteArray record = current;
+    if (c.versionStep < 0) {
+        const std::uint32_t verTable =
+            c.kind == kLibScene ? vertable::kSceneVerTable : vertable::kChChVerTable;
+        record = olderImage(
+            OlderImage{c.kind, verTable, static_cast<std::uint16_t>(currentVersion + c.versionStep)});
+    } else if (c.versionStep > 0) {
+        mem_WriteBE16(reinterpret_cast<std::uint8_t*>(record.data()) + CLibTemplateFile::kDataVersionOffset,
+                      static_cast<std::uint16_t>(currentVersion + c.versionStep));
+        mem_StoreCheckSumLong(reinterpret_cast<std::uint8_t*>(record.data()), std::uint32_t(record.size()));
+    }
+    if (c.damaged)
+        record[40] = char(record[40] ^ 0x5a);
+
+    fill(c.kind, b.lastReadOnly + 1, true, current, QStringLiteral("Kept"));
+    const QByteArray kept = image(c.kind, b.lastReadOnly + 1, true);
+    api->MAPI_xtndInterface(nullptr)->MAPI_setLibFileDirty(c.kind, false);
+    CSmtDataEncoder encoder;
+    encoder.Start(CLibTemplateFile::kContainerName, CLibTemplateFile::kContainerNameLength,
+                  static_cast<std::uint8_t>(tag));
+    encoder.SetData(static_cast<std::uint8_t>(tag), static_cast<std::int16_t>(b.lastEntry),
+                    record.constData(), static_cast<std::uint32_t>(record.size()));
+    std::uint64_t length = 0;
+    const std::uint8_t* bytes = encoder.End(&length);
+    const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".K9R"));
+    writeAll(file, QByteArray(reinterpret_cast<const char*>(bytes), int(length)));
+    ui.openAnswers.push_back({file, QString()});
+    side.file.doLoad();
+
+    if (!c.refusal) {
+        EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text.toStdString();
+        const QByteArray loaded = image(c.kind, b.lastEntry, true);
+        ASSERT_EQ(loaded.size(), current.size());
+        EXPECT_EQ(mem_ReadBE16(reinterpret_cast<const std::uint8_t*>(loaded.constData()) +
+                               CLibTemplateFile::kDataVersionOffset),
+                  currentVersion);
+        return;
+    }
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes.front().text, QString::fromLatin1(c.refusal));
+    EXPECT_EQ(ui.boxes.front().title, QStringLiteral("Error"));
+    EXPECT_EQ(image(c.kind, b.lastReadOnly + 1, true), kept);
+    EXPECT_TRUE(image(c.kind, b.lastEntry, true).isEmpty());
+}
+
+const char kVersionRefusal[] = "Version error.";
+const char kKindRefusal[] = "Different Kinds of Data!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, LibraryRecordVersionTest,
+    ::testing::Values(RecordVersion{"scene_older", kLibScene, -1, false, nullptr},
+                      RecordVersion{"scene_same", kLibScene, 0, false, nullptr},
+                      RecordVersion{"scene_newer", kLibScene, 1, false, kVersionRefusal},
+                      RecordVersion{"scene_damaged", kLibScene, 0, true, kKindRefusal},
+                      RecordVersion{"channel_older", kLibInputChannel, -1, false, nullptr},
+                      RecordVersion{"channel_newer", kLibInputChannel, 1, false, kVersionRefusal},
+                      RecordVersion{"channel_older_damaged", kLibInputChannel, -1, true, kKindRefusal},
+                      RecordVersion{"dynamics_same", kLibDynamics, 0, false, nullptr},
+                      RecordVersion{"dynamics_newer", kLibDynamics, 2, false, kVersionRefusal},
+                      RecordVersion{"dynamics_damaged", kLibDynamics, 0, true, kKindRefusal},
+                      RecordVersion{"geq_newer", kLibGEQ, 1, false, kVersionRefusal}),
+    [](const ::testing::TestParamInfo<RecordVersion>& info) { return std::string(info.param.name); });
+
 class LibraryBadFileTest : public LibraryFixture {
 protected:
 };
@@ -240,7 +330,8 @@ TEST_F(LibraryBadFileTest, RefusedFilesLeaveTheFileSideUntouched) {
         {"truncated table", good.left(16 + 40 + 8 + 12), different},
         {"cut record", good.left(good.size() - 20), different},
         {"no container", QByteArray("just some text that is no container at all"), different},
-        {"newer data version", dynamicsFile(newerData, {42, 43, 44, 45, 46}), different},
+        {"newer data version", dynamicsFile(newerData, {42, 43, 44, 45, 46}),
+         QStringLiteral("Version error.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
