@@ -158,6 +158,77 @@ TEST_F(SceneCellTest, FocusClicksFollowTheGroupRules) {
     }
 }
 
+// From all, WITH SEND shows off and a click on it asks for with send alone (64). Without the output
+// channels that would recall nothing; the console's memory drops the with-send bit and keeps all (0):
+// the all cell stays on and the with-send cell goes black, as for every value without outputs.
+TEST_F(SceneCellTest, WithSendClickedFromAllKeepsAllOnTheConsole) {
+    LibTemplateExtensions2* page = makePage();
+    ASSERT_NE(page, nullptr);
+    fill(6);
+    QObject* info = scene(6);
+    info->setProperty("lib_focusrecall", 15);
+    ASSERT_EQ(info->property("lib_focusrecall").toInt(), 15);
+    auto* withSend = dynamic_cast<Focus*>(rightCell(page, false, 6, focusColumn(Focus::kFocusWithSend)));
+    auto* all = dynamic_cast<Focus*>(rightCell(page, false, 6, focusColumn(Focus::kFocusAll)));
+    ASSERT_TRUE(withSend && all);
+    // Shown, off: drawn from the strip rather than filled black.
+    QImage shot(32, 19, QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    {
+        QPainter painter(&shot);
+        withSend->paint(painter, shot.rect(), false);
+    }
+    EXPECT_NE(shot.pixel(16, 9), QColor(Qt::black).rgb());
+
+    clickCell(page, false, 6, focusColumn(Focus::kFocusWithSend));
+    EXPECT_EQ(info->property("lib_focusrecall").toInt(), 0);
+    EXPECT_TRUE(NSScene::focusShownOn(0, Focus::kFocusAll));
+    shot.fill(Qt::white);
+    {
+        QPainter painter(&shot);
+        withSend->paint(painter, shot.rect(), false);
+    }
+    EXPECT_EQ(shot.pixel(16, 9), QColor(Qt::black).rgb());
+    // A second click does nothing: with send is inert without the output channels.
+    clickCell(page, false, 6, focusColumn(Focus::kFocusWithSend));
+    EXPECT_EQ(info->property("lib_focusrecall").toInt(), 0);
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+// Scenes dragged from the left list of the console side into a gap of its right list, outside the
+// block, move there: the rows between shift up, the block lands before the gap and stays selected.
+TEST_F(SceneCellTest, ScenesDraggedWithinASideMoveIntoAGap) {
+    setPref(NS_Prefs::kConfirmStore, false);
+    LibTemplateExtensions2* page = makePage();
+    ASSERT_NE(page, nullptr);
+    fill(5, false, QStringLiteral("Five"));
+    fill(6, false, QStringLiteral("Six"));
+    fill(7, false, QStringLiteral("Seven"));
+    fill(9, false, QStringLiteral("Nine"));
+    fill(11, false, QStringLiteral("Eleven"));
+    auto* left = dynamic_cast<SceneMemoryListViewContent*>(page->content(2));
+    auto* right = dynamic_cast<SceneMemoryListViewContent*>(page->content(3));
+    ASSERT_TRUE(left && right);
+    page->cListInternal->setSelectedRows({5, 6, 7});
+    ASSERT_TRUE(right->sceneDragEnter(left));
+    ASSERT_TRUE(right->isDragMoveEnabled());
+    // What a drag from the partner list sets when it moves over this one.
+    right->setDragStartRow(5);
+    const QPoint gap(5, right->rowPos(11) + 1);
+    EXPECT_EQ(right->dragMoveFrom(right, gap), LibraryListViewContent::DragInsert);
+    right->dropFrom(right, left->dragText(), gap);
+    const char* expected[] = {"", "Nine", "", "Five", "Six", "Seven", "Eleven"};
+    for (int row = 5; row <= 11; ++row) {
+        const QString title = QString::fromLatin1(expected[row - 5]);
+        EXPECT_EQ(image(row).isEmpty(), title.isEmpty()) << row;
+        if (!title.isEmpty())
+            EXPECT_EQ(scene(row)->property("lib_title").toString().trimmed(), title) << row;
+    }
+    EXPECT_EQ(page->cListInternal->selectedRows(), (std::set<int>{8, 9, 10}));
+    EXPECT_EQ(page->cListInternal2->selectedRows(), (std::set<int>{8, 9, 10}));
+    EXPECT_EQ(right->dragOperation(), LibraryListViewContent::DragNone);
+}
+
 TEST_F(SceneCellTest, ClicksOnAnEmptySceneChangeNothingNotEvenTheUndo) {
     fill(8);
     LibTemplateExtensions2* page = makePage();
