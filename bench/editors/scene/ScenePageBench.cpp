@@ -12,9 +12,18 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QFile>
 #include <QPixmap>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -47,6 +56,8 @@ public:
         QCoreApplication::processEvents();
         return dynamic_cast<SceneIEditorExtensions*>(editor);
     }
+    void answerSave(const QString& path) { ui.saveAnswers.push_back({path, QString()}); }
+    void answerOpen(const QString& path) { ui.openAnswers.push_back({path, QString()}); }
     void closeScene() {
         server->CS_closeEditor(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -121,6 +132,80 @@ void BM_SceneFileSaveAndLoad(benchmark::State& state) {
     state.counters["budget_ms"] = 500;
 }
 BENCHMARK(BM_SceneFileSaveAndLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 when it can't be read.
+long statusKb(const char* field) {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    long kb = -1;
+    const size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
+            kb = std::strtol(line + length + 1, nullptr, 10);
+            break;
+        }
+    std::fclose(status);
+    return kb;
+}
+
+// Starts a new resident peak from the present size, with freed heap given back first so that
+// reused memory does not hide what the load takes; false when the kernel can't reset it.
+bool resetResidentPeak() {
+    malloc_trim(0);
+    FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+    if (!refs)
+        return false;
+    const bool written = std::fputs("5", refs) >= 0;
+    return std::fclose(refs) == 0 && written;
+}
+
+// Opening a full scene file (300 scenes) through the file side as the Open button does: the
+// resident memory the load adds at its peak, against the file's size.
+void BM_SceneFileLoadPeakMemory(benchmark::State& state) {
+    SceneBenchScene scene;
+    SceneIEditorExtensions* w = scene.openScene(1);
+    auto* page = w ? dynamic_cast<CLibTemplate2*>(w->page(SceneIEditorExtensions::kSceneMemoryTab)) : nullptr;
+    QTemporaryDir dir;
+    if (!page || !dir.isValid()) {
+        state.SkipWithError("no scene memory page");
+        return;
+    }
+    const QString path = dir.filePath(QStringLiteral("scenes.K9R"));
+    scene.answerSave(path);
+    page->fileSide().doSaveAs();
+    const double fileBytes = double(QFile(path).size());
+    if (fileBytes <= 0) {
+        state.SkipWithError("the scene file was not written");
+        return;
+    }
+    // Large blocks stay mapped, so that each load's buffers show in the resident size.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    double worst = 0;
+    bool measured = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        page->fileSide().DSL_setDocumentDirty(false);
+        scene.answerOpen(path);
+        const bool reset = resetResidentPeak();
+        const long before = statusKb("VmRSS");
+        state.ResumeTiming();
+        page->fileSide().doLoad();
+        state.PauseTiming();
+        const long peak = statusKb("VmHWM");
+        if (reset && before >= 0 && peak >= before)
+            worst = std::max(worst, double(peak - before) * 1024.0 / fileBytes);
+        else
+            measured = false;
+        state.ResumeTiming();
+    }
+    state.counters["file_bytes"] = fileBytes;
+    state.counters["peak_over_file"] = measured ? worst : -1;
+    state.counters["peak_budget"] = 3;
+    state.counters["budget_ms"] = 500;
+}
+BENCHMARK(BM_SceneFileLoadPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RecallSafeSetAllFader(benchmark::State& state) {
     SceneBenchScene scene;

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 using namespace NSLibrary;
@@ -226,28 +227,36 @@ HRESULT CLibTemplateFile::DSL_saveViaStream(QDataStream& stream, int) {
     const int tag = convLibToFileId(mKind);
     if (tag < 0 || !mMemAPI)
         return kWriteFailed;
-    CSmtDataEncoder encoder;
-    if (!encoder.Start(kContainerName, kContainerNameLength, static_cast<std::uint8_t>(tag)))
-        return kWriteFailed;
-    IMemAPI::TLibData bounds;
-    if (mMemAPI->MAPI_getLibInfo(mKind, 0, nullptr, &bounds, true, 0) == 0) {
-        for (int entry = bounds.lastReadOnly + 1; entry <= bounds.lastEntry; ++entry) {
-            QByteArray data;
-            if (QObject* info = getLibInfo(*mMemAPI, mKind, entry, true)) {
-                const QVariant value = info->property("lib_buffer");
-                if (value.isValid())
-                    data = value.toByteArray();
-            }
-            encoder.SetData(static_cast<std::uint8_t>(tag), static_cast<std::int16_t>(entry),
-                            data.isEmpty() ? nullptr : data.constData(),
-                            static_cast<std::uint32_t>(data.size()));
-        }
-    }
+    std::unique_ptr<std::uint8_t[]> bytes;
     std::uint64_t length = 0;
-    const std::uint8_t* bytes = encoder.End(&length);
+    {
+        CSmtDataEncoder encoder;
+        if (!encoder.Start(kContainerName, kContainerNameLength, static_cast<std::uint8_t>(tag)))
+            return kWriteFailed;
+        IMemAPI::TLibData bounds;
+        if (mMemAPI->MAPI_getLibInfo(mKind, 0, nullptr, &bounds, true, 0) == 0) {
+            for (int entry = bounds.lastReadOnly + 1; entry <= bounds.lastEntry; ++entry) {
+                QByteArray data;
+                if (QObject* info = getLibInfo(*mMemAPI, mKind, entry, true)) {
+                    const QVariant value = info->property("lib_buffer");
+                    if (value.isValid())
+                        data = value.toByteArray();
+                }
+                encoder.SetData(static_cast<std::uint8_t>(tag), static_cast<std::int16_t>(entry),
+                                data.isEmpty() ? nullptr : data.constData(),
+                                static_cast<std::uint32_t>(data.size()));
+            }
+        }
+        if (!encoder.End(&length))
+            return kWriteFailed;
+        bytes = encoder.takeOutput();
+        // The encoder's copy of the records goes here, before the stream takes its own copy: a
+        // save into memory (the snapshot a load keeps) then holds the file twice, not three times.
+    }
     if (!bytes || length == 0 || length > std::uint64_t(kMaxFileSize))
         return kWriteFailed;
-    const int written = stream.writeRawData(reinterpret_cast<const char*>(bytes), static_cast<int>(length));
+    const int written =
+        stream.writeRawData(reinterpret_cast<const char*>(bytes.get()), static_cast<int>(length));
     if (written != static_cast<int>(length) || stream.status() != QDataStream::Ok)
         return kWriteFailed;
     return 0;
