@@ -5,6 +5,7 @@
 #include "COnOffButton.h"
 #include "IMemAPI.h"
 #include "LibraryFunctions.h"
+#include "LibraryOperationHelpers.h"
 #include "MemIds.h"
 #include "PlatformUi.h"
 #include "PreferenceIds.h"
@@ -18,42 +19,21 @@ using namespace NSLibrary;
 
 namespace {
 
-constexpr int kProgressWidth = 400;
 constexpr int kLastInputChannel = 55;
 constexpr int kLastLinkGroup = 26;
-const char kProgramTitle[] = "K9RX V3";
 
 QString opTr(const char* text) {
     return QCoreApplication::translate("CLibTemplate", text);
 }
 
 bool askYes(QWidget* parent, const QString& text) {
-    return PlatformUi::current().messageBox(QMessageBox::Question, parent, opTr("Confirmation"), text,
-                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
-                                            QMessageBox::No) == QMessageBox::Yes;
+    return askYesNo(parent, opTr("Confirmation"), text);
 }
 
 } // namespace
 
 std::unique_ptr<QProgressDialog> CLibTemplate::makeProgress(int count, bool show) const {
-    auto dialog = std::make_unique<QProgressDialog>();
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->setWindowFlags(
-        (dialog->windowFlags() &
-         ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint)) |
-        Qt::CustomizeWindowHint);
-    dialog->setWindowTitle(QString::fromLatin1(kProgramTitle));
-    dialog->setCancelButtonText(opTr("Stop"));
-    dialog->setRange(0, qMax(0, count - 1));
-    dialog->setMinimumWidth(kProgressWidth);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    dialog->setMinimumDuration(0);
-    if (show)
-        dialog->show();
-    else
-        dialog->hide();
-    return dialog;
+    return makeOperationProgress(count, show, opTr("Stop"));
 }
 
 bool CLibTemplate::stepProgress(QProgressDialog& dialog, const QString& label, int entry, int done) {
@@ -66,8 +46,8 @@ bool CLibTemplate::stepProgress(QProgressDialog& dialog, const QString& label, i
 }
 
 void CLibTemplate::showRefusal(const QString& text) {
-    PlatformUi::current().messageBox(QMessageBox::Information, this, QString::fromLatin1(kProgramTitle), text,
-                                     QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+    PlatformUi::current().messageBox(QMessageBox::Information, this, QString::fromLatin1(kOperationTitle),
+                                     text, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void CLibTemplate::afterOperation() {
@@ -225,15 +205,8 @@ void CLibTemplate::MainUndoEvent() {
 
 void CLibTemplate::undo() {
     IMemAPI* memAPI = api();
-    if (!memAPI)
+    if (!memAPI || !undoAllUserEntries(*memAPI, mKind))
         return;
-    IMemAPI::TLibData bounds;
-    if (memAPI->MAPI_getLibInfo(mKind, 0, nullptr, &bounds, false, 0) != 0)
-        return;
-    for (bool fileSide : {true, false})
-        for (int entry = bounds.lastReadOnly + 1; entry <= bounds.lastEntry; ++entry)
-            if (QObject* info = getLibInfo(*memAPI, mKind, entry, fileSide))
-                info->setProperty("lib_undo", true);
     repaintLists();
     slotSelectionChanged();
 }

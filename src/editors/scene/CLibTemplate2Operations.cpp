@@ -5,6 +5,7 @@
 #include "COnOffButton.h"
 #include "IMemAPI.h"
 #include "LibraryFunctions.h"
+#include "LibraryOperationHelpers.h"
 #include "PlatformUi.h"
 #include "PreferenceIds.h"
 #include "TLibData.h"
@@ -16,17 +17,12 @@ using namespace NSLibrary;
 
 namespace {
 
-constexpr int kSceneProgressWidth = 400;
-const char kSceneProgramTitle[] = "K9RX V3";
-
 QString sceneOpTr(const char* text) {
     return QCoreApplication::translate("CLibTemplate2", text);
 }
 
 bool askSceneYes(QWidget* parent, const QString& text) {
-    return PlatformUi::current().messageBox(QMessageBox::Question, parent, sceneOpTr("Confirmation"), text,
-                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
-                                            QMessageBox::No) == QMessageBox::Yes;
+    return askYesNo(parent, sceneOpTr("Confirmation"), text);
 }
 
 QString sceneQuestion(const char* verb, int kind, int number) {
@@ -37,24 +33,7 @@ QString sceneQuestion(const char* verb, int kind, int number) {
 } // namespace
 
 std::unique_ptr<QProgressDialog> CLibTemplate2::makeProgress(int count, bool show) const {
-    auto dialog = std::make_unique<QProgressDialog>();
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->setWindowFlags(
-        (dialog->windowFlags() &
-         ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint)) |
-        Qt::CustomizeWindowHint);
-    dialog->setWindowTitle(QString::fromLatin1(kSceneProgramTitle));
-    dialog->setCancelButtonText(sceneOpTr("Stop"));
-    dialog->setRange(0, qMax(0, count - 1));
-    dialog->setMinimumWidth(kSceneProgressWidth);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    dialog->setMinimumDuration(0);
-    if (show)
-        dialog->show();
-    else
-        dialog->hide();
-    return dialog;
+    return makeOperationProgress(count, show, sceneOpTr("Stop"));
 }
 
 bool CLibTemplate2::stepProgress(QProgressDialog& dialog, const QString& label, int entry, int done) {
@@ -235,15 +214,8 @@ void CLibTemplate2::protect() {
 
 void CLibTemplate2::undo() {
     IMemAPI* memAPI = api();
-    if (!memAPI)
+    if (!memAPI || !undoAllUserEntries(*memAPI, mKind))
         return;
-    IMemAPI::TLibData bounds;
-    if (memAPI->MAPI_getLibInfo(mKind, 0, nullptr, &bounds, false, 0) != 0)
-        return;
-    for (bool fileSide : {true, false})
-        for (int entry = bounds.lastReadOnly + 1; entry <= bounds.lastEntry; ++entry)
-            if (QObject* info = getLibInfo(*memAPI, mKind, entry, fileSide))
-                info->setProperty("lib_undo", true);
     repaintAll();
     slotSelectionChanged();
 }

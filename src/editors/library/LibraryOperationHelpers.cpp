@@ -1,0 +1,54 @@
+#include "LibraryOperationHelpers.h"
+
+#include "IMemAPI.h"
+#include "LibraryFunctions.h"
+#include "PlatformUi.h"
+#include "TLibData.h"
+
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QVariant>
+
+namespace NSLibrary {
+
+const char kOperationTitle[] = "K9RX V3";
+
+std::unique_ptr<QProgressDialog> makeOperationProgress(int count, bool show, const QString& stopText) {
+    auto dialog = std::make_unique<QProgressDialog>();
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setWindowFlags(
+        (dialog->windowFlags() &
+         ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint)) |
+        Qt::CustomizeWindowHint);
+    dialog->setWindowTitle(QString::fromLatin1(kOperationTitle));
+    dialog->setCancelButtonText(stopText);
+    dialog->setRange(0, qMax(0, count - 1));
+    dialog->setMinimumWidth(kOperationProgressWidth);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumDuration(0);
+    if (show)
+        dialog->show();
+    else
+        dialog->hide();
+    return dialog;
+}
+
+bool askYesNo(QWidget* parent, const QString& title, const QString& text) {
+    return PlatformUi::current().messageBox(QMessageBox::Question, parent, title, text,
+                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                                            QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool undoAllUserEntries(IMemAPI& memAPI, int kind) {
+    IMemAPI::TLibData bounds;
+    if (memAPI.MAPI_getLibInfo(kind, 0, nullptr, &bounds, false, 0) != 0)
+        return false;
+    for (bool fileSide : {true, false})
+        for (int entry = bounds.lastReadOnly + 1; entry <= bounds.lastEntry; ++entry)
+            if (QObject* info = getLibInfo(memAPI, kind, entry, fileSide))
+                info->setProperty("lib_undo", true);
+    return true;
+}
+
+} // namespace NSLibrary

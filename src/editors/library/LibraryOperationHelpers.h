@@ -1,0 +1,28 @@
+// What the operations of the library page and the scene memory page share: the progress dialog of
+// an operation over several entries, the yes/no question and the undo of every user entry.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class IMemAPI;
+class QProgressDialog;
+class QWidget;
+
+namespace NSLibrary {
+
+// The title of the pages' progress dialogs and notices.
+extern const char kOperationTitle[];
+constexpr int kOperationProgressWidth = 400;
+
+// An application-modal progress over count entries (0 to count - 1) with a Stop button, shown at
+// once when show is true; it neither closes nor resets itself.
+std::unique_ptr<QProgressDialog> makeOperationProgress(int count, bool show, const QString& stopText);
+// A question box with Yes and No, No the default; true for Yes.
+bool askYesNo(QWidget* parent, const QString& title, const QString& text);
+// Undoes the last change of every user entry of the kind, file side first; false when the memory
+// gives no bounds for the kind.
+bool undoAllUserEntries(IMemAPI& memAPI, int kind);
+
+} // namespace NSLibrary
