@@ -171,24 +171,23 @@ TEST_F(SceneCellTest, WithSendClickedFromAllKeepsAllOnTheConsole) {
     auto* withSend = dynamic_cast<Focus*>(rightCell(page, false, 6, focusColumn(Focus::kFocusWithSend)));
     auto* all = dynamic_cast<Focus*>(rightCell(page, false, 6, focusColumn(Focus::kFocusAll)));
     ASSERT_TRUE(withSend && all);
+    // The colour in the middle of the with-send cell as it paints.
+    const auto middle = [withSend]() {
+        QImage shot(32, 19, QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        {
+            QPainter painter(&shot);
+            withSend->paint(painter, shot.rect(), false);
+        }
+        return shot.pixel(16, 9);
+    };
     // Shown, off: drawn from the strip rather than filled black.
-    QImage shot(32, 19, QImage::Format_RGB32);
-    shot.fill(Qt::white);
-    {
-        QPainter painter(&shot);
-        withSend->paint(painter, shot.rect(), false);
-    }
-    EXPECT_NE(shot.pixel(16, 9), QColor(Qt::black).rgb());
+    EXPECT_NE(middle(), QColor(Qt::black).rgb());
 
     clickCell(page, false, 6, focusColumn(Focus::kFocusWithSend));
     EXPECT_EQ(info->property("lib_focusrecall").toInt(), 0);
     EXPECT_TRUE(NSScene::focusShownOn(0, Focus::kFocusAll));
-    shot.fill(Qt::white);
-    {
-        QPainter painter(&shot);
-        withSend->paint(painter, shot.rect(), false);
-    }
-    EXPECT_EQ(shot.pixel(16, 9), QColor(Qt::black).rgb());
+    EXPECT_EQ(middle(), QColor(Qt::black).rgb());
     // A second click does nothing: with send is inert without the output channels.
     clickCell(page, false, 6, focusColumn(Focus::kFocusWithSend));
     EXPECT_EQ(info->property("lib_focusrecall").toInt(), 0);
