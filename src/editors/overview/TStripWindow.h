@@ -11,12 +11,14 @@
 #include "CCompositeAux.h"
 #include "CLayerData.h"
 #include "CUserInterfaceServer.h"
+#include "ConsoleLook.h"
 #include "IMemAPI.h"
 #include "TLayerWindow.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QList>
+#include <QMenu>
 #include <QScrollArea>
 
 #include <cstdint>
@@ -199,7 +201,11 @@ public:
         setUpdatesEnabled(false);
         fitHeight();
         setUpdatesEnabled(true);
+        // Hide All and Show All resize the window's frame as a single fold does.
+        CUserInterfaceServer::resizeSubWindow(this);
     }
+    // The layer menu keeps the console's dark look, as the strips' own pop-ups do.
+    void styleLayerMenu(QMenu* menu) override { ConsoleLook::apply(menu); }
     std::uint32_t getBitMask() override { return m_group ? m_group->foldMask : 0; }
 
     // The strips in the order they were added; empty without a row.
