@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +46,8 @@ constexpr int kSettleMs = 60;
 constexpr int kRecallBudgetMs = 100;
 constexpr int kSendsOnFaderBudgetMs = 150;
 constexpr int kWindowRows = 3;
+// The widgets a recall changes in each strip: fader, its read-out, pan, its read-out, on, EQ on.
+constexpr int kWatchedPerStrip = 6;
 constexpr int kRowHeight = 700;
 
 // Counts paint events per watched widget.
@@ -199,6 +202,7 @@ void BM_SceneRecallThreeChWindows(benchmark::State& state) {
     long changedPaints = 0;
     int changedWidgets = 0;
     int unpainted = 0;
+    int unpaintedByKind[kWatchedPerStrip] = {};
     int maxPaints = 0;
     for (auto _ : state) {
         counter.paints.clear();
@@ -225,11 +229,13 @@ void BM_SceneRecallThreeChWindows(benchmark::State& state) {
             ++late;
         // Late repaints of the same change count as well.
         StripWindowsScene::runFor(kSettleMs);
-        for (QWidget* w : watched) {
+        for (int i = 0; i < watched.size(); ++i) {
+            QWidget* w = watched.at(i);
             const int n = counter.paints.count(w) ? counter.paints[w] : 0;
             changedPaints += n;
             maxPaints = std::max(maxPaints, n);
             unpainted += n == 0 ? 1 : 0;
+            unpaintedByKind[i % kWatchedPerStrip] += n == 0 ? 1 : 0;
         }
         changedWidgets += watched.size();
         next = 1 - next;
@@ -242,6 +248,10 @@ void BM_SceneRecallThreeChWindows(benchmark::State& state) {
     state.counters["paints_per_changed_widget"] = changedWidgets ? double(changedPaints) / changedWidgets : 0;
     state.counters["max_paints_of_a_widget"] = maxPaints;
     state.counters["changed_widgets_unpainted"] = unpainted;
+    const char* const kinds[kWatchedPerStrip] = {"fader", "fader_label", "pan", "pan_label", "on", "eq_on"};
+    for (int k = 0; k < kWatchedPerStrip; ++k)
+        if (unpaintedByKind[k] != 0)
+            state.counters[std::string("unpainted_") + kinds[k]] = unpaintedByKind[k];
 }
 BENCHMARK(BM_SceneRecallThreeChWindows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
