@@ -71,6 +71,7 @@ bool CLayerHandler::runMenu(QWidget* parent, layerBase* layer, const QPoint& glo
     QMenu menu(parent);
     if (!populateLayerMenu(&menu, layer))
         return false;
+    layer->styleLayerMenu(&menu);
     menu.exec(globalPosition);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CLayerHandler;
+class QMenu;
 
 class layerBase {
 public:
@@ -27,6 +28,8 @@ public:
     virtual void setBitMask(std::uint32_t mask) = 0;
     virtual std::uint32_t getBitMask() = 0;
     virtual CLayerHandler* layerHandler() = 0;
+    // Gives the window's layer menu its look before it opens; the desktop's look by default.
+    virtual void styleLayerMenu(QMenu* menu) { (void)menu; }
 
     const QString& windowLayerName() const { return m_layerName; }
 

@@ -11,12 +11,14 @@
 #include "CCompositeAux.h"
 #include "CLayerData.h"
 #include "CUserInterfaceServer.h"
+#include "ConsoleLook.h"
 #include "IMemAPI.h"
 #include "TLayerWindow.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QList>
+#include <QMenu>
 #include <QScrollArea>
 
 #include <cstdint>
@@ -186,20 +188,17 @@ public:
             return;
         if (k >= 0 && k < NSStripWindow::kMaskBits)
             m_group->foldMask = fold ? (m_group->foldMask & ~(1u << k)) : (m_group->foldMask | (1u << k));
-        m_group->relayout();
-        fitHeight();
-        CUserInterfaceServer::resizeSubWindow(this);
+        applyFolding();
     }
     int stripCount() override { return m_group ? m_group->stripCount : 0; }
     void setBitMask(std::uint32_t mask) override {
         if (!m_group || mask == m_group->foldMask)
             return;
         m_group->foldMask = mask;
-        m_group->relayout();
-        setUpdatesEnabled(false);
-        fitHeight();
-        setUpdatesEnabled(true);
+        applyFolding();
     }
+    // The layer menu keeps the console's dark look, as the strips' own pop-ups do.
+    void styleLayerMenu(QMenu* menu) override { ConsoleLook::apply(menu); }
     std::uint32_t getBitMask() override { return m_group ? m_group->foldMask : 0; }
 
     // The strips in the order they were added; empty without a row.
@@ -218,6 +217,24 @@ public:
     }
 
 private:
+    // Lays the strips out for the fold mask and fits the window and its frame to them (Hide All,
+    // Show All and single folds alike). With the frame's updates suspended as well, the row
+    // repaints once instead of at every step of the frame's resize.
+    void applyFolding() {
+        // Read before anything is suspended: the frame's state passes to this window.
+        const bool ownUpdates = updatesEnabled();
+        QWidget* frame = parentWidget();
+        const bool frameUpdates = frame && frame->updatesEnabled();
+        setUpdatesEnabled(false);
+        if (frameUpdates)
+            frame->setUpdatesEnabled(false);
+        m_group->relayout();
+        fitHeight();
+        CUserInterfaceServer::resizeSubWindow(this);
+        if (frameUpdates)
+            frame->setUpdatesEnabled(true);
+        setUpdatesEnabled(ownUpdates);
+    }
     int maximumWidth_() const { return m_group->stripCount * m_group->stripWidth + NSStripWindow::kBorder; }
     void fitHeight() {
         const int height = m_group->maximumHeight() + NSStripWindow::kBorder;

@@ -21,6 +21,8 @@ constexpr int kFirstMatrix = 72;
 constexpr int kStereoL = 80;
 constexpr int kStereoR = 81;
 constexpr int kMonoCh = 82;
+// Wide enough for the whole title, which is longer than the question's text.
+constexpr int kQuestionMinimumWidth = 256;
 
 const char* const kMenuTexts[PreButtonEventFilter::kMenuEntries] = {
     "ALL POST [ ALL %1 ]", "ALL PRE [ ALL %1 ]",           "ALL POST [ ALL CH ]",
@@ -129,9 +131,9 @@ void PreButtonEventFilter::menuItemSelected(QAction* action) {
     const QString title =
         QStringLiteral("%1 SEND [ %2 : to %3 %4 ]").arg(word, sourceName(), word).arg(sendNumber());
     const QString text = action->text() + QStringLiteral("\n\nAre you sure?");
-    const QMessageBox::StandardButton answer = PlatformUi::current().messageBox(
+    const QMessageBox::StandardButton answer = PlatformUi::current().messageBoxWithMinimumWidth(
         QMessageBox::Information, mButton, title, text, QMessageBox::Ok | QMessageBox::Cancel,
-        QMessageBox::Cancel, QMessageBox::Cancel);
+        QMessageBox::Cancel, QMessageBox::Cancel, kQuestionMinimumWidth);
     if (answer == QMessageBox::Ok)
         emit menuItemSelected(id, mButton);
 }

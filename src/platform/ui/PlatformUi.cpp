@@ -7,8 +7,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -109,6 +111,29 @@ QMessageBox::StandardButton PlatformUi::messageBox(QMessageBox::Icon icon, QWidg
     box->setDefaultButton(defaultButton);
     if (escapeButton != QMessageBox::NoButton)
         box->setEscapeButton(escapeButton);
+    const int answer = box->exec();
+    const bool gone = box.isNull();
+    delete box.data();
+    if (gone || answer == -1 || !(buttons & static_cast<QMessageBox::StandardButton>(answer)))
+        return escapeButton;
+    return static_cast<QMessageBox::StandardButton>(answer);
+}
+
+QMessageBox::StandardButton PlatformUi::messageBoxWithMinimumWidth(QMessageBox::Icon icon, QWidget* parent,
+                                                                   const QString& title, const QString& text,
+                                                                   QMessageBox::StandardButtons buttons,
+                                                                   QMessageBox::StandardButton defaultButton,
+                                                                   QMessageBox::StandardButton escapeButton,
+                                                                   int minimumWidth) {
+    QPointer<QMessageBox> box = new QMessageBox(icon, title, text, buttons, parent);
+    box->setDefaultButton(defaultButton);
+    if (escapeButton != QMessageBox::NoButton)
+        box->setEscapeButton(escapeButton);
+    // A message box sizes itself from its layout and ignores a minimum width set on it: a spacer
+    // across the whole grid holds it open instead.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(qMax(0, minimumWidth), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const int answer = box->exec();
     const bool gone = box.isNull();
     delete box.data();

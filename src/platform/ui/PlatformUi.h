@@ -46,6 +46,15 @@ public:
                                                    QMessageBox::StandardButton defaultButton,
                                                    QMessageBox::StandardButton escapeButton);
 
+    // As messageBox, with the box at least minimumWidth pixels wide (its height as its text needs),
+    // for questions whose title is longer than their text.
+    virtual QMessageBox::StandardButton messageBoxWithMinimumWidth(QMessageBox::Icon icon, QWidget* parent,
+                                                                   const QString& title, const QString& text,
+                                                                   QMessageBox::StandardButtons buttons,
+                                                                   QMessageBox::StandardButton defaultButton,
+                                                                   QMessageBox::StandardButton escapeButton,
+                                                                   int minimumWidth);
+
     // What a question that something else can end while it is open answers.
     struct ClosableAnswer {
         QMessageBox::StandardButton button = QMessageBox::NoButton;

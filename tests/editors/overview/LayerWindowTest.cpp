@@ -7,10 +7,12 @@
 #include "CFader.h"
 #include "CHADial.h"
 #include "CHotspotLabel.h"
+#include "CLayerHandler.h"
 #include "COnOffButton.h"
 #include "CPopup.h"
 #include "CSimpleNotifier.h"
 #include "CThresholdMeter.h"
+#include "ConsoleLook.h"
 #include "EditorsFixture.h"
 #include "LayerAddOn.h"
 #include "LayerIEditorExtensions.h"
@@ -22,11 +24,13 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -458,6 +462,103 @@ TEST_F(LayerWindowTest, TheMastersChButtonsOpenTheChWindows) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->stripList().size(), 16);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayerWindowTest, TheHeadAmpsConnectionShowsAndHidesTheGainControlsOfItsStripOnly) {
+    startCh();
+    LayerIEditorExtensions* w = openCh(1);
+    ASSERT_NE(w, nullptr);
+    CLayerChannel* strip = w->stripList().at(6);
+    CLayerChannel* neighbour = w->stripList().at(7);
+    constexpr short kHA = elem::kBackupInputHA;
+    constexpr short kConnected = param::kBackupInputHA::kHAConnected;
+    set(kHA, kConnected, 7, 1);
+    for (int connected : {0, 1, 0}) {
+        SCOPED_TRACE(connected);
+        set(kHA, kConnected, 6, connected);
+        const bool shown = connected != 0;
+        EXPECT_TRUE(waitUntil([&] { return strip->dialHaGain->isVisibleTo(strip) == shown; }, 2000));
+        EXPECT_EQ(strip->onof48v->isVisibleTo(strip), shown);
+        EXPECT_EQ(strip->lblHaGain->isVisibleTo(strip), shown);
+        // Phase belongs to the channel, not to the head amp.
+        EXPECT_TRUE(strip->OnOffPhase->isVisibleTo(strip));
+        EXPECT_TRUE(neighbour->dialHaGain->isVisibleTo(neighbour));
+        EXPECT_TRUE(neighbour->onof48v->isVisibleTo(neighbour));
+    }
+    // The section's background is the disabled one while no head amp feeds the channel.
+    const qint64 off = strip->HA_Gain->palette().brush(QPalette::Window).texture().cacheKey();
+    EXPECT_NE(off, neighbour->HA_Gain->palette().brush(QPalette::Window).texture().cacheKey());
+}
+
+TEST_F(LayerWindowTest, AnInputPatchChangeWithoutTheConfirmationPreferencesAsksNothing) {
+    startCh();
+    LayerIEditorExtensions* w = openCh(1);
+    ASSERT_NE(w, nullptr);
+    prefs->setProperty(NS_Prefs::kConfirmPatch, false);
+    prefs->setProperty(NS_Prefs::kConfirmPatchSteal, false);
+    CPopup* popup = w->stripList().at(9)->patchinput_popup;
+    const int before = get(elem::kPatchInInput, 0, 9);
+    const int index = before == popup->calculateValueFromIndex(5) ? 6 : 5;
+    const int wanted = popup->calculateValueFromIndex(index);
+    popup->setSelectionConfirm(index);
+    settle();
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(ui.closableBoxes.empty());
+    EXPECT_EQ(get(elem::kPatchInInput, 0, 9), wanted);
+    EXPECT_TRUE(consoleHolds(elem::kPatchInInput, 0, 9, wanted));
+}
+
+TEST_F(LayerWindowTest, HideAllAndShowAllResizeTheSubWindow) {
+    startCh();
+    LayerIEditorExtensions* w = openCh(1);
+    ASSERT_NE(w, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const QMargins m = sub->contentsMargins();
+    const int frame = m.top() + m.bottom();
+    // As the menu's entries do it.
+    w->layerHandler()->foldAll();
+    settle();
+    EXPECT_EQ(w->height(), kFaderOnly + 2);
+    EXPECT_EQ(sub->maximumHeight(), kFaderOnly + 2 + frame);
+    EXPECT_EQ(sub->height(), kFaderOnly + 2 + frame);
+    w->layerHandler()->showAll();
+    settle();
+    EXPECT_EQ(sub->maximumHeight(), kFullStrip + 2 + frame);
+    EXPECT_EQ(sub->height(), w->height() + frame);
+    EXPECT_EQ(w->height(), kFullStrip + 2);
+}
+
+TEST_F(LayerWindowTest, TheLayerMenuKeepsTheConsolesDarkLook) {
+    startCh();
+    LayerIEditorExtensions* w = openCh(1);
+    ASSERT_NE(w, nullptr);
+    QColor background;
+    bool filled = false;
+    QStringList entries;
+    // The menu runs modally: looked at once it is open, then closed.
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        background = menu->palette().color(QPalette::Window);
+        filled = menu->autoFillBackground();
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                entries << a->text();
+        menu->close();
+    });
+    QWidget* row = w->stripList().at(3)->Fader;
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), row->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(row, &event);
+    ASSERT_GE(entries.size(), 2);
+    EXPECT_EQ(entries.first(), QStringLiteral("Show All"));
+    EXPECT_EQ(background, ConsoleLook::kWindow);
+    EXPECT_TRUE(filled);
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 // types and key-in lists, send pairs and the PRE menu, meters, name, pan and balance.
 #include "CCompCurve.h"
 #include "CDial.h"
+#include "CFader.h"
 #include "CGateCurve.h"
 #include "CLabelDisplay.h"
 #include "CMeter.h"
+#include "CNameEditor.h"
 #include "COnOffButton.h"
 #include "CPopup.h"
 #include "CTransLabel.h"
@@ -13,11 +15,14 @@
 #include "PreButtonEventFilter.h"
 #include "SelectedChannelTestSupport.h"
 #include "StateDisplayWidget.h"
+#include "TNameObserver.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QRegExp>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -409,5 +414,211 @@ INSTANTIATE_TEST_SUITE_P(Models, SelectedChannelDirectOutTest,
                          testing::Values(DirectOutCase{1, 2, 6, 3, 7}, DirectOutCase{2, 2, 6, 3, 7},
                                          DirectOutCase{2, 19, 30, 20, 31}, DirectOutCase{1, 19, 30, 0, -1},
                                          DirectOutCase{1, 19, 6, 7, -1}));
+
+} // namespace
+
+namespace {
+
+TEST_F(SelectedChannelSectionsTest, TheMatrixQuestionNamesTheMatrixAndIsWideEnoughForItsTitle) {
+    selectedChannelIEditorExtensions* w = lockedOn(4);
+    ASSERT_NE(w, nullptr);
+    COnOffButton* pre = preButton(w->matrixCells().at(2));
+    ASSERT_NE(pre, nullptr);
+    auto* filter = pre->findChild<PreButtonEventFilter*>();
+    ASSERT_NE(filter, nullptr);
+    ASSERT_TRUE(filter->buildMenu());
+    EXPECT_EQ(filter->menu()->actions().at(5)->text(), QStringLiteral("ALL PRE [ ALL CH x ALL MATRIX ]"));
+    struct Source {
+        short element;
+        short channels;
+    };
+    const Source sources[] = {
+        {elem::kInputToMatrix, 56}, {elem::kMixToMatrix, 16}, {elem::kStereoToMatrix, 3}};
+    const short matrix3Pos = param::kInputToMatrix::kMatrix3Pos;
+    for (const Source& s : sources)
+        for (short ch = 0; ch < s.channels; ++ch)
+            set(s.element, matrix3Pos, ch, 1);
+
+    ui.boxAnswers.push_back(QMessageBox::Cancel);
+    filter->menuItemSelected(filter->menu()->actions().at(2)); // ALL POST [ ALL CH ]
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    const FakePlatformUi::BoxAsked& box = ui.boxes.back();
+    EXPECT_EQ(box.title, QStringLiteral("MATRIX SEND [ CH 5 : to MATRIX 3 ]"));
+    EXPECT_EQ(box.text, QStringLiteral("ALL POST [ ALL CH ]\n\nAre you sure?"));
+    EXPECT_EQ(box.icon, QMessageBox::Information);
+    EXPECT_TRUE(box.hadParent);
+    EXPECT_EQ(box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.defaultButton, QMessageBox::Cancel);
+    EXPECT_EQ(box.escapeButton, QMessageBox::Cancel);
+    EXPECT_EQ(box.minimumWidth, 256);
+    for (const Source& s : sources)
+        for (short ch = 0; ch < s.channels; ++ch)
+            ASSERT_EQ(get(s.element, matrix3Pos, ch), 1) << s.element << " " << ch;
+
+    ui.boxAnswers.push_back(QMessageBox::Ok);
+    filter->menuItemSelected(filter->menu()->actions().at(2));
+    for (const Source& s : sources)
+        for (short ch = 0; ch < s.channels; ++ch)
+            EXPECT_EQ(get(s.element, matrix3Pos, ch), 0) << s.element << " " << ch;
+    // The neighbouring send point stays as it was.
+    EXPECT_EQ(get(elem::kInputToMatrix, param::kInputToMatrix::kMatrix2Pos, 4), 0);
+}
+
+TEST_F(SelectedChannelSectionsTest, ExpanderChosenInTheWindowIsRecalledOnTheConsoleToo) {
+    startSelectedChannel();
+    selectedChannelIEditorExtensions* w = openOnline(selectedChannelAddOn::kAdditionalView);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(showChannel(w, 5));
+    const short dyna1 = elem::kInputDynamics1;
+    const int compressorType = get(elem::kInputDynamics2, param::kInputDynamics2::kDynaType, 5);
+    ASSERT_TRUE(console->waitUntilIdle());
+    console->clearReceived();
+    const auto recalls = [&] {
+        int n = 0;
+        for (const QByteArray& m : console->received())
+            n += m.contains("LibRcl__") ? 1 : 0;
+        return n;
+    };
+    w->gateTypePopup->setSelectionConfirm(3); // EXPANDER
+    ASSERT_TRUE(editorstest::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return get(dyna1, param::kInputDynamics1::kDynaType, 5) == 3;
+    }));
+    // The console is told to recall the same preset itself: one recall command.
+    EXPECT_TRUE(editorstest::waitUntil([&] { return recalls() > 0; }));
+    ASSERT_TRUE(console->waitUntilIdle());
+    EXPECT_EQ(recalls(), 1);
+    // Into the first processor only.
+    EXPECT_EQ(get(elem::kInputDynamics2, param::kInputDynamics2::kDynaType, 5), compressorType);
+    EXPECT_EQ(get(dyna1, param::kInputDynamics1::kDynaType, 4),
+              console->value(dyna1, param::kInputDynamics1::kDynaType, 4));
+}
+
+// Records which widgets of a window paint.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* root) {
+        for (QWidget* w : root->findChildren<QWidget*>())
+            w->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted.insert(watched);
+        return QObject::eventFilter(watched, event);
+    }
+    QSet<QObject*> painted;
+};
+
+bool isAncestorOf(const QObject* ancestor, const QObject* widget) {
+    for (const QObject* o = widget ? widget->parent() : nullptr; o; o = o->parent())
+        if (o == ancestor)
+            return true;
+    return false;
+}
+
+TEST_F(SelectedChannelSectionsTest, AConsoleFaderMoveRepaintsOnlyTheFaderAndItsDisplay) {
+    startSelectedChannel();
+    window->resize(1400, 900); // the whole view on screen, so that whatever changes paints
+    selectedChannelIEditorExtensions* w = openOnline(selectedChannelAddOn::kAdditionalView);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(showChannel(w, 3));
+    const short fader = param::kInputFader::kFader;
+    const int start = get(elem::kInputFader, fader, 3);
+    // The window's own first paints are over before recording.
+    QTest::qWait(100);
+    PaintRecorder recorder(w);
+    console->sendParamChange(elem::kInputFader, fader, 3, start == 600 ? 700 : 600);
+    ASSERT_TRUE(editorstest::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return get(elem::kInputFader, fader, 3) != start;
+    }));
+    QTest::qWait(100);
+    EXPECT_TRUE(recorder.painted.contains(w->stereoFader));
+    EXPECT_TRUE(recorder.painted.contains(w->faderFaderDisplay));
+    for (QObject* o : recorder.painted)
+        EXPECT_TRUE(o == w->stereoFader || o == w->faderFaderDisplay || isAncestorOf(o, w->stereoFader) ||
+                    isAncestorOf(o, w->faderFaderDisplay) || isAncestorOf(w->stereoFader, o) ||
+                    isAncestorOf(w->faderFaderDisplay, o))
+            << o->objectName().toStdString() << " repainted";
+    // Another channel's fader repaints nothing here.
+    recorder.painted.clear();
+    console->sendParamChange(elem::kInputFader, fader, 4, 650);
+    ASSERT_TRUE(editorstest::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return get(elem::kInputFader, fader, 4) == 650;
+    }));
+    QTest::qWait(100);
+    EXPECT_TRUE(recorder.painted.isEmpty());
+}
+
+TEST_F(SelectedChannelSectionsTest, ANameWithCharactersOutsideLatin1IsStoredWithQuestionMarks) {
+    selectedChannelIEditorExtensions* w = lockedOn(6);
+    ASSERT_NE(w, nullptr);
+    w->ch_name->setText(QStringLiteral("Kick\u2192"));
+    emit w->ch_name->acceptEdit();
+    settle();
+    EXPECT_EQ(get(elem::kNameInputChannel, 0, 6), TNameObserver::packWord(QStringLiteral("Kick"), 0, false));
+    EXPECT_EQ(get(elem::kNameInputChannel, 1, 6), TNameObserver::packWord(QStringLiteral("?"), 0, false));
+    EXPECT_EQ(w->NameEditLabel->text(), QStringLiteral("Kick?"));
+    // Another channel's name is not touched.
+    EXPECT_EQ(get(elem::kNameInputChannel, 1, 5), get(elem::kNameInputChannel, 1, 7));
+}
+
+} // namespace
+
+namespace {
+
+// The patch pop-ups list only the ports the model has, cut once however often the form rebinds.
+struct PatchListCase {
+    int model;
+    int directSize;
+    const char* directLastOutput; // the last port before the slots
+    int insertSize;
+    const char* insertFirst; // the first choice after NONE
+    int csOutSize;
+    int csInSize;
+    const char* csInLastInput; // the last input before the stereo inputs or OMNI inputs
+};
+
+class SelectedChannelPatchListTest : public selchtest::SelectedChannelFixture,
+                                     public testing::WithParamInterface<PatchListCase> {};
+
+TEST_P(SelectedChannelPatchListTest, ThePatchPopUpsListThePortsOfTheModel) {
+    const PatchListCase& c = GetParam();
+    startModel(c.model);
+    selectedChannelIEditorExtensions* w = openView(selectedChannelAddOn::kAdditionalView);
+    ASSERT_NE(w, nullptr);
+    for (int channel : {5, 60, 5}) {
+        SCOPED_TRACE(channel);
+        ASSERT_TRUE(showChannel(w, channel));
+        const QStringList direct = w->DirectPopup->items();
+        ASSERT_EQ(direct.size(), c.directSize);
+        const int firstSlot = direct.indexOf(QStringLiteral("SLOT1-1"));
+        ASSERT_GT(firstSlot, 0);
+        EXPECT_EQ(direct.at(firstSlot - 1), QString::fromLatin1(c.directLastOutput));
+        EXPECT_EQ(direct.last(), QStringLiteral("SLOT3-16"));
+        for (CPopup* insert : {w->insertInPopup, w->insertOutInPopup, w->insertOutOutPopup}) {
+            ASSERT_EQ(insert->items().size(), c.insertSize) << insert->objectName().toStdString();
+            EXPECT_EQ(insert->items().at(0), QStringLiteral("NONE"));
+            EXPECT_EQ(insert->items().at(1), QString::fromLatin1(c.insertFirst));
+            EXPECT_EQ(insert->items().last(), QStringLiteral("RACK8R(B)"));
+        }
+        const QStringList csOut = w->csOutPatchPopup->items();
+        ASSERT_EQ(csOut.size(), c.csOutSize);
+        EXPECT_EQ(csOut.at(csOut.indexOf(QStringLiteral("SLOT1-1")) - 1),
+                  QString::fromLatin1(c.directLastOutput));
+        EXPECT_EQ(csOut.last(), QStringLiteral("2TROUT R"));
+        const QStringList csIn = w->csInPatchPopup->items();
+        ASSERT_EQ(csIn.size(), c.csInSize);
+        EXPECT_EQ(csIn.at(csIn.indexOf(QRegExp(QStringLiteral("STIN1L|OMNI 1"))) - 1),
+                  QString::fromLatin1(c.csInLastInput));
+        EXPECT_EQ(csIn.last(), QStringLiteral("RACK8R(B)"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, SelectedChannelPatchListTest,
+                         testing::Values(PatchListCase{0, 65, "OMNI16", 65, "SLOT1-1", 83, 105, "IN32"},
+                                         PatchListCase{1, 65, "OMNI16", 65, "SLOT1-1", 83, 121, "IN48"},
+                                         PatchListCase{2, 81, "OMNI 8", 73, "OMNI 1", 99, 121, "ES48"}));
 
 } // namespace

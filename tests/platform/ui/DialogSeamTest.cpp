@@ -233,6 +233,49 @@ TEST(FolderChooser, TheDoubleAnswersFromItsQueueAndRecords) {
     EXPECT_FALSE(fake.folderDialogs[1].hadParent);
 }
 
+// A question whose title is longer than its text: the box holds the width asked for, whatever its
+// text needs, and still answers the button pressed; the double records the width.
+TEST(SizedMessageBox, TheBoxIsAtLeastTheWidthAskedAndAnswersTheButtonPressed) {
+    testApp();
+    PlatformUi* previous = PlatformUi::install(nullptr);
+    struct Case {
+        int minimumWidth;
+        QMessageBox::StandardButton pressed;
+    };
+    for (const Case& c : {Case{256, QMessageBox::Ok}, Case{420, QMessageBox::Cancel}}) {
+        SCOPED_TRACE(c.minimumWidth);
+        int shownWidth = 0;
+        whenModalOpens([&shownWidth, c](QWidget* modal) {
+            shownWidth = modal->width();
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            box->button(c.pressed)->click();
+        });
+        EXPECT_EQ(PlatformUi::current().messageBoxWithMinimumWidth(
+                      QMessageBox::Information, nullptr, QStringLiteral("MIX SEND [ CH 5 : to MIX 3 ]"),
+                      QStringLiteral("Ok?"), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel,
+                      QMessageBox::Cancel, c.minimumWidth),
+                  c.pressed);
+        EXPECT_GE(shownWidth, c.minimumWidth);
+    }
+    PlatformUi::install(previous);
+
+    FakePlatformUi fake;
+    ScopedPlatformUi scope(&fake);
+    fake.boxAnswers = {QMessageBox::Ok};
+    EXPECT_EQ(PlatformUi::current().messageBoxWithMinimumWidth(
+                  QMessageBox::Information, nullptr, QStringLiteral("t"), QStringLiteral("x"),
+                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, QMessageBox::Cancel, 256),
+              QMessageBox::Ok);
+    EXPECT_EQ(PlatformUi::current().messageBox(QMessageBox::Information, nullptr, QStringLiteral("t"),
+                                               QStringLiteral("x"), QMessageBox::Ok, QMessageBox::Ok,
+                                               QMessageBox::Ok),
+              QMessageBox::Ok);
+    ASSERT_EQ(fake.boxes.size(), 2u);
+    EXPECT_EQ(fake.boxes[0].minimumWidth, 256);
+    EXPECT_EQ(fake.boxes[1].minimumWidth, 0);
+}
+
 } // namespace
 
 #include "DialogSeamTest.moc"

@@ -43,6 +43,7 @@ public:
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton defaultButton;
         QMessageBox::StandardButton escapeButton;
+        int minimumWidth = 0; // 0: the box sizes itself
     };
     struct ClosableBoxAsked {
         BoxAsked box;
@@ -157,6 +158,17 @@ public:
                                            QMessageBox::StandardButton defaultButton,
                                            QMessageBox::StandardButton escapeButton) override {
         boxes.push_back({icon, parent != nullptr, title, text, buttons, defaultButton, escapeButton});
+        return nextBoxAnswer(defaultButton, escapeButton);
+    }
+
+    QMessageBox::StandardButton messageBoxWithMinimumWidth(QMessageBox::Icon icon, QWidget* parent,
+                                                           const QString& title, const QString& text,
+                                                           QMessageBox::StandardButtons buttons,
+                                                           QMessageBox::StandardButton defaultButton,
+                                                           QMessageBox::StandardButton escapeButton,
+                                                           int minimumWidth) override {
+        boxes.push_back(
+            {icon, parent != nullptr, title, text, buttons, defaultButton, escapeButton, minimumWidth});
         return nextBoxAnswer(defaultButton, escapeButton);
     }
 
