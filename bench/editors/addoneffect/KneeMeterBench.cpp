@@ -88,8 +88,8 @@ public:
                               param::kMeterEffect::kMeterVU1, param::kMeterEffect::kMeterVU2};
         for (int unit = 0; unit < kUnits; ++unit)
             for (int point : points)
-                console->sendRaw(k9::console::SimulatedConsole::meterData(console->device(), group, point, unit,
-                                                                          QByteArray(1, char(level))));
+                console->sendRaw(k9::console::SimulatedConsole::meterData(console->device(), group, point,
+                                                                          unit, QByteArray(1, char(level))));
         const int slot = MeterLayout::slotOf(elem::kMeterEffect, param::kMeterEffect::kMeterVU2, kUnits - 1);
         CMeterObserverElement* element = observer->element(slot);
         if (!element || !waitUntil([&] { return element->value() == level; }, kArrivalMs))
