@@ -152,6 +152,9 @@ void rackSide(QFrame* side, int table, CPopup*& left, CPopup*& right, CNameEdito
 
 void Ui_EFFECT::setupUi(QWidget* window) {
     using namespace NSEffectForm;
+    // The strip starts below the Rack Module window's rack buttons, which lie over an embedded
+    // editor's top left corner (74, 18 to 182, 44).
+    constexpr int kStripTop = 48;
     if (window->objectName().isEmpty())
         window->setObjectName(QStringLiteral("EFFECT"));
     window->setWindowTitle(QStringLiteral("Effect Editor"));
@@ -162,27 +165,29 @@ void Ui_EFFECT::setupUi(QWidget* window) {
     // The strip: type, title, layout and the unit's switches at the top.
     effect_type = new CPopup(effect_main, nullptr);
     namedObject(effect_type, "effect_type");
-    effect_type->setGeometry(12, 12, 156, 18);
+    effect_type->setGeometry(12, kStripTop, 156, 18);
     effect_type->setTableId(kEffectTypeTable);
     effect_type->setColumnsCount(kTypeColumns);
     effect_type->setLabelSize(kTypeCell);
     effect_type->setButtonTextColor(kFormWhite);
     effect_type->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    library_button = formSwitch(effect_main, "library_button", QRect(176, 12, kSwitchWidth, kSwitchHeight),
-                                "btn_library", kTwoFrames, false);
-    page_button =
-        formSwitch(effect_main, "page_button", QRect(232, 12, 48, kSwitchHeight), "btn_page", kPageFrames);
-    effect_name_display = formLabel(effect_main, "effect_name_display", QRect(12, 36, 156, 16),
+    library_button =
+        formSwitch(effect_main, "library_button", QRect(176, kStripTop, kSwitchWidth, kSwitchHeight),
+                   "btn_library", kTwoFrames, false);
+    page_button = formSwitch(effect_main, "page_button", QRect(232, kStripTop, 48, kSwitchHeight), "btn_page",
+                             kPageFrames);
+    effect_name_display = formLabel(effect_main, "effect_name_display", QRect(12, kStripTop + 24, 156, 16),
                                     Qt::AlignLeft | Qt::AlignVCenter);
-    effect_ioType =
-        formLabel(effect_main, "effect_ioType", QRect(12, 54, 100, 14), Qt::AlignLeft | Qt::AlignVCenter);
-    bypass = formSwitch(effect_main, "bypass", QRect(176, 36, kSwitchWidth, kSwitchHeight), "btn_bypass");
+    effect_ioType = formLabel(effect_main, "effect_ioType", QRect(12, kStripTop + 42, 100, 14),
+                              Qt::AlignLeft | Qt::AlignVCenter);
+    bypass = formSwitch(effect_main, "bypass", QRect(176, kStripTop + 24, kSwitchWidth, kSwitchHeight),
+                        "btn_bypass");
     bypass->setNamedAddress(QStringLiteral("FEkEffect/kEffectBypass"));
-    cue = formSwitch(effect_main, "cue", QRect(232, 36, 48, kSwitchHeight), "btn_cue");
+    cue = formSwitch(effect_main, "cue", QRect(232, kStripTop + 24, 48, kSwitchHeight), "btn_cue");
     cue->setNamedAddress(QStringLiteral("FEkSetupCueEffect/kCueOn"));
 
     // The rack's inputs and outputs.
-    input_Meter = backgroundFrame(effect_main, "input_Meter", QRect(12, 80, 128, 200), nullptr);
+    input_Meter = backgroundFrame(effect_main, "input_Meter", QRect(12, kStripTop + 68, 128, 200), nullptr);
     static const char* const kInputNames[6] = {"leftInputChMenu", "rightInputChMenu", "inputLName",
                                                "inputRName",      "inputLMeter",      "inputRMeter"};
     rackSide(input_Meter, kRackSourceTable, leftInputChMenu, rightInputChMenu, inputLName, inputRName,
@@ -192,7 +197,8 @@ void Ui_EFFECT::setupUi(QWidget* window) {
     inputLMeter->setNamedAddress(QStringLiteral("FEkMeterRack/kMeterRackSendL"));
     inputRMeter->setNamedAddress(QStringLiteral("FEkMeterRack/kMeterRackSendR"));
 
-    output_Meter = backgroundFrame(effect_main, "output_Meter", QRect(150, 80, 128, 200), nullptr);
+    output_Meter =
+        backgroundFrame(effect_main, "output_Meter", QRect(150, kStripTop + 68, 128, 200), nullptr);
     static const char* const kOutputNames[6] = {"leftOutputChMenu", "rightOutputChMenu", "outputLName",
                                                 "outputRName",      "outputLMeter",      "outputRMeter"};
     rackSide(output_Meter, kRackDestinationTable, leftOutputChMenu, rightOutputChMenu, outputLName,
@@ -200,8 +206,8 @@ void Ui_EFFECT::setupUi(QWidget* window) {
     outputLMeter->setNamedAddress(QStringLiteral("FEkMeterRack/kMeterRackReturnL"));
     outputRMeter->setNamedAddress(QStringLiteral("FEkMeterRack/kMeterRackReturnR"));
 
-    dial_group_mix_balance =
-        backgroundFrame(effect_main, "dial_group_mix_balance", QRect(12, 300, 128, 74), "bak_mix_balance");
+    dial_group_mix_balance = backgroundFrame(effect_main, "dial_group_mix_balance",
+                                             QRect(12, kStripTop + 288, 128, 74), "bak_mix_balance");
     dial_group_balance =
         formKnob(dial_group_mix_balance, "dial_group_balance", QRect(48, 18, 31, 31), "knob_r_61");
     dial_group_balance->setNamedAddress(QStringLiteral("FEkEffect/kEffectMix"));
@@ -209,7 +215,7 @@ void Ui_EFFECT::setupUi(QWidget* window) {
         formLabel(dial_group_mix_balance, "parm_disp_balance", QRect(14, 54, 100, 13), Qt::AlignCenter);
 
     dial_group_tempo =
-        backgroundFrame(effect_main, "dial_group_tempo", QRect(150, 300, 128, 104), "bak_tempo");
+        backgroundFrame(effect_main, "dial_group_tempo", QRect(150, kStripTop + 288, 128, 104), "bak_tempo");
     tempo_dial = formKnob(dial_group_tempo, "tempo_dial", QRect(48, 18, 31, 31), "knob_r_61");
     tempo_dial->setNamedAddress(QStringLiteral("FEkEffect/kEffectBPM"));
     parm_disp_tempo = formLabel(dial_group_tempo, "parm_disp_tempo", QRect(14, 54, 100, 13), Qt::AlignCenter);

@@ -1,5 +1,7 @@
 #include "Linking.h"
 
+#include "ConsoleLook.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
@@ -26,6 +28,8 @@ void Linking::setupForm(const QString& formName, const QString& title, const QSt
                         const QString& rightToLeft) {
     if (!gridLayout) {
         setFont(QFont(QStringLiteral("Dewarden Dot Font 3")));
+        // A dialog window does not take the editor's dark look from its parent.
+        ConsoleLook::apply(this);
         gridLayout = new QGridLayout(this);
         gridLayout->setObjectName(QStringLiteral("gridLayout"));
         gridLayout->setSpacing(kLinkingSpacing);

@@ -7,6 +7,10 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +89,50 @@ TEST_F(GEQLinkingTest, ResetBothFlattensSwitchesOffAndLinks) {
     EXPECT_EQ(assign(4), 0);
     EXPECT_EQ(assign(5), 1);
     EXPECT_EQ(assign(6), 0);
+}
+
+TEST_F(GEQLinkingTest, ResetBothReachesTheConsoleInOrder) {
+    startGEQ();
+    goOnline();
+    const unsigned flags = api->MAPI_dirtyAllFlags(nullptr);
+    const auto post = [&](short element, short param, short channel, int value) {
+        api->MAPI_setIndParam(element, param, channel, value, flags, IMemAPI::ePostToConsole);
+        EXPECT_TRUE(consoleHolds(element, param, channel, value));
+    };
+    using Change = std::array<int, 4>; // element, parameter, channel, value
+    // Every value first differs from what Reset Both writes, so that each write is sent.
+    const std::vector<Change> order = {
+        {elem::kGEQ, param::kGEQ::kGEQFlatL, 2, 1},
+        {elem::kGEQ, param::kGEQ::kGEQFlatL, 3, 1},
+        {elem::kGEQ, param::kGEQ::kGEQOnL, 2, 0},
+        {elem::kGEQ, param::kGEQ::kGEQOnL, 3, 0},
+        {elem::kBackupKeySelectGEQ, param::kBackupKeySelectGEQ::kKeySelectGEQFaderAssign, 4, 0},
+        {elem::kBackupKeySelectGEQ, param::kBackupKeySelectGEQ::kKeySelectGEQFaderAssign, 6, 0},
+        // The pair's second link is the engine's copy of the first, on both sides of the link.
+        {elem::kGEQ, param::kGEQ::kGEQLink, 2, 3},
+    };
+    for (int r : {2, 3}) {
+        setMount(r, 1);
+        post(elem::kGEQ, param::kGEQ::kGEQFlatL, static_cast<short>(r), 0);
+        post(elem::kGEQ, param::kGEQ::kGEQOnL, static_cast<short>(r), 1);
+        post(elem::kGEQ, param::kGEQ::kGEQLink, static_cast<short>(r), 0);
+    }
+    for (short ch : {4, 6})
+        post(elem::kBackupKeySelectGEQ, param::kBackupKeySelectGEQ::kKeySelectGEQFaderAssign, ch, 1);
+    auto dialog = linkDialog(2);
+    ASSERT_TRUE(dialog);
+    ui.dialogAnswers.push_back(Linking::kResetBoth);
+    dialog->EX_execute();
+    ASSERT_TRUE(consoleHolds(elem::kGEQ, param::kGEQ::kGEQLink, 3, 3));
+    const QList<QByteArray> received = console->received();
+    int last = -1;
+    for (const Change& c : order) {
+        const QByteArray message =
+            k9::console::SimulatedConsole::paramChange(console->device(), c[0], c[1], c[2], c[3]);
+        const int at = received.lastIndexOf(message);
+        EXPECT_GT(at, last) << "element " << c[0] << " parameter " << c[1] << " channel " << c[2];
+        last = std::max(last, at);
+    }
 }
 
 TEST_F(GEQLinkingTest, ASetLinkOnlyAsksToBreakIt) {

@@ -227,6 +227,30 @@ TEST_F(RackModuleTest, ARackButtonWritesTheSelectionForWhatTheRackHolds) {
     }
 }
 
+TEST_F(RackModuleTest, ARackButtonSendsTheSelectionToTheConsole) {
+    startRackModule();
+    goOnline();
+    // The console's model closes and reopens the windows: open once it is in.
+    ASSERT_TRUE(editorstest::waitUntil([&] {
+        return get(elem::kBackupModelName, param::kBackupModelName::kModelName2, 0) ==
+               console->value(elem::kBackupModelName, param::kBackupModelName::kModelName2, 0);
+    }));
+    deliver();
+    const unsigned flags = api->MAPI_dirtyAllFlags(nullptr);
+    // An effect on rack index 6 (effect unit 2), selected on the console as something else.
+    api->MAPI_setIndParam(elem::kRackMount, param::kRackMount::kRackMountType, 6, 3, flags,
+                          IMemAPI::ePostToConsole);
+    api->MAPI_setIndParam(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectGEQ, 0, 5, flags,
+                          IMemAPI::ePostToConsole);
+    ASSERT_TRUE(consoleHolds(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectGEQ, 0, 5));
+    deliver();
+    QPointer<RackModuleEditorExtensions> w = openModule(9);
+    ASSERT_TRUE(w);
+    QTest::mouseClick(w->rackButton(7), Qt::LeftButton);
+    EXPECT_TRUE(consoleHolds(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEff, 0, 2));
+    EXPECT_TRUE(consoleHolds(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectGEQ, 0, 0));
+}
+
 TEST_F(RackModuleTest, LockedWindowIgnoresTheConsoleAndReturnsToItsRack) {
     startRackModule();
     mount(3, 1);

@@ -20,6 +20,7 @@
 #include "VirtualMidiSystem.h"
 #include "layerBase.h"
 
+#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,6 +37,9 @@ namespace {
 
 using k9::platform::VirtualEndpointSpec;
 using k9::platform::VirtualMidiSystem;
+
+// Long enough for a window's 100 ms coalesced re-binding and the refreshes it starts.
+constexpr int kCoalescedRefreshesMs = 350;
 
 // The listed windows. An editor subsystem adds a line per window (see ListedEditor for the fields);
 // the writes come before the window opens, so it shows what it reads when it is built.
@@ -363,14 +367,24 @@ const std::vector<ListedEditor>& listedEditors() {
           {elem::kPatchOutRackSrc, param::kPatchOutRackSrc::kRackIn1, 2, 80},
           {elem::kNameInputChannel, param::kNameInputChannel::kNameShort1, 1,
            TNameObserver::packWord(QStringLiteral("Kick"), 0, false)},
-          {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectGEQ, 0, 5}}},
+          {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectGEQ, 0, 5}},
+         nullptr,
+         nullptr,
+         nullptr,
+         0xFFFFFFFFu,
+         kCoalescedRefreshesMs},
         {"rack_module_effect",
          "RackModuleAddOn",
          9,
          -1,
          {{elem::kRackMount, param::kRackMount::kRackMountType, 5, 3},
           {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectGEQ, 0, 0},
-          {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEff, 0, 1}}},
+          {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEff, 0, 1}},
+         nullptr,
+         nullptr,
+         nullptr,
+         0xFFFFFFFFu,
+         kCoalescedRefreshesMs},
         {"geq_link_dialog",
          "RackModuleAddOn",
          9,
@@ -391,7 +405,12 @@ const std::vector<ListedEditor>& listedEditors() {
           {elem::kGEQ, param::kGEQ::kGEQOnR, 6, 0},
           {elem::kGEQ, param::kGEQ::kGEQGainL1 + 5, 6, 60},
           {elem::kGEQ, param::kGEQ::kGEQGainR1 + 20, 6, -90},
-          {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectGEQ, 0, 13}}},
+          {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectGEQ, 0, 13}},
+         nullptr,
+         nullptr,
+         nullptr,
+         0xFFFFFFFFu,
+         kCoalescedRefreshesMs},
         {"flex15_link_dialog",
          "RackModuleAddOn",
          9,
@@ -594,6 +613,13 @@ Shot take(const ListedEditor& listed, const std::vector<componenttest::TestAddOn
         settle();
         if (!editor)
             return failed(name, QStringLiteral("the window closed on the click"));
+    }
+    if (listed.settleMs > 0) {
+        QDeadlineTimer deadline(listed.settleMs);
+        while (!deadline.hasExpired() && editor)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!editor)
+            return failed(name, QStringLiteral("the window closed while it settled"));
     }
     if (picture.isNull()) {
         QWidget* frame = editor->parentWidget() ? editor->parentWidget() : editor.data();

@@ -47,6 +47,9 @@ struct ListedEditor {
     void (*prepare)(IMemAPI* memAPI) = nullptr;
     // A strip window's fold mask, set once the window is open; all ones leaves it as it opened.
     std::uint32_t foldMask = 0xFFFFFFFFu;
+    // How long the open window may run before its picture, for windows that fill in after
+    // coalesced (timed) refreshes; 0 takes it at once.
+    int settleMs = 0;
 };
 
 struct Shot {
