@@ -1,0 +1,43 @@
+// Small builders the strip forms share: a section frame at its place, a widget at its place, a
+// switch from its image strip, a white-text value label, a two-frame mark, a column of group bands,
+// and a section's background brush.
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+class COnOffButton;
+class CLabelDisplay;
+class QFrame;
+class QWidget;
+class StateDisplayBit;
+class StateDisplayWidget;
+
+namespace NSStripWidgetKit {
+
+constexpr int kSwitchFrames = 3;
+constexpr int kMarkFrames = 2;
+constexpr int kBands = 8;
+
+QFrame* section(QWidget* parent, const char* name, const QRect& place);
+
+template <class W> W* placed(QWidget* parent, const char* name, const QRect& place) {
+    auto* w = new W(parent, nullptr);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(place);
+    return w;
+}
+
+// A switch with no focus and no text of its own.
+COnOffButton* switchButton(QWidget* parent, const char* name, const QRect& place, const QString& image);
+void whiteText(QWidget* widget);
+CLabelDisplay* valueLabel(QWidget* parent, const char* name, const QRect& place, const QFont& font);
+StateDisplayWidget* mark(QWidget* parent, const char* name, const QRect& place, const QString& image);
+StateDisplayBit* bandColumn(QWidget* parent, const char* name, const QRect& place, const QString& on,
+                            const QString& off);
+// The section's background, filled automatically.
+void setBackground(QWidget* section, const QBrush& brush);
+
+} // namespace NSStripWidgetKit
