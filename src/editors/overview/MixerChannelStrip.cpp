@@ -25,6 +25,8 @@
 #include "StripWidgetKit.h"
 #include "TNameObserver.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 
 #include <algorithm>
@@ -118,8 +120,15 @@ void MixerChannelStrip::fitTexts() {
                   {VariFix, "FIXED"},
                   {nameEdName, "WWWWWWWW"}};
     for (const auto& f : fields) {
-        const QFont fitted =
-            FittedFont::fit(f.field->font(), QString::fromLatin1(f.longest), f.field->size() - QSize(4, 0));
+        // From the strip's own face and size: a label keeps its font apart from the widget's.
+        QFont font(QStringLiteral("Dewarden Dot Font 1"));
+        font.setPointSize(NSMixStrip::kMixFontPoints);
+        QFont fitted = FittedFont::fit(font, QString::fromLatin1(f.longest), f.field->size() - QSize(4, 0));
+        // The whole line must fit the small box too, not only the ink.
+        for (int pixels = QFontInfo(fitted).pixelSize();
+             pixels > FittedFont::kMinimumPixels && QFontMetrics(fitted).height() > f.field->height();
+             --pixels)
+            fitted.setPixelSize(pixels - 1);
         if (auto* label = qobject_cast<CLabelDisplay*>(f.field))
             label->setFont(fitted);
         else
@@ -128,7 +137,6 @@ void MixerChannelStrip::fitTexts() {
 }
 
 void MixerChannelStrip::applySectionLooks() {
-
     NSStripWidgetKit::setBackground(wholeStrip, kMixWholeStripColour);
     {
         QPalette palette = Port->palette();

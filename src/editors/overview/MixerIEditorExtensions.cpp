@@ -1,5 +1,6 @@
 #include "MixerIEditorExtensions.h"
 
+#include "COnOffButton.h"
 #include "CPopup.h"
 #include "CSearchablePopup.h"
 #include "CSimpleNotifier.h"
@@ -77,7 +78,12 @@ void setUpMixPorts(IMemAPI& memAPI, QWidget* window, MixerChannelStrip& strip) {
 MixerIEditorExtensions::MixerIEditorExtensions(IGenericEditorPluginInterface* addOn, QWidget* parent,
                                                const char* name, Qt::WidgetAttribute attribute, int count,
                                                const QString& title, int firstChannel)
-    : TStripWindow<MixerChannelStrip>(parent, name, attribute, count, title, firstChannel), m_addOn(addOn) {}
+    : TStripWindow<MixerChannelStrip>(parent, name, attribute, count, title, firstChannel), m_addOn(addOn) {
+    // The sixteen strips share the image data of their like-named switches through the window.
+    for (MixerChannelStrip* strip : stripList())
+        for (COnOffButton* button : strip->findChildren<COnOffButton*>())
+            button->polish();
+}
 
 MixerIEditorExtensions::~MixerIEditorExtensions() {
     // The pop-ups hold bare pointers to the confirmations, which go with the window first.

@@ -23,8 +23,9 @@ constexpr int kBands = 8;
 
 QFrame* section(QWidget* parent, const char* name, const QRect& place);
 
+// The name goes to the constructor: widgets that share their images key them by it.
 template <class W> W* placed(QWidget* parent, const char* name, const QRect& place) {
-    auto* w = new W(parent, nullptr);
+    auto* w = new W(parent, name);
     w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(place);
     return w;
