@@ -15,11 +15,9 @@
 #include "EditorOpener.h"
 #include "FittedFont.h"
 #include "IMemAPI.h"
-#include "IgnoreEventFilter.h"
 #include "KGuidConversion.h"
 #include "MemIds.h"
 #include "NameEditorEventFilter.h"
-#include "OpenEditorEventFilter.h"
 #include "PixmapUtilities.h"
 #include "StripSendsOnFader.h"
 #include "StripWidgetKit.h"
@@ -178,23 +176,12 @@ void MixerChannelStrip::postInitialize() {
     if (!m_linkConnected) {
         m_linkConnected = true;
         memAPI->MAPI_signalSlot("2selChLinkChanged()", this, "1handle_selChLinkChanged()", true);
-        const K_GUID editor = selectedChannelClass();
         const int channel = m_layerNumber + kMixLayerToSelCh;
         for (QWidget* target :
-             {static_cast<QWidget*>(EQ), static_cast<QWidget*>(eqCurve), static_cast<QWidget*>(Dynamics1)}) {
-            target->installEventFilter(new OpenEditorEventFilter(target, *memAPI, channel, editor,
-                                                                 kMixMainView, QEvent::MouseButtonDblClick,
-                                                                 int(Qt::NoModifier)));
-            target->installEventFilter(
-                new OpenEditorEventFilter(target, *memAPI, channel, editor, kMixAdditionalView,
-                                          QEvent::MouseButtonDblClick, int(Qt::ControlModifier)));
-        }
+             {static_cast<QWidget*>(EQ), static_cast<QWidget*>(eqCurve), static_cast<QWidget*>(Dynamics1)})
+            NSStripWidgetKit::openSelectedChannelOnDoubleClick(target, *memAPI, channel);
         // The curve only shows the equaliser here; it is edited in the selected-channel editor.
-        auto* ignore = new IgnoreEventFilter(eqCurve);
-        ignore->addIgnoringEventType(QEvent::MouseButtonPress);
-        ignore->addIgnoringEventType(QEvent::MouseButtonRelease);
-        ignore->addIgnoringEventType(QEvent::MouseMove);
-        eqCurve->installEventFilter(ignore);
+        NSStripWidgetKit::ignoreMouse(eqCurve);
     }
     handle_selChLinkChanged();
     fader->emit_textualValueChange();

@@ -1,13 +1,19 @@
 #include "StripWidgetKit.h"
 
+#include "AddOnClassId.h"
 #include "CLabelDisplay.h"
 #include "COnOffButton.h"
+#include "IgnoreEventFilter.h"
+#include "KGuidConversion.h"
+#include "OpenEditorEventFilter.h"
 #include "PixmapUtilities.h"
 #include "StateDisplayBit.h"
 #include "StateDisplayWidget.h"
 
 #include <QFrame>
 #include <QPalette>
+
+#include <utility>
 
 namespace NSStripWidgetKit {
 
@@ -67,6 +73,27 @@ void setBackground(QWidget* section, const QBrush& brush) {
     palette.setBrush(QPalette::Window, brush);
     section->setPalette(palette);
     section->setAutoFillBackground(true);
+}
+
+void openSelectedChannelOnDoubleClick(QWidget* target, IMemAPI& memAPI, int channel) {
+    if (!target)
+        return;
+    constexpr int kSelChMainView = 1;
+    constexpr int kSelChAdditionalView = 2;
+    const K_GUID editor = toKGuid(NS_AddOnClassId::classIdOf("selectedChannelAddOn"));
+    for (const auto& view : {std::make_pair(kSelChMainView, int(Qt::NoModifier)),
+                             std::make_pair(kSelChAdditionalView, int(Qt::ControlModifier))})
+        target->installEventFilter(new OpenEditorEventFilter(target, memAPI, channel, editor, view.first,
+                                                             QEvent::MouseButtonDblClick, view.second));
+}
+
+void ignoreMouse(QWidget* target) {
+    if (!target)
+        return;
+    auto* ignore = new IgnoreEventFilter(target);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseMove})
+        ignore->addIgnoringEventType(type);
+    target->installEventFilter(ignore);
 }
 
 } // namespace NSStripWidgetKit

@@ -9,6 +9,7 @@
 #include <QString>
 
 class COnOffButton;
+class IMemAPI;
 class CLabelDisplay;
 class QFrame;
 class QWidget;
@@ -40,5 +41,10 @@ StateDisplayBit* bandColumn(QWidget* parent, const char* name, const QRect& plac
                             const QString& off);
 // The section's background, filled automatically.
 void setBackground(QWidget* section, const QBrush& brush);
+// A double-click on the target opens the selected-channel editor on the channel: the main view
+// without modifiers, the additional view with Control alone.
+void openSelectedChannelOnDoubleClick(QWidget* target, IMemAPI& memAPI, int channel);
+// Presses, releases and moves no longer reach the target (double-clicks still do).
+void ignoreMouse(QWidget* target);
 
 } // namespace NSStripWidgetKit
