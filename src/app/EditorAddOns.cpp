@@ -19,6 +19,7 @@
 #include "MeterAddOn.h"
 #include "MeterPageAddOns.h"
 #include "MixerSetupAddOn.h"
+#include "MixerAddOn.h"
 #include "OutputInsertPatchAddOn.h"
 #include "OutputPatchAddOn.h"
 #include "MuteAddOn.h"
@@ -83,4 +84,5 @@ void registerEditorAddOns() {
     GEQAddOn::registerInternal();
     RackModuleAddOn::registerInternal();
     Flex15GEQAddOn::registerInternal();
+    MixerAddOn::registerInternal();
 }

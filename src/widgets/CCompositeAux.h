@@ -65,6 +65,8 @@ public:
     EAddressingMode addrMode() const { return mAddrMode; }
     QPixmap selectedNumberImage() const { return mSelectedNumberImage; }
     int selectedNumberWidth() const { return mSelectedNumberWidth; }
+    // The send marked with the selected-number image; -1 none.
+    int selectedIndex() const { return mSelectedIndex; }
     quint8 collapsedMask() const { return mMask; }
     QList<int> headerNumbers() const { return mHeaderList; }
     QList<int> layerNumbers() const { return mLayerList; }
