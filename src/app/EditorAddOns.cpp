@@ -40,6 +40,8 @@
 #include "DBX_AddOn.h"
 #include "SSCompSingle_AddOn.h"
 #include "SSComp_AddOn.h"
+#include "MatrixAddOn.h"
+#include "MasterDCAAddOn.h"
 
 void registerEditorAddOns() {
     SaveLoadAddOn::registerInternal();
@@ -83,4 +85,6 @@ void registerEditorAddOns() {
     GEQAddOn::registerInternal();
     RackModuleAddOn::registerInternal();
     Flex15GEQAddOn::registerInternal();
+    MatrixAddOn::registerInternal();
+    MasterDCAAddOn::registerInternal();
 }
