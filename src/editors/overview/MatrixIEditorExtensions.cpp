@@ -20,7 +20,7 @@ HRESULT MatrixIEditorExtensions::EX_postInitialize(IMemAPI* memAPI) {
     for (MatrixChannelStrip* strip : stripList()) {
         strip->postInitialize();
         connect(strip, &MatrixChannelStrip::sendStateChanged, this,
-                &MatrixIEditorExtensions::handle_sendStateChanged);
+                &MatrixIEditorExtensions::handle_sendStateChanged, Qt::UniqueConnection);
         if (!all48)
             strip->createChScreen();
     }

@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -370,6 +371,14 @@ TEST_F(MatrixWindowTest, ASavedFoldMaskComesBackAndTheSendSourceStartsWithTheMix
     const QVariant text(QStringLiteral("folded"));
     EXPECT_EQ(again->ppd_load(&text), 0);
     EXPECT_EQ(again->getBitMask(), ~2u);
+    // Loaded on another thread, the mask applies later on the GUI thread.
+    const QVariant hidden(0u);
+    std::thread loader([&] { again->ppd_load(&hidden); });
+    loader.join();
+    EXPECT_EQ(again->getBitMask(), ~2u);
+    BusScene::settle();
+    EXPECT_EQ(again->getBitMask(), 0u);
+    EXPECT_EQ(again->stripGroup()->height(), 220);
 }
 
 using DcaWindowTest = BusWindowTest;

@@ -131,7 +131,8 @@ TEST(ImageSettingsTest, ANarrowerFaceFitsALetterTheKindsFaceDoesNot) {
     EXPECT_TRUE(wide.contains(QStringLiteral("does not fit"))) << qPrintable(wide);
     QString narrow;
     ImageGenTest::render(
-        QStringLiteral(R"(image a.png 7x9 2 1 down lamp caption="M" font="DejaVu Sans Condensed" chosen="t")"),
+        QStringLiteral(
+            R"(image a.png 7x9 2 1 down lamp caption="M" font="DejaVu Sans Condensed" chosen="t")"),
         &narrow);
     EXPECT_TRUE(narrow.isEmpty()) << qPrintable(narrow);
 }
