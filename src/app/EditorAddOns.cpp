@@ -41,6 +41,8 @@
 #include "DBX_AddOn.h"
 #include "SSCompSingle_AddOn.h"
 #include "SSComp_AddOn.h"
+#include "MatrixAddOn.h"
+#include "MasterDCAAddOn.h"
 
 void registerEditorAddOns() {
     SaveLoadAddOn::registerInternal();
@@ -85,4 +87,6 @@ void registerEditorAddOns() {
     RackModuleAddOn::registerInternal();
     Flex15GEQAddOn::registerInternal();
     MixerAddOn::registerInternal();
+    MatrixAddOn::registerInternal();
+    MasterDCAAddOn::registerInternal();
 }

@@ -178,6 +178,10 @@ bool applySetting(ImageEntry* e, const QString& key, const QString& value, QStri
         if (!parseTexts(QStringLiteral("box@") + value, &box, why) || box.size() != 1)
             return fail(why, QStringLiteral("a caption box is x,y,w,h: %1").arg(value));
         e->captionBox = box.first().box;
+    } else if (key == "font") {
+        if (value.trimmed().isEmpty())
+            return fail(why, QStringLiteral("font needs a family"));
+        e->font = value;
     } else {
         return fail(why, QStringLiteral("unknown setting %1").arg(key));
     }

@@ -9,7 +9,7 @@ QColor PaintCell::colorOr(const QString& key, const QColor& fallback) const {
 }
 
 QString PaintCell::family() const {
-    return m.value(e.kind, QStringLiteral("font"));
+    return e.font.isEmpty() ? m.value(e.kind, QStringLiteral("font")) : e.font;
 }
 
 void PaintCell::text(QPainter& p, const QRectF& box, const QString& text, double startPixel,

@@ -352,6 +352,50 @@ const std::vector<ListedEditor>& listedEditors() {
           {elem::kInputOn, param::kInputOn::kChannelOn, 0, 1},
           {elem::kInputToMix, param::kInputToMix::kMix3On, 0, 1},
           {elem::kInputToMix, param::kInputToMix::kMix3Level, 0, 600}}},
+        // The MATRIX window with the sends from the mixes, and with those from CH17-32 chosen on
+        // the third strip; matrix 2 is off (grey cap), matrix 1 has a name and sends.
+        {"overview_matrix_mix",
+         "MatrixAddOn",
+         1,
+         1,
+         {{elem::kMatrixOn, param::kMatrixOn::kChannelOn, 0, 1},
+          {elem::kMatrixOn, param::kMatrixOn::kChannelOn, 1, 0},
+          {elem::kMatrixFader, param::kMatrixFader::kFader, 0, 823},
+          {elem::kMixToMatrix, param::kMixToMatrix::kMatrix1On, 2, 1},
+          {elem::kMixToMatrix, param::kMixToMatrix::kMatrix1Level, 2, 700},
+          {elem::kMatrixEQ, param::kMatrixEQ::kEQOn, 0, 1},
+          {elem::kNameMatrixModule, param::kNameMatrixModule::kNameShort1, 0,
+           TNameObserver::packWord(QStringLiteral("Zone"), 0, false)}}},
+        {"overview_matrix_ch17_32",
+         "MatrixAddOn",
+         1,
+         1,
+         {{elem::kMatrixOn, param::kMatrixOn::kChannelOn, 0, 1},
+          {elem::kInputToMatrix, param::kInputToMatrix::kMatrix1On, 17, 1},
+          {elem::kInputToMatrix, param::kInputToMatrix::kMatrix1Level, 17, 650}},
+         nullptr,
+         nullptr,
+         nullptr,
+         0xFFFFFFFFu,
+         [](QWidget* window) {
+             const QList<CPopup*> popups = window->findChildren<CPopup*>(QStringLiteral("sendStatePopup"));
+             if (popups.size() > 2)
+                 popups.at(2)->setSelection(2);
+         }},
+        // The DCA window: DCA 5 muted (grey cap, ON off), DCA 1 at the nominal level, DCA ALL recall
+        // safe on DCA 3.
+        {"overview_dca",
+         "MasterDCAAddOn",
+         1,
+         1,
+         {{elem::kDCAFader, param::kDCAFader::kFader, 0, 823},
+          {elem::kDCAFader, param::kDCAFader::kFader, 1, 600},
+          {elem::kDCAMute, param::kDCAMute::kDCAMuteOn, 4, 1},
+          {elem::kSetupRecallSafeDCAAll, param::kSetupRecallSafeDCAAll::kRecallSafeOn, 2, 1},
+          {elem::kDCAName, param::kDCAName::kNameShort1, 0,
+           TNameObserver::packWord(QStringLiteral("Drums"), 0, false)},
+          {elem::kDCAName, param::kDCAName::kNameShort2, 0,
+           TNameObserver::packWord(QStringLiteral("Drums"), 4, false)}}},
         // The Rack Module window that follows the console: a 31-band equaliser with its partner
         // mounted (the link frame shows), then an effect rack, then the link dialog.
         {"rack_module_31band",
@@ -372,6 +416,7 @@ const std::vector<ListedEditor>& listedEditors() {
          nullptr,
          nullptr,
          0xFFFFFFFFu,
+         nullptr,
          kCoalescedRefreshesMs},
         {"rack_module_effect",
          "RackModuleAddOn",
@@ -384,6 +429,7 @@ const std::vector<ListedEditor>& listedEditors() {
          nullptr,
          nullptr,
          0xFFFFFFFFu,
+         nullptr,
          kCoalescedRefreshesMs},
         {"geq_link_dialog",
          "RackModuleAddOn",
@@ -410,6 +456,7 @@ const std::vector<ListedEditor>& listedEditors() {
          nullptr,
          nullptr,
          0xFFFFFFFFu,
+         nullptr,
          kCoalescedRefreshesMs},
         {"flex15_link_dialog",
          "RackModuleAddOn",
@@ -636,6 +683,10 @@ Shot take(const ListedEditor& listed, const std::vector<componenttest::TestAddOn
         if (!layer)
             return failed(name, QStringLiteral("not a strip window"));
         layer->setBitMask(listed.foldMask);
+        settle();
+    }
+    if (listed.adjust) {
+        listed.adjust(editor.data());
         settle();
     }
     if (listed.click) {

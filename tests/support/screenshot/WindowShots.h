@@ -13,6 +13,7 @@
 #include <vector>
 
 class IMemAPI;
+class QWidget;
 
 namespace componenttest {
 class TestAddOn;
@@ -47,6 +48,8 @@ struct ListedEditor {
     void (*prepare)(IMemAPI* memAPI) = nullptr;
     // A strip window's fold mask, set once the window is open; all ones leaves it as it opened.
     std::uint32_t foldMask = 0xFFFFFFFFu;
+    // A change made on the open window before it is pictured (a choice that no parameter holds).
+    void (*adjust)(QWidget* window) = nullptr;
     // How long the open window may run before its picture, for windows that fill in after
     // coalesced (timed) refreshes; 0 takes it at once.
     int settleMs = 0;

@@ -90,6 +90,7 @@ TEST(ImageSettingsTest, BadLinesAreRefusedWithFileAndLine) {
         {R"(image a.png 58x30 3 1 down switch caption="A" captionbox=2,2,20,12 chosen="t")",
          "captionbox= is for caption"},
         {R"(image a.png 58x30 1 1 down background glow=yes chosen="t")", "unknown setting glow"},
+        {R"(image a.png 7x9 2 1 down lamp caption="M" font=" " chosen="t")", "font needs a family"},
         {R"(image a.png 58x30 1 1 down)", "expected: image"},
         {R"(image a*b.png 58x30 1 1 down background chosen="t")", "image name"},
         {R"(image a.png 58x30 1 257 down background chosen="t")", "categories must be 1 to 256"},
@@ -122,6 +123,18 @@ TEST(ImageSettingsTest, ACaptionThatDoesNotFitIsRefusedWithFileAndLine) {
     ImageGenTest::render(QStringLiteral(R"(image a.png 24x11 3 1 down switch caption="MUTE" chosen="t")"),
                          &none);
     EXPECT_TRUE(none.isEmpty()) << qPrintable(none);
+}
+
+TEST(ImageSettingsTest, ANarrowerFaceFitsALetterTheKindsFaceDoesNot) {
+    QString wide;
+    ImageGenTest::render(QStringLiteral(R"(image a.png 7x9 2 1 down lamp caption="M" chosen="t")"), &wide);
+    EXPECT_TRUE(wide.contains(QStringLiteral("does not fit"))) << qPrintable(wide);
+    QString narrow;
+    ImageGenTest::render(
+        QStringLiteral(
+            R"(image a.png 7x9 2 1 down lamp caption="M" font="DejaVu Sans Condensed" chosen="t")"),
+        &narrow);
+    EXPECT_TRUE(narrow.isEmpty()) << qPrintable(narrow);
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+// What the single-window overview add-ons and their windows share: the add-on's description of its
+// window in the Overview menu, and the window's saved state, its fold mask.
+#pragma once
+
+#include "ComTypes.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <cstdint>
+
+class IGenericEditorPluginInterface;
+class QVariant;
+class QWidget;
+class TLayerWindow;
+struct TGP_Information;
+
+namespace NSOverviewWindow {
+
+constexpr std::uint16_t kMenuGroup = 300;
+const char* const kControlName = "OVERVIEW";
+
+struct Entry {
+    QUuid clsid;
+    QString title; // also the last level of the menu path
+    int key;       // Ctrl+Alt+key
+    std::uint16_t flags;
+    std::uint16_t controlNumber; // the window's number among the eight overview windows
+};
+
+// The description of sub-id 1 (null and 0x80000008 for any other): menu order 300 + key.
+TGP_Information* describe(const Entry& entry, int subId, int* result);
+
+// The fold mask as an unsigned int; 0x80000008 without somewhere to put it.
+HRESULT saveFoldMask(TLayerWindow& window, QVariant* state);
+// Applies a saved fold mask on the GUI thread, at once there or posted from another thread;
+// a state that is no number leaves the layers as they are. 0x80000008 without a state.
+HRESULT loadFoldMask(TLayerWindow& window, const QVariant* state);
+// The add-on that made the window.
+HRESULT answerModule(IGenericEditorPluginInterface* addOn, IGenericEditorPluginInterface** module);
+
+// The editor interface of a window of the add-on's own class; null for any other widget.
+template <class Window> Window* extensionOf(QWidget* editor, int* result) {
+    if (result)
+        *result = kS_OK;
+    return dynamic_cast<Window*>(editor);
+}
+
+} // namespace NSOverviewWindow
