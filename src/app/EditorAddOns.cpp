@@ -40,6 +40,7 @@
 #include "DBX_AddOn.h"
 #include "SSCompSingle_AddOn.h"
 #include "SSComp_AddOn.h"
+#include "StereoAddOn.h"
 
 void registerEditorAddOns() {
     SaveLoadAddOn::registerInternal();
@@ -83,4 +84,5 @@ void registerEditorAddOns() {
     GEQAddOn::registerInternal();
     RackModuleAddOn::registerInternal();
     Flex15GEQAddOn::registerInternal();
+    StereoAddOn::registerInternal();
 }
