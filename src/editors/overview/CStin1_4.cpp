@@ -11,6 +11,7 @@
 #include "COnOffButton.h"
 #include "CPopup.h"
 #include "CSimpleNotifier.h"
+#include "CTextSlider.h"
 #include "CThresholdMeter.h"
 #include "EditorOpener.h"
 #include "IMemAPI.h"
@@ -21,6 +22,7 @@
 #include "OpenEditorEventFilter.h"
 #include "PixmapUtilities.h"
 #include "StateDisplayWidget.h"
+#include "StripTextFit.h"
 #include "TNameObserver.h"
 #include "Ui_CLayerChannel.h"
 
@@ -35,6 +37,7 @@ constexpr int kAdditionalView = 2;
 constexpr int kGateTable = 0;
 constexpr int kCompTable = 6;
 constexpr int kLastCompressingType = 3; // DUCKING, COMPRESSOR, EXPANDER follow GATE
+constexpr int kTextPoints = 8;
 
 const QColor kOutline(31, 32, 42);
 const QColor kSourceBack(151, 151, 151);
@@ -84,6 +87,7 @@ void CStin1_4::init() {
     m_layers.appendUILayer(Fader, false, nullptr);
 
     setupNameEdit();
+    fitTexts();
     eqEqualiser->setMustCatchHandle(true);
 
     auto notify = [this](const QString& address, const char* slot) {
@@ -110,6 +114,19 @@ void CStin1_4::init() {
         notify(QStringLiteral("00kBackupKeySelect/") + QLatin1String(key), SLOT(updateOnOffButtonPixmap()));
 
     applySectionLooks();
+}
+
+void CStin1_4::fitTexts() {
+    // The longest text each small field shows.
+    const struct {
+        QWidget* field;
+        const char* longest;
+    } fields[] = {{popSourceL, "STIN4R"}, {popSourceR, "STIN4R"}, {labHaGainL, "+66dB"},
+                  {labHaGainR, "+66dB"},  {labHpf, "20.0kHz"},    {labPan, "Centre"},
+                  {labVol, "-138.0dB"},   {edNameL, "WWWWWWWW"},  {edNameR, "WWWWWWWW"}};
+    for (const auto& f : fields)
+        NSStripTextFit::fitField(f.field, QString::fromLatin1(f.longest),
+                                 QStringLiteral("Dewarden Dot Font 1"), NSStinStrip::kTextPoints);
 }
 
 void CStin1_4::applySectionLooks() {

@@ -53,6 +53,7 @@ signals:
 
 private:
     void init();
+    void fitTexts();
     void applySectionLooks();
     void showHeadAmp(int look);
     // The memory interface a widget is bound through; null before binding.
