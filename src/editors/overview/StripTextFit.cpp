@@ -24,6 +24,8 @@ void fitField(QWidget* field, const QString& longest, const QString& family, int
             break;
         fitted.setPixelSize(pixels - 1);
     }
+    // Sized in pixels: the window server enlarges fonts sized in points when it opens a window.
+    fitted.setPixelSize(QFontInfo(fitted).pixelSize());
     // The label keeps its own copy of the font for its value text.
     if (auto* label = qobject_cast<CLabelDisplay*>(field))
         label->setFont(fitted);

@@ -22,12 +22,14 @@
 #include "TCacheServer.h"
 #include "TGP_Information.h"
 
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -132,6 +134,10 @@ TEST_F(StereoInWindowTest, FourStripsOnEverySecondChannelIn434By650) {
         EXPECT_EQ(strip->popSourceR->channel, 49 + 2 * k);
         EXPECT_EQ(strip->fadFader->channel, 48 + 2 * k);
         EXPECT_EQ(strip->dialHaGainR->channel, 49 + 2 * k);
+        // The patch names fit their halves once the window is open, its fonts enlarged.
+        for (CPopup* popup : {strip->popSourceL, strip->popSourceR})
+            EXPECT_LT(QFontMetrics(popup->font()).horizontalAdvance(popup->text()), popup->width() - 2)
+                << popup->text().toStdString();
     }
     EXPECT_EQ(strips.first()->getLayeringData().foldableMask(), 0xFFFu);
     int result = 7;
@@ -437,6 +443,10 @@ TEST_F(StereoInWindowTest, ASavedFoldMaskReopensTheSameFolding) {
     again->setBitMask(kStAll);
     EXPECT_EQ(again->ppd_load(&text), 0);
     EXPECT_EQ(again->getBitMask(), kStAll);
+    // Loaded on another thread, the mask waits for the GUI thread.
+    std::thread([&] { again->ppd_load(&saved); }).join();
+    EXPECT_EQ(again->getBitMask(), kStAll);
+    EXPECT_TRUE(waitUntil([&] { return again->getBitMask() == saved.toUInt(); }, 2000));
 }
 
 } // namespace
