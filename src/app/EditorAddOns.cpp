@@ -43,6 +43,7 @@
 #include "SSComp_AddOn.h"
 #include "MatrixAddOn.h"
 #include "MasterDCAAddOn.h"
+#include "StereoAddOn.h"
 
 void registerEditorAddOns() {
     SaveLoadAddOn::registerInternal();
@@ -89,4 +90,5 @@ void registerEditorAddOns() {
     MixerAddOn::registerInternal();
     MatrixAddOn::registerInternal();
     MasterDCAAddOn::registerInternal();
+    StereoAddOn::registerInternal();
 }

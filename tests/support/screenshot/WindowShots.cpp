@@ -396,6 +396,23 @@ const std::vector<ListedEditor>& listedEditors() {
            TNameObserver::packWord(QStringLiteral("Drums"), 0, false)},
           {elem::kDCAName, param::kDCAName::kNameShort2, 0,
            TNameObserver::packWord(QStringLiteral("Drums"), 4, false)}}},
+        // ST IN: as it opens, and with sends on fader to MIX 10, a 5.1 block in the upper group
+        // and a head amp on ST IN 1's left channel only.
+        {"overview_st_in", "StereoAddOn", 1},
+        {"overview_st_in_sends_on_fader_mix10",
+         "StereoAddOn",
+         1,
+         -1,
+         {{elem::kSceneSurroundMode, param::kSceneSurroundMode::kSurroundMode, 0, 2},
+          {elem::kSetupSurrBusGroup, param::kSetupSurrBusGroup::kSurrBusGroup, 0, 1},
+          {elem::kBackupInputHA, param::kBackupInputHA::kHAConnected, 48, 1},
+          {elem::kBackupInputHA, param::kBackupInputHA::kHAConnected, 49, 0},
+          {elem::kInputOn, param::kInputOn::kChannelOn, 48, 1},
+          {elem::kInputToMix, param::kInputToMix::kMix10On, 48, 1},
+          {elem::kInputToMix, param::kInputToMix::kMix10Level, 48, 600},
+          {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectFaderFlipSel, 0, 0},
+          {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEncMix, 0, 9},
+          {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectFaderFlip, 0, 1}}},
         // The Rack Module window that follows the console: a 31-band equaliser with its partner
         // mounted (the link frame shows), then an effect rack, then the link dialog.
         {"rack_module_31band",

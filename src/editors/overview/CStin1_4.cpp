@@ -1,0 +1,313 @@
+#include "CStin1_4.h"
+
+#include "AddOnClassId.h"
+#include "CCompositeAux.h"
+#include "CEqCurve.h"
+#include "CFader.h"
+#include "CHADial.h"
+#include "CHotspotLabel.h"
+#include "CLabelDisplay.h"
+#include "CNameEditor.h"
+#include "COnOffButton.h"
+#include "CPopup.h"
+#include "CSimpleNotifier.h"
+#include "CTextSlider.h"
+#include "CThresholdMeter.h"
+#include "EditorOpener.h"
+#include "IMemAPI.h"
+#include "IgnoreEventFilter.h"
+#include "KGuidConversion.h"
+#include "MemIds.h"
+#include "NameEditorEventFilter.h"
+#include "OpenEditorEventFilter.h"
+#include "PixmapUtilities.h"
+#include "StateDisplayWidget.h"
+#include "StripTextFit.h"
+#include "TNameObserver.h"
+#include "Ui_CLayerChannel.h"
+
+#include <QFrame>
+
+// Named, not anonymous: the other strips are compiled beside this one.
+namespace NSStinStrip {
+
+constexpr int kNameParameters = 2; // eight characters
+constexpr int kMainView = 1;
+constexpr int kAdditionalView = 2;
+constexpr int kGateTable = 0;
+constexpr int kCompTable = 6;
+constexpr int kLastCompressingType = 3; // DUCKING, COMPRESSOR, EXPANDER follow GATE
+constexpr int kTextPoints = 8;
+
+const QColor kOutline(31, 32, 42);
+const QColor kSourceBack(151, 151, 151);
+
+void fillWith(QWidget* section, const QBrush& brush) {
+    if (!section)
+        return;
+    QPalette palette = section->palette();
+    palette.setBrush(QPalette::Window, brush);
+    section->setPalette(palette);
+    section->setAutoFillBackground(true);
+}
+
+K_GUID selectedChannelEditorId() {
+    return toKGuid(NS_AddOnClassId::classIdOf("selectedChannelAddOn"));
+}
+
+} // namespace NSStinStrip
+
+CStin1_4::CStin1_4(QWidget* parent, const char* name, Qt::WindowFlags flags) : QWidget(parent, flags) {
+    setupUi(this);
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+    init();
+}
+
+void CStin1_4::init() {
+    setAttribute(Qt::WA_StaticContents);
+    const char* const headAmps[kHeadAmpLooks] = {
+        ":/img/k9rx_st_in_bak_1ch_hagain_disabled.png", ":/img/k9rx_st_in_bak_1ch_hagain_l.png",
+        ":/img/k9rx_st_in_bak_1ch_hagain_r.png", ":/img/k9rx_st_in_bak_1ch_hagain.png"};
+    for (int i = 0; i < kHeadAmpLooks; ++i)
+        m_headAmpImages[std::size_t(i)] = NS_Utilities::loadPixmap(QString::fromLatin1(headAmps[i]));
+
+    m_layers.appendUILayer(Source, true, "Patch");
+    m_layers.appendUILayer(HA_Gain, true, "HA");
+    m_layers.appendUILayer(High_Pass_Filter, true, "HPF");
+    m_layers.appendUILayer(Insert, true, "Insert/D.Out");
+    m_layers.appendUILayer(Equalizer, true, "EQ");
+    m_layers.appendUILayer(Gate, true, "Dynamics 1");
+    m_layers.appendUILayer(Compressor, true, "Dynamics 2");
+    m_layers.appendUILayer(CompositeAux, true, "Send 1-4");
+    m_layers.appendUILayer(CompositeAux, true, "Send 5-8");
+    m_layers.appendUILayer(CompositeAux, true, "Send 9-12");
+    m_layers.appendUILayer(CompositeAux, true, "Send 13-16");
+    m_layers.appendUILayer(Pan, true, "Balance");
+    m_layers.appendUILayer(Fader, false, nullptr);
+
+    setupNameEdit();
+    fitTexts();
+    eqEqualiser->setMustCatchHandle(true);
+
+    auto notify = [this](const QString& address, const char* slot) {
+        auto* notifier = new CSimpleNotifier(this);
+        notifier->setNamedAddress(address);
+        connect(notifier, SIGNAL(valueChanged(int)), this, slot);
+    };
+    notify(QStringLiteral("FCkInputStMonoLCR/kStMonoLCR"), SLOT(handle_LCRmode(int)));
+    notify(QStringLiteral("FCkInputDynamics1/kDynaType"), SLOT(handle_Dynamics1(int)));
+    connect(dialHaGainL, &CHADial::changePatchIn, this, &CStin1_4::changeEnabledStatus4gain);
+    connect(dialHaGainR, &CHADial::changePatchIn, this, &CStin1_4::changeEnabledStatus4gain);
+
+    const K_GUID editor = NSStinStrip::selectedChannelEditorId();
+    new EditorOpener(hotChan, fadFader, editor, NSStinStrip::kAdditionalView, int(Qt::ControlModifier), 0);
+    new EditorOpener(hotChan, fadFader, editor, NSStinStrip::kMainView, int(Qt::NoModifier), 0);
+
+    notify(QStringLiteral("FCkInputOn/kChannelOn"), SLOT(updateOnOffButtonPixmap()));
+    for (int n = 1; n <= NSLayerChannel::kMixSends; ++n)
+        notify(QStringLiteral("FCkInputToMix/kMix%1On").arg(n), SLOT(updateOnOffButtonPixmap()));
+    for (int n = 1; n <= NSLayerChannel::kMatrixSends; ++n)
+        notify(QStringLiteral("FCkInputToMatrix/kMatrix%1On").arg(n), SLOT(updateOnOffButtonPixmap()));
+    for (const char* key :
+         {"kKeySelectFaderFlip", "kKeySelectFaderFlipSel", "kKeySelectEncMix", "kKeySelectEncMatrix"})
+        notify(QStringLiteral("00kBackupKeySelect/") + QLatin1String(key), SLOT(updateOnOffButtonPixmap()));
+
+    applySectionLooks();
+}
+
+void CStin1_4::fitTexts() {
+    // The longest text each small field shows; the patch names keep a space clear of their neighbours.
+    const struct {
+        QWidget* field;
+        const char* longest;
+    } fields[] = {{popSourceL, " STIN4R "}, {popSourceR, " STIN4R "}, {labHaGainL, "+66dB"},
+                  {labHaGainR, "+66dB"},    {labHpf, "20.0kHz"},      {labPan, "Centre"},
+                  {labVol, "-138.0dB"},     {edNameL, "WWWWWWWW"},    {edNameR, "WWWWWWWW"}};
+    for (const auto& f : fields)
+        NSStripTextFit::fitField(f.field, QString::fromLatin1(f.longest),
+                                 QStringLiteral("Dewarden Dot Font 1"), NSStinStrip::kTextPoints);
+}
+
+void CStin1_4::applySectionLooks() {
+    using NSStinStrip::fillWith;
+    fillWith(frmMainOutline, NSStinStrip::kOutline);
+    fillWith(Source, NSStinStrip::kSourceBack);
+    showHeadAmp(kHeadAmpLooks - 1);
+    const struct {
+        QFrame* section;
+        const char* image;
+    } backgrounds[] = {{High_Pass_Filter, ":/img/k9rx_st_in_bak_1ch_hpf.png"},
+                       {Insert, ":/img/k9rx_st_in_bak_1ch_insert.png"},
+                       {Equalizer, ":/img/k9rx_st_in_bak_1ch_eq.png"},
+                       {Gate, ":/img/k9rx_st_in_bak_1ch_dyn_1.png"},
+                       {Compressor, ":/img/k9rx_st_in_bak_1ch_dyn_2.png"},
+                       {Pan, ":/img/k9rx_st_in_bak_1ch_pan.png"},
+                       {Fader, ":/img/k9rx_st_in_bak_1ch_fdr.png"}};
+    for (const auto& b : backgrounds)
+        fillWith(b.section, QBrush(NS_Utilities::loadPixmap(QString::fromLatin1(b.image))));
+}
+
+void CStin1_4::showHeadAmp(int look) {
+    m_headAmpLook = look;
+    NSStinStrip::fillWith(HA_Gain, QBrush(m_headAmpImages[std::size_t(look)]));
+}
+
+IMemAPI* CStin1_4::boundMemAPI(const TMemProxy* proxy) {
+    return proxy && proxy->channel >= 0 ? proxy->mMemAPI : nullptr;
+}
+
+void CStin1_4::setLayerNumber(int n) {
+    m_number = n;
+    hotChan->setText(QString::number(n));
+}
+
+bool CStin1_4::modifyOverride(int, bool current, uint) {
+    return current;
+}
+
+void CStin1_4::postInitialize() {
+    changeEnabledStatus4gain(dialHaGainL->isVisible());
+    IMemAPI* memAPI = boundMemAPI(fadFader);
+    if (!memAPI)
+        return;
+    if (!m_linkConnected) {
+        m_linkConnected = true;
+        memAPI->MAPI_signalSlot("2selChLinkChanged()", this, "1handle_selChLinkChanged()", true);
+        const K_GUID editor = NSStinStrip::selectedChannelEditorId();
+        const int channel = fadFader->channel;
+        for (QWidget* target : {static_cast<QWidget*>(Equalizer), static_cast<QWidget*>(eqEqualiser),
+                                static_cast<QWidget*>(Gate), static_cast<QWidget*>(Compressor)}) {
+            target->installEventFilter(
+                new OpenEditorEventFilter(target, *memAPI, channel, editor, NSStinStrip::kMainView,
+                                          QEvent::MouseButtonDblClick, int(Qt::NoModifier)));
+            target->installEventFilter(
+                new OpenEditorEventFilter(target, *memAPI, channel, editor, NSStinStrip::kAdditionalView,
+                                          QEvent::MouseButtonDblClick, int(Qt::ControlModifier)));
+        }
+        // The curve only shows the equaliser here; a double-click still opens the editor.
+        auto* ignore = new IgnoreEventFilter(eqEqualiser);
+        ignore->addIgnoringEventType(QEvent::MouseButtonPress);
+        ignore->addIgnoringEventType(QEvent::MouseButtonRelease);
+        ignore->addIgnoringEventType(QEvent::MouseMove);
+        eqEqualiser->installEventFilter(ignore);
+    }
+    handle_selChLinkChanged();
+    fadFader->emit_textualValueChange();
+}
+
+void CStin1_4::setupNameEdit() {
+    edNameL->setTrancateMode(CNameEditor::TruncateBoth);
+    edNameR->setTrancateMode(CNameEditor::TruncateBoth);
+    TNameObserver::CreateAndConnect(edNameL, QStringLiteral("FCkNameInputChannel/kNameShort1"), true,
+                                    NSStinStrip::kNameParameters, false);
+    TNameObserver::CreateAndConnect(edNameR, QStringLiteral("FBkNameInputChannel/kNameShort1"), true,
+                                    NSStinStrip::kNameParameters, false);
+    edNameL->installEventFilter(new NameEditorEventFilter(this));
+    edNameR->installEventFilter(new NameEditorEventFilter(this));
+}
+
+void CStin1_4::changeEnabledStatus4gain(bool) {
+    const auto connected = [](const CHADial* knob) {
+        IMemAPI* memAPI = boundMemAPI(knob);
+        return memAPI && memAPI->MAPI_getIndParam(elem::kBackupInputHA, param::kBackupInputHA::kHAConnected,
+                                                  knob->channel, false, nullptr) != 0;
+    };
+    // Before binding the strip keeps the look it was built with.
+    if (!boundMemAPI(dialHaGainL) && !boundMemAPI(dialHaGainR))
+        return;
+    const bool left = connected(dialHaGainL);
+    const bool right = connected(dialHaGainR);
+    showHeadAmp(2 * int(right) + int(left));
+    for (QWidget* w : {static_cast<QWidget*>(onof48vL), static_cast<QWidget*>(dialHaGainL),
+                       static_cast<QWidget*>(labHaGainL)})
+        w->setVisible(left);
+    for (QWidget* w : {static_cast<QWidget*>(onof48vR), static_cast<QWidget*>(dialHaGainR),
+                       static_cast<QWidget*>(labHaGainR)})
+        w->setVisible(right);
+}
+
+void CStin1_4::handle_clickSendStateDisp(int) {
+    emit sendStateDispClicked();
+}
+
+void CStin1_4::setSendState(int state) {
+    if (!CompositeAux)
+        return;
+    m_sendState = state ? 1 : 0;
+    IMemAPI* memAPI = boundMemAPI(fadFader);
+    const int channel = fadFader->channel;
+    if (m_sendState) {
+        CompositeAux->setNumChildren(NSLayerChannel::kMatrixSends);
+        CompositeAux->setNamedAddress(QStringLiteral("FEkInputToMatrix/kMatrix%1Level"));
+        CompositeAux->setPixmap(
+            NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_st_in_bak_1ch_send_matrix.png")));
+    } else {
+        CompositeAux->setNumChildren(NSLayerChannel::kMixSends);
+        CompositeAux->setNamedAddress(QStringLiteral("FEkInputToMix/kMix%1Level"));
+        CompositeAux->setPixmap(
+            NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_st_in_bak_1ch_send_mix.png")));
+    }
+    if (memAPI)
+        memAPI->MAPI_assignServer(CompositeAux, short(channel));
+    if (sendStateDisp)
+        sendStateDisp->setValue(m_sendState);
+    updateOnOffButtonPixmap();
+}
+
+void CStin1_4::handle_LCRmode(int val) {
+    onofLCR->setVisible(val != 0);
+    onofStereo->setVisible(val == 0);
+    onofMono->setVisible(val == 0);
+}
+
+void CStin1_4::handle_Dynamics1(int v) {
+    if (!threshGateL || !threshGateR)
+        return;
+    IMemAPI* memAPI = threshGateL->mMemAPI;
+    for (CThresholdMeter* meter : {threshGateL, threshGateR}) {
+        meter->disconnectMemAPI();
+        if (v == 0) {
+            meter->setCombinedImage(
+                NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_st_in_lmt_gate.png")));
+            meter->setnSubImages(NSLayerChannel::kGateMeterFrames);
+            meter->setMeterThresholdTableId(NSStinStrip::kGateTable);
+        } else if (v >= 1 && v <= NSStinStrip::kLastCompressingType) {
+            meter->setCombinedImage(
+                NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_st_in_lmt_comp.png")));
+            meter->setnSubImages(NSLayerChannel::kCompMeterFrames);
+            meter->setMeterThresholdTableId(NSStinStrip::kCompTable);
+        }
+    }
+    // The strip channel of the window's binding: the meters' "FC" and "FB" give back left and right.
+    const int stripChannel = 2 * (m_number - 1);
+    if (memAPI && stripChannel >= 0) {
+        memAPI->MAPI_assignServer(threshGateL, short(stripChannel));
+        memAPI->MAPI_assignServer(threshGateR, short(stripChannel));
+    }
+    threshGateL->update();
+    threshGateR->update();
+}
+
+void CStin1_4::handle_selChLinkChanged() {
+    IMemAPI* memAPI = boundMemAPI(fadFader);
+    IMemAPIxtnd* extended = memAPI ? memAPI->MAPI_xtndInterface(nullptr) : nullptr;
+    onofCue->setVisible(extended && extended->MAPI_isSelChLink(nullptr));
+}
+
+void CStin1_4::updateOnOffButtonPixmap() {
+    IMemAPI* memAPI = boundMemAPI(fadFader);
+    if (!memAPI)
+        return;
+    const int channel = fadFader->channel;
+    const NSStripSends::Target target = NSStripSends::readTarget(*memAPI);
+    const bool on = memAPI->MAPI_getIndParam(elem::kInputOn, param::kInputOn::kChannelOn, short(channel),
+                                             false, nullptr) != 0;
+    const NSStripSends::Look look = NSStripSends::inputLook(*memAPI, target, channel, on);
+    NSStripSends::StripControls controls;
+    controls.on = onofOn;
+    controls.fader = fadFader;
+    controls.column = CompositeAux;
+    controls.columnShowsMatrix = m_sendState != 0;
+    NSStripSends::applyLook(*memAPI, channel, target, look, controls, m_shown);
+}
