@@ -16,6 +16,7 @@
 #include "LegalAddOn.h"
 #include "LibTemplateAddOn.h"
 #include "MasterAddOn.h"
+#include "MasterStereoAddOn.h"
 #include "MeterAddOn.h"
 #include "MeterPageAddOns.h"
 #include "MixerSetupAddOn.h"
@@ -83,4 +84,5 @@ void registerEditorAddOns() {
     GEQAddOn::registerInternal();
     RackModuleAddOn::registerInternal();
     Flex15GEQAddOn::registerInternal();
+    MasterStereoAddOn::registerInternal();
 }
