@@ -16,6 +16,7 @@
 #include "LegalAddOn.h"
 #include "LibTemplateAddOn.h"
 #include "MasterAddOn.h"
+#include "MasterStereoAddOn.h"
 #include "MeterAddOn.h"
 #include "MeterPageAddOns.h"
 #include "MixerSetupAddOn.h"
@@ -91,4 +92,5 @@ void registerEditorAddOns() {
     MatrixAddOn::registerInternal();
     MasterDCAAddOn::registerInternal();
     StereoAddOn::registerInternal();
+    MasterStereoAddOn::registerInternal();
 }

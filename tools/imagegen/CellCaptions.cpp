@@ -8,8 +8,17 @@ namespace ImageGen {
 
 namespace {
 
-bool isLit(const CellLayout& cells, int cell, int frame) {
+bool isLit(const CellLayout& cells, int cell, int frame, int category) {
     switch (cells.light) {
+    case CellLight::Category: {
+        // Empty labels are gaps: category n lights the n-th cell that has a label.
+        if (cells.labels.at(cell).isEmpty())
+            return false;
+        int labelled = 0;
+        for (int k = 0; k < cell; ++k)
+            labelled += cells.labels.at(k).isEmpty() ? 0 : 1;
+        return labelled == category;
+    }
     case CellLight::All:
         return true;
     case CellLight::Frame:
@@ -44,7 +53,7 @@ void drawCells(QPainter& p, const PaintCell& c) {
         const int length = across ? c.r.width() : c.r.height();
         const int end = std::min(start + cells.pitch(i), length + 1);
         const QRectF box = along(cells, start, end, cells.band, span);
-        const bool on = isLit(cells, i, c.frame);
+        const bool on = isLit(cells, i, c.frame, c.index);
         if (on)
             p.fillRect(box.adjusted(0, 0, across ? -1 : 0, across ? 0 : -1), lit);
         p.setPen(QPen(grid, 1));

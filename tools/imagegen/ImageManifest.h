@@ -20,7 +20,8 @@ enum class FrameState { Default, On, Off, Pressed, Disabled, Blank };
 
 // Which cell labels are drawn lit: none, all, or in frame n the label n - 1 (frame 0 none).
 // Next: frame n lights cell n, for strips whose first cell is a heading that no frame lights.
-enum class CellLight { None, All, Frame, Next };
+// Category: category n lights the n-th cell with a label; cells with empty labels are gaps.
+enum class CellLight { None, All, Frame, Next, Category };
 
 struct CellGroup {
     QString caption;

@@ -167,9 +167,10 @@ bool applySetting(ImageEntry* e, const QString& key, const QString& value, QStri
         static const QMap<QString, CellLight> lights{{"none", CellLight::None},
                                                      {"all", CellLight::All},
                                                      {"frame", CellLight::Frame},
-                                                     {"next", CellLight::Next}};
+                                                     {"next", CellLight::Next},
+                                                     {"category", CellLight::Category}};
         if (!lights.contains(value))
-            return fail(why, QStringLiteral("light must be none, all, frame or next"));
+            return fail(why, QStringLiteral("light must be none, all, frame, next or category"));
         e->cells.light = lights.value(value);
     } else if (key == "texts") {
         return parseTexts(value, &e->texts, why);
@@ -268,6 +269,14 @@ bool checkEntry(const ImageEntry& e, QString* why) {
         return fail(why, QStringLiteral("light=next lights label n in frame n: %1 frames for %2 labels")
                              .arg(e.frames)
                              .arg(c.labels.size()));
+    if (c.light == CellLight::Category) {
+        const int labelled = int(c.labels.size()) - int(c.labels.count(QString()));
+        if (e.categories > labelled)
+            return fail(why, QStringLiteral("light=category lights one label per category: %1 categories for "
+                                            "%2 labels")
+                                 .arg(e.categories)
+                                 .arg(labelled));
+    }
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "KGuidConversion.h"
 #include "LayerAddOn.h"
 #include "MasterAddOn.h"
+#include "MasterStereoAddOn.h"
 #include "MemIds.h"
 #include "OutputPortAddOn.h"
 #include "PatchAddOn.h"
@@ -78,6 +79,7 @@ protected:
         outputPort = addOn<OutputPortAddOn>(QStringLiteral("OutputPortAddOn"));
         selChannel = addOn<selectedChannelAddOn>(QStringLiteral("selectedChannelAddOn"));
         layer = addOn<LayerAddOn>(QStringLiteral("LayerAddOn"));
+        masterStereo = addOn<MasterStereoAddOn>(QStringLiteral("MasterStereoAddOn"));
         ASSERT_EQ(connect(), 0);
         api = component->memAPI();
         window = std::make_unique<QMainWindow>();
@@ -185,6 +187,7 @@ protected:
     OutputPortAddOn* outputPort = nullptr;
     selectedChannelAddOn* selChannel = nullptr;
     LayerAddOn* layer = nullptr;
+    MasterStereoAddOn* masterStereo = nullptr;
     std::unique_ptr<QMainWindow> window;
     EditorMdiArea* area = nullptr;
     CUserInterfaceServer* server = nullptr;

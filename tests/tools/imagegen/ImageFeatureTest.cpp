@@ -83,6 +83,16 @@ const Feature kFeatures[] = {
                            f > 0 && cell == f)
                      << "frame " << f << " cell " << cell;
      }},
+    {"category n lights its n-th labelled cell, past the gaps",
+     R"(image a.png 12x50 1 3 down background cells=down:10 labels="|1||2|3" light=category chosen="t")",
+     [](const QImage& img) {
+         const int lit[] = {1, 3, 4};
+         for (int category = 0; category < 3; ++category)
+             for (int cell = 0; cell < 5; ++cell)
+                 EXPECT_EQ(near(img, QRect(category * 12 + 2, cell * 10 + 2, 2, 2), kLit, 10) == 4,
+                           cell == lit[category])
+                     << "category " << category << " cell " << cell;
+     }},
     {"cells down with a group band at the left",
      R"(image a.png 60x62 1 1 down background cells=down:15,15,15,17 labels="{1-4}" groups="IN:4" band=12 light=all chosen="t")",
      [](const QImage& img) {

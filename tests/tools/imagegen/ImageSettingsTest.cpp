@@ -79,6 +79,8 @@ TEST(ImageSettingsTest, BadLinesAreRefusedWithFileAndLine) {
          "4 frames for 2"},
         {R"(image a.png 58x30 3 1 down caption cells=across:14 labels="1|2" light=next chosen="t")",
          "3 frames for 2"},
+        {R"(image a.png 58x30 1 3 down caption cells=across:14 labels="1|2" light=category chosen="t")",
+         "3 categories for 2"},
         {R"(image a.png 58x30 1 1 down caption cells=across:14 labels="1" light=some chosen="t")",
          "light must be"},
         {R"(image a.png 58x30 1 1 down caption cells=across:14 labels="{9-1}" chosen="t")", "runs backwards"},

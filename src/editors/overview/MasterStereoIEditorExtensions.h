@@ -1,0 +1,37 @@
+// The ST/MONO window: the one stereo and mono strip bound to channel 0, its channel labels, and
+// the caption that names the matrix whose sends the faders serve. Its fold mask is its saved
+// window state.
+#pragma once
+
+#include "CMastStereo.h"
+#include "IEditorExtensions.h"
+#include "TStripWindow.h"
+
+class IGenericEditorPluginInterface;
+
+class MasterStereoIEditorExtensions : public TStripWindow<CMastStereo>, public IEditorExtensions {
+    Q_OBJECT
+public:
+    static constexpr int kStrips = 1;
+    // Strip k is bound to channel 2 k.
+    static constexpr int kChannelStep = 2;
+
+    static QString title();
+
+    MasterStereoIEditorExtensions(IGenericEditorPluginInterface* addOn, QWidget* parent, const char* name,
+                                  Qt::WidgetAttribute attribute);
+
+    HRESULT EX_postInitialize(IMemAPI* memAPI) override;
+    HRESULT ppd_save(QVariant* state) override;
+    HRESULT ppd_load(const QVariant* state) override;
+    HRESULT EX_execute() override;
+    HRESULT EX_module(IGenericEditorPluginInterface** module) override;
+    IMemAPI* memapi() const { return m_memAPI; }
+
+public slots:
+    void updateCaption();
+
+private:
+    IMemAPI* m_memAPI = nullptr;
+    IGenericEditorPluginInterface* m_addOn;
+};
