@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 constexpr int kBenchTone9Code = 56;
@@ -20,8 +22,10 @@ public:
         startBare();
         tone9 = makeAddOn<TONE9_AddOn>();
         reelPair = makeAddOn<ReelPair_AddOn>();
-        page.resize(546, 468);
-        page.show();
+        // Made once the fixture has the application object.
+        page = std::make_unique<QWidget>();
+        page->resize(546, 468);
+        page->show();
     }
     ~Tone9ReelPairScene() override { TearDown(); }
     void TestBody() override {}
@@ -30,8 +34,8 @@ public:
     QWidget* open(AddOnEffectAddOn* addOn, int code) {
         holdType(0, code);
         QWidget* editor = openEditorOf(addOn, 1);
-        editor->setParent(&page);
-        editor->move((page.width() - editor->width()) / 2, (page.height() - editor->height()) / 2);
+        editor->setParent(page.get());
+        editor->move((page->width() - editor->width()) / 2, (page->height() - editor->height()) / 2);
         editor->show();
         api->MAPI_assignServer(editor, 0);
         return editor;
@@ -50,7 +54,7 @@ public:
 
     AddOnEffectAddOn* tone9 = nullptr;
     AddOnEffectAddOn* reelPair = nullptr;
-    QWidget page;
+    std::unique_ptr<QWidget> page;
 };
 
 // Argument: 0 TONE9, 1 ReelPair.
