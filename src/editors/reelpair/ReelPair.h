@@ -12,6 +12,8 @@
 #include <QColor>
 #include <QString>
 
+#include <initializer_list>
+
 class CSimpleNotifier;
 
 namespace NS_ReelPair {

@@ -23,9 +23,6 @@ public:
     CSimpleNotifier* lowTypeNotifier() const { return m_lowType; }
     CSimpleNotifier* highTypeNotifier() const { return m_highType; }
 
-    // The memory interface's own undo step of the flat press: the 27 parameters' records.
-    static constexpr int kFlatRecords = NS_Tone9::kParameters;
-
 public slots:
     void postInitialize(IMemAPI* memAPI) override;
     virtual void init();
