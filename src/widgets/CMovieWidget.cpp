@@ -1,6 +1,8 @@
 #include "CMovieWidget.h"
 
+#include <QHideEvent>
 #include <QMovie>
+#include <QShowEvent>
 
 CMovieWidget::CMovieWidget(QWidget* parent, const char* name) : QLabel(parent) {
     if (name)
@@ -68,8 +70,30 @@ void CMovieWidget::forceMoviePlayback() {
     QMovie* m = movieAt(mCurrent);
     if (!m || !m->isValid())
         return;
+    // The animation left behind stops: a label shows one.
+    for (QMovie* other : mMovies)
+        if (other != m && other->state() != QMovie::NotRunning)
+            other->stop();
     setMovie(m);
     adjustSize();
     m->jumpToFrame(0);
     m->start();
+    if (mHiddenPause)
+        m->setPaused(true);
+}
+
+void CMovieWidget::showEvent(QShowEvent* event) {
+    QLabel::showEvent(event);
+    if (!mHiddenPause)
+        return;
+    mHiddenPause = false;
+    if (QMovie* m = movieAt(mCurrent); m && m->state() == QMovie::Paused)
+        m->setPaused(false);
+}
+
+void CMovieWidget::hideEvent(QHideEvent* event) {
+    QLabel::hideEvent(event);
+    mHiddenPause = true;
+    if (QMovie* m = movieAt(mCurrent); m && m->state() == QMovie::Running)
+        m->setPaused(true);
 }

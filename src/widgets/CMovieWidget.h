@@ -1,4 +1,6 @@
 // A label that plays one of a list of animated images, chosen and sped up by an editor's slots.
+// Once hidden it pauses its animation until it is shown again, so that a hidden editor's reels
+// cost nothing; only the chosen animation runs.
 #pragma once
 
 #include <QLabel>
@@ -24,6 +26,8 @@ public:
     int movieCount() const { return int(mMovies.size()); }
     QMovie* movieAt(int index) const;
     QSize sizeHint() const override { return QSize(530, 37); }
+    // True while a hide keeps the animation paused.
+    bool pausedWhileHidden() const { return mHiddenPause; }
 
 public slots:
     void setImageFileNameList(QString string);
@@ -33,10 +37,15 @@ public slots:
     void setCurrentMovie(int index);
     void forceMoviePlayback();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void releaseMovies();
 
     int mCurrent = -1;
+    bool mHiddenPause = false;
     QStringList mNames;
     QString mPrefix;
     std::vector<QMovie*> mMovies;

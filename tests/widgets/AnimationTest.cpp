@@ -69,6 +69,30 @@ TEST_F(MovieTest, UnreadableOrMissingChoicesShowNothingNew) {
     EXPECT_EQ(m->sizeHint(), QSize(530, 37));
 }
 
+TEST_F(MovieTest, HiddenItPausesAndPlaysOnlyTheChosenAnimationOnceShown) {
+    window->show();
+    CMovieWidget* m = movie();
+    m->setPathPrefix(QStringLiteral(":/img/"));
+    m->setImageFileNameList(QStringLiteral("tapeAnimOld.gif;tapeAnimNew.gif"));
+    m->setCurrentMovie(0);
+    m->show();
+    ASSERT_EQ(m->movieAt(0)->state(), QMovie::Running);
+    m->hide();
+    EXPECT_TRUE(m->pausedWhileHidden());
+    EXPECT_EQ(m->movieAt(0)->state(), QMovie::Paused);
+    // Chosen while hidden: the new one waits, the old one stops.
+    m->toggleMovie(true);
+    EXPECT_EQ(m->movieAt(1)->state(), QMovie::Paused);
+    EXPECT_EQ(m->movieAt(0)->state(), QMovie::NotRunning);
+    m->show();
+    EXPECT_EQ(m->movieAt(1)->state(), QMovie::Running);
+    // Hiding the window hides the label with it.
+    window->hide();
+    EXPECT_EQ(m->movieAt(1)->state(), QMovie::Paused);
+    window->show();
+    EXPECT_EQ(m->movieAt(1)->state(), QMovie::Running);
+}
+
 class AnimMenuTest : public WidgetTest {
 protected:
     void SetUp() override {

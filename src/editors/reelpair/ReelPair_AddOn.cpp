@@ -2,11 +2,17 @@
 
 #include "AddOnArchiver.h"
 #include "AddOnClassId.h"
-#include "AddOnEffectPlaceholder.h"
 #include "AddOnEffect_IEditorExtensions.h"
+#include "ReelPair.h"
 
 namespace {
-using ReelPair_AddOnEditor = AddOnEffect_IEditorExtensions<AddOnEffectPlaceholder<1>>;
+using ReelPair_AddOnEditor = AddOnEffect_IEditorExtensions<ReelPair>;
+
+// A selected sub-id brings the meter views in line with the sections.
+void reelPairUnitSelected(AddOnEffectForm* form) {
+    if (auto* reelPair = dynamic_cast<ReelPair*>(form))
+        reelPair->updateVUControls();
+}
 } // namespace
 
 QUuid ReelPair_AddOn::classId() {
@@ -15,12 +21,12 @@ QUuid ReelPair_AddOn::classId() {
 }
 
 ReelPair_AddOn::ReelPair_AddOn(IUnknown* outer)
-    : AddOnEffectAddOn(
-          Layout{classId(),
-                 {Kind{"REELPAIR", 53, &make<ReelPair_AddOnEditor>, &matchOf<ReelPair_AddOnEditor>, nullptr}},
-                 QString(),
-                 false},
-          outer) {}
+    : AddOnEffectAddOn(Layout{classId(),
+                              {Kind{"REELPAIR", 53, &make<ReelPair_AddOnEditor>,
+                                    &matchOf<ReelPair_AddOnEditor>, &reelPairUnitSelected}},
+                              QString(),
+                              false},
+                       outer) {}
 
 HRESULT ReelPair_AddOn::Init_ReelPair_AddOn() {
     return kS_OK;

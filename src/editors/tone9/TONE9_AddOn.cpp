@@ -2,11 +2,11 @@
 
 #include "AddOnArchiver.h"
 #include "AddOnClassId.h"
-#include "AddOnEffectPlaceholder.h"
 #include "AddOnEffect_IEditorExtensions.h"
+#include "TONE9.h"
 
 namespace {
-using TONE9_AddOnEditor = AddOnEffect_IEditorExtensions<AddOnEffectPlaceholder<5>>;
+using TONE9_AddOnEditor = AddOnEffect_IEditorExtensions<TONE9>;
 } // namespace
 
 QUuid TONE9_AddOn::classId() {
