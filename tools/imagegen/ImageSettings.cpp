@@ -178,6 +178,10 @@ bool applySetting(ImageEntry* e, const QString& key, const QString& value, QStri
         if (!parseTexts(QStringLiteral("box@") + value, &box, why) || box.size() != 1)
             return fail(why, QStringLiteral("a caption box is x,y,w,h: %1").arg(value));
         e->captionBox = box.first().box;
+    } else if (key == "shade") {
+        if (value != "flat")
+            return fail(why, QStringLiteral("shade must be flat"));
+        e->flatShade = true;
     } else {
         return fail(why, QStringLiteral("unknown setting %1").arg(key));
     }
