@@ -183,6 +183,10 @@ bool applySetting(ImageEntry* e, const QString& key, const QString& value, QStri
         if (value.trimmed().isEmpty())
             return fail(why, QStringLiteral("font needs a family"));
         e->font = value;
+    } else if (key == "shade") {
+        if (value != "flat")
+            return fail(why, QStringLiteral("shade must be flat"));
+        e->flatShade = true;
     } else {
         return fail(why, QStringLiteral("unknown setting %1").arg(key));
     }

@@ -39,7 +39,7 @@ void drawCaptionImage(QPainter& p, const PaintCell& c) {
 }
 
 void drawBackground(QPainter& p, const PaintCell& c) {
-    const QColor base = c.lit("panel").darker(100 + 18 * c.frame);
+    const QColor base = c.lit("panel").darker(c.e.flatShade ? 100 : 100 + 18 * c.frame);
     QLinearGradient g(c.r.topLeft(), c.r.bottomLeft());
     g.setColorAt(0, base.lighter(112));
     g.setColorAt(1, base.darker(108));

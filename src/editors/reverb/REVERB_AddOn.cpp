@@ -2,13 +2,13 @@
 
 #include "AddOnArchiver.h"
 #include "AddOnClassId.h"
-#include "AddOnEffectPlaceholder.h"
 #include "AddOnEffect_IEditorExtensions.h"
+#include "ReverbEffects.h"
 
 namespace {
-using HallEditor = AddOnEffect_IEditorExtensions<AddOnEffectPlaceholder<2>>;
-using RoomEditor = AddOnEffect_IEditorExtensions<AddOnEffectPlaceholder<3>>;
-using PlateEditor = AddOnEffect_IEditorExtensions<AddOnEffectPlaceholder<4>>;
+using HallEditor = AddOnEffect_IEditorExtensions<reverbEffect>;
+using RoomEditor = AddOnEffect_IEditorExtensions<reverbRoomEffect>;
+using PlateEditor = AddOnEffect_IEditorExtensions<reverbPlateEffect>;
 } // namespace
 
 QUuid REVERB_AddOn::classId() {

@@ -177,6 +177,8 @@ const Feature kFeatures[] = {
          EXPECT_GT(img.pixelColor(10, 10).lightness(), img.pixelColor(10, 30).lightness());
          EXPECT_GT(img.pixelColor(10, 30).lightness(), img.pixelColor(10, 50).lightness());
      }},
+    {"background frames in one shade", R"(image a.png 20x20 3 1 down background shade=flat chosen="t")",
+     [](const QImage& img) { EXPECT_EQ(img.pixelColor(10, 10), img.pixelColor(10, 50)); }},
     {"a disabled last knob frame", R"(image a.png 25x25 5 1 down knob disabled=last chosen="t")",
      [](const QImage& img) {
          // Value frames 0 to 3: the last value frame shows the arc all round; the disabled frame none.

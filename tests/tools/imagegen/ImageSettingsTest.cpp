@@ -93,6 +93,7 @@ TEST(ImageSettingsTest, BadLinesAreRefusedWithFileAndLine) {
          "captionbox= is for caption"},
         {R"(image a.png 58x30 1 1 down background glow=yes chosen="t")", "unknown setting glow"},
         {R"(image a.png 7x9 2 1 down lamp caption="M" font=" " chosen="t")", "font needs a family"},
+        {R"(image a.png 58x30 2 1 down background shade=dark chosen="t")", "shade must be flat"},
         {R"(image a.png 58x30 1 1 down)", "expected: image"},
         {R"(image a*b.png 58x30 1 1 down background chosen="t")", "image name"},
         {R"(image a.png 58x30 1 257 down background chosen="t")", "categories must be 1 to 256"},
