@@ -76,8 +76,6 @@ public:
     int forcedUpdates() const { return mForcedUpdates; }
 
     void setSelectedIndex(int index);
-    // The child marked with the selected-number image; -1 for none.
-    int selectedIndex() const { return mSelectedIndex; }
     virtual void polish();
     // The level a bar position gives a send.
     int valueFromX(const CAuxChild& send, int x) const;

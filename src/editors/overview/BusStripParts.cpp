@@ -32,48 +32,8 @@ K_GUID selectedChannelEditor() {
     return toKGuid(NS_AddOnClassId::classIdOf("selectedChannelAddOn"));
 }
 
-QFrame* section(QWidget* parent, const char* name, const QRect& place) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setGeometry(place);
-    frame->setFrameShape(QFrame::NoFrame);
-    frame->setFrameShadow(QFrame::Plain);
-    frame->setLineWidth(0);
-    return frame;
-}
-
-COnOffButton* switchButton(QWidget* parent, const char* name, const QRect& place, const QString& image) {
-    auto* b = placed<COnOffButton>(parent, name, place);
-    b->setFixedSize(place.size());
-    b->setCombinedImage(NS_Utilities::loadPixmap(image));
-    b->setnSubImages(kSwitchFrames);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setText(QString());
-    return b;
-}
-
-StateDisplayWidget* mark(QWidget* parent, const char* name, const QRect& place, const QString& image) {
-    auto* m = placed<StateDisplayWidget>(parent, name, place);
-    m->setCombinedImage(NS_Utilities::loadPixmap(image));
-    m->setnSubImages(kMarkFrames);
-    return m;
-}
-
 void whiteText(QWidget* widget, const QColor& background) {
-    QPalette palette = widget->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, Qt::white);
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::Base, background);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-void setBackground(QWidget* section, const QBrush& brush) {
-    QPalette palette = section->palette();
-    palette.setBrush(QPalette::Window, brush);
-    section->setPalette(palette);
-    section->setAutoFillBackground(true);
+    NSStripWidgetKit::colourText(widget, Qt::white, background);
 }
 
 void fitFont(QWidget* widget, const QString& longest) {

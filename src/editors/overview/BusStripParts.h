@@ -4,6 +4,8 @@
 // equaliser curve and the CUE button that shows only with the selected-channel link.
 #pragma once
 
+#include "StripWidgetKit.h"
+
 #include "KGuid.h"
 
 #include <QBrush>
@@ -25,8 +27,8 @@ class TMemProxy;
 namespace NSBusStrip {
 
 constexpr int kFontPoints = 8;
-constexpr int kSwitchFrames = 3;
-constexpr int kMarkFrames = 2;
+using NSStripWidgetKit::kMarkFrames;
+using NSStripWidgetKit::kSwitchFrames;
 constexpr int kMainView = 1;
 constexpr int kAdditionalView = 2;
 constexpr int kNameWords = 2; // eight characters
@@ -35,23 +37,13 @@ QFont stripFont();
 // The class identifier of the selected-channel editor.
 K_GUID selectedChannelEditor();
 
-QFrame* section(QWidget* parent, const char* name, const QRect& place);
-
-template <class W> W* placed(QWidget* parent, const char* name, const QRect& place) {
-    auto* w = new W(parent, nullptr);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(place);
-    return w;
-}
-
-// A switch with its image strip, no focus and no text of its own.
-COnOffButton* switchButton(QWidget* parent, const char* name, const QRect& place, const QString& image);
-// A mark of two frames (off, on).
-StateDisplayWidget* mark(QWidget* parent, const char* name, const QRect& place, const QString& image);
+using NSStripWidgetKit::mark;
+using NSStripWidgetKit::placed;
+using NSStripWidgetKit::section;
+using NSStripWidgetKit::switchButton;
 // White text on a filled background (black unless given).
 void whiteText(QWidget* widget, const QColor& background = Qt::black);
-// The section's own background, filled automatically.
-void setBackground(QWidget* section, const QBrush& brush);
+using NSStripWidgetKit::setBackground;
 // The strip font, made smaller where the longest text would not fit the widget's box.
 void fitFont(QWidget* widget, const QString& longest);
 

@@ -10,6 +10,7 @@
 #include "MainThread.h"
 #include "MemIds.h"
 #include "StripSendsOnFader.h"
+#include "StripWindowState.h"
 #include "TMarshallEvent.h"
 #include "Utilities.h"
 
@@ -79,25 +80,11 @@ HRESULT LayerIEditorExtensions::EX_postInitialize(IMemAPI* memAPI) {
 }
 
 HRESULT LayerIEditorExtensions::ppd_save(QVariant* state) {
-    if (!state)
-        return kE_FAIL;
-    *state = QVariant(static_cast<uint>(getBitMask()));
-    return kS_OK;
+    return NSStripWindowState::save(*this, state);
 }
 
 HRESULT LayerIEditorExtensions::ppd_load(const QVariant* state) {
-    if (!state)
-        return kE_FAIL;
-    bool ok = false;
-    const uint mask = state->toUInt(&ok);
-    // A state that is no number leaves every layer shown.
-    if (!ok)
-        return kS_OK;
-    if (NS_Utilities::mainThreadRunning())
-        setBitMask(mask);
-    else
-        TMarshallEvent::post(new TMarshallEvent(this, &TLayerWindow::safe_setVisibility_bridge, mask));
-    return kS_OK;
+    return NSStripWindowState::load(*this, state);
 }
 
 HRESULT LayerIEditorExtensions::EX_execute() {

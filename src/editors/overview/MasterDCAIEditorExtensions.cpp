@@ -2,6 +2,7 @@
 
 #include "IMemAPI.h"
 #include "OverviewWindowState.h"
+#include "StripWindowState.h"
 
 MasterDCAIEditorExtensions::MasterDCAIEditorExtensions(IGenericEditorPluginInterface* addOn, QWidget* parent,
                                                        const char* name, Qt::WidgetAttribute attribute,
@@ -21,11 +22,11 @@ HRESULT MasterDCAIEditorExtensions::EX_postInitialize(IMemAPI* memAPI) {
 }
 
 HRESULT MasterDCAIEditorExtensions::ppd_save(QVariant* state) {
-    return NSOverviewWindow::saveFoldMask(*this, state);
+    return NSStripWindowState::save(*this, state);
 }
 
 HRESULT MasterDCAIEditorExtensions::ppd_load(const QVariant* state) {
-    return NSOverviewWindow::loadFoldMask(*this, state);
+    return NSStripWindowState::load(*this, state);
 }
 
 HRESULT MasterDCAIEditorExtensions::EX_execute() {

@@ -2,9 +2,9 @@
 
 #include "CHotspotLabel.h"
 #include "CSimpleNotifier.h"
-#include "FoldMaskState.h"
 #include "IMemAPI.h"
 #include "StripSendsOnFader.h"
+#include "StripWindowState.h"
 
 QString MasterStereoIEditorExtensions::title() {
     return QStringLiteral("ST/MONO");
@@ -38,11 +38,11 @@ HRESULT MasterStereoIEditorExtensions::EX_postInitialize(IMemAPI* memAPI) {
 }
 
 HRESULT MasterStereoIEditorExtensions::ppd_save(QVariant* state) {
-    return NSFoldMaskState::save(*this, state);
+    return NSStripWindowState::save(*this, state);
 }
 
 HRESULT MasterStereoIEditorExtensions::ppd_load(const QVariant* state) {
-    return NSFoldMaskState::load(*this, state);
+    return NSStripWindowState::load(*this, state);
 }
 
 HRESULT MasterStereoIEditorExtensions::EX_execute() {

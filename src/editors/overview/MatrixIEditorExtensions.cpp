@@ -2,6 +2,7 @@
 
 #include "IMemAPI.h"
 #include "OverviewWindowState.h"
+#include "StripWindowState.h"
 
 MatrixIEditorExtensions::MatrixIEditorExtensions(IGenericEditorPluginInterface* addOn, QWidget* parent,
                                                  const char* name, Qt::WidgetAttribute attribute, int count,
@@ -28,11 +29,11 @@ HRESULT MatrixIEditorExtensions::EX_postInitialize(IMemAPI* memAPI) {
 }
 
 HRESULT MatrixIEditorExtensions::ppd_save(QVariant* state) {
-    return NSOverviewWindow::saveFoldMask(*this, state);
+    return NSStripWindowState::save(*this, state);
 }
 
 HRESULT MatrixIEditorExtensions::ppd_load(const QVariant* state) {
-    return NSOverviewWindow::loadFoldMask(*this, state);
+    return NSStripWindowState::load(*this, state);
 }
 
 HRESULT MatrixIEditorExtensions::EX_execute() {

@@ -1,9 +1,7 @@
 #include "OverviewWindowState.h"
 
-#include "MainThread.h"
 #include "TGP_Information.h"
 #include "TLayerWindow.h"
-#include "TMarshallEvent.h"
 
 #include <QKeySequence>
 #include <QVariant>
@@ -29,27 +27,6 @@ TGP_Information* describe(const Entry& entry, int subId, int* result) {
     if (result)
         *result = kS_OK;
     return info;
-}
-
-HRESULT saveFoldMask(TLayerWindow& window, QVariant* state) {
-    if (!state)
-        return kE_FAIL;
-    *state = QVariant(static_cast<uint>(window.getBitMask()));
-    return kS_OK;
-}
-
-HRESULT loadFoldMask(TLayerWindow& window, const QVariant* state) {
-    if (!state)
-        return kE_FAIL;
-    bool ok = false;
-    const uint mask = state->toUInt(&ok);
-    if (!ok)
-        return kS_OK;
-    if (NS_Utilities::mainThreadRunning())
-        window.setBitMask(mask);
-    else
-        TMarshallEvent::post(new TMarshallEvent(&window, &TLayerWindow::safe_setVisibility_bridge, mask));
-    return kS_OK;
 }
 
 HRESULT answerModule(IGenericEditorPluginInterface* addOn, IGenericEditorPluginInterface** module) {

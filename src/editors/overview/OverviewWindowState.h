@@ -1,5 +1,5 @@
 // What the single-window overview add-ons and their windows share: the add-on's description of its
-// window in the Overview menu, and the window's saved state, its fold mask.
+// window in the Overview menu.
 #pragma once
 
 #include "ComTypes.h"
@@ -31,11 +31,6 @@ struct Entry {
 // The description of sub-id 1 (null and 0x80000008 for any other): menu order 300 + key.
 TGP_Information* describe(const Entry& entry, int subId, int* result);
 
-// The fold mask as an unsigned int; 0x80000008 without somewhere to put it.
-HRESULT saveFoldMask(TLayerWindow& window, QVariant* state);
-// Applies a saved fold mask on the GUI thread, at once there or posted from another thread;
-// a state that is no number leaves the layers as they are. 0x80000008 without a state.
-HRESULT loadFoldMask(TLayerWindow& window, const QVariant* state);
 // The add-on that made the window.
 HRESULT answerModule(IGenericEditorPluginInterface* addOn, IGenericEditorPluginInterface** module);
 

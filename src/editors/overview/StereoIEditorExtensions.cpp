@@ -8,7 +8,7 @@
 #include "InputPatchConfirmations.h"
 #include "MemIds.h"
 #include "StripSendsOnFader.h"
-#include "StripWindowFoldState.h"
+#include "StripWindowState.h"
 
 // Named, not anonymous: the other windows are compiled beside this one.
 namespace NSStereoWindow {
@@ -100,11 +100,11 @@ HRESULT StereoIEditorExtensions::EX_postInitialize(IMemAPI* memAPI) {
 }
 
 HRESULT StereoIEditorExtensions::ppd_save(QVariant* state) {
-    return NSStripWindowState::saveFoldMask(*this, state);
+    return NSStripWindowState::save(*this, state);
 }
 
 HRESULT StereoIEditorExtensions::ppd_load(const QVariant* state) {
-    return NSStripWindowState::loadFoldMask(*this, state);
+    return NSStripWindowState::load(*this, state);
 }
 
 HRESULT StereoIEditorExtensions::EX_execute() {

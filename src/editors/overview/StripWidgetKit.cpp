@@ -29,9 +29,11 @@ QFrame* section(QWidget* parent, const char* name, const QRect& place) {
 
 COnOffButton* switchButton(QWidget* parent, const char* name, const QRect& place, const QString& image) {
     auto* b = placed<COnOffButton>(parent, name, place);
+    b->setFixedSize(place.size());
     b->setCombinedImage(NS_Utilities::loadPixmap(image));
     b->setnSubImages(kSwitchFrames);
     b->setFocusPolicy(Qt::NoFocus);
+    b->setText(QString());
     return b;
 }
 
@@ -40,6 +42,16 @@ void whiteText(QWidget* widget) {
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, Qt::white);
     widget->setPalette(palette);
+}
+
+void colourText(QWidget* widget, const QColor& text, const QColor& background) {
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, text);
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Base, background);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
 }
 
 CLabelDisplay* valueLabel(QWidget* parent, const char* name, const QRect& place, const QFont& font) {
@@ -57,11 +69,11 @@ StateDisplayWidget* mark(QWidget* parent, const char* name, const QRect& place, 
 }
 
 StateDisplayBit* bandColumn(QWidget* parent, const char* name, const QRect& place, const QString& on,
-                            const QString& off) {
+                            const QString& off, int bands) {
     auto* column = placed<StateDisplayBit>(parent, name, place);
     column->setCombinedOnImage(NS_Utilities::loadPixmap(on));
     column->setCombinedOffImage(NS_Utilities::loadPixmap(off));
-    column->setnSubImages(kBands);
+    column->setnSubImages(bands);
     column->setMultiMode(true);
     return column;
 }

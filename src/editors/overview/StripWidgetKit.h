@@ -35,10 +35,12 @@ template <class W> W* placed(QWidget* parent, const char* name, const QRect& pla
 // A switch with no focus and no text of its own.
 COnOffButton* switchButton(QWidget* parent, const char* name, const QRect& place, const QString& image);
 void whiteText(QWidget* widget);
+// Text in the colour on a filled background.
+void colourText(QWidget* widget, const QColor& text, const QColor& background);
 CLabelDisplay* valueLabel(QWidget* parent, const char* name, const QRect& place, const QFont& font);
 StateDisplayWidget* mark(QWidget* parent, const char* name, const QRect& place, const QString& image);
 StateDisplayBit* bandColumn(QWidget* parent, const char* name, const QRect& place, const QString& on,
-                            const QString& off);
+                            const QString& off, int bands = kBands);
 // The section's background, filled automatically.
 void setBackground(QWidget* section, const QBrush& brush);
 // A double-click on the target opens the selected-channel editor on the channel: the main view
