@@ -166,6 +166,33 @@ TEST_F(LayerWindowTest, StripHeightsFollowTheFoldMask) {
     }
 }
 
+TEST_F(LayerWindowTest, TheOverviewMenuListsTheEightStripWindowsInOrder) {
+    Options options;
+    options.addOns << QStringLiteral("LayerAddOn") << QStringLiteral("StereoAddOn")
+                   << QStringLiteral("MixerAddOn") << QStringLiteral("MatrixAddOn")
+                   << QStringLiteral("MasterStereoAddOn") << QStringLiteral("MasterDCAAddOn");
+    options.model = 2;
+    start(options);
+    component->createUIElements(server);
+    QMenu* menu = overviewMenu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QStringList texts;
+    QStringList keys;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        texts << a->text();
+        keys << a->shortcut().toString();
+    }
+    EXPECT_EQ(texts,
+              QStringList({"CH 1-16", "CH17-32", "CH33-48", "ST IN", "MIX", "MATRIX", "STEREO/MONO", "DCA"}));
+    QStringList expectedKeys;
+    for (int k = 1; k <= 8; ++k)
+        expectedKeys << QStringLiteral("Ctrl+Alt+%1").arg(k);
+    EXPECT_EQ(keys, expectedKeys);
+}
+
 TEST_F(LayerWindowTest, AModelWithout48ChannelsHidesCh33To48) {
     startCh(0);
     component->createUIElements(server);
