@@ -28,10 +28,6 @@ QFont stripFont() {
     return font;
 }
 
-K_GUID selectedChannelEditor() {
-    return toKGuid(NS_AddOnClassId::classIdOf("selectedChannelAddOn"));
-}
-
 void whiteText(QWidget* widget, const QColor& background) {
     NSStripWidgetKit::colourText(widget, Qt::white, background);
 }

@@ -34,8 +34,7 @@ constexpr int kAdditionalView = 2;
 constexpr int kNameWords = 2; // eight characters
 
 QFont stripFont();
-// The class identifier of the selected-channel editor.
-K_GUID selectedChannelEditor();
+using NSStripWidgetKit::selectedChannelEditor;
 
 using NSStripWidgetKit::mark;
 using NSStripWidgetKit::placed;

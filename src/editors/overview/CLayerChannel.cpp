@@ -1,5 +1,7 @@
 #include "CLayerChannel.h"
 
+#include "StripWidgetKit.h"
+
 #include "AddOnClassId.h"
 #include "CCompositeAux.h"
 #include "CEqCurve.h"
@@ -44,19 +46,6 @@ constexpr int kMinimumPixels = 7;
 const QColor kOutlineColour(31, 32, 42);
 const QColor kPatchBackground(151, 151, 151);
 const QColor kPatchTextColour(102, 102, 102);
-
-void setBrush(QWidget* section, const QBrush& brush) {
-    if (!section)
-        return;
-    QPalette palette = section->palette();
-    palette.setBrush(QPalette::Window, brush);
-    section->setPalette(palette);
-    section->setAutoFillBackground(true);
-}
-
-K_GUID selectedChannelEditor() {
-    return toKGuid(NS_AddOnClassId::classIdOf("selectedChannelAddOn"));
-}
 
 } // namespace
 
@@ -114,7 +103,7 @@ void CLayerChannel::init() {
          {"kKeySelectFaderFlip", "kKeySelectFaderFlipSel", "kKeySelectEncMix", "kKeySelectEncMatrix"})
         notify(QStringLiteral("00kBackupKeySelect/") + QLatin1String(key), SLOT(updateOnOffButtonPixmap()));
 
-    const K_GUID editor = selectedChannelEditor();
+    const K_GUID editor = NSStripWidgetKit::selectedChannelEditor();
     new EditorOpener(hotChannel, fadFader, editor, kAdditionalView, int(Qt::ControlModifier), 0);
     new EditorOpener(hotChannel, fadFader, editor, kMainView, int(Qt::NoModifier), 0);
 
@@ -151,7 +140,7 @@ void CLayerChannel::fitTexts() {
 }
 
 void CLayerChannel::applySectionLooks() {
-    setBrush(frmMainOutline, kOutlineColour);
+    NSStripWidgetKit::setBackground(frmMainOutline, kOutlineColour);
     {
         QPalette palette = Patch_Input->palette();
         palette.setColor(QPalette::Window, kPatchBackground);
@@ -170,7 +159,7 @@ void CLayerChannel::applySectionLooks() {
                        {Pan, "bak_1ch_pan"},
                        {Fader, "bak_1ch_fdr"}};
     for (const auto& b : backgrounds)
-        setBrush(b.section, QBrush(NS_Utilities::loadPixmap(imagePath(b.image))));
+        NSStripWidgetKit::setBackground(b.section, QBrush(NS_Utilities::loadPixmap(imagePath(b.image))));
 }
 
 IMemAPI* CLayerChannel::boundMemAPI(const TMemProxy* proxy) const {
@@ -196,7 +185,7 @@ void CLayerChannel::postInitialize(int) {
     if (!m_linkConnected) {
         m_linkConnected = true;
         memAPI->MAPI_signalSlot("2selChLinkChanged()", this, "1handle_selChLinkChanged()", true);
-        const K_GUID editor = selectedChannelEditor();
+        const K_GUID editor = NSStripWidgetKit::selectedChannelEditor();
         const int channel = fadFader->channel;
         for (QWidget* target : {static_cast<QWidget*>(Equalizer), static_cast<QWidget*>(cEqCurve1),
                                 static_cast<QWidget*>(Gate), static_cast<QWidget*>(Compressor)}) {
@@ -219,7 +208,7 @@ void CLayerChannel::postInitialize(int) {
 }
 
 void CLayerChannel::changeEnabledStatus4gain(bool bShow) {
-    setBrush(HA_Gain, QBrush(bShow ? m_haImage : m_haDisabledImage));
+    NSStripWidgetKit::setBackground(HA_Gain, QBrush(bShow ? m_haImage : m_haDisabledImage));
     onof48v->setVisible(bShow);
     dialHaGain->setVisible(bShow);
     lblHaGain->setVisible(bShow);

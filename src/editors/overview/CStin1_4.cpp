@@ -1,5 +1,7 @@
 #include "CStin1_4.h"
 
+#include "StripWidgetKit.h"
+
 #include "AddOnClassId.h"
 #include "CCompositeAux.h"
 #include "CEqCurve.h"
@@ -41,19 +43,6 @@ constexpr int kTextPoints = 8;
 
 const QColor kOutline(31, 32, 42);
 const QColor kSourceBack(151, 151, 151);
-
-void fillWith(QWidget* section, const QBrush& brush) {
-    if (!section)
-        return;
-    QPalette palette = section->palette();
-    palette.setBrush(QPalette::Window, brush);
-    section->setPalette(palette);
-    section->setAutoFillBackground(true);
-}
-
-K_GUID selectedChannelEditorId() {
-    return toKGuid(NS_AddOnClassId::classIdOf("selectedChannelAddOn"));
-}
 
 } // namespace NSStinStrip
 
@@ -100,7 +89,7 @@ void CStin1_4::init() {
     connect(dialHaGainL, &CHADial::changePatchIn, this, &CStin1_4::changeEnabledStatus4gain);
     connect(dialHaGainR, &CHADial::changePatchIn, this, &CStin1_4::changeEnabledStatus4gain);
 
-    const K_GUID editor = NSStinStrip::selectedChannelEditorId();
+    const K_GUID editor = NSStripWidgetKit::selectedChannelEditor();
     new EditorOpener(hotChan, fadFader, editor, NSStinStrip::kAdditionalView, int(Qt::ControlModifier), 0);
     new EditorOpener(hotChan, fadFader, editor, NSStinStrip::kMainView, int(Qt::NoModifier), 0);
 
@@ -130,9 +119,9 @@ void CStin1_4::fitTexts() {
 }
 
 void CStin1_4::applySectionLooks() {
-    using NSStinStrip::fillWith;
-    fillWith(frmMainOutline, NSStinStrip::kOutline);
-    fillWith(Source, NSStinStrip::kSourceBack);
+    using NSStripWidgetKit::setBackground;
+    setBackground(frmMainOutline, NSStinStrip::kOutline);
+    setBackground(Source, NSStinStrip::kSourceBack);
     showHeadAmp(kHeadAmpLooks - 1);
     const struct {
         QFrame* section;
@@ -145,12 +134,12 @@ void CStin1_4::applySectionLooks() {
                        {Pan, ":/img/k9rx_st_in_bak_1ch_pan.png"},
                        {Fader, ":/img/k9rx_st_in_bak_1ch_fdr.png"}};
     for (const auto& b : backgrounds)
-        fillWith(b.section, QBrush(NS_Utilities::loadPixmap(QString::fromLatin1(b.image))));
+        setBackground(b.section, QBrush(NS_Utilities::loadPixmap(QString::fromLatin1(b.image))));
 }
 
 void CStin1_4::showHeadAmp(int look) {
     m_headAmpLook = look;
-    NSStinStrip::fillWith(HA_Gain, QBrush(m_headAmpImages[std::size_t(look)]));
+    NSStripWidgetKit::setBackground(HA_Gain, QBrush(m_headAmpImages[std::size_t(look)]));
 }
 
 IMemAPI* CStin1_4::boundMemAPI(const TMemProxy* proxy) {
@@ -174,7 +163,7 @@ void CStin1_4::postInitialize() {
     if (!m_linkConnected) {
         m_linkConnected = true;
         memAPI->MAPI_signalSlot("2selChLinkChanged()", this, "1handle_selChLinkChanged()", true);
-        const K_GUID editor = NSStinStrip::selectedChannelEditorId();
+        const K_GUID editor = NSStripWidgetKit::selectedChannelEditor();
         const int channel = fadFader->channel;
         for (QWidget* target : {static_cast<QWidget*>(Equalizer), static_cast<QWidget*>(eqEqualiser),
                                 static_cast<QWidget*>(Gate), static_cast<QWidget*>(Compressor)}) {

@@ -87,6 +87,10 @@ void setBackground(QWidget* section, const QBrush& brush) {
     section->setAutoFillBackground(true);
 }
 
+K_GUID selectedChannelEditor() {
+    return toKGuid(NS_AddOnClassId::classIdOf("selectedChannelAddOn"));
+}
+
 void openSelectedChannelOnDoubleClick(QWidget* target, IMemAPI& memAPI, int channel) {
     if (!target)
         return;

@@ -3,6 +3,8 @@
 // and a section's background brush.
 #pragma once
 
+#include "KGuid.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QRect>
@@ -43,6 +45,8 @@ StateDisplayBit* bandColumn(QWidget* parent, const char* name, const QRect& plac
                             const QString& off, int bands = kBands);
 // The section's background, filled automatically.
 void setBackground(QWidget* section, const QBrush& brush);
+// The class identifier of the selected-channel editor.
+K_GUID selectedChannelEditor();
 // A double-click on the target opens the selected-channel editor on the channel: the main view
 // without modifiers, the additional view with Control alone.
 void openSelectedChannelOnDoubleClick(QWidget* target, IMemAPI& memAPI, int channel);
