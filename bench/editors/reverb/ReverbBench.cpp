@@ -70,7 +70,10 @@ void BM_PanelSlideStep(benchmark::State& state) {
     auto* editor = dynamic_cast<ReverbEffectForm*>(scene.editors.back().get());
     CAnimMenu* cover = editor->form().panelCover;
     // Shown on screen, so that each step paints.
-    QTest::qWaitForWindowExposed(scene.page.get());
+    if (!QTest::qWaitForWindowExposed(scene.page.get())) {
+        state.SkipWithError("the page was not shown");
+        return;
+    }
     cover->startAnimation();
     for (auto _ : state) {
         if (!cover->animationTimer()->isActive())
