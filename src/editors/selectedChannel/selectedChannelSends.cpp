@@ -18,6 +18,7 @@
 #include <QBuffer>
 #include <QLabel>
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -89,13 +90,14 @@ std::vector<SendAddress> preMenuAddresses(int id, const COnOffButton& button) {
         short element;
         int channels;
     };
-    std::vector<Scope> scopes;
-    if (mix)
-        scopes = {{elem::kInputToMix, kInputSendChannels}};
-    else
-        scopes = {{elem::kInputToMatrix, kInputSendChannels},
-                  {elem::kMixToMatrix, kMixSendChannels},
-                  {elem::kStereoToMatrix, kStereoSendChannels}};
+    // The mix sends come from the input channels only; the matrix sends from inputs, mixes and stereo.
+    const Scope mixScopes[] = {{elem::kInputToMix, kInputSendChannels}};
+    const Scope matrixScopes[] = {{elem::kInputToMatrix, kInputSendChannels},
+                                  {elem::kMixToMatrix, kMixSendChannels},
+                                  {elem::kStereoToMatrix, kStereoSendChannels}};
+    const std::vector<Scope> scopes =
+        mix ? std::vector<Scope>(std::begin(mixScopes), std::end(mixScopes))
+            : std::vector<Scope>(std::begin(matrixScopes), std::end(matrixScopes));
     switch (id) {
     case 0:
     case 1:
