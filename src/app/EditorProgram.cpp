@@ -85,6 +85,9 @@ void EditorProgram::start() {
 
     QWidget* workspace = m_component->workspace(m_window);
     m_window->setCentralWidget(workspace);
+    // The windows opened at start-up make the main window grow to hold them where the screen has room.
+    if (auto* area = qobject_cast<EditorMdiArea*>(workspace))
+        area->setScreenArea(m_options.screenArea);
     m_window->setMemAPI(m_component->memAPI());
     CUserInterfaceServer* server = m_component->server();
     if (server)

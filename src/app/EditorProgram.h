@@ -7,6 +7,7 @@
 #include "CompIMPInitialise.h"
 
 #include <QPointer>
+#include <QRect>
 
 #include <memory>
 
@@ -32,6 +33,8 @@ public:
         // How ports that cannot be opened are told; unset: a warning box.
         std::shared_ptr<DW2Host::PortOpenNotifier> portNotifier;
         CompIMPInitialise::Options component;
+        // The part of the screen the main window may grow into; empty: the screen's own.
+        QRect screenArea;
     };
 
     EditorProgram();

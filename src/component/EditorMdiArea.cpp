@@ -1,7 +1,10 @@
 #include "EditorMdiArea.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -60,4 +63,82 @@ void EditorMdiArea::wheelEvent(QWheelEvent* event) {
         return;
     }
     event->ignore();
+}
+
+void EditorMdiArea::setScreenArea(const QRect& area) {
+    m_screenArea = area;
+}
+
+QRect EditorMdiArea::screenArea() const {
+    if (!m_screenArea.isNull())
+        return m_screenArea;
+    const QScreen* screen = window()->screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QSize EditorMdiArea::growMainWindow(QSize wanted) {
+    QWidget* top = window();
+    // Only a workspace inside a main window grows it; a maximised or full-screen one has no room.
+    if (top == this || top->isMaximized() || top->isFullScreen() || wanted.isEmpty())
+        return {0, 0};
+    const QRect screen = screenArea();
+    if (screen.isNull())
+        return {0, 0};
+    const QRect frame = top->frameGeometry();
+    QRect inner = top->geometry();
+    const QSize decoration = frame.size() - inner.size();
+    const int width = std::max(inner.width(),
+                               std::min(inner.width() + wanted.width(), screen.width() - decoration.width()));
+    const int height = std::max(
+        inner.height(), std::min(inner.height() + wanted.height(), screen.height() - decoration.height()));
+    const QSize grown(width - inner.width(), height - inner.height());
+    if (grown.isNull())
+        return grown;
+    inner.setSize({width, height});
+    // A larger window that would leave the screen moves back onto it.
+    const int right = inner.right() + (frame.right() - top->geometry().right());
+    if (right > screen.right())
+        inner.moveLeft(std::max(screen.left() + (top->geometry().left() - frame.left()),
+                                inner.left() - (right - screen.right())));
+    const int bottom = inner.bottom() + (frame.bottom() - top->geometry().bottom());
+    if (bottom > screen.bottom())
+        inner.moveTop(std::max(screen.top() + (top->geometry().top() - frame.top()),
+                               inner.top() - (bottom - screen.bottom())));
+    top->setGeometry(inner);
+    if (QLayout* layout = top->layout())
+        layout->activate();
+    return grown;
+}
+
+void EditorMdiArea::fitSubWindow(QMdiSubWindow* window) {
+    if (!window || window->mdiArea() != this || window->isMaximized() || window->isMinimized())
+        return;
+    // Measured from the workspace's origin: scrolled, every window stands shifted by the scroll.
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    // The workspace without scroll bars: they only stand there while a window reaches past it.
+    QSize room = maximumViewportSize();
+    const QRect frame = window->geometry();
+    const QSize past(std::max(0, frame.right() - (room.width() - 1)),
+                     std::max(0, frame.bottom() - (room.height() - 1)));
+    room += growMainWindow(past);
+    QPoint place = frame.topLeft();
+    if (frame.right() > room.width() - 1)
+        place.setX(room.width() - frame.width());
+    if (frame.bottom() > room.height() - 1)
+        place.setY(room.height() - frame.height());
+    place.setX(std::max(0, place.x()));
+    place.setY(std::max(0, place.y()));
+    if (place != frame.topLeft())
+        window->move(place);
+}
+
+void EditorMdiArea::fitSubWindows() {
+    // The workspace takes its place in the main window first, so that its size is the one shown.
+    if (window() != this)
+        if (QLayout* layout = window()->layout())
+            layout->activate();
+    for (QMdiSubWindow* frame : subWindowList(QMdiArea::CreationOrder))
+        if (frame->isVisible())
+            fitSubWindow(frame);
 }

@@ -1,14 +1,32 @@
 #include "EditorMdiSubWindow.h"
 
+#include "EditorMdiSubWindowAccessible.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPointer>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
 
 EditorMdiSubWindow::EditorMdiSubWindow(QWidget* parent, Qt::WindowFlags flags)
-    : QMdiSubWindow(parent, flags) {}
+    : QMdiSubWindow(parent, flags) {
+    EditorMdiSubWindowAccessible::install();
+    // Closing by key belongs to the Windows menu's Close, which closes the active window wherever
+    // the focus is; the frame's own binding of the same keys would make every press ambiguous.
+    const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    QList<QAction*> own = actions();
+    if (QMenu* menu = systemMenu())
+        own += menu->actions();
+    for (QAction* action : own)
+        for (const QKeySequence& keys : closeKeys)
+            if (action->shortcuts().contains(keys)) {
+                action->setShortcuts({});
+                break;
+            }
+}
 
 void EditorMdiSubWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && mdiArea()) {

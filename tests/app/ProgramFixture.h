@@ -57,6 +57,7 @@ protected:
         EditorProgram::Options options;
         options.createMidiClient = false;
         options.portNotifier = notifier;
+        options.screenArea = screenArea;
         // The editor's own preferences, with secrets kept in memory instead of the keyring.
         options.component.makePreferences = [this] {
             prefs = new EditorIPrefsQuery(std::make_unique<MemorySecretStore>());
@@ -103,6 +104,7 @@ protected:
     ScopedPlatformUi seam{&ui};
     std::shared_ptr<RecordingNotifier> notifier = std::make_shared<RecordingNotifier>();
     std::unique_ptr<EditorProgram> program;
+    QRect screenArea;             // the screen the main window may grow into; empty: the platform's
     IPrefsQuery* prefs = nullptr; // owned by the component
 };
 

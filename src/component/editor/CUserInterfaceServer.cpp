@@ -141,7 +141,9 @@ void CUserInterfaceServer::UI_setupDefaultMenus() {
         int data;
     };
     const Entry entries[] = {
-        {QT_TR_NOOP("Close"), "Ctrl+W", &CUserInterfaceServer::doCloseWindow, kCloseData},
+        // Ctrl+F4 as well: the frames leave their own close keys to this entry, which closes the
+        // active window wherever the keyboard focus is.
+        {QT_TR_NOOP("Close"), "Ctrl+W; Ctrl+F4", &CUserInterfaceServer::doCloseWindow, kCloseData},
         {QT_TR_NOOP("Close All"), "Ctrl+Alt+W", &CUserInterfaceServer::doCloseAllWindows, kCloseAllData},
         {QT_TR_NOOP("Tile"), "Ctrl+T", &CUserInterfaceServer::doTileWindows, kTileData},
         {QT_TR_NOOP("Cascade"), "Ctrl+Alt+T", &CUserInterfaceServer::doCascadeWindows, kCascadeData}};
@@ -149,7 +151,7 @@ void CUserInterfaceServer::UI_setupDefaultMenus() {
         if (i == 2)
             menu->addSeparator();
         QAction* action = menu->addAction(tr(entries[i].text));
-        action->setShortcut(QKeySequence(QString::fromLatin1(entries[i].keys)));
+        action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(entries[i].keys)));
         action->setData(entries[i].data);
         connect(action, &QAction::triggered, this, entries[i].slot);
         m_actions[i] = action;
@@ -555,6 +557,10 @@ void CUserInterfaceServer::editor_helper(bool wrap, std::uint32_t subId, TAddOnD
                     if (m_workspace)
                         m_workspace->setActiveSubWindow(sub);
                     sub->setFocus(Qt::OtherFocusReason);
+                    // Windows reopened together are fitted once all of them stand at their places.
+                    auto* area = qobject_cast<EditorMdiArea*>(m_workspace.data());
+                    if (area && !restoring())
+                        area->fitSubWindow(sub);
                 }
             }
         }

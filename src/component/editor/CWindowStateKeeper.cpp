@@ -4,6 +4,7 @@
 #include "CAppServer.h"
 #include "CUserInterfaceServer.h"
 #include "CompIMPInitialise.h"
+#include "EditorMdiArea.h"
 #include "IEditorExtensions.h"
 #include "IGenericEditorPluginInterface.h"
 #include "IMemAPI.h"
@@ -242,6 +243,8 @@ bool CWindowStateKeeper::reopen() {
         m_server.destroyHiddenWindows();
         if (!guard)
             return result;
+        if (auto* area = qobject_cast<EditorMdiArea*>(m_server.workspace()))
+            area->fitSubWindows();
     }
     m_restoring = false;
     if (locked)
