@@ -1,5 +1,7 @@
 #include "PortSettings.h"
 
+#include "ProgramSettings.h"
+
 #include <mutex>
 
 namespace DW2Host {
@@ -20,9 +22,15 @@ std::unique_ptr<QSettings> openPortSettings() {
     }
     if (factory)
         return factory();
-    // The system-wide store is not writable by a normal user: identities are kept per user.
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("k9rx.org"),
-                                       QStringLiteral("Tesmer Dewarden"));
+    std::unique_ptr<QSettings> settings = openProgramSettings();
+    // Earlier versions kept the port identities in a store of their own: taken over once.
+    static std::once_flag takenOver;
+    std::call_once(takenOver, [&settings] {
+        QSettings old(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("k9rx.org"),
+                      QStringLiteral("Tesmer Dewarden"));
+        takeOverOldSettings(old, *settings);
+    });
+    return settings;
 }
 
 void setPortSettingsFactory(PortSettingsFactory factory) {

@@ -1,5 +1,5 @@
-// Where the remembered system ports live: the user's settings store under the application name
-// "Tesmer Dewarden". Tests point it at a file of their own.
+// Where the remembered system ports live: the program's own settings store. Tests point it at a
+// file of their own.
 #pragma once
 
 #include <QSettings>

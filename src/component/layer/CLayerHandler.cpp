@@ -1,5 +1,6 @@
 #include "CLayerHandler.h"
 
+#include "ProgramSettings.h"
 #include "layerBase.h"
 
 #include <QAction>
@@ -113,9 +114,16 @@ void CLayerHandler::foldAll() {
 }
 
 std::unique_ptr<QSettings> CLayerHandler::openDefaultStore() {
-    // The system scope is not writable for a user here; the user's own settings stand in.
-    return std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("k9rx.example"),
-                                       QStringLiteral("Toral Editor Component"));
+    std::unique_ptr<QSettings> store = openProgramSettings();
+    // Earlier versions kept the default layers in a store of their own: taken over once.
+    static const bool takenOver = [&store] {
+        QSettings old(QSettings::UserScope, QStringLiteral("k9rx.example"),
+                      QStringLiteral("Toral Editor Component"));
+        takeOverOldSettings(old, *store);
+        return true;
+    }();
+    (void)takenOver;
+    return store;
 }
 
 QString CLayerHandler::defaultKey(const layerBase* layer) {

@@ -3,6 +3,7 @@
 #include "ComTypes.h"
 #include "HostInterfaces.h"
 #include "PreferenceIds.h"
+#include "ProgramSettings.h"
 #include "SecretStore.h"
 
 #include <QDataStream>
@@ -277,8 +278,7 @@ void EditorIPrefsQuery::setNoticeHandler(std::function<void(const QString&)> han
 }
 
 std::unique_ptr<QSettings> EditorIPrefsQuery::openUserSettings() {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("K9RX"),
-                                       QStringLiteral("k9rx"));
+    return openProgramSettings();
 }
 
 QString EditorIPrefsQuery::settingsKey(int number) {

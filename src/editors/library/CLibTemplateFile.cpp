@@ -25,7 +25,6 @@
 
 using namespace NSLibrary;
 
-const char CLibTemplateFile::kContainerName[] = "K9RX V3 [OSX, 3.6.1.11]";
 
 namespace {
 

@@ -4,6 +4,7 @@
 // shows the same file.
 #pragma once
 
+#include "SmtCategories.h"
 #include "TDocuSaveLoad.h"
 
 #include <QPointer>
@@ -16,8 +17,8 @@ class QLabel;
 class CLibTemplateFile : public NS_Utilities::TDocuSaveLoad {
 public:
     // The container name every library file carries, byte for byte.
-    static const char kContainerName[];
-    static constexpr int kContainerNameLength = 23;
+    static constexpr const char* kContainerName = smt::kProgramName;
+    static constexpr int kContainerNameLength = static_cast<int>(sizeof(K9RX_CONTAINER_NAME) - 1);
     // Results of a read besides 0: a newer container or data version, and a file that holds no
     // library of this kind.
     static constexpr HRESULT kVersionError = -9;

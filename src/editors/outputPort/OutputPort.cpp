@@ -54,7 +54,8 @@ QString OutputPort::currentTabTitle() const {
 
 int OutputPort::model() const {
     IMemAPI* api = memapi();
-    return api ? api->MAPI_xtndInterface(nullptr)->MAPI_getModelType(nullptr) : 0;
+    IMemAPIxtnd* xtnd = api ? api->MAPI_xtndInterface(nullptr) : nullptr;
+    return xtnd ? xtnd->MAPI_getModelType(nullptr) : 0;
 }
 
 void OutputPort::postInitialize() {

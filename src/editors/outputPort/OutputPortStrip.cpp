@@ -122,9 +122,10 @@ void OutputPortStrip::setUnitText(QLabel* label, const QString& text) {
 }
 
 void OutputPortStrip::assignChannel(int type, int index) {
-    if (!m_memAPI)
+    IMemAPIxtnd* extended = xtnd();
+    if (!extended)
         return;
-    const int model = m_memAPI->MAPI_xtndInterface(nullptr)->MAPI_getModelType(nullptr);
+    const int model = extended->MAPI_getModelType(nullptr);
     NSOutputPort::PortBinding binding = NSOutputPort::portBinding(model, type, index);
     // A port the model lacks leaves the strip as it was.
     if (!binding.valid)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "K9Version.h"
+
 #include <cstdint>
 
 // One category of the chunked container: its format version, its number and whether its
@@ -33,5 +35,6 @@ constexpr std::uint32_t kPlainCategoryHeader = 8;
 constexpr std::uint32_t kNamedCategoryHeader = 40;
 constexpr std::uint32_t kNameSize = 32;
 // The name written at the top of every file this program makes.
-constexpr const char* kProgramName = "K9RX V3 [OSX, 3.6.1.11]";
+constexpr const char* kProgramName = K9RX_CONTAINER_NAME;
+static_assert(sizeof(K9RX_CONTAINER_NAME) - 1 <= kNameSize, "the container name fits its field");
 } // namespace smt

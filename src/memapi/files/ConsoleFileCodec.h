@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SmtCategories.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,7 +17,7 @@ class ToralIMemAPI;
 // is never changed by a save or a load. Qt Core only; the progress display is the caller's.
 class ConsoleFileCodec {
 public:
-    static constexpr const char* kName = "K9RX V3 [OSX, 3.6.1.11]";
+    static constexpr const char* kName = smt::kProgramName;
     static constexpr std::uint8_t kCategory = 5;
     static constexpr std::int32_t kWrongFile = -7;
     static constexpr std::int32_t kNewerVersion = -9;

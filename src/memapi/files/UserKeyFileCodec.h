@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SmtCategories.h"
 #include "UserKeys.h"
 
 #include <QByteArray>
@@ -17,7 +18,7 @@ class ToralIMemAPI;
 class UserKeyFileCodec {
 public:
     // Top record name when there is no memory interface to take the key's comment from.
-    static constexpr const char* kDefaultName = "K9RX V3 [OSX, 3.6.1.11]";
+    static constexpr const char* kDefaultName = smt::kProgramName;
     static constexpr std::uint8_t kCategory = 4;
     static constexpr std::size_t kNameLength = 32;
 

@@ -228,7 +228,8 @@ TEST_F(UserKeyTest, OnlyAUserKeyFilePassesTheLoadTest) {
     QByteArray key;
     ASSERT_EQ(api->userkey().save(&key), 0);
     CSmtDataEncoder encoder;
-    ASSERT_TRUE(encoder.Start("K9RX V3 [OSX, 3.6.1.11]", 23, 5));
+    ASSERT_TRUE(
+        encoder.Start(smt::kProgramName, static_cast<std::uint32_t>(std::strlen(smt::kProgramName)), 5));
     std::uint64_t length = 0;
     const std::uint8_t* bytes = encoder.End(&length);
     ASSERT_NE(bytes, nullptr);
