@@ -154,6 +154,47 @@ TEST_F(ValueDisplayTest, NumberFormatsAndTables) {
     }
 }
 
+// The ranges that windows show end on texts of the table or format that shows them, and the factory
+// values read as a console's: head amps at their lowest gain, equalisers flat on four distinct bands.
+TEST_F(ValueDisplayTest, ShownRangesEndOnTheirTextsAndFactoryValuesReadAsAConsoles) {
+    namespace eq = param::kInputEQ;
+    struct Case {
+        int element, param, id, entries;
+        QString lowest, highest, factory;
+    };
+    const Case cases[] = {
+        {elem::kInputHA, param::kInputHA::kHAGain, -3, 0, "+10dB", "-62dB", "-62dB"},
+        {elem::kBackupInputHA, param::kBackupInputHA::kHAGain, -3, 0, "+10dB", "-62dB", "-62dB"},
+        {elem::kInputEQ, eq::kEQ1F, 10, 132, "16.0Hz", "23.6kHz", "125Hz"},
+        {elem::kInputEQ, eq::kEQ2F, 10, 132, "16.0Hz", "23.6kHz", "1.00kHz"},
+        {elem::kMixEQ, param::kMixEQ::kEQ3F, 10, 132, "16.0Hz", "23.6kHz", "4.00kHz"},
+        {elem::kStereoEQ, param::kStereoEQ::kEQ4F, 10, 132, "16.0Hz", "23.6kHz", "10.0kHz"},
+        {elem::kInputEQ, eq::kEQ1Q, 9, 52, "16.0", "0.10", "1.0"},
+        {elem::kMatrixEQ, param::kMatrixEQ::kEQ4Q, 9, 52, "16.0", "0.10", "1.0"},
+        {elem::kInputEQ, eq::kEQ1G, -5, 0, "-18.0dB", "+18.0dB", "0.0dB"},
+        {elem::kMixEQ, param::kMixEQ::kEQ4G, -5, 0, "-18.0dB", "+18.0dB", "0.0dB"},
+        // The console fixes the high-pass range itself (0..131); only its factory value is chosen here.
+        {elem::kInputHPF, param::kInputHPF::kEQHPFFreq, 10, 132, "16.0Hz", QString(), "80.0Hz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "element " << c.element << " param " << c.param);
+        const int lowest = api->MAPI_getIndParamMin(short(c.element), short(c.param), 0, nullptr);
+        const int highest = api->MAPI_getIndParamMax(short(c.element), short(c.param), 0, nullptr);
+        if (c.entries > 0) {
+            QStringList entries;
+            ASSERT_EQ(api->MAPI_stringList(c.id, &entries), 0);
+            EXPECT_EQ(entries.size(), c.entries);
+            EXPECT_GE(lowest, 0);
+            EXPECT_LT(highest, c.entries);
+        }
+        EXPECT_EQ(show(c.id, lowest), c.lowest);
+        if (!c.highest.isNull())
+            EXPECT_EQ(show(c.id, highest), c.highest);
+        EXPECT_EQ(show(c.id, api->MAPI_getIndParam(short(c.element), short(c.param), 0, false, nullptr)),
+                  c.factory);
+    }
+}
+
 TEST_F(ValueDisplayTest, AnIdWithoutATableShowsTheNumber) {
     int32_t result = 0;
     EXPECT_EQ(show(11, 42, 0, 1, 0, 0, &result), "42");

@@ -187,5 +187,103 @@ class TablegenRefusesBadData(unittest.TestCase):
                 self.assertEqual(os.listdir(out), [])
 
 
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+REAL_DATA = os.path.join(ROOT, "src", "engine", "data")
+REAL_VALUETABLES = os.path.join(ROOT, "src", "memapi", "data", "valuetables.txt")
+
+VALUETABLES = """\
+strings 7 count=4
+  "a" "b" "c" "d"
+"""
+
+DISPLAYS = """\
+format -3 0 72
+shown 7 kFader kFader
+"""
+
+
+def run_checked(data, out, valuetables):
+    return subprocess.run([sys.executable, TABLEGEN, "--data", data, "--out", out, "--valuetables", valuetables],
+                          capture_output=True, text=True)
+
+
+def line_of(text, fragment):
+    return next(n for n, line in enumerate(text.splitlines(), 1) if fragment in line)
+
+
+class TablegenChecksRangesAgainstDisplays(unittest.TestCase):
+    """A range that runs past the value table or number format showing it is refused at its own row."""
+
+    def generate(self, files, valuetables=VALUETABLES):
+        tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(tmp.cleanup)
+        data, out = os.path.join(tmp.name, "data"), os.path.join(tmp.name, "out")
+        os.mkdir(data)
+        write(data, files)
+        tables = os.path.join(tmp.name, "valuetables.txt")
+        with open(tables, "w", encoding="utf-8") as f:
+            f.write(valuetables)
+        return data, run_checked(data, out, tables), out
+
+    def test_small_cases(self):
+        fader_line = line_of(ELEMENTS, "0 kFader u16")
+        cases = [
+            ("row within its table", "kFader u16 0 1023 823", "kFader u16 0 3 3", DISPLAYS, None, None),
+            ("row past its table", None, None, DISPLAYS, fader_line, "runs past value table 7 (4 entries)"),
+            ("row past its format", "kFader u16 0 1023 823", "kFader u16 0 80 3",
+             DISPLAYS.replace("shown 7", "shown -3"), fader_line, "runs past format -3 (0..72)"),
+            ("row within a list", "kFader u16 0 1023 823", "kFader u16 0 2 1",
+             DISPLAYS.replace("shown 7", "shown list=3"), None, None),
+            ("offset moves the row", "kFader u16 0 1023 823", "kFader u16 1 4 1",
+             DISPLAYS.replace("shown 7", "shown 7 offset=-1"), None, None),
+            ("unknown table", "kFader u16 0 1023 823", "kFader u16 0 3 3", DISPLAYS.replace("shown 7", "shown 9"),
+             None, "no value table 9"),
+            ("unknown parameter", "kFader u16 0 1023 823", "kFader u16 0 3 3",
+             DISPLAYS.replace("kFader kFader", "kFader kLevel"), None, "has no parameter 'kLevel'"),
+        ]
+        for what, old, new, displays, line, fragment in cases:
+            with self.subTest(what):
+                files = dict(GOOD, **{"displays.txt": displays, "factory.txt": FACTORY.replace(" 500", " 2")})
+                if old:
+                    files["elements.txt"] = files["elements.txt"].replace(old, new, 1)
+                data, result, out = self.generate(files)
+                if fragment is None:
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    continue
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn(fragment, result.stderr)
+                if line is not None:
+                    self.assertIn(f"{os.path.join(data, 'elements.txt')}:{line}: ", result.stderr)
+                self.assertFalse(os.path.exists(out) and os.listdir(out))
+
+    def test_displays_need_the_value_tables(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            data, out = os.path.join(tmp, "data"), os.path.join(tmp, "out")
+            os.mkdir(data)
+            write(data, dict(GOOD, **{"displays.txt": DISPLAYS}))
+            result = run(data, out)
+            self.assertNotEqual(result.returncode, 0)
+            self.assertIn("needs --valuetables", result.stderr)
+
+    def test_real_data_passes_and_a_planted_row_is_refused(self):
+        real = {}
+        for name in os.listdir(REAL_DATA):
+            with open(os.path.join(REAL_DATA, name), encoding="utf-8") as f:
+                real[name] = f.read()
+        with open(REAL_VALUETABLES, encoding="utf-8") as f:
+            valuetables = f.read()
+        _, result, _ = self.generate(real, valuetables)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        # The head amp's gain as it was before the check: the whole byte, down to -245dB.
+        old = "  1 kHAGain u8 0 72 72\n"
+        self.assertIn(old, real["elements.txt"])
+        planted = dict(real, **{"elements.txt": real["elements.txt"].replace(old, "  1 kHAGain u8 0 255 72\n", 1)})
+        data, result, _ = self.generate(planted, valuetables)
+        self.assertNotEqual(result.returncode, 0)
+        line = line_of(planted["elements.txt"], "kHAGain u8 0 255")
+        self.assertIn(f"{os.path.join(data, 'elements.txt')}:{line}: ", result.stderr)
+        self.assertIn("kInputHA/kHAGain 0..255 runs past format -3 (0..72)", result.stderr)
+
+
 if __name__ == "__main__":
     unittest.main()

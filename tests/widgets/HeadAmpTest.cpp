@@ -167,8 +167,9 @@ TEST_F(StateDisplayTest, EighteenItemsReadTheOwnAndFurtherParameters) {
 
 TEST_F(StateDisplayTest, OtherCountsStartAtBitSix) {
     CStateDisplayMulti* d = display(12);
-    d->setNamedAddress(QStringLiteral("FEkInputHA/kHAGain"));
-    writeNow(elem::kInputHA, param::kInputHA::kHAGain, 0, 0x80);
+    // A byte parameter that holds 0x80 (a head-amp gain no longer does).
+    d->setNamedAddress(QStringLiteral("FEkInputEQLink/kLink"));
+    writeNow(elem::kInputEQLink, param::kInputEQLink::kLink, 0, 0x80);
     api->MAPI_assignServer(window.get(), 0);
     EXPECT_FALSE(lit(d, 0));
     EXPECT_TRUE(lit(d, 1));

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generates the compiled-in descriptor tables from the readable sources in src/engine/data.
 
-    tablegen.py --data <dir> --out <dir> [--converters] [--procedures]
+    tablegen.py --data <dir> --out <dir> [--converters] [--procedures] [--valuetables <file>]
 
 Writes MemIds.h, MemTables.cpp, MemLayouts.h, MemLayouts.cpp, MemNames.h, MemNames.cpp and the others of
 OUTPUTS into the output folder (MemConverters.cpp holds the converters' move programs). Bad data is refused
@@ -12,6 +12,10 @@ With --converters the version table refers to the converter functions named in l
 that defines them must then be linked); without it every converter entry is null. With --procedures the
 parameter rows carry the exception, min-max, default and get procedure indexes of elements.txt; without
 it those indexes are 0, so the tables stay usable while the procedure tables hold only stand-ins.
+
+When the data folder holds displays.txt, every range it names is checked against the value tables of
+--valuetables (the memory interface's source) and the number formats it lists; a row whose range runs
+past its display is refused.
 """
 
 import argparse
@@ -20,6 +24,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from displays import check_displays  # noqa: E402
 from converters import build_programs, emit_converters_cpp, emit_converters_h  # noqa: E402
 from effects import emit_effects_cpp, emit_effects_h, read_effects  # noqa: E402
 from images import build_images, emit_images_cpp, emit_images_h, read_factory  # noqa: E402
@@ -318,9 +323,16 @@ def main(argv):
     parser.add_argument("--converters", action="store_true", help="refer to the named converter functions")
     parser.add_argument("--procedures", action="store_true",
                         help="emit the exception, min-max, default and get procedure indexes")
+    parser.add_argument("--valuetables", help="the value tables that displays.txt names")
     args = parser.parse_args(argv)
     try:
         t = Tables(args.data)
+        displays_path = os.path.join(args.data, "displays.txt")
+        if os.path.exists(displays_path):
+            if not args.valuetables:
+                raise DataError(displays_path, 1, "checking the displays needs --valuetables")
+            check_displays(t.elements, os.path.join(args.data, "elements.txt"), displays_path, args.valuetables,
+                           os.path.join(args.data, "levels.txt"))
         texts = {
             "MemIds.h": emit_ids(t),
             "MemTables.cpp": emit_tables(t, args.procedures),

@@ -404,7 +404,13 @@ void selectedChannel::applySectionRules(unsigned short mask) {
     const bool output = (mask & (kMix | kMatrix | kStereo | kMono)) != 0;
     insertOutOutPopup->setVisible(output);
     csOutPatchPopup->setVisible(output);
-    eqHPF->setVisible(!input);
+    // The console keeps a band's type in one bit: the filter types (2) are offered only where it holds them.
+    IMemAPI* api = memapi();
+    auto holdsFilter = [api](int param) {
+        return api && api->MAPI_getIndParamMax(elem::kMixEQ, static_cast<short>(param), 0, nullptr) >= 2;
+    };
+    eqHPF->setVisible(!input && holdsFilter(param::kMixEQ::kEQ1Type));
+    eqLPF->setVisible(holdsFilter(param::kMixEQ::kEQ4Type));
     ModeGroup->setVisible((mask & (kInputChannel | kStereoInput | kMix)) != 0);
     mMixGroup->setVisible((mask & (kInputKinds | kMatrix)) != 0);
     mMatrixGroup->setVisible(mask != kMatrix);

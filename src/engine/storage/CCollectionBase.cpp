@@ -9,6 +9,7 @@
 #include "MemoryGlobal.h"
 #include "TUserLevelsBroker.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -39,6 +40,24 @@ bool ValueInRange(uint8_t kind, int32_t value, int32_t min, int32_t max) {
                              static_cast<int16_t>(max));
     default:
         return true;
+    }
+}
+
+// Whether a value outside its limits lies below them, compared in the value's width.
+bool BelowRange(uint8_t kind, int32_t value, int32_t min) {
+    switch (kind) {
+    case kKindByte:
+        return static_cast<uint8_t>(value) < static_cast<uint8_t>(min);
+    case kKindWord:
+        return static_cast<uint16_t>(value) < static_cast<uint16_t>(min);
+    case kKindLong:
+        return static_cast<uint32_t>(value) < static_cast<uint32_t>(min);
+    case kKindByte | kKindSigned:
+        return static_cast<int8_t>(value) < static_cast<int8_t>(min);
+    case kKindWord | kKindSigned:
+        return static_cast<int16_t>(value) < static_cast<int16_t>(min);
+    default:
+        return false;
     }
 }
 
@@ -674,6 +693,66 @@ int16_t CCollectionBase::CheckSetDataValidity(uint8_t* image, uint32_t length) {
             }
         }
     }
+    return kMemOk;
+}
+
+int16_t CCollectionBase::ClampedImage(const uint8_t* image, uint32_t length, std::vector<uint8_t>& out,
+                                      uint32_t* moved) {
+    if (moved)
+        *moved = 0;
+    if (!mInitialized)
+        return kMemNotAvailable;
+    if (image == nullptr || length < kMinImageSize)
+        return kMemWrongDataSize;
+    const uint16_t variant = image[19];
+    if (variant >= GetNumVariant() || length > DataSizeOfVariant(variant))
+        return kMemOutOfRange;
+    out.assign(std::max(length, GetDataSize()), 0);
+    int16_t r = ImportData(image, length, out.data(), static_cast<uint32_t>(out.size()));
+    if (r != kMemOk)
+        return r;
+    r = SetVariant(variant);
+    if (r != kMemOk)
+        return r;
+    const Layout* layout = CurrentLayout();
+    const TImagePlan* plan = PlanFor(layout, false);
+    if (plan == nullptr)
+        return kMemOutOfRange;
+    const uint32_t size = mConverted ? CalcDataSize(layout) : length;
+    if (size < kMinImageSize || size > out.size())
+        return kMemWrongDataSize;
+    out.resize(size);
+    if (mConverted)
+        mem_WriteBE16(out.data() + 16, static_cast<uint16_t>(mRow->currentVersion));
+    // The same values the validity check compares, pulled to the nearer end instead of refused.
+    const auto& params = plan->Params();
+    for (const TPackedRow& row : plan->Rows()) {
+        if (row.element == elem::kSetupUserDefine)
+            continue;
+        CElement* e = Element(row.element);
+        if (e == nullptr)
+            return kMemOutOfRange;
+        for (uint32_t i = 0; i < row.numParams; ++i) {
+            const TPackedParam& pp = params[row.firstParam + i];
+            if (pp.kind == kKindBit || pp.kind == (kKindLong | kKindSigned) || !ImageKindKnown(pp.kind))
+                continue;
+            const uint32_t width = ImageKindWidth(pp.kind);
+            const int32_t min = e->GetIndParamMinCore(pp.param);
+            const int32_t max = e->GetIndParamMaxCore(pp.param);
+            for (uint32_t k = 0; k < row.values; ++k) {
+                const uint32_t offset = pp.offset + width * k;
+                if (offset + width > size - 4)
+                    break;
+                const int32_t v = ReadImageValue(out.data(), pp.kind, offset, 0);
+                if (ValueInRange(pp.kind, v, min, max))
+                    continue;
+                WriteImageValue(out.data(), pp.kind, offset, 0, BelowRange(pp.kind, v, min) ? min : max);
+                if (moved)
+                    ++*moved;
+            }
+        }
+    }
+    mem_StoreCheckSumLong(out.data(), size);
     return kMemOk;
 }
 

@@ -63,6 +63,11 @@ public:
     virtual int16_t SetVariant(uint16_t variant);
     virtual uint16_t GetNumVariant();
     virtual int16_t CheckSetDataValidity(uint8_t* image, uint32_t length);
+    // The image brought to the current version with every value outside its parameter's range pulled
+    // to the nearer end, so that images written while a range was wider still load. 0 with the image in
+    // `out` (and the number of values moved), or the import's error as CheckSetDataValidity gives it.
+    int16_t ClampedImage(const uint8_t* image, uint32_t length, std::vector<uint8_t>& out,
+                         uint32_t* moved = nullptr);
     virtual int16_t InsertIndParamToBuf(uint32_t element, uint32_t param, uint32_t index, int32_t value,
                                         uint8_t* image);
     virtual uint32_t GetExtraBufferSize();

@@ -31,6 +31,7 @@ using namespace NS_MemAPIResult;
 namespace {
 
 constexpr std::int32_t kMemNotAvailableCode = -3;
+constexpr std::int16_t kOutOfRangeCode = -1;
 constexpr std::uint32_t kSendPlane = 16;
 constexpr std::uint32_t kNotSendPlanes = 2031;
 constexpr std::uint32_t kFromFileFlag = 0x800;
@@ -230,12 +231,21 @@ std::int32_t MemAPILibraries::getLibData(bool current, int kind, short entry, vo
 std::int32_t MemAPILibraries::setLibData(int kind, short entry, const void* data, int length, bool noFilter) {
     MemAPILockGuard lock(mApi);
     const auto* bytes = static_cast<const std::uint8_t*>(data);
-    const std::uint32_t size = length > 0 ? static_cast<std::uint32_t>(length) : 0;
+    std::uint32_t size = length > 0 ? static_cast<std::uint32_t>(length) : 0;
+    // An image with values beyond today's ranges (a file saved while a range was wider) loads with those
+    // values pulled to the nearer end rather than being refused whole; from here on it is that image.
+    std::vector<std::uint8_t> clamped;
     // The validity checks take a writable image; they get a copy.
     auto validity = [&](CCollectionBase* target) -> std::int16_t {
         if (size == 0)
             return 0;
         std::vector<std::uint8_t> copy(bytes, bytes + size);
+        const std::int16_t code = target->CheckSetDataValidity(copy.data(), size);
+        if (code != kOutOfRangeCode || target->ClampedImage(bytes, size, clamped) != 0)
+            return code;
+        bytes = clamped.data();
+        size = static_cast<std::uint32_t>(clamped.size());
+        copy.assign(bytes, bytes + size);
         return target->CheckSetDataValidity(copy.data(), size);
     };
     std::int16_t code = 0;

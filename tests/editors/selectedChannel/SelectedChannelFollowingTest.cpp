@@ -72,7 +72,10 @@ TEST_F(SelectedChannelFollowingTest, EachKindShowsItsSectionsColourAndKnob) {
             EXPECT_EQ(!section->isHidden(), c.input)
                 << c.channel << " " << section->objectName().toStdString();
         EXPECT_EQ(w->phaseOnOff->isEnabled(), c.input) << c.channel;
-        EXPECT_EQ(!w->eqHPF->isHidden(), !c.input) << c.channel;
+        // A band type is one bit in the console's memory: the filter types it cannot hold are not offered.
+        EXPECT_TRUE(w->eqHPF->isHidden()) << c.channel;
+        EXPECT_TRUE(w->eqLPF->isHidden()) << c.channel;
+        EXPECT_FALSE(w->eqShelfLow->isHidden()) << c.channel;
         EXPECT_EQ(!w->DirectPopup->isHidden(), c.direct) << c.channel;
         EXPECT_EQ(!w->directoutGroup->isHidden(), c.channel < 48) << c.channel;
         EXPECT_EQ(!w->insertGroup->isHidden(), c.insert) << c.channel;

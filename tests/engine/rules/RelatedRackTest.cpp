@@ -120,7 +120,7 @@ const RelatedCase kRackCases[] = {
      p::kBackupInputHA::kHAGain,
      30,
      kMemSameParam,
-     {{elem::kBackupInputHA, 3, p::kBackupInputHA::kHAGain, 0}}},
+     {{elem::kBackupInputHA, 3, p::kBackupInputHA::kHAGain, 72}}},
     {"HeadAmpProxyWritesTheConnectedHeadAmp",
      {{elem::kPatchInInput, 3, 0, 5}},
      elem::kBackupInputHA,

@@ -13,9 +13,10 @@ protected:
     void SetUp() override {
         mem().Reset();
         // Start from nothing chosen: the power-on state chooses every item.
-        for (uint32_t e : {uint32_t(elem::kSetupGlobalPasteFilterIn), uint32_t(elem::kSetupGlobalPasteFilterOut),
-                           uint32_t(elem::kSetupGlobalPasteChSelIn), uint32_t(elem::kSetupGlobalPasteChSelOut),
-                           uint32_t(elem::kSetupGlobalPasteChSelOthers)})
+        for (uint32_t e :
+             {uint32_t(elem::kSetupGlobalPasteFilterIn), uint32_t(elem::kSetupGlobalPasteFilterOut),
+              uint32_t(elem::kSetupGlobalPasteChSelIn), uint32_t(elem::kSetupGlobalPasteChSelOut),
+              uint32_t(elem::kSetupGlobalPasteChSelOthers)})
             for (uint32_t ch = 0; ch < mem().E(e).GetNumChannels(); ++ch)
                 mem().E(e).SetIndParamCore(ch, 0, 0, 0);
         ASSERT_EQ(scenes().Store(0, 0, kTarget, 0, 0), kMemOk);
@@ -125,8 +126,8 @@ TEST_F(GlobalPasteTest, ARackPastedWithoutItsPartnerIsUnlinked) {
 TEST_F(GlobalPasteTest, HeadAmpsFollowThePatchAndOutputsTheirSelection) {
     // Input channel 0's head amp goes to the head amp that the target patches to channel 0.
     const int32_t gain = Stored(elem::kInputHA, 0, param::kInputHA::kHAGain);
-    Current(elem::kInputHA, 0, param::kInputHA::kHAGain, gain + 7);
-    Current(elem::kInputHA, 1, param::kInputHA::kHAGain, gain + 9);
+    Current(elem::kInputHA, 0, param::kInputHA::kHAGain, gain - 7);
+    Current(elem::kInputHA, 1, param::kInputHA::kHAGain, gain - 9);
     Current(elem::kMixFader, 2, 0, Stored(elem::kMixFader, 2, 0) + 50);
     Current(elem::kMixFader, 3, 0, Stored(elem::kMixFader, 3, 0) + 50);
     On(elem::kSetupGlobalPasteFilterIn, 16);
@@ -136,7 +137,7 @@ TEST_F(GlobalPasteTest, HeadAmpsFollowThePatchAndOutputsTheirSelection) {
     const int32_t mix3 = Stored(elem::kMixFader, 3, 0);
     ASSERT_EQ(paste().Copy(kMask, 0), kMemOk);
     ASSERT_EQ(paste().Paste(CGlobalPaste::kIn, kTarget, kMask, 0), kMemOk);
-    EXPECT_EQ(Stored(elem::kInputHA, 0, param::kInputHA::kHAGain), gain + 7);
+    EXPECT_EQ(Stored(elem::kInputHA, 0, param::kInputHA::kHAGain), gain - 7);
     EXPECT_EQ(Stored(elem::kInputHA, 1, param::kInputHA::kHAGain), gain);
     ASSERT_EQ(paste().Paste(CGlobalPaste::kOut, kTarget, kMask, 0), kMemOk);
     EXPECT_EQ(Stored(elem::kMixFader, 2, 0), mem().E(elem::kMixFader).GetIndParamCore(2, 0));

@@ -5,6 +5,7 @@
 #include "MemAPILibraries.h"
 #include "MemAPILockGuard.h"
 #include "MemCallback.h"
+#include "MemChecksum.h"
 #include "SyncTables.h"
 #include "TLibData.h"
 #include "ToralIMemAPIQObject.h"
@@ -228,6 +229,55 @@ TEST_F(LibraryTest, EntryImagesTravelInAndOut) {
     // Without a buffer only the size is told.
     EXPECT_EQ(api->MAPI_getLibData(false, 3, 0, 0, nullptr, 0, &reported), 0);
     EXPECT_EQ(api->MAPI_getLibData(false, 3, 0, 0, image.data(), -1, &reported), kFail);
+}
+
+// An image saved while a range was wider (the head-amp gain and the equaliser once took their whole
+// storage kind) still loads: the engine's own check refuses it, and loading pulls each such value to
+// the nearer end of today's range and keeps everything else.
+TEST_F(LibraryTest, ValuesBeyondTodaysRangesLoadPulledToTheirEnds) {
+    struct Case {
+        int kind;
+        std::uint32_t element;
+        std::uint32_t param;
+        std::int32_t saved;
+        std::int32_t loaded;
+    };
+    const Case cases[] = {
+        {CLibraryBase::kLibInputEQ, elem::kInputEQ, param::kInputEQ::kEQ1F, 200, 127},
+        {CLibraryBase::kLibInputEQ, elem::kInputEQ, param::kInputEQ::kEQ2Q, -100, 0},
+        {CLibraryBase::kLibInputEQ, elem::kInputEQ, param::kInputEQ::kEQ3G, 32767, 180},
+        {CLibraryBase::kLibInputEQ, elem::kInputEQ, param::kInputEQ::kEQ4G, -32768, -180},
+        {CLibraryBase::kLibScene, elem::kInputHA, param::kInputHA::kHAGain, 134, 72},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "kind " << c.kind << " element " << c.element << " param " << c.param);
+        CLibraryBase* lib = library(c.kind);
+        // The first entry after the presets: one a user stores into.
+        const auto entry = static_cast<short>(lib->GetReadOnlyMax() + 1);
+        unsigned size = 0;
+        ASSERT_EQ(api->MAPI_getLibDataSize(c.kind, &size), 0);
+        std::vector<std::uint8_t> image(size);
+        int reported = 0;
+        ASSERT_EQ(api->MAPI_getLibData(false, c.kind, 0, 0, image.data(), int(size), &reported), 0);
+        image.resize(std::size_t(reported));
+        ASSERT_EQ(lib->InsertIndParamToBuf(c.element, c.param, 0, c.saved, image.data()), 0);
+        mem_StoreCheckSumLong(image.data(), std::uint32_t(image.size()));
+        std::vector<std::uint8_t> copy = image;
+        EXPECT_EQ(lib->CheckSetDataValidity(copy.data(), std::uint32_t(copy.size())), -1);
+
+        ASSERT_EQ(api->MAPI_setLibData(c.kind, entry, 0, image.data(), int(image.size()), true), 0);
+        std::vector<std::uint8_t> stored(size);
+        ASSERT_EQ(api->MAPI_getLibData(false, c.kind, entry, 0, stored.data(), int(size), &reported), 0);
+        std::int32_t value = 0;
+        ASSERT_EQ(lib->ExtractIndParamCore(c.element, c.param, 0, &value, stored.data()), 0);
+        EXPECT_EQ(value, c.loaded);
+        // Nothing else moved: the stored entry is the saved one with that value at its end.
+        ASSERT_EQ(lib->InsertIndParamToBuf(c.element, c.param, 0, c.loaded, image.data()), 0);
+        mem_StoreCheckSumLong(image.data(), std::uint32_t(image.size()));
+        stored.resize(image.size());
+        EXPECT_EQ(stored, image);
+    }
 }
 
 TEST_F(LibraryTest, CurrentDataIsFoundByItsRowBothWays) {
