@@ -6,6 +6,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -491,6 +492,7 @@ ReverbKnob* CReverbGraph::knobAt(const QPoint& position) const {
 
 void CReverbGraph::mousePressEvent(QMouseEvent* event) {
     mPressed = nullptr;
+    mWheeled = nullptr;
     if (event->button() != Qt::LeftButton)
         return;
     mAutoZoomAllowed = false;
@@ -513,4 +515,25 @@ void CReverbGraph::mouseReleaseEvent(QMouseEvent* event) {
     mPressed->mouseReleaseEvent(event);
     AutoZoom(-1);
     mPressed = nullptr;
+}
+
+// A wheel turn over a handle moves its value a step per notch, up for up. A run of notches on one
+// handle is one undo step; a press, leaving the graph or another handle starts a new run.
+void CReverbGraph::wheelEvent(QWheelEvent* event) {
+    ReverbKnob* knob = knobAt(event->position().toPoint());
+    const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+    const int steps = std::abs(delta) >= 120 ? delta / 120 : (delta > 0) - (delta < 0);
+    if (!knob || steps == 0 || mPressed) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    mAutoZoomAllowed = true;
+    if (knob->step(steps, knob != mWheeled))
+        mWheeled = knob;
+}
+
+void CReverbGraph::leaveEvent(QEvent* event) {
+    mWheeled = nullptr;
+    QWidget::leaveEvent(event);
 }

@@ -177,8 +177,10 @@ void ReverbKnob::process(const quint8* data, int operation, quint32) {
     case kCopy:
         if (stream) {
             TParamInfo record;
+            // The handle's own channel: the undo store replays the record onto its address, and a paste
+            // reads only element and parameter.
             record.element = element;
-            record.channel = -1;
+            record.channel = channel;
             record.param = param;
             record.value = mMemAPI->MAPI_getIndParam(element, param, channel, false, nullptr);
             TParamInfoWriter(record, stream);
@@ -199,6 +201,20 @@ void ReverbKnob::setValue(float newValue) {
     if (!IsEnabled() || !memAPIReady() || !mMemAPI || mSilent != 0)
         return;
     write(toMemory(newValue));
+}
+
+bool ReverbKnob::step(int steps, bool snapshot) {
+    if (steps == 0 || !IsEnabled() || !memAPIReady() || !mMemAPI || mSilent != 0)
+        return false;
+    const int now = mMemAPI->MAPI_getIndParam(element, param, channel, false, nullptr);
+    const qint64 wanted = qint64(now) + steps;
+    const int target = int(std::clamp<qint64>(wanted, std::min(mMemoryMin, mMemoryMax), mMemoryMax));
+    if (target == now)
+        return false;
+    if (snapshot && isUndoEnable())
+        mMemAPI->MAPI_save4undo(this);
+    write(target);
+    return true;
 }
 
 // ---- Placement ------------------------------------------------------------------------------

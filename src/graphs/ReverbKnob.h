@@ -57,6 +57,10 @@ public:
     float toGraph(int memory) const;
     int toMemory(float graph) const;
 
+    // Moves the stored value by whole steps of its memory range (a wheel turn), after an undo snapshot
+    // when asked; false when nothing was written (disabled, unbound, silent or already at the end).
+    bool step(int steps, bool snapshot);
+
     void mousePressEvent(QMouseEvent* event);
     void mouseMoveEvent(QMouseEvent* event);
     void mouseReleaseEvent(QMouseEvent* event);

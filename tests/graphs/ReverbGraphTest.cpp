@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace graphtest;
 
@@ -175,6 +176,65 @@ TEST_F(ReverbGraphTest, LowPassHandleAtTheTopOfItsTrackWrites26) {
     EXPECT_EQ(read(elem::kEffect, P(10), 0), 26);
     settle();
     EXPECT_EQ(g->GetParameter(5), 60);
+}
+
+// Every handle takes the wheel (a notch a step, up for up) as well as a drag, follows its value, and
+// Edit > Undo takes the edits back one by one, newest first; a run of notches is one step.
+TEST_F(ReverbGraphTest, HandlesTakeTheWheelFollowTheirValueAndUndoInOrder) {
+    set(elem::kEffect, P(1), 0, 20);
+    set(elem::kEffect, P(9), 0, 20);
+    CReverbGraph* g = graph();
+    g->setZoom(8);
+    ReverbKnob* time = knob(g, 1);
+    ReverbKnob* hpf = knob(g, 4);
+    auto wheel = [&](ReverbKnob* k, int notches) {
+        const QPoint at = inside(k);
+        QWheelEvent event(QPointF(at), QPointF(g->mapToGlobal(at)), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(g, &event);
+        settle();
+        return event.isAccepted();
+    };
+    const QRect timeAt = time->knobRect();
+    EXPECT_TRUE(wheel(time, 1));
+    EXPECT_TRUE(wheel(time, 2));
+    EXPECT_EQ(read(elem::kEffect, P(1), 0), 23);
+    EXPECT_EQ(g->GetParameter(1), 23);
+    EXPECT_GT(time->knobRect().x(), timeAt.x()) << "the handle follows a longer reverb time";
+
+    // A drag on the high-pass handle: the value and the handle move together.
+    const QRect hpfAt = hpf->knobRect();
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, inside(hpf));
+    dragTo(g, inside(hpf) + QPoint(30, -30));
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, inside(hpf) + QPoint(30, -30));
+    settle();
+    const int dragged = read(elem::kEffect, P(9), 0);
+    EXPECT_GT(dragged, 20);
+    EXPECT_GT(hpf->knobRect().x(), hpfAt.x());
+    EXPECT_LT(hpf->knobRect().y(), hpfAt.y());
+    EXPECT_TRUE(wheel(hpf, -1));
+    EXPECT_EQ(read(elem::kEffect, P(9), 0), dragged - 1);
+
+    // At the end of its range a notch writes nothing and leaves no undo step.
+    set(elem::kEffect, P(10), 0, 26);
+    settle();
+    EXPECT_TRUE(wheel(knob(g, 5), 1));
+    EXPECT_EQ(read(elem::kEffect, P(10), 0), 26);
+
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    settle();
+    EXPECT_EQ(read(elem::kEffect, P(9), 0), dragged);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    settle();
+    EXPECT_EQ(read(elem::kEffect, P(9), 0), 20);
+    EXPECT_EQ(hpf->knobRect(), hpfAt);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    settle();
+    EXPECT_EQ(read(elem::kEffect, P(1), 0), 20);
+    EXPECT_EQ(time->knobRect(), timeAt);
+    // Redo brings the last undone edit back.
+    ASSERT_EQ(api->MAPI_performUndoRedo(false), 0);
+    EXPECT_EQ(read(elem::kEffect, P(1), 0), 23);
 }
 
 TEST_F(ReverbGraphTest, ShortSpanDisablesTheHighRatioHandle) {

@@ -25,6 +25,15 @@ constexpr int kLowerHalf = 31;
 const QColor kPatchText(255, 255, 255);
 const QColor kPatchBackground(102, 102, 102);
 
+// The patch boxes are narrow: a condensed face keeps the longest source names ("INS MTRX8") at a
+// readable height instead of shrinking them to a few pixels.
+QFont patchFont(const QString& longest, const QSize& room) {
+    QFont font(QString::fromLatin1(kRackFont), kRackPoints);
+    font.setStretch(QFont::Condensed);
+    font.setWeight(QFont::DemiBold);
+    return FittedFont::fit(font, longest, room);
+}
+
 QPixmap rackImage(const char* name) {
     return NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_rack_%1.png").arg(QLatin1String(name)));
 }
@@ -65,8 +74,7 @@ CPopup* patchPopup(QWidget* box, const QString& name, int x, int y, NSRackPatch:
     auto* p = new CPopup(box, nullptr);
     p->setObjectName(name);
     p->setGeometry(x, y, 47, 15);
-    p->setFont(FittedFont::fit(QFont(QString::fromLatin1(kRackFont), kRackPoints),
-                               QStringLiteral("INS MTRX8"), QSize(45, 13)));
+    p->setFont(patchFont(QStringLiteral("INS MTRX8"), QSize(45, 13)));
     p->setCheckable(false);
     p->setColumnsCount(8);
     p->setLabelSize(QSize(55, 11));
@@ -85,8 +93,7 @@ QLabel* patchLabel(QWidget* box, const QString& name, int x, int y) {
     l->setGeometry(x, y, 47, 14);
     l->setWordWrap(false);
     l->setTextFormat(Qt::PlainText);
-    l->setFont(FittedFont::fit(QFont(QString::fromLatin1(kRackFont), kRackPoints), QStringLiteral("WWWWWWWW"),
-                               QSize(47, 12)));
+    l->setFont(patchFont(QStringLiteral("INS MTRX8"), QSize(45, 13)));
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, kPatchText);
     pal.setColor(QPalette::Window, kPatchBackground);

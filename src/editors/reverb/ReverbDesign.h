@@ -32,6 +32,8 @@ constexpr int kRoomSizeParameter = 6;
 inline const char* const kZoomItems = "500ms;1s;2s;3s;4s;5s;10s;25s;50s";
 inline const char* const kGridImage = "revb_ReverbGrid1";
 inline const char* const kMeterImage = "revb_Halo7Meter";
+// The mix fader's track under its thumb: the background shows no slot of its own.
+inline const char* const kMixTrackImage = "revb_ReverbMixTrack";
 inline const char* const kRoomSizeAddress = "FEkEffect/kEffectParam6";
 inline const char* const kMixAddress = "FEkEffect/kEffectMix";
 inline const char* const kReturnLAddress = "FEkMeterRack/kMeterRackReturnL";

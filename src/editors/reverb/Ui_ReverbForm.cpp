@@ -106,7 +106,10 @@ void Ui_ReverbForm::setupUi(QWidget* form, const Design& d) {
 
     mixFader = placed(new CFader(background, nullptr), d.mixFader, kMixFaderPlace);
     mixFader->setOrientation(Qt::Horizontal);
+    // Lying down, the fader raises the mix to the right, and so does the wheel turned up.
+    mixFader->setHorDir(true);
     mixFader->setThumbImage(strip(d.thumbImage));
+    mixFader->setPixmap(strip(kMixTrackImage));
     mixFader->setFocusPolicy(Qt::ClickFocus);
 
     QWidget* meterParent = d.metersOnEditor ? form : page;

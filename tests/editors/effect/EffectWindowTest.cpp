@@ -393,6 +393,36 @@ TEST_F(EffectWindowTest, AHalo7RoomSizeChangeShowsKnobOneAgain) {
     EXPECT_TRUE(editorstest::waitUntil([&] { return shown.count() > 0; }, 3000));
 }
 
+// A note value is shown by its image: the value label of MONO DELAY's NOTE holds a picture for every
+// note, never the text of the image's resource name.
+TEST_F(EffectWindowTest, NoteValuesShowTheirImageNeverAResourceName) {
+    startEffect();
+    setType(0, 7); // MONO DELAY
+    auto* w = openEffect(1, 0);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QLabel* value = nullptr;
+    int n = 0;
+    for (int k = 1; k <= 32 && !value; ++k)
+        if (w->findChild<QLabel*>(QStringLiteral("parm_name_%1").arg(k))->text() == QLatin1String("NOTE")) {
+            value = w->findChild<QLabel*>(QStringLiteral("parm_disp_%1").arg(k));
+            n = k;
+        }
+    ASSERT_NE(value, nullptr);
+    auto* knob = w->findChild<CDial*>(QStringLiteral("dial_group_%1").arg(n));
+    ASSERT_NE(knob, nullptr);
+    for (int note = 0; note <= knob->maximum(); ++note) {
+        set(elem::kEffect, knob->param, 0, note);
+        EXPECT_TRUE(editorstest::waitUntil([&] { return value->pixmap() && !value->pixmap()->isNull(); }))
+            << "note " << note;
+        EXPECT_FALSE(value->text().contains(QLatin1String("k9rx"))) << note;
+        value->clear();
+    }
+    // The modulation notes (bit 0x40, images from 100) have their pictures as well.
+    for (int note = 0; note <= 12; ++note)
+        EXPECT_FALSE(QPixmap(QStringLiteral(":/img/k9rx_%1.png").arg(100 + note)).isNull()) << note;
+}
+
 TEST_F(EffectWindowTest, TheCueButtonShowsWhileTheSelectedChannelIsLinked) {
     startEffect();
     auto* w = openEffect(9);

@@ -336,6 +336,28 @@ TEST_F(RackTest, PatchPopupsEntriesLabelsAndPresses) {
     flex->popupInputPatch_flex15GEQ_b->cancel();
 }
 
+// The patch boxes' texts ("NONE", source names) read at a usable size: white on the boxes' grey, the
+// longest source name still inside the box.
+TEST_F(RackTest, PatchBoxTextsAreReadable) {
+    startRack(0);
+    RackIEditorExtensions* rack = openRack();
+    ASSERT_NE(rack, nullptr);
+    rack->show();
+    settle();
+    GEQEffectRack* fx = strip(rack, 5);
+    for (CPopup* p : fx->findChildren<CPopup*>()) {
+        if (!p->objectName().startsWith(QLatin1String("popup")) || p == fx->popupMountModule)
+            continue;
+        const QFontMetrics m(p->font());
+        EXPECT_GE(m.tightBoundingRect(QStringLiteral("NONE")).height(), 7) << p->objectName().toStdString();
+        EXPECT_LE(m.horizontalAdvance(QStringLiteral("INS MTRX8")), p->width() - 2)
+            << p->objectName().toStdString();
+    }
+    const QFontMetrics label(fx->labelInputPatch_effect_l->font());
+    EXPECT_GE(label.tightBoundingRect(QStringLiteral("KICK")).height(), 7);
+    EXPECT_LE(label.horizontalAdvance(QStringLiteral("DRUMS OH")), fx->labelInputPatch_effect_l->width());
+}
+
 TEST_F(RackTest, OutputNameAndRefusedConfirmation) {
     startRack(1);
     set(elem::kRackMount, param::kRackMount::kRackMountType, 0, 1);

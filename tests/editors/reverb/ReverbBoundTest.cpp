@@ -9,8 +9,11 @@
 #include "ReverbFixture.h"
 #include "ReverbStripCache.h"
 
+#include "CFader.h"
+
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +179,35 @@ TEST_F(ReverbBoundTest, AFieldEditWritesItsParameter) {
         QTest::keyClick(f, Qt::Key_Up);
         settleEvents();
         EXPECT_EQ(param(n), f->minimum() + f->singleStep()) << n;
+    }
+}
+
+// The mix fader of every editor takes a drag and the wheel: right and wheel up raise the mix.
+TEST_F(ReverbBoundTest, TheMixFaderTakesDragAndWheelUpForUp) {
+    startBare();
+    for (const KindCase& k : kKinds) {
+        ReverbEffectForm* w = reverbEditor(k);
+        ASSERT_TRUE(w) << k.objectName;
+        CFader* fader = w->form().mixFader;
+        const short mix = param::kEffect::kEffectMix;
+        set(elem::kEffect, mix, kReverbUnit, 0);
+        settleEvents();
+        const QPoint centre(fader->width() / 2, fader->height() / 2);
+        QWheelEvent up(QPointF(centre), QPointF(fader->mapToGlobal(centre)), QPoint(), QPoint(0, 120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(fader, &up);
+        settleEvents();
+        const int wheeled = get(elem::kEffect, mix, kReverbUnit);
+        EXPECT_GT(wheeled, 0) << k.objectName;
+        const QPoint thumb(fader->sliderRect().center());
+        QTest::mousePress(fader, Qt::LeftButton, Qt::NoModifier, thumb);
+        QMouseEvent move(QEvent::MouseMove, thumb + QPoint(40, 0), fader->mapToGlobal(thumb + QPoint(40, 0)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(fader, &move);
+        QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, thumb + QPoint(40, 0));
+        settleEvents();
+        EXPECT_GT(get(elem::kEffect, mix, kReverbUnit), wheeled) << k.objectName;
+        owned.clear();
     }
 }
 

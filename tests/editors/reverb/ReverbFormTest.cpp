@@ -145,6 +145,9 @@ TEST_F(ReverbFormTest, NamesTitlesSizesAndColoursFollowTheTables) {
         EXPECT_EQ(u.mixFader->namedAddress(), QStringLiteral("FEkEffect/kEffectMix"));
         EXPECT_EQ(u.mixFader->orientation(), Qt::Horizontal);
         EXPECT_EQ(u.mixFader->focusPolicy(), Qt::ClickFocus);
+        // The fader shows the track its thumb runs on, as wide as the fader and as high as the thumb.
+        EXPECT_EQ(u.mixFader->pixmap().width(), u.mixFader->width());
+        EXPECT_EQ(u.mixFader->pixmap().height(), u.mixFader->thumbImage().height());
         EXPECT_EQ(u.panelButton->focusPolicy(), Qt::NoFocus);
         EXPECT_EQ(u.graph->reverbType(), c.type);
         EXPECT_EQ(u.zoomInButton->imagesSwapped(), c.zoomInSwapped);

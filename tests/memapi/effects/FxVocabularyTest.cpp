@@ -204,6 +204,67 @@ TEST(FxVocabulary, DisplayTexts) {
     }
 }
 
+// Formatters that place the milli prefix themselves take the bare unit: "16.9ms", never "16.9mms".
+TEST(FxVocabulary, NoTextWritesItsUnitTwice) {
+    FakeEffectStore s;
+    s.values[{elem::kBackupCurrentFs, 0, 0}] = 1;
+    const std::vector<std::string> doubled = {"mms", "mss", "HzHz", "kHzHz", "dBdB", "%%"};
+    for (int kind = 0; kind < fxdata::kNumKinds; ++kind) {
+        const fxdata::KindRow* row = fx::kindRow(kind);
+        ASSERT_NE(row, nullptr) << kind;
+        const uint32_t step = row->max > 600 ? row->max / 300 : 1;
+        for (uint32_t v = 0; v <= row->max; v += step) {
+            char text[9];
+            fx::displayText(kind, v, 58, 10, s, text);
+            for (const std::string& d : doubled)
+                EXPECT_EQ(std::string(text).find(d), std::string::npos)
+                    << "kind " << kind << " (" << row->name << ") value " << v << " reads \"" << text << "\"";
+        }
+    }
+    struct Case {
+        int kind;
+        uint32_t value;
+        const char* text;
+    } cases[] = {
+        {12, 0, " 0.02ms "},   {12, 215, "  2.14s "},  {13, 0, "    6ms "},
+        {13, 159, "  46.0s "}, {190, 100, "  1.67s "},
+    };
+    for (const Case& c : cases) {
+        char text[9];
+        EXPECT_EQ(fx::displayText(c.kind, c.value, 0, 0, s, text), 1) << c.kind;
+        EXPECT_STREQ(text, c.text) << c.kind << " " << c.value;
+    }
+}
+
+// The HALO-7 filters: the low-pass runs from 1.0 to 20 kHz (its top reads "Thru"), the high-pass from
+// "Thru" to 8 kHz and the low frequency from 22 Hz to 18 kHz, as the reverb graph's tracks do.
+TEST(FxVocabulary, Halo7FrequenciesSpanTheGraphsTracks) {
+    FakeEffectStore s;
+    struct Case {
+        int kind;
+        uint32_t value;
+        const char* text;
+    } cases[] = {
+        {212, 0, " 1.00kHz"},  {212, 13, " 4.50kHz"}, {212, 25, " 18.0kHz"},
+        {212, 26, "  Thru  "}, {211, 0, "  Thru  "},  {211, 52, " 8.00kHz"},
+        {213, 0, " 22.0 Hz"},  {213, 29, "  630 Hz"}, {213, 58, " 18.0kHz"},
+    };
+    for (const Case& c : cases) {
+        char text[9];
+        EXPECT_EQ(fx::displayText(c.kind, c.value, 58, 10, s, text), 1) << c.kind;
+        EXPECT_STREQ(text, c.text) << c.kind << " " << c.value;
+    }
+    // The stored ranges are the graph's: LPF index 34 to 60, HPF 0 to 52, low frequency 1 to 59, low
+    // ratio 1 to 14, decay 0 to 63.
+    EXPECT_EQ(fx::kindRow(212)->max, 26u);
+    EXPECT_EQ(fx::kindRow(212)->offset, 34);
+    EXPECT_EQ(fx::kindRow(211)->max, 52u);
+    EXPECT_EQ(fx::kindRow(213)->max, 58u);
+    EXPECT_EQ(fx::kindRow(213)->offset, 1);
+    EXPECT_EQ(fx::kindRow(209)->max, 13u);
+    EXPECT_EQ(fx::kindRow(210)->max, 63u);
+}
+
 TEST(FxVocabulary, StoredIndexesOutsideTheirTablesGiveNoText) {
     FakeEffectStore s;
     fxdata::KindRow list = *fx::kindRow(54); // WAVE, three entries
