@@ -4,9 +4,13 @@
 #include "Flex15GEQAddOn.h"
 #include "Flex15GEQIEditorExtensions.h"
 #include "GeqFaceChecks.h"
+#include "QtTestApp.h"
 #include "StateDisplayWidget.h"
 
 #include <QFrame>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -71,6 +75,41 @@ TEST_F(Flex15FaceTest, FadersOfBothSidesGoUpWhenDraggedOrWheeledUp) {
         EXPECT_GT(gain(sideB, 3, 20), 0);
         dragCap(side.faders[7], 40);
         EXPECT_LT(gain(sideB, 3, 7), -60);
+    }
+}
+
+// Opened low in a workspace only a little taller than the window, by itself or inside another
+// window (the Rack Module embeds it), the window moves up until its B side is in view.
+TEST(Flex15WorkspaceFitTest, AWindowOpenedLowMovesUpUntilItsBSideIsInView) {
+    testApp();
+    for (const bool embedded : {false, true}) {
+        SCOPED_TRACE(embedded ? "embedded" : "own frame");
+        QMdiArea area;
+        area.resize(1000, 600);
+        area.show();
+        auto* flex = new flex15GEQ(nullptr, nullptr, Qt::WindowFlags());
+        QWidget* content = flex;
+        if (embedded) {
+            content = new QWidget;
+            auto* layout = new QVBoxLayout(content);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(flex);
+        }
+        QMdiSubWindow* sub = area.addSubWindow(content);
+        sub->move(120, 260);
+        sub->show();
+        QCoreApplication::processEvents();
+        const QRect view(QPoint(0, 0), area.viewport()->size());
+        EXPECT_TRUE(view.contains(sub->geometry())) << sub->geometry().y() << " " << view.height();
+        const QWidget* lowest = flex->sideB().fields.last();
+        EXPECT_TRUE(view.contains(QRect(lowest->mapTo(area.viewport(), QPoint(0, 0)), lowest->size())));
+        EXPECT_EQ(sub->x(), 120); // it moved no further than it had to
+        // A window placed inside the view stays where it is.
+        sub->move(10, 20);
+        sub->hide();
+        sub->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sub->pos(), QPoint(10, 20));
     }
 }
 
