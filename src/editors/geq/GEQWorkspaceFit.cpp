@@ -11,7 +11,7 @@ namespace NSGEQWorkspaceFit {
 
 namespace {
 
-QMdiSubWindow* frameOf(QWidget* editor) {
+QMdiSubWindow* geqFrameOf(QWidget* editor) {
     for (QWidget* w = editor; w; w = w->parentWidget())
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
             return sub;
@@ -19,14 +19,14 @@ QMdiSubWindow* frameOf(QWidget* editor) {
 }
 
 // The coordinate that brings [at, at + length) inside [0, room), or 0 when it cannot fit.
-int inside(int at, int length, int room) {
+int geqInside(int at, int length, int room) {
     return length >= room ? 0 : std::clamp(at, 0, room - length);
 }
 
 } // namespace
 
 bool keepInside(QWidget* editor) {
-    QMdiSubWindow* sub = frameOf(editor);
+    QMdiSubWindow* sub = geqFrameOf(editor);
     QMdiArea* area = sub ? sub->mdiArea() : nullptr;
     if (!area || sub->isMaximized() || sub->isMinimized())
         return false;
@@ -34,8 +34,8 @@ bool keepInside(QWidget* editor) {
     if (room.isEmpty())
         return false;
     const QRect frame = sub->geometry();
-    const QPoint fitted(inside(frame.x(), frame.width(), room.width()),
-                        inside(frame.y(), frame.height(), room.height()));
+    const QPoint fitted(geqInside(frame.x(), frame.width(), room.width()),
+                        geqInside(frame.y(), frame.height(), room.height()));
     if (fitted == frame.topLeft())
         return false;
     sub->move(fitted);
