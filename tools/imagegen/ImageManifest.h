@@ -58,8 +58,10 @@ struct ScaleLayout {
     QSize faderSize;
     int thumb = 0;
     double low = 0, high = 0;
-    // Graph: marks at y = (h div 2) - v * (h div 2) / graphScale.
+    // Graph: marks at y = (h div 2) - v * (h div 2) / graphScale. With a graph box, the marks'
+    // values are written left of that box (a graph widget placed there), and nothing else drawn.
     double graphScale = 0;
+    QRect graphBox;
     // Vertical lines: count, first x and pitch (decimals); every majorEvery-th from majorFirst brighter.
     int columns = 0;
     double columnX = 0, columnPitch = 0;

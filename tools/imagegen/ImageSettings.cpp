@@ -255,6 +255,11 @@ bool applySetting(ImageEntry* e, const QString& key, const QString& value, QStri
     } else if (key == "graph") {
         if (!decimal(value, 0.001, 1e6, &e->scale.graphScale))
             return fail(why, QStringLiteral("graph must be the value at the top edge, above 0"));
+    } else if (key == "graphbox") {
+        QVector<PlacedText> box;
+        if (!parseTexts(QStringLiteral("box@") + value, &box, why) || box.size() != 1)
+            return fail(why, QStringLiteral("a graph box is x,y,w,h: %1").arg(value));
+        e->scale.graphBox = box.first().box;
     } else if (key == "columns") {
         return parseColumns(value, &e->scale, why);
     } else if (key == "major") {
@@ -280,9 +285,13 @@ bool applySetting(ImageEntry* e, const QString& key, const QString& value, QStri
 
 namespace {
 
+// Room left of a graph box for the values of its marks.
+constexpr int kGraphLabelRoom = 28;
+
 bool checkScale(const ImageEntry& e, QString* why) {
     const ScaleLayout& s = e.scale;
-    const bool any = !s.isEmpty() || !s.marks.isEmpty() || s.thumb > 0 || s.high > s.low || s.majorEvery > 0;
+    const bool any = !s.isEmpty() || !s.marks.isEmpty() || s.thumb > 0 || s.high > s.low ||
+                     s.majorEvery > 0 || !s.graphBox.isNull();
     if (!any)
         return true;
     if (e.kind != "background")
@@ -305,6 +314,12 @@ bool checkScale(const ImageEntry& e, QString* why) {
         const double v = ScaleLayout::markValue(mark);
         if ((s.faders > 0 && (v < s.low || v > s.high)) || (s.graphScale > 0 && std::abs(v) > s.graphScale))
             return fail(why, QStringLiteral("mark %1 lies outside the scale").arg(mark));
+    }
+    if (!s.graphBox.isNull()) {
+        if (s.graphScale <= 0 || s.columns > 0)
+            return fail(why, QStringLiteral("graphbox= goes with graph= and without columns="));
+        if (!QRect(QPoint(0, 0), e.frame).contains(s.graphBox.adjusted(-kGraphLabelRoom, 0, 0, 0)))
+            return fail(why, QStringLiteral("the graph box and its labels lie outside the frame"));
     }
     if (s.majorEvery > 0 && s.columns == 0 && s.faders == 0)
         return fail(why, QStringLiteral("major= goes with columns= or faders="));

@@ -51,6 +51,22 @@ void drawFaderTracks(QPainter& p, const PaintCell& c) {
     }
 }
 
+// The values of a graph's marks left of the box where the graph widget sits, with a short tick.
+void drawGraphLabels(QPainter& p, const PaintCell& c) {
+    const ScaleLayout& s = c.e.scale;
+    const QRect& box = s.graphBox;
+    const QColor zero = c.colorOr("zero", QColor("#9aa1ab"));
+    for (const QString& mark : s.marks) {
+        if (!ScaleLayout::markLabelled(mark))
+            continue;
+        const double v = ScaleLayout::markValue(mark);
+        const int y = box.y() + std::clamp(int(std::floor(s.graphY(v, box.height()))), 0, box.height() - 1);
+        p.setPen(QPen(v == 0 ? zero : c.color("text"), 1));
+        rowLine(p, box.x() - 4, box.x() - 1, y);
+        c.text(p, QRectF(box.x() - 28, y - 5, 23, 11), markCaption(mark), 9, v == 0 ? zero : c.color("text"));
+    }
+}
+
 void drawGraphGrid(QPainter& p, const PaintCell& c) {
     const ScaleLayout& s = c.e.scale;
     const QColor tick = c.colorOr("tick", QColor("#5d636d"));
@@ -86,6 +102,8 @@ void drawGraphGrid(QPainter& p, const PaintCell& c) {
 void drawScale(QPainter& p, const PaintCell& c) {
     if (c.e.scale.faders > 0)
         drawFaderTracks(p, c);
+    else if (!c.e.scale.graphBox.isNull())
+        drawGraphLabels(p, c);
     else if (c.e.scale.graphScale > 0 || c.e.scale.columns > 0)
         drawGraphGrid(p, c);
 }

@@ -76,6 +76,9 @@ TEST(ScaleSettingsTest, BadScaleLinesAreRefusedWithFileAndLine) {
          "not both"},
         {R"(image a.png 120x87 1 1 down background graph=0 chosen="t")", "above 0"},
         {R"(image a.png 120x87 1 1 down background columns=31 chosen="t")", "N@x,pitch"},
+        {R"(image a.png 120x87 1 1 down background graphbox=40,2,60,60 chosen="t")", "goes with graph="},
+        {R"(image a.png 120x87 1 1 down background graph=20 graphbox=20,2,60,60 chosen="t")",
+         "its labels lie outside"},
         {R"(image a.png 120x87 1 1 down background major=7 chosen="t")", "FIRST,EVERY"},
         {R"(image a.png 120x87 1 1 down background major=7,10 chosen="t")", "goes with columns="},
         {R"(image a.png 120x87 3 1 down switch graph=20 chosen="t")", "for background images"},
@@ -139,6 +142,17 @@ TEST(ScaleSettingsTest, AGraphGridHasItsZeroRowColumnsAndBrighterMajors) {
     // Columns at 5 + 19i; lines 2 and 7 brighter than line 4.
     EXPECT_GT(lightness(img.pixelColor(5 + 19 * 2, 70)), lightness(img.pixelColor(5 + 19 * 4, 70)) + 10);
     EXPECT_GT(lightness(img.pixelColor(5 + 19 * 4, 70)), lightness(img.pixelColor(5 + 19 * 4 + 9, 70)));
+}
+
+TEST(ScaleSettingsTest, AGraphBoxGetsItsValuesOnItsLeftAndNothingInside) {
+    const QImage img = render(QStringLiteral(
+        R"(image w.png 200x100 1 1 down background graph=20 graphbox=40,10,150,81 marks="+20|~+10|0|-20" chosen="t")"));
+    ASSERT_FALSE(img.isNull());
+    // Rows 10 (+20), 50 (0) and 89 (-20, the box's last row); no value at +10.
+    for (const int y : {10, 50, 89})
+        EXPECT_GT(marked(img, QRect(12, y - 5, 23, 11), kPanel), 3) << y;
+    EXPECT_EQ(marked(img, QRect(12, 26, 23, 9), kPanel), 0);
+    EXPECT_EQ(marked(img, QRect(41, 12, 148, 77), kPanel), 0);
 }
 
 TEST(ScaleSettingsTest, CellsInEachBoxAtOneSize) {
