@@ -1,5 +1,7 @@
 #include "CellCaptions.h"
 
+#include "TextFit.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -37,6 +39,30 @@ QRectF along(const CellLayout& cells, double a, double b, double spanFrom, doubl
                                                 : QRectF(spanFrom, a, spanTo - spanFrom, b - a);
 }
 
+// The cell of label i along the row or column, across the span after the group band.
+QRectF cellRoom(const PaintCell& c, int i) {
+    const CellLayout& cells = c.e.cells;
+    const bool across = cells.direction == Direction::Across;
+    const int start = cells.cellStart(i);
+    const int length = across ? c.r.width() : c.r.height();
+    const int end = std::min(start + cells.pitch(i), length + 1);
+    const QRectF box = along(cells, start, end, cells.band, across ? c.r.height() : c.r.width());
+    return box.adjusted(0, 0, across ? -1 : 0, across ? 0 : -1);
+}
+
+// The largest size every label fits at, for a row whose labels read as one scale.
+double commonStart(const PaintCell& c, double start) {
+    const CellLayout& cells = c.e.cells;
+    double common = start;
+    for (int i = 0; i < cells.labels.size(); ++i) {
+        const TextFit fit =
+            fitText(c.family(), cells.labels.at(i), cellRoom(c, i).size(), start, cells.upward);
+        if (fit.fits)
+            common = std::min(common, double(fit.font.pixelSize()));
+    }
+    return common;
+}
+
 } // namespace
 
 void drawCells(QPainter& p, const PaintCell& c) {
@@ -47,6 +73,11 @@ void drawCells(QPainter& p, const PaintCell& c) {
     const QColor lit = c.lit("lit");
     const QColor litText = readableOn(lit, QColor("#101214"), QColor("#f4f6f8"));
     const QColor grid = c.colorOr("grid", QColor("#3a3e46"));
+    double common = 0;
+    if (cells.sameSize && !cells.labels.isEmpty()) {
+        const QRectF first = cellRoom(c, 0);
+        common = commonStart(c, std::min(11.0, (cells.upward ? first.width() : first.height()) * 0.75));
+    }
     for (int i = 0; i < cells.labels.size(); ++i) {
         const int start = cells.cellStart(i);
         // A last cell cut at the frame's edge keeps its caption centred in what is left of it.
@@ -63,8 +94,8 @@ void drawCells(QPainter& p, const PaintCell& c) {
             p.drawLine(QPointF(box.left(), box.bottom() - 0.5), QPointF(box.right(), box.bottom() - 0.5));
         const QRectF room = box.adjusted(0, 0, across ? -1 : 0, across ? 0 : -1);
         const double thickness = cells.upward ? room.width() : room.height();
-        c.text(p, room, cells.labels.at(i), std::min(11.0, thickness * 0.75), on ? litText : text,
-               cells.upward);
+        c.text(p, room, cells.labels.at(i), common > 0 ? common : std::min(11.0, thickness * 0.75),
+               on ? litText : text, cells.upward);
     }
     if (cells.groups.isEmpty())
         return;

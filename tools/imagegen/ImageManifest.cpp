@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cmath>
+
 namespace ImageGen {
 
 QSize ImageEntry::imageSize() const {
@@ -35,6 +37,23 @@ QString ImageEntry::captionOf(int frame, int category) const {
 
 FrameState ImageEntry::stateOf(int frame) const {
     return states.value(frame, FrameState::Default);
+}
+
+double ScaleLayout::markValue(const QString& mark) {
+    return (mark.startsWith('~') ? mark.mid(1) : mark).toDouble();
+}
+
+int ScaleLayout::faderY(double value) const {
+    // The cap's travel is the fader's length less the cap; its centre marks the value.
+    const int travel = faderSize.height() - thumb;
+    const double span = high - low;
+    const double along = span > 0 ? (high - value) / span * travel : 0;
+    return faderAt.y() + int(std::floor(along + 0.5)) + thumb / 2;
+}
+
+double ScaleLayout::graphY(double value, int height) const {
+    const int half = height / 2;
+    return half - value * half / graphScale;
 }
 
 int CellLayout::cellStart(int i) const {
@@ -103,6 +122,7 @@ bool parseManifest(const QString& text, const QString& file, Manifest* manifest,
     Manifest result;
     result.file = file;
     QSet<QString> names;
+    QMap<QString, QString> lists; // list NAME "a|b|...": a setting value "@NAME" stands for it
     const QStringList lines = text.split('\n');
     static const QRegularExpression sizeRe(QStringLiteral("^(\\d+)x(\\d+)$"));
     static const QRegularExpression nameRe(QStringLiteral("^[A-Za-z0-9_+-]+\\.(png|gif)$"));
@@ -134,6 +154,15 @@ bool parseManifest(const QString& text, const QString& file, Manifest* manifest,
                             return fail(QStringLiteral("not a colour: %1").arg(c));
                 result.styles[words.at(1)][key] = value;
             }
+            continue;
+        }
+        if (words.first() == QLatin1String("list")) {
+            static const QRegularExpression listName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+            if (words.size() != 3 || !listName.match(words.at(1)).hasMatch())
+                return fail(QStringLiteral("expected: list NAME \"item|item|...\""));
+            if (lists.contains(words.at(1)))
+                return fail(QStringLiteral("list %1 given twice").arg(words.at(1)));
+            lists.insert(words.at(1), words.at(2));
             continue;
         }
         if (words.first() != QLatin1String("image") || words.size() < 7)
@@ -170,8 +199,14 @@ bool parseManifest(const QString& text, const QString& file, Manifest* manifest,
             const int eq = words.at(k).indexOf('=');
             if (eq <= 0)
                 return fail(QStringLiteral("setting without '=': %1").arg(words.at(k)));
+            QString value = words.at(k).mid(eq + 1);
+            if (value.startsWith('@')) {
+                if (!lists.contains(value.mid(1)))
+                    return fail(QStringLiteral("no list named %1").arg(value.mid(1)));
+                value = lists.value(value.mid(1));
+            }
             QString why;
-            if (!applySetting(&entry, words.at(k).left(eq), words.at(k).mid(eq + 1), &why))
+            if (!applySetting(&entry, words.at(k).left(eq), value, &why))
                 return fail(why);
         }
         QString why;

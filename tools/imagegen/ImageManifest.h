@@ -38,11 +38,44 @@ struct CellLayout {
     QVector<CellGroup> groups;
     int band = 0; // rows above (across) or columns left (down) of the cells, for the groups
     CellLight light = CellLight::None;
+    bool sameSize = false; // cellsize=same: every label at the size the tightest one fits
 
     bool isEmpty() const { return pitches.isEmpty(); }
     // Start of cell i along the row or column, and its pitch.
     int cellStart(int i) const;
     int pitch(int i) const { return pitches.at(i % pitches.size()); }
+};
+
+// A scale drawn on a background: fader tracks with their ticks (faders=), or the grid of a
+// response graph (graph=), with a mark per value in marks= ("~" before a mark: a tick only).
+struct ScaleLayout {
+    QStringList marks; // "+15|~10|0|...": the values, each labelled unless it starts with '~'
+    // Fader tracks: count, first fader's place, pitch, size, cap height and the values at the
+    // bottom and top of the travel.
+    int faders = 0;
+    QPoint faderAt;
+    int faderPitch = 0;
+    QSize faderSize;
+    int thumb = 0;
+    double low = 0, high = 0;
+    // Graph: marks at y = (h div 2) - v * (h div 2) / graphScale. With a graph box, the marks'
+    // values are written left of that box (a graph widget placed there), and nothing else drawn.
+    double graphScale = 0;
+    QRect graphBox;
+    // Vertical lines: count, first x and pitch (decimals); every majorEvery-th from majorFirst brighter.
+    int columns = 0;
+    double columnX = 0, columnPitch = 0;
+    int majorFirst = -1, majorEvery = 0;
+
+    bool isEmpty() const { return faders == 0 && graphScale <= 0 && columns == 0; }
+    // A mark's value and whether it is labelled.
+    static double markValue(const QString& mark);
+    static bool markLabelled(const QString& mark) { return !mark.startsWith('~'); }
+    // The y of a value's tick on fader travel, rounded as the fader places its cap.
+    int faderY(double value) const;
+    // The y of a value on the graph of the given height.
+    double graphY(double value, int height) const;
+    double columnXOf(int i) const { return columnX + i * columnPitch; }
 };
 
 struct PlacedText {
@@ -75,6 +108,8 @@ struct ImageEntry {
     CellLayout cells;
     QVector<PlacedText> texts; // texts="TEXT@x,y,w,h|...": captions at given places
     QRect captionBox;          // captionbox=x,y,w,h: the frame's own caption there, not centred
+    QVector<QRect> cellBoxes;  // cellbox=x,y,w,h[|...]: the cell captions in each box, not the frame
+    ScaleLayout scale;         // faders=, graph=, columns=, marks=: tracks, ticks and grid lines
     QString font;              // font="FAMILY": the captions' face instead of the kind's
     bool flatShade = false;    // shade=flat: every background frame in the first frame's shade
 

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ImageGen {
 
@@ -102,6 +103,59 @@ bool parseTexts(const QString& value, QVector<PlacedText>* texts, QString* why) 
     return true;
 }
 
+bool decimal(const QString& text, double low, double high, double* out) {
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || v < low || v > high)
+        return false;
+    *out = v;
+    return true;
+}
+
+// faders=N@x,y,pitch,WxH
+bool parseFaders(const QString& value, ScaleLayout* s, QString* why) {
+    static const QRegularExpression re(QStringLiteral("^(\\d+)@(\\d+),(\\d+),(\\d+),(\\d+)x(\\d+)$"));
+    const auto m = re.match(value);
+    int count = 0, pitch = 0, w = 0, h = 0;
+    if (!m.hasMatch() || !number(m.captured(1), 1, 256, &count) || !number(m.captured(4), 1, 4096, &pitch) ||
+        !number(m.captured(5), 1, 4096, &w) || !number(m.captured(6), 2, 4096, &h))
+        return fail(why, QStringLiteral("faders must be N@x,y,pitch,WxH"));
+    s->faders = count;
+    s->faderAt = QPoint(m.captured(2).toInt(), m.captured(3).toInt());
+    s->faderPitch = pitch;
+    s->faderSize = QSize(w, h);
+    return true;
+}
+
+// columns=N@x,pitch
+bool parseColumns(const QString& value, ScaleLayout* s, QString* why) {
+    const int at = value.indexOf('@');
+    const QStringList place = value.mid(at + 1).split(',');
+    if (at < 1 || place.size() != 2 || !number(value.left(at), 1, 4096, &s->columns) ||
+        !decimal(place.at(0), -4096, 4096, &s->columnX) || !decimal(place.at(1), 0.5, 4096, &s->columnPitch))
+        return fail(why, QStringLiteral("columns must be N@x,pitch"));
+    return true;
+}
+
+// Two numbers separated by a comma.
+bool parsePair(const QString& value, double low, double high, double* a, double* b) {
+    const QStringList parts = value.split(',');
+    return parts.size() == 2 && decimal(parts.at(0), low, high, a) && decimal(parts.at(1), low, high, b);
+}
+
+bool parseMarks(const QString& value, QStringList* marks, QString* why) {
+    if (!expandList(value, marks, why))
+        return false;
+    for (const QString& mark : *marks) {
+        bool ok = false;
+        (mark.startsWith('~') ? mark.mid(1) : mark).toDouble(&ok);
+        if (!ok)
+            return fail(
+                why, QStringLiteral("a mark is a number, with '~' before it for a tick only: %1").arg(mark));
+    }
+    return true;
+}
+
 } // namespace
 
 bool applySetting(ImageEntry* e, const QString& key, const QString& value, QString* why) {
@@ -179,6 +233,42 @@ bool applySetting(ImageEntry* e, const QString& key, const QString& value, QStri
         if (!parseTexts(QStringLiteral("box@") + value, &box, why) || box.size() != 1)
             return fail(why, QStringLiteral("a caption box is x,y,w,h: %1").arg(value));
         e->captionBox = box.first().box;
+    } else if (key == "cellsize") {
+        if (value != "same")
+            return fail(why, QStringLiteral("cellsize must be same"));
+        e->cells.sameSize = true;
+    } else if (key == "cellbox") {
+        QVector<PlacedText> boxes;
+        if (!parseTexts(QStringLiteral("box@") + QString(value).replace('|', QStringLiteral("|box@")), &boxes,
+                        why))
+            return fail(why, QStringLiteral("cell boxes are x,y,w,h[|x,y,w,h...]: %1").arg(value));
+        for (const PlacedText& b : boxes)
+            e->cellBoxes.append(b.box);
+    } else if (key == "faders") {
+        return parseFaders(value, &e->scale, why);
+    } else if (key == "thumb") {
+        if (!number(value, 1, 4096, &e->scale.thumb))
+            return fail(why, QStringLiteral("thumb must be 1 to 4096"));
+    } else if (key == "range") {
+        if (!parsePair(value, -1e6, 1e6, &e->scale.low, &e->scale.high) || e->scale.low >= e->scale.high)
+            return fail(why, QStringLiteral("range must be LOW,HIGH with LOW below HIGH"));
+    } else if (key == "graph") {
+        if (!decimal(value, 0.001, 1e6, &e->scale.graphScale))
+            return fail(why, QStringLiteral("graph must be the value at the top edge, above 0"));
+    } else if (key == "graphbox") {
+        QVector<PlacedText> box;
+        if (!parseTexts(QStringLiteral("box@") + value, &box, why) || box.size() != 1)
+            return fail(why, QStringLiteral("a graph box is x,y,w,h: %1").arg(value));
+        e->scale.graphBox = box.first().box;
+    } else if (key == "columns") {
+        return parseColumns(value, &e->scale, why);
+    } else if (key == "major") {
+        const QStringList parts = value.split(',');
+        if (parts.size() != 2 || !number(parts.at(0), 0, 4096, &e->scale.majorFirst) ||
+            !number(parts.at(1), 1, 4096, &e->scale.majorEvery))
+            return fail(why, QStringLiteral("major must be FIRST,EVERY"));
+    } else if (key == "marks") {
+        return parseMarks(value, &e->scale.marks, why);
     } else if (key == "font") {
         if (value.trimmed().isEmpty())
             return fail(why, QStringLiteral("font needs a family"));
@@ -192,6 +282,51 @@ bool applySetting(ImageEntry* e, const QString& key, const QString& value, QStri
     }
     return true;
 }
+
+namespace {
+
+// Room left of a graph box for the values of its marks.
+constexpr int kGraphLabelRoom = 28;
+
+bool checkScale(const ImageEntry& e, QString* why) {
+    const ScaleLayout& s = e.scale;
+    const bool any = !s.isEmpty() || !s.marks.isEmpty() || s.thumb > 0 || s.high > s.low ||
+                     s.majorEvery > 0 || !s.graphBox.isNull();
+    if (!any)
+        return true;
+    if (e.kind != "background")
+        return fail(why, QStringLiteral("faders=, graph=, columns= and marks= are for background images"));
+    if (s.faders > 0 && s.graphScale > 0)
+        return fail(why, QStringLiteral("give faders= or graph=, not both"));
+    if (s.faders > 0) {
+        if (s.thumb < 1 || s.thumb >= s.faderSize.height() || !(s.high > s.low))
+            return fail(why, QStringLiteral("faders= needs thumb= (shorter than a fader) and range="));
+        const QRect last(s.faderAt + QPoint((s.faders - 1) * s.faderPitch, 0), s.faderSize);
+        if (!QRect(QPoint(0, 0), e.frame).contains(QRect(s.faderAt, s.faderSize)) ||
+            !QRect(QPoint(0, 0), e.frame).contains(last))
+            return fail(why, QStringLiteral("the faders lie outside the frame"));
+    } else if (s.thumb > 0 || s.high > s.low) {
+        return fail(why, QStringLiteral("thumb= and range= go with faders="));
+    }
+    if (!s.marks.isEmpty() && s.faders == 0 && s.graphScale <= 0)
+        return fail(why, QStringLiteral("marks= go with faders= or graph="));
+    for (const QString& mark : s.marks) {
+        const double v = ScaleLayout::markValue(mark);
+        if ((s.faders > 0 && (v < s.low || v > s.high)) || (s.graphScale > 0 && std::abs(v) > s.graphScale))
+            return fail(why, QStringLiteral("mark %1 lies outside the scale").arg(mark));
+    }
+    if (!s.graphBox.isNull()) {
+        if (s.graphScale <= 0 || s.columns > 0)
+            return fail(why, QStringLiteral("graphbox= goes with graph= and without columns="));
+        if (!QRect(QPoint(0, 0), e.frame).contains(s.graphBox.adjusted(-kGraphLabelRoom, 0, 0, 0)))
+            return fail(why, QStringLiteral("the graph box and its labels lie outside the frame"));
+    }
+    if (s.majorEvery > 0 && s.columns == 0 && s.faders == 0)
+        return fail(why, QStringLiteral("major= goes with columns= or faders="));
+    return true;
+}
+
+} // namespace
 
 bool checkEntry(const ImageEntry& e, QString* why) {
     // Animations are the only images written as GIF, one frame per animation step.
@@ -234,17 +369,25 @@ bool checkEntry(const ImageEntry& e, QString* why) {
         if (e.kind != "caption" && e.kind != "background")
             return fail(why, QStringLiteral("captionbox= is for caption and background images"));
     }
+    if (!checkScale(e, why))
+        return false;
+    for (const QRect& box : e.cellBoxes)
+        if (!QRect(QPoint(0, 0), e.frame).contains(box))
+            return fail(why, QStringLiteral("a cell box lies outside the frame"));
     const CellLayout& c = e.cells;
     const bool anyCells = !c.pitches.isEmpty() || !c.labels.isEmpty() || !c.groups.isEmpty() || c.band > 0 ||
-                          c.upward || c.light != CellLight::None;
+                          c.upward || c.light != CellLight::None || c.sameSize || !e.cellBoxes.isEmpty();
     if (!anyCells)
         return true;
     if (e.kind != "caption" && e.kind != "background")
         return fail(why, QStringLiteral("cell captions are drawn on caption and background images"));
     if (c.pitches.isEmpty() || c.labels.isEmpty())
         return fail(why, QStringLiteral("cell captions need cells= and labels="));
-    const int length = c.direction == Direction::Across ? e.frame.width() : e.frame.height();
-    const int across = c.direction == Direction::Across ? e.frame.height() : e.frame.width();
+    QSize room = e.frame;
+    for (const QRect& box : e.cellBoxes)
+        room = room.boundedTo(box.size());
+    const int length = c.direction == Direction::Across ? room.width() : room.height();
+    const int across = c.direction == Direction::Across ? room.height() : room.width();
     const int needed = c.cellStart(c.labels.size());
     // The last cell may end at the frame's edge without the line after it: a grid of 13-pixel
     // cells has no line after its last cell.

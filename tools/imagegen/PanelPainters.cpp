@@ -1,6 +1,7 @@
 #include "PanelPainters.h"
 
 #include "CellCaptions.h"
+#include "ScalePainters.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -49,7 +50,19 @@ void drawBackground(QPainter& p, const PaintCell& c) {
     p.drawRect(c.r.adjusted(0.5, 0.5, -0.5, -0.5));
     p.setPen(QPen(c.color("bevel"), 1));
     p.drawLine(QPointF(c.r.left() + 1, c.r.top() + 1.5), QPointF(c.r.right() - 1, c.r.top() + 1.5));
-    if (!c.e.cells.isEmpty())
+    drawScale(p, c);
+    if (!c.e.cells.isEmpty() && !c.e.cellBoxes.isEmpty()) {
+        // The cells laid out in each box as if it were the frame.
+        for (const QRect& box : c.e.cellBoxes) {
+            p.save();
+            p.translate(box.topLeft());
+            p.setClipRect(QRect(QPoint(0, 0), box.size()));
+            const PaintCell inBox{
+                c.m, c.e, c.frame, c.category, c.index, QRectF(QPointF(0, 0), QSizeF(box.size())), c.misfits};
+            drawCells(p, inBox);
+            p.restore();
+        }
+    } else if (!c.e.cells.isEmpty())
         drawCells(p, c);
     else
         c.text(p, captionArea(c), c.caption(), std::min(captionArea(c).height() * 0.5, 24.0),

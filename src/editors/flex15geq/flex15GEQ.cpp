@@ -10,6 +10,7 @@
 #include "CSimpleNotifier.h"
 #include "CValueRangeProxy.h"
 #include "GEQQuestionCloser.h"
+#include "GEQWorkspaceFit.h"
 #include "IMemAPI.h"
 #include "MemIds.h"
 #include "PixmapUtilities.h"
@@ -166,6 +167,11 @@ flex15GEQ::~flex15GEQ() {
         s.inputMenu->setUserConfirmAction(nullptr);
         s.outputMenu->setUserConfirmAction(nullptr);
     }
+}
+
+void flex15GEQ::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    NSGEQWorkspaceFit::keepInsideWhenPlaced(this);
 }
 
 void flex15GEQ::setupForm() {

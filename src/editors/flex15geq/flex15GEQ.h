@@ -102,6 +102,10 @@ signals:
     void rackNoChanged();
     void closePatchConfirmDialog();
 
+protected:
+    // Opened low in the workspace, the window moves up until it is all in view.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void setupForm();
     void buildSide(int s);

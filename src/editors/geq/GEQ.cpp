@@ -10,6 +10,7 @@
 #include "CSimpleNotifier.h"
 #include "CValueRangeProxy.h"
 #include "GEQQuestionCloser.h"
+#include "GEQWorkspaceFit.h"
 #include "IMemAPI.h"
 #include "MemIds.h"
 #include "PixmapUtilities.h"
@@ -120,6 +121,11 @@ void GEQ::init() {
                                          kRackValueBase, 0, 0);
     m_ui.inputName->hide();
     m_ui.outputName->hide();
+}
+
+void GEQ::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    NSGEQWorkspaceFit::keepInsideWhenPlaced(this);
 }
 
 void GEQ::addFaders() {
