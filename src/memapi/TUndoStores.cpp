@@ -23,6 +23,7 @@ void TUndoStores::clear(QList<QBuffer*>& store) {
 
 bool TUndoStores::pushUndoObject(QBuffer* buffer, bool toUndo, bool clearRedo) {
     MemAPILockGuard lock(mMemAPI);
+    ++mChanges;
     if (clearRedo)
         clear(mRedo);
     QList<QBuffer*>& target = toUndo ? mUndo : mRedo;
@@ -62,6 +63,7 @@ int32_t TUndoStores::performUndoRedo(bool undo) {
         QList<QBuffer*>& source = undo ? mUndo : mRedo;
         if (source.isEmpty())
             return kFail;
+        ++mChanges;
         taken = source.takeLast();
     }
 
@@ -103,6 +105,7 @@ int32_t TUndoStores::performUndoRedo(bool undo) {
 
 int32_t TUndoStores::flush() {
     MemAPILockGuard lock(mMemAPI);
+    ++mChanges;
     clear(mUndo);
     clear(mRedo);
     return kOk;

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <atomic>
+
 #include <cstdint>
 
 class IMemAPI;
@@ -28,6 +30,8 @@ public:
 
     int undoCount() const;
     int redoCount() const;
+    // Counts every change of the stores (push, undo, redo, flush): equal counts, nothing changed.
+    quint64 changes() const { return mChanges.load(); }
 
 private:
     static void clear(QList<QBuffer*>& store);
@@ -35,4 +39,5 @@ private:
     IMemAPI& mMemAPI;
     QList<QBuffer*> mUndo;
     QList<QBuffer*> mRedo;
+    std::atomic<quint64> mChanges{0};
 };

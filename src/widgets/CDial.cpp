@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -66,6 +67,7 @@ void CDial::process(const quint8* data, int operation, quint32 extra) {
     setWidgetShowState(this);
     int minimum = 0, maximum = 0;
     TBoundValue::readRange(*this, &minimum, &maximum);
+    shownRange(&minimum, &maximum);
     {
         TMemSilentHelper silence(mSilent, TBoundValue::kRefresh);
         setRange(minimum, std::max(minimum, maximum));
@@ -85,6 +87,34 @@ void CDial::process(const quint8* data, int operation, quint32 extra) {
         emitValueChanges(false);
         mPendingEmits.fetch_sub(pending);
     }
+}
+
+void CDial::shownRange(int* minimum, int* maximum) {
+    RangeMemo& memo = mRangeMemo;
+    if (memo.table != mTableId || memo.minimum != *minimum || memo.maximum != *maximum) {
+        memo.table = mTableId;
+        memo.minimum = *minimum;
+        memo.maximum = *maximum;
+        memo.low = *minimum;
+        memo.high = *maximum;
+        TBoundValue::narrowToTexts(*this, mTableId, &memo.low, &memo.high);
+        memo.downward = TBoundValue::runsDownward(*this, mTableId);
+    }
+    *minimum = memo.low;
+    *maximum = memo.high;
+    mDownward = memo.downward;
+}
+
+int CDial::pointerOrder(int v) const {
+    if (!mDownward)
+        return v;
+    return static_cast<int>(std::clamp<qint64>(
+        qint64(maximum()) + minimum() - v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void CDial::stepShown(int n) {
+    const qint64 next = qint64(value()) + (mDownward ? -qint64(n) : qint64(n));
+    setValue(static_cast<int>(std::clamp<qint64>(next, minimum(), maximum())));
 }
 
 int CDial::changeMemApiValue() {
@@ -165,8 +195,8 @@ void CDial::acceptNum(double number) {
 // ---- Look --------------------------------------------------------------------------------------
 
 int CDial::currentIndex() const {
-    return DialGeometry::currentIndex(value(), minimum(), maximum(), mSubImages, mDisabledImageIndex,
-                                      mInverted);
+    return DialGeometry::currentIndex(pointerOrder(value()), minimum(), maximum(), mSubImages,
+                                      mDisabledImageIndex, mInverted);
 }
 
 QSize CDial::sizeHint() const {
@@ -343,8 +373,14 @@ void CDial::mousePressEvent(QMouseEvent* event) {
     mPressPending = true;
     const QPoint topLeft = mapToGlobal(QPoint(0, 0));
     const QPointF centre(topLeft.x() + width() / 2, topLeft.y() + height() / 2);
-    const double angle = DialGeometry::angleOfValue(value(), minimum(), maximum()) * kPi / 180.0;
+    const double angle =
+        DialGeometry::angleOfValue(pointerOrder(value()), minimum(), maximum()) * kPi / 180.0;
     mTrace.start(centre, angle, QPointF(event->globalPos()));
+    // Round the centre the turning direction is undefined: there the knob follows the mouse up and down.
+    const QPointF offset = QPointF(event->globalPos()) - centre;
+    mVerticalDrag = std::hypot(offset.x(), offset.y()) <= std::min(width(), height()) / 4.0;
+    mDragStartAngle = angle;
+    mDragStartY = event->globalPos().y();
     emit sliderPressed();
     event->accept();
 }
@@ -352,16 +388,22 @@ void CDial::mousePressEvent(QMouseEvent* event) {
 void CDial::mouseMoveEvent(QMouseEvent* event) {
     const QPointF point(event->globalPos());
     const bool leftHeld = event->buttons() & Qt::LeftButton;
+    const auto follow = [this, &point] {
+        const double angle = mVerticalDrag
+                                 ? DialGeometry::verticalAngle(mDragStartAngle, mDragStartY - point.y())
+                                 : mTrace.trace(point);
+        setValue(pointerOrder(DialGeometry::valueOfAngle(angle, minimum(), maximum())));
+    };
     if (mPressPending) {
         mPressPending = false;
         if (leftHeld) {
             mDragging = true;
-            setValue(DialGeometry::valueOfAngle(mTrace.trace(point), minimum(), maximum()));
+            follow();
             emit sliderPressed();
         }
     }
     if (mDragging && leftHeld) {
-        setValue(DialGeometry::valueOfAngle(mTrace.trace(point), minimum(), maximum()));
+        follow();
         emit sliderMoved(value());
     }
     event->accept();
@@ -387,7 +429,7 @@ void CDial::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
     const int steps = std::abs(delta) >= 120 ? delta / 120 : (delta > 0) - (delta < 0);
     if (steps != 0)
-        setValue(value() + steps);
+        stepShown(steps);
     focusEditorWindow();
     event->accept();
 }
@@ -404,17 +446,23 @@ void CDial::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Right:
-        setValue(value() + singleStep());
+        if (mDownward)
+            subtractLine();
+        else
+            setValue(value() + singleStep());
         break;
     case Qt::Key_Left:
     case Qt::Key_Down:
-        subtractLine();
+        if (mDownward)
+            setValue(value() + singleStep());
+        else
+            subtractLine();
         break;
     case Qt::Key_PageUp:
-        setValue(value() + pageStep());
+        stepShown(pageStep());
         break;
     case Qt::Key_PageDown:
-        setValue(value() - pageStep());
+        stepShown(-pageStep());
         break;
     default:
         QDial::keyPressEvent(event);

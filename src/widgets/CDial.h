@@ -53,6 +53,9 @@ public:
 
     // Frame the current value is drawn with.
     int currentIndex() const;
+    // True while the display table runs against the stored value (its numbers fall as the value
+    // rises): the pointer, drags, the wheel and the arrow keys then go the way the numbers go.
+    bool runsDownward() const { return mDownward; }
     QSize sizeHint() const override;
     // Fixes the size to one frame of the strip; forms call it once the knob is configured.
     virtual void polish();
@@ -120,6 +123,13 @@ protected:
 
 private:
     void updateMask();
+    // The parameter's range narrowed to its table's texts, and the table's direction; kept until
+    // the table or the parameter's range changes.
+    void shownRange(int* minimum, int* maximum);
+    // A value mirrored within the range while the table runs downward: the pointer's order.
+    int pointerOrder(int v) const;
+    // Steps the value n steps the way the display rises.
+    void stepShown(int n);
     // Steps on the 100 ms grid of the time tables; false when the table is not one.
     bool timeStep(int steps);
     void focusEditorWindow();
@@ -139,6 +149,15 @@ private:
     bool mInverted = false;
     bool mTransparent = false;
     bool mNumberToolTip = false;
+    bool mDownward = false;
+    // A press near the centre drags up and down; one on the rim turns the knob.
+    bool mVerticalDrag = false;
+    double mDragStartAngle = 0.0;
+    double mDragStartY = 0.0;
+    struct RangeMemo {
+        int table = 0, minimum = 0, maximum = -1, low = 0, high = -1;
+        bool downward = false;
+    } mRangeMemo;
     DialGeometry::DragTrace mTrace;
     std::atomic<int> mPendingEmits{0};
     QPointer<CDialTip> mTip;

@@ -111,6 +111,7 @@ void CTextSlider::process(const quint8* data, int operation, quint32 extra) {
     setWidgetShowState(this);
     int minimum = 0, maximum = 0;
     TBoundValue::readRange(*this, &minimum, &maximum);
+    mDownward = mUseTableId && !mLookup && TBoundValue::runsDownward(*this, mTableId);
     {
         TMemSilentHelper silence(mSilent, TBoundValue::kRefresh);
         setRange(minimum, std::max(minimum, maximum));
@@ -129,6 +130,8 @@ void CTextSlider::paintEvent(QPaintEvent*) {
 
 int CTextSlider::valueFromPoint(const QPoint& point) const {
     qint64 steps = (height() / 2 - point.y() - mYOffset) / mPixelsPerStep;
+    if (mDownward)
+        steps = -steps;
     if (!(mModifiers & Qt::ShiftModifier)) {
         const qint64 range = qint64(maximum()) - minimum();
         if (range >= 1000)
@@ -184,7 +187,7 @@ void CTextSlider::mouseReleaseEvent(QMouseEvent* event) {
     setValue(valueFromPoint(event->pos()));
     emit dialReleased();
     if (mClickStepping && event->pos().y() == mPressY)
-        setValue(mYOffset >= 0 ? value() + singleStep() : value() - singleStep());
+        setValue((mYOffset >= 0) != mDownward ? value() + singleStep() : value() - singleStep());
     mLastY = 0;
 }
 
@@ -244,10 +247,16 @@ void CTextSlider::keyPressEvent(QKeyEvent* event) {
         setValue(maximum());
         break;
     case Qt::Key_Up:
-        addLine();
+        if (mDownward)
+            subtractLine();
+        else
+            addLine();
         break;
     case Qt::Key_Down:
-        subtractLine();
+        if (mDownward)
+            addLine();
+        else
+            subtractLine();
         break;
     case Qt::Key_PageUp:
         addPage();
@@ -264,7 +273,8 @@ void CTextSlider::keyPressEvent(QKeyEvent* event) {
 
 void CTextSlider::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
-    setValue(int(std::clamp<qint64>(qint64(value()) + delta / 120, INT_MIN, INT_MAX)));
+    const qint64 steps = delta / 120;
+    setValue(int(std::clamp<qint64>(qint64(value()) + (mDownward ? -steps : steps), INT_MIN, INT_MAX)));
     event->accept();
     focusEditorWindow();
 }

@@ -46,6 +46,7 @@ public:
     QString formatLabel() const { return mFormatLabel; }
     int tableId() const { return mTableId; }
     bool useTableId() const { return mUseTableId; }
+    bool runsDownward() const { return mDownward; }
     bool editable() const { return mEditable; }
     QString editFormat() const { return mEditFormat; }
     bool clickStepping() const { return mClickStepping; }
@@ -137,6 +138,9 @@ private:
     int mTableId = 5;
     int mMatchValue = 0;
     bool mUseTableId = false;
+    // The display table's numbers fall as the value rises: drags, the wheel and the arrow keys
+    // go the way the numbers go.
+    bool mDownward = false;
     bool mEditable = false;
     QString mEditFormat;
     bool mEnableFocusRect = false;

@@ -72,6 +72,13 @@ int valueOfAngle(double radians, int minimum, int maximum) {
         std::clamp(double(minimum) + std::floor(offset), double(minimum), double(maximum)));
 }
 
+double verticalAngle(double startRadians, double risePixels) {
+    const double angle = startRadians + risePixels * (2.0 * kStop) / kVerticalDragPixels;
+    if (!std::isfinite(angle))
+        return startRadians;
+    return std::clamp(angle, -kStop, kStop);
+}
+
 void DragTrace::start(const QPointF& centrePoint, double angleRadians, const QPointF& mouse) {
     centre = centrePoint;
     angle = angleRadians;

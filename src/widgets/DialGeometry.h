@@ -18,6 +18,12 @@ double angleOfValue(int value, int minimum, int maximum);
 // Value of an angle in radians.
 int valueOfAngle(double radians, int minimum, int maximum);
 
+// Pixels of mouse travel up (or down) that turn a knob from one stop to the other.
+constexpr double kVerticalDragPixels = 150.0;
+// Angle in radians after a drag that rose risePixels (negative: went down) from a press at
+// startRadians; held between the stops.
+double verticalAngle(double startRadians, double risePixels);
+
 // The state of a drag: centre, current angle (radians), last point and pointer tip.
 struct DragTrace {
     QPointF centre;

@@ -2,8 +2,12 @@
 
 #include "K_Guard.h"
 #include "MainThread.h"
+#include "MemIds.h"
 #include "TParamInfo.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -102,6 +106,35 @@ bool readRange(TMemProxy& proxy, int* minimum, int* maximum) {
     *minimum = proxy.mMemAPI->MAPI_getIndParamMin(proxy.element, proxy.param, proxy.channel, nullptr);
     *maximum = proxy.mMemAPI->MAPI_getIndParamMax(proxy.element, proxy.param, proxy.channel, nullptr);
     return true;
+}
+
+bool runsDownward(TMemProxy& proxy, int tableId) {
+    if (!proxy.mMemAPI || proxy.element == elem::kEffect)
+        return false;
+    // The index the table gives a very large and a very small number: the ends of its order.
+    constexpr float kFar = 1.0e6f;
+    return proxy.mMemAPI->MAPI_getIndFloatParam(tableId, kFar, 0) <
+           proxy.mMemAPI->MAPI_getIndFloatParam(tableId, -kFar, 0);
+}
+
+void narrowToTexts(TMemProxy& proxy, int tableId, int* minimum, int* maximum) {
+    if (!proxy.mMemAPI || tableId < 0 || proxy.element == elem::kEffect || *maximum < *minimum)
+        return;
+    QStringList texts;
+    if (proxy.mMemAPI->MAPI_stringList(tableId, &texts) != 0 || texts.isEmpty())
+        return;
+    const auto hasText = [](const QString& t) { return !t.isEmpty(); };
+    const int first = int(std::find_if(texts.cbegin(), texts.cend(), hasText) - texts.cbegin());
+    const int last = int(texts.crend() - std::find_if(texts.crbegin(), texts.crend(), hasText)) - 1;
+    if (first > last)
+        return;
+    const qint64 offset = *minimum < 0 ? *minimum : 0;
+    const qint64 low = std::max<qint64>(*minimum, first + offset);
+    const qint64 high = std::min<qint64>(*maximum, last + offset);
+    if (low > high)
+        return;
+    *minimum = int(low);
+    *maximum = int(high);
 }
 
 int toIntSafe(double value, int fallback) {

@@ -42,6 +42,16 @@ QString displayText(TMemProxy& proxy, int tableId, int value, int variant, QPixm
 // Runs the memory's read of minimum and maximum; answers false when the address is not ready.
 bool readRange(TMemProxy& proxy, int* minimum, int* maximum);
 
+// True when the table's numbers fall as the stored value rises ("10 − v dB", a Q table running from
+// 16 down to 0.1): such a control turns up by lowering the stored value. False for tables without
+// numbers and for effect parameters, whose texts come from the effect engine.
+bool runsDownward(TMemProxy& proxy, int tableId);
+
+// Narrows [*minimum, *maximum] to the values whose entry in string table tableId has a text (a
+// negative stored minimum is the index offset); unchanged for formats (ids below 0), effect
+// parameters, tables the memory does not have, and when no value of the range has a text.
+void narrowToTexts(TMemProxy& proxy, int tableId, int* minimum, int* maximum);
+
 // A double as an int without undefined behaviour: non-finite values give fallback, others clamp.
 int toIntSafe(double value, int fallback = 0);
 

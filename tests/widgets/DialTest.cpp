@@ -1,6 +1,7 @@
 #include "CDial.h"
 #include "CDialTip.h"
 #include "DialGeometry.h"
+#include "MemAPIMouseFilter.h"
 #include "WidgetTestSupport.h"
 
 #include <QPainter>
@@ -209,6 +210,145 @@ TEST_F(DialTest, DisabledKnobDrawsItsDisabledFrameOrGrey) {
     const QColor grey = colourAt();
     EXPECT_EQ(grey.red(), grey.green());
     EXPECT_EQ(grey.green(), grey.blue());
+}
+
+} // namespace
+
+namespace {
+
+// A knob bound to a console parameter the way the editor windows place it.
+class BoundDialTest : public DialTest {
+protected:
+    CDial* bound(const char* address, int table) {
+        auto* d = new CDial(window.get());
+        d->setGeometry(0, 0, 25, 25);
+        d->setNamedAddress(QString::fromLatin1(address));
+        d->setTableId(table);
+        QObject::connect(d, &CDial::textualValueChange, [this](const QString& t) { shown = t; });
+        showAndBind(0);
+        return d;
+    }
+    // The number a readout shows ("+10dB", "-62dB", "16.0", "2.50kHz"), kilo taken in.
+    static double number(const QString& text) {
+        QRegExp pattern(QStringLiteral("^([+-]?[0-9]+(?:\\.[0-9]+)?)\\s*(k?)"));
+        if (pattern.indexIn(text) < 0)
+            return std::nan("");
+        return pattern.cap(1).toDouble() * (pattern.cap(2).isEmpty() ? 1.0 : 1000.0);
+    }
+    // A press in the middle of the knob and a move up (negative: down) by pixels, as a hand drags.
+    static void dragUp(QWidget* w, int pixels) {
+        const QPoint middle = w->rect().center();
+        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, middle);
+        for (int step = 1; step <= 3; ++step) {
+            const QPoint to = middle - QPoint(0, pixels * step / 3);
+            QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &move);
+        }
+        QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, middle - QPoint(0, pixels));
+    }
+    QString shown;
+};
+
+struct DirectionCase {
+    const char* address;
+    int table;
+    bool downward; // the table's numbers fall as the stored value rises
+};
+
+class DialDirectionTest : public BoundDialTest, public testing::WithParamInterface<DirectionCase> {};
+
+// Up raises the number shown, whichever way the table runs; the pointer follows the number and
+// the knob stops at the ends of its range.
+TEST_P(DialDirectionTest, UpRaisesTheShownNumberAndThePointerFollows) {
+    const DirectionCase& c = GetParam();
+    CDial* d = bound(c.address, c.table);
+    d->setnSubImages(61);
+    EXPECT_EQ(d->runsDownward(), c.downward);
+    const int middle = d->minimum() + (d->maximum() - d->minimum()) / 2;
+    d->setValue(middle);
+    const double before = number(shown);
+    dragUp(d, 20);
+    EXPECT_NE(d->value(), middle);
+    EXPECT_GT(number(shown), before) << shown.toStdString();
+    double last = number(shown);
+    wheel(d, 120);
+    EXPECT_GT(number(shown), last) << shown.toStdString();
+    last = number(shown);
+    QTest::keyClick(d, Qt::Key_Down);
+    EXPECT_LT(number(shown), last) << shown.toStdString();
+    // A long drag ends at the top of the display, its pointer at the right stop.
+    dragUp(d, 400);
+    EXPECT_EQ(d->value(), c.downward ? d->minimum() : d->maximum());
+    EXPECT_EQ(d->currentIndex(), 60);
+    EXPECT_EQ(api->MAPI_getIndParam(d->element, d->param, 0, false, nullptr), d->value());
+    dragUp(d, -400);
+    EXPECT_EQ(d->value(), c.downward ? d->maximum() : d->minimum());
+    EXPECT_EQ(d->currentIndex(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, DialDirectionTest,
+                         testing::Values(DirectionCase{"FEkInputHA/kHAGain", -3, true}, // 10 - v dB
+                                         DirectionCase{"FEkInputEQ/kEQ1Q", 9, true},    // Q 16 down to 0.1
+                                         DirectionCase{"FEkInputEQ/kEQ1F", 10, false}, // 16 Hz up to 23.6 kHz
+                                         DirectionCase{"FEkInputEQ/kEQ1G", -5, false})); // 0.1 dB
+
+TEST_F(BoundDialTest, EveryValueOfTheRangeReadsATextOfItsTable) {
+    for (const DirectionCase& c :
+         {DirectionCase{"FEkInputEQ/kEQ1Q", 9, true}, DirectionCase{"FEkInputEQ/kEQ1F", 10, false}}) {
+        CDial* d = bound(c.address, c.table);
+        ASSERT_LT(d->minimum(), d->maximum());
+        for (int v = d->minimum(); v <= d->maximum(); ++v) {
+            d->setValue(v);
+            ASSERT_FALSE(shown.isEmpty()) << c.address << " " << v;
+        }
+        delete d;
+    }
+}
+
+// A run of wheel steps on one control is one undo step, undone like a drag.
+TEST_F(BoundDialTest, WheelStepsAreUndoneInRunsPerControl) {
+    qint64 now = 0;
+    MemAPIMouseFilter::setClock([&now] { return now; });
+    CDial* gain = bound("FEkInputEQ/kEQ1G", -5);
+    auto* other = new CDial(window.get());
+    other->setGeometry(30, 0, 25, 25);
+    other->setNamedAddress(QStringLiteral("FEkInputEQ/kEQ2G"));
+    other->setTableId(-5);
+    showAndBind(0);
+    const auto value = [this](CDial* d) {
+        return api->MAPI_getIndParam(d->element, d->param, 0, false, nullptr);
+    };
+    const int start = value(gain), otherStart = value(other);
+    const int depth = undoDepth();
+    for (int i = 0; i < 3; ++i)
+        wheel(gain, 120);
+    const int afterRun = value(gain);
+    EXPECT_GT(afterRun, start);
+    EXPECT_EQ(undoDepth(), depth + 1);
+    wheel(other, 120);
+    EXPECT_EQ(undoDepth(), depth + 2);
+    wheel(gain, 120); // back on the first knob: a new run
+    EXPECT_EQ(undoDepth(), depth + 3);
+    const int afterSecondRun = value(gain);
+    now += MemAPIMouseFilter::kWheelRunPauseMs + 1;
+    wheel(gain, 120); // after a pause: a new run
+    EXPECT_EQ(undoDepth(), depth + 4);
+    api->MAPI_performUndoRedo(true);
+    EXPECT_EQ(value(gain), afterSecondRun);
+    api->MAPI_performUndoRedo(true);
+    EXPECT_EQ(value(gain), afterRun);
+    api->MAPI_performUndoRedo(true);
+    EXPECT_EQ(value(other), otherStart);
+    api->MAPI_performUndoRedo(true);
+    EXPECT_EQ(value(gain), start);
+    // Wheeling the knob that an undo took back starts a new step.
+    wheel(gain, 120);
+    wheel(gain, 120);
+    EXPECT_EQ(undoDepth(), depth + 1);
+    api->MAPI_performUndoRedo(true);
+    EXPECT_EQ(value(gain), start);
+    MemAPIMouseFilter::setClock({});
 }
 
 } // namespace

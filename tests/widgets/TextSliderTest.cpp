@@ -132,6 +132,37 @@ TEST_F(TextSliderTest, DragStepsFollowTheRange) {
     EXPECT_EQ(s->value(), 5);
 }
 
+// A table whose numbers fall as the value rises ("10 - v dB") turns the other way round: up still
+// raises the number shown.
+TEST_F(TextSliderTest, UpRaisesTheShownNumberOfADownwardTable) {
+    struct Case {
+        int table;
+        bool downward;
+    };
+    for (const Case& c : {Case{-3, true}, Case{-5, false}}) {
+        auto* s = new CTextSlider(window.get(), "text");
+        s->resize(33, 40);
+        s->setNamedAddress(QStringLiteral("FEkInputHA/kHAGain"));
+        s->setTableId(c.table);
+        s->setUseTableId(true);
+        set(elem::kInputHA, param::kInputHA::kHAGain, 0, 20);
+        api->MAPI_assignServer(window.get(), 0);
+        window->show();
+        EXPECT_EQ(s->runsDownward(), c.downward);
+        const int sign = c.downward ? -1 : 1;
+        drag(s, 2, Qt::ShiftModifier); // single steps whatever the range
+        EXPECT_EQ(s->value(), 20 + sign) << c.table;
+        QWheelEvent up(QPointF(10, 10), QPointF(s->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, 120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(s, &up);
+        EXPECT_EQ(s->value(), 20 + 2 * sign) << c.table;
+        QTest::keyClick(s, Qt::Key_Up);
+        EXPECT_EQ(s->value(), 20 + 3 * sign) << c.table;
+        EXPECT_EQ(read(elem::kInputHA, param::kInputHA::kHAGain, 0), s->value());
+        delete s;
+    }
+}
+
 TEST_F(TextSliderTest, ClickSteppingStepsByTheHalfClickedAndShowsArrows) {
     auto* s = slider(0, 100);
     s->setClickStepping(true);

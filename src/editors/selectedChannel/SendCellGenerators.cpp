@@ -131,7 +131,7 @@ QFrame* SendCellGenerator::buildCell(QWidget* parent, const QPoint& position, in
     name->setAlignment(Qt::AlignHCenter);
     name->setDragEnabled(false);
     name->setTrancateMode(CNameEditor::TruncateBoth);
-    TNameObserver::CreateAndConnect(name, nameAddress, false, kSendNameWords, false);
+    TNameObserver::CreateAndConnect(name, nameAddress, true, kSendNameWords, false);
 
     announce(cell);
 

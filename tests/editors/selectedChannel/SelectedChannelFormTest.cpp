@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -341,6 +342,35 @@ TEST_F(SelectedChannelFormTest, NumberedButtonsEachShowTheirOwnPicture) {
             const auto [it, fresh] = byPicture.emplace(bytes, name);
             EXPECT_TRUE(fresh) << name.toStdString() << " shows the picture of " << it->second.toStdString();
         }
+}
+
+// The header's images carry something to see: each channel icon its own picture, the select
+// button a mark at rest rather than a bare lit bar.
+TEST_F(SelectedChannelFormTest, HeaderImagesShowTheIconAndTheSelectMark) {
+    const auto colours = [](const QImage& image) {
+        QSet<QRgb> seen;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                seen.insert(image.pixel(x, y));
+        return seen.size();
+    };
+    const QImage icons = pixels(form->ch_popup->combinedImage());
+    ASSERT_EQ(icons.width() % 80, 0);
+    const int w = icons.width() / 80;
+    std::map<QByteArray, int> byPicture;
+    for (int category = 0; category < 80; category += 2) {
+        const QImage icon = icons.copy(category * w, 0, w, icons.height());
+        EXPECT_GT(colours(icon), 2) << category;
+        const QByteArray bytes(reinterpret_cast<const char*>(icon.constBits()), int(icon.sizeInBytes()));
+        EXPECT_TRUE(byPicture.emplace(bytes, category).second) << category;
+    }
+    // Shown swapped: frame 0 is the face at rest.
+    const QImage select = pixels(form->channelSelectPopup->combinedImage());
+    ASSERT_TRUE(form->channelSelectPopup->imagesSwapped());
+    const QImage rest = select.copy(0, 0, select.width(), select.height() / 2);
+    const QRgb middle = rest.pixel(rest.width() / 2, rest.height() / 2);
+    EXPECT_NE(qBlue(middle) > 150 && qRed(middle) < 100, true) << "a lit bar at rest";
+    EXPECT_GT(colours(rest.copy(rest.width() / 2 - 8, 2, 16, rest.height() - 4)), 2);
 }
 
 TEST_F(SelectedChannelFormTest, PairHandlersShowAndHideTheReadOutAndPreButtonOfBothCells) {

@@ -4,6 +4,7 @@
 #include "CDial.h"
 #include "CFader.h"
 #include "CGateCurve.h"
+#include "CHADial.h"
 #include "CLabelDisplay.h"
 #include "CMeter.h"
 #include "CNameEditor.h"
@@ -23,6 +24,9 @@
 #include <QMenu>
 #include <QRegExp>
 #include <QSet>
+#include <QWheelEvent>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -562,6 +566,82 @@ TEST_F(SelectedChannelSectionsTest, ANameWithCharactersOutsideLatin1IsStoredWith
     EXPECT_EQ(w->NameEditLabel->text(), QStringLiteral("Kick?"));
     // Another channel's name is not touched.
     EXPECT_EQ(get(elem::kNameInputChannel, 1, 5), get(elem::kNameInputChannel, 1, 7));
+}
+
+// A destination's name is eight characters in two words: the send cell shows both and a new
+// name typed over it replaces both.
+TEST_F(SelectedChannelSectionsTest, SendCellNamesShowAndReplaceBothWordsOfTheName) {
+    struct Case {
+        const char* cell;
+        int n;
+        short element;
+        short channel;
+    };
+    const Case cases[] = {{"mix", 2, elem::kNameMixModule, 1},
+                          {"matrix", 3, elem::kNameMatrixModule, 2},
+                          {"stereo/mono", 1, elem::kNameStereoOutModule, 0}};
+    selectedChannelIEditorExtensions* w = lockedOn(0);
+    ASSERT_NE(w, nullptr);
+    for (const Case& c : cases) {
+        set(c.element, 0, c.channel, TNameObserver::packWord(QStringLiteral("VOCA"), 0, false));
+        set(c.element, 1, c.channel, TNameObserver::packWord(QStringLiteral("LS 1"), 0, false));
+    }
+    ASSERT_TRUE(rebind(w));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const QList<QWidget*>& cells = c.element == elem::kNameMixModule      ? w->mixCells()
+                                       : c.element == elem::kNameMatrixModule ? w->matrixCells()
+                                                                              : w->stMonoCells();
+        auto* name = cells.at(c.n - 1)->findChild<CNameEditor*>(QStringLiteral("chName_%1").arg(c.n));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), QStringLiteral("VOCALS 1"));
+        name->setText(QStringLiteral("DRUMS"));
+        emit name->acceptEdit();
+        settle();
+        EXPECT_EQ(TNameObserver::unpackWord(get(c.element, 0, c.channel)) +
+                      TNameObserver::unpackWord(get(c.element, 1, c.channel)),
+                  QStringLiteral("DRUMS"));
+        EXPECT_EQ(name->text().trimmed(), QStringLiteral("DRUMS"));
+    }
+}
+
+// Every knob of the channel's head amp and equaliser turns up under a drag up and a wheel step
+// up, whichever way its table runs, and its readout always shows a text.
+TEST_F(SelectedChannelSectionsTest, HeadAmpAndEqualiserKnobsGoUpWithTheMouse) {
+    selectedChannelIEditorExtensions* w = lockedOn(0);
+    ASSERT_NE(w, nullptr);
+    const auto number = [](const QString& text) {
+        QRegExp pattern(QStringLiteral("^([+-]?[0-9]+(?:\\.[0-9]+)?)\\s*(k?)"));
+        if (pattern.indexIn(text) < 0)
+            return std::nan("");
+        return pattern.cap(1).toDouble() * (pattern.cap(2).isEmpty() ? 1.0 : 1000.0);
+    };
+    for (CDial* knob : {static_cast<CDial*>(w->HADial), w->eqQ_2, w->eqQ_3, w->eqF_1, w->eqF_2, w->eqF_3,
+                        w->eqF_4, w->eqG_1}) {
+        SCOPED_TRACE(knob->objectName().toStdString());
+        QString shown;
+        QObject::connect(knob, &CDial::textualValueChange, knob, [&shown](const QString& t) { shown = t; });
+        knob->setValue(knob->minimum() + (knob->maximum() - knob->minimum()) / 3);
+        settle();
+        ASSERT_FALSE(shown.isEmpty());
+        const double before = number(shown);
+        const QPoint middle = knob->rect().center();
+        QTest::mousePress(knob, Qt::LeftButton, Qt::NoModifier, middle);
+        const QPoint above = middle - QPoint(0, 30);
+        QMouseEvent move(QEvent::MouseMove, above, knob->mapToGlobal(above), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(knob, &move);
+        QTest::mouseRelease(knob, Qt::LeftButton, Qt::NoModifier, middle - QPoint(0, 30));
+        settle();
+        EXPECT_GT(number(shown), before) << shown.toStdString();
+        const double dragged = number(shown);
+        QWheelEvent up(QPointF(middle), QPointF(knob->mapToGlobal(middle)), QPoint(), QPoint(0, 120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(knob, &up);
+        settle();
+        EXPECT_GT(number(shown), dragged) << shown.toStdString();
+        EXPECT_EQ(get(knob->element, knob->param, knob->channel), knob->value());
+    }
 }
 
 } // namespace
