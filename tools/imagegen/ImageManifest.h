@@ -76,6 +76,7 @@ struct ImageEntry {
     QVector<PlacedText> texts; // texts="TEXT@x,y,w,h|...": captions at given places
     QRect captionBox;          // captionbox=x,y,w,h: the frame's own caption there, not centred
     QString font;              // font="FAMILY": the captions' face instead of the kind's
+    int textSize = 0;          // textsize=N: captions at most N pixels high (0: as large as they fit)
     bool flatShade = false;    // shade=flat: every background frame in the first frame's shade
 
     // The whole strip: categories side by side and frames stacked (down) or the reverse (across).
