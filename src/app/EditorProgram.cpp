@@ -5,6 +5,7 @@
 #include "CUserInterfaceServer.h"
 #include "ClientIUnknown.h"
 #include "CompIMPEventFilter.h"
+#include "ConsoleLook.h"
 #include "EditorAddOns.h"
 #include "EditorMdiArea.h"
 #include "EventPusher.h"
@@ -53,6 +54,7 @@ void EditorProgram::start() {
         return;
     m_started = true;
     MemAPIWidgetSide::install();
+    ConsoleLook::applyToApplication();
     // Set once for the application, so that the main window and every editor window show it.
     QIcon icon(iconPath());
     icon.addFile(QStringLiteral(":/img/k9rx_app_icon_16.png"), QSize(16, 16));

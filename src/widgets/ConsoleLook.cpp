@@ -1,5 +1,7 @@
 #include "ConsoleLook.h"
 
+#include <QApplication>
+#include <QToolTip>
 #include <QWidget>
 
 namespace ConsoleLook {
@@ -42,6 +44,13 @@ void apply(QWidget* popup) {
         return;
     popup->setPalette(palette());
     popup->setAutoFillBackground(true);
+}
+
+void applyToApplication() {
+    const QPalette pal = palette();
+    QApplication::setPalette(pal);
+    // Tool tips keep a palette of their own in the toolkit.
+    QToolTip::setPalette(pal);
 }
 
 } // namespace ConsoleLook

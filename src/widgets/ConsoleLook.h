@@ -21,5 +21,9 @@ extern const QColor kHighlightedText;
 QPalette palette();
 // Gives a pop-up window the palette and lets it fill its own background with it.
 void apply(QWidget* popup);
+// The program's look: every window that sets no colours of its own (dialogs, message, progress and
+// file boxes, menus, tool tips) takes the console's palette instead of the desktop's. Call once,
+// after the application object exists.
+void applyToApplication();
 
 } // namespace ConsoleLook

@@ -2,6 +2,7 @@
 // the internal add-ons, the default windows, the question on closing and a shutdown after which
 // nothing of the editor runs.
 #include "CompIMPEventFilter.h"
+#include "ConsoleLook.h"
 #include "EditorMdiArea.h"
 #include "ProgramFixture.h"
 #include "Screenshot.h"
@@ -11,10 +12,15 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
 
@@ -118,6 +124,33 @@ TEST_F(ProgramTest, DefaultEditorsOpenOnAFirstStart) {
     EXPECT_EQ(area->subWindowList().size(), 2);
     // The menus are built first, and every add-on hears of it.
     EXPECT_EQ(first->uiEvents.front(), 0u);
+}
+
+// Boxes, dialogs and menus set no colours of their own: from the start they take the console's
+// look, as the editor windows do, instead of the desktop's.
+TEST_F(ProgramTest, DialogsBoxesAndMenusTakeTheConsoleLook) {
+    start();
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), QStringLiteral("Store?"),
+                    QMessageBox::Yes | QMessageBox::No);
+    QProgressDialog progress;
+    QFileDialog files;
+    QDialog dialog;
+    QLineEdit field(&dialog);
+    QMenu* fileMenu = menu(QStringLiteral("&File"));
+    ASSERT_NE(fileMenu, nullptr);
+    const std::pair<const char*, QWidget*> widgets[] = {{"message box", &box},
+                                                        {"progress box", &progress},
+                                                        {"file box", &files},
+                                                        {"dialog", &dialog},
+                                                        {"field in a dialog", &field},
+                                                        {"menu", fileMenu},
+                                                        {"menu bar", window()->menuBar()}};
+    for (const auto& [what, widget] : widgets) {
+        EXPECT_EQ(widget->palette().color(QPalette::Window), ConsoleLook::kWindow) << what;
+        EXPECT_EQ(widget->palette().color(QPalette::WindowText), ConsoleLook::kText) << what;
+        EXPECT_EQ(widget->palette().color(QPalette::Base), ConsoleLook::kCell) << what;
+        EXPECT_EQ(widget->palette().color(QPalette::Highlight), ConsoleLook::kHighlight) << what;
+    }
 }
 
 TEST_F(ProgramTest, KeyPressesThatReachTheMainWindowEndThere) {

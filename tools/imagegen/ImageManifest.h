@@ -111,6 +111,7 @@ struct ImageEntry {
     QVector<QRect> cellBoxes;  // cellbox=x,y,w,h[|...]: the cell captions in each box, not the frame
     ScaleLayout scale;         // faders=, graph=, columns=, marks=: tracks, ticks and grid lines
     QString font;              // font="FAMILY": the captions' face instead of the kind's
+    int textSize = 0;          // textsize=N: captions at most N pixels high (0: as large as they fit)
     bool flatShade = false;    // shade=flat: every background frame in the first frame's shade
 
     // The whole strip: categories side by side and frames stacked (down) or the reverse (across).

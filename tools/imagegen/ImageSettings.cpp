@@ -273,6 +273,12 @@ bool applySetting(ImageEntry* e, const QString& key, const QString& value, QStri
         if (value.trimmed().isEmpty())
             return fail(why, QStringLiteral("font needs a family"));
         e->font = value;
+    } else if (key == "textsize") {
+        bool ok = false;
+        const int size = value.toInt(&ok);
+        if (!ok || size < kMinPixelSize || size > 64)
+            return fail(why, QStringLiteral("textsize is a pixel size from %1 to 64").arg(kMinPixelSize));
+        e->textSize = size;
     } else if (key == "shade") {
         if (value != "flat")
             return fail(why, QStringLiteral("shade must be flat"));

@@ -2,6 +2,8 @@
 
 #include "TextFit.h"
 
+#include <algorithm>
+
 namespace ImageGen {
 
 QColor PaintCell::colorOr(const QString& key, const QColor& fallback) const {
@@ -14,7 +16,9 @@ QString PaintCell::family() const {
 
 void PaintCell::text(QPainter& p, const QRectF& box, const QString& text, double startPixel,
                      const QColor& colour, bool upward) const {
-    if (!drawText(p, box, family(), text, startPixel, colour, upward) && misfits)
+    // A family of buttons whose captions must read alike shares one largest size.
+    const double start = e.textSize > 0 ? std::min(startPixel, double(e.textSize)) : startPixel;
+    if (!drawText(p, box, family(), text, start, colour, upward) && misfits)
         misfits->append(QStringLiteral("\"%1\" in %2x%3")
                             .arg(QString(text).replace('\n', QStringLiteral("\\n")))
                             .arg(upward ? box.height() : box.width())

@@ -134,13 +134,18 @@ QString LibNamedParamTextCell::shownText() const {
 
 void LibNamedParamTextCell::paint(QPainter& painter, const QRect& rect, bool selected) {
     painter.fillRect(rect, mPalette.bgColor(selected));
-    const QString text = shownText();
+    // Titles come padded with blanks to their full length; the blanks show nothing and take no room.
+    QString text = shownText();
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
     if (text.isEmpty())
         return;
-    // Fonts differ between desktops: a text that is too wide for its column is drawn smaller.
+    // Fonts differ between desktops: a text that is too wide for its column is drawn smaller. Only
+    // the width counts: brackets reach below the line, yet still fit the row, and a title with
+    // them must not read smaller than its neighbours.
     const QRect room = rect.adjusted(2, 2, -2, -2);
     painter.setPen(mPalette.textColor(selected));
-    painter.setFont(FittedFont::fit(mFont, text, room.size()));
+    painter.setFont(FittedFont::fit(mFont, text, QSize(room.width(), rect.height())));
     painter.drawText(room, static_cast<int>(mAlignment), text);
 }
 

@@ -4,6 +4,7 @@
 #include "CNameEditor.h"
 #include "COnOffButton.h"
 #include "CPopup.h"
+#include "FittedFont.h"
 #include "PixmapUtilities.h"
 #include "StateDisplayWidget.h"
 
@@ -14,6 +15,15 @@
 namespace {
 
 const QColor kWhite(255, 255, 255);
+// The overview keys fill the panel down to the sends-on-fader key: four rows of two.
+constexpr int kKeysHeight = 146;
+constexpr int kKeyRowStep = 34;
+constexpr int keyRow(int row) {
+    return 10 + row * kKeyRowStep;
+}
+constexpr int kSendsOnFaderY = 256 + kKeysHeight + 16;
+constexpr int kSceneTitleLength = 16;
+constexpr int kLabelMargins = 4;
 
 QFrame* area(QWidget* parent, const char* name, const QRect& geometry, const char* image) {
     auto* frame = new QFrame(parent);
@@ -139,8 +149,11 @@ void MasterEditorForm::setupUi(QWidget* window) {
     scene_label->setAlignment(Qt::AlignCenter);
     whiteText(scene_label);
     scene_name = new CLabelDisplay(sceneFrame, "scene_name");
-    scene_name->setGeometry(6, 40, 128, 16);
-    scene_name->setFont(font("Dewarden Dot Font 1", 8));
+    // Across the whole panel, in a size that holds the longest title the console stores.
+    scene_name->setGeometry(2, 40, 136, 16);
+    scene_name->setFont(FittedFont::fit(font("Dewarden Dot Font 1", 8),
+                                        QString(kSceneTitleLength, QLatin1Char('W')),
+                                        scene_name->size() - QSize(kLabelMargins, 0)));
     scene_name->setAlignment(Qt::AlignCenter);
     whiteText(scene_name);
     scene_lock_state =
@@ -152,20 +165,24 @@ void MasterEditorForm::setupUi(QWidget* window) {
     scene_recall_btn =
         button(sceneFrame, "scene_recall_btn", QRect(72, 86, 60, 20), ":/img/k9rx_mstr_btn_recall.png", 2);
 
-    nvkeyFrame = area(window, "nvkeyFrame", QRect(0, 256, 140, 112), ":/img/k9rx_mstr_control_bak.png");
+    nvkeyFrame =
+        area(window, "nvkeyFrame", QRect(0, 256, 140, kKeysHeight), ":/img/k9rx_mstr_control_bak.png");
     // Each overview button carries the name of the windows it opens.
-    ch1_16_btn = button(nvkeyFrame, "ch1_16_btn", QRect(8, 8, 60, 20), ":/img/k9rx_mstr_btn_ch1_16.png", 2);
+    ch1_16_btn =
+        button(nvkeyFrame, "ch1_16_btn", QRect(8, keyRow(0), 60, 20), ":/img/k9rx_mstr_btn_ch1_16.png", 2);
     ch17_32_btn =
-        button(nvkeyFrame, "ch17_32_btn", QRect(8, 34, 60, 20), ":/img/k9rx_mstr_btn_ch17_32.png", 2);
+        button(nvkeyFrame, "ch17_32_btn", QRect(8, keyRow(1), 60, 20), ":/img/k9rx_mstr_btn_ch17_32.png", 2);
     ch33_48_btn =
-        button(nvkeyFrame, "ch33_48_btn", QRect(8, 60, 60, 20), ":/img/k9rx_mstr_btn_ch33_48.png", 2);
-    stin_btn = button(nvkeyFrame, "stin_btn", QRect(8, 86, 60, 20), ":/img/k9rx_mstr_btn_stin.png", 2);
-    stereo_btn = button(nvkeyFrame, "stereo_btn", QRect(72, 8, 60, 20), ":/img/k9rx_mstr_btn_stereo.png", 2);
-    mix_btn = button(nvkeyFrame, "mix_btn", QRect(72, 34, 60, 20), ":/img/k9rx_mstr_btn_mix.png", 2);
-    mtrix_btn = button(nvkeyFrame, "mtrix_btn", QRect(72, 60, 60, 20), ":/img/k9rx_mstr_btn_matrix.png", 2);
-    dca_btn = button(nvkeyFrame, "dca_btn", QRect(72, 86, 60, 20), ":/img/k9rx_mstr_btn_dca.png", 2);
+        button(nvkeyFrame, "ch33_48_btn", QRect(8, keyRow(2), 60, 20), ":/img/k9rx_mstr_btn_ch33_48.png", 2);
+    stin_btn = button(nvkeyFrame, "stin_btn", QRect(8, keyRow(3), 60, 20), ":/img/k9rx_mstr_btn_stin.png", 2);
+    stereo_btn =
+        button(nvkeyFrame, "stereo_btn", QRect(72, keyRow(0), 60, 20), ":/img/k9rx_mstr_btn_stereo.png", 2);
+    mix_btn = button(nvkeyFrame, "mix_btn", QRect(72, keyRow(1), 60, 20), ":/img/k9rx_mstr_btn_mix.png", 2);
+    mtrix_btn =
+        button(nvkeyFrame, "mtrix_btn", QRect(72, keyRow(2), 60, 20), ":/img/k9rx_mstr_btn_matrix.png", 2);
+    dca_btn = button(nvkeyFrame, "dca_btn", QRect(72, keyRow(3), 60, 20), ":/img/k9rx_mstr_btn_dca.png", 2);
 
-    sends_on_fader_btn = button(window, "sends_on_fader_btn", QRect(12, 380, 115, 16),
+    sends_on_fader_btn = button(window, "sends_on_fader_btn", QRect(12, kSendsOnFaderY, 115, 16),
                                 ":/img/k9rx_mstr_btn_sendon.png", 3, true);
     sends_on_fader_btn->setFixedSize(115, 16);
     sends_on_fader_btn->setUndoEnable(false);

@@ -249,6 +249,7 @@ void Ui_CLayerChannel::setupUi(QWidget* strip) {
     onofOn->setOnStateTrigger(COnOffButton::buttonPush);
     fadFader = placed<CFader>(Fader, "fadFader", QRect(3, 42, 24, 120));
     fadFader->setThumbImage(NS_Utilities::loadPixmap(imagePath("fdr_knob")));
+    fadFader->setPixmap(NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_over_bak_fdr_track.png")));
     fadFader->setnSubImages(2);
     fadFader->setFlipValues(true);
     fadFader->setTableId(3);

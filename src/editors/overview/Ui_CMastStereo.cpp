@@ -125,6 +125,7 @@ CSelectButton* selectButton(QWidget* parent, const char* name, int x) {
 CFader* fader(QWidget* parent, const char* name, const QPoint& place, const QString& thumb) {
     auto* f = parts::placed<CFader>(parent, name, at(place, kFaderSize));
     f->setThumbImage(NS_Utilities::loadPixmap(thumb));
+    f->setPixmap(NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_st_bak_fdr_track.png")));
     f->setnSubImages(1);
     f->setFlipValues(true);
     f->setTableId(3);

@@ -54,6 +54,7 @@ void Ui_CMasterDCA::setupUi(QWidget* strip) {
     onofOn->setInvertedLogic(true);
     fadFader = NSBusStrip::placed<CFader>(frmMain, "fadFader", kDcaFaderPlace);
     fadFader->setThumbImage(NS_Utilities::loadPixmap(NSDCAStrip::imagePath("fdr_knob")));
+    fadFader->setPixmap(NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_dca_bak_fdr_track.png")));
     fadFader->setFlipValues(true);
     fadFader->setTableId(3);
     fadFader->setFocusPolicy(Qt::ClickFocus);

@@ -353,6 +353,7 @@ void Ui_CStin1_4::setupUi(QWidget* strip) {
     onofOn->setOnStateTrigger(COnOffButton::buttonPush);
     fadFader = placed<CFader>(Fader, "fadFader", QRect(42, 42, 24, 120));
     fadFader->setThumbImage(NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_st_in_fdr_knob.png")));
+    fadFader->setPixmap(NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_st_in_bak_fdr_track.png")));
     fadFader->setnSubImages(2);
     fadFader->setFlipValues(true);
     fadFader->setTableId(3);

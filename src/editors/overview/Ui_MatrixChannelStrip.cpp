@@ -153,6 +153,7 @@ void Ui_MatrixChannelStrip::setupUi(QWidget* strip) {
     fader->setFont(NSBusStrip::stripFont());
     fader->setFocusPolicy(Qt::ClickFocus);
     fader->setThumbImage(matrixImage("fdr_knob"));
+    fader->setPixmap(NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_mtrx_bak_fdr_track.png")));
     fader->setFlipValues(true);
     fader->setTableId(3);
     fader->setNumDefaultKind(2);

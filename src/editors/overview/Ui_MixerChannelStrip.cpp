@@ -164,6 +164,7 @@ void MixerChannelStrip::setupUi(QWidget* strip) {
     onButton->setOnStateTrigger(COnOffButton::buttonPush);
     fader = NSStripWidgetKit::placed<CFader>(MixFader, "fader", QRect(3, 42, 24, 120));
     fader->setThumbImage(NS_Utilities::loadPixmap(NSMixStrip::mixImagePath("fdr_knob")));
+    fader->setPixmap(NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_mix_bak_fdr_track.png")));
     fader->setnSubImages(2);
     fader->setFlipValues(true);
     fader->setTableId(kMixFaderTable);

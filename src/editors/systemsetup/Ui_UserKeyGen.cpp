@@ -129,6 +129,9 @@ void Ui_UserKeyGen::setupUi(QDialog* UserKeyGen) {
         UserKeyGen->setObjectName(QStringLiteral("UserKeyGen"));
     UserKeyGen->resize(kWidth, kHeight);
     UserKeyGen->setMinimumSize(kWidth, kHeight);
+    // Nothing in the form moves with the window's size: fixed, the window manager draws no resize
+    // border along the bottom.
+    UserKeyGen->setMaximumSize(kWidth, kHeight);
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(8);
     UserKeyGen->setFont(font);
@@ -143,6 +146,10 @@ void Ui_UserKeyGen::setupUi(QDialog* UserKeyGen) {
     lbl_comment = keyLabel(frame3, "lbl_comment", {230, 10, 70, 20}, true);
     txt_comment = keyWidget<CNameEditor>(frame3, QStringLiteral("txt_comment"), {350, 10, 290, 20});
     txt_comment->setMaxLength(kCommentLength);
+    // An empty name comes from the memory as blanks to its full length; shown as they are they
+    // would fill the field and leave no room to type.
+    txt_user_name->setTrancateMode(CNameEditor::TruncateBoth);
+    txt_comment->setTrancateMode(CNameEditor::TruncateBoth);
     lbl_password = keyLabel(frame3, "lbl_password", {10, 50, 70, 20}, true);
     txt_password = keyWidget<CNameEditor>(frame3, QStringLiteral("txt_password"), {80, 50, 110, 20});
     lbl_confirm_password = keyLabel(frame3, "lbl_confirm_password", {230, 50, 120, 20}, true);

@@ -8,10 +8,14 @@
 #include "PlatformUi.h"
 #include "ToralIMemAPI.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +29,18 @@ constexpr IMemAPI::EPostAction kKeyWrite = IMemAPI::eNoPostAction;
 
 QString userKeyText(const char* source) {
     return QCoreApplication::translate("UserKeyGen", source);
+}
+
+// A message box is only as wide as its text; the window manager then cuts a longer title. Room
+// for the title in a bold face, the window's icon and its buttons keeps it whole.
+int widthForTitle(const QWidget* parent, const QString& title) {
+    QFont bold = parent ? parent->font() : QApplication::font();
+    bold.setBold(true);
+    constexpr int kIconAndButtons = 160;
+    return std::max(QFontMetrics(bold).horizontalAdvance(title),
+                    QFontMetrics(QApplication::font()).horizontalAdvance(title)) *
+               3 / 2 +
+           kIconAndButtons;
 }
 
 int onOff(const QAbstractButton* button) {
@@ -295,9 +311,10 @@ int UserKeyGen::updateMemAPI() {
 
 void UserKeyGen::createKey() {
     if (txt_password->text() != txt_confirm_password->text()) {
-        PlatformUi::current().messageBox(QMessageBox::Warning, this, userKeyText("Confirm Password"),
-                                         userKeyText("Wrong Password!"), QMessageBox::Ok, QMessageBox::Ok,
-                                         QMessageBox::Ok);
+        const QString title = userKeyText("Confirm Password");
+        PlatformUi::current().messageBoxWithMinimumWidth(
+            QMessageBox::Warning, this, title, userKeyText("Wrong Password!"), QMessageBox::Ok,
+            QMessageBox::Ok, QMessageBox::Ok, widthForTitle(this, title));
         return;
     }
     const int code = updateMemAPI();
@@ -308,9 +325,15 @@ void UserKeyGen::createKey() {
     }
     if (!m_memAPI)
         return;
-    // A cancelled save dialog stays silent; the document reports a failed write itself.
-    if (IMemAPIxtnd* xtnd = m_memAPI->MAPI_xtndInterface(nullptr))
-        xtnd->MAPI_createUserKey(this);
+    // A cancelled save dialog stays silent; the document reports a failed write itself. A written
+    // key is said, so that the user knows the file is there before handing it on.
+    IMemAPIxtnd* xtnd = m_memAPI->MAPI_xtndInterface(nullptr);
+    if (xtnd && xtnd->MAPI_createUserKey(this) == 0) {
+        const QString title = QStringLiteral("K9RX V3");
+        PlatformUi::current().messageBoxWithMinimumWidth(
+            QMessageBox::Information, this, title, userKeyText("The user key file has been saved."),
+            QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok, widthForTitle(this, title));
+    }
 }
 
 void UserKeyGen::showError(int code) {

@@ -25,22 +25,27 @@ inline QFont dotFont() {
 }
 
 // Where the desktop's font runs wider than the forms were drawn for (and the key windows' fonts are
-// enlarged), a caption's font is made smaller, down to a readable least size, rather than cut.
+// enlarged), a caption that does not fit is first set in narrower letters of the same height, so that
+// it reads in its neighbours' size; only where that is not enough is it made smaller, down to a
+// readable least size, rather than cut.
 constexpr int kSmallestPoints = 6;
 
 inline QFont fittedFont(QFont font, const QString& text, int width) {
-    while (font.pointSize() > kSmallestPoints && QFontMetrics(font).horizontalAdvance(text) > width)
+    auto fits = [&](const QFont& f) { return QFontMetrics(f).horizontalAdvance(text) <= width; };
+    if (fits(font))
+        return font;
+    font.setStretch(QFont::Condensed);
+    while (font.pointSize() > kSmallestPoints && !fits(font))
         font.setPointSize(font.pointSize() - 1);
     return font;
 }
 
-// Shows the text at the label's own size, or smaller where it would not fit.
+// Shows the text in the label's own font, or a narrower or smaller one where it would not fit.
 inline void setFittedText(QLabel* label, const QString& text) {
-    static const char* const kBasePoints = "udkBasePoints";
-    if (!label->property(kBasePoints).isValid())
-        label->setProperty(kBasePoints, label->font().pointSize());
-    QFont font = label->font();
-    font.setPointSize(label->property(kBasePoints).toInt());
+    static const char* const kBaseFont = "udkBaseFont";
+    if (!label->property(kBaseFont).isValid())
+        label->setProperty(kBaseFont, label->font());
+    const QFont font = label->property(kBaseFont).value<QFont>();
     const int room = label->contentsRect().width() - 2 * label->margin() - 2;
     label->setFont(fittedFont(font, text, room));
     label->setText(text);

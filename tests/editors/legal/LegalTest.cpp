@@ -9,7 +9,12 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +84,45 @@ TEST_P(LegalTest, ShowsTheNoticesReadOnlyAndWarnsOnlyWhenTheFileCannotBeRead) {
         EXPECT_EQ(ui.boxes[0].title, "K9RX V3");
         EXPECT_TRUE(ui.boxes[0].text.startsWith("Failed to load \"" + QDir::cleanPath(path) + "\"\n\n"));
     }
+}
+
+// The notices that ship with the program (copied beside the program's folder by the build) keep
+// their columns: each line's last part starts at the same tab stop, and no line wraps.
+TEST_F(LegalTest, TheShippedNoticesLineUpInColumns) {
+    QFile shipped(QDir(QCoreApplication::applicationDirPath()).filePath("../../../src/Legal/readme.txt"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
+    QFile copy(folder.filePath("Legal/readme.txt"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(shipped.readAll());
+    copy.close();
+    start();
+    QAction* legal = entry("&Help", "Legal ");
+    ASSERT_NE(legal, nullptr);
+    bool ran = false;
+    runModal(
+        legal,
+        [&](QDialog* shown) {
+            auto* area = shown->findChild<QTextEdit*>("textArea");
+            ASSERT_NE(area, nullptr);
+            std::set<int> columns;
+            int tabbedLines = 0;
+            for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next()) {
+                const QTextLayout* layout = block.layout();
+                ASSERT_NE(layout, nullptr);
+                EXPECT_LE(layout->lineCount(), 1) << "wraps: " << block.text().toStdString();
+                const int lastTab = block.text().lastIndexOf('\t');
+                if (lastTab < 0 || layout->lineCount() < 1)
+                    continue;
+                ++tabbedLines;
+                columns.insert(qRound(layout->lineAt(0).cursorToX(lastTab + 1)));
+            }
+            EXPECT_GE(tabbedLines, 2);
+            EXPECT_EQ(columns.size(), 1u) << "the last parts start at different places";
+            shown->reject();
+        },
+        &ran);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

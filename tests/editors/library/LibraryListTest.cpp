@@ -5,7 +5,12 @@
 #include "LibraryTestSupport.h"
 #include "MemIds.h"
 
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
+
+#include <map>
 
 namespace librarytest {
 namespace {
@@ -276,6 +281,28 @@ TEST_F(LibraryListTest, TypeCellsShowTheirNamesAndNothingForConsoleEntryZero) {
     EXPECT_EQ(date.libParamToString(QVariant(QDateTime())), QString());
     EXPECT_EQ(date.libParamToString(QVariant(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)))),
               QStringLiteral("03/04/2026 05:06:07"));
+}
+
+// Every title of a list reads in one size: a title with brackets ("Compander(H)") reaches a little
+// further down than the others but still fits its row, so it is not drawn smaller.
+TEST_F(LibraryListTest, PresetTitlesShareOneFont) {
+    LibTemplateExtensions* page = makePage(kLibDynamics);
+    LibraryListViewContent* content = page->internalContent();
+    QImage image(200, 19, QImage::Format_ARGB32);
+    std::map<QString, int> sizes;
+    for (int row = 0; row < 21; ++row) {
+        auto* title = dynamic_cast<LibNamedParamTextCell*>(content->cell(Utility::MatrixPos{row, 1}));
+        ASSERT_NE(title, nullptr) << row;
+        const QString text = title->shownText();
+        if (text.isEmpty())
+            continue;
+        QPainter painter(&image);
+        title->paint(painter, QRect(0, 0, 120, 19), false);
+        sizes[text.trimmed()] = QFontInfo(painter.font()).pixelSize();
+    }
+    ASSERT_TRUE(sizes.count(QStringLiteral("Compander(H)"))) << "the presets hold the bracketed titles";
+    for (const auto& [text, pixels] : sizes)
+        EXPECT_EQ(pixels, sizes.at(QStringLiteral("Compressor"))) << text.toStdString();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -364,6 +365,27 @@ TEST_F(MasterWindowTest, SceneStateShowsProtectionAndContents) {
     set(kLibrary, param::kBackupLibrary::kLibEditFlag, 2, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(w->form().scene_edit_state->value(), 1);
+}
+
+// The longest scene title the console stores shows whole inside the panel, and the keys fill the
+// panel to its foot instead of leaving an empty band.
+TEST_F(MasterWindowTest, ASixteenCharacterTitleFitsAndTheKeysReachTheFoot) {
+    MasterIEditorExtensions* w = openMaster();
+    ASSERT_NE(w, nullptr);
+    CLabelDisplay* title = w->form().scene_name;
+    for (const QString& text : {QStringLiteral("WWWWWWWWWWWWWWWW"), QStringLiteral("Act 2 Finale Mix")}) {
+        title->setText(text);
+        const QRect inWindow(title->mapTo(w, QPoint(0, 0)), title->size());
+        EXPECT_TRUE(w->rect().contains(inWindow)) << text.toStdString();
+        EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(text), title->contentsRect().width() - 2)
+            << text.toStdString();
+    }
+    QWidget* key = w->form().sends_on_fader_btn;
+    const int below = w->height() - (key->y() + key->height());
+    EXPECT_GE(below, 8);
+    EXPECT_LE(below, 24) << "the space under the last key is a margin, not a band";
+    const QRect keys(w->form().nvkeyFrame->geometry());
+    EXPECT_LE(key->y() - (keys.y() + keys.height()), 24);
 }
 
 TEST_F(MasterWindowTest, OnlineSwitchActsOnlyWhileTheConsoleAnswers) {

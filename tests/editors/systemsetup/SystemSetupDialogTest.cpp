@@ -536,11 +536,15 @@ TEST(UserKeyGenRefusalTest, ARefusedPasswordStoreWritesNoFile) {
         dialog.txt_confirm_password->setText(QStringLiteral("pass"));
         dialog.createKey();
         EXPECT_EQ(api.keysCreated, refusal.element ? 0 : 1);
-        ASSERT_EQ(ui.boxes.size(), refusal.element ? 1u : 0u);
+        // One box: the refusal, or the notice that the key was saved.
+        ASSERT_EQ(ui.boxes.size(), 1u);
         if (refusal.element) {
             EXPECT_EQ(ui.boxes[0].icon, QMessageBox::Critical);
             EXPECT_EQ(ui.boxes[0].title, "Error");
             EXPECT_FALSE(ui.boxes[0].text.contains(QStringLiteral("pass")));
+        } else {
+            EXPECT_EQ(ui.boxes[0].icon, QMessageBox::Information);
+            EXPECT_EQ(ui.boxes[0].title, "K9RX V3");
         }
     }
 }

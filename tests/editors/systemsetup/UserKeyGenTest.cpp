@@ -13,10 +13,12 @@
 #include <QButtonGroup>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -274,6 +276,9 @@ TEST_F(UserKeyGenTest, DifferingPasswordsWriteNothing) {
         EXPECT_EQ(ui.boxes[0].icon, QMessageBox::Warning);
         EXPECT_EQ(ui.boxes[0].title, "Confirm Password");
         EXPECT_EQ(ui.boxes[0].text, "Wrong Password!");
+        // Wide enough that the window manager shows the whole title.
+        EXPECT_GT(ui.boxes[0].minimumWidth,
+                  QFontMetrics(dialog.font()).horizontalAdvance(ui.boxes[0].title) + 100);
         dialog.btn_cancel->click();
     });
     EXPECT_TRUE(ui.saveDialogs.empty());
@@ -299,7 +304,10 @@ TEST_F(UserKeyGenTest, CreateStoresTheKeyAndWritesAnOwnerOnlyFileThatLoadsBack) 
         EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open for further keys";
         dialog.btn_cancel->click();
     });
-    EXPECT_TRUE(ui.boxes.empty()) << boxTexts();
+    ASSERT_EQ(ui.boxes.size(), 1u) << "one notice that the key is saved: " << boxTexts();
+    EXPECT_EQ(ui.boxes[0].icon, QMessageBox::Information);
+    EXPECT_EQ(ui.boxes[0].title, "K9RX V3");
+    EXPECT_EQ(ui.boxes[0].text, "The user key file has been saved.");
     EXPECT_EQ(xtnd()->MAPI_getIndString(elem::kUK_UserName_Create, 0, 1, 0, nullptr), "Guest1");
     EXPECT_EQ(get(elem::kUK_UserName_Create, 0, 0), ('G' << 24) | ('u' << 16) | ('e' << 8) | 's');
     EXPECT_EQ(xtnd()->MAPI_getIndString(elem::kUK_Comment_Create, 0, 7, 0, nullptr), "Hall A key");
@@ -332,6 +340,37 @@ TEST_F(UserKeyGenTest, CreateStoresTheKeyAndWritesAnOwnerOnlyFileThatLoadsBack) 
     EXPECT_EQ(xtnd()->MAPI_getIndString(elem::kUK_UserName_Create, 0, 1, 0, nullptr), "Guest1");
     EXPECT_EQ(get(elem::kUK_SceneList_Recall, kCreate, 0), 1);
     EXPECT_EQ(get(elem::kUK_Input_On_Fad, kCreate, 3), 1);
+}
+
+// A cancelled file dialog writes no key and says nothing.
+TEST_F(UserKeyGenTest, CancellingTheFileDialogSaysNothing) {
+    runKey([&](UserKeyGen& dialog) {
+        dialog.btn_create->click();
+        dialog.btn_cancel->click();
+    });
+    EXPECT_EQ(ui.saveDialogs.size(), 1u);
+    EXPECT_TRUE(ui.boxes.empty()) << boxTexts();
+}
+
+// Names that the memory holds as blanks (a fresh key, or one cleared) open as empty fields, so that
+// what is typed goes in and shows; names keep their letters without the padding.
+TEST_F(UserKeyGenTest, NameFieldsOpenWithoutPaddingAndTakeWhatIsTyped) {
+    xtnd()->MAPI_setIndString(elem::kUK_UserName_Create, 0, 1, 0, QStringLiteral("        "), 0,
+                              IMemAPI::eNoPostAction);
+    xtnd()->MAPI_setIndString(elem::kUK_Comment_Create, 0, 7, 0, QStringLiteral("Stage   "), 0,
+                              IMemAPI::eNoPostAction);
+    runKey([&](UserKeyGen& dialog) {
+        EXPECT_EQ(dialog.txt_user_name->text(), "");
+        EXPECT_EQ(dialog.txt_comment->text(), "Stage");
+        dialog.txt_user_name->setFocus();
+        QTest::keyClicks(dialog.txt_user_name, QStringLiteral("Guest"));
+        dialog.txt_comment->setFocus();
+        dialog.txt_comment->end(false);
+        QTest::keyClicks(dialog.txt_comment, QStringLiteral(" left"));
+        EXPECT_EQ(dialog.txt_user_name->text(), "Guest");
+        EXPECT_EQ(dialog.txt_comment->text(), "Stage left");
+        dialog.btn_cancel->click();
+    });
 }
 
 } // namespace

@@ -9,12 +9,15 @@
 #include "ParameterList.h"
 #include "Screenshot.h"
 #include "TGP_Information.h"
+#include "UdkLook.h"
 #include "UserDefinedKeysSetupAddOn.h"
 #include "UserDefinedKeysSetupIEditorExtensions.h"
 #include "WidgetGroup.h"
 #include "WidgetGroupHelpers.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -254,6 +257,25 @@ TEST_F(UserDefinedKeysSetupTest, FramesNameTheStoredValues) {
     setKey(elem::kSetupUserDefine, 6, 14, 2, 0);
     EXPECT_TRUE(frame->labelParam1->palette().brush(frame->labelParam1->backgroundRole()).texture().isNull());
     EXPECT_EQ(frame->labelParam1->text(), QStringLiteral("SET [PRE SEND]"));
+}
+
+// Long names read in the height of their neighbours, in narrower letters, and still fit the frame.
+TEST_F(UserDefinedKeysSetupTest, LongFunctionNamesKeepTheirNeighboursHeight) {
+    auto* window = openWindow(1, 0);
+    ASSERT_NE(window, nullptr);
+    QLabel* label = window->keyFrame(6)->labelFunction;
+    UdkLook::setFittedText(label, QStringLiteral("PAGE CHANGE"));
+    const int height = QFontInfo(label->font()).pixelSize();
+    for (const QString& name : {QStringLiteral("ALTERNATE FUNCTION"), QStringLiteral("SEND ENCODER MODE"),
+                                QStringLiteral("K9RX EDITOR CONTROL"), QStringLiteral("MUTE MASTER")}) {
+        UdkLook::setFittedText(label, name);
+        EXPECT_EQ(QFontInfo(label->font()).pixelSize(), height) << name.toStdString();
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(name), label->contentsRect().width())
+            << name.toStdString();
+    }
+    UdkLook::setFittedText(label, QStringLiteral("MUTE MASTER"));
+    EXPECT_EQ(label->font(), window->keyFrame(6)->labelParam1->font())
+        << "a short name takes the plain letters back";
 }
 
 TEST_F(UserDefinedKeysSetupTest, TheGuestsViewWithASetPhiAndABookmarkKey) {

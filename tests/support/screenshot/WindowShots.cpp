@@ -148,6 +148,10 @@ const std::vector<ListedEditor>& listedEditors() {
          -1,
          {{elem::kUK_Input_Processing, 2, 0, 1}, {elem::kUK_Talkback, 2, 0, 1}}},
         {"library_dynamics_page", "CLibraryAddOn", 1},
+        {"library_effect_page", "CLibraryAddOn", 1, -1, {}, "EFFECT"},
+        {"library_input_ch_page", "CLibraryAddOn", 1, -1, {}, "INPUT CH"},
+        {"about_window", "AboutAddOn", 1},
+        {"legal_missing_notices_box", "LegalAddOn", 1}, // the notices do not ship beside this program
         {"selected_channel_main_view", "selectedChannelAddOn", 1},
         {"patch_editor_patch_list",
          "PatchAddOn",

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QTextStream>
 
+#include "ConsoleLook.h"
 #include "MemAPIWidgetSide.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     MemAPIWidgetSide::install();
+    ConsoleLook::applyToApplication(); // the program's look, as it starts
     QTextStream out(stdout);
     out << "platform " << QGuiApplication::platformName() << '\n';
     int failures = 0;
