@@ -162,6 +162,8 @@ void CNumEdit::acceptInput() {
     emit numberProposed(value);
     box->hide();
     emit inputAccepted(value);
+    // The entry ends as when the field is left: the value widget takes the focus back.
+    abortInput();
 }
 
 void CNumEdit::abortInput() {
