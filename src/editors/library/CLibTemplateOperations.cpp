@@ -173,7 +173,7 @@ void CLibTemplate::clear() {
     std::set<int> numbers;
     mActive->selectedLibIndices(numbers);
     const bool fileSide = mActive->isFileSide();
-    const bool yes = askYes(this, clearQuestion(mKind, numbers));
+    const bool yes = askYes(this, clearQuestion(mKind, numbers, fileSide));
     if (!self || !yes || !mActive)
         return;
     const bool several = numbers.size() >= 2;

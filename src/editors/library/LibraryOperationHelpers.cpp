@@ -53,9 +53,10 @@ QString entriesText(int kind, const std::set<int>& numbers) {
     return libName(kind) + QLatin1Char(' ') + runs.join(QStringLiteral(", "));
 }
 
-QString clearQuestion(int kind, const std::set<int>& numbers) {
+QString clearQuestion(int kind, const std::set<int>& numbers, bool fileSide) {
     return QCoreApplication::translate("CLibTemplate", "Are you sure you want to clear selection?") +
-           QLatin1Char('\n') + entriesText(kind, numbers);
+           QLatin1Char('\n') + entriesText(kind, numbers) +
+           (fileSide ? QStringLiteral(" (FILE)") : QStringLiteral(" (INTERNAL DATA)"));
 }
 
 bool askYesNo(QWidget* parent, const QString& title, const QString& text) {

@@ -23,8 +23,8 @@ std::unique_ptr<QProgressDialog> makeOperationProgress(int count, bool show, con
 // The entries named for a question: the kind's library name and the numbers, runs joined
 // ("Dynamics Library #042", "Scene Memory #003-#005, #009").
 QString entriesText(int kind, const std::set<int>& numbers);
-// The clear question, naming what it clears.
-QString clearQuestion(int kind, const std::set<int>& numbers);
+// The clear question, naming what it clears and the list it is in, by that list's caption.
+QString clearQuestion(int kind, const std::set<int>& numbers, bool fileSide);
 // A question box with Yes and No, No the default; true for Yes.
 bool askYesNo(QWidget* parent, const QString& title, const QString& text);
 // Undoes the last change of every user entry of the kind, file side first; false when the memory

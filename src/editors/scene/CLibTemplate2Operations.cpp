@@ -165,7 +165,7 @@ void CLibTemplate2::clear() {
     std::set<int> numbers;
     bool fileSide = false;
     selectedEntries(numbers, fileSide);
-    const bool yes = askSceneYes(this, clearQuestion(mKind, numbers));
+    const bool yes = askSceneYes(this, clearQuestion(mKind, numbers, fileSide));
     if (!self || !yes || !mActive)
         return;
     const bool several = numbers.size() >= 2;

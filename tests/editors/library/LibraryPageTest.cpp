@@ -320,7 +320,7 @@ TEST_F(LibraryPageTest, ClearAsksOnceAndStepsOverEmptyEntries) {
     page->onoffClear->click();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes.front().text,
-              QStringLiteral("Are you sure you want to clear selection?\nDynamics Library #042-#045"));
+              QStringLiteral("Are you sure you want to clear selection?\nDynamics Library #042-#045 (FILE)"));
     EXPECT_EQ(range, std::make_pair(0, 3));
     EXPECT_EQ(values, (std::vector<int>{0, 1}));
     EXPECT_TRUE(image(kLibDynamics, 42, true).isEmpty());
@@ -360,8 +360,9 @@ TEST_F(LibraryPageTest, ClearAfterADropActsOnTheHighlightedDropTarget) {
         ui.boxAnswers = {QMessageBox::Yes};
         page->onoffClear->click();
         ASSERT_EQ(ui.boxes.size(), 1u);
-        EXPECT_EQ(ui.boxes.front().text,
-                  QStringLiteral("Are you sure you want to clear selection?\nDynamics Library #042"));
+        EXPECT_EQ(ui.boxes.front().text, QStringLiteral("Are you sure you want to clear selection?\nDynamics "
+                                                        "Library #042 (") +
+                                             (fromFile ? "INTERNAL DATA)" : "FILE)"));
         EXPECT_TRUE(image(kLibDynamics, kEntry, !fromFile).isEmpty());
         EXPECT_EQ(image(kLibDynamics, kEntry, fromFile), data);
     }

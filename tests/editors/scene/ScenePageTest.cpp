@@ -123,8 +123,9 @@ TEST_F(ScenePageTest, ClearPassesOverProtectedAndEmptyScenes) {
     ui.boxAnswers = {QMessageBox::Yes};
     page->clear();
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes.front().text,
-              QStringLiteral("Are you sure you want to clear selection?\nScene Memory #020-#024"));
+    EXPECT_EQ(
+        ui.boxes.front().text,
+        QStringLiteral("Are you sure you want to clear selection?\nScene Memory #020-#024 (INTERNAL DATA)"));
     EXPECT_EQ(steps, 2);
     EXPECT_FALSE(scene(20)->property("lib_valid").toBool());
     EXPECT_TRUE(scene(21)->property("lib_valid").toBool());
