@@ -548,8 +548,11 @@ TEST_F(LibraryBadFileTest, AnEmptyEntryStaysEmptyWhenProtectedAndThroughTheFile)
     const QByteArray data = sampleImage(kLibDynamics);
     fill(kLibDynamics, 43, true, data);
     entry(kLibDynamics, 43, true)->setProperty("lib_protect", true);
+    IMemAPIxtnd* xtnd = api->MAPI_xtndInterface(nullptr);
+    xtnd->MAPI_setLibFileDirty(kLibDynamics, false);
     for (bool on : {true, false}) {
         entry(kLibDynamics, 42, true)->setProperty("lib_protect", on);
+        EXPECT_FALSE(xtnd->MAPI_libFileDirty(kLibDynamics, nullptr)) << "nothing changed, nothing to save";
         EXPECT_TRUE(image(kLibDynamics, 42, true).isEmpty()) << on;
         EXPECT_FALSE(entry(kLibDynamics, 42, true)->property("lib_valid").toBool()) << on;
         EXPECT_FALSE(entry(kLibDynamics, 42, true)->property("lib_protect").toBool()) << on;
