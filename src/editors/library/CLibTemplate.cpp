@@ -212,6 +212,14 @@ void CLibTemplate::goSetupWindow(IMemAPI* memAPI, int kind, bool fixedWidth) {
               consoleBounds.lastEntry - consoleBounds.firstEntry + 1, *consoleFactory);
     mFileContent = qobject_cast<LibraryListViewContent*>(cListFile->content());
     mInternalContent = qobject_cast<LibraryListViewContent*>(cListInternal->content());
+    // A drop highlights the entries it wrote in the list it landed on: the buttons act on those
+    // from then on, as after a click there.
+    for (LibraryListViewContent* content : {mFileContent.data(), mInternalContent.data()})
+        if (content)
+            connect(content, &LibraryListViewContent::endDragging, this, [this, content] {
+                if (!content->selectedRows().empty())
+                    makeActive(content, content == mFileContent ? mInternalContent : mFileContent);
+            });
     if (mFileContent) {
         connect(mFileContent, &ListViewContent::clicked, this, &CLibTemplate::fileSideListViewClicked);
         connect(mFileContent, &LibraryListViewContent::dragging, this,

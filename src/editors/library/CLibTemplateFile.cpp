@@ -121,10 +121,18 @@ void CLibTemplateFile::save(bool as) {
                                          QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
+    if (as)
+        DSL_saveAs(parentWidget(), 0);
+    else
+        DSL_save(parentWidget(), 0);
+}
+
+HRESULT CLibTemplateFile::DSL_save(QWidget* parent, int context) {
     bool havePrefs = false;
     workingDirectoryFromPrefs(havePrefs);
     const bool hadFile = DSL_documentHasFile();
-    const HRESULT result = as ? DSL_saveAs(parentWidget(), 0) : DSL_save(parentWidget(), 0);
+    mWriteError.clear();
+    const HRESULT result = TDocuSaveLoad::DSL_save(parent, context);
     if (result >= 0)
         setFileName();
     if (result == kWriteFailed) {
@@ -133,11 +141,15 @@ void CLibTemplateFile::save(bool as) {
         TDocuSaveLoad::DSL_setDocumentDirty(true);
         if (xtnd())
             xtnd()->MAPI_setLibFileDirty(mKind, true);
-        PlatformUi::current().messageBox(QMessageBox::Critical, parentWidget(), fileTr("Error"),
-                                         fileTr("The library file could not be written."), QMessageBox::Ok,
-                                         QMessageBox::Ok, QMessageBox::Ok);
+        QString text = fileTr("The library file could not be written.");
+        if (!mWriteError.isEmpty())
+            text += QLatin1Char('\n') + mWriteError;
+        PlatformUi::current().messageBox(QMessageBox::Critical, parent ? parent : parentWidget(),
+                                         fileTr("Error"), text, QMessageBox::Ok, QMessageBox::Ok,
+                                         QMessageBox::Ok);
     }
     workingDirectoryToPrefs(havePrefs);
+    return result;
 }
 
 void CLibTemplateFile::doSave() {
@@ -256,8 +268,11 @@ HRESULT CLibTemplateFile::DSL_saveViaStream(QDataStream& stream, int) {
         return kWriteFailed;
     const int written =
         stream.writeRawData(reinterpret_cast<const char*>(bytes.get()), static_cast<int>(length));
-    if (written != static_cast<int>(length) || stream.status() != QDataStream::Ok)
+    if (written != static_cast<int>(length) || stream.status() != QDataStream::Ok) {
+        if (stream.device())
+            mWriteError = stream.device()->errorString();
         return kWriteFailed;
+    }
     return 0;
 }
 

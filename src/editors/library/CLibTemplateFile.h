@@ -52,6 +52,9 @@ public:
 
     QString DSL_moduleName() const override;
     void DSL_newSession() override {}
+    // Every save, also the one that Close and Open offer for unsaved changes: starts in the
+    // document folder of the preferences and says when the file could not be written.
+    HRESULT DSL_save(QWidget* parent, int context) override;
     HRESULT DSL_okToLoad(QWidget* parent, int context, QFile& file) override;
     void DSL_setDocumentDirty(bool dirty) override;
     bool DSL_documentDirty() const override;
@@ -79,4 +82,6 @@ private:
     QPointer<QLabel> mDisplay;
     int mKind = 0;
     int mSkipped = 0;
+    // Why the last body write failed, from the file device; empty when it did not say.
+    QString mWriteError;
 };

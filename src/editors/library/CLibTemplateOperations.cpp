@@ -170,12 +170,12 @@ void CLibTemplate::clear() {
     if (!memAPI || !mActive)
         return;
     QPointer<CLibTemplate> self(this);
-    const bool yes = askYes(this, opTr("Are you sure you want to clear selection?"));
-    if (!self || !yes || !mActive)
-        return;
     std::set<int> numbers;
     mActive->selectedLibIndices(numbers);
     const bool fileSide = mActive->isFileSide();
+    const bool yes = askYes(this, clearQuestion(mKind, numbers, fileSide));
+    if (!self || !yes || !mActive)
+        return;
     const bool several = numbers.size() >= 2;
     std::unique_ptr<QProgressDialog> progress = makeProgress(int(numbers.size()), several);
     clearAllUndo(*memAPI, mKind);

@@ -5,8 +5,10 @@
 #include "PlatformUi.h"
 #include "TLibData.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QStringList>
 #include <QVariant>
 
 namespace NSLibrary {
@@ -14,6 +16,11 @@ namespace NSLibrary {
 const char kOperationTitle[] = "K9RX V3";
 
 std::unique_ptr<QProgressDialog> makeOperationProgress(int count, bool show, const QString& stopText) {
+    // A progress dialog starts its own timer to show itself when it is made: one made hidden
+    // before a question would cover that question a few seconds later. So none is made unless
+    // it is shown at once.
+    if (!show)
+        return nullptr;
     auto dialog = std::make_unique<QProgressDialog>();
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setWindowFlags(
@@ -27,11 +34,29 @@ std::unique_ptr<QProgressDialog> makeOperationProgress(int count, bool show, con
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
     dialog->setMinimumDuration(0);
-    if (show)
-        dialog->show();
-    else
-        dialog->hide();
+    dialog->show();
     return dialog;
+}
+
+QString entriesText(int kind, const std::set<int>& numbers) {
+    QStringList runs;
+    for (auto it = numbers.begin(); it != numbers.end();) {
+        const int first = *it;
+        int last = first;
+        while (++it != numbers.end() && *it == last + 1)
+            last = *it;
+        QString run = QStringLiteral("#") + entryNumberText(first);
+        if (last != first)
+            run += QStringLiteral("-#") + entryNumberText(last);
+        runs << run;
+    }
+    return libName(kind) + QLatin1Char(' ') + runs.join(QStringLiteral(", "));
+}
+
+QString clearQuestion(int kind, const std::set<int>& numbers, bool fileSide) {
+    return QCoreApplication::translate("CLibTemplate", "Are you sure you want to clear selection?") +
+           QLatin1Char('\n') + entriesText(kind, numbers) +
+           (fileSide ? QStringLiteral(" (FILE)") : QStringLiteral(" (INTERNAL DATA)"));
 }
 
 bool askYesNo(QWidget* parent, const QString& title, const QString& text) {

@@ -112,12 +112,14 @@ void CLayerChannel::init() {
 }
 
 void CLayerChannel::fitTexts() {
-    // The longest text each small field shows; fonts differ between desktops.
+    // The longest text each small field shows; fonts differ between desktops. The patch source
+    // can be any input port: slot and rack sources ("SLOT3-16", "RACK8R(B)") are the widest.
     const struct {
         QWidget* field;
         const char* longest;
-    } fields[] = {{patchinput_popup, "STIN4R"}, {lblHaGain, "+66dB"},           {txstSlideDelay_2, "20.0kHz"},
-                  {lblPan, "Center"},           {labelSliderValue, "-138.0dB"}, {nameEdName, "WWWWWWWW"}};
+    } fields[] = {{patchinput_popup, "RACK8R(B)"}, {lblHaGain, "+66dB"},
+                  {txstSlideDelay_2, "20.0kHz"},   {lblPan, "Center"},
+                  {labelSliderValue, "-138.0dB"},  {nameEdName, "WWWWWWWW"}};
     for (const auto& f : fields) {
         QFont font = f.field->font();
         font.setFamily(stripFontFamily());

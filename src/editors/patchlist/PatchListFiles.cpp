@@ -5,6 +5,7 @@
 #include "PlatformUi.h"
 #include "export_confirm.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,39 @@ IMemAPIxtnd* extendedOf(IMemAPI* memAPI) {
 
 QString shownPath(const QString& path) {
     return QDir::toNativeSeparators(path);
+}
+
+// A name file's rows carry one four-character word of a channel name ("_03,Kick" in ten bytes
+// with the line end); the memory takes no more of a longer name.
+constexpr int kNameFileWidth = 4;
+
+bool isNameKind(int kind) {
+    return kind == NameListText::kInputNames || kind == NameListText::kStereoNames ||
+           kind == NameListText::kEffectNames;
+}
+
+// The names of a name file that are longer than the file's field: each as its line, the name and
+// what is kept of it.
+QStringList cutNames(const QByteArray& text) {
+    QByteArray lines = text;
+    lines.replace("\r\n", "\n").replace('\r', '\n');
+    const QList<QByteArray> rows = lines.split('\n');
+    QStringList cut;
+    for (int i = 1; i < rows.size(); ++i) {
+        QByteArray row = rows[i];
+        row.replace('\t', QByteArray());
+        const int comma = row.indexOf(',');
+        if (comma < 0 || !row.left(comma).trimmed().startsWith('_'))
+            continue;
+        const QByteArray name = row.mid(comma + 1);
+        if (name.mid(kNameFileWidth).trimmed().isEmpty())
+            continue;
+        cut << QCoreApplication::translate("PatchList", "line %1 \"%2\" became \"%3\"")
+                   .arg(i + 1)
+                   .arg(QString::fromLatin1(name.trimmed()),
+                        QString::fromLatin1(name.left(kNameFileWidth).trimmed()));
+    }
+    return cut;
 }
 
 } // namespace
@@ -150,8 +184,9 @@ void PatchList::importCSV() {
         }
     }
     TNameListReport report;
+    int kind = -1;
     if (problem.isEmpty()) {
-        const int kind = NameListText::kindOfHeader(bytes);
+        kind = NameListText::kindOfHeader(bytes);
         IMemAPIxtnd* extended = extendedOf(memapi());
         if (kind < 0)
             problem = tr("Line 1 is not the header of a name or patch list.");
@@ -164,12 +199,22 @@ void PatchList::importCSV() {
         showError(tr("%1 was not imported:\n%2\n%3").arg(info.fileName(), shownPath(path), problem));
         return;
     }
-    if (report.unusedLines.isEmpty())
+    QStringList notes;
+    if (!report.unusedLines.isEmpty()) {
+        QStringList lines;
+        for (int line : report.unusedLines)
+            lines << QString::number(line);
+        notes << tr("%n row(s) named no source or name and stay unchanged: line %1.", nullptr,
+                    report.unusedLines.size())
+                     .arg(lines.join(QStringLiteral(", ")));
+    }
+    const QStringList cut = isNameKind(kind) ? cutNames(bytes) : QStringList();
+    if (!cut.isEmpty())
+        notes << tr("A name in this file has %1 characters; %n longer name(s) were cut: %2.", nullptr,
+                    cut.size())
+                     .arg(kNameFileWidth)
+                     .arg(cut.join(QStringLiteral(", ")));
+    if (notes.isEmpty())
         return;
-    QStringList lines;
-    for (int line : report.unusedLines)
-        lines << QString::number(line);
-    showNotice(tr("%1 was imported. %n row(s) named no source or name and stay unchanged: line %2.", nullptr,
-                  report.unusedLines.size())
-                   .arg(info.fileName(), lines.join(QStringLiteral(", "))));
+    showNotice(tr("%1 was imported.").arg(info.fileName()) + QLatin1Char(' ') + notes.join(QLatin1Char(' ')));
 }

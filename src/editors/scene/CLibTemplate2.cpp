@@ -186,6 +186,14 @@ void CLibTemplate2::goSetupWindow(IMemAPI* memAPI, int kind) {
         if (mContents[i])
             connect(mContents[i], &ListViewContent::clicked, this,
                     &CLibTemplate2::internalSideListViewClicked);
+    // A drop highlights the scenes it wrote on the side it landed on: the buttons act on those
+    // from then on, as after a click there.
+    for (int i = 0; i < kContents; ++i)
+        if (LibraryListViewContent* content = mContents[i])
+            connect(content, &LibraryListViewContent::endDragging, this, [this, content, i] {
+                if (!content->selectedRows().empty())
+                    makeActive(i < kConsoleLeft);
+            });
     using Slot = void (CLibTemplate2::*)(int);
     const Slot dragSlots[kContents] = {
         &CLibTemplate2::fileSideListViewDraggingL, &CLibTemplate2::fileSideListViewDraggingR,

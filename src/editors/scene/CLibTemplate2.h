@@ -87,6 +87,8 @@ private:
     void repaintSide(bool fileSide);
     void repaintAll();
     void afterOperation();
+    // A failed operation said in an error box, with the page as parent.
+    void showError(const QString& text);
     std::unique_ptr<QProgressDialog> makeProgress(int count, bool show) const;
     bool stepProgress(QProgressDialog& dialog, const QString& label, int entry, int done);
     void listViewDragging(LibraryListViewContent* content, ListView* view, int row);

@@ -45,6 +45,11 @@ bool CLibTemplate2::stepProgress(QProgressDialog& dialog, const QString& label, 
     return !dialog.wasCanceled();
 }
 
+void CLibTemplate2::showError(const QString& text) {
+    PlatformUi::current().messageBox(QMessageBox::Critical, this, sceneOpTr("Error"), text, QMessageBox::Ok,
+                                     QMessageBox::Ok, QMessageBox::Ok);
+}
+
 void CLibTemplate2::afterOperation() {
     if (mActive)
         repaintSide(mActive->isFileSide());
@@ -109,8 +114,7 @@ void CLibTemplate2::store(int target) {
             // What was stored before shows; the later scenes stay as they were.
             progress.reset();
             afterOperation();
-            PlatformUi::current().messageBox(QMessageBox::Critical, this, sceneOpTr("Error"), error,
-                                             QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+            showError(error);
             return;
         }
     }
@@ -141,8 +145,14 @@ bool CLibTemplate2::recall(int target) {
     }
     clearAllUndo(*memAPI, mKind);
     info->setProperty("lib_recall_lib", target);
-    if (!info || !info->property("lib_recallstoreerr").toString().isEmpty())
+    const QString error = info ? info->property("lib_recallstoreerr").toString() : QString();
+    if (!error.isEmpty()) {
+        // The mix stays as it was; the engineer must know the scene is not in force.
+        afterOperation();
+        showError(sceneQuestion("Recall from ", mKind, number).chopped(1) + QStringLiteral(" failed: ") +
+                  error);
         return false;
+    }
     afterOperation();
     return true;
 }
@@ -152,12 +162,12 @@ void CLibTemplate2::clear() {
     if (!memAPI || !mActive)
         return;
     QPointer<CLibTemplate2> self(this);
-    const bool yes = askSceneYes(this, sceneOpTr("Are you sure you want to clear selection?"));
-    if (!self || !yes || !mActive)
-        return;
     std::set<int> numbers;
     bool fileSide = false;
     selectedEntries(numbers, fileSide);
+    const bool yes = askSceneYes(this, clearQuestion(mKind, numbers, fileSide));
+    if (!self || !yes || !mActive)
+        return;
     const bool several = numbers.size() >= 2;
     std::unique_ptr<QProgressDialog> progress = makeProgress(int(numbers.size()), several);
     clearAllUndo(*memAPI, mKind);

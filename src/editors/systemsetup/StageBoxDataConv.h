@@ -22,6 +22,9 @@ public:
     // slot and internal head amps.
     static bool towardsStageBox(int choice);
     QButtonGroup* choiceGroup() const { return m_choices; }
+    // What a finished conversion of the checked choice did, for the notice after Convert; empty
+    // when none is checked.
+    QString doneText() const;
 
 private:
     void init();

@@ -323,8 +323,13 @@ void SystemSetup::doStageBoxConversion() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int code = xtnd->MAPI_swapHAParamsAndIOPatch(StageBoxDataConv::towardsStageBox(choice));
     QApplication::restoreOverrideCursor();
-    if (code != 0)
+    if (code != 0) {
         showError(code);
+        return;
+    }
+    PlatformUi::current().messageBox(QMessageBox::Information, this, systemSetupText("K9RX V3"),
+                                     conversion.doneText(), QMessageBox::Ok, QMessageBox::Ok,
+                                     QMessageBox::Ok);
 }
 
 void SystemSetup::showError(int code) {

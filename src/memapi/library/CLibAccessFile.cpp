@@ -4,6 +4,7 @@
 #include "LibFieldCodec.h"
 #include "MemAPIResult.h"
 #include "MemIds.h"
+#include "MemResult.h"
 
 #include <cstring>
 
@@ -125,7 +126,9 @@ std::int32_t CLibAccessFile::GetTitle(std::uint16_t, char* title) {
 std::int32_t CLibAccessFile::SetProtect(std::uint16_t, bool on) {
     if (!mLibrary)
         return kFail;
-    getBuffer();
+    // An empty entry has nothing to protect; a made-up image would be saved as its data.
+    if (!mHasImage)
+        return on ? result(kMemNotAvailable) : kOk;
     return result(mLibrary->SetBufferProtect(image(), on));
 }
 std::int32_t CLibAccessFile::GetProtect(std::uint16_t, bool* on) {

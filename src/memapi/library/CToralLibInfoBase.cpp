@@ -153,6 +153,13 @@ bool CToralLibInfoBase::lib_protect() const {
 void CToralLibInfoBase::set_lib_protect(bool on) {
     if (!mAccessor)
         return;
+    if (mAccessor->isFileAccessor() && !lib_valid()) {
+        // A file entry without data has nothing to protect: it stays as it is, with nothing to
+        // save or undo; the accessor notes why.
+        Hold hold(this);
+        mAccessor->SetProtect(entryNumber(), on);
+        return;
+    }
     markFileDirty();
     addUndo(CUndoData::eImage, 0);
     Hold hold(this);

@@ -1,8 +1,11 @@
 #include "CNumEdit.h"
 
+#include "PlatformUi.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDoubleValidator>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpression>
 
@@ -16,6 +19,9 @@ bool isNumberFormat(const char* format) {
         QStringLiteral("^[^%]*(%%[^%]*)*%[-+ #0]*\\d*(\\.\\d+)?[fFeEgG]([^%]|%%)*$"));
     return format && pattern.match(QString::fromLatin1(format)).hasMatch();
 }
+
+// The entry object a field answers to, so that a field taken over from an earlier one ends once.
+const char kOwnerProperty[] = "k9_numEditOwner";
 
 } // namespace
 
@@ -77,6 +83,9 @@ QLineEdit* CNumEdit::editBox() {
         box->hide();
     }
     box->setValidator(mValidator);
+    box->setProperty(kOwnerProperty, QVariant::fromValue<QObject*>(this));
+    box->removeEventFilter(this);
+    box->installEventFilter(this);
     connect(box, &QLineEdit::editingFinished, this, &CNumEdit::abortInput);
     connect(box, &QLineEdit::returnPressed, this, &CNumEdit::acceptInput);
     return box;
@@ -111,14 +120,50 @@ void CNumEdit::doEdit(const QString& text, const char* format, int alignment) {
     box->setFocus(Qt::OtherFocusReason);
 }
 
+bool CNumEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || watched != existingBox() ||
+        watched->property(kOwnerProperty).value<QObject*>() != this)
+        return QObject::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        acceptInput();
+        return true;
+    case Qt::Key_Escape:
+        abortInput();
+        return true;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
 void CNumEdit::acceptInput() {
     MyLineEdit* box = existingBox();
     if (!box)
         return;
-    const double value = box->text().toDouble();
+    bool number = false;
+    const QString typed = box->text().trimmed();
+    const double value = typed.toDouble(&number);
+    if (typed.isEmpty()) {
+        abortInput();
+        return;
+    }
+    if (!number) {
+        // Nothing is proposed: the display goes on showing the value in force.
+        abortInput();
+        PlatformUi::current().messageBox(
+            QMessageBox::Warning, valueWidget(), QCoreApplication::translate("CNumEdit", "Error"),
+            QCoreApplication::translate("CNumEdit", "\"%1\" is not a number, so the value stays as it was.\n"
+                                                    "Decimals take a point, as in 7.5.")
+                .arg(typed),
+            QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
     emit numberProposed(value);
     box->hide();
     emit inputAccepted(value);
+    // The entry ends as when the field is left: the value widget takes the focus back.
+    abortInput();
 }
 
 void CNumEdit::abortInput() {

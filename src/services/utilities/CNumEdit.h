@@ -1,5 +1,6 @@
 // Typing a number into a value display: a line edit laid over the display with the current value
-// selected; Return proposes the typed number, leaving the field discards it.
+// selected; Return proposes the typed number, Escape or leaving the field discards it. Return on a
+// text that is no number closes the field too and says why nothing changed.
 #pragma once
 
 #include <QLineEdit>
@@ -47,6 +48,11 @@ signals:
 public slots:
     void acceptInput();
     void abortInput();
+
+protected:
+    // Return and Escape end the entry whatever the field holds: the field's own Return waits for
+    // text its validator accepts, and it has no Escape.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* valueWidget() const;

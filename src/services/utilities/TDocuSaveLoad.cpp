@@ -308,6 +308,7 @@ HRESULT TDocuSaveLoad::DSL_load(QWidget* parent, int context) {
     }
     const bool dirtyBefore = DSL_documentDirty();
     const bool hasFileBefore = mHasFile;
+    const QString nameBefore = mDocumentName;
 
     DSL_eraseCurrentDocument(kind);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -324,6 +325,13 @@ HRESULT TDocuSaveLoad::DSL_load(QWidget* parent, int context) {
             stream.setVersion(kStreamVersion);
             restored = DSL_loadViaStream(stream, 0) == kOk;
         }
+        // Erasing forgot the file the document came from wherever the document records it;
+        // the restored document belongs to that file again.
+        if (restored && hasFileBefore) {
+            QString path = nameBefore;
+            DSL_updateDocumentStatus(path);
+        }
+        mDocumentName = nameBefore;
         mHasFile = restored && hasFileBefore;
         DSL_setDocumentDirty(restored ? dirtyBefore : true);
         return result;

@@ -9,6 +9,7 @@
 #include "MemChecksum.h"
 #include "MemIds.h"
 #include "MemTableTypes.h"
+#include "PreferenceIds.h"
 
 #include <QDir>
 #include <QFile>
@@ -417,6 +418,156 @@ TEST_F(LibraryBadFileTest, AFailedSaveKeepsTheOldFileAndTheDocumentDirty) {
         EXPECT_EQ(side.display.text(), QStringLiteral("kept.K9R"));
     }
     EXPECT_EQ(readAll(file), before);
+}
+
+// A file side whose next body writes or real reads fail, as a full disk or a file changed
+// between the trial read and the read would make them fail.
+struct FailingFile : CLibTemplateFile {
+    int failWrites = 0;
+    int failReads = 0;
+    HRESULT DSL_saveViaStream(QDataStream& stream, int kind) override {
+        if (failWrites > 0) {
+            --failWrites;
+            return kWriteFailed;
+        }
+        return CLibTemplateFile::DSL_saveViaStream(stream, kind);
+    }
+    HRESULT DSL_loadViaStream(QDataStream& stream, int kind) override {
+        if (failReads > 0) {
+            --failReads;
+            return kWrongKind;
+        }
+        return CLibTemplateFile::DSL_loadViaStream(stream, kind);
+    }
+};
+
+struct FailingSide {
+    FailingSide(IMemAPI* api, int kind) {
+        IMemAPI::TLibData b;
+        api->MAPI_getLibInfo(kind, 0, nullptr, &b, true, 0);
+        list.setup(Utility::MatrixSize{b.lastEntry - b.lastReadOnly, 1}, QMargins(), QSize(10, 19), 1, 1,
+                   NoCells());
+        file.setListView(&list);
+        file.setMemApi(api);
+        file.setFileNameDisp(&display);
+        file.getValues(kind);
+    }
+    ListView list;
+    QLabel display;
+    FailingFile file;
+};
+
+// Yes to "Save changes to ...?" on Close or Open runs a save: when it can't write, that is said,
+// the close or open does not happen, and the file keeps its name on the page and in the memory.
+TEST_F(LibraryBadFileTest, AFailedSaveBeforeCloseOrOpenIsSaidAndKeepsTheFileAndItsName) {
+    IMemAPIxtnd* xtnd = api->MAPI_xtndInterface(nullptr);
+    for (bool closing : {true, false}) {
+        SCOPED_TRACE(closing ? "close" : "open");
+        FailingSide side(api, kLibDynamics);
+        const QString file = path(QStringLiteral("kept.K9R"));
+        fill(kLibDynamics, 100, true, sampleImage(kLibDynamics));
+        ui.saveAnswers.push_back({file, QString()});
+        side.file.doSaveAs();
+        const QByteArray before = readAll(file);
+        ASSERT_FALSE(before.isEmpty());
+        fill(kLibDynamics, 101, true, sampleImage(kLibDynamics));
+        ASSERT_TRUE(side.file.DSL_documentDirty());
+
+        ui.boxes.clear();
+        ui.boxAnswers = {QMessageBox::Yes};
+        side.file.failWrites = 1;
+        if (closing)
+            EXPECT_FALSE(side.file.doClose(true));
+        else
+            side.file.doLoad();
+        ASSERT_EQ(ui.boxes.size(), 2u);
+        EXPECT_TRUE(ui.boxes[0].text.startsWith(QStringLiteral("Save changes to ")));
+        EXPECT_EQ(ui.boxes[1].title, QStringLiteral("Error"));
+        EXPECT_TRUE(ui.boxes[1].text.startsWith(QStringLiteral("The library file could not be written.")));
+        EXPECT_TRUE(ui.openDialogs.empty());
+        EXPECT_TRUE(side.file.DSL_documentHasFile());
+        EXPECT_TRUE(side.file.DSL_documentDirty());
+        EXPECT_EQ(side.display.text(), QStringLiteral("kept.K9R"));
+        EXPECT_EQ(xtnd->MAPI_libFileName(kLibDynamics, nullptr), file);
+        EXPECT_FALSE(image(kLibDynamics, 101, true).isEmpty());
+        EXPECT_EQ(readAll(file), before);
+
+        // Cleared for the next round: closed without saving.
+        ui.boxAnswers = {QMessageBox::No};
+        EXPECT_TRUE(side.file.doClose(true));
+        ui.openDialogs.clear();
+    }
+}
+
+TEST_F(LibraryBadFileTest, TheSaveThatCloseOffersStartsInTheDocumentFolder) {
+    FailingSide side(api, kLibDynamics);
+    QDir(dir.path()).mkdir(QStringLiteral("documents"));
+    const QString folder = path(QStringLiteral("documents"));
+    api->MAPI_prefs()->setProperty(NS_Prefs::kDocumentFolder, folder);
+    fill(kLibDynamics, 100, true, sampleImage(kLibDynamics));
+    ASSERT_FALSE(side.file.DSL_documentHasFile());
+    ui.boxAnswers = {QMessageBox::Yes};
+    EXPECT_FALSE(side.file.doClose(true)); // the file dialog is cancelled
+    ASSERT_EQ(ui.saveDialogs.size(), 1u);
+    EXPECT_TRUE(ui.saveDialogs.front().startPath.startsWith(folder + QLatin1Char('/')))
+        << ui.saveDialogs.front().startPath.toStdString();
+    EXPECT_FALSE(image(kLibDynamics, 100, true).isEmpty());
+}
+
+// A file that passed the trial read but fails the real one: the open file comes back whole, under
+// its name on the page and in the memory, and the failure is said.
+TEST_F(LibraryBadFileTest, AReadThatFailsAfterItsTrialKeepsTheOpenFileAndItsName) {
+    IMemAPIxtnd* xtnd = api->MAPI_xtndInterface(nullptr);
+    FailingSide side(api, kLibDynamics);
+    const QByteArray data = sampleImage(kLibDynamics);
+    const QString open = path(QStringLiteral("open.K9R"));
+    fill(kLibDynamics, 100, true, data);
+    ui.saveAnswers.push_back({open, QString()});
+    side.file.doSaveAs();
+    ASSERT_EQ(xtnd->MAPI_libFileName(kLibDynamics, nullptr), open);
+    const QString other = path(QStringLiteral("other.K9R"));
+    writeAll(other, dynamicsFile(data, {42}));
+
+    side.file.failReads = 1;
+    ui.openAnswers.push_back({other, QString()});
+    side.file.doLoad();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes.front().title, QStringLiteral("Error"));
+    EXPECT_EQ(image(kLibDynamics, 100, true), data);
+    EXPECT_TRUE(image(kLibDynamics, 42, true).isEmpty());
+    EXPECT_EQ(xtnd->MAPI_libFileName(kLibDynamics, nullptr), open);
+    EXPECT_EQ(side.display.text(), QStringLiteral("open.K9R"));
+    EXPECT_TRUE(side.file.DSL_documentHasFile());
+    EXPECT_FALSE(side.file.DSL_documentDirty());
+}
+
+// Protect on an empty file entry has nothing to protect: the entry stays empty, and saves and
+// loads as empty, while a protected entry with data keeps its mark through the file.
+TEST_F(LibraryBadFileTest, AnEmptyEntryStaysEmptyWhenProtectedAndThroughTheFile) {
+    FileSide side(api, kLibDynamics);
+    const QByteArray data = sampleImage(kLibDynamics);
+    fill(kLibDynamics, 43, true, data);
+    entry(kLibDynamics, 43, true)->setProperty("lib_protect", true);
+    IMemAPIxtnd* xtnd = api->MAPI_xtndInterface(nullptr);
+    xtnd->MAPI_setLibFileDirty(kLibDynamics, false);
+    for (bool on : {true, false}) {
+        entry(kLibDynamics, 42, true)->setProperty("lib_protect", on);
+        EXPECT_FALSE(xtnd->MAPI_libFileDirty(kLibDynamics, nullptr)) << "nothing changed, nothing to save";
+        EXPECT_TRUE(image(kLibDynamics, 42, true).isEmpty()) << on;
+        EXPECT_FALSE(entry(kLibDynamics, 42, true)->property("lib_valid").toBool()) << on;
+        EXPECT_FALSE(entry(kLibDynamics, 42, true)->property("lib_protect").toBool()) << on;
+    }
+    entry(kLibDynamics, 42, true)->setProperty("lib_protect", true);
+    const QString file = path(QStringLiteral("protect.K9R"));
+    ui.saveAnswers.push_back({file, QString()});
+    side.file.doSaveAs();
+    ASSERT_TRUE(side.file.doClose(true));
+    ui.openAnswers.push_back({file, QString()});
+    side.file.doLoad();
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(image(kLibDynamics, 42, true).isEmpty());
+    EXPECT_FALSE(image(kLibDynamics, 43, true).isEmpty());
+    EXPECT_TRUE(entry(kLibDynamics, 43, true)->property("lib_protect").toBool());
 }
 
 TEST_F(LibraryBadFileTest, SavingAnEmptyListSaysThereIsNoData) {

@@ -319,11 +319,53 @@ TEST_F(LibraryPageTest, ClearAsksOnceAndStepsOverEmptyEntries) {
     ui.boxAnswers.push_back(QMessageBox::Yes);
     page->onoffClear->click();
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes.front().text, QStringLiteral("Are you sure you want to clear selection?"));
+    EXPECT_EQ(ui.boxes.front().text,
+              QStringLiteral("Are you sure you want to clear selection?\nDynamics Library #042-#045 (FILE)"));
     EXPECT_EQ(range, std::make_pair(0, 3));
     EXPECT_EQ(values, (std::vector<int>{0, 1}));
     EXPECT_TRUE(image(kLibDynamics, 42, true).isEmpty());
     EXPECT_TRUE(image(kLibDynamics, 44, true).isEmpty());
+}
+
+// After a drop from one list onto the other, the drop target is highlighted and Clear empties it,
+// naming it in its question, while the source keeps its data.
+TEST_F(LibraryPageTest, ClearAfterADropActsOnTheHighlightedDropTarget) {
+    setPref(NS_Prefs::kConfirmStore, false);
+    LibTemplateExtensions* page = makePage(kLibDynamics);
+    const QByteArray data = sampleImage(kLibDynamics);
+    for (bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "file to console" : "console to file");
+        LibraryListViewContent* source = fromFile ? page->fileContent() : page->internalContent();
+        LibraryListViewContent* target = fromFile ? page->internalContent() : page->fileContent();
+        constexpr int kEntry = 42;
+        fill(kLibDynamics, kEntry, fromFile, data);
+        fill(kLibDynamics, kEntry, !fromFile, QByteArray());
+        const int sourceRow = kEntry - source->libIndexOffset();
+        const int targetRow = kEntry - target->libIndexOffset();
+        // A press on the source row makes that list the active one, then the drag runs.
+        if (fromFile)
+            clickFile(page, {sourceRow});
+        else
+            clickConsole(page, {sourceRow});
+        source->setDragStartRow(sourceRow);
+        ASSERT_TRUE(target->dragEnterFrom(source));
+        const QPoint at(5, target->rowPos(targetRow) + target->rowHeight(targetRow) / 2);
+        ASSERT_EQ(target->dragMoveFrom(source, at), LibraryListViewContent::DragOverwrite);
+        target->dropFrom(source, source->dragText(), at);
+        ASSERT_EQ(image(kLibDynamics, kEntry, !fromFile), data);
+        EXPECT_TRUE(target->selectionDrawingEnabled());
+        EXPECT_FALSE(source->selectionDrawingEnabled());
+
+        ui.boxes.clear();
+        ui.boxAnswers = {QMessageBox::Yes};
+        page->onoffClear->click();
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes.front().text, QStringLiteral("Are you sure you want to clear selection?\nDynamics "
+                                                        "Library #042 (") +
+                                             (fromFile ? "INTERNAL DATA)" : "FILE)"));
+        EXPECT_TRUE(image(kLibDynamics, kEntry, !fromFile).isEmpty());
+        EXPECT_EQ(image(kLibDynamics, kEntry, fromFile), data);
+    }
 }
 
 class LibraryOnlinePageTest : public LibraryPageTest {

@@ -142,6 +142,27 @@ TEST_F(LayerWindowTest, Ch17To32BindsChannels16To31WithinItsMaximumSize) {
               16 + 4 + 16 + 8);
 }
 
+// After a stage-box conversion the inputs come from the slots: every source name, slot and rack
+// ones included, fits its strip instead of running into the next one.
+TEST_F(LayerWindowTest, EverySourceNameFitsItsStrip) {
+    startCh();
+    LayerIEditorExtensions* w = openCh(1);
+    ASSERT_NE(w, nullptr);
+    const QList<CLayerChannel*> strips = w->stripList();
+    ASSERT_EQ(strips.size(), 16);
+    // IN 1, STIN4R, SLOT1-3, SLOT3-16, RACK5L(A), RACK8R(B) and again.
+    const int sources[] = {1, 56, 59, 104, 113, 120};
+    for (int k = 0; k < strips.size(); ++k)
+        set(elem::kPatchInInput, param::kPatchInInput::kPatchIn, static_cast<short>(k), sources[k % 6]);
+    settle();
+    for (int k = 0; k < strips.size(); ++k) {
+        CPopup* popup = strips[k]->patchinput_popup;
+        ASSERT_FALSE(popup->text().isEmpty()) << k;
+        EXPECT_LE(QFontMetrics(popup->font()).horizontalAdvance(popup->text()), popup->width() - 4)
+            << popup->text().toStdString();
+    }
+}
+
 TEST_F(LayerWindowTest, StripHeightsFollowTheFoldMask) {
     startCh();
     LayerIEditorExtensions* w = openCh(1);

@@ -179,6 +179,29 @@ TEST_F(PatchListFilesTest, AnExportAChangeAndAnImportRestoreTheMemory) {
     EXPECT_TRUE(inRow<CNameEditor>(2, "nameEditor")->text().startsWith(QStringLiteral("Kick")));
 }
 
+// A name file carries four characters of each name: longer names are taken cut, and the notice
+// names each one; names that fit pass without a word.
+TEST_F(PatchListFilesTest, CutNamesAreNamedInTheNotice) {
+    put(path("cut.csv"), "IN,NAME\r\n_01,Kick\r\n_02,Snare\r\n_03,Hi Hat L\r\n_04,Tom \r\n");
+    ui.boxes.clear();
+    import(path("cut.csv"));
+    settle();
+    EXPECT_EQ(get(elem::kNameInputChannel, 0, 1), 0x536E6172); // "Snar"
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes.back().icon, QMessageBox::Information);
+    const QString said = lastBox();
+    EXPECT_TRUE(said.contains(QStringLiteral("2 longer name(s) were cut"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("line 3 \"Snare\" became \"Snar\""))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("line 4 \"Hi Hat L\" became \"Hi H\""))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Kick"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Tom"))) << said.toStdString();
+
+    put(path("fits.csv"), "IN,NAME\r\n_01,Kick\r\n");
+    ui.boxes.clear();
+    import(path("fits.csv"));
+    EXPECT_TRUE(ui.boxes.empty()) << lastBox().toStdString();
+}
+
 TEST_F(PatchListFilesTest, RefusedFilesSayWhichFileAndLineAndChangeNothing) {
     set(kPatch, 0, 2, 0);
     exportTo(folder.path());

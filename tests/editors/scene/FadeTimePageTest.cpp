@@ -8,7 +8,11 @@
 #include "SceneTestSupport.h"
 #include "Screenshot.h"
 
+#include "CNumEdit.h"
+
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 
 namespace scenetest {
 namespace {
@@ -130,6 +134,50 @@ TEST_F(FadeTimePageTest, TheFadeTimeShowsInSecondsAndAPressOnTheTextDoesNothing)
     EXPECT_FALSE(QCoreApplication::sendEvent(page->tsFadeTime, &press) && press.isAccepted() &&
                  page->tsFadeTime->hasFocus());
     EXPECT_FALSE(K9Screenshot::save(window, QStringLiteral("scene_fade_time_tab")).isEmpty());
+}
+
+// Typing a fade time: a number is taken, a text that is no number ("7,5") is refused with a word
+// and Return or Escape always close the field; the readout shows the value in force.
+TEST_F(FadeTimePageTest, TypedFadeTimesAreTakenOrRefusedAndReturnAndEscapeClose) {
+    FadeTimePage* page = openFadeTime();
+    ASSERT_NE(page, nullptr);
+    CTextSlider* text = page->tsFadeTime;
+    struct Case {
+        const char* typed;
+        Qt::Key key;
+        int value;    // in force afterwards, tenths of a second
+        bool refusal; // an error box says why nothing changed
+    };
+    const Case cases[] = {
+        {"7,5", Qt::Key_Return, 55, true}, {"7,5", Qt::Key_Escape, 55, false},
+        {"7.5", Qt::Key_Enter, 75, false}, {"9", Qt::Key_Escape, 55, false},
+        {"", Qt::Key_Return, 55, false},   {"99", Qt::Key_Return, 600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.key == Qt::Key_Escape ? "Escape" : "Return");
+        set(elem::kSceneFadeTimeEnable, param::kSceneFadeTimeEnable::kFadeTimeMaster, 0, 55);
+        settle();
+        ui.boxes.clear();
+        QTest::mouseDClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(10, 4));
+        auto* box = text->findChild<QLineEdit*>(QString::fromLatin1(NS_Utilities::CNumEdit::kFieldName));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible());
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
+        QTest::keyClick(box, c.key);
+        settle();
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_EQ(get(elem::kSceneFadeTimeEnable, param::kSceneFadeTimeEnable::kFadeTimeMaster, 0), c.value);
+        EXPECT_EQ(text->valueText(), QString::asprintf("%0.1fs", c.value / 10.0));
+        ASSERT_EQ(ui.boxes.size(), c.refusal ? 1u : 0u);
+        if (c.refusal) {
+            EXPECT_EQ(ui.boxes.front().title, QStringLiteral("Error"));
+            EXPECT_TRUE(ui.boxes.front().text.contains(QStringLiteral("\"7,5\" is not a number")));
+        }
+    }
 }
 
 class FadeTime32Test : public FadeTimePageTest {

@@ -1,8 +1,12 @@
 // The scene memory page: the button states that the selection gives, and store, recall, clear,
 // protect, undo and the file side's mirrored dirty flag.
 #include "COnOffButton.h"
+#include "LibTemplateExtensions.h"
 #include "SceneTestSupport.h"
+#include "SimulatedLink.h"
+#include "ToralIMemAPI.h"
 
+#include <QApplication>
 #include <QProgressDialog>
 
 namespace scenetest {
@@ -119,7 +123,9 @@ TEST_F(ScenePageTest, ClearPassesOverProtectedAndEmptyScenes) {
     ui.boxAnswers = {QMessageBox::Yes};
     page->clear();
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes.front().text, QStringLiteral("Are you sure you want to clear selection?"));
+    EXPECT_EQ(
+        ui.boxes.front().text,
+        QStringLiteral("Are you sure you want to clear selection?\nScene Memory #020-#024 (INTERNAL DATA)"));
     EXPECT_EQ(steps, 2);
     EXPECT_FALSE(scene(20)->property("lib_valid").toBool());
     EXPECT_TRUE(scene(21)->property("lib_valid").toBool());
@@ -169,6 +175,20 @@ TEST_F(ScenePageTest, RecallActsOnOneConsoleScene) {
     EXPECT_TRUE(page->recall(0));
 }
 
+// A recall the memory refuses is said, as a refused store is: the mix is not that scene.
+TEST_F(ScenePageTest, ARefusedRecallIsSaid) {
+    LibTemplateExtensions2* page = makePage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(image(50).isEmpty());
+    clickSide(page, false, {50});
+    EXPECT_FALSE(page->recall(0));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes.front().title, QStringLiteral("Error"));
+    EXPECT_EQ(ui.boxes.front().icon, QMessageBox::Critical);
+    EXPECT_TRUE(ui.boxes.front().text.startsWith(QStringLiteral("Recall from Scene Memory #050 failed: ")))
+        << ui.boxes.front().text.toStdString();
+}
+
 TEST_F(ScenePageTest, TheSecondFileObjectFollowsTheDirtyFlag) {
     LibTemplateExtensions2* page = makePage();
     ASSERT_NE(page, nullptr);
@@ -213,6 +233,252 @@ TEST_F(SceneOnlinePageTest, AConfirmedStoreAndAProtectReachTheConsole) {
     EXPECT_TRUE(scene(40)->property("lib_protect").toBool());
     EXPECT_GT(console->received().size(), beforeProtect);
 }
+
+// ---- progress boxes: offline, online and with a console that stopped answering ----
+
+QList<QProgressDialog*> progressBoxes() {
+    QList<QProgressDialog*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QProgressDialog*>(w))
+            found << dialog;
+    return found;
+}
+
+// Answers like the fake and notes, for every box, whether a progress box existed meanwhile: one
+// made before a question shows itself over it a few seconds later, even when made hidden.
+class WatchingUi : public FakePlatformUi {
+public:
+    QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent, const QString& title,
+                                           const QString& text, QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton,
+                                           QMessageBox::StandardButton escapeButton) override {
+        progressUnderBox.push_back(!progressBoxes().isEmpty());
+        return FakePlatformUi::messageBox(icon, parent, title, text, buttons, defaultButton, escapeButton);
+    }
+    std::vector<bool> progressUnderBox;
+};
+
+enum class Link { Offline, Online, Silent };
+
+class ProgressBoxTest : public SceneFixture, public ::testing::WithParamInterface<Link> {
+protected:
+    bool withConsole() const override { return true; }
+    void SetUp() override {
+        SceneFixture::SetUp();
+        // Input EQ entries store from the selected input channel.
+        set(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0, 3);
+        if (GetParam() == Link::Offline)
+            return;
+        goOnline();
+        if (GetParam() == Link::Silent) {
+            // The protocol's time moves only while the link is quiet: an unanswered question times
+            // out at once, and nothing depends on real time.
+            clock = std::make_shared<k9::console::SimulatedClock>();
+            clock->quiet = [this] { return console->quiet(); };
+            static_cast<ToralIMemAPI*>(api)->setProtocolClock(clock);
+            console->setSilent(true);
+        }
+    }
+    void TearDown() override {
+        libraryPages.clear();
+        if (clock)
+            static_cast<ToralIMemAPI*>(api)->setProtocolClock(ProtocolClock::system());
+        SceneFixture::TearDown();
+    }
+    LibTemplateExtensions* makeLibraryPage(int kind) {
+        auto* addOn = this->addOn<LibTemplateAddOn>(QStringLiteral("LibTemplateAddOn"));
+        auto page = std::make_unique<LibTemplateExtensions>(addOn, nullptr, nullptr, "Library list window",
+                                                            Qt::WA_DeleteOnClose);
+        page->setAttribute(Qt::WA_DeleteOnClose, false);
+        page->goSetupWindow(api, kind, false);
+        page->EX_postInitialize(api);
+        libraryPages.push_back(std::move(page));
+        return libraryPages.back().get();
+    }
+    QByteArray entryImage(int kind, int number) {
+        QObject* info = getLibInfo(*api, kind, number, false);
+        return info ? info->property("lib_buffer").toByteArray() : QByteArray();
+    }
+    void fillEntry(int kind, int number, const QByteArray& data) {
+        if (QObject* info = getLibInfo(*api, kind, number, false))
+            info->setProperty("lib_buffer", data);
+    }
+
+    std::shared_ptr<k9::console::SimulatedClock> clock;
+    std::vector<std::unique_ptr<LibTemplateExtensions>> libraryPages;
+};
+
+TEST_P(ProgressBoxTest, EveryOperationEndsSaysWhatFailedLeavesNoBoxAndStops) {
+    const bool silent = GetParam() == Link::Silent;
+    const QString timeout = QStringLiteral("Timeout error.");
+    // What each operation works on: the entries of one kind, the rows selected for them, and
+    // whether the page's progress box (Stop pressed at the second step) or a question comes.
+    struct Case {
+        const char* name;
+        int kind;
+        std::set<int> rows;
+        std::set<int> entries;
+        bool confirm;       // Store or Recall Confirmation on
+        bool stepsWithStop; // a progress box, Stop at its second step
+        std::function<void()> run;
+        std::function<bool(int)> done; // whether the operation reached the entry
+        bool failsWhenSilent;          // waits for the console's answer, which never comes
+    };
+    LibTemplateExtensions* eq = makeLibraryPage(kLibInputEQ);
+    LibTemplateExtensions2* scenes = makePage();
+    ASSERT_NE(scenes, nullptr);
+    const QByteArray eqData = entryImage(kLibInputEQ, 1);
+    ASSERT_FALSE(eqData.isEmpty());
+    const auto eqStored = [&](int n) { return !entryImage(kLibInputEQ, n).isEmpty(); };
+    const auto eqEmpty = [&](int n) { return entryImage(kLibInputEQ, n).isEmpty(); };
+    const auto sceneStored = [&](int n) { return !image(n).isEmpty(); };
+    const auto sceneEmpty = [&](int n) { return image(n).isEmpty(); };
+    const auto sceneProtected = [&](int n) { return scene(n)->property("lib_protect").toBool(); };
+    const auto never = [](int) { return false; };
+    const std::vector<Case> cases = {
+        {"library store, asked",
+         kLibInputEQ,
+         {50, 51},
+         {51, 52},
+         true,
+         false,
+         [&] { eq->onoffStore->click(); },
+         eqStored,
+         true},
+        {"library store",
+         kLibInputEQ,
+         {60, 61, 62},
+         {61, 62, 63},
+         false,
+         true,
+         [&] { eq->onoffStore->click(); },
+         eqStored,
+         true},
+        {"library clear",
+         kLibInputEQ,
+         {70, 71, 72},
+         {71, 72, 73},
+         false,
+         true,
+         [&] { eq->onoffClear->click(); },
+         eqEmpty,
+         false},
+        {"library recall, asked", kLibInputEQ, {0}, {}, true, false, [&] { eq->recall(0); }, never, false},
+        {"scene store, asked",
+         kLibScene,
+         {11, 12},
+         {11, 12},
+         true,
+         false,
+         [&] { scenes->store(0); },
+         sceneStored,
+         true},
+        {"scene store",
+         kLibScene,
+         {21, 22, 23},
+         {21, 22, 23},
+         false,
+         true,
+         [&] { scenes->store(0); },
+         sceneStored,
+         true},
+        {"scene clear",
+         kLibScene,
+         {31, 32, 33},
+         {31, 32, 33},
+         false,
+         true,
+         [&] { scenes->clear(); },
+         sceneEmpty,
+         false},
+        {"scene protect",
+         kLibScene,
+         {41, 42, 43},
+         {41, 42, 43},
+         false,
+         true,
+         [&] { scenes->onoffProtect->click(); },
+         sceneProtected,
+         false},
+        {"scene recall, asked", kLibScene, {0}, {}, true, false, [&] { scenes->recall(0); }, never, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool clearing = QByteArray(c.name).contains("clear") || QByteArray(c.name).contains("protect");
+        for (int n : c.entries) {
+            if (c.kind == kLibScene && clearing)
+                fill(n);
+            else if (c.kind == kLibInputEQ && clearing)
+                fillEntry(kLibInputEQ, n, eqData);
+        }
+        setPref(NS_Prefs::kConfirmStore, c.confirm);
+        setPref(NS_Prefs::kConfirmRecall, c.confirm);
+        if (c.kind == kLibScene)
+            clickSide(scenes, false, c.rows);
+        else {
+            eq->internalContent()->setSelectedRows(c.rows);
+            eq->internalSideListViewClicked();
+        }
+        WatchingUi watching;
+        ScopedPlatformUi scope(&watching);
+        // Yes to every question (clear asks once, the asked store once per entry).
+        watching.boxAnswers.assign(4, QMessageBox::Yes);
+        std::vector<int> steps;
+        const auto stopAtSecond = [&steps](QProgressDialog* dialog, int entry) {
+            steps.push_back(entry);
+            EXPECT_TRUE(dialog->isVisible());
+            if (steps.size() == 2)
+                dialog->cancel();
+        };
+        QMetaObject::Connection connection =
+            c.kind == kLibScene ? QObject::connect(scenes, &CLibTemplate2::progressStep, stopAtSecond)
+                                : QObject::connect(eq, &CLibTemplate::progressStep, stopAtSecond);
+        c.run();
+        if (console)
+            console->waitUntilIdle();
+        settle();
+        QObject::disconnect(connection);
+
+        for (size_t i = 0; i < watching.progressUnderBox.size(); ++i)
+            EXPECT_FALSE(watching.progressUnderBox[i])
+                << "a progress box under " << watching.boxes[i].text.toStdString();
+        EXPECT_TRUE(progressBoxes().isEmpty()) << "a progress box stayed";
+        const bool failed = silent && c.failsWhenSilent;
+        bool saidTimeout = false;
+        for (const FakePlatformUi::BoxAsked& box : watching.boxes)
+            saidTimeout = saidTimeout || box.text.contains(timeout);
+        EXPECT_EQ(saidTimeout, failed);
+        const std::vector<int> entries(c.entries.begin(), c.entries.end());
+        if (c.stepsWithStop && !failed) {
+            // Stop at the second entry: the first is done, the rest stay as they were.
+            EXPECT_EQ(steps.size(), 2u);
+            EXPECT_TRUE(c.done(entries[0]));
+            EXPECT_FALSE(c.done(entries[1]));
+            EXPECT_FALSE(c.done(entries[2]));
+        } else if (failed) {
+            // The first entry's answer never came: the operation ends there and says so.
+            EXPECT_LE(steps.size(), 1u);
+            for (size_t i = 1; i < entries.size(); ++i)
+                EXPECT_FALSE(c.done(entries[i])) << entries[i];
+        } else {
+            EXPECT_TRUE(steps.empty());
+            for (int n : entries)
+                EXPECT_TRUE(c.done(n)) << n;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ProgressBoxTest, ::testing::Values(Link::Offline, Link::Online, Link::Silent),
+                         [](const ::testing::TestParamInfo<Link>& info) {
+                             switch (info.param) {
+                             case Link::Offline:
+                                 return std::string("Offline");
+                             case Link::Online:
+                                 return std::string("Online");
+                             default:
+                                 return std::string("SilentConsole");
+                             }
+                         });
 
 } // namespace
 } // namespace scenetest

@@ -370,10 +370,16 @@ TEST_F(SystemSetupDialogTest, TheConversionSwapsTowardsTheStageBoxForItsFirstAnd
         int choice; // -1: Cancel
         std::vector<bool> swaps;
     };
+    // A finished conversion says what it converted, to what.
+    const char* const said[] = {"K9RX using External HA via Slot --> K9RX-48ES.",
+                                "K9RX using External HA via Slot --> Using Internal HA.",
+                                "K9RX using Internal HA --> Using External HA via Slot.",
+                                "K9RX-48ES --> Using External HA via Slot."};
     const ConversionCase cases[] = {{0, {true}}, {1, {false}}, {2, {false}}, {3, {true}}, {-1, {}}};
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.choice);
         api.swaps.clear();
+        ui.boxes.clear();
         if (!dialog) {
             dialog = new SystemSetup(nullptr, nullptr, true, Qt::Dialog);
             dialog->postInitialize(api);
@@ -383,8 +389,17 @@ TEST_F(SystemSetupDialogTest, TheConversionSwapsTowardsTheStageBoxForItsFirstAnd
             running.reject();
         });
         EXPECT_EQ(api.swaps, c.swaps);
-        EXPECT_TRUE(ui.boxes.empty());
+        if (c.choice < 0) {
+            EXPECT_TRUE(ui.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].icon, QMessageBox::Information);
+        EXPECT_TRUE(ui.boxes[0].text.startsWith(QStringLiteral("Converted: data saved by ") +
+                                                QString::fromLatin1(said[c.choice])))
+            << ui.boxes[0].text.toStdString();
     }
+    ui.boxes.clear();
     // A refused conversion says why.
     dialog = new SystemSetup(nullptr, nullptr, true, Qt::Dialog);
     dialog->postInitialize(api);
