@@ -1,0 +1,617 @@
+// The control sweep: every window of the "&Windows" menu (and the Rack Module with each kind of rack
+// it shows) opened one at a time on the simulated console, online, and every parameter-bound knob,
+// fader, text slider and name field in it driven with real input events. A drag up and a wheel step
+// up must move the value the way the control shows it, the stored value must stay inside the range
+// of the control's value table, the readout must be a text of that table (never empty where the
+// table has one, never a resource name) and one Edit > Undo must bring the value back.
+//
+// Controls are found the way binding finds them: the window's children that are parameter proxies.
+// Controls of one window class bound to the same parameter on another channel (the strips of an
+// overview window) behave alike; one of them stands for all.
+#include "CDial.h"
+#include "CFader.h"
+#include "CMeter.h"
+#include "CTextSlider.h"
+#include "EditorsFixture.h"
+#include "MemNames.h"
+#include "TNameObserver.h"
+#include "ValueTables.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+using editorstest::EditorsFixture;
+
+// ---- What is allowed to differ ---------------------------------------------------------------
+
+// A caught fault or an exception names the window (its class), the control's parameter and the
+// check; "*" matches any window or parameter.
+struct Entry {
+    const char* window;
+    const char* address; // "kElement/kParam"
+    const char* check;   // "drag", "wheel", "range", "readout", "drag undo", "wheel undo", "name", "pointer"
+    const char* reason;
+};
+
+// Controls that legitimately differ from the rule, each with the reason.
+const Entry kExceptions[] = {
+    {"MasterStereoIEditorExtensions", "kStereoBalance/kBalance", "wheel",
+     "the console keeps the STEREO balance at centre while L and R are not paired (the factory state); "
+     "the knob shows the centre it reads back"},
+};
+
+// PENDING: faults the sweep catches in windows or widgets that other engineers are mending on their
+// own branches. An entry goes once its mend is merged: a listed fault that no longer shows fails the
+// sweep, so that the list shrinks with the mends.
+const Entry kPending[] = {
+    // selch (src/widgets): a wheel step writes without an undo snapshot, in every widget.
+    {"*", "*", "wheel undo", "selch: wheel changes are not undoable"},
+    // selch (src/widgets/CDial): a knob grabbed at its centre does not follow a drag up.
+    {"*", "*", "knob drag", "selch: a knob pressed at its centre ignores a drag up"},
+    // selch (CDial, display -3) and values (head-amp range): the wheel up lowers the gain.
+    {"LayerIEditorExtensions", "kBackupInputHA/kHAGain", "wheel", "selch/values: head-amp gain runs down"},
+    {"StereoIEditorExtensions", "kBackupInputHA/kHAGain", "wheel", "selch/values: head-amp gain runs down"},
+    {"selectedChannelIEditorExtensions", "kBackupInputHA/kHAGain", "wheel",
+     "selch/values: head-amp gain runs down"},
+    // values (elements.txt): stored ranges wider than the control's value table.
+    {"LayerIEditorExtensions", "kInputHPF/kEQHPFFreq", "range", "values: HPF frequency past its table"},
+    {"StereoIEditorExtensions", "kInputHPF/kEQHPFFreq", "range", "values: HPF frequency past its table"},
+    {"selectedChannelIEditorExtensions", "kInputDirectOut/kDirectOutLevel", "range",
+     "values: direct out level past its table"},
+    {"selectedChannelIEditorExtensions", "kInputDynamics1/kDynaFilterFreq", "range",
+     "values: gate filter frequency past its table"},
+    {"selectedChannelIEditorExtensions", "kInputEQ/kEQ1F", "range", "values: EQ frequency past its table"},
+    {"selectedChannelIEditorExtensions", "kInputEQ/kEQ2F", "range", "values: EQ frequency past its table"},
+    {"selectedChannelIEditorExtensions", "kInputEQ/kEQ3F", "range", "values: EQ frequency past its table"},
+    {"selectedChannelIEditorExtensions", "kInputEQ/kEQ4F", "range", "values: EQ frequency past its table"},
+    {"selectedChannelIEditorExtensions", "kInputEQ/kEQ1Q", "range",
+     "values: EQ Q below its table (blank readout)"},
+    {"selectedChannelIEditorExtensions", "kInputEQ/kEQ2Q", "range",
+     "values: EQ Q below its table (blank readout)"},
+    {"selectedChannelIEditorExtensions", "kInputEQ/kEQ3Q", "range",
+     "values: EQ Q below its table (blank readout)"},
+    {"selectedChannelIEditorExtensions", "kInputEQ/kEQ4Q", "range",
+     "values: EQ Q below its table (blank readout)"},
+    // selch (SendCellGenerators.cpp): the send cells' names keep 4 of 8 characters.
+    {"selectedChannelIEditorExtensions", "kNameMixModule/kNameShort1", "name",
+     "selch: mix name cut to 4 characters"},
+    {"selectedChannelIEditorExtensions", "kNameMatrixModule/kNameShort1", "name",
+     "selch: matrix name cut to 4 characters"},
+    // rack (effect panels): MIX BALANCE and the delay's NOTE.
+    {"RackModuleEditorExtensions (5 - HALO-7 HALL)", "kEffect/kEffectMix", "wheel",
+     "rack: the MIX fader steps by 10, down, and reads the REV TIME text"},
+    {"RackModuleEditorExtensions (6 - HALO-7 ROOM)", "kEffect/kEffectMix", "wheel",
+     "rack: the MIX fader steps by 10, down, and reads the REV TIME text"},
+    {"RackModuleEditorExtensions (8 - MONO DELAY)", "kEffect/kEffectParam7", "readout",
+     "rack: NOTE shows a resource path"},
+    // workflow (scene window) or selch (CTextSlider): FADE TIME ignores a drag.
+    {"SceneIEditorExtensions", "kSceneFadeTimeEnable/kFadeTimeMaster", "drag",
+     "workflow/selch: fade time ignores a drag"},
+};
+
+bool matches(const char* pattern, const QString& text) {
+    return QLatin1String(pattern) == QLatin1String("*") || text == QLatin1String(pattern);
+}
+
+const Entry* find(const Entry* begin, const Entry* end, const QString& window, const QString& address,
+                  const QString& check) {
+    for (const Entry* e = begin; e != end; ++e)
+        if (matches(e->window, window) && matches(e->address, address) && QLatin1String(e->check) == check)
+            return e;
+    return nullptr;
+}
+
+// ---- Reading a control --------------------------------------------------------------------------
+
+QString addressName(short element, short param) {
+    using NS_LookupUtility::gNameTable;
+    if (element < 0 || element >= NS_LookupUtility::kNameTableCount || !gNameTable[element].name)
+        return QStringLiteral("%1/%2").arg(element).arg(param);
+    QString text = QString::fromLatin1(gNameTable[element].name);
+    for (const auto* p = gNameTable[element].params; p && p->name; ++p)
+        if (p->param == param)
+            return text + QLatin1Char('/') + QString::fromLatin1(p->name);
+    return text + QStringLiteral("/%1").arg(param);
+}
+
+// The number a readout shows ("+10dB", "1.00kHz", "-∞"); none for a text without a leading number.
+std::optional<double> shownNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?)(\\d+(?:\\.\\d+)?)\\s*(k?)"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (m.hasMatch()) {
+        double v = m.captured(2).toDouble() * (m.captured(3).isEmpty() ? 1.0 : 1000.0);
+        return m.captured(1) == QLatin1String("-") ? -v : v;
+    }
+    if (text.contains(QChar(0x221E)) || text.contains(QLatin1String("Inf")))
+        return text.trimmed().startsWith(QLatin1Char('-')) ? -HUGE_VAL : HUGE_VAL;
+    return std::nullopt;
+}
+
+bool looksLikeResource(const QString& text) {
+    return text.contains(QLatin1String(":/")) || text.contains(QLatin1String(".png")) ||
+           text.contains(QLatin1String("k9rx_"));
+}
+
+enum class Kind { Knob, Fader, TextSlider, Name };
+
+struct Control {
+    QPointer<QWidget> widget;
+    TMemProxy* proxy = nullptr;
+    Kind kind = Kind::Knob;
+    TNameObserver* names = nullptr; // name fields
+};
+
+class ControlSweep : public EditorsFixture {
+protected:
+    void SetUp() override {
+        EditorsFixture::SetUp();
+        Options options;
+        options.addOns = allAddOns();
+        start(options);
+        // The menus the add-ons describe, as the program builds them.
+        component->createUIElements(server);
+        goOnline();
+    }
+
+    static QStringList allAddOns() {
+        registerEditorAddOns();
+        AddOnArchiver program;
+        program.enumInternalAddOn();
+        QStringList names;
+        for (const TAddOnDescriptor* d : program.modules())
+            names << d->name;
+        return names;
+    }
+
+    static void settle() {
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // ---- Menus ----
+    QMenu* menu(const QString& title) const {
+        for (QAction* action : window->menuBar()->actions())
+            if (action->menu() && action->menu()->title() == title)
+                return action->menu();
+        return nullptr;
+    }
+    static void leaves(QMenu* m, const QString& path, QList<QPair<QString, QAction*>>& out) {
+        if (!m)
+            return;
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QString here = path + QStringLiteral(" > ") + QString(a->text()).remove(QLatin1Char('&'));
+            if (a->menu())
+                leaves(a->menu(), here, out);
+            else
+                out.append({here, a});
+        }
+    }
+    void undo() {
+        QAction* action = nullptr;
+        QList<QPair<QString, QAction*>> edit;
+        leaves(menu(QStringLiteral("&Edit")), QString(), edit);
+        for (const auto& e : edit)
+            if (e.first.endsWith(QLatin1String("Undo")))
+                action = e.second;
+        ASSERT_NE(action, nullptr) << "no Edit > Undo";
+        action->trigger();
+        settle();
+    }
+
+    // ---- Finding controls ----
+    QList<Control> controlsOf(QWidget* editor) {
+        QList<Control> found;
+        for (QObject* object : editor->findChildren<QObject*>()) {
+            auto* proxy = dynamic_cast<TMemProxy*>(object);
+            if (auto* names = qobject_cast<TNameObserver*>(object)) {
+                auto* field = qobject_cast<QLineEdit*>(names->parent());
+                if (field && field->isVisibleTo(editor) && field->isEnabled() && !field->isReadOnly() &&
+                    names->memAPIReady())
+                    found.append({field, names, Kind::Name, names});
+                continue;
+            }
+            if (!proxy || !object->isWidgetType() || !proxy->memAPIReady() || !proxy->mConnected ||
+                proxy->disabledUI())
+                continue;
+            auto* widget = static_cast<QWidget*>(object);
+            if (!widget->isVisibleTo(editor) || !widget->isEnabled())
+                continue;
+            if (qobject_cast<CMeter*>(widget)) // a meter shows levels; nothing to turn
+                continue;
+            if (qobject_cast<CDial*>(widget))
+                found.append({widget, proxy, Kind::Knob});
+            else if (qobject_cast<CFader*>(widget))
+                found.append({widget, proxy, Kind::Fader});
+            else if (qobject_cast<CTextSlider*>(widget))
+                found.append({widget, proxy, Kind::TextSlider});
+        }
+        return found;
+    }
+
+    int stored(const TMemProxy* p) const {
+        return api->MAPI_getIndParam(p->element, p->param, p->channel, false, nullptr);
+    }
+    int minimumOf(const TMemProxy* p) const {
+        return api->MAPI_getIndParamMin(p->element, p->param, p->channel, nullptr);
+    }
+    int maximumOf(const TMemProxy* p) const {
+        return api->MAPI_getIndParamMax(p->element, p->param, p->channel, nullptr);
+    }
+    static int tableIdOf(const Control& c) {
+        if (auto* d = qobject_cast<CDial*>(c.widget))
+            return d->tableId();
+        if (auto* f = qobject_cast<CFader*>(c.widget))
+            return f->tableId();
+        if (auto* t = qobject_cast<CTextSlider*>(c.widget))
+            return t->useTableId() ? t->tableId() : -1000;
+        return -1000;
+    }
+
+    // What the control shows now: the text it gives its readout.
+    QString readout(const Control& c) {
+        QString text;
+        if (auto* t = qobject_cast<CTextSlider*>(c.widget)) {
+            t->forceUpdate();
+            return t->valueText();
+        }
+        QMetaObject::Connection connection;
+        if (auto* d = qobject_cast<CDial*>(c.widget)) {
+            connection =
+                QObject::connect(d, &CDial::textualValueChange, [&text](const QString& t) { text = t; });
+            d->triggerEmitValueChanged(false);
+        } else if (auto* f = qobject_cast<CFader*>(c.widget)) {
+            connection =
+                QObject::connect(f, &CFader::textualValueChange, [&text](const QString& t) { text = t; });
+            f->emit_textualValueChange();
+        }
+        QObject::disconnect(connection);
+        return text;
+    }
+    // The texts the control's table has for the stored value, or none when it has no table.
+    std::optional<QString> tableText(const Control& c, int value) {
+        const int id = tableIdOf(c);
+        if (id < 0 || c.proxy->element == elem::kEffect)
+            return std::nullopt;
+        const TValueTable* table = ValueTables::StringTableForTableId(id, 0);
+        if (!table)
+            return std::nullopt;
+        const int min = minimumOf(c.proxy);
+        const int index = (c.kind == Kind::Knob && min < 0) ? value - min : value;
+        if (index < 0 || index >= table->count)
+            return QString(); // outside the table
+        return QString::fromLatin1(table->strings[index]);
+    }
+    int frameOf(const Control& c) const {
+        // An inverted knob's strip runs the other way: its frames count down as the pointer turns up.
+        if (auto* d = qobject_cast<CDial*>(c.widget))
+            return d->nSubImages() > 1
+                       ? (d->inverted() ? d->nSubImages() - d->currentIndex() : d->currentIndex())
+                       : -1;
+        if (auto* f = qobject_cast<CFader*>(c.widget)) {
+            const QRect r = f->sliderRect();
+            return f->orientation() == Qt::Vertical ? -r.center().y() : r.center().x();
+        }
+        return -1;
+    }
+
+    // ---- Input ----
+    static void sendMove(QWidget* w, const QPoint& at) {
+        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &move);
+    }
+    void dragUp(const Control& c) {
+        QWidget* w = c.widget;
+        QPoint from = w->rect().center();
+        QPoint step(0, -10);
+        if (auto* f = qobject_cast<CFader*>(w)) {
+            from = f->sliderRect().center();
+            if (f->orientation() == Qt::Horizontal)
+                step = QPoint(10, 0);
+        }
+        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, from);
+        QPoint at = from;
+        for (int i = 0; i < 4 && c.widget; ++i) {
+            at += step;
+            sendMove(w, at);
+        }
+        if (c.widget)
+            QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at);
+        settle();
+    }
+    void wheelUp(const Control& c) {
+        QWidget* w = c.widget;
+        const QPoint at = w->rect().center();
+        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w, &wheel);
+        settle();
+    }
+    void setStored(const TMemProxy* p, int value) {
+        api->MAPI_setIndParam(p->element, p->param, p->channel, value, api->MAPI_dirtyAllFlags(nullptr),
+                              IMemAPI::ePostToConsole);
+        settle();
+    }
+
+    // ---- The checks ----
+    void report(const QString& window, const Control& c, const QString& check, const QString& what) {
+        const QString address = addressName(c.proxy->element, c.proxy->param);
+        const QString key = window + QLatin1Char('|') + address + QLatin1Char('|') + check;
+        if (find(std::begin(kExceptions), std::end(kExceptions), window, address, check))
+            return;
+        if (const Entry* p = find(std::begin(kPending), std::end(kPending), window, address, check)) {
+            pendingSeen.insert(p);
+            return;
+        }
+        if (!caught.contains(key))
+            caught.insert(key, QStringLiteral("%1 %2 ch %3 (%4): %5: %6")
+                                   .arg(window, address)
+                                   .arg(c.proxy->channel)
+                                   .arg(c.widget ? c.widget->objectName() : QString(), check, what));
+    }
+
+    // Sweeps one control and leaves its parameter as it found it, so that no later control meets a
+    // state that this one left (the flex 15 equaliser takes only 15 bands off 0 dB).
+    void sweepValue(const QString& window, const Control& c) {
+        const int original = stored(c.proxy);
+        checkValue(window, c);
+        if (stored(c.proxy) != original)
+            setStored(c.proxy, original);
+    }
+    void checkValue(const QString& window, const Control& c) {
+        TMemProxy* p = c.proxy;
+        const int min = minimumOf(p), max = maximumOf(p);
+        // The readout as the window opened.
+        {
+            const int v = stored(p);
+            const QString shown = readout(c);
+            const std::optional<QString> expected = tableText(c, v);
+            if (expected && expected->isEmpty())
+                report(window, c, QStringLiteral("range"),
+                       QStringLiteral("stored %1 is outside its table").arg(v));
+            if (expected && !expected->isEmpty() && shown.trimmed().isEmpty())
+                report(window, c, QStringLiteral("readout"),
+                       QStringLiteral("blank for %1 (table: \"%2\")").arg(v).arg(*expected));
+            if (looksLikeResource(shown))
+                report(window, c, QStringLiteral("readout"),
+                       QStringLiteral("shows a resource name \"%1\"").arg(shown));
+        }
+        if (max <= min)
+            return;
+        const int mid = min + (max - min) / 2;
+        for (const bool wheel : {false, true}) {
+            const QString move = wheel                  ? QStringLiteral("wheel")
+                                 : c.kind == Kind::Knob ? QStringLiteral("knob drag")
+                                                        : QStringLiteral("drag");
+            setStored(p, mid);
+            if (!c.widget)
+                return;
+            api->MAPI_flushUndoBuffers();
+            const int before = stored(p);
+            const QString shownBefore = readout(c);
+            const int frameBefore = frameOf(c);
+            wheel ? wheelUp(c) : dragUp(c);
+            if (!c.widget)
+                return;
+            const int after = stored(p);
+            const QString shownAfter = readout(c);
+            const int frameAfter = frameOf(c);
+            if (after == before) {
+                QString range = QStringLiteral("stored range %1..%2").arg(min).arg(max);
+                if (auto* slider = qobject_cast<QAbstractSlider*>(c.widget))
+                    range += QStringLiteral(", control %1..%2").arg(slider->minimum()).arg(slider->maximum());
+                report(window, c, move,
+                       QStringLiteral("does not move the value (%1, \"%2\"; %3)")
+                           .arg(before)
+                           .arg(shownBefore, range));
+                continue;
+            }
+            const std::optional<double> n0 = shownNumber(shownBefore), n1 = shownNumber(shownAfter);
+            const bool up = (n0 && n1 && *n0 != *n1) ? *n1 > *n0 : after > before;
+            if (!up)
+                report(window, c, move,
+                       QStringLiteral("goes down: %1 \"%2\" -> %3 \"%4\"")
+                           .arg(before)
+                           .arg(shownBefore)
+                           .arg(after)
+                           .arg(shownAfter));
+            if (after < min || after > max)
+                report(window, c, QStringLiteral("range"),
+                       QStringLiteral("stored %1 outside %2..%3").arg(after).arg(min).arg(max));
+            const std::optional<QString> expected = tableText(c, after);
+            if (expected && expected->isEmpty())
+                report(window, c, QStringLiteral("range"),
+                       QStringLiteral("stored %1 is outside its table").arg(after));
+            else if (expected && shownAfter.trimmed().isEmpty())
+                report(window, c, QStringLiteral("readout"), QStringLiteral("blank for %1").arg(after));
+            if (looksLikeResource(shownAfter))
+                report(window, c, QStringLiteral("readout"),
+                       QStringLiteral("shows a resource name \"%1\"").arg(shownAfter));
+            if (frameBefore >= 0 && frameAfter >= 0 && up && frameAfter < frameBefore)
+                report(window, c, QStringLiteral("pointer"),
+                       QStringLiteral("the picture moves against the readout (%1 -> %2)")
+                           .arg(frameBefore)
+                           .arg(frameAfter));
+            undo();
+            if (!c.widget)
+                return;
+            if (stored(p) != before)
+                report(window, c, move + QStringLiteral(" undo"),
+                       QStringLiteral("Edit > Undo leaves %1 (was %2)").arg(stored(p)).arg(before));
+        }
+    }
+
+    void sweepName(const QString& window, const Control& c) {
+        auto* field = qobject_cast<QLineEdit*>(c.widget);
+        TNameObserver* names = c.names;
+        names->reloadValues();
+        settle();
+        api->MAPI_flushUndoBuffers();
+        const QString before = TNameObserver::withoutPadding(names->getName());
+        const int room = field->maxLength() > 0 ? std::min(field->maxLength(), 8) : 8;
+        const QString typed = QStringLiteral("SWEEP NM").left(room);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, typed);
+        const QString inField = field->text();
+        QTest::keyClick(field, Qt::Key_Return);
+        settle();
+        if (!c.widget)
+            return;
+        QString storedName;
+        for (int i = 0; i < names->words(); ++i)
+            storedName += TNameObserver::unpackWord(api->MAPI_getIndParam(
+                c.proxy->element, short(c.proxy->param + i), c.proxy->channel, false, nullptr));
+        storedName = TNameObserver::withoutPadding(storedName);
+        if (storedName != TNameObserver::withoutPadding(inField))
+            report(window, c, QStringLiteral("name"),
+                   QStringLiteral("typed \"%1\", stored \"%2\"").arg(inField, storedName));
+        undo();
+        names->reloadValues();
+        settle();
+        if (TNameObserver::withoutPadding(names->getName()) != before)
+            report(window, c, QStringLiteral("name undo"),
+                   QStringLiteral("Edit > Undo leaves \"%1\" (was \"%2\")").arg(names->getName(), before));
+    }
+
+    // Opens a window through its menu entry, sweeps every window it opened and closes them.
+    void sweepEntry(const QString& label, QAction* action) {
+        server->CS_closeEditor(nullptr);
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QList<QMdiSubWindow*> before = area->subWindowList();
+        action->trigger();
+        settle();
+        QList<QPointer<QWidget>> editors;
+        for (QMdiSubWindow* w : area->subWindowList())
+            if (!before.contains(w) && w->widget())
+                editors.append(w->widget());
+        if (editors.isEmpty())
+            opened << label + QStringLiteral(": no window");
+        for (const QPointer<QWidget>& editor : editors)
+            if (editor)
+                sweepWindow(label, editor);
+    }
+    QAction* entry(const QString& prefix) const {
+        QList<QPair<QString, QAction*>> entries;
+        leaves(menu(QStringLiteral("&Windows")), QStringLiteral("Windows"), entries);
+        for (const auto& e : entries)
+            if (e.first.startsWith(prefix))
+                return e.second;
+        return nullptr;
+    }
+    void sweepWindow(const QString& label, QWidget* editor) {
+        QPointer<QWidget> guard(editor);
+        const QString window = QString::fromLatin1(editor->metaObject()->className()) +
+                               (tag.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(tag));
+        const QList<Control> controls = controlsOf(editor);
+        int swept = 0;
+        for (const Control& c : controls) {
+            if (!guard)
+                break;
+            if (!c.widget || !c.widget->isVisibleTo(editor))
+                continue;
+            const QString key = window + QLatin1Char('|') + tag + QLatin1Char('|') +
+                                QString::fromLatin1(c.widget->metaObject()->className()) + QLatin1Char('|') +
+                                QString::number(c.proxy->element) + QLatin1Char('/') +
+                                QString::number(c.proxy->param) + QLatin1Char('|') +
+                                QString::number(tableIdOf(c));
+            if (sweptKeys.contains(key))
+                continue;
+            sweptKeys.insert(key);
+            ++swept;
+            if (c.kind == Kind::Name)
+                sweepName(window, c);
+            else
+                sweepValue(window, c);
+        }
+        opened << QStringLiteral("%1 [%2]: %3 of %4 controls")
+                      .arg(label, window)
+                      .arg(swept)
+                      .arg(controls.size());
+        if (guard)
+            server->CS_closeEditor(guard);
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QString tag; // the rack or effect configuration a pass sweeps, part of the keys of its controls
+    QSet<QString> sweptKeys;
+    QMap<QString, QString> caught;
+    QSet<const Entry*> pendingSeen;
+    QStringList opened;
+};
+
+TEST_F(ControlSweep, EveryControlOfEveryWindowMovesShowsItsValueAndUndoes) {
+    QElapsedTimer clock;
+    clock.start();
+    QList<QPair<QString, QAction*>> entries;
+    leaves(menu(QStringLiteral("&Windows")), QStringLiteral("Windows"), entries);
+    ASSERT_FALSE(entries.isEmpty());
+    // Not the window server's own entries: they open nothing.
+    const QStringList arrange{QStringLiteral("Close"), QStringLiteral("Close All"), QStringLiteral("Tile"),
+                              QStringLiteral("Cascade")};
+    const QString rack = QStringLiteral("Windows > Rack > ");
+    for (const auto& e : entries) {
+        if (arrange.contains(e.second->text()))
+            continue;
+        // A rack module shows what its rack holds: each one is swept on its own.
+        tag = e.first.startsWith(rack) ? e.first.mid(rack.size()) : QString();
+        sweepEntry(e.first, e.second);
+    }
+
+    // The Rack Module with each kind of rack it shows: a flex 15 equaliser, and the effect unit of
+    // rack 5 with each add-on effect, whose editor it embeds.
+    const unsigned flags = api->MAPI_dirtyAllFlags(nullptr);
+    tag = QStringLiteral("flex15");
+    api->MAPI_setIndParam(elem::kRackMount, param::kRackMount::kRackMountType, 1, 2, flags,
+                          IMemAPI::ePostToConsole);
+    settle();
+    if (QAction* rack2 = entry(QStringLiteral("Windows > Rack > 2 - ")))
+        sweepEntry(QStringLiteral("Windows > Rack > 2 (flex 15 GEQ)"), rack2);
+    struct AddOnEffect {
+        int type;
+        const char* name;
+    };
+    for (const AddOnEffect& e :
+         {AddOnEffect{52, "KNEE41"}, AddOnEffect{53, "KNEE41 stereo"}, AddOnEffect{54, "KNEE43"},
+          AddOnEffect{55, "KNEE43 stereo"}, AddOnEffect{56, "TONE9"}, AddOnEffect{57, "ReelPair"}}) {
+        tag = QString::fromLatin1(e.name);
+        api->MAPI_setIndParam(elem::kEffect, param::kEffect::kEffectUtility, 0, 1, flags,
+                              IMemAPI::ePostToConsole);
+        api->MAPI_setIndParam(elem::kEffect, param::kEffect::kEffectType, 0, e.type, flags,
+                              IMemAPI::ePostToConsole);
+        settle();
+        if (QAction* rack5 = entry(QStringLiteral("Windows > Rack > 5 - ")))
+            sweepEntry(QStringLiteral("Windows > Rack > 5 (%1)").arg(tag), rack5);
+    }
+
+    for (const QString& line : opened)
+        std::printf("  %s\n", qPrintable(line));
+    std::printf("sweep: %lld ms\n", static_cast<long long>(clock.elapsed()));
+    QStringList faults = caught.values();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " controls caught:\n"
+                                  << qPrintable(faults.join(QLatin1Char('\n')));
+    for (const Entry& p : kPending)
+        EXPECT_TRUE(pendingSeen.contains(&p))
+            << "mended: take it off the PENDING list: " << p.window << " " << p.address << " " << p.check;
+}
+
+} // namespace
