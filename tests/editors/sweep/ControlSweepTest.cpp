@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTabBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -458,37 +459,61 @@ protected:
         }
     }
 
-    void sweepName(const QString& window, const Control& c) {
-        auto* field = qobject_cast<QLineEdit*>(c.widget);
-        TNameObserver* names = c.names;
-        names->reloadValues();
-        settle();
-        api->MAPI_flushUndoBuffers();
-        const QString before = TNameObserver::withoutPadding(names->getName());
-        const int room = field->maxLength() > 0 ? std::min(field->maxLength(), 8) : 8;
-        const QString typed = QStringLiteral("SWEEP NM").left(room);
+    QString storedName(const Control& c) {
+        QString name;
+        for (int i = 0; i < c.names->words(); ++i)
+            name += TNameObserver::unpackWord(api->MAPI_getIndParam(
+                c.proxy->element, short(c.proxy->param + i), c.proxy->channel, false, nullptr));
+        return TNameObserver::withoutPadding(name);
+    }
+    // Types into the field as a user does (all selected, typed over) and ends with the key.
+    void typeName(QLineEdit* field, const QString& text, Qt::Key end) {
         field->setFocus();
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, typed);
-        const QString inField = field->text();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, end);
+        settle();
+    }
+
+    // A name field: Escape keeps the stored name, Return stores what the field shows (as many
+    // characters as it takes), and one Edit > Undo brings the old name back.
+    void sweepName(const QString& window, const Control& c) {
+        QPointer<QLineEdit> field = qobject_cast<QLineEdit*>(c.widget);
+        std::vector<int> words;
+        for (int i = 0; i < c.names->words(); ++i)
+            words.push_back(api->MAPI_getIndParam(c.proxy->element, short(c.proxy->param + i),
+                                                  c.proxy->channel, false, nullptr));
+        api->MAPI_flushUndoBuffers();
+        const QString before = storedName(c);
+        const int room = field->maxLength() > 0 ? std::min(field->maxLength(), 8) : 8;
+        typeName(field, QStringLiteral("XYZW").left(room), Qt::Key_Escape);
+        if (!field)
+            return;
+        if (storedName(c) != before)
+            report(window, c, QStringLiteral("name escape"),
+                   QStringLiteral("Escape stored \"%1\" (was \"%2\")").arg(storedName(c), before));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("SWEEP NM").left(room));
+        const QString typed = TNameObserver::withoutPadding(field->text());
         QTest::keyClick(field, Qt::Key_Return);
         settle();
-        if (!c.widget)
+        if (!field)
             return;
-        QString storedName;
-        for (int i = 0; i < names->words(); ++i)
-            storedName += TNameObserver::unpackWord(api->MAPI_getIndParam(
-                c.proxy->element, short(c.proxy->param + i), c.proxy->channel, false, nullptr));
-        storedName = TNameObserver::withoutPadding(storedName);
-        if (storedName != TNameObserver::withoutPadding(inField))
+        if (storedName(c) != typed)
             report(window, c, QStringLiteral("name"),
-                   QStringLiteral("typed \"%1\", stored \"%2\"").arg(inField, storedName));
+                   QStringLiteral("typed \"%1\", stored \"%2\"").arg(typed, storedName(c)));
         undo();
-        names->reloadValues();
-        settle();
-        if (TNameObserver::withoutPadding(names->getName()) != before)
+        if (!field)
+            return;
+        if (storedName(c) != before)
             report(window, c, QStringLiteral("name undo"),
-                   QStringLiteral("Edit > Undo leaves \"%1\" (was \"%2\")").arg(names->getName(), before));
+                   QStringLiteral("Edit > Undo leaves \"%1\" (was \"%2\")").arg(storedName(c), before));
+        for (int i = 0; i < int(words.size()); ++i)
+            api->MAPI_setIndParam(c.proxy->element, short(c.proxy->param + i), c.proxy->channel,
+                                  words[std::size_t(i)], api->MAPI_dirtyAllFlags(nullptr),
+                                  IMemAPI::ePostToConsole);
+        settle();
     }
 
     // Opens a window through its menu entry, sweeps every window it opened and closes them.
@@ -517,39 +542,58 @@ protected:
                 return e.second;
         return nullptr;
     }
+    // Sweeps the window on the page it opened with and then on every other page of its tab bars.
     void sweepWindow(const QString& label, QWidget* editor) {
         QPointer<QWidget> guard(editor);
         const QString window = QString::fromLatin1(editor->metaObject()->className()) +
                                (tag.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(tag));
+        int swept = 0, seen = 0;
+        sweepPage(window, editor, &swept, &seen);
+        QList<QPointer<QTabBar>> bars;
+        for (QTabBar* bar : editor->findChildren<QTabBar*>())
+            bars.append(bar);
+        for (const QPointer<QTabBar>& bar : bars) {
+            for (int i = 0; guard && bar && i < bar->count(); ++i) {
+                if (i == bar->currentIndex() || !bar->isTabEnabled(i))
+                    continue;
+                bar->setCurrentIndex(i);
+                // A tab widget of the library keeps its page apart from its bar's current tab.
+                QObject* owner = bar->parent();
+                if (owner && owner->metaObject()->indexOfSlot("changeTab(int)") >= 0)
+                    QMetaObject::invokeMethod(owner, "changeTab", Q_ARG(int, i));
+                settle();
+                if (guard)
+                    sweepPage(window, guard, &swept, &seen);
+            }
+        }
+        opened << QStringLiteral("%1 [%2]: %3 of %4 controls").arg(label, window).arg(swept).arg(seen);
+        if (guard)
+            server->CS_closeEditor(guard);
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void sweepPage(const QString& window, QWidget* editor, int* swept, int* seen) {
+        QPointer<QWidget> guard(editor);
         const QList<Control> controls = controlsOf(editor);
-        int swept = 0;
+        *seen += controls.size();
         for (const Control& c : controls) {
             if (!guard)
-                break;
+                return;
             if (!c.widget || !c.widget->isVisibleTo(editor))
                 continue;
-            const QString key = window + QLatin1Char('|') + tag + QLatin1Char('|') +
-                                QString::fromLatin1(c.widget->metaObject()->className()) + QLatin1Char('|') +
-                                QString::number(c.proxy->element) + QLatin1Char('/') +
-                                QString::number(c.proxy->param) + QLatin1Char('|') +
-                                QString::number(tableIdOf(c));
+            const QString key =
+                window + QLatin1Char('|') + QString::fromLatin1(c.widget->metaObject()->className()) +
+                QLatin1Char('|') + QString::number(c.proxy->element) + QLatin1Char('/') +
+                QString::number(c.proxy->param) + QLatin1Char('|') + QString::number(tableIdOf(c));
             if (sweptKeys.contains(key))
                 continue;
             sweptKeys.insert(key);
-            ++swept;
+            ++*swept;
             if (c.kind == Kind::Name)
                 sweepName(window, c);
             else
                 sweepValue(window, c);
         }
-        opened << QStringLiteral("%1 [%2]: %3 of %4 controls")
-                      .arg(label, window)
-                      .arg(swept)
-                      .arg(controls.size());
-        if (guard)
-            server->CS_closeEditor(guard);
-        settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QString tag; // the rack or effect configuration a pass sweeps, part of the keys of its controls
