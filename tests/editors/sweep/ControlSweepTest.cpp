@@ -52,6 +52,7 @@ const Entry kExceptions[] = {
     {"MasterStereoIEditorExtensions", "kStereoBalance/kBalance", "wheel",
      "the console keeps the STEREO balance at centre while L and R are not paired (the factory state); "
      "the knob shows the centre it reads back"},
+    {"MasterStereoIEditorExtensions", "kStereoBalance/kBalance", "knob drag", "as its wheel, above"},
 };
 
 // PENDING: faults the sweep catches in windows or widgets that other engineers are mending on their
@@ -60,8 +61,14 @@ const Entry kExceptions[] = {
 const Entry kPending[] = {
     // selch (src/widgets): a wheel step writes without an undo snapshot, in every widget.
     {"*", "*", "wheel undo", "selch: wheel changes are not undoable"},
-    // selch (src/widgets/CDial): a knob grabbed at its centre does not follow a drag up.
+    // selch (src/widgets/CDial): a knob grabbed at its centre does not follow a drag up. With the
+    // knob of selch's branch (as it stood) these three remained: the plate's DECAY reads "556mms"
+    // (rack) and the delay's two-position knob needs more than a 40 px drag (rack/selch).
     {"*", "*", "knob drag", "selch: a knob pressed at its centre ignores a drag up"},
+    {"RackModuleEditorExtensions (7 - REVERB PLATE)", "kEffect/kEffectParam14", "knob drag",
+     "rack: DECAY reads \"556mms\", the unit twice"},
+    {"RackModuleEditorExtensions (8 - MONO DELAY)", "kEffect/kEffectParam6", "knob drag",
+     "rack/selch: the OFF/ON knob stays OFF after a 40 px drag up"},
     // selch (CDial, display -3) and values (head-amp range): the wheel up lowers the gain.
     {"LayerIEditorExtensions", "kBackupInputHA/kHAGain", "wheel", "selch/values: head-amp gain runs down"},
     {"StereoIEditorExtensions", "kBackupInputHA/kHAGain", "wheel", "selch/values: head-amp gain runs down"},
@@ -130,10 +137,17 @@ QString addressName(short element, short param) {
 
 // The number a readout shows ("+10dB", "1.00kHz", "-∞"); none for a text without a leading number.
 std::optional<double> shownNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?)(\\d+(?:\\.\\d+)?)\\s*(k?)"));
+    // A number, then a prefix of milli or kilo before the unit ("503ms", "5.39 s", "1.00kHz").
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?)(\\d+(?:\\.\\d+)?)\\s*([mk]?)(\\w*)"));
     const QRegularExpressionMatch m = number.match(text);
     if (m.hasMatch()) {
-        double v = m.captured(2).toDouble() * (m.captured(3).isEmpty() ? 1.0 : 1000.0);
+        const QString prefix = m.captured(3), unit = m.captured(4);
+        double scale = 1.0;
+        if (prefix == QLatin1String("k"))
+            scale = 1000.0;
+        else if (prefix == QLatin1String("m") && !unit.isEmpty())
+            scale = 0.001;
+        const double v = m.captured(2).toDouble() * scale;
         return m.captured(1) == QLatin1String("-") ? -v : v;
     }
     if (text.contains(QChar(0x221E)) || text.contains(QLatin1String("Inf")))
@@ -357,10 +371,15 @@ protected:
         const QString key = window + QLatin1Char('|') + address + QLatin1Char('|') + check;
         if (find(std::begin(kExceptions), std::end(kExceptions), window, address, check))
             return;
-        if (const Entry* p = find(std::begin(kPending), std::end(kPending), window, address, check)) {
-            pendingSeen.insert(p);
+        // Every pending entry that names the fault is seen: a narrow one stays when a wider one goes.
+        bool pending = false;
+        for (const Entry& p : kPending)
+            if (matches(p.window, window) && matches(p.address, address) && QLatin1String(p.check) == check) {
+                pendingSeen.insert(&p);
+                pending = true;
+            }
+        if (pending)
             return;
-        }
         if (!caught.contains(key))
             caught.insert(key, QStringLiteral("%1 %2 ch %3 (%4): %5: %6")
                                    .arg(window, address)
@@ -394,9 +413,16 @@ protected:
                 report(window, c, QStringLiteral("readout"),
                        QStringLiteral("shows a resource name \"%1\"").arg(shown));
         }
-        if (max <= min)
+        // The middle of what both the memory and the control take: a control may show less than the
+        // memory stores (a knob that stops at the last text of its table).
+        int low = min, high = max;
+        if (auto* slider = qobject_cast<QAbstractSlider*>(c.widget)) {
+            low = std::max(low, slider->minimum());
+            high = std::min(high, slider->maximum());
+        }
+        if (high <= low)
             return;
-        const int mid = min + (max - min) / 2;
+        const int mid = low + (high - low) / 2;
         for (const bool wheel : {false, true}) {
             const QString move = wheel                  ? QStringLiteral("wheel")
                                  : c.kind == Kind::Knob ? QStringLiteral("knob drag")
