@@ -15,7 +15,6 @@
 #include "EditorsFixture.h"
 #include "MemNames.h"
 #include "TNameObserver.h"
-#include "ValueTables.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -302,16 +301,20 @@ protected:
     // The texts the control's table has for the stored value, or none when it has no table.
     std::optional<QString> tableText(const Control& c, int value) {
         const int id = tableIdOf(c);
-        if (id < 0 || c.proxy->element == elem::kEffect)
-            return std::nullopt;
-        const TValueTable* table = ValueTables::StringTableForTableId(id, 0);
-        if (!table)
+        QStringList texts;
+        // Effect parameters read through the effect engine, not a value table.
+        if (id < 0 || c.proxy->element == elem::kEffect || api->MAPI_stringList(id, &texts) != 0)
             return std::nullopt;
         const int min = minimumOf(c.proxy);
         const int index = (c.kind == Kind::Knob && min < 0) ? value - min : value;
-        if (index < 0 || index >= table->count)
+        if (index < 0 || index >= texts.size())
             return QString(); // outside the table
-        return QString::fromLatin1(table->strings[index]);
+        return texts.at(index);
+    }
+    // A readout as the table has it: the engine's infinity mark shown as the sign.
+    static QString asShown(QString text) {
+        text.replace(QLatin1String("Inf"), QString(QChar(0x221E)));
+        return text.trimmed();
     }
     int frameOf(const Control& c) const {
         // An inverted knob's strip runs the other way: its frames count down as the pointer turns up.
@@ -468,6 +471,12 @@ protected:
                        QStringLiteral("stored %1 is outside its table").arg(after));
             else if (expected && shownAfter.trimmed().isEmpty())
                 report(window, c, QStringLiteral("readout"), QStringLiteral("blank for %1").arg(after));
+            else if (expected && asShown(shownAfter) != asShown(*expected))
+                report(window, c, QStringLiteral("readout"),
+                       QStringLiteral("shows \"%1\" for %2, its table \"%3\"")
+                           .arg(shownAfter)
+                           .arg(after)
+                           .arg(*expected));
             if (looksLikeResource(shownAfter))
                 report(window, c, QStringLiteral("readout"),
                        QStringLiteral("shows a resource name \"%1\"").arg(shownAfter));
@@ -544,6 +553,8 @@ protected:
 
     // Opens a window through its menu entry, sweeps every window it opened and closes them.
     void sweepEntry(const QString& label, QAction* action) {
+        QElapsedTimer clock;
+        clock.start();
         server->CS_closeEditor(nullptr);
         settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -559,6 +570,7 @@ protected:
         for (const QPointer<QWidget>& editor : editors)
             if (editor)
                 sweepWindow(label, editor);
+        opened.last() += QStringLiteral(", %1 ms").arg(clock.elapsed());
     }
     QAction* entry(const QString& prefix) const {
         QList<QPair<QString, QAction*>> entries;
