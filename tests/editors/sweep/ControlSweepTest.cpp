@@ -10,7 +10,9 @@
 // overview window) behave alike; one of them stands for all.
 #include "CDial.h"
 #include "CFader.h"
+#include "CLabelDisplay.h"
 #include "CMeter.h"
+#include "CNumEdit.h"
 #include "CTextSlider.h"
 #include "EditorsFixture.h"
 #include "MemNames.h"
@@ -104,6 +106,22 @@ const Entry kPending[] = {
      "rack: the MIX fader steps by 10, down, and reads the REV TIME text"},
     {"RackModuleEditorExtensions (8 - MONO DELAY)", "kEffect/kEffectParam7", "readout",
      "rack: NOTE shows a resource path"},
+    // values: the output ports' attenuation is stored as 0 to 65535 (provisional), which its knob and
+    // label show as 0.0 to 6553.5dB; a typed level past the real range is refused.
+    {"OutputPortIEditorExtensions", "kSetupOutPortAttLevel/kOutPortLevel", "typed",
+     "values: attenuation range 0..65535 shown as dB"},
+    // values (EQ gain and attenuator ranges) or selch (the selected channel's entry labels): a typed
+    // number past the real range, Escape writes, Undo does not restore.
+    {"selectedChannelIEditorExtensions", "kInputAttenuator/kAtt", "typed escape", "values/selch"},
+    {"selectedChannelIEditorExtensions", "kInputAttenuator/kAtt", "typed undo", "values/selch"},
+    {"selectedChannelIEditorExtensions", "kInputEQ/kEQ1G", "typed escape", "values/selch"},
+    {"selectedChannelIEditorExtensions", "kInputEQ/kEQ1G", "typed undo", "values/selch"},
+    {"selectedChannelIEditorExtensions", "kInputEQ/kEQ2G", "typed escape", "values/selch"},
+    {"selectedChannelIEditorExtensions", "kInputEQ/kEQ2G", "typed undo", "values/selch"},
+    {"selectedChannelIEditorExtensions", "kInputEQ/kEQ3G", "typed escape", "values/selch"},
+    {"selectedChannelIEditorExtensions", "kInputEQ/kEQ3G", "typed undo", "values/selch"},
+    {"selectedChannelIEditorExtensions", "kInputEQ/kEQ4G", "typed escape", "values/selch"},
+    {"selectedChannelIEditorExtensions", "kInputEQ/kEQ4G", "typed undo", "values/selch"},
     // workflow (scene window) or selch (CTextSlider): FADE TIME ignores a drag.
     {"SceneIEditorExtensions", "kSceneFadeTimeEnable/kFadeTimeMaster", "drag",
      "workflow/selch: fade time ignores a drag"},
@@ -551,6 +569,102 @@ protected:
         settle();
     }
 
+    // ---- Typed numbers ----
+    // The control whose value an editable label shows: beside it (same parent, or one level up) and
+    // showing the same number; the nearest when there are several.
+    const Control* drivenBy(CLabelDisplay* label, const QList<Control>& controls) {
+        const std::optional<double> shown = shownNumber(label->text());
+        const Control* best = nullptr;
+        int bestDistance = 0;
+        for (const Control& c : controls) {
+            if (c.kind == Kind::Name || !c.widget || !shown)
+                continue;
+            QWidget* common = c.widget->parentWidget();
+            if (common != label->parentWidget() && common != label->parentWidget()->parentWidget() &&
+                common->parentWidget() != label->parentWidget())
+                continue;
+            const std::optional<double> n = shownNumber(readout(c));
+            if (!n || *n != *shown)
+                continue;
+            const QPoint a = c.widget->mapTo(window.get(), c.widget->rect().center());
+            const QPoint b = label->mapTo(window.get(), label->rect().center());
+            const int distance = (a - b).manhattanLength();
+            if (!best || distance < bestDistance) {
+                best = &c;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+    // The number as it is typed: the readout's number without its unit, in the unit's base for kilo.
+    static QString typedNumber(const QString& readoutText) {
+        static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d+(?:\\.\\d+)?)\\s*(k?)"));
+        const QRegularExpressionMatch m = number.match(readoutText);
+        if (!m.hasMatch())
+            return QString();
+        return m.captured(2).isEmpty() ? m.captured(1) : QString::number(m.captured(1).toDouble() * 1000.0);
+    }
+    bool typeInto(CLabelDisplay* label, const QString& text, Qt::Key end) {
+        QTest::mouseDClick(label, Qt::LeftButton);
+        settle();
+        QLineEdit* box = label->numEdit() ? label->numEdit()->editBox() : nullptr;
+        if (!box || !box->isVisible())
+            return false;
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, end);
+        settle();
+        return true;
+    }
+    // An editable value label: a number typed and Return sets its control to that number, Escape
+    // leaves it, and one Edit > Undo takes the typed number back.
+    void sweepTyped(const QString& window, CLabelDisplay* label, const Control& c) {
+        TMemProxy* p = c.proxy;
+        const int original = stored(p);
+        int low = minimumOf(p), high = maximumOf(p);
+        if (auto* slider = qobject_cast<QAbstractSlider*>(c.widget)) {
+            low = std::max(low, slider->minimum());
+            high = std::min(high, slider->maximum());
+        }
+        if (high <= low)
+            return;
+        const int mid = low + (high - low) / 2;
+        const int target = std::min(high, mid + std::max(1, (high - low) / 10));
+        setStored(p, target);
+        const QString wanted = readout(c);
+        setStored(p, mid);
+        const QString typed = typedNumber(wanted);
+        if (!c.widget || typed.isEmpty() || typed == typedNumber(readout(c)))
+            return;
+        api->MAPI_flushUndoBuffers();
+        if (!typeInto(label, typed, Qt::Key_Escape)) {
+            report(window, c, QStringLiteral("typed"), QStringLiteral("a double click opens no entry field"));
+            setStored(p, original);
+            return;
+        }
+        if (stored(p) != mid)
+            report(window, c, QStringLiteral("typed escape"),
+                   QStringLiteral("Escape after typing %1 stored %2 (was %3)")
+                       .arg(typed)
+                       .arg(stored(p))
+                       .arg(mid));
+        setStored(p, mid);
+        typeInto(label, typed, Qt::Key_Return);
+        if (!c.widget)
+            return;
+        if (shownNumber(readout(c)) != shownNumber(wanted))
+            report(window, c, QStringLiteral("typed"),
+                   QStringLiteral("typed %1 (\"%2\"), shows \"%3\"").arg(typed, wanted, readout(c)));
+        else {
+            undo();
+            if (c.widget && stored(p) != mid)
+                report(window, c, QStringLiteral("typed undo"),
+                       QStringLiteral("Edit > Undo leaves %1 (was %2)").arg(stored(p)).arg(mid));
+        }
+        if (c.widget)
+            setStored(p, original);
+    }
+
     // Opens a window through its menu entry, sweeps every window it opened and closes them.
     void sweepEntry(const QString& label, QAction* action) {
         QElapsedTimer clock;
@@ -604,7 +718,7 @@ protected:
                     sweepPage(window, guard, &swept, &seen);
             }
         }
-        opened << QStringLiteral("%1 [%2]: %3 of %4 controls").arg(label, window).arg(swept).arg(seen);
+        opened << QStringLiteral("%1 [%2]: %3 swept of %4 bound").arg(label, window).arg(swept).arg(seen);
         if (guard)
             server->CS_closeEditor(guard);
         settle();
@@ -631,6 +745,22 @@ protected:
                 sweepName(window, c);
             else
                 sweepValue(window, c);
+        }
+        for (CLabelDisplay* label : editor->findChildren<CLabelDisplay*>()) {
+            if (!guard)
+                return;
+            if (!label->editable() || !label->isVisibleTo(editor) || !label->isEnabled())
+                continue;
+            const Control* c = drivenBy(label, controls);
+            if (!c)
+                continue;
+            const QString key = window + QStringLiteral("|typed|") + QString::number(c->proxy->element) +
+                                QLatin1Char('/') + QString::number(c->proxy->param);
+            if (sweptKeys.contains(key))
+                continue;
+            sweptKeys.insert(key);
+            ++*swept;
+            sweepTyped(window, label, *c);
         }
     }
 
