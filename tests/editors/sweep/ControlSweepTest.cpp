@@ -122,6 +122,9 @@ const Entry kPending[] = {
     {"selectedChannelIEditorExtensions", "kInputEQ/kEQ3G", "typed undo", "values/selch"},
     {"selectedChannelIEditorExtensions", "kInputEQ/kEQ4G", "typed escape", "values/selch"},
     {"selectedChannelIEditorExtensions", "kInputEQ/kEQ4G", "typed undo", "values/selch"},
+    // workflow (src/services/utilities/CNumEdit): Escape in a numeric entry field neither ends the
+    // entry nor closes the field (only losing the focus does); nothing is written.
+    {"*", "*", "typed escape field", "workflow: Escape leaves the numeric entry open"},
     // workflow (scene window) or selch (CTextSlider): FADE TIME ignores a drag.
     {"SceneIEditorExtensions", "kSceneFadeTimeEnable/kFadeTimeMaster", "drag",
      "workflow/selch: fade time ignores a drag"},
@@ -614,8 +617,14 @@ protected:
         QTest::keyClicks(box, text);
         QTest::keyClick(box, end);
         settle();
+        if (end == Qt::Key_Escape && box->isVisible()) {
+            escapeLeftOpen = true;
+            box->clearFocus(); // as a click elsewhere ends it
+            settle();
+        }
         return true;
     }
+    bool escapeLeftOpen = false;
     // An editable value label: a number typed and Return sets its control to that number, Escape
     // leaves it, and one Edit > Undo takes the typed number back.
     void sweepTyped(const QString& window, CLabelDisplay* label, const Control& c) {
@@ -642,6 +651,10 @@ protected:
             setStored(p, original);
             return;
         }
+        if (escapeLeftOpen)
+            report(window, c, QStringLiteral("typed escape field"),
+                   QStringLiteral("Escape leaves the entry field open"));
+        escapeLeftOpen = false;
         if (stored(p) != mid)
             report(window, c, QStringLiteral("typed escape"),
                    QStringLiteral("Escape after typing %1 stored %2 (was %3)")
