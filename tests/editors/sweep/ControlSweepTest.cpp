@@ -8,6 +8,8 @@
 // Controls are found the way binding finds them: the window's children that are parameter proxies.
 // Controls of one window class bound to the same parameter on another channel (the strips of an
 // overview window) behave alike; one of them stands for all.
+#include "CAuxChild.h"
+#include "CCompositeAux.h"
 #include "CDial.h"
 #include "CFader.h"
 #include "CLabelDisplay.h"
@@ -122,6 +124,8 @@ const Entry kPending[] = {
     {"selectedChannelIEditorExtensions", "kInputEQ/kEQ3G", "typed undo", "values/selch"},
     {"selectedChannelIEditorExtensions", "kInputEQ/kEQ4G", "typed escape", "values/selch"},
     {"selectedChannelIEditorExtensions", "kInputEQ/kEQ4G", "typed undo", "values/selch"},
+    // selch (src/widgets/CCompositeAux): the send columns of the strip windows take no wheel.
+    {"*", "*", "send wheel", "selch: a wheel step over a send bar does nothing"},
     // workflow (src/services/utilities/CNumEdit): Escape in a numeric entry field neither ends the
     // entry nor closes the field (only losing the focus does); nothing is written.
     {"*", "*", "typed escape field", "workflow: Escape leaves the numeric entry open"},
@@ -180,13 +184,14 @@ bool looksLikeResource(const QString& text) {
            text.contains(QLatin1String("k9rx_"));
 }
 
-enum class Kind { Knob, Fader, TextSlider, Name };
+enum class Kind { Knob, Fader, TextSlider, Name, Send };
 
 struct Control {
     QPointer<QWidget> widget;
     TMemProxy* proxy = nullptr;
     Kind kind = Kind::Knob;
     TNameObserver* names = nullptr; // name fields
+    CAuxChild* send = nullptr;      // a bar of a send column (the widget is the column)
 };
 
 class ControlSweep : public EditorsFixture {
@@ -277,6 +282,17 @@ protected:
             else if (qobject_cast<CTextSlider*>(widget))
                 found.append({widget, proxy, Kind::TextSlider});
         }
+        // The bars of the send columns: one widget draws them, each bar binds its own send.
+        for (CCompositeAux* column : editor->findChildren<CCompositeAux*>()) {
+            if (!column->isVisibleTo(editor) || !column->isEnabled())
+                continue;
+            for (int i = 0; i < column->numChildren(); ++i) {
+                CAuxChild* send = column->send(i);
+                if (send && send->memAPIReady() && send->mConnected && !send->isHidden() &&
+                    !send->isFixed() && column->rect().contains(send->rect()) && send->rect().width() > 0)
+                    found.append({column, send, Kind::Send, nullptr, send});
+            }
+        }
         return found;
     }
 
@@ -365,6 +381,15 @@ protected:
             if (f->orientation() == Qt::Horizontal)
                 step = QPoint(10, 0);
         }
+        if (c.send) {
+            // A bar takes the value under the pointer: grab it where it ends, drag to the right.
+            int min = 0, max = 0;
+            c.send->range(&min, &max);
+            const QRect bar = c.send->rect();
+            const double part = max > min ? double(c.send->value() - min) / double(max - min) : 0.0;
+            from = QPoint(bar.left() + int(part * bar.width()), bar.center().y());
+            step = QPoint(3, 0);
+        }
         QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, from);
         QPoint at = from;
         for (int i = 0; i < 4 && c.widget; ++i) {
@@ -377,7 +402,7 @@ protected:
     }
     void wheelUp(const Control& c) {
         QWidget* w = c.widget;
-        const QPoint at = w->rect().center();
+        const QPoint at = c.send ? c.send->rect().center() : w->rect().center();
         QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(w, &wheel);
@@ -448,9 +473,10 @@ protected:
             return;
         const int mid = low + (high - low) / 2;
         for (const bool wheel : {false, true}) {
-            const QString move = wheel                  ? QStringLiteral("wheel")
-                                 : c.kind == Kind::Knob ? QStringLiteral("knob drag")
-                                                        : QStringLiteral("drag");
+            const QString move =
+                wheel ? (c.kind == Kind::Send ? QStringLiteral("send wheel") : QStringLiteral("wheel"))
+                : c.kind == Kind::Knob ? QStringLiteral("knob drag")
+                                       : QStringLiteral("drag");
             setStored(p, mid);
             if (!c.widget)
                 return;
@@ -746,10 +772,14 @@ protected:
                 return;
             if (!c.widget || !c.widget->isVisibleTo(editor))
                 continue;
-            const QString key =
-                window + QLatin1Char('|') + QString::fromLatin1(c.widget->metaObject()->className()) +
-                QLatin1Char('|') + QString::number(c.proxy->element) + QLatin1Char('/') +
-                QString::number(c.proxy->param) + QLatin1Char('|') + QString::number(tableIdOf(c));
+            // The bars of a send column are one widget's drawing of one element's sends: the first
+            // bar of each column stands for the others.
+            const QString param =
+                c.kind == Kind::Send ? c.widget->objectName() : QString::number(c.proxy->param);
+            const QString key = window + QLatin1Char('|') +
+                                QString::fromLatin1(c.widget->metaObject()->className()) + QLatin1Char('|') +
+                                QString::number(c.proxy->element) + QLatin1Char('/') + param +
+                                QLatin1Char('|') + QString::number(tableIdOf(c));
             if (sweptKeys.contains(key))
                 continue;
             sweptKeys.insert(key);
