@@ -56,6 +56,18 @@ const Entry kExceptions[] = {
      "the console keeps the STEREO balance at centre while L and R are not paired (the factory state); "
      "the knob shows the centre it reads back"},
     {"MasterStereoIEditorExtensions", "kStereoBalance/kBalance", "knob drag", "as its wheel, above"},
+    {"MeterIEditorExtensions", "kInputFader/kFader", "read-only",
+     "the meter window's fader readouts only show"},
+    {"MeterIEditorExtensions", "kMixFader/kFader", "read-only",
+     "the meter window's fader readouts only show"},
+    {"MeterIEditorExtensions", "kMatrixFader/kFader", "read-only",
+     "the meter window's fader readouts only show"},
+    {"MeterIEditorExtensions", "kStereoFader/kFader", "read-only",
+     "the meter window's fader readouts only show"},
+    {"RackModuleEditorExtensions (TONE9)", "kEffect/kEffectParam3", "read-only",
+     "TONE9 band 1 gain: disabled while the band is a cut filter (type 0 or 1), where gain means nothing"},
+    {"RackModuleEditorExtensions (TONE9)", "kEffect/kEffectParam23", "read-only",
+     "TONE9 band 6 gain: as band 1"},
 };
 
 // PENDING: faults the sweep catches in windows or widgets that other engineers are mending on their
@@ -192,6 +204,7 @@ struct Control {
     Kind kind = Kind::Knob;
     TNameObserver* names = nullptr; // name fields
     CAuxChild* send = nullptr;      // a bar of a send column (the widget is the column)
+    bool readOnly = false;          // shown disabled
 };
 
 class ControlSweep : public EditorsFixture {
@@ -271,16 +284,20 @@ protected:
                 proxy->disabledUI())
                 continue;
             auto* widget = static_cast<QWidget*>(object);
-            if (!widget->isVisibleTo(editor) || !widget->isEnabled())
+            if (!widget->isVisibleTo(editor))
                 continue;
             if (qobject_cast<CMeter*>(widget)) // a meter shows levels; nothing to turn
                 continue;
-            if (qobject_cast<CDial*>(widget))
-                found.append({widget, proxy, Kind::Knob});
-            else if (qobject_cast<CFader*>(widget))
-                found.append({widget, proxy, Kind::Fader});
+            Control c{widget, proxy, Kind::Knob};
+            if (qobject_cast<CFader*>(widget))
+                c.kind = Kind::Fader;
             else if (qobject_cast<CTextSlider*>(widget))
-                found.append({widget, proxy, Kind::TextSlider});
+                c.kind = Kind::TextSlider;
+            else if (!qobject_cast<CDial*>(widget))
+                continue;
+            // A control shown disabled takes no input: only the exceptions may.
+            c.readOnly = !widget->isEnabled();
+            found.append(c);
         }
         // The bars of the send columns: one widget draws them, each bar binds its own send.
         for (CCompositeAux* column : editor->findChildren<CCompositeAux*>()) {
@@ -418,8 +435,10 @@ protected:
     void report(const QString& window, const Control& c, const QString& check, const QString& what) {
         const QString address = addressName(c.proxy->element, c.proxy->param);
         const QString key = window + QLatin1Char('|') + address + QLatin1Char('|') + check;
-        if (find(std::begin(kExceptions), std::end(kExceptions), window, address, check))
+        if (const Entry* e = find(std::begin(kExceptions), std::end(kExceptions), window, address, check)) {
+            exceptionSeen.insert(e);
             return;
+        }
         // Every pending entry that names the fault is seen: a narrow one stays when a wider one goes.
         bool pending = false;
         for (const Entry& p : kPending)
@@ -784,7 +803,10 @@ protected:
                 continue;
             sweptKeys.insert(key);
             ++*swept;
-            if (c.kind == Kind::Name)
+            if (c.readOnly)
+                report(window, c, QStringLiteral("read-only"),
+                       QStringLiteral("shown but disabled: takes no input"));
+            else if (c.kind == Kind::Name)
                 sweepName(window, c);
             else
                 sweepValue(window, c);
@@ -811,6 +833,7 @@ protected:
     QSet<QString> sweptKeys;
     QMap<QString, QString> caught;
     QSet<const Entry*> pendingSeen;
+    QSet<const Entry*> exceptionSeen;
     QStringList opened;
 };
 
@@ -864,6 +887,9 @@ TEST_F(ControlSweep, EveryControlOfEveryWindowMovesShowsItsValueAndUndoes) {
     QStringList faults = caught.values();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " controls caught:\n"
                                   << qPrintable(faults.join(QLatin1Char('\n')));
+    for (const Entry& e : kExceptions)
+        EXPECT_TRUE(exceptionSeen.contains(&e)) << "an exception that no control needs any more: " << e.window
+                                                << " " << e.address << " " << e.check;
     for (const Entry& p : kPending)
         EXPECT_TRUE(pendingSeen.contains(&p))
             << "mended: take it off the PENDING list: " << p.window << " " << p.address << " " << p.check;
