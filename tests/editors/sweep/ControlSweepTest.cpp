@@ -120,10 +120,6 @@ const Entry kPending[] = {
      "rack: the MIX fader steps by 10, down, and reads the REV TIME text"},
     {"RackModuleEditorExtensions (8 - MONO DELAY)", "kEffect/kEffectParam7", "readout",
      "rack: NOTE shows a resource path"},
-    // values: the output ports' attenuation is stored as 0 to 65535 (provisional), which its knob and
-    // label show as 0.0 to 6553.5dB; a typed level past the real range is refused.
-    {"OutputPortIEditorExtensions", "kSetupOutPortAttLevel/kOutPortLevel", "typed",
-     "values: attenuation range 0..65535 shown as dB"},
     // values (EQ gain and attenuator ranges) or selch (the selected channel's entry labels): a typed
     // number past the real range, Escape writes, Undo does not restore.
     {"selectedChannelIEditorExtensions", "kInputAttenuator/kAtt", "typed escape", "values/selch"},
@@ -618,8 +614,9 @@ protected:
     }
 
     // ---- Typed numbers ----
-    // The control whose value an editable label shows: beside it (same parent, or one level up) and
-    // showing the same number; the nearest when there are several.
+    // The control whose value an editable label shows: beside it (the same parent; a label inside
+    // another widget, such as a spin box's, belongs to that widget) and showing the same number; the
+    // nearest when there are several.
     const Control* drivenBy(CLabelDisplay* label, const QList<Control>& controls) {
         const std::optional<double> shown = shownNumber(label->text());
         const Control* best = nullptr;
@@ -627,9 +624,7 @@ protected:
         for (const Control& c : controls) {
             if (c.kind == Kind::Name || !c.widget || !shown)
                 continue;
-            QWidget* common = c.widget->parentWidget();
-            if (common != label->parentWidget() && common != label->parentWidget()->parentWidget() &&
-                common->parentWidget() != label->parentWidget())
+            if (c.widget->parentWidget() != label->parentWidget())
                 continue;
             const std::optional<double> n = shownNumber(readout(c));
             if (!n || *n != *shown)
@@ -712,7 +707,10 @@ protected:
             return;
         if (shownNumber(readout(c)) != shownNumber(wanted))
             report(window, c, QStringLiteral("typed"),
-                   QStringLiteral("typed %1 (\"%2\"), shows \"%3\"").arg(typed, wanted, readout(c)));
+                   QStringLiteral("typed %1 (\"%2\"), shows \"%3\" (stored %4, wanted %5)")
+                       .arg(typed, wanted, readout(c))
+                       .arg(stored(p))
+                       .arg(target));
         else {
             undo();
             if (c.widget && stored(p) != mid)
