@@ -120,8 +120,9 @@ const Entry kPending[] = {
      "rack: the MIX fader steps by 10, down, and reads the REV TIME text"},
     {"RackModuleEditorExtensions (8 - MONO DELAY)", "kEffect/kEffectParam7", "readout",
      "rack: NOTE shows a resource path"},
-    // values (EQ gain and attenuator ranges) or selch (the selected channel's entry labels): a typed
-    // number past the real range, Escape writes, Undo does not restore.
+    // values: EQ gain and attenuator are stored as -32768..32767 (provisional). Their middle, -1, is
+    // no 0.5 dB step: the entry round (Escape, Return, Undo) leaves -5 or -10 or 0 instead of -1, and
+    // a typed +655.5 dB is taken. Judge these again once the ranges are the real ones.
     {"selectedChannelIEditorExtensions", "kInputAttenuator/kAtt", "typed escape", "values/selch"},
     {"selectedChannelIEditorExtensions", "kInputAttenuator/kAtt", "typed undo", "values/selch"},
     {"selectedChannelIEditorExtensions", "kInputEQ/kEQ1G", "typed escape", "values/selch"},
