@@ -35,10 +35,8 @@ const char* const kPatchParameter = "kPatchInInput/kPatchIn";
 
 // The address of one channel's patch: its index in two upper-case hexadecimal digits, then the name.
 QString channelPatchAddress(int channel) {
-    return QStringLiteral("%1%2")
-        .arg(channel, 2, 16, QLatin1Char('0'))
-        .toUpper()
-        .append(QString::fromLatin1(kPatchParameter));
+    return QStringLiteral("%1").arg(channel, 2, 16, QLatin1Char('0')).toUpper() +
+           QString::fromLatin1(kPatchParameter);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "CLabelDisplay.h"
 #include "COnOffButton.h"
 #include "CPatchEditor.h"
+#include "CSimpleNotifier.h"
 #include "ConsoleModel.h"
 #include "InputPatchGeometry.h"
 #include "PatchWindowFixture.h"
@@ -295,6 +296,39 @@ TEST_F(InputPatchPageTest, ThePresetReachesTheConsoleForEveryChannel) {
     page->clearAllButton->click();
     for (int ch = 0; ch < NSInputPatch::kPatchChannels; ++ch)
         EXPECT_TRUE(consoleHolds(kPatchElement, kPatchParam, ch, 0)) << ch;
+}
+
+// Each row's notifier watches its own channel's patch: a patch changed on the console reaches the
+// page (and redraws the grid) through exactly that row's notifier, also on the shifted rows of the
+// 32-channel model.
+TEST_F(InputPatchPageTest, APatchChangedOnTheConsoleReachesTheRowOfItsChannel) {
+    {
+        const int model = 0;
+        openOn(model, true);
+        QList<CSimpleNotifier*> rows;
+        for (CSimpleNotifier* n : page->findChildren<CSimpleNotifier*>(QString(), Qt::FindDirectChildrenOnly))
+            if (n->element == kPatchElement)
+                rows.append(n);
+        ASSERT_EQ(rows.size(), NSInputPatch::rowCount(model)) << "row notifiers bound to no patch parameter";
+        struct Case {
+            int row, port;
+        };
+        for (const Case c : {Case{5, 7}, Case{NSInputPatch::rowCount(model) - 1, 3}}) {
+            const int channel = NSInputPatch::channelOfRow(model, c.row);
+            QList<int> heard;
+            for (CSimpleNotifier* n : rows)
+                QObject::connect(n, &CSimpleNotifier::valueChanged, page,
+                                 [&heard, n](int) { heard.append(n->channel); });
+            console->sendParamChange(kPatchElement, kPatchParam, channel, c.port);
+            ASSERT_TRUE(
+                componenttest::waitUntil([&] { return patchOf(channel) == c.port && !heard.isEmpty(); }));
+            settle();
+            EXPECT_EQ(heard, QList<int>{channel});
+            EXPECT_EQ(grid->getValue(c.row, true), c.port - 1);
+            for (CSimpleNotifier* n : rows)
+                QObject::disconnect(n, &CSimpleNotifier::valueChanged, page, nullptr);
+        }
+    }
 }
 
 TEST_F(InputPatchPageTest, TheRowUnderThePointerIsLit) {
