@@ -4,6 +4,7 @@
 #include "CAuxChild.h"
 #include "ErasePixmap.h"
 #include "MainThread.h"
+#include "MemAPIMouseFilter.h"
 #include "OneShotTimer.h"
 #include "TBoundValue.h"
 #include "TParamInfo.h"
@@ -12,6 +13,7 @@
 #include <QBuffer>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -20,6 +22,8 @@ CCompositeAux::CCompositeAux(QWidget* parent, const char* name) : QWidget(parent
         setObjectName(QString::fromLatin1(name));
     setNumDefaultKind(0);
     setUndoEnable(false);
+    // The wheel writes the send under the pointer: the undo filter takes a snapshot of it first.
+    setProperty(MemAPIMouseFilter::kWheelWritesProperty, true);
 }
 
 CCompositeAux::~CCompositeAux() = default;
@@ -365,6 +369,25 @@ void CCompositeAux::mousePressEvent(QMouseEvent* event) {
         mHit->SetValue(valueFromX(*mHit, event->pos().x()));
         mHit->setPressed(true);
     }
+}
+
+void CCompositeAux::wheelEvent(QWheelEvent* event) {
+    bool onSwitch = false;
+    CAuxChild* hit = hitTest(event->position().toPoint(), &onSwitch);
+    const int notches = event->angleDelta().y() / 120;
+    if (!hit || onSwitch || hit->isHidden() || hit->isFixed() || notches == 0) {
+        event->ignore();
+        return;
+    }
+    int minimum = 0, maximum = 0;
+    hit->range(&minimum, &maximum);
+    const int width = std::max(1, mStateImages[2].width());
+    const qint64 step = std::max<qint64>(1, (qint64(maximum) - minimum) * kWheelPixels / width);
+    hit->SetValue(
+        int(std::clamp<qint64>(hit->value() + notches * step, minimum, std::max(minimum, maximum))));
+    rebuildBackground();
+    repaint();
+    event->accept();
 }
 
 void CCompositeAux::mouseMoveEvent(QMouseEvent* event) {

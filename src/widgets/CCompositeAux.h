@@ -37,6 +37,7 @@ class CCompositeAux : public QWidget, public TMemProxy {
     Q_PROPERTY(QPixmap selectedNumberImage READ selectedNumberImage WRITE setSelectedNumberImage)
     Q_PROPERTY(int selectedNumberWidth READ selectedNumberWidth WRITE setSelectedNumberWidth)
 public:
+    static constexpr int kWheelPixels = 4;
     // 2: sends numbered in two hexadecimal digits from 00; otherwise decimal from childIndexStart.
     enum EAddressingMode { kDecimal = 0, kHexFromZero = 2 };
     Q_ENUM(EAddressingMode)
@@ -130,6 +131,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A notch up raises the send under the pointer by four pixels' worth of its bar, down lowers it.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void setStateImage(int state, const QPixmap& image);

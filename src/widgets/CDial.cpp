@@ -389,9 +389,11 @@ void CDial::mouseMoveEvent(QMouseEvent* event) {
     const QPointF point(event->globalPos());
     const bool leftHeld = event->buttons() & Qt::LeftButton;
     const auto follow = [this, &point] {
-        const double angle = mVerticalDrag
-                                 ? DialGeometry::verticalAngle(mDragStartAngle, mDragStartY - point.y())
-                                 : mTrace.trace(point);
+        const double angle =
+            mVerticalDrag
+                ? DialGeometry::verticalAngle(mDragStartAngle, mDragStartY - point.y(),
+                                              int(std::min<qint64>(qint64(maximum()) - minimum(), 1 << 20)))
+                : mTrace.trace(point);
         setValue(pointerOrder(DialGeometry::valueOfAngle(angle, minimum(), maximum())));
     };
     if (mPressPending) {

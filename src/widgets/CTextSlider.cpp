@@ -112,6 +112,15 @@ void CTextSlider::process(const quint8* data, int operation, quint32 extra) {
     int minimum = 0, maximum = 0;
     TBoundValue::readRange(*this, &minimum, &maximum);
     mDownward = mUseTableId && !mLookup && TBoundValue::runsDownward(*this, mTableId);
+    // Shown through a table, the slider stops at the last entry that reads as a value.
+    if (mUseTableId && !mLookup) {
+        if (mNarrowed.table != mTableId || mNarrowed.minimum != minimum || mNarrowed.maximum != maximum) {
+            mNarrowed = {mTableId, minimum, maximum, minimum, maximum};
+            TBoundValue::narrowToTexts(*this, mTableId, &mNarrowed.low, &mNarrowed.high);
+        }
+        minimum = mNarrowed.low;
+        maximum = mNarrowed.high;
+    }
     {
         TMemSilentHelper silence(mSilent, TBoundValue::kRefresh);
         setRange(minimum, std::max(minimum, maximum));

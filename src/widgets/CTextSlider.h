@@ -150,4 +150,12 @@ private:
 
     QString mText;
     LookupFunc mLookup = nullptr;
+    // The stored range narrowed to the table's entries that read as a value, kept until either changes.
+    struct Narrowed {
+        int table = -1;
+        int minimum = 0;
+        int maximum = -1;
+        int low = 0;
+        int high = -1;
+    } mNarrowed;
 };

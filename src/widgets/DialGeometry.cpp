@@ -72,8 +72,10 @@ int valueOfAngle(double radians, int minimum, int maximum) {
         std::clamp(double(minimum) + std::floor(offset), double(minimum), double(maximum)));
 }
 
-double verticalAngle(double startRadians, double risePixels) {
-    const double angle = startRadians + risePixels * (2.0 * kStop) / kVerticalDragPixels;
+double verticalAngle(double startRadians, double risePixels, int steps) {
+    const double travel =
+        steps > 0 ? std::min(kVerticalDragPixels, kPixelsPerPosition * steps) : kVerticalDragPixels;
+    const double angle = startRadians + risePixels * (2.0 * kStop) / travel;
     if (!std::isfinite(angle))
         return startRadians;
     return std::clamp(angle, -kStop, kStop);

@@ -18,11 +18,13 @@ double angleOfValue(int value, int minimum, int maximum);
 // Value of an angle in radians.
 int valueOfAngle(double radians, int minimum, int maximum);
 
-// Pixels of mouse travel up (or down) that turn a knob from one stop to the other.
+// Pixels of mouse travel up (or down) that turn a knob from one stop to the other; a knob of few
+// positions turns a position for every kPixelsPerPosition, so that a short drag still switches it.
 constexpr double kVerticalDragPixels = 150.0;
+constexpr double kPixelsPerPosition = 15.0;
 // Angle in radians after a drag that rose risePixels (negative: went down) from a press at
-// startRadians; held between the stops.
-double verticalAngle(double startRadians, double risePixels);
+// startRadians, on a knob of the given number of steps between its stops; held between the stops.
+double verticalAngle(double startRadians, double risePixels, int steps = 0);
 
 // The state of a drag: centre, current angle (radians), last point and pointer tip.
 struct DragTrace {

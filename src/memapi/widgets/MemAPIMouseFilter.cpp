@@ -50,7 +50,8 @@ WheelRun& wheelRun() {
 
 bool filterWheel(IMemAPI& memAPI, QObject* watched, TMemProxy& proxy, QWheelEvent& wheel) {
     // Only a control that turns with the wheel changes a value; a wheel over anything else scrolls.
-    if (!qobject_cast<QAbstractSlider*>(watched))
+    if (!qobject_cast<QAbstractSlider*>(watched) &&
+        !watched->property(MemAPIMouseFilter::kWheelWritesProperty).toBool())
         return false;
     QMouseEvent probe(QEvent::MouseMove, wheel.position(), Qt::NoButton, Qt::NoButton, wheel.modifiers());
     TMemProxy* meant = proxy.realMemoryProxy(&probe);

@@ -18,6 +18,8 @@ class MemAPIMouseFilter {
 public:
     // A pause longer than this between two wheel steps starts a new undo step.
     static constexpr qint64 kWheelRunPauseMs = 1000;
+    // A widget that is no slider but writes a value on the wheel says so with this property (true).
+    static constexpr const char* kWheelWritesProperty = "wheelWritesValue";
 
     // True when the event was taken.
     static bool filter(IMemAPI& memAPI, QObject* watched, QEvent* event);
