@@ -108,7 +108,7 @@ TEST(WindowShotsTest, APartIsReadFromTheEnvironmentAndAMalformedOneMeansAll) {
         const char* text;
         int index;
         int count;
-    } cases[] = {{"2/4", 2, 4}, {"0/1", 0, 1}, {"", 0, 1},   {"4/4", 0, 1},
+    } cases[] = {{"2/4", 2, 4},  {"0/1", 0, 1}, {"", 0, 1},    {"4/4", 0, 1},
                  {"-1/4", 0, 1}, {"1/0", 0, 1}, {"x/2", 0, 1}, {"1", 0, 1}};
     for (const auto& c : cases) {
         qputenv("K9RX_SHOT_PART", c.text);
