@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev python3
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     qtbase5-dev qtbase5-dev-tools libqt5xml5
-    libasound2-dev ccache xvfb xauth
+    libasound2-dev ccache lld xvfb xauth
     fonts-dejavu-core fonts-liberation2
     qtkeychain-qt5-dev
 )

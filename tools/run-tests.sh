@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
-# One build compiles every object once: clang with AddressSanitizer, UndefinedBehaviorSanitizer and
-# libFuzzer's coverage, the project's libraries shared; the test programs, the benchmarks (built, not
-# run) and the fuzz targets link the same libraries. Then CTest, then every fuzz target runs 10 seconds
+# One build compiles every object once: clang with AddressSanitizer and UndefinedBehaviorSanitizer,
+# libFuzzer's coverage only in the fuzz targets and the libraries they link, the project's libraries
+# shared, linked by lld where it is installed; the test programs, the benchmarks (built, not run)
+# and the fuzz targets link the same libraries. Then CTest, then every fuzz target runs 10 seconds
 # on its seed corpus. Each phase prints its wall and CPU time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,7 +34,7 @@ phase() {
     echo "-- $name: $((SECONDS - start)) s wall, $((($(cpu_ticks "$me") - ticks) / hz)) s CPU"
 }
 
-echo "== build (clang: AddressSanitizer + UndefinedBehaviorSanitizer, libFuzzer coverage)"
+echo "== build (clang: AddressSanitizer + UndefinedBehaviorSanitizer, libFuzzer coverage where fuzzed)"
 # Line tables (-g1) are all the sanitizers' reports need: half the objects of full debug information.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
     -DK9RX_SANITIZE=ON -DK9RX_TESTS=ON -DK9RX_BENCH=ON -DK9RX_FUZZ=ON -DBUILD_SHARED_LIBS=ON \

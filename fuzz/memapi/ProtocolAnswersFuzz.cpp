@@ -1,6 +1,7 @@
 // Answers to the questions of the memory interface: any bytes from the port, with any kind of
 // answer awaited, must be taken or dropped whole without reading outside the message or touching
-// anything on the way.
+// anything on the way. The answer comes in on the one reader thread of the run, as the port's
+// thread hands it over in the program: starting a thread for each input cost more than the input.
 // The first input byte picks the awaited answer (and whether the user is online and window
 // control is allowed); the rest is the message as the port object hands it over.
 
@@ -14,9 +15,11 @@
 
 #include <QCoreApplication>
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -107,10 +110,64 @@ std::unique_ptr<TResponseHandler> makeHandler(ToralIMemAPI* api, std::uint8_t se
     }
 }
 
+// The port's thread: reads one message at a time for the asker that waits for its answer.
+class Reader {
+public:
+    explicit Reader(ToralIMemAPI* api) : mApi(api), mThread([this] { run(); }) { mThread.detach(); }
+    // Hands the message over, waits for the asker to finish and for the reader to be done with it.
+    void answer(TResponseHandler* waiting, const std::uint8_t* data, int size, bool afterF0) {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mWaiting = waiting;
+            mData = data;
+            mSize = size;
+            mAfterF0 = afterF0;
+            mBusy = true;
+        }
+        mChanged.notify_all();
+        waiting->wait(nullptr, 0, 60000);
+        std::unique_lock<std::mutex> lock(mMutex);
+        mChanged.wait(lock, [this] { return !mBusy; });
+    }
+
+private:
+    void run() {
+        for (;;) {
+            std::unique_lock<std::mutex> lock(mMutex);
+            mChanged.wait(lock, [this] { return mBusy; });
+            TResponseHandler* waiting = mWaiting;
+            lock.unlock();
+            while (mApi->incomingHandler() != waiting)
+                std::this_thread::yield();
+            mApi->MAPI_readMIDI(mData, mSize, mAfterF0, false);
+            // The reader ends any wait its message did not end.
+            mApi->MAPI_lock(true);
+            if (mApi->incomingHandler() == waiting)
+                waiting->msgReceived(0);
+            mApi->MAPI_lock(false);
+            lock.lock();
+            mBusy = false;
+            lock.unlock();
+            mChanged.notify_all();
+        }
+    }
+
+    ToralIMemAPI* mApi;
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    TResponseHandler* mWaiting = nullptr;
+    const std::uint8_t* mData = nullptr;
+    int mSize = 0;
+    bool mAfterF0 = false;
+    bool mBusy = false;
+    std::thread mThread;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Fixture* fixture = new Fixture;
+    static Reader* reader = new Reader(fixture->api);
     if (size < 1)
         return 0;
     const std::uint8_t selector = data[0];
@@ -120,24 +177,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Both forms: with the leading F0 and without it.
     const bool afterF0 = (selector & 0x80) != 0;
     const std::unique_ptr<TResponseHandler> handler = makeHandler(api, selector);
-    if (!handler) {
+    if (!handler)
         api->MAPI_readMIDI(data + 1, static_cast<int>(size - 1), afterF0, false);
-    } else {
-        // As in the program, the answer comes in on another thread while the asker waits; the
-        // reader then ends any wait its message did not end.
-        TResponseHandler* waiting = handler.get();
-        std::thread reader([&] {
-            while (api->incomingHandler() != waiting)
-                std::this_thread::yield();
-            api->MAPI_readMIDI(data + 1, static_cast<int>(size - 1), afterF0, false);
-            api->MAPI_lock(true);
-            if (api->incomingHandler() == waiting)
-                waiting->msgReceived(0);
-            api->MAPI_lock(false);
-        });
-        handler->wait(nullptr, 0, 60000);
-        reader.join();
-    }
+    else
+        reader->answer(handler.get(), data + 1, static_cast<int>(size - 1), afterF0);
     QCoreApplication::sendPostedEvents();
     return 0;
 }

@@ -823,12 +823,30 @@ Shot take(const ListedEditor& listed, const std::vector<componenttest::TestAddOn
     return write(picture, name);
 }
 
-QVector<Shot> takeAll() {
+Part partFromEnvironment() {
+    const QByteArray text = qgetenv("K9RX_SHOT_PART");
+    const int slash = text.indexOf('/');
+    bool indexRead = false;
+    bool countRead = false;
+    const int index = text.left(slash).toInt(&indexRead);
+    const int count = text.mid(slash + 1).toInt(&countRead);
+    if (slash < 0 || !indexRead || !countRead || count < 1 || index < 0 || index >= count)
+        return Part{};
+    return Part{index, count};
+}
+
+QVector<Shot> takeAll(Part part) {
     QVector<Shot> shots;
-    shots.append(tiledWorkspace());
+    // The scenes and the listed windows in one sequence, dealt out in turn to the parts.
+    int number = 0;
+    const auto mine = [&number, part] { return number++ % part.count == part.index; };
+    if (mine())
+        shots.append(tiledWorkspace());
     for (const ListedEditor& listed : listedEditors())
-        shots.append(take(listed));
-    shots.append(masterChannelSelectGrid());
+        if (mine())
+            shots.append(take(listed));
+    if (mine())
+        shots.append(masterChannelSelectGrid());
     return shots;
 }
 

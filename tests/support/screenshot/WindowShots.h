@@ -65,8 +65,17 @@ struct Shot {
 // Opens one listed editor and writes its picture; test add-ons may stand beside the program's.
 Shot take(const ListedEditor& listed, const std::vector<componenttest::TestAddOn*>& testAddOns = {});
 
-// Opens every listed editor and the workspace scenes and writes their pictures. Needs an
-// application object.
-QVector<Shot> takeAll();
+// One of count parts of the shots: every count-th shot from the index-th on. The shots run in
+// parts so that each part, a process of its own, takes a fraction of the time under load.
+struct Part {
+    int index = 0;
+    int count = 1;
+};
+// The part that K9RX_SHOT_PART names as "<index>/<count>"; all shots when it is unset or malformed.
+Part partFromEnvironment();
+
+// Opens the listed editors and the workspace scenes of the part (all of them by default) and
+// writes their pictures. Needs an application object.
+QVector<Shot> takeAll(Part part = Part{});
 
 } // namespace K9WindowShots

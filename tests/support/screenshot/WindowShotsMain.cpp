@@ -1,4 +1,5 @@
-// Writes the pictures of the editor windows for a person to look at.
+// Writes the pictures of the editor windows for a person to look at; K9RX_SHOT_PART=<index>/<count>
+// writes one part of them.
 #include "WindowShots.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     out << "platform " << QGuiApplication::platformName() << '\n';
     int failures = 0;
-    for (const K9WindowShots::Shot& shot : K9WindowShots::takeAll()) {
+    for (const K9WindowShots::Shot& shot : K9WindowShots::takeAll(K9WindowShots::partFromEnvironment())) {
         if (shot.path.isEmpty())
             out << "not written: " << shot.name << " (" << shot.note << ")\n";
         else

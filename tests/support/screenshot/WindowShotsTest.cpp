@@ -96,10 +96,30 @@ private:
 
 TEST(WindowShotsTest, EveryListedWindowIsPictured) {
     testApp();
-    const QVector<K9WindowShots::Shot> shots = K9WindowShots::takeAll();
+    const QVector<K9WindowShots::Shot> shots = K9WindowShots::takeAll(K9WindowShots::partFromEnvironment());
     ASSERT_FALSE(shots.isEmpty());
     for (const K9WindowShots::Shot& shot : shots)
         expectPicture(shot);
+}
+
+TEST(WindowShotsTest, APartIsReadFromTheEnvironmentAndAMalformedOneMeansAll) {
+    const QByteArray kept = qgetenv("K9RX_SHOT_PART");
+    const struct {
+        const char* text;
+        int index;
+        int count;
+    } cases[] = {{"2/4", 2, 4},  {"0/1", 0, 1}, {"", 0, 1},    {"4/4", 0, 1},
+                 {"-1/4", 0, 1}, {"1/0", 0, 1}, {"x/2", 0, 1}, {"1", 0, 1}};
+    for (const auto& c : cases) {
+        qputenv("K9RX_SHOT_PART", c.text);
+        const K9WindowShots::Part part = K9WindowShots::partFromEnvironment();
+        EXPECT_EQ(part.index, c.index) << c.text;
+        EXPECT_EQ(part.count, c.count) << c.text;
+    }
+    if (kept.isNull())
+        qunsetenv("K9RX_SHOT_PART");
+    else
+        qputenv("K9RX_SHOT_PART", kept);
 }
 
 TEST(WindowShotsTest, ModelWritesAndTabReachTheWindowBeforeItsPicture) {
