@@ -413,7 +413,7 @@ TEST_F(EffectWindowTest, NoteValuesShowTheirImageNeverAResourceName) {
     ASSERT_NE(knob, nullptr);
     for (int note = 0; note <= knob->maximum(); ++note) {
         set(elem::kEffect, knob->param, 0, note);
-        EXPECT_TRUE(editorstest::waitUntil([&] { return value->pixmap() && !value->pixmap()->isNull(); }))
+        EXPECT_TRUE(editorstest::waitUntil([&] { return !value->pixmap(Qt::ReturnByValue).isNull(); }))
             << "note " << note;
         EXPECT_FALSE(value->text().contains(QLatin1String("k9rx"))) << note;
         value->clear();
