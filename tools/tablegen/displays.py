@@ -74,14 +74,14 @@ def read_displays(path, elements, table_counts):
         if rest[0].startswith("offset="):
             offset = _int(path, line, rest[0][len("offset="):], "offset")
             rest = rest[1:]
-        spec = tokens[1]
-        if spec.startswith("list="):
-            n = _int(path, line, spec[len("list="):], "label count")
+        shown_by = tokens[1]
+        if shown_by.startswith("list="):
+            n = _int(path, line, shown_by[len("list="):], "label count")
             if n < 1:
                 raise DataError(path, line, "a list needs at least one label")
-            display = Display("list", spec, 0, n - 1, line)
+            display = Display("list", shown_by, 0, n - 1, line)
         else:
-            ident = _int(path, line, spec, "display id")
+            ident = _int(path, line, shown_by, "display id")
             if ident < 0:
                 if ident not in formats:
                     raise DataError(path, line, f"format {ident} has no 'format' line above")
