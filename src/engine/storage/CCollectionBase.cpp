@@ -642,6 +642,38 @@ int16_t CCollectionBase::ImportData(const uint8_t* source, uint32_t sourceLength
     return ImportDataFor(mRow, GetDataSize(), source, sourceLength, destination, destinationLength);
 }
 
+template <class Visit>
+int16_t CCollectionBase::ForEachRangedValue(const TImagePlan& plan, bool unknownKindFails, Visit visit) {
+    const auto& params = plan.Params();
+    for (const TPackedRow& row : plan.Rows()) {
+        if (row.element == elem::kSetupUserDefine)
+            continue;
+        CElement* e = Element(row.element);
+        if (e == nullptr)
+            return kMemOutOfRange;
+        for (uint32_t i = 0; i < row.numParams; ++i) {
+            const TPackedParam& pp = params[row.firstParam + i];
+            // Bits and signed 32-bit words hold every value their kind can: they have no range to keep.
+            if (pp.kind == kKindBit || pp.kind == (kKindLong | kKindSigned))
+                continue;
+            if (!ImageKindKnown(pp.kind)) {
+                if (unknownKindFails)
+                    return kMemOutOfRange;
+                continue;
+            }
+            const uint32_t width = ImageKindWidth(pp.kind);
+            const int32_t min = e->GetIndParamMinCore(pp.param);
+            const int32_t max = e->GetIndParamMaxCore(pp.param);
+            for (uint32_t k = 0; k < row.values; ++k) {
+                const int16_t r = visit(row, pp, pp.offset + width * k, min, max);
+                if (r != kMemOk)
+                    return r;
+            }
+        }
+    }
+    return kMemOk;
+}
+
 int16_t CCollectionBase::CheckSetDataValidity(uint8_t* image, uint32_t length) {
     if (!mInitialized)
         return kMemNotAvailable;
@@ -659,41 +691,24 @@ int16_t CCollectionBase::CheckSetDataValidity(uint8_t* image, uint32_t length) {
     const TImagePlan* plan = PlanFor(CurrentLayout(), false);
     if (plan == nullptr)
         return kMemOutOfRange;
-    const auto& params = plan->Params();
-    for (const TPackedRow& row : plan->Rows()) {
-        if (row.element == elem::kSetupUserDefine)
-            continue;
-        CElement* e = Element(row.element);
-        if (e == nullptr)
-            return kMemOutOfRange;
-        for (uint32_t i = 0; i < row.numParams; ++i) {
-            const TPackedParam& pp = params[row.firstParam + i];
-            if (pp.kind == kKindBit || pp.kind == (kKindLong | kKindSigned))
-                continue;
-            if (!ImageKindKnown(pp.kind))
-                return kMemOutOfRange;
-            const uint32_t width = ImageKindWidth(pp.kind);
-            const int32_t min = e->GetIndParamMinCore(pp.param);
-            const int32_t max = e->GetIndParamMaxCore(pp.param);
-            for (uint32_t k = 0; k < row.values; ++k) {
-                const uint32_t offset = pp.offset + width * k;
-                const int32_t v = ReadImageValue(mWorkBuffer, pp.kind, offset, 0);
-                if (ValueInRange(pp.kind, v, min, max))
-                    continue;
-                // A module count out of range is pulled to its maximum rather than refused.
-                if (row.element == elem::kNumModules && pp.param == 0 && width == 2) {
-                    WriteImageValue(mWorkBuffer, pp.kind, offset, 0, max);
-                    if (!mConverted && offset + 2 <= length) {
-                        WriteImageValue(image, pp.kind, offset, 0, max);
-                        mem_StoreCheckSumLong(image, length);
-                    }
-                    continue;
-                }
-                return kMemOutOfRange;
-            }
-        }
-    }
-    return kMemOk;
+    return ForEachRangedValue(*plan, true,
+                              [&](const TPackedRow& row, const TPackedParam& pp, uint32_t offset, int32_t min,
+                                  int32_t max) -> int16_t {
+                                  const int32_t v = ReadImageValue(mWorkBuffer, pp.kind, offset, 0);
+                                  if (ValueInRange(pp.kind, v, min, max))
+                                      return kMemOk;
+                                  // A module count out of range is pulled to its maximum rather than refused.
+                                  if (row.element == elem::kNumModules && pp.param == 0 &&
+                                      ImageKindWidth(pp.kind) == 2) {
+                                      WriteImageValue(mWorkBuffer, pp.kind, offset, 0, max);
+                                      if (!mConverted && offset + 2 <= length) {
+                                          WriteImageValue(image, pp.kind, offset, 0, max);
+                                          mem_StoreCheckSumLong(image, length);
+                                      }
+                                      return kMemOk;
+                                  }
+                                  return kMemOutOfRange;
+                              });
 }
 
 int16_t CCollectionBase::ClampedImage(const uint8_t* image, uint32_t length, std::vector<uint8_t>& out,
@@ -725,33 +740,21 @@ int16_t CCollectionBase::ClampedImage(const uint8_t* image, uint32_t length, std
     if (mConverted)
         mem_WriteBE16(out.data() + 16, static_cast<uint16_t>(mRow->currentVersion));
     // The same values the validity check compares, pulled to the nearer end instead of refused.
-    const auto& params = plan->Params();
-    for (const TPackedRow& row : plan->Rows()) {
-        if (row.element == elem::kSetupUserDefine)
-            continue;
-        CElement* e = Element(row.element);
-        if (e == nullptr)
-            return kMemOutOfRange;
-        for (uint32_t i = 0; i < row.numParams; ++i) {
-            const TPackedParam& pp = params[row.firstParam + i];
-            if (pp.kind == kKindBit || pp.kind == (kKindLong | kKindSigned) || !ImageKindKnown(pp.kind))
-                continue;
-            const uint32_t width = ImageKindWidth(pp.kind);
-            const int32_t min = e->GetIndParamMinCore(pp.param);
-            const int32_t max = e->GetIndParamMaxCore(pp.param);
-            for (uint32_t k = 0; k < row.values; ++k) {
-                const uint32_t offset = pp.offset + width * k;
-                if (offset + width > size - 4)
-                    break;
-                const int32_t v = ReadImageValue(out.data(), pp.kind, offset, 0);
-                if (ValueInRange(pp.kind, v, min, max))
-                    continue;
+    const int16_t walked = ForEachRangedValue(
+        *plan, false,
+        [&](const TPackedRow&, const TPackedParam& pp, uint32_t offset, int32_t min, int32_t max) -> int16_t {
+            if (offset + ImageKindWidth(pp.kind) > size - 4)
+                return kMemOk;
+            const int32_t v = ReadImageValue(out.data(), pp.kind, offset, 0);
+            if (!ValueInRange(pp.kind, v, min, max)) {
                 WriteImageValue(out.data(), pp.kind, offset, 0, BelowRange(pp.kind, v, min) ? min : max);
                 if (moved)
                     ++*moved;
             }
-        }
-    }
+            return kMemOk;
+        });
+    if (walked != kMemOk)
+        return walked;
     mem_StoreCheckSumLong(out.data(), size);
     return kMemOk;
 }

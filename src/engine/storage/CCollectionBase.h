@@ -124,6 +124,11 @@ protected:
     const Layout* CurrentLayout() const;
     // The packed form of a layout, built once; null when it cannot be packed.
     const TImagePlan* PlanFor(const Layout* layout, bool allParts);
+    // Calls visit(row, param, offset, minimum, maximum) for every value of the plan that has a range,
+    // stopping at the first answer other than kMemOk; an image kind it does not know fails the walk
+    // or is passed over.
+    template <class Visit>
+    int16_t ForEachRangedValue(const TImagePlan& plan, bool unknownKindFails, Visit visit);
     const TImageShapes& Shapes() const { return *mShared->shapes; }
     CElement* Element(uint32_t index) const;
     const uint8_t* FactoryImage(uint16_t index) const;
