@@ -28,8 +28,9 @@ struct NoCells : ListView::ICellFactory {
 };
 
 // A file side over a list with the rows of the kind's user entries.
-struct FileSide {
-    FileSide(IMemAPI* api, int kind) {
+template <class File>
+struct FileSideOf {
+    FileSideOf(IMemAPI* api, int kind) {
         IMemAPI::TLibData b;
         api->MAPI_getLibInfo(kind, 0, nullptr, &b, true, 0);
         list.setup(Utility::MatrixSize{b.lastEntry - b.lastReadOnly, 1}, QMargins(), QSize(10, 19), 1, 1,
@@ -41,8 +42,9 @@ struct FileSide {
     }
     ListView list;
     QLabel display;
-    CLibTemplateFile file;
+    File file;
 };
+using FileSide = FileSideOf<CLibTemplateFile>;
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -441,21 +443,7 @@ struct FailingFile : CLibTemplateFile {
     }
 };
 
-struct FailingSide {
-    FailingSide(IMemAPI* api, int kind) {
-        IMemAPI::TLibData b;
-        api->MAPI_getLibInfo(kind, 0, nullptr, &b, true, 0);
-        list.setup(Utility::MatrixSize{b.lastEntry - b.lastReadOnly, 1}, QMargins(), QSize(10, 19), 1, 1,
-                   NoCells());
-        file.setListView(&list);
-        file.setMemApi(api);
-        file.setFileNameDisp(&display);
-        file.getValues(kind);
-    }
-    ListView list;
-    QLabel display;
-    FailingFile file;
-};
+using FailingSide = FileSideOf<FailingFile>;
 
 // Yes to "Save changes to ...?" on Close or Open runs a save: when it can't write, that is said,
 // the close or open does not happen, and the file keeps its name on the page and in the memory.
