@@ -1,6 +1,7 @@
 #include "ImageSettings.h"
 
 #include "CaptionList.h"
+#include "TextFit.h"
 
 #include <QRegularExpression>
 
