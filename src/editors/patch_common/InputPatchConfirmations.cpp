@@ -1,7 +1,5 @@
 #include "InputPatchConfirmations.h"
 
-#include "CPopup.h"
-#include "CSearchablePopup.h"
 #include "PatchConfirmLookups.h"
 
 namespace NSPatchCommon {
@@ -10,17 +8,15 @@ IMemAPI::TSymbolQuery InPatchIConfirmUserAction::patch_symbols[2] = {{"kPatchInI
                                                                      {nullptr, 0, 0}};
 
 InPatchIConfirmUserAction::InPatchIConfirmUserAction(IMemAPI* memAPI, QWidget* parent, CPopup* popup)
-    : QObject(parent), mPopup(popup), mMemAPI(memAPI) {
+    : WindowPatchConfirmation(memAPI, parent, ConfirmBinding(popup), &decide, QuestionKind::Closable) {
     if (memAPI && patch_symbols[0].element == -1)
         memAPI->MAPI_translateSymbolicNames(patch_symbols);
 }
 
 ConfirmDecision InPatchIConfirmUserAction::decide(IMemAPI& memAPI, const PatchConfirmPrefs& prefs,
                                                   int channel, int oldValue, int newValue) {
-    const QString text = tr("Change patch?\n[%1] : %2 -> %3")
-                             .arg(patchValueName(memAPI, kChannelTable, channel),
-                                  patchValueName(memAPI, kInputPortTable, oldValue),
-                                  patchValueName(memAPI, kInputPortTable, newValue));
+    const QString text = changeQuestion(memAPI, patchValueName(memAPI, kChannelTable, channel),
+                                        kInputPortTable, oldValue, newValue);
     // An unknown name translates to element 0, where no patch lives.
     const IMemAPI::TSymbolQuery& patch = patch_symbols[0];
     const bool readable = patch.element > 0 && channel >= 0;
@@ -30,36 +26,15 @@ ConfirmDecision InPatchIConfirmUserAction::decide(IMemAPI& memAPI, const PatchCo
     return decideByPrefs(prefs, newValue != 0 && stored != 0, text);
 }
 
-int InPatchIConfirmUserAction::CUA_accept(QWidget*, int oldValue, int newValue) {
-    const int channel = mPopup ? mPopup->channel : kNoChannel;
-    QWidget* window = parentWidgetOf(*this);
-    return confirmPatchChange(mMemAPI,
-                              [&](IMemAPI& memAPI, const PatchConfirmPrefs& prefs) {
-                                  return decide(memAPI, prefs, channel, oldValue, newValue);
-                              },
-                              {true, window, window});
-}
-
 InsertInIConfirmUserAction::InsertInIConfirmUserAction(IMemAPI* memAPI, QWidget* parent,
                                                        CSearchablePopup* popup)
-    : QObject(parent), mPopup(popup), mMemAPI(memAPI) {}
+    : WindowPatchConfirmation(memAPI, parent, ConfirmBinding(popup), &decide, QuestionKind::Plain) {}
 
 ConfirmDecision InsertInIConfirmUserAction::decide(IMemAPI& memAPI, const PatchConfirmPrefs& prefs,
                                                    int channel, int oldValue, int newValue) {
-    const QString text = tr("Change patch?\n[INS %1] : %2 -> %3")
-                             .arg(patchValueName(memAPI, kChannelTable, channel),
-                                  patchValueName(memAPI, kInputPortTable, oldValue),
-                                  patchValueName(memAPI, kInputPortTable, newValue));
-    return decideByPrefs(prefs, oldValue > 0 && newValue > 0, text);
-}
-
-int InsertInIConfirmUserAction::CUA_accept(QWidget*, int oldValue, int newValue) {
-    const int channel = mPopup ? mPopup->currentChannel() : kNoChannel;
-    return confirmPatchChange(mMemAPI,
-                              [&](IMemAPI& memAPI, const PatchConfirmPrefs& prefs) {
-                                  return decide(memAPI, prefs, channel, oldValue, newValue);
-                              },
-                              {false, parentWidgetOf(*this), nullptr});
+    const QString unit = QStringLiteral("INS ") + patchValueName(memAPI, kChannelTable, channel);
+    return decideByPrefs(prefs, oldValue > 0 && newValue > 0,
+                         changeQuestion(memAPI, unit, kInputPortTable, oldValue, newValue));
 }
 
 } // namespace NSPatchCommon

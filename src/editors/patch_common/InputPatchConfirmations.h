@@ -2,50 +2,31 @@
 // numbering).
 #pragma once
 
-#include "IConfirmUserAction.h"
 #include "IMemAPI.h"
 #include "PatchConfirmFrame.h"
-
-#include <QObject>
-#include <QPointer>
-
-class CPopup;
-class CSearchablePopup;
 
 namespace NSPatchCommon {
 
 // The input patch of the channel the pop-up is bound to. Giving a patched channel another port
 // breaks its patch; the question is closed by the window it belongs to.
-class InPatchIConfirmUserAction : public QObject, public NS_Utilities::IConfirmUserAction {
-    Q_OBJECT
+class InPatchIConfirmUserAction : public WindowPatchConfirmation {
 public:
     InPatchIConfirmUserAction(IMemAPI* memAPI, QWidget* parent, CPopup* popup);
 
-    int CUA_accept(QWidget* widget, int oldValue, int newValue) override;
     static ConfirmDecision decide(IMemAPI& memAPI, const PatchConfirmPrefs& prefs, int channel, int oldValue,
                                   int newValue);
 
     // The input patch of a channel, translated by the first confirmation made with a memory interface.
     static IMemAPI::TSymbolQuery patch_symbols[2];
-
-private:
-    QPointer<CPopup> mPopup;
-    IMemAPI* mMemAPI;
 };
 
 // The insert return of the pop-up's channel. Changing a patched return to another port breaks it.
-class InsertInIConfirmUserAction : public QObject, public NS_Utilities::IConfirmUserAction {
-    Q_OBJECT
+class InsertInIConfirmUserAction : public WindowPatchConfirmation {
 public:
     InsertInIConfirmUserAction(IMemAPI* memAPI, QWidget* parent, CSearchablePopup* popup);
 
-    int CUA_accept(QWidget* widget, int oldValue, int newValue) override;
     static ConfirmDecision decide(IMemAPI& memAPI, const PatchConfirmPrefs& prefs, int channel, int oldValue,
                                   int newValue);
-
-private:
-    QPointer<CSearchablePopup> mPopup;
-    IMemAPI* mMemAPI;
 };
 
 } // namespace NSPatchCommon

@@ -1,9 +1,6 @@
 #include "OutputPatchConfirmations.h"
 
-#include "CSearchablePopup.h"
 #include "PatchConfirmLookups.h"
-
-#include <QWidget>
 
 namespace NSPatchCommon {
 
@@ -28,115 +25,67 @@ int insertSource(int channel) {
                                       : channel - kFirstMixChannel + kFirstInsertBusSource;
 }
 
-int searchedChannel(const QPointer<CSearchablePopup>& popup) {
-    return popup ? popup->currentChannel() : kNoChannel;
-}
-
 } // namespace
 
 MultiSelectionOutPatchIConfirmUserAction::MultiSelectionOutPatchIConfirmUserAction(IMemAPI* memAPI,
                                                                                    QWidget* parent,
                                                                                    CSearchablePopup* popup)
-    : QObject(parent), mPopup(popup), mMemAPI(memAPI) {}
+    : WindowPatchConfirmation(memAPI, parent, ConfirmBinding(popup), &decide, QuestionKind::Closable) {}
 
 ConfirmDecision MultiSelectionOutPatchIConfirmUserAction::decide(IMemAPI& memAPI,
                                                                  const PatchConfirmPrefs& prefs, int channel,
                                                                  int oldValue, int newValue) {
-    const MultiPatchForms forms{tr("Change patch?\n[%1] : %2 %3 -> %4 %5"),
-                                tr("Change patch?\n[%1] : %2 %3 -> %4 %5\n\n%6 is already patched to %7."),
-                                tr("[%1 patches]")};
-    MultiPatchChange change;
-    change.unitName = outputChannelName(memAPI, channel);
-    change.oldName = patchValueName(memAPI, kOutputPortTable, oldValue);
-    change.newName = patchValueName(memAPI, kOutputPortTable, newValue);
-    change.oldValue = oldValue;
-    change.newValue = newValue;
-    change.own = busSource(channel);
-    change.count = countPortsFedBy(memAPI, {true, true, true, true}, change.own);
-    change.held = outputPortSource(memAPI, newValue);
-    change.heldName = patchValueName(memAPI, kOutputSourceTable, change.held);
-    return decideByPrefs(prefs, multiPatchTakesOver(change), multiPatchText(forms, change));
-}
-
-int MultiSelectionOutPatchIConfirmUserAction::CUA_accept(QWidget*, int oldValue, int newValue) {
-    const int channel = searchedChannel(mPopup);
-    QWidget* window = parentWidgetOf(*this);
-    return confirmPatchChange(mMemAPI,
-                              [&](IMemAPI& memAPI, const PatchConfirmPrefs& prefs) {
-                                  return decide(memAPI, prefs, channel, oldValue, newValue);
-                              },
-                              {true, window, window});
+    const int own = busSource(channel);
+    const MultiPatchSide side{outputChannelName(memAPI, channel),
+                              kOutputPortTable,
+                              kOutputSourceTable,
+                              own,
+                              countPortsFedBy(memAPI, {true, true, true, true}, own),
+                              outputPortSource(memAPI, newValue)};
+    return decideMultiPatch(memAPI, prefs, side, oldValue, newValue);
 }
 
 MultiSelectionDirectOutIConfirmUserAction::MultiSelectionDirectOutIConfirmUserAction(IMemAPI* memAPI,
                                                                                      QWidget* parent,
                                                                                      CSearchablePopup* popup)
-    : QObject(parent), mPopup(popup), mMemAPI(memAPI) {}
+    : WindowPatchConfirmation(memAPI, parent, ConfirmBinding(popup), &decide, QuestionKind::Plain) {}
 
 ConfirmDecision MultiSelectionDirectOutIConfirmUserAction::decide(IMemAPI& memAPI,
                                                                   const PatchConfirmPrefs& prefs, int channel,
                                                                   int oldValue, int newValue) {
-    const MultiPatchForms forms{
-        tr("Change patch?\n[DIR %1] : %2 %3 -> %4 %5"),
-        tr("Change patch?\n[DIR %1] : %2 %3 -> %4 %5\n\n%6 is already patched to %7."), tr("[%1 patches]")};
-    MultiPatchChange change;
-    change.unitName = patchValueName(memAPI, kChannelTable, channel);
-    change.oldName = patchValueName(memAPI, kOutputPortTable, oldValue);
-    change.newName = patchValueName(memAPI, kOutputPortTable, newValue);
-    change.oldValue = oldValue;
-    change.newValue = newValue;
-    change.own = channel + kFirstDirectSource;
-    change.count = countPortsFedBy(memAPI, {true, true, false, false}, change.own);
+    const int own = channel + kFirstDirectSource;
     // Direct outs reach the omni and slot ports only.
-    change.held = newValue >= 1 && newValue <= kLastDirectOutPort ? outputPortSource(memAPI, newValue) : 0;
-    change.heldName = patchValueName(memAPI, kOutputSourceTable, change.held);
-    return decideByPrefs(prefs, multiPatchTakesOver(change), multiPatchText(forms, change));
-}
-
-int MultiSelectionDirectOutIConfirmUserAction::CUA_accept(QWidget*, int oldValue, int newValue) {
-    const int channel = searchedChannel(mPopup);
-    return confirmPatchChange(mMemAPI,
-                              [&](IMemAPI& memAPI, const PatchConfirmPrefs& prefs) {
-                                  return decide(memAPI, prefs, channel, oldValue, newValue);
-                              },
-                              {false, parentWidgetOf(*this), nullptr});
+    const bool reachable = newValue >= 1 && newValue <= kLastDirectOutPort;
+    const MultiPatchSide side{QStringLiteral("DIR ") + patchValueName(memAPI, kChannelTable, channel),
+                              kOutputPortTable,
+                              kOutputSourceTable,
+                              own,
+                              countPortsFedBy(memAPI, {true, true, false, false}, own),
+                              reachable ? outputPortSource(memAPI, newValue) : 0};
+    return decideMultiPatch(memAPI, prefs, side, oldValue, newValue);
 }
 
 MultiSelectionInsertOutIConfirmUserAction::MultiSelectionInsertOutIConfirmUserAction(IMemAPI* memAPI,
                                                                                      QWidget* parent,
                                                                                      CSearchablePopup* popup)
-    : QObject(parent), mPopup(popup), mMemAPI(memAPI) {}
+    : WindowPatchConfirmation(memAPI, parent, ConfirmBinding(popup), &decide, QuestionKind::Plain) {}
 
 ConfirmDecision MultiSelectionInsertOutIConfirmUserAction::decide(IMemAPI& memAPI,
                                                                   const PatchConfirmPrefs& prefs, int channel,
                                                                   int oldValue, int newValue) {
-    const MultiPatchForms forms{
-        tr("Change patch?\n[INS %1] : %2 %3 -> %4 %5"),
-        tr("Change patch?\n[INS %1] : %2 %3 -> %4 %5\n\n%6 is already patched to %7."), tr("[%1 patches]")};
-    MultiPatchChange change;
-    change.unitName = patchValueName(memAPI, kChannelTable, channel);
-    change.oldName = patchValueName(memAPI, kInputPortTable, oldValue);
-    change.newName = patchValueName(memAPI, kInputPortTable, newValue);
-    change.oldValue = oldValue;
-    change.newValue = newValue;
-    change.own = insertSource(channel);
-    change.count = countPortsFedBy(memAPI, {false, true, true, false}, change.own);
-    change.held = insertSendSource(memAPI, newValue);
-    change.heldName = patchValueName(memAPI, kOutputSourceTable, change.held);
-    return decideByPrefs(prefs, multiPatchTakesOver(change), multiPatchText(forms, change));
-}
-
-int MultiSelectionInsertOutIConfirmUserAction::CUA_accept(QWidget*, int oldValue, int newValue) {
-    const int channel = searchedChannel(mPopup);
-    return confirmPatchChange(mMemAPI,
-                              [&](IMemAPI& memAPI, const PatchConfirmPrefs& prefs) {
-                                  return decide(memAPI, prefs, channel, oldValue, newValue);
-                              },
-                              {false, parentWidgetOf(*this), nullptr});
+    const int own = insertSource(channel);
+    const MultiPatchSide side{QStringLiteral("INS ") + patchValueName(memAPI, kChannelTable, channel),
+                              kInputPortTable,
+                              kOutputSourceTable,
+                              own,
+                              countPortsFedBy(memAPI, {false, true, true, false}, own),
+                              insertSendSource(memAPI, newValue)};
+    return decideMultiPatch(memAPI, prefs, side, oldValue, newValue);
 }
 
 PortOutPatchIConfirmUserAction::PortOutPatchIConfirmUserAction(IMemAPI* memAPI, QWidget* parent, int port)
-    : QObject(parent), mPort(port), mMemAPI(memAPI) {}
+    : WindowPatchConfirmation(memAPI, parent, ConfirmBinding::fixedChannel(port), &decide,
+                              QuestionKind::Plain) {}
 
 int PortOutPatchIConfirmUserAction::outputPortValue(int model, int port) {
     if (model == kModelStageBox || port < kOmniPortsOfSmallModels)
@@ -149,23 +98,12 @@ ConfirmDecision PortOutPatchIConfirmUserAction::decide(IMemAPI& memAPI, const Pa
     const int value = outputPortValue(consoleModel(memAPI), port);
     const int held = outputPortSource(memAPI, value);
     // The question names what the port holds, which may differ from what the pop-up shows.
-    const QString text = tr("Change patch?\n[%1] : %2 -> %3")
-                             .arg(patchValueName(memAPI, kOutputPortTable, value),
-                                  patchValueName(memAPI, kOutputSourceTable, held),
-                                  newValue == 0 ? QStringLiteral("NONE")
-                                                : patchValueName(memAPI, kOutputSourceTable, newValue));
+    const QString text = changeQuestion(
+        patchValueName(memAPI, kOutputPortTable, value), patchValueName(memAPI, kOutputSourceTable, held),
+        newValue == 0 ? QStringLiteral("NONE") : patchValueName(memAPI, kOutputSourceTable, newValue));
     const bool replaces = newValue != 0 && oldValue > 0 && outputPortSourceWithinLimit(memAPI, value);
     const bool hiddenSource = oldValue <= 0 && held != 0;
     return decideByPrefs(prefs, replaces || hiddenSource, text);
-}
-
-int PortOutPatchIConfirmUserAction::CUA_accept(QWidget*, int oldValue, int newValue) {
-    const int port = mPort;
-    return confirmPatchChange(mMemAPI,
-                              [&](IMemAPI& memAPI, const PatchConfirmPrefs& prefs) {
-                                  return decide(memAPI, prefs, port, oldValue, newValue);
-                              },
-                              {false, parentWidgetOf(*this), nullptr});
 }
 
 } // namespace NSPatchCommon

@@ -1,5 +1,7 @@
 #include "PatchConfirmFrame.h"
 
+#include "CPopup.h"
+#include "CSearchablePopup.h"
 #include "IMemAPI.h"
 #include "IPrefsQuery.h"
 #include "PlatformUi.h"
@@ -42,6 +44,18 @@ ConfirmDecision decideByPrefs(const PatchConfirmPrefs& prefs, bool breaksPatch, 
     return {prefs.always || (prefs.steal && breaksPatch), std::move(text)};
 }
 
+QString changeQuestion(const QString& unit, const QString& oldName, const QString& newName) {
+    return QCoreApplication::translate("NSPatchCommon", "Change patch?\n[%1] : %2 -> %3")
+        .arg(unit, oldName, newName);
+}
+
+QString takeOverQuestion(const QString& unit, const QString& oldName, const QString& newName,
+                         const QString& heldName, const QString& heldBy) {
+    return QCoreApplication::translate("NSPatchCommon",
+                                       "Change patch?\n[%1] : %2 -> %3\n\n%4 is already patched to %5")
+        .arg(unit, oldName, newName, heldName, heldBy);
+}
+
 int openConfirmMessageBox(QWidget* parent, QObject* closer, const QString& text) {
     const QPointer<QObject> parentAlive(parent);
     const QPointer<QObject> closerAlive(closer);
@@ -63,10 +77,6 @@ int askPatchQuestion(QWidget* parent, const QString& text) {
     return answer == QMessageBox::Yes ? kConfirmYes : kConfirmNo;
 }
 
-QWidget* parentWidgetOf(const QObject& object) {
-    return qobject_cast<QWidget*>(object.parent());
-}
-
 HRESULT confirmPatchChange(IMemAPI* memAPI, const DecideChange& decide, const ConfirmBox& box) {
     IPrefsQuery* prefsQuery = memAPI ? memAPI->MAPI_prefs() : nullptr;
     if (!prefsQuery)
@@ -81,5 +91,54 @@ HRESULT confirmPatchChange(IMemAPI* memAPI, const DecideChange& decide, const Co
                                     : askPatchQuestion(box.parent, decision.text);
     return answer == kConfirmYes ? kS_OK : kE_FAIL;
 }
+
+ConfirmBinding::ConfirmBinding(CPopup* popup) : mPopup(popup) {}
+
+ConfirmBinding::ConfirmBinding(CSearchablePopup* popup) : mSearchable(popup) {}
+
+ConfirmBinding ConfirmBinding::fixedChannel(int channel) {
+    ConfirmBinding binding;
+    binding.mChannel = channel;
+    return binding;
+}
+
+PopupAddress ConfirmBinding::read() const {
+    if (const CPopup* popup = mPopup.data())
+        return {popup->element, popup->param, popup->channel};
+    PopupAddress address;
+    const CSearchablePopup* searchable = mSearchable.data();
+    address.channel = searchable ? searchable->currentChannel() : mChannel;
+    return address;
+}
+
+PatchConfirmation::PatchConfirmation(IMemAPI* memAPI, ConfirmBinding binding, DecideAtChannel decide,
+                                     QuestionOwners owners)
+    : mMemAPI(memAPI), mBinding(std::move(binding)),
+      mDecide([decide](IMemAPI& memAPI, const PatchConfirmPrefs& prefs, const PopupAddress& address,
+                       int oldValue,
+                       int newValue) { return decide(memAPI, prefs, address.channel, oldValue, newValue); }),
+      mOwners(std::move(owners)) {}
+
+PatchConfirmation::PatchConfirmation(IMemAPI* memAPI, ConfirmBinding binding, DecideAtAddress decide,
+                                     QuestionOwners owners)
+    : mMemAPI(memAPI), mBinding(std::move(binding)), mDecide(decide), mOwners(std::move(owners)) {}
+
+int PatchConfirmation::CUA_accept(QWidget*, int oldValue, int newValue) {
+    const PopupAddress address = mBinding.read();
+    const ConfirmBox box{mOwners.closable, mOwners.parent.data(), mOwners.closer.data()};
+    // The decision is made before the box opens; after it only these locals are used.
+    return confirmPatchChange(
+        mMemAPI,
+        [&](IMemAPI& memAPI, const PatchConfirmPrefs& prefs) {
+            return mDecide(memAPI, prefs, address, oldValue, newValue);
+        },
+        box);
+}
+
+WindowPatchConfirmation::WindowPatchConfirmation(IMemAPI* memAPI, QWidget* window, ConfirmBinding binding,
+                                                 DecideAtChannel decide, QuestionKind kind)
+    : QObject(window), PatchConfirmation(memAPI, std::move(binding), decide,
+                                         {kind == QuestionKind::Closable, window,
+                                          kind == QuestionKind::Closable ? window : nullptr}) {}
 
 } // namespace NSPatchCommon

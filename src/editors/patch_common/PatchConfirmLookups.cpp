@@ -4,6 +4,8 @@
 #include "MemIds.h"
 #include "PatchConfirmFrame.h"
 
+#include <QCoreApplication>
+
 namespace NSPatchCommon {
 
 namespace {
@@ -96,6 +98,11 @@ QString patchValueName(IMemAPI& memAPI, int table, int value) {
     QString text;
     memAPI.MAPI_getDisplayStringForValue(0, table, &text, nullptr, value, 0, 0, 0);
     return text;
+}
+
+QString changeQuestion(IMemAPI& memAPI, const QString& unitName, int valueTable, int oldValue, int newValue) {
+    return changeQuestion(unitName, patchValueName(memAPI, valueTable, oldValue),
+                          patchValueName(memAPI, valueTable, newValue));
 }
 
 QString outputChannelName(IMemAPI& memAPI, int channel) {
@@ -196,19 +203,32 @@ QString withWordAfterFourth(const QString& name, const QString& word) {
     return result;
 }
 
-QString multiPatchText(const MultiPatchForms& forms, const MultiPatchChange& change) {
-    const int n = change.count;
-    const auto patches = [&forms](int count) { return forms.patches.arg(count); };
+ConfirmDecision decideMultiPatch(IMemAPI& memAPI, const PatchConfirmPrefs& prefs, const MultiPatchSide& side,
+                                 int oldValue, int newValue) {
+    const QString shortForm =
+        QCoreApplication::translate("NSPatchCommon", "Change patch?\n[%1] : %2 %3 -> %4 %5");
+    const QString longForm = QCoreApplication::translate(
+        "NSPatchCommon", "Change patch?\n[%1] : %2 %3 -> %4 %5\n\n%6 is already patched to %7.");
+    const auto patches = [](int count) {
+        return QCoreApplication::translate("NSPatchCommon", "[%1 patches]").arg(count);
+    };
+    const QString oldName = patchValueName(memAPI, side.valueTable, oldValue);
+    const QString newName = patchValueName(memAPI, side.valueTable, newValue);
+    const int n = side.count;
     const QString already = n >= 2 ? patches(n) : QString();
-    if (change.held == change.own)
-        return forms.shortForm.arg(change.unitName, change.oldName, already, change.newName,
-                                   n >= 3 ? patches(n - 1) : QString());
-    const QString shown = change.newValue == 0 || change.oldValue == 0 ? change.newName : change.oldName;
-    const QString after = change.newValue != 0 && n > 0 ? patches(n + 1) : QString();
-    if (change.newValue > 0 && change.held > 0)
-        return forms.longForm.arg(change.unitName, change.oldName, already, shown, after, change.heldName,
-                                  change.newName);
-    return forms.shortForm.arg(change.unitName, change.oldName, already, shown, after);
+    const bool takesOver = side.held > 0 && side.held != side.own;
+    QString text;
+    if (side.held == side.own) {
+        text = shortForm.arg(side.unitName, oldName, already, newName, n >= 3 ? patches(n - 1) : QString());
+    } else {
+        const QString shown = newValue == 0 || oldValue == 0 ? newName : oldName;
+        const QString after = newValue != 0 && n > 0 ? patches(n + 1) : QString();
+        text = newValue > 0 && side.held > 0
+                   ? longForm.arg(side.unitName, oldName, already, shown, after,
+                                  patchValueName(memAPI, side.heldTable, side.held), newName)
+                   : shortForm.arg(side.unitName, oldName, already, shown, after);
+    }
+    return decideByPrefs(prefs, takesOver, text);
 }
 
 } // namespace NSPatchCommon

@@ -9,6 +9,9 @@ class IMemAPI;
 
 namespace NSPatchCommon {
 
+struct ConfirmDecision;
+struct PatchConfirmPrefs;
+
 // The console models as the memory interface reports them.
 constexpr int kModel32 = 0;
 constexpr int kModel48 = 1;
@@ -33,6 +36,8 @@ int omniSourceLimit(int model);
 
 // The display string of value in table (empty outside the table).
 QString patchValueName(IMemAPI& memAPI, int table, int value);
+// The question of a change of one patch, the old and new value named by valueTable.
+QString changeQuestion(IMemAPI& memAPI, const QString& unitName, int valueTable, int oldValue, int newValue);
 // A channel of the output-patch numbering: the channel table up to 82, the monitor channels 83 to
 // 85, empty otherwise.
 QString outputChannelName(IMemAPI& memAPI, int channel);
@@ -67,28 +72,20 @@ int countInputPatchesHolding(IMemAPI& memAPI, int port);
 // name with word after its fourth character, blanks filling a shorter name to four characters.
 QString withWordAfterFourth(const QString& name, const QString& word);
 
-// The question of a change among several ports of one channel or unit, where held is what the new
-// port carries now and own the channel's own source (or port); count is how many it holds now.
-struct MultiPatchForms {
-    QString shortForm; // "…[%1] : %2 %3 -> %4 %5"
-    QString longForm;  // the short form with "%6 is already patched to %7."
-    QString patches;   // "[%1 patches]"
-};
-struct MultiPatchChange {
+// A change among several ports of one channel or unit: own is the unit's own source (or port), count
+// how many ports it holds now, held what the new port carries now. The unit's name leads the
+// question; valueTable names the old and new value and heldTable what the new one carries.
+struct MultiPatchSide {
     QString unitName;
-    QString oldName;
-    QString newName;
-    QString heldName;
-    int oldValue = 0;
-    int newValue = 0;
+    int valueTable = 0;
+    int heldTable = 0;
     int own = 0;
     int count = 0;
     int held = 0;
 };
-QString multiPatchText(const MultiPatchForms& forms, const MultiPatchChange& change);
-// The new port carries another source, which the change takes away.
-inline bool multiPatchTakesOver(const MultiPatchChange& change) {
-    return change.held > 0 && change.held != change.own;
-}
+// Asks under "Steal Patch Confirmation" when the new port carries another source, which the change
+// takes away; the question counts the unit's patches before and after.
+ConfirmDecision decideMultiPatch(IMemAPI& memAPI, const PatchConfirmPrefs& prefs, const MultiPatchSide& side,
+                                 int oldValue, int newValue);
 
 } // namespace NSPatchCommon

@@ -1,7 +1,6 @@
 #include "RackPatchConfirmations.h"
 
 #include "CPopup.h"
-#include "CSearchablePopup.h"
 #include "MemIds.h"
 #include "PatchConfirmLookups.h"
 
@@ -28,221 +27,126 @@ QString equaliserOfUnit(int unit) {
     return rackIndexIn(unit, 0, kRackUnitCount) ? QStringLiteral("GEQ%1").arg(unit + 1) : QString();
 }
 
-struct TwoForms {
-    QString shortForm;
-    QString longForm;
-};
+// A rack unit's side: the left one takes the first rack input of the unit.
+QString sideLetter(bool left) {
+    return left ? QStringLiteral("L") : QStringLiteral("R");
+}
 
-ConfirmDecision equaliserOutputDecision(IMemAPI& memAPI, const PatchConfirmPrefs& prefs,
-                                        const TwoForms& forms, int rackInput, int oldValue, int newValue,
-                                        bool insertReturn) {
-    const QString unit = equaliserOfRackInput(rackInput);
-    const QString oldName = patchValueName(memAPI, kRackDestinationTable, oldValue);
-    const QString newName = patchValueName(memAPI, kRackDestinationTable, newValue);
-    const int held = rackDestinationInput(memAPI, newValue, insertReturn);
+// Moving an equaliser's patch breaks it, and so does taking a value that something else holds (held,
+// in the input-port numbering); the question then names held and, as where it goes, the new value's
+// name with word after its first four characters.
+ConfirmDecision equaliserDecision(IMemAPI& memAPI, const PatchConfirmPrefs& prefs, const QString& unit,
+                                  int table, int oldValue, int newValue, int held, const QString& word) {
+    const QString oldName = patchValueName(memAPI, table, oldValue);
+    const QString newName = patchValueName(memAPI, table, newValue);
     const bool moves = oldValue > 0 && newValue != 0;
     const bool takesOver = oldValue == 0 && held > 0;
     const QString text =
-        held > 0 ? forms.longForm.arg(unit, oldName, newName, patchValueName(memAPI, kInputPortTable, held),
-                                      withWordAfterFourth(newName, QStringLiteral("IN ")))
-                 : forms.shortForm.arg(unit, oldName, newName);
+        held > 0 ? takeOverQuestion(unit, oldName, newName, patchValueName(memAPI, kInputPortTable, held),
+                                    withWordAfterFourth(newName, word))
+                 : changeQuestion(unit, oldName, newName);
     return decideByPrefs(prefs, moves || takesOver, text);
 }
 
-ConfirmDecision equaliserInputDecision(IMemAPI& memAPI, const PatchConfirmPrefs& prefs, const TwoForms& forms,
-                                       int unit, int oldValue, int newValue) {
-    const QString unitName = equaliserOfUnit(unit);
-    const QString oldName = patchValueName(memAPI, kOutputSourceTable, oldValue);
-    const QString newName = patchValueName(memAPI, kOutputSourceTable, newValue);
-    // Only an insert send can feed two equalisers at once.
+ConfirmDecision equaliserOutputDecision(IMemAPI& memAPI, const PatchConfirmPrefs& prefs, int rackInput,
+                                        int oldValue, int newValue, bool insertReturn) {
+    return equaliserDecision(memAPI, prefs, equaliserOfRackInput(rackInput), kRackDestinationTable, oldValue,
+                             newValue, rackDestinationInput(memAPI, newValue, insertReturn),
+                             QStringLiteral("IN "));
+}
+
+ConfirmDecision equaliserInputDecision(IMemAPI& memAPI, const PatchConfirmPrefs& prefs, int unit,
+                                       int oldValue, int newValue) {
+    // Only an insert send can feed two equalisers at once; what feeds it is held by that rack input.
     const int holder = newValue >= kFirstInsertSource && newValue <= kLastInsertSource
                            ? firstEqualiserInputFedBy(memAPI, newValue)
                            : -1;
-    const bool moves = oldValue > 0 && newValue != 0;
-    const bool takesOver = oldValue == 0 && holder >= 0;
-    const QString text =
-        holder >= 0 ? forms.longForm.arg(unitName, oldName, newName,
-                                         patchValueName(memAPI, kInputPortTable, kFirstRackPort + holder),
-                                         withWordAfterFourth(newName, QStringLiteral("OUT ")))
-                    : forms.shortForm.arg(unitName, oldName, newName);
-    return decideByPrefs(prefs, moves || takesOver, text);
-}
-
-int boundChannel(const QPointer<CPopup>& popup) {
-    return popup ? popup->channel : kNoChannel;
-}
-
-int searchedRackInput(const QPointer<CSearchablePopup>& popup) {
-    return popup ? popup->currentChannel() : kNoChannel;
+    return equaliserDecision(memAPI, prefs, equaliserOfUnit(unit), kOutputSourceTable, oldValue, newValue,
+                             holder >= 0 ? kFirstRackPort + holder : 0, QStringLiteral("OUT "));
 }
 
 } // namespace
 
 GEQPatchIConfirmUserAction::GEQPatchIConfirmUserAction(IMemAPI* memAPI, QWidget* parent,
                                                        CSearchablePopup* popup)
-    : QObject(parent), mPopup(popup), mMemAPI(memAPI) {}
+    : WindowPatchConfirmation(memAPI, parent, ConfirmBinding(popup), &decide, QuestionKind::Closable) {}
 
 ConfirmDecision GEQPatchIConfirmUserAction::decide(IMemAPI& memAPI, const PatchConfirmPrefs& prefs,
                                                    int rackInput, int oldValue, int newValue) {
-    return equaliserOutputDecision(memAPI, prefs,
-                                   {tr("Change patch?\n[%1] : %2 -> %3"),
-                                    tr("Change patch?\n[%1] : %2 -> %3\n\n%4 is already patched to %5")},
-                                   rackInput, oldValue, newValue, false);
-}
-
-int GEQPatchIConfirmUserAction::CUA_accept(QWidget*, int oldValue, int newValue) {
-    const int rackInput = searchedRackInput(mPopup);
-    QWidget* window = parentWidgetOf(*this);
-    return confirmPatchChange(mMemAPI,
-                              [&](IMemAPI& memAPI, const PatchConfirmPrefs& prefs) {
-                                  return decide(memAPI, prefs, rackInput, oldValue, newValue);
-                              },
-                              {true, window, window});
+    return equaliserOutputDecision(memAPI, prefs, rackInput, oldValue, newValue, false);
 }
 
 Flex15GEQPatchInsertOutConfirmUserAction::Flex15GEQPatchInsertOutConfirmUserAction(IMemAPI* memAPI,
                                                                                    QWidget* parent,
                                                                                    CSearchablePopup* popup)
-    : QObject(parent), mPopup(popup), mMemAPI(memAPI) {}
+    : WindowPatchConfirmation(memAPI, parent, ConfirmBinding(popup), &decide, QuestionKind::Closable) {}
 
 ConfirmDecision Flex15GEQPatchInsertOutConfirmUserAction::decide(IMemAPI& memAPI,
                                                                  const PatchConfirmPrefs& prefs,
                                                                  int rackInput, int oldValue, int newValue) {
-    return equaliserOutputDecision(memAPI, prefs,
-                                   {tr("Change patch?\n[%1] : %2 -> %3"),
-                                    tr("Change patch?\n[%1] : %2 -> %3\n\n%4 is already patched to %5")},
-                                   rackInput, oldValue, newValue, true);
-}
-
-int Flex15GEQPatchInsertOutConfirmUserAction::CUA_accept(QWidget*, int oldValue, int newValue) {
-    const int rackInput = searchedRackInput(mPopup);
-    QWidget* window = parentWidgetOf(*this);
-    return confirmPatchChange(mMemAPI,
-                              [&](IMemAPI& memAPI, const PatchConfirmPrefs& prefs) {
-                                  return decide(memAPI, prefs, rackInput, oldValue, newValue);
-                              },
-                              {true, window, window});
+    return equaliserOutputDecision(memAPI, prefs, rackInput, oldValue, newValue, true);
 }
 
 GEQPatchInsInConfirmUserAction::GEQPatchInsInConfirmUserAction(IMemAPI* memAPI, QWidget* parent,
                                                                CPopup* popup)
-    : QObject(parent), mPopup(popup), mMemAPI(memAPI) {}
+    : WindowPatchConfirmation(memAPI, parent, ConfirmBinding(popup), &decide, QuestionKind::Closable) {}
 
 ConfirmDecision GEQPatchInsInConfirmUserAction::decide(IMemAPI& memAPI, const PatchConfirmPrefs& prefs,
                                                        int unit, int oldValue, int newValue) {
-    return equaliserInputDecision(memAPI, prefs,
-                                  {tr("Change patch?\n[%1] : %2 -> %3"),
-                                   tr("Change patch?\n[%1] : %2 -> %3\n\n%4 is already patched to %5")},
-                                  unit, oldValue, newValue);
-}
-
-int GEQPatchInsInConfirmUserAction::CUA_accept(QWidget*, int oldValue, int newValue) {
-    const int unit = boundChannel(mPopup);
-    QWidget* window = parentWidgetOf(*this);
-    return confirmPatchChange(mMemAPI,
-                              [&](IMemAPI& memAPI, const PatchConfirmPrefs& prefs) {
-                                  return decide(memAPI, prefs, unit, oldValue, newValue);
-                              },
-                              {true, window, window});
+    return equaliserInputDecision(memAPI, prefs, unit, oldValue, newValue);
 }
 
 Flex15GEQPatchInsertInputConfirmUserAction::Flex15GEQPatchInsertInputConfirmUserAction(IMemAPI* memAPI,
                                                                                        QWidget* parent,
                                                                                        CPopup* popup)
-    : QObject(parent), mPopup(popup), mMemAPI(memAPI) {}
+    : WindowPatchConfirmation(memAPI, parent, ConfirmBinding(popup), &decide, QuestionKind::Closable) {}
 
 ConfirmDecision Flex15GEQPatchInsertInputConfirmUserAction::decide(IMemAPI& memAPI,
                                                                    const PatchConfirmPrefs& prefs, int unit,
                                                                    int oldValue, int newValue) {
-    return equaliserInputDecision(memAPI, prefs,
-                                  {tr("Change patch?\n[%1] : %2 -> %3"),
-                                   tr("Change patch?\n[%1] : %2 -> %3\n\n%4 is already patched to %5")},
-                                  unit, oldValue, newValue);
-}
-
-int Flex15GEQPatchInsertInputConfirmUserAction::CUA_accept(QWidget*, int oldValue, int newValue) {
-    const int unit = boundChannel(mPopup);
-    QWidget* window = parentWidgetOf(*this);
-    return confirmPatchChange(mMemAPI,
-                              [&](IMemAPI& memAPI, const PatchConfirmPrefs& prefs) {
-                                  return decide(memAPI, prefs, unit, oldValue, newValue);
-                              },
-                              {true, window, window});
+    return equaliserInputDecision(memAPI, prefs, unit, oldValue, newValue);
 }
 
 EffectInPatchConfirm::EffectInPatchConfirm(IMemAPI* memAPI, CPopup* popup, QObject* closer)
-    : mMemAPI(memAPI), mPopup(popup), mCloser(closer) {}
-
-EffectInPatchConfirm::~EffectInPatchConfirm() = default;
+    : PatchConfirmation(memAPI, ConfirmBinding(popup), &decide, {true, popup, closer}) {}
 
 ConfirmDecision EffectInPatchConfirm::decide(IMemAPI& memAPI, const PatchConfirmPrefs& prefs,
-                                             const RackSource& source, int oldValue, int newValue) {
-    const bool leftSide = source.param == param::kPatchOutRackSrc::kRackIn1;
+                                             const PopupAddress& source, int oldValue, int newValue) {
     const QString unit = rackIndexIn(source.channel, 0, kRackUnitCount)
                              ? QStringLiteral("RACKIN %1%2")
                                    .arg(source.channel + 1)
-                                   .arg(leftSide ? QStringLiteral("L") : QStringLiteral("R"))
+                                   .arg(sideLetter(source.param == param::kPatchOutRackSrc::kRackIn1))
                              : QString();
     const bool bound = source.element > 0 && source.param >= 0 && source.channel >= 0;
     const int stored =
         bound ? memAPI.MAPI_getIndParam(static_cast<short>(source.element), static_cast<short>(source.param),
                                         static_cast<short>(source.channel), false, nullptr)
               : 0;
-    const QString text = QStringLiteral("Change patch?\n[%1] : %2 -> %3")
-                             .arg(unit, patchValueName(memAPI, kOutputSourceTable, oldValue),
-                                  patchValueName(memAPI, kOutputSourceTable, newValue));
-    return decideByPrefs(prefs, newValue != 0 && stored != 0, text);
-}
-
-int EffectInPatchConfirm::CUA_accept(QWidget*, int oldValue, int newValue) {
-    RackSource source;
-    if (CPopup* popup = mPopup.data())
-        source = {popup->element, popup->param, popup->channel};
-    return confirmPatchChange(mMemAPI,
-                              [&](IMemAPI& memAPI, const PatchConfirmPrefs& prefs) {
-                                  return decide(memAPI, prefs, source, oldValue, newValue);
-                              },
-                              {true, mPopup.data(), mCloser.data()});
+    return decideByPrefs(prefs, newValue != 0 && stored != 0,
+                         changeQuestion(memAPI, unit, kOutputSourceTable, oldValue, newValue));
 }
 
 MultiSelectionEffectOutPatchConfirm::MultiSelectionEffectOutPatchConfirm(IMemAPI* memAPI,
                                                                          CSearchablePopup* popup,
                                                                          QObject* closer)
-    : mMemAPI(memAPI), mPopup(popup), mCloser(closer) {}
-
-MultiSelectionEffectOutPatchConfirm::~MultiSelectionEffectOutPatchConfirm() = default;
+    : PatchConfirmation(memAPI, ConfirmBinding(popup), &decide, {true, nullptr, closer}) {}
 
 ConfirmDecision MultiSelectionEffectOutPatchConfirm::decide(IMemAPI& memAPI, const PatchConfirmPrefs& prefs,
                                                             int rackInput, int oldValue, int newValue) {
-    const MultiPatchForms forms{
-        QStringLiteral("Change patch?\n[%1] : %2 %3 -> %4 %5"),
-        QStringLiteral("Change patch?\n[%1] : %2 %3 -> %4 %5\n\n%6 is already patched to %7."),
-        QStringLiteral("[%1 patches]")};
-    MultiPatchChange change;
-    if (rackIndexIn(rackInput, kFirstEffectRackInput, kEffectRackInputCount))
-        change.unitName =
-            QStringLiteral("RACKOUT %1%2")
-                .arg(rackInput / kRackUnitSides + 1)
-                .arg(rackInput % kRackUnitSides == 0 ? QStringLiteral("L") : QStringLiteral("R"));
-    change.oldName = patchValueName(memAPI, kRackDestinationTable, oldValue);
-    change.newName = patchValueName(memAPI, kRackDestinationTable, newValue);
-    change.oldValue = oldValue;
-    change.newValue = newValue;
+    const QString unit = rackIndexIn(rackInput, kFirstEffectRackInput, kEffectRackInputCount)
+                             ? QStringLiteral("RACKOUT %1%2")
+                                   .arg(rackInput / kRackUnitSides + 1)
+                                   .arg(sideLetter(rackInput % kRackUnitSides == 0))
+                             : QString();
     // The effect output seen as the input port that the destinations hold.
-    change.own = kFirstRackPort + rackInput;
-    change.count = countInputPatchesHolding(memAPI, change.own);
-    change.held = rackDestinationInput(memAPI, newValue);
-    change.heldName = patchValueName(memAPI, kInputPortTable, change.held);
-    return decideByPrefs(prefs, multiPatchTakesOver(change), multiPatchText(forms, change));
-}
-
-int MultiSelectionEffectOutPatchConfirm::CUA_accept(QWidget*, int oldValue, int newValue) {
-    const int rackInput = searchedRackInput(mPopup);
-    return confirmPatchChange(mMemAPI,
-                              [&](IMemAPI& memAPI, const PatchConfirmPrefs& prefs) {
-                                  return decide(memAPI, prefs, rackInput, oldValue, newValue);
-                              },
-                              {true, nullptr, mCloser.data()});
+    const int own = kFirstRackPort + rackInput;
+    const MultiPatchSide side{unit,
+                              kRackDestinationTable,
+                              kInputPortTable,
+                              own,
+                              countInputPatchesHolding(memAPI, own),
+                              rackDestinationInput(memAPI, newValue)};
+    return decideMultiPatch(memAPI, prefs, side, oldValue, newValue);
 }
 
 } // namespace NSPatchCommon
