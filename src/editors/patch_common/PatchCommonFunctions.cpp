@@ -3,6 +3,7 @@
 #include "CGrid.h"
 #include "CLabelDisplay.h"
 #include "CNameEditor.h"
+#include "PatchConfirmFrame.h"
 #include "TNameObserver.h"
 
 #include <QColor>
@@ -137,8 +138,7 @@ QString setChannelLabel(IMemAPI* memAPI, bool input, signed char number, bool pa
         return QString();
     const int value = inputIndexOfRow(number - 1, patchNamesOn48Model(*memAPI));
     QString text;
-    memAPI->MAPI_getDisplayStringForValue(0, kChannelNameDisplayTable, &text, nullptr, value, pair ? 1 : 0, 0,
-                                          0);
+    memAPI->MAPI_getDisplayStringForValue(0, kChannelTable, &text, nullptr, value, pair ? 1 : 0, 0, 0);
     return text;
 }
 

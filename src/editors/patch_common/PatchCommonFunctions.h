@@ -50,8 +50,6 @@ constexpr int kStereoShiftOn32 = 16;
 // Characters of a channel's short name: two parameters of four.
 constexpr int kPatchNameCharacters = 8;
 constexpr int kPatchNameWords = 2;
-// The memory interface's display table of channel names ("CH 1" ... "STIN4R").
-constexpr int kChannelNameDisplayTable = 23;
 
 // Binds the editor to the name that the number picks: input channel (0 to 63, those without a
 // stored name read-only), mix (64 to 79), matrix (80 to 87), stereo output (88 to 90); 91 to 93 make

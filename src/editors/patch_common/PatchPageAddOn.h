@@ -12,9 +12,9 @@ public:
     static constexpr int kPage = 1;
 
     int GP_editorCount(int* result) override;
-    // Sub-id 1: the page's description with flags 0 and no menu path; else null and 0x80000008.
+    // Sub-id 1: the page's description with flags 0 and no menu path; else null and kE_FAIL.
     TGP_Information* GP_inforamtion(int subId, int* result) override;
-    // Sub-id 1: a new page without parent that deletes itself on close; else null and 0x80000008.
+    // Sub-id 1: a new page without parent that deletes itself on close; else null and kE_FAIL.
     QWidget* GP_create(int subId, int* result) override;
     // The widget's IEditorExtensions, or null; *result 0 either way.
     IEditorExtensions* GP_extension(QWidget* editor, int* result) override;

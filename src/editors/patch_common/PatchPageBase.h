@@ -42,7 +42,7 @@ public:
 
     ~PatchPageBase() override;
 
-    // The page keeps no saved state: 0x80000001.
+    // The page keeps no saved state: kE_NOTIMPL.
     HRESULT ppd_save(QVariant* state) override;
     HRESULT ppd_load(const QVariant* state) override;
     HRESULT EX_execute() override;

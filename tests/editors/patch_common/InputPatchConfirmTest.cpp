@@ -1,9 +1,13 @@
 #include "CPopup.h"
 #include "CSearchablePopup.h"
 #include "InputPatchConfirmations.h"
+#include "OutputPatchConfirmations.h"
 #include "PatchConfirmTestSupport.h"
+#include "RackPatchConfirmations.h"
 
 #include <QPointer>
+
+#include <memory>
 
 using namespace NSPatchCommon;
 using namespace patchconfirmtest;
@@ -257,6 +261,115 @@ TEST_F(InputPatchConfirmTest, APageClosedUnderAnOpenQuestionDropsTheAnswer) {
     EXPECT_TRUE(api->writes().empty());
     EXPECT_EQ(read(kInputPatchElement, kInputPatchParam, 0), 3);
     window = std::make_unique<QWidget>();
+}
+
+// Every member runs the same course: it reads its pop-up when it asks, not when it is made, and a
+// pop-up gone by then stands at no channel; its question has the member's kind, parent and closer.
+TEST_F(InputPatchConfirmTest, EveryMemberReadsItsPopupWhenAskedAndAsksInItsOwnBox) {
+    enum Parent { kWindow, kPopup, kNone };
+    using Make = std::function<NS_Utilities::IConfirmUserAction*(QWidget*, CPopup*, CSearchablePopup*)>;
+    struct Member {
+        const char* what;
+        Make make;
+        bool closable;
+        Parent parent;
+        bool closedByWindow;
+        const char* unit;     // where its pop-up is bound when it asks
+        const char* unitGone; // once the pop-up is gone; null: bound to no pop-up
+    };
+    const Member members[] = {
+        {"input patch",
+         [&](QWidget* w, CPopup* p, CSearchablePopup*) {
+             return new InPatchIConfirmUserAction(memAPI, w, p);
+         },
+         true, kWindow, true, "CH 3", ""},
+        {"insert return",
+         [&](QWidget* w, CPopup*, CSearchablePopup* s) {
+             return new InsertInIConfirmUserAction(memAPI, w, s);
+         },
+         false, kWindow, false, "INS CH11", "INS "},
+        {"bus ports",
+         [&](QWidget* w, CPopup*, CSearchablePopup* s) {
+             return new MultiSelectionOutPatchIConfirmUserAction(memAPI, w, s);
+         },
+         true, kWindow, true, "CH11", ""},
+        {"direct-out ports",
+         [&](QWidget* w, CPopup*, CSearchablePopup* s) {
+             return new MultiSelectionDirectOutIConfirmUserAction(memAPI, w, s);
+         },
+         false, kWindow, false, "DIR CH11", "DIR "},
+        {"insert-send ports",
+         [&](QWidget* w, CPopup*, CSearchablePopup* s) {
+             return new MultiSelectionInsertOutIConfirmUserAction(memAPI, w, s);
+         },
+         false, kWindow, false, "INS CH11", "INS "},
+        {"port source",
+         [&](QWidget* w, CPopup*, CSearchablePopup*) {
+             return new PortOutPatchIConfirmUserAction(memAPI, w, 1);
+         },
+         false, kWindow, false, "OMNI 2", nullptr},
+        {"equaliser output",
+         [&](QWidget* w, CPopup*, CSearchablePopup* s) {
+             return new GEQPatchIConfirmUserAction(memAPI, w, s);
+         },
+         true, kWindow, true, "GEQ6", ""},
+        {"flex equaliser output",
+         [&](QWidget* w, CPopup*, CSearchablePopup* s) {
+             return new Flex15GEQPatchInsertOutConfirmUserAction(memAPI, w, s);
+         },
+         true, kWindow, true, "GEQ6", ""},
+        {"equaliser input",
+         [&](QWidget* w, CPopup* p, CSearchablePopup*) {
+             return new GEQPatchInsInConfirmUserAction(memAPI, w, p);
+         },
+         true, kWindow, true, "GEQ3", ""},
+        {"flex equaliser input",
+         [&](QWidget* w, CPopup* p, CSearchablePopup*) {
+             return new Flex15GEQPatchInsertInputConfirmUserAction(memAPI, w, p);
+         },
+         true, kWindow, true, "GEQ3", ""},
+        {"effect input",
+         [&](QWidget* w, CPopup* p, CSearchablePopup*) { return new EffectInPatchConfirm(memAPI, p, w); },
+         true, kPopup, true, "RACKIN 3L", ""},
+        {"effect outputs",
+         [&](QWidget* w, CPopup*, CSearchablePopup* s) {
+             return new MultiSelectionEffectOutPatchConfirm(memAPI, s, w);
+         },
+         true, kNone, true, "RACKOUT 6L", ""},
+    };
+    setPrefs(true, false);
+    for (const Member& m : members) {
+        ClosingWindow window;
+        QPointer<CPopup> popup = new CPopup(&window);
+        QPointer<CSearchablePopup> searchable = new CSearchablePopup(&window);
+        const std::unique_ptr<NS_Utilities::IConfirmUserAction> confirm(m.make(&window, popup, searchable));
+        // Bound after the member is made.
+        popup->setMemAPIaddress(elem::kPatchOutRackSrc, param::kPatchOutRackSrc::kRackIn1, 2);
+        searchable->setChannel(10);
+        for (bool gone : {false, true}) {
+            if (gone && !m.unitGone)
+                continue;
+            if (gone) {
+                delete popup;
+                delete searchable;
+            }
+            const std::string where = std::string(m.what) + (gone ? " / pop-up gone" : "");
+            forgetQuestions();
+            platform.boxAnswers = {QMessageBox::Yes};
+            EXPECT_EQ(confirm->CUA_accept(nullptr, 0, 1), kS_OK) << where;
+            ASSERT_EQ(questionCount(), 1) << where;
+            ASSERT_EQ(platform.closableBoxes.size(), m.closable ? 1u : 0u) << where;
+            const FakePlatformUi::BoxAsked& box =
+                m.closable ? platform.closableBoxes[0].box : platform.boxes[0];
+            const QString unit = QString::fromUtf8(gone ? m.unitGone : m.unit);
+            EXPECT_TRUE(box.text.startsWith(QStringLiteral("Change patch?\n[%1] ").arg(unit)))
+                << where << ": " << box.text.toStdString();
+            EXPECT_EQ(box.hadParent, m.parent == kWindow || (m.parent == kPopup && !gone)) << where;
+            if (m.closable)
+                EXPECT_EQ(platform.closableBoxes[0].closer.data(), m.closedByWindow ? &window : nullptr)
+                    << where;
+        }
+    }
 }
 
 TEST_F(InputPatchConfirmTest, ExtraChannelsNameTheMonitorAndMore) {
