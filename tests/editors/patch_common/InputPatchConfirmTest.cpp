@@ -264,7 +264,8 @@ TEST_F(InputPatchConfirmTest, APageClosedUnderAnOpenQuestionDropsTheAnswer) {
 }
 
 // Every member runs the same course: it reads its pop-up when it asks, not when it is made, and a
-// pop-up gone by then stands at no channel; its question has the member's kind, parent and closer.
+// pop-up gone by then stands at no channel; its question has the member's kind and parent, and the
+// window closes a closable one.
 TEST_F(InputPatchConfirmTest, EveryMemberReadsItsPopupWhenAskedAndAsksInItsOwnBox) {
     enum Parent { kWindow, kPopup, kNone };
     using Make = std::function<NS_Utilities::IConfirmUserAction*(QWidget*, CPopup*, CSearchablePopup*)>;
@@ -273,7 +274,6 @@ TEST_F(InputPatchConfirmTest, EveryMemberReadsItsPopupWhenAskedAndAsksInItsOwnBo
         Make make;
         bool closable;
         Parent parent;
-        bool closedByWindow;
         const char* unit;     // where its pop-up is bound when it asks
         const char* unitGone; // once the pop-up is gone; null: bound to no pop-up
     };
@@ -282,60 +282,60 @@ TEST_F(InputPatchConfirmTest, EveryMemberReadsItsPopupWhenAskedAndAsksInItsOwnBo
          [&](QWidget* w, CPopup* p, CSearchablePopup*) {
              return new InPatchIConfirmUserAction(memAPI, w, p);
          },
-         true, kWindow, true, "CH 3", ""},
+         true, kWindow, "CH 3", ""},
         {"insert return",
          [&](QWidget* w, CPopup*, CSearchablePopup* s) {
              return new InsertInIConfirmUserAction(memAPI, w, s);
          },
-         false, kWindow, false, "INS CH11", "INS "},
+         false, kWindow, "INS CH11", "INS "},
         {"bus ports",
          [&](QWidget* w, CPopup*, CSearchablePopup* s) {
              return new MultiSelectionOutPatchIConfirmUserAction(memAPI, w, s);
          },
-         true, kWindow, true, "CH11", ""},
+         true, kWindow, "CH11", ""},
         {"direct-out ports",
          [&](QWidget* w, CPopup*, CSearchablePopup* s) {
              return new MultiSelectionDirectOutIConfirmUserAction(memAPI, w, s);
          },
-         false, kWindow, false, "DIR CH11", "DIR "},
+         false, kWindow, "DIR CH11", "DIR "},
         {"insert-send ports",
          [&](QWidget* w, CPopup*, CSearchablePopup* s) {
              return new MultiSelectionInsertOutIConfirmUserAction(memAPI, w, s);
          },
-         false, kWindow, false, "INS CH11", "INS "},
+         false, kWindow, "INS CH11", "INS "},
         {"port source",
          [&](QWidget* w, CPopup*, CSearchablePopup*) {
              return new PortOutPatchIConfirmUserAction(memAPI, w, 1);
          },
-         false, kWindow, false, "OMNI 2", nullptr},
+         false, kWindow, "OMNI 2", nullptr},
         {"equaliser output",
          [&](QWidget* w, CPopup*, CSearchablePopup* s) {
              return new GEQPatchIConfirmUserAction(memAPI, w, s);
          },
-         true, kWindow, true, "GEQ6", ""},
+         true, kWindow, "GEQ6", ""},
         {"flex equaliser output",
          [&](QWidget* w, CPopup*, CSearchablePopup* s) {
              return new Flex15GEQPatchInsertOutConfirmUserAction(memAPI, w, s);
          },
-         true, kWindow, true, "GEQ6", ""},
+         true, kWindow, "GEQ6", ""},
         {"equaliser input",
          [&](QWidget* w, CPopup* p, CSearchablePopup*) {
              return new GEQPatchInsInConfirmUserAction(memAPI, w, p);
          },
-         true, kWindow, true, "GEQ3", ""},
+         true, kWindow, "GEQ3", ""},
         {"flex equaliser input",
          [&](QWidget* w, CPopup* p, CSearchablePopup*) {
              return new Flex15GEQPatchInsertInputConfirmUserAction(memAPI, w, p);
          },
-         true, kWindow, true, "GEQ3", ""},
+         true, kWindow, "GEQ3", ""},
         {"effect input",
          [&](QWidget* w, CPopup* p, CSearchablePopup*) { return new EffectInPatchConfirm(memAPI, p, w); },
-         true, kPopup, true, "RACKIN 3L", ""},
+         true, kPopup, "RACKIN 3L", ""},
         {"effect outputs",
          [&](QWidget* w, CPopup*, CSearchablePopup* s) {
              return new MultiSelectionEffectOutPatchConfirm(memAPI, s, w);
          },
-         true, kNone, true, "RACKOUT 6L", ""},
+         true, kNone, "RACKOUT 6L", ""},
     };
     setPrefs(true, false);
     for (const Member& m : members) {
@@ -365,9 +365,9 @@ TEST_F(InputPatchConfirmTest, EveryMemberReadsItsPopupWhenAskedAndAsksInItsOwnBo
             EXPECT_TRUE(box.text.startsWith(QStringLiteral("Change patch?\n[%1] ").arg(unit)))
                 << where << ": " << box.text.toStdString();
             EXPECT_EQ(box.hadParent, m.parent == kWindow || (m.parent == kPopup && !gone)) << where;
-            if (m.closable)
-                EXPECT_EQ(platform.closableBoxes[0].closer.data(), m.closedByWindow ? &window : nullptr)
-                    << where;
+            if (m.closable) {
+                EXPECT_EQ(platform.closableBoxes[0].closer.data(), &window) << where;
+            }
         }
     }
 }
