@@ -4,7 +4,7 @@
 // console image; the container walk on its own is the container target's.
 
 #include "ConsoleFileCodec.h"
-#include "ToralIMemAPI.h"
+#include "QuietMemory.h"
 
 #include <QByteArray>
 
@@ -12,7 +12,7 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static ToralIMemAPI* api = new ToralIMemAPI;
+    static ToralIMemAPI* api = quietMemory();
     // A copy of exactly the input's size, so that a read past it is caught.
     const QByteArray file(reinterpret_cast<const char*>(data), static_cast<int>(size));
     if (ConsoleFileCodec::loadTest(file) == 0)

@@ -7,7 +7,7 @@
 #include "EditorDocument.h"
 #include "EditorFileCheck.h"
 #include "EditorFileHead.h"
-#include "ToralIMemAPI.h"
+#include "QuietMemory.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -28,7 +28,7 @@ struct Session {
         static char name[] = "fuzz";
         static char* argv[] = {name, nullptr};
         app = new QCoreApplication(argc, argv);
-        api = new ToralIMemAPI;
+        api = quietMemory();
     }
     QCoreApplication* app;
     ToralIMemAPI* api;

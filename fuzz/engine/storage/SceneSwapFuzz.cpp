@@ -8,14 +8,6 @@
 #include <cstring>
 #include <memory>
 
-// The swap takes and frees a temporary per parameter group, and with the sanitizer's default
-// quarantine of 256 MB every run came to fresh pages: a third of its time. Inputs are independent
-// and nothing is kept from one to the next, so 16 MB (hundreds of runs' frees) still catches a use
-// after free within a run. Options given in the environment still win.
-extern "C" const char* __asan_default_options() {
-    return "quarantine_size_mb=16";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
