@@ -1,8 +1,9 @@
 // Any bytes as an editor file: the whole-file check reads only the given bytes (with and without
-// the preference record and window state a session with both asks for), a head it accepts lies inside the
-// file, and a file the document's own load test accepts loads without a read past it. The console
-// image's records, the preference record and the window state each have a target of their own;
-// the memory here has neither preferences nor windows, so an input costs the head and its reads.
+// the preference record and window state a session with both asks for), a head it accepts lies
+// inside the file, and a file the document's own load test accepts loads without a read past it.
+// The console image's records, the preference record and the window state each have a target of
+// their own; the memory here has neither preferences nor windows, so an input costs the head and
+// its reads.
 
 #include "EditorDocument.h"
 #include "EditorFileCheck.h"
