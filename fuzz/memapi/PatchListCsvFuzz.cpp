@@ -7,7 +7,7 @@
 // one import and at most one write rather than every list twice.
 
 #include "NameListText.h"
-#include "ToralIMemAPI.h"
+#include "QuietMemory.h"
 
 #include <QByteArray>
 
@@ -32,6 +32,7 @@ struct Lists {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Lists* lists = [] {
         auto* made = new Lists;
+        stopMemoryTask(made->api);
         made->writeAll();
         return made;
     }();

@@ -9,9 +9,9 @@
 #include "IPrefsQuery.h"
 #include "KCodec.h"
 #include "MemIds.h"
+#include "QuietMemory.h"
 #include "TMIDIProxyInOut.h"
 #include "TResponseHandler.h"
-#include "ToralIMemAPI.h"
 
 #include <QCoreApplication>
 
@@ -70,7 +70,7 @@ struct Fixture {
         static char name[] = "fuzz";
         static char* argv[] = {name, nullptr};
         app = new QCoreApplication(argc, argv);
-        api = new ToralIMemAPI;
+        api = quietMemory();
         api->MAPI_associate(&port, &prefs, 0, nullptr);
         api->MAPI_setOnline(3);
     }

@@ -22,19 +22,44 @@ void writeEnd(QDataStream& stream) {
 
 namespace {
 
+quint32 wordAt(const QDataStream& stream, const QByteArray& bytes, int at) {
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData()) + at;
+    return stream.byteOrder() == QDataStream::BigEndian ? qFromBigEndian<quint32>(p)
+                                                        : qFromLittleEndian<quint32>(p);
+}
+
+// A text or byte string states its length first, and Qt allocates towards that length before it
+// finds the data missing: a length beyond the data that remains is damage, refused before Qt reads.
+bool statedLengthWithinData(QDataStream& stream, quint32 type) {
+    const int version = stream.version();
+    // Before 5.0 an invalid value is followed by a text.
+    const bool text = version < QDataStream::Qt_4_0
+                          ? type == 0 || type == 3 || type == 20 || type == 29
+                          : type == QMetaType::QString || type == QMetaType::QByteArray ||
+                                (type == QMetaType::UnknownType && version < QDataStream::Qt_5_0);
+    QIODevice* device = stream.device();
+    if (!text || device->isSequential())
+        return true; // nothing stated, or what remains is unknown (Qt then reads in steps)
+    // The length follows the type and, from 4.2 on, the null flag.
+    const int at = version >= QDataStream::Qt_4_2 ? 5 : 4;
+    const QByteArray head = device->peek(at + 4);
+    if (head.size() < at + 4)
+        return true; // Qt reports the short read itself
+    const quint32 length = wordAt(stream, head, at);
+    return length == 0xFFFFFFFFu || qint64(length) <= device->size() - device->pos() - at - 4;
+}
+
 // Qt reads a container's element count from the stream and reserves that many elements before
 // it reads any: a damaged file could ask for gigabytes. Values of a window-state record are plain
 // values; anything else marks the stream as damaged before Qt sees it.
-bool plainValueFollows(QDataStream& stream) {
+bool plainTypeFollows(QDataStream& stream) {
     QIODevice* device = stream.device();
     if (!device)
         return false;
     const QByteArray head = device->peek(4);
     if (head.size() < 4)
         return true; // Qt reports the short read itself
-    const quint32 type = stream.byteOrder() == QDataStream::BigEndian
-                             ? qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(head.constData()))
-                             : qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(head.constData()));
+    const quint32 type = wordAt(stream, head, 0);
     if (stream.version() < QDataStream::Qt_4_0) {
         // The numbering of the older stream versions.
         switch (type) {
@@ -83,6 +108,13 @@ bool plainValueFollows(QDataStream& stream) {
     default:
         return false;
     }
+}
+
+bool plainValueFollows(QDataStream& stream) {
+    if (!plainTypeFollows(stream))
+        return false;
+    const QByteArray head = stream.device()->peek(4);
+    return head.size() < 4 || statedLengthWithinData(stream, wordAt(stream, head, 0));
 }
 
 } // namespace

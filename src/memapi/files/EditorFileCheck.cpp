@@ -26,7 +26,20 @@ bool plainValueAt(const QByteArray& file, qint64 at) {
         return true; // too short to hold a value: reading it fails on its own
     const quint32 type = qFromBigEndian<quint32>(file.constData() + at);
     static const quint32 plain[] = {0, 3, 16, 17, 18, 19, 20, 26, 27, 28, 29, 30, 33, 34};
-    return std::find(std::begin(plain), std::end(plain), type) != std::end(plain);
+    if (std::find(std::begin(plain), std::end(plain), type) == std::end(plain))
+        return false;
+    // A text, byte string or bit array (an invalid value carries an empty text) states its length
+    // next, as the preference reader checks it: one beyond the file is damage. Qt would allocate
+    // towards it, and takes a bit count near 2^32 for no bytes at all.
+    const bool bytes = type == 0 || type == 3 || type == 20 || type == 29;
+    const bool bits = type == 30;
+    if ((!bytes && !bits) || file.size() - at < 8)
+        return true;
+    const quint32 length = qFromBigEndian<quint32>(file.constData() + at + 4);
+    if (bytes && length == 0xFFFFFFFFu)
+        return true; // a null text or byte string
+    const qint64 needed = bits ? (qint64(length) + 7) / 8 : qint64(length);
+    return needed <= file.size() - at - 8;
 }
 
 } // namespace

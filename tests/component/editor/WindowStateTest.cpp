@@ -227,3 +227,55 @@ TEST(WindowStateRecordsTest, ReadingIsBoundedAndRectanglesAreClamped) {
     QDataStream shortStream(cut);
     EXPECT_EQ(WindowStateRecords::read(shortStream).size(), 1) << "a stream cut short ends the list";
 }
+
+TEST(WindowStateRecordsTest, AStatedLengthBeyondTheDataIsRefusedAsDamage) {
+    auto be32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            b[i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+        return b;
+    };
+    const int current = QDataStream::Qt_DefaultCompiledVersion;
+    struct Case {
+        const char* what;
+        int version;
+        QByteArray value; // the key of the record after a good one
+        QDataStream::Status status;
+    };
+    const Case cases[] = {
+        {"text claiming 2 GB", 6, be32(3) + be32(0x7FFFFFFE) + QByteArray(2, 'a'),
+         QDataStream::ReadCorruptData},
+        {"byte string one short", 6, be32(29) + be32(100) + QByteArray(99, 'a'),
+         QDataStream::ReadCorruptData},
+        {"older byte string", 6, be32(20) + be32(0xFFFFFFF0) + QByteArray(4, 'a'),
+         QDataStream::ReadCorruptData},
+        {"invalid value's text", 6, be32(0) + be32(0x10000000), QDataStream::ReadCorruptData},
+        {"text of the current form", current, be32(10) + QByteArray(1, '\0') + be32(0x7FFFFFFE) + "ab",
+         QDataStream::ReadCorruptData},
+        {"byte string of the current form", current, be32(12) + QByteArray(1, '\0') + be32(5) + "abcd",
+         QDataStream::ReadCorruptData},
+        // A text that just fits is read; the list then ends short, as Qt reports it.
+        {"text filling the rest", 6, be32(3) + be32(4) + QByteArray("\0a\0b", 4), QDataStream::ReadPastEnd},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(c.version);
+            WindowStateRecords::write(
+                out, {WindowStateRecords::key(1, kEditors), QRect(1, 2, 30, 40), QVariant(7), 0});
+        }
+        const int damagedAt = bytes.size();
+        bytes += c.value;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QDataStream stream(&buffer);
+        stream.setVersion(c.version);
+        const QVector<TWindowStateRecord> read = WindowStateRecords::read(stream);
+        ASSERT_EQ(read.size(), 1) << c.what;
+        EXPECT_EQ(read.first().rect, QRect(1, 2, 30, 40)) << c.what;
+        EXPECT_EQ(stream.status(), c.status) << c.what;
+        if (c.status == QDataStream::ReadCorruptData)
+            EXPECT_EQ(buffer.pos(), damagedAt) << c.what << ": refused before it is read";
+    }
+}

@@ -257,6 +257,46 @@ TEST_F(PrefsTest, DamagedRecordChangesNothing) {
     }
 }
 
+TEST_F(PrefsTest, AStatedLengthBeyondTheDataIsRefusedAsDamage) {
+    const QByteArray flag(1, '\0'); // the null flag of the current stream form
+    struct Case {
+        const char* what;
+        int version;
+        QByteArray value; // the port name's value, the record's last
+        std::int32_t result;
+    };
+    const std::int32_t fail = static_cast<std::int32_t>(0x80000008u);
+    const Case cases[] = {
+        {"text claiming 2 GB", 6, be32(3) + be32(0x7FFFFFFE) + "ab", fail},
+        {"byte string one short", 6, be32(29) + be32(10) + QByteArray(9, 'a'), fail},
+        {"older byte string", 6, be32(20) + be32(0xFFFFFFF0) + "ab", fail},
+        {"bit array claiming 512 MB", 6, be32(30) + be32(0xFFFFFFFF) + "a", fail},
+        {"invalid value's text", 6, be32(0) + be32(0x10000000), fail},
+        {"text of the current form", QDataStream::Qt_5_15, be32(10) + flag + be32(0x7FFFFFFE) + "ab", fail},
+        {"bit array one byte short", QDataStream::Qt_5_15, be32(13) + flag + be32(65) + QByteArray(8, 'a'),
+         fail},
+        // Lengths that just fit the rest are read.
+        {"text filling the rest", 6, stringVariant(QStringLiteral("In")), 0},
+        {"bit array filling the rest", QDataStream::Qt_5_15, be32(13) + flag + be32(64) + QByteArray(8, 'a'),
+         0},
+    };
+    for (const Case& c : cases) {
+        const QByteArray model = c.version == 6 ? intVariant(2) : be32(QMetaType::Int) + flag + be32(2);
+        const QByteArray bytes = record({{514, model}, {11, c.value}});
+        QDataStream stream(bytes);
+        stream.setVersion(c.version);
+        EXPECT_EQ(prefs->readFromStream(stream, 1), c.result) << c.what;
+        if (c.result == 0) {
+            EXPECT_EQ(prefs->getProperty(kModelType), 2) << c.what;
+            continue;
+        }
+        EXPECT_EQ(stream.status(), QDataStream::ReadCorruptData) << c.what;
+        EXPECT_EQ(prefs->getProperty(kModelType), 1) << c.what << ": nothing of the record is taken";
+        EXPECT_FALSE(prefs->getProperty(kInputPortName).isValid()) << c.what;
+    }
+    EXPECT_EQ(prefs->getProperty(kInputPortName), QStringLiteral("In"));
+}
+
 TEST_F(PrefsTest, RecordInTheCurrentStreamForm) {
     QMap<int, QVariant> map;
     map.insert(514, 0);

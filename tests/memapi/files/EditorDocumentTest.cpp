@@ -223,6 +223,13 @@ int windowStateLength() {
 // Offsets in an editor file: the version record takes 66 bytes, the image length 4.
 constexpr int kImageStart = 70;
 
+QByteArray be32(quint32 v) {
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char(v >> (24 - 8 * i));
+    return b;
+}
+
 QByteArray withVersion(QByteArray file, const char* version) {
     for (int i = 0; i < 4; ++i)
         file[8 + 2 * 8 + 2 * i + 1] = version[i];
@@ -256,6 +263,19 @@ const Damage kDamages[] = {
     {"ends inside the preferences", [](QByteArray f, int n) { return f.left(kImageStart + n + 20); }, kE_FAIL,
      false},
     {"ends after the preferences", [](QByteArray f, int) { return f.left(f.size() - windowStateLength()); },
+     kE_FAIL, false},
+    // A preference value stating a length beyond the file, the window state whole behind it.
+    {"a preference text beyond the file",
+     [](QByteArray f, int n) {
+         return f.left(kImageStart + n + 12) + be32(1) + be32(7) + be32(3) + be32(0x7FFFFFFE) +
+                f.right(windowStateLength());
+     },
+     kE_FAIL, false},
+    {"a preference bit array beyond the file",
+     [](QByteArray f, int n) {
+         return f.left(kImageStart + n + 12) + be32(1) + be32(7) + be32(30) + be32(0xFFFFFFFF) +
+                f.right(windowStateLength());
+     },
      kE_FAIL, false},
     {"an empty console file", [](QByteArray, int) { return QByteArray(); }, kE_FAIL, true},
     {"a user key file as console file",
