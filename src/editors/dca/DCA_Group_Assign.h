@@ -39,6 +39,10 @@ public:
     CCursorLabel* dcaCursor() const { return m_dcaCursor; }
     const QList<CNameEditor*>& headers() const { return m_headers; }
     QButtonGroup* clearButtons() const { return m_clearButtons; }
+    // The page's one grid.
+    QList<CGrid*> grids() const;
+    // A pointer back on the grid lights the cursors and the name again, even on the same cell.
+    void showCursorAgain(CGrid* grid, int column, int row);
 
     // The form's widgets.
     QVBoxLayout* pageLayout = nullptr;

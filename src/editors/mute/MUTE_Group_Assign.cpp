@@ -4,7 +4,7 @@
 #include "CFrame.h"
 #include "CGrid.h"
 #include "COnOffButton.h"
-#include "GroupGridTools.h"
+#include "GroupPageParts.h"
 #include "PixmapUtilities.h"
 #include "StateDisplayWidget.h"
 
@@ -18,17 +18,11 @@
 
 namespace {
 
-const QColor kMuteFrameColour(102, 102, 102);
 const QColor kMutePageColour(51, 51, 51);
 const QColor kMuteCursorLine(233, 181, 181);
-const QColor kMuteGridLine(102, 102, 102);
-constexpr int kMuteRowStarts[NSGroupGrid::kRows] = {0, 15, 30, 45, 62, 77, 92, 107};
-constexpr int kMuteHeader = 32;
 constexpr int kMuteRowTop = 33;
-constexpr int kGroupWide = 125;
 constexpr int kInputHigh = 190;
 constexpr int kOutputHigh = 170;
-constexpr int kInputGridWide = 810;
 constexpr int kOutputGridWide = 390;
 constexpr int kSafeRowTop = 152;
 constexpr int kSafeRowHigh = 21;
@@ -36,12 +30,7 @@ constexpr int kSafeTop = 4;
 constexpr int kClearFrameWide = 45;
 constexpr int kMasterLeft = 59;
 constexpr int kMasterWide = 59;
-constexpr int kButtonHigh = 11;
 constexpr int kClearLeft = 4;
-constexpr int kClearWide = 40;
-constexpr int kGroupListWide = 56;
-constexpr int kGridRowsHigh = 120;
-constexpr int kCursorTop = 15;
 const char* const kOutputGridAddress =
     "FEkMixGroup/kMuteAssign1;08FEkMatrixGroup/kMuteAssign1;04FEkStereoGroup/kMuteAssign1";
 
@@ -50,55 +39,37 @@ int columnStart(int column) {
     return 14 * ((column + 1) / 2) + 15 * (column / 2);
 }
 
-QPixmap muteImage(const char* name) {
-    return NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_%1.png").arg(QLatin1String(name)));
+QString muteImage(const char* name) {
+    return QStringLiteral(":/img/k9rx_%1.png").arg(QLatin1String(name));
 }
 
 void setBackgroundImage(QWidget* widget, const char* name) {
     QPalette palette = widget->palette();
-    palette.setBrush(QPalette::All, widget->backgroundRole(), QBrush(muteImage(name)));
+    palette.setBrush(QPalette::All, widget->backgroundRole(),
+                     QBrush(NS_Utilities::loadPixmap(muteImage(name))));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
 
-// Buttons are named after construction: a name given to the constructor would share the button's
-// records with same-named buttons of other windows, which may be gone.
-COnOffButton* muteButton(QWidget* parent, const QString& name, const QRect& place, const char* image,
-                         int frames) {
-    auto* button = new COnOffButton(parent, nullptr);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCombinedImage(muteImage(image));
-    button->setnSubImages(frames);
-    button->setText(QString());
-    button->polish();
-    return button;
-}
-
 COnOffButton* masterButton(QWidget* parent, const QString& name, int group) {
-    COnOffButton* button = muteButton(
-        parent, name, QRect(kMasterLeft, kMuteRowTop + kMuteRowStarts[group], kMasterWide, kButtonHigh),
-        "mute_btn_mute", 3);
+    COnOffButton* button =
+        NSGroupGrid::imageButton(parent, name,
+                                 QRect(kMasterLeft, kMuteRowTop + NSGroupGrid::kRowStarts[group], kMasterWide,
+                                       NSGroupGrid::kButtonHeight),
+                                 muteImage("mute_btn_mute"), 3);
     button->setNamedAddress(
         QStringLiteral("%1kSceneMuteMaster/kMuteMaster").arg(group, 2, 16, QLatin1Char('0')));
     return button;
 }
 
 COnOffButton* muteClearButton(QWidget* parent, const QString& name, int row) {
-    COnOffButton* button = muteButton(
-        parent, name, QRect(kClearLeft, kMuteRowTop + kMuteRowStarts[row], kClearWide, kButtonHigh),
-        "mute_btn_clear", 2);
-    button->setCheckable(false);
-    button->setChecked(false);
-    button->setUndoEnable(false);
-    return button;
+    return NSGroupGrid::clearButton(parent, name, kClearLeft, kMuteRowTop, row, muteImage("mute_btn_clear"));
 }
 
 COnOffButton* safeButton(QWidget* parent, const QString& name, int column) {
-    COnOffButton* button = muteButton(
+    COnOffButton* button = NSGroupGrid::imageButton(
         parent, name, QRect(columnStart(column), kSafeTop, NSGroupGrid::kCellSize, NSGroupGrid::kCellSize),
-        "mute_btn_on", 4);
+        muteImage("mute_btn_on"), 4);
     button->setHasDisableImage(true);
     // The strip is cut again now that it has a disabled frame.
     button->polish();
@@ -106,27 +77,8 @@ COnOffButton* safeButton(QWidget* parent, const QString& name, int column) {
 }
 
 CGrid* muteGrid(QWidget* parent, const char* name, int columns, const QString& address) {
-    auto* grid = new CGrid(parent, nullptr);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->move(0, kMuteHeader);
-    grid->setFocusPolicy(Qt::ClickFocus);
-    grid->setBallImg(muteImage("dcamga_dcag_bal_red"));
-    grid->setHorCount(NSGroupGrid::kRows);
-    grid->setVerCount(columns);
-    grid->setCursorThickness(NSGroupGrid::kCellSize);
-    grid->setCursorLineColor(kMuteCursorLine);
-    grid->setGridLineColor(kMuteGridLine);
-    grid->setMultiMode(true);
-    grid->setNamedAddress(address);
-    return grid;
-}
-
-CFrame* sectionFrame(QWidget* parent, const char* name) {
-    auto* frame = new CFrame(parent, name);
-    frame->setxRnd(2);
-    frame->setyRnd(2);
-    frame->setinsideColor(kMuteFrameColour);
-    return frame;
+    return NSGroupGrid::assignGrid(parent, name, columns, muteImage("dcamga_dcag_bal_red"), kMuteCursorLine,
+                                   address);
 }
 
 QFrame* plainFrame(QWidget* parent, const char* name) {
@@ -137,22 +89,12 @@ QFrame* plainFrame(QWidget* parent, const char* name) {
 }
 
 CCursorLabel* groupCursor(QWidget* parent) {
-    auto* label = new CCursorLabel(
-        parent, "cursolLabel", QStringLiteral(":/img/k9rx_mute_group_num_list_off.png"),
-        QStringLiteral(":/img/k9rx_mute_group_num_list_on.png"), NSGroupGrid::kRows, kGroupListWide,
-        NSGroupGrid::kCellSize, QString::fromLatin1(NSGroupGrid::kRowSteps), false, 0, 0);
-    label->setGeometry(0, kMuteHeader, kGroupListWide, kGridRowsHigh);
-    return label;
+    return NSGroupGrid::groupCursor(parent, muteImage("mute_group_num_list_off"),
+                                    muteImage("mute_group_num_list_on"));
 }
 
 CCursorLabel* channelCursor(QWidget* parent, const char* off, const char* on) {
-    auto* label =
-        new CCursorLabel(parent, "cursolLabel", QStringLiteral(":/img/k9rx_%1.png").arg(QLatin1String(off)),
-                         QStringLiteral(":/img/k9rx_%1.png").arg(QLatin1String(on)),
-                         NSGroupGrid::kInputColumns, NSGroupGrid::kCellSize, NSGroupGrid::kCellSize,
-                         QString::fromLatin1(NSGroupGrid::kColumnSteps), true, 0, 0);
-    label->setGeometry(0, kCursorTop, kInputGridWide, NSGroupGrid::kCellSize);
-    return label;
+    return NSGroupGrid::channelCursor(parent, muteImage(off), muteImage(on));
 }
 
 QString inputSafeName(int index) {
@@ -197,17 +139,7 @@ MUTE_Group_Assign::MUTE_Group_Assign(QWidget* parent, const char* name, Qt::Widg
 MUTE_Group_Assign::~MUTE_Group_Assign() = default;
 
 void MUTE_Group_Assign::buildForm() {
-    setObjectName(QStringLiteral("MUTE_Group_Assign"));
-    setWindowTitle(tr("Mute Group"));
-    resize(kInitialWidth, kInitialHeight);
-    setMinimumSize(530, 550);
-    setMaximumSize(1117, 550);
-    pageLayout = new QVBoxLayout(this);
-    pageLayout->setContentsMargins(11, 11, 11, 11);
-    page = new QWidget(this);
-    page->setObjectName(QStringLiteral("page"));
-    page->setMaximumSize(1095, 530);
-    pageLayout->addWidget(page);
+    page = NSGroupGrid::setUpPage(this, "MUTE_Group_Assign", tr("Mute Group"), kInitialWidth, &pageLayout);
     gridLayout = new QGridLayout(page);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->setSpacing(6);
@@ -216,7 +148,7 @@ void MUTE_Group_Assign::buildForm() {
 }
 
 void MUTE_Group_Assign::buildInputSection() {
-    in_frame = sectionFrame(page, "in_frame");
+    in_frame = NSGroupGrid::sectionFrame(page, "in_frame");
     in_frame->setFixedHeight(252);
     in_frame->setMaximumWidth(1002);
     gridLayout->addWidget(in_frame, 0, 0);
@@ -232,27 +164,27 @@ void MUTE_Group_Assign::buildInputSection() {
     inLayout->addLayout(layout18);
 
     mutg_in_group = plainFrame(in_frame, "mutg_in_group");
-    mutg_in_group->setFixedSize(kGroupWide, kInputHigh);
+    mutg_in_group->setFixedSize(NSGroupGrid::kGroupWidth, kInputHigh);
     layout18->addWidget(mutg_in_group, 0, Qt::AlignTop);
     mutg_in_muteBGroup_Frame = plainFrame(mutg_in_group, "mutg_in_muteBGroup_Frame");
-    mutg_in_muteBGroup_Frame->setGeometry(0, 0, kGroupWide, kInputHigh - 1);
+    mutg_in_muteBGroup_Frame->setGeometry(0, 0, NSGroupGrid::kGroupWidth, kInputHigh - 1);
     for (int g = 0; g < NSGroupGrid::kRows; ++g)
         mutg_in_mute[g] =
             masterButton(mutg_in_muteBGroup_Frame, QStringLiteral("mutg_in_mute%1_2").arg(g + 1), g);
 
     mutg_in_grid = plainFrame(in_frame, "mutg_in_grid");
-    mutg_in_grid->resize(kInputGridWide, kInputHigh);
+    mutg_in_grid->resize(NSGroupGrid::kInputGridWidth, kInputHigh);
     layout18->addWidget(mutg_in_grid);
     mutg_in_label = new StateDisplayWidget(mutg_in_grid, nullptr);
     mutg_in_label->setObjectName(QStringLiteral("mutg_in_label"));
-    mutg_in_label->setGeometry(0, 0, kInputGridWide, kMuteHeader);
-    mutg_in_label->setCombinedImage(muteImage("mute_upper"));
+    mutg_in_label->setGeometry(0, 0, NSGroupGrid::kInputGridWidth, NSGroupGrid::kHeaderHeight);
+    mutg_in_label->setCombinedImage(NS_Utilities::loadPixmap(muteImage("mute_upper")));
     mutg_in_label->setnSubImages(1);
     mutg_in_label->setNamedAddress(QStringLiteral("00kSetupPairMode/kPairMode"));
     mutg_in_cGrid = muteGrid(mutg_in_grid, "mutg_in_cGrid", NSGroupGrid::kInputColumns,
                              QStringLiteral("FEkInputMute/kMuteAssign1"));
     mutg_in_buttonGroup_Frame = plainFrame(mutg_in_grid, "mutg_in_buttonGroup_Frame");
-    mutg_in_buttonGroup_Frame->setGeometry(0, kSafeRowTop, kInputGridWide, kSafeRowHigh);
+    mutg_in_buttonGroup_Frame->setGeometry(0, kSafeRowTop, NSGroupGrid::kInputGridWidth, kSafeRowHigh);
     for (int i = 0; i < kInputSafeButtons; ++i)
         mutg_in_safe[i] = safeButton(mutg_in_buttonGroup_Frame, inputSafeName(i), i);
 
@@ -267,7 +199,7 @@ void MUTE_Group_Assign::buildInputSection() {
 }
 
 void MUTE_Group_Assign::buildOutputSection() {
-    out_frame = sectionFrame(page, "out_frame");
+    out_frame = NSGroupGrid::sectionFrame(page, "out_frame");
     gridLayout->addWidget(out_frame, 2, 0);
     gridLayout->setRowStretch(3, 1);
     outLayout = new QVBoxLayout(out_frame);
@@ -282,10 +214,10 @@ void MUTE_Group_Assign::buildOutputSection() {
     outLayout->addLayout(hboxLayout2);
 
     mutg_out_group = plainFrame(out_frame, "mutg_out_group");
-    mutg_out_group->setFixedSize(kGroupWide, kOutputHigh);
+    mutg_out_group->setFixedSize(NSGroupGrid::kGroupWidth, kOutputHigh);
     hboxLayout2->addWidget(mutg_out_group, 0, Qt::AlignTop);
     mutg_out_muteBGroup_Frame = plainFrame(mutg_out_group, "mutg_out_muteBGroup_Frame");
-    mutg_out_muteBGroup_Frame->setGeometry(0, 0, kGroupWide, kOutputHigh);
+    mutg_out_muteBGroup_Frame->setGeometry(0, 0, NSGroupGrid::kGroupWidth, kOutputHigh);
     for (int g = 0; g < NSGroupGrid::kRows; ++g)
         mutg_out_mute[g] =
             masterButton(mutg_out_muteBGroup_Frame, QStringLiteral("mutg_out_mute%1").arg(g + 1), g);
@@ -362,10 +294,9 @@ void MUTE_Group_Assign::setBackgrounds() {
         widget->setAutoFillBackground(true);
     };
     fill(this, backgroundRole(), kMutePageColour);
-    for (CFrame* frame : {in_frame, out_frame}) {
+    // The frames' edges keep the grey they were built with.
+    for (CFrame* frame : {in_frame, out_frame})
         fill(frame, frame->backgroundRole(), kMutePageColour);
-        fill(frame, frame->foregroundRole(), kMuteFrameColour);
-    }
     setBackgroundImage(mutg_in_group, "mute_in_bak_row_header");
     setBackgroundImage(mutg_out_group, "mute_out_bak_row_header");
     setBackgroundImage(mutg_out_muteBGroup_Frame, "mute_out_bak_row_header");
@@ -414,21 +345,28 @@ void MUTE_Group_Assign::updateMuteInputGrid(int) {
 }
 
 void MUTE_Group_Assign::inCursorMoved(int column, int row) {
-    m_inChannelCursor->setCursor(column);
-    m_inGroupCursor->setCursor(row);
+    NSGroupGrid::showCursors(m_inChannelCursor, m_inGroupCursor, column, row);
 }
 
 void MUTE_Group_Assign::outCursorMoved(int column, int row) {
-    m_outChannelCursor->setCursor(column);
-    m_outGroupCursor->setCursor(row);
+    NSGroupGrid::showCursors(m_outChannelCursor, m_outGroupCursor, column, row);
 }
 
 void MUTE_Group_Assign::clearSelectedHeaderIn() {
-    m_inChannelCursor->clearCursor();
-    m_inGroupCursor->clearCursor();
+    NSGroupGrid::hideCursors(m_inChannelCursor, m_inGroupCursor);
 }
 
 void MUTE_Group_Assign::clearSelectedHeaderOut() {
-    m_outChannelCursor->clearCursor();
-    m_outGroupCursor->clearCursor();
+    NSGroupGrid::hideCursors(m_outChannelCursor, m_outGroupCursor);
+}
+
+QList<CGrid*> MUTE_Group_Assign::grids() const {
+    return {mutg_in_cGrid, mutg_out_cGrid};
+}
+
+void MUTE_Group_Assign::showCursorAgain(CGrid* grid, int column, int row) {
+    if (grid == mutg_in_cGrid && m_inChannelCursor->cursor() < 0)
+        inCursorMoved(column, row);
+    else if (grid == mutg_out_cGrid && m_outChannelCursor->cursor() < 0)
+        outCursorMoved(column, row);
 }

@@ -43,6 +43,10 @@ public:
     CCursorLabel* inputGroupCursor() const { return m_inGroupCursor; }
     CCursorLabel* outputChannelCursor() const { return m_outChannelCursor; }
     CCursorLabel* outputGroupCursor() const { return m_outGroupCursor; }
+    // The input grid, then the output grid.
+    QList<CGrid*> grids() const;
+    // A pointer back on a grid whose cursors are off shows them again, even on the same cell.
+    void showCursorAgain(CGrid* grid, int column, int row);
 
     // The form's widgets.
     QVBoxLayout* pageLayout = nullptr;
