@@ -230,7 +230,7 @@ TEST_F(DcaPageTest, ASecondPostInitializeAddsNoNotifier) {
     EXPECT_EQ(dca->EX_postInitialize(api), 0);
     EXPECT_EQ(dca->findChildren<CSimpleNotifier*>().size(), notifiers);
     EXPECT_EQ(dca->notifierCount(), 448);
-    EXPECT_EQ(dca->ppd_save(nullptr), static_cast<int>(0x80000001u));
+    EXPECT_EQ(dca->ppd_save(nullptr), kE_NOTIMPL);
 }
 
 TEST_F(DcaPageTest, AClickReachesTheConsoleAndAConsoleChangeRepaintsTheGrid) {
