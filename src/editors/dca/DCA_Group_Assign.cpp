@@ -67,20 +67,17 @@ void DCA_Group_Assign::buildForm() {
     in_label->setFixedSize(108, 14);
     gridLayout->addWidget(in_label, 1, 0);
 
-    layout6 = new QHBoxLayout();
-    layout6->setSpacing(0);
-    layout6->setContentsMargins(0, 0, 0, 0);
-    gridLayout->addLayout(layout6, 2, 0, 1, 2);
+    NSGroupGrid::Section& section = inputSection;
+    section.row = new QHBoxLayout();
+    section.row->setSpacing(0);
+    section.row->setContentsMargins(0, 0, 0, 0);
+    gridLayout->addLayout(section.row, 2, 0, 1, 2);
 
-    dcag_in_group = new QFrame(in_frame);
-    dcag_in_group->setObjectName(QStringLiteral("dcag_in_group"));
-    dcag_in_group->setFixedSize(NSGroupGrid::kGroupWidth, kGroupHeight);
-    dcag_in_group->setFrameShape(QFrame::NoFrame);
-    layout6->addWidget(dcag_in_group, 0, Qt::AlignTop);
+    QFrame* names = NSGroupGrid::addRowHeader(section, in_frame, "dcag_in_group", kGroupHeight);
     QFont nameFont(QStringLiteral("Dewarden Dot Font 3"));
     nameFont.setPointSize(8);
     for (int row = 0; row < NSGroupGrid::kRows; ++row) {
-        auto* editor = new CNameEditor(dcag_in_group, nullptr);
+        auto* editor = new CNameEditor(names, nullptr);
         editor->setObjectName(QStringLiteral("dcag_in_name%1").arg(row + 1));
         editor->setGeometry(kNameLeft, NSGroupGrid::kHeaderHeight + NSGroupGrid::kRowStarts[row], kNameWidth,
                             NSGroupGrid::kCellSize);
@@ -92,82 +89,72 @@ void DCA_Group_Assign::buildForm() {
         dcag_in_name[row] = editor;
     }
 
-    dcag_in_grid = new QFrame(in_frame);
-    dcag_in_grid->setObjectName(QStringLiteral("dcag_in_grid"));
-    dcag_in_grid->setFrameShape(QFrame::NoFrame);
-    dcag_in_grid->resize(NSGroupGrid::kInputGridWidth, kGroupHeight);
-    layout6->addWidget(dcag_in_grid);
-    dcag_in_label = new StateDisplayWidget(dcag_in_grid, nullptr);
+    section.gridFrame = NSGroupGrid::plainFrame(in_frame, "dcag_in_grid");
+    section.gridFrame->resize(NSGroupGrid::kInputGridWidth, kGroupHeight);
+    section.row->addWidget(section.gridFrame);
+    dcag_in_label = new StateDisplayWidget(section.gridFrame, nullptr);
     dcag_in_label->setObjectName(QStringLiteral("dcag_in_label"));
     dcag_in_label->setGeometry(0, 0, NSGroupGrid::kInputGridWidth, NSGroupGrid::kHeaderHeight);
     dcag_in_label->setCombinedImage(NS_Utilities::loadPixmap(dcaImage("dca_mute_upper")));
     dcag_in_label->setnSubImages(1);
     dcag_in_label->setNamedAddress(QStringLiteral("00kSetupPairMode/kPairMode"));
 
-    dcag_in_cGrid = NSGroupGrid::assignGrid(dcag_in_grid, "dcag_in_cGrid", NSGroupGrid::kInputColumns,
-                                            dcaImage("dcamga_mutg_bal_orange"), kDcaCursorLine,
-                                            QStringLiteral("FEkInputDCA/kDCAAssign1"));
+    section.grid = NSGroupGrid::assignGrid(section.gridFrame, "dcag_in_cGrid", NSGroupGrid::kInputColumns,
+                                           dcaImage("dcamga_mutg_bal_orange"), kDcaCursorLine,
+                                           QStringLiteral("FEkInputDCA/kDCAAssign1"));
 
-    frame11 = new QFrame(in_frame);
-    frame11->setObjectName(QStringLiteral("frame11"));
-    frame11->setFixedSize(kListWidth, kGroupHeight);
-    layout6->addWidget(frame11);
-    dcag_in_buttonGroup_Frame = new QFrame(frame11);
-    dcag_in_buttonGroup_Frame->setObjectName(QStringLiteral("dcag_in_buttonGroup_Frame"));
-    dcag_in_buttonGroup_Frame->setGeometry(3, 33, 41, 118);
-    for (int row = 0; row < NSGroupGrid::kRows; ++row)
-        dcag_in_clear[row] = NSGroupGrid::clearButton(dcag_in_buttonGroup_Frame,
-                                                      QStringLiteral("dcag_in_clear%1").arg(row + 1), 1, 0,
-                                                      row, dcaImage("dca_mute_btn_clear"));
+    NSGroupGrid::addClearColumn(section, in_frame,
+                                {"frame11", QSize(kListWidth, kGroupHeight), "dcag_in_buttonGroup_Frame",
+                                 QRect(3, 33, 41, 118), "dcag_in_clear", 1, 0},
+                                dcaImage("dca_mute_btn_clear"), Qt::Alignment());
 }
 
 void DCA_Group_Assign::init() {
-    m_clearButtons = new QButtonGroup(this);
-    m_clearButtons->setExclusive(false);
-    for (int row = 0; row < NSGroupGrid::kRows; ++row)
-        m_clearButtons->addButton(dcag_in_clear[row], row);
-    connect(m_clearButtons, &QButtonGroup::idClicked, this, &DCA_Group_Assign::clear_Dca_InputGrid);
+    NSGroupGrid::Section& section = inputSection;
+    NSGroupGrid::groupClearButtons(section, this);
+    connect(section.clearButtons, &QButtonGroup::idClicked, this, &DCA_Group_Assign::clear_Dca_InputGrid);
 
-    dcag_in_cGrid->setFocus(Qt::OtherFocusReason);
-    m_scrollView = NSGroupGrid::insertScrollView(layout6, NSGroupGrid::kInputGridWidth,
-                                                 dcag_in_grid->height() - kGridViewShortening, dcag_in_grid,
-                                                 {frame11}, NSGroupGrid::ViewKind::KeepPlaceOnTab);
+    section.grid->setFocus(Qt::OtherFocusReason);
+    m_scrollView = NSGroupGrid::insertScrollView(
+        section.row, NSGroupGrid::kInputGridWidth, section.gridFrame->height() - kGridViewShortening,
+        section.gridFrame, {section.clearColumn}, NSGroupGrid::ViewKind::KeepPlaceOnTab);
     m_highlightedRow = -1;
     for (CNameEditor* editor : dcag_in_name)
         m_headers.append(editor);
-    NSGroupGrid::setGridLines(dcag_in_cGrid, QString::fromLatin1(NSGroupGrid::kRowLinePattern),
+    NSGroupGrid::setGridLines(section.grid, QString::fromLatin1(NSGroupGrid::kRowLinePattern),
                               NSGroupGrid::kRows, false);
 
-    m_channelCursor = NSGroupGrid::channelCursor(dcag_in_label, dcaImage("dca_mute_ch_list_off"),
-                                                 dcaImage("dca_mute_ch_list_on"));
-    m_dcaCursor = NSGroupGrid::groupCursor(dcag_in_group, dcaImage("dca_mute_group_num_list_off"),
-                                           dcaImage("dca_mute_group_num_list_on"));
+    section.channelCursor = NSGroupGrid::channelCursor(dcag_in_label, dcaImage("dca_mute_ch_list_off"),
+                                                       dcaImage("dca_mute_ch_list_on"));
+    section.groupCursor = NSGroupGrid::groupCursor(section.group, dcaImage("dca_mute_group_num_list_off"),
+                                                   dcaImage("dca_mute_group_num_list_on"));
 
-    connect(dcag_in_cGrid, &CGrid::cursorMoved, this, &DCA_Group_Assign::cursorMoved);
-    connect(dcag_in_cGrid, &CGrid::cursorOff, this, &DCA_Group_Assign::clearSelectedHeader);
-    connect(dcag_in_cGrid, &CGrid::kbCursorMoved, this, &DCA_Group_Assign::kbCursorMoved);
+    connect(section.grid, &CGrid::cursorMoved, this, &DCA_Group_Assign::cursorMoved);
+    connect(section.grid, &CGrid::cursorOff, this, &DCA_Group_Assign::clearSelectedHeader);
+    connect(section.grid, &CGrid::kbCursorMoved, this, &DCA_Group_Assign::kbCursorMoved);
 
-    for (CNameEditor* editor : dcag_in_group->findChildren<CNameEditor*>())
+    for (CNameEditor* editor : section.group->findChildren<CNameEditor*>())
         NSPatchCommon::setRowHeaderColour(editor, kNameText, kNameBackground, kNameText, kNameBackground,
                                           false);
 }
 
 void DCA_Group_Assign::clear_Dca_InputGrid(int row) {
-    NSGroupGrid::clearRowAfterQuestion(this, dcag_in_cGrid, row, tr("Clear DCA %1 Assigns?").arg(row + 1));
+    NSGroupGrid::clearRowAfterQuestion(this, inputSection.grid, row,
+                                       tr("Clear DCA %1 Assigns?").arg(row + 1));
 }
 
 void DCA_Group_Assign::kbCursorMoved(int column, int row) {
-    if (sender() != dcag_in_cGrid)
+    if (sender() != inputSection.grid)
         return;
-    NSGroupGrid::scrollToCell(m_scrollView, dcag_in_cGrid, column, row);
+    NSGroupGrid::scrollToCell(m_scrollView, inputSection.grid, column, row);
 }
 
 void DCA_Group_Assign::updateDcaInputGrid(int) {
-    dcag_in_cGrid->update();
+    inputSection.grid->update();
 }
 
 void DCA_Group_Assign::cursorMoved(int column, int row) {
-    NSGroupGrid::showCursors(m_channelCursor, m_dcaCursor, column, row);
+    NSGroupGrid::showCursors(inputSection, column, row);
     if (row == m_highlightedRow)
         return;
     setHeaderSelected(m_highlightedRow, false);
@@ -176,7 +163,7 @@ void DCA_Group_Assign::cursorMoved(int column, int row) {
 }
 
 void DCA_Group_Assign::clearSelectedHeader() {
-    NSGroupGrid::hideCursors(m_channelCursor, m_dcaCursor);
+    NSGroupGrid::hideCursors(inputSection);
     setHeaderSelected(m_highlightedRow, false);
     m_highlightedRow = -1;
 }
@@ -194,10 +181,10 @@ bool DCA_Group_Assign::setHeaderSelected(int row, bool selected) {
 }
 
 QList<CGrid*> DCA_Group_Assign::grids() const {
-    return {dcag_in_cGrid};
+    return {inputSection.grid};
 }
 
 void DCA_Group_Assign::showCursorAgain(CGrid* grid, int column, int row) {
-    if (grid == dcag_in_cGrid && m_highlightedRow < 0)
+    if (grid == inputSection.grid && m_highlightedRow < 0)
         cursorMoved(column, row);
 }

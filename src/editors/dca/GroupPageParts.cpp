@@ -6,6 +6,9 @@
 #include "COnOffButton.h"
 #include "PixmapUtilities.h"
 
+#include <QButtonGroup>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace NSGroupGrid {
@@ -118,14 +121,49 @@ CCursorLabel* groupCursor(QWidget* parent, const QString& offImage, const QStrin
     return label;
 }
 
-void showCursors(CCursorLabel* channel, CCursorLabel* group, int column, int row) {
-    channel->setCursor(column);
-    group->setCursor(row);
+QFrame* plainFrame(QWidget* parent, const char* name) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setFrameShape(QFrame::NoFrame);
+    return frame;
 }
 
-void hideCursors(CCursorLabel* channel, CCursorLabel* group) {
-    channel->clearCursor();
-    group->clearCursor();
+QFrame* addRowHeader(Section& section, QWidget* parent, const char* name, int height) {
+    section.group = plainFrame(parent, name);
+    section.group->setFixedSize(kGroupWidth, height);
+    section.row->addWidget(section.group, 0, Qt::AlignTop);
+    return section.group;
+}
+
+void addClearColumn(Section& section, QWidget* parent, const ClearColumnShape& shape, const QString& image,
+                    Qt::Alignment alignment) {
+    section.clearColumn = plainFrame(parent, shape.columnName);
+    section.clearColumn->setFixedSize(shape.columnSize);
+    section.row->addWidget(section.clearColumn, 0, alignment);
+    section.clearFrame = plainFrame(section.clearColumn, shape.frameName);
+    section.clearFrame->setGeometry(shape.framePlace);
+    for (int row = 0; row < kRows; ++row)
+        section.clear[row] = clearButton(
+            section.clearFrame, QStringLiteral("%1%2").arg(QLatin1String(shape.buttonPrefix)).arg(row + 1),
+            shape.buttonX, shape.buttonTop, row, image);
+}
+
+void groupClearButtons(Section& section, QObject* owner) {
+    section.clearButtons = new QButtonGroup(owner);
+    // The buttons are plain pushes: none stays down.
+    section.clearButtons->setExclusive(false);
+    for (int row = 0; row < kRows; ++row)
+        section.clearButtons->addButton(section.clear[row], row);
+}
+
+void showCursors(const Section& section, int column, int row) {
+    section.channelCursor->setCursor(column);
+    section.groupCursor->setCursor(row);
+}
+
+void hideCursors(const Section& section) {
+    section.channelCursor->clearCursor();
+    section.groupCursor->clearCursor();
 }
 
 } // namespace NSGroupGrid

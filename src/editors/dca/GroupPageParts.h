@@ -13,6 +13,10 @@ class CCursorLabel;
 class CFrame;
 class CGrid;
 class COnOffButton;
+class QButtonGroup;
+class QFrame;
+class QHBoxLayout;
+class QObject;
 class QVBoxLayout;
 class QWidget;
 
@@ -56,7 +60,45 @@ COnOffButton* clearButton(QWidget* parent, const QString& name, int x, int top, 
 // grid's rows.
 CCursorLabel* channelCursor(QWidget* parent, const QString& offImage, const QString& onImage);
 CCursorLabel* groupCursor(QWidget* parent, const QString& offImage, const QString& onImage);
-void showCursors(CCursorLabel* channel, CCursorLabel* group, int column, int row);
-void hideCursors(CCursorLabel* channel, CCursorLabel* group);
+
+// One grid section of a page, left to right in its row: the row header (the DCA names, the mute
+// masters), the grid frame holding the header strip and the grid, and the column of the rows'
+// clear buttons; with the button group of those buttons and the cursors that follow the grid.
+struct Section {
+    QHBoxLayout* row = nullptr;
+    QFrame* group = nullptr;
+    QFrame* gridFrame = nullptr;
+    CGrid* grid = nullptr;
+    QFrame* clearColumn = nullptr;
+    QFrame* clearFrame = nullptr;
+    COnOffButton* clear[kRows] = {};
+    QButtonGroup* clearButtons = nullptr;
+    CCursorLabel* channelCursor = nullptr;
+    CCursorLabel* groupCursor = nullptr;
+};
+
+// A frame without a frame line, for the sections' parts.
+QFrame* plainFrame(QWidget* parent, const char* name);
+// The row header, kGroupWidth by height, top-aligned in the section's row.
+QFrame* addRowHeader(Section& section, QWidget* parent, const char* name, int height);
+
+// Where a section's clear buttons stand: the column in the row, the frame in the column, and the
+// buttons (named prefix1 to prefix8) in the frame.
+struct ClearColumnShape {
+    const char* columnName;
+    QSize columnSize;
+    const char* frameName;
+    QRect framePlace;
+    const char* buttonPrefix;
+    int buttonX;
+    int buttonTop;
+};
+void addClearColumn(Section& section, QWidget* parent, const ClearColumnShape& shape, const QString& image,
+                    Qt::Alignment alignment);
+// The clear buttons in a group owned by owner, ids 0 to 7 for the rows.
+void groupClearButtons(Section& section, QObject* owner);
+
+void showCursors(const Section& section, int column, int row);
+void hideCursors(const Section& section);
 
 } // namespace NSGroupGrid

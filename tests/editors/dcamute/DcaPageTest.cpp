@@ -30,7 +30,7 @@ protected:
         ASSERT_NE(w, nullptr);
         dca = page<DCAIEditorExtensions>(w, 0);
         ASSERT_NE(dca, nullptr);
-        grid = dca->dcag_in_cGrid;
+        grid = dca->inputSection.grid;
     }
     int member(int dcaRow, int channel) {
         return get(kDca, static_cast<short>(dcaRow), static_cast<short>(channel));
@@ -241,7 +241,7 @@ TEST_F(DcaPageTest, AClickReachesTheConsoleAndAConsoleChangeRepaintsTheGrid) {
     settle();
     dca = page<DCAIEditorExtensions>(w, 0);
     ASSERT_NE(dca, nullptr);
-    grid = dca->dcag_in_cGrid;
+    grid = dca->inputSection.grid;
     clickCell(grid, 0, 3);
     EXPECT_TRUE(consoleHolds(kDca, 0, 3, 1));
 
