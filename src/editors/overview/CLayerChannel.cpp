@@ -228,12 +228,6 @@ void CLayerChannel::handle_Dyna1(int v) {
     gate_meter->update();
 }
 
-void CLayerChannel::setThumb(const QString& path) {
-    const QPixmap thumb = NS_Utilities::loadPixmap(path);
-    fadFader->setThumbImage(thumb);
-    fadFader->setnSubImages(std::max(1, thumb.height() / kThumbHeight));
-}
-
 void CLayerChannel::updateOnOffButtonPixmap() {
     IMemAPI* memAPI = boundMemAPI(fadFader);
     if (!memAPI)
@@ -243,24 +237,12 @@ void CLayerChannel::updateOnOffButtonPixmap() {
     const bool on =
         memAPI->MAPI_getIndParam(elem::kInputOn, param::kInputOn::kChannelOn, channel, false, nullptr) != 0;
     const NSStripSends::Look look = NSStripSends::inputLook(*memAPI, target, channel, on);
-
-    setThumb(look.thumb);
-    if (look.button != m_buttonImage) {
-        m_buttonImage = look.button;
-        onofOn->setCombinedImage(NS_Utilities::loadPixmap(look.button));
-        onofOn->reloadImage(true);
-    }
-    if (CompositeAux) {
-        const bool sameKind = target.active && (target.matrix ? m_sendState == 1 : m_sendState == 0);
-        CompositeAux->setSelectedIndex(sameKind ? target.index : -1);
-    }
-    // Rebinding only when the address moves keeps a change of an unrelated send cheap.
-    if (onofOn->namedAddress() != look.buttonAddress || fadFader->namedAddress() != look.faderAddress) {
-        onofOn->setNamedAddress(look.buttonAddress);
-        fadFader->setNamedAddress(look.faderAddress);
-        memAPI->MAPI_assignServer(onofOn, channel);
-        memAPI->MAPI_assignServer(fadFader, channel);
-    }
+    NSStripSends::StripControls controls;
+    controls.on = onofOn;
+    controls.fader = fadFader;
+    controls.column = CompositeAux;
+    controls.columnShowsMatrix = m_sendState != 0;
+    NSStripSends::applyLook(*memAPI, channel, target, look, controls, m_shown);
 }
 
 void CLayerChannel::handle_selChLinkChanged() {

@@ -18,7 +18,6 @@ constexpr int kGateMeterFrames = 4;
 constexpr int kCompMeterFrames = 7;
 constexpr int kSendStateFrames = 2;
 constexpr int kGroupBands = 8;
-constexpr int kThumbHeight = 36;
 constexpr int kMixSends = 16;
 constexpr int kMatrixSends = 8;
 
