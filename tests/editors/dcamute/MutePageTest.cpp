@@ -166,3 +166,31 @@ TEST_F(MutePageTest, ItFollowsEveryMembershipOnce) {
 }
 
 } // namespace
+
+TEST_F(MutePageTest, APointerBackOnEitherGridShowsThatSectionsCursorsAgain) {
+    openMute();
+    struct Section {
+        CGrid* grid;
+        CCursorLabel* channel;
+        CCursorLabel* group;
+        CCursorLabel* otherChannel;
+    };
+    const Section sections[] = {
+        {mute->inputSection.grid, mute->inputChannelCursor(), mute->inputGroupCursor(),
+         mute->outputChannelCursor()},
+        {mute->outputSection.grid, mute->outputChannelCursor(), mute->outputGroupCursor(),
+         mute->inputChannelCursor()},
+    };
+    for (const Section& s : sections) {
+        moveOver(s.grid, 3, 7);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(s.grid, &leave);
+        EXPECT_EQ(s.channel->cursor(), -1);
+        // The grid itself reports no cell when the pointer comes back onto the one it left.
+        moveOver(s.grid, 3, 7);
+        EXPECT_EQ(s.channel->cursor(), 7);
+        EXPECT_EQ(s.group->cursor(), 3);
+        EXPECT_EQ(s.otherChannel->cursor(), -1);
+        QCoreApplication::sendEvent(s.grid, &leave);
+    }
+}
