@@ -59,7 +59,7 @@ void BM_GroupLinkOpensOnTheDcaPage(benchmark::State& state) {
     for (auto _ : state) {
         DcaMuteIEditorExtensions* w = scene.openWindow();
         if (auto* dca = GroupLinkScene::page<DCAIEditorExtensions>(w, 0))
-            dca->dcag_in_cGrid->repaint();
+            dca->inputSection.grid->repaint();
         state.PauseTiming();
         scene.closeAll();
         state.ResumeTiming();
@@ -78,7 +78,7 @@ void BM_GroupLinkFirstSwitchToTheMutePage(benchmark::State& state) {
             w->showPage(1);
             GroupLinkScene::settle();
             if (auto* mute = GroupLinkScene::page<MuteIEditorExtensions>(w, 1))
-                mute->mutg_in_cGrid->repaint();
+                mute->inputSection.grid->repaint();
         }
         state.PauseTiming();
         scene.closeAll();
@@ -130,13 +130,13 @@ void BM_GroupLinkMembershipBurst(benchmark::State& state) {
     long dcaPaints = 0;
     long mutePaints = 0;
     for (auto _ : state) {
-        const int dcaBefore = dca->dcag_in_cGrid->paintCount();
-        const int muteBefore = mute->mutg_in_cGrid->paintCount();
+        const int dcaBefore = dca->inputSection.grid->paintCount();
+        const int muteBefore = mute->inputSection.grid->paintCount();
         writeBurst(scene, round);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-        dcaPaints += dca->dcag_in_cGrid->paintCount() - dcaBefore;
-        mutePaints += mute->mutg_in_cGrid->paintCount() - muteBefore;
+        dcaPaints += dca->inputSection.grid->paintCount() - dcaBefore;
+        mutePaints += mute->inputSection.grid->paintCount() - muteBefore;
         ++round;
     }
     const double rounds = round > 0 ? round : 1;
@@ -156,7 +156,7 @@ void BM_GroupLinkFullDcaGridPaint(benchmark::State& state) {
     }
     for (int c = 0; c < 56; c += 3)
         scene.set(elem::kInputDCA, static_cast<short>(c % 8), static_cast<short>(c), 1);
-    CGrid* grid = dca->dcag_in_cGrid;
+    CGrid* grid = dca->inputSection.grid;
     QPixmap target(grid->size());
     for (auto _ : state)
         grid->render(&target);

@@ -4,22 +4,16 @@
 // the console memory; the page only arranges it, names the cursor, and asks before clearing a row.
 #pragma once
 
+#include "GroupPageParts.h"
+
 #include <QList>
 #include <QWidget>
 
-class CCursorLabel;
-class CFrame;
-class CGrid;
 class CNameEditor;
-class COnOffButton;
 class IMemAPI;
-class QButtonGroup;
-class QFrame;
 class QGridLayout;
-class QHBoxLayout;
 class QLabel;
 class QScrollArea;
-class QVBoxLayout;
 class StateDisplayWidget;
 
 class DCA_Group_Assign : public QWidget {
@@ -35,27 +29,28 @@ public:
 
     int highlightedRow() const { return m_highlightedRow; }
     QScrollArea* scrollView() const { return m_scrollView; }
-    CCursorLabel* channelCursor() const { return m_channelCursor; }
-    CCursorLabel* dcaCursor() const { return m_dcaCursor; }
+    CCursorLabel* channelCursor() const { return inputSection.channelCursor; }
+    CCursorLabel* dcaCursor() const { return inputSection.groupCursor; }
     const QList<CNameEditor*>& headers() const { return m_headers; }
-    QButtonGroup* clearButtons() const { return m_clearButtons; }
+    QButtonGroup* clearButtons() const { return inputSection.clearButtons; }
+    // The page's one grid.
+    QList<CGrid*> grids() const;
+    // A pointer back on the grid lights the cursors and the name again, even on the same cell.
+    void showCursorAgain(CGrid* grid, int column, int row);
 
-    // The form's widgets.
+    // The form's widgets: the page and the section frame around the one grid section (its row
+    // layout6, row header dcag_in_group, grid frame dcag_in_grid, grid dcag_in_cGrid, clear column
+    // frame11 with dcag_in_buttonGroup_Frame and dcag_in_clear1 to 8), the DCA names in the row
+    // header and the header strip above the grid.
     QVBoxLayout* pageLayout = nullptr;
     QWidget* page = nullptr;
     QVBoxLayout* frameLayout = nullptr;
     CFrame* in_frame = nullptr;
     QGridLayout* gridLayout = nullptr;
     QLabel* in_label = nullptr;
-    QHBoxLayout* layout6 = nullptr;
-    QFrame* dcag_in_group = nullptr;
-    CNameEditor* dcag_in_name[8] = {};
-    QFrame* dcag_in_grid = nullptr;
+    NSGroupGrid::Section inputSection;
+    CNameEditor* dcag_in_name[NSGroupGrid::kRows] = {};
     StateDisplayWidget* dcag_in_label = nullptr;
-    CGrid* dcag_in_cGrid = nullptr;
-    QFrame* frame11 = nullptr;
-    QFrame* dcag_in_buttonGroup_Frame = nullptr;
-    COnOffButton* dcag_in_clear[8] = {};
 
 public slots:
     void clear_Dca_InputGrid(int row);
@@ -71,10 +66,7 @@ private:
     void buildForm();
     void init();
 
-    QButtonGroup* m_clearButtons = nullptr;
     QScrollArea* m_scrollView = nullptr;
-    CCursorLabel* m_channelCursor = nullptr;
-    CCursorLabel* m_dcaCursor = nullptr;
     QList<CNameEditor*> m_headers;
     int m_highlightedRow = -1;
 };

@@ -4,7 +4,7 @@
 #include "CFrame.h"
 #include "CGrid.h"
 #include "COnOffButton.h"
-#include "GroupGridTools.h"
+#include "GroupPageParts.h"
 #include "PixmapUtilities.h"
 #include "StateDisplayWidget.h"
 
@@ -18,17 +18,11 @@
 
 namespace {
 
-const QColor kMuteFrameColour(102, 102, 102);
 const QColor kMutePageColour(51, 51, 51);
 const QColor kMuteCursorLine(233, 181, 181);
-const QColor kMuteGridLine(102, 102, 102);
-constexpr int kMuteRowStarts[NSGroupGrid::kRows] = {0, 15, 30, 45, 62, 77, 92, 107};
-constexpr int kMuteHeader = 32;
 constexpr int kMuteRowTop = 33;
-constexpr int kGroupWide = 125;
 constexpr int kInputHigh = 190;
 constexpr int kOutputHigh = 170;
-constexpr int kInputGridWide = 810;
 constexpr int kOutputGridWide = 390;
 constexpr int kSafeRowTop = 152;
 constexpr int kSafeRowHigh = 21;
@@ -36,12 +30,7 @@ constexpr int kSafeTop = 4;
 constexpr int kClearFrameWide = 45;
 constexpr int kMasterLeft = 59;
 constexpr int kMasterWide = 59;
-constexpr int kButtonHigh = 11;
 constexpr int kClearLeft = 4;
-constexpr int kClearWide = 40;
-constexpr int kGroupListWide = 56;
-constexpr int kGridRowsHigh = 120;
-constexpr int kCursorTop = 15;
 const char* const kOutputGridAddress =
     "FEkMixGroup/kMuteAssign1;08FEkMatrixGroup/kMuteAssign1;04FEkStereoGroup/kMuteAssign1";
 
@@ -50,55 +39,33 @@ int columnStart(int column) {
     return 14 * ((column + 1) / 2) + 15 * (column / 2);
 }
 
-QPixmap muteImage(const char* name) {
-    return NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_%1.png").arg(QLatin1String(name)));
+QString muteImage(const char* name) {
+    return QStringLiteral(":/img/k9rx_%1.png").arg(QLatin1String(name));
 }
 
 void setBackgroundImage(QWidget* widget, const char* name) {
     QPalette palette = widget->palette();
-    palette.setBrush(QPalette::All, widget->backgroundRole(), QBrush(muteImage(name)));
+    palette.setBrush(QPalette::All, widget->backgroundRole(),
+                     QBrush(NS_Utilities::loadPixmap(muteImage(name))));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
 
-// Buttons are named after construction: a name given to the constructor would share the button's
-// records with same-named buttons of other windows, which may be gone.
-COnOffButton* muteButton(QWidget* parent, const QString& name, const QRect& place, const char* image,
-                         int frames) {
-    auto* button = new COnOffButton(parent, nullptr);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCombinedImage(muteImage(image));
-    button->setnSubImages(frames);
-    button->setText(QString());
-    button->polish();
-    return button;
-}
-
 COnOffButton* masterButton(QWidget* parent, const QString& name, int group) {
-    COnOffButton* button = muteButton(
-        parent, name, QRect(kMasterLeft, kMuteRowTop + kMuteRowStarts[group], kMasterWide, kButtonHigh),
-        "mute_btn_mute", 3);
+    COnOffButton* button =
+        NSGroupGrid::imageButton(parent, name,
+                                 QRect(kMasterLeft, kMuteRowTop + NSGroupGrid::kRowStarts[group], kMasterWide,
+                                       NSGroupGrid::kButtonHeight),
+                                 muteImage("mute_btn_mute"), 3);
     button->setNamedAddress(
         QStringLiteral("%1kSceneMuteMaster/kMuteMaster").arg(group, 2, 16, QLatin1Char('0')));
     return button;
 }
 
-COnOffButton* muteClearButton(QWidget* parent, const QString& name, int row) {
-    COnOffButton* button = muteButton(
-        parent, name, QRect(kClearLeft, kMuteRowTop + kMuteRowStarts[row], kClearWide, kButtonHigh),
-        "mute_btn_clear", 2);
-    button->setCheckable(false);
-    button->setChecked(false);
-    button->setUndoEnable(false);
-    return button;
-}
-
 COnOffButton* safeButton(QWidget* parent, const QString& name, int column) {
-    COnOffButton* button = muteButton(
+    COnOffButton* button = NSGroupGrid::imageButton(
         parent, name, QRect(columnStart(column), kSafeTop, NSGroupGrid::kCellSize, NSGroupGrid::kCellSize),
-        "mute_btn_on", 4);
+        muteImage("mute_btn_on"), 4);
     button->setHasDisableImage(true);
     // The strip is cut again now that it has a disabled frame.
     button->polish();
@@ -106,53 +73,17 @@ COnOffButton* safeButton(QWidget* parent, const QString& name, int column) {
 }
 
 CGrid* muteGrid(QWidget* parent, const char* name, int columns, const QString& address) {
-    auto* grid = new CGrid(parent, nullptr);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->move(0, kMuteHeader);
-    grid->setFocusPolicy(Qt::ClickFocus);
-    grid->setBallImg(muteImage("dcamga_dcag_bal_red"));
-    grid->setHorCount(NSGroupGrid::kRows);
-    grid->setVerCount(columns);
-    grid->setCursorThickness(NSGroupGrid::kCellSize);
-    grid->setCursorLineColor(kMuteCursorLine);
-    grid->setGridLineColor(kMuteGridLine);
-    grid->setMultiMode(true);
-    grid->setNamedAddress(address);
-    return grid;
-}
-
-CFrame* sectionFrame(QWidget* parent, const char* name) {
-    auto* frame = new CFrame(parent, name);
-    frame->setxRnd(2);
-    frame->setyRnd(2);
-    frame->setinsideColor(kMuteFrameColour);
-    return frame;
-}
-
-QFrame* plainFrame(QWidget* parent, const char* name) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setFrameShape(QFrame::NoFrame);
-    return frame;
+    return NSGroupGrid::assignGrid(parent, name, columns, muteImage("dcamga_dcag_bal_red"), kMuteCursorLine,
+                                   address);
 }
 
 CCursorLabel* groupCursor(QWidget* parent) {
-    auto* label = new CCursorLabel(
-        parent, "cursolLabel", QStringLiteral(":/img/k9rx_mute_group_num_list_off.png"),
-        QStringLiteral(":/img/k9rx_mute_group_num_list_on.png"), NSGroupGrid::kRows, kGroupListWide,
-        NSGroupGrid::kCellSize, QString::fromLatin1(NSGroupGrid::kRowSteps), false, 0, 0);
-    label->setGeometry(0, kMuteHeader, kGroupListWide, kGridRowsHigh);
-    return label;
+    return NSGroupGrid::groupCursor(parent, muteImage("mute_group_num_list_off"),
+                                    muteImage("mute_group_num_list_on"));
 }
 
 CCursorLabel* channelCursor(QWidget* parent, const char* off, const char* on) {
-    auto* label =
-        new CCursorLabel(parent, "cursolLabel", QStringLiteral(":/img/k9rx_%1.png").arg(QLatin1String(off)),
-                         QStringLiteral(":/img/k9rx_%1.png").arg(QLatin1String(on)),
-                         NSGroupGrid::kInputColumns, NSGroupGrid::kCellSize, NSGroupGrid::kCellSize,
-                         QString::fromLatin1(NSGroupGrid::kColumnSteps), true, 0, 0);
-    label->setGeometry(0, kCursorTop, kInputGridWide, NSGroupGrid::kCellSize);
-    return label;
+    return NSGroupGrid::channelCursor(parent, muteImage(off), muteImage(on));
 }
 
 QString inputSafeName(int index) {
@@ -185,6 +116,30 @@ QString outputSafeAddress(int column) {
 
 } // namespace
 
+// What differs between the input and the output section.
+struct MUTE_Group_Assign::SectionShape {
+    const char* prefix;
+    const char* frameName;
+    int height;
+    int mastersHeight;
+    const char* masterSuffix;
+    // The grid frame: only resized in the scrolled input section, fixed and top-aligned in the other.
+    int gridWidth;
+    bool scrolled;
+    int columns;
+    QString address;
+    const char* clearColumnName;
+    int clearFrameHeight;
+};
+
+namespace {
+
+QByteArray partName(const char* prefix, const char* part) {
+    return QByteArray(prefix) + part;
+}
+
+} // namespace
+
 MUTE_Group_Assign::MUTE_Group_Assign(QWidget* parent, const char* name, Qt::WidgetAttribute attribute)
     : QWidget(parent) {
     buildForm();
@@ -197,123 +152,111 @@ MUTE_Group_Assign::MUTE_Group_Assign(QWidget* parent, const char* name, Qt::Widg
 MUTE_Group_Assign::~MUTE_Group_Assign() = default;
 
 void MUTE_Group_Assign::buildForm() {
-    setObjectName(QStringLiteral("MUTE_Group_Assign"));
-    setWindowTitle(tr("Mute Group"));
-    resize(kInitialWidth, kInitialHeight);
-    setMinimumSize(530, 550);
-    setMaximumSize(1117, 550);
-    pageLayout = new QVBoxLayout(this);
-    pageLayout->setContentsMargins(11, 11, 11, 11);
-    page = new QWidget(this);
-    page->setObjectName(QStringLiteral("page"));
-    page->setMaximumSize(1095, 530);
-    pageLayout->addWidget(page);
+    page = NSGroupGrid::setUpPage(this, "MUTE_Group_Assign", tr("Mute Group"), kInitialWidth, &pageLayout);
     gridLayout = new QGridLayout(page);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->setSpacing(6);
-    buildInputSection();
-    buildOutputSection();
-}
-
-void MUTE_Group_Assign::buildInputSection() {
-    in_frame = sectionFrame(page, "in_frame");
-    in_frame->setFixedHeight(252);
-    in_frame->setMaximumWidth(1002);
-    gridLayout->addWidget(in_frame, 0, 0);
-    inLayout = new QVBoxLayout(in_frame);
-    inLayout->setContentsMargins(11, 11, 11, 11);
-    inLayout->setSpacing(6);
-    mutg_in_display = new QLabel(in_frame);
-    mutg_in_display->setObjectName(QStringLiteral("mutg_in_display"));
-    mutg_in_display->setFixedSize(121, 14);
-    inLayout->addWidget(mutg_in_display);
-    layout18 = new QHBoxLayout();
-    layout18->setSpacing(0);
-    inLayout->addLayout(layout18);
-
-    mutg_in_group = plainFrame(in_frame, "mutg_in_group");
-    mutg_in_group->setFixedSize(kGroupWide, kInputHigh);
-    layout18->addWidget(mutg_in_group, 0, Qt::AlignTop);
-    mutg_in_muteBGroup_Frame = plainFrame(mutg_in_group, "mutg_in_muteBGroup_Frame");
-    mutg_in_muteBGroup_Frame->setGeometry(0, 0, kGroupWide, kInputHigh - 1);
-    for (int g = 0; g < NSGroupGrid::kRows; ++g)
-        mutg_in_mute[g] =
-            masterButton(mutg_in_muteBGroup_Frame, QStringLiteral("mutg_in_mute%1_2").arg(g + 1), g);
-
-    mutg_in_grid = plainFrame(in_frame, "mutg_in_grid");
-    mutg_in_grid->resize(kInputGridWide, kInputHigh);
-    layout18->addWidget(mutg_in_grid);
-    mutg_in_label = new StateDisplayWidget(mutg_in_grid, nullptr);
-    mutg_in_label->setObjectName(QStringLiteral("mutg_in_label"));
-    mutg_in_label->setGeometry(0, 0, kInputGridWide, kMuteHeader);
-    mutg_in_label->setCombinedImage(muteImage("mute_upper"));
-    mutg_in_label->setnSubImages(1);
-    mutg_in_label->setNamedAddress(QStringLiteral("00kSetupPairMode/kPairMode"));
-    mutg_in_cGrid = muteGrid(mutg_in_grid, "mutg_in_cGrid", NSGroupGrid::kInputColumns,
-                             QStringLiteral("FEkInputMute/kMuteAssign1"));
-    mutg_in_buttonGroup_Frame = plainFrame(mutg_in_grid, "mutg_in_buttonGroup_Frame");
-    mutg_in_buttonGroup_Frame->setGeometry(0, kSafeRowTop, kInputGridWide, kSafeRowHigh);
+    const SectionShape input{"mutg_in",
+                             "in_frame",
+                             kInputHigh,
+                             kInputHigh - 1,
+                             "_2",
+                             NSGroupGrid::kInputGridWidth,
+                             true,
+                             NSGroupGrid::kInputColumns,
+                             QStringLiteral("FEkInputMute/kMuteAssign1"),
+                             "frame24",
+                             kInputHigh - 1};
+    beginSection(inputSection, input);
+    inputSection.frame->setFixedHeight(252);
+    inputSection.frame->setMaximumWidth(1002);
+    gridLayout->addWidget(inputSection.frame, 0, 0);
     for (int i = 0; i < kInputSafeButtons; ++i)
-        mutg_in_safe[i] = safeButton(mutg_in_buttonGroup_Frame, inputSafeName(i), i);
+        mutg_in_safe[i] = safeButton(inputSection.safeFrame, inputSafeName(i), i);
+    endSection(inputSection, input);
 
-    frame24 = plainFrame(in_frame, "frame24");
-    frame24->setFixedSize(kClearFrameWide, kInputHigh);
-    layout18->addWidget(frame24);
-    mutg_in_clearGroup_Frame = plainFrame(frame24, "mutg_in_clearGroup_Frame");
-    mutg_in_clearGroup_Frame->setGeometry(0, 0, kClearFrameWide, kInputHigh - 1);
-    for (int g = 0; g < NSGroupGrid::kRows; ++g)
-        mutg_in_clear[g] =
-            muteClearButton(mutg_in_clearGroup_Frame, QStringLiteral("mutg_in_clear%1").arg(g + 1), g);
-}
-
-void MUTE_Group_Assign::buildOutputSection() {
-    out_frame = sectionFrame(page, "out_frame");
-    gridLayout->addWidget(out_frame, 2, 0);
+    const SectionShape output{"mutg_out",
+                              "out_frame",
+                              kOutputHigh,
+                              kOutputHigh,
+                              "",
+                              kOutputGridWide,
+                              false,
+                              kOutputColumns,
+                              QString::fromLatin1(kOutputGridAddress),
+                              "frame25",
+                              185};
+    beginSection(outputSection, output);
+    gridLayout->addWidget(outputSection.frame, 2, 0);
     gridLayout->setRowStretch(3, 1);
-    outLayout = new QVBoxLayout(out_frame);
-    outLayout->setContentsMargins(11, 11, 11, 11);
-    outLayout->setSpacing(6);
-    mutg_out_display = new QLabel(out_frame);
-    mutg_out_display->setObjectName(QStringLiteral("mutg_out_display"));
-    mutg_out_display->setFixedSize(121, 14);
-    outLayout->addWidget(mutg_out_display);
-    hboxLayout2 = new QHBoxLayout();
-    hboxLayout2->setSpacing(0);
-    outLayout->addLayout(hboxLayout2);
-
-    mutg_out_group = plainFrame(out_frame, "mutg_out_group");
-    mutg_out_group->setFixedSize(kGroupWide, kOutputHigh);
-    hboxLayout2->addWidget(mutg_out_group, 0, Qt::AlignTop);
-    mutg_out_muteBGroup_Frame = plainFrame(mutg_out_group, "mutg_out_muteBGroup_Frame");
-    mutg_out_muteBGroup_Frame->setGeometry(0, 0, kGroupWide, kOutputHigh);
-    for (int g = 0; g < NSGroupGrid::kRows; ++g)
-        mutg_out_mute[g] =
-            masterButton(mutg_out_muteBGroup_Frame, QStringLiteral("mutg_out_mute%1").arg(g + 1), g);
-
-    mutg_out_grid = plainFrame(out_frame, "mutg_out_grid");
-    mutg_out_grid->setFixedSize(kOutputGridWide, kOutputHigh);
-    hboxLayout2->addWidget(mutg_out_grid, 0, Qt::AlignTop);
-    mutg_out_label = new QLabel(mutg_out_grid);
-    mutg_out_label->setObjectName(QStringLiteral("mutg_out_label"));
-    mutg_out_label->setGeometry(0, 0, kOutputGridWide, 28);
-    mutg_out_cGrid =
-        muteGrid(mutg_out_grid, "mutg_out_cGrid", kOutputColumns, QString::fromLatin1(kOutputGridAddress));
-    mutg_out_buttonGroup_Frame = plainFrame(mutg_out_grid, "mutg_out_buttonGroup_Frame");
-    mutg_out_buttonGroup_Frame->setGeometry(0, kSafeRowTop, kOutputGridWide, kSafeRowHigh);
     for (int c = 0; c < kOutputColumns; ++c) {
-        mutg_out_safe[c] = safeButton(mutg_out_buttonGroup_Frame, outputSafeName(c), c);
+        mutg_out_safe[c] = safeButton(outputSection.safeFrame, outputSafeName(c), c);
         mutg_out_safe[c]->setNamedAddress(outputSafeAddress(c));
     }
+    endSection(outputSection, output);
+    outputSection.row->addStretch(1);
+}
 
-    frame25 = plainFrame(out_frame, "frame25");
-    frame25->setFixedSize(kClearFrameWide, kOutputHigh);
-    hboxLayout2->addWidget(frame25, 0, Qt::AlignTop);
-    mutg_out_clearGroup_Frame = plainFrame(frame25, "mutg_out_clearGroup_Frame");
-    mutg_out_clearGroup_Frame->setGeometry(0, 0, kClearFrameWide, 185);
+void MUTE_Group_Assign::beginSection(MuteSection& s, const SectionShape& shape) {
+    s.frame = NSGroupGrid::sectionFrame(page, shape.frameName);
+    s.layout = new QVBoxLayout(s.frame);
+    s.layout->setContentsMargins(11, 11, 11, 11);
+    s.layout->setSpacing(6);
+    s.display = new QLabel(s.frame);
+    s.display->setObjectName(QString::fromLatin1(partName(shape.prefix, "_display")));
+    s.display->setFixedSize(121, 14);
+    s.layout->addWidget(s.display);
+    s.row = new QHBoxLayout();
+    s.row->setSpacing(0);
+    s.layout->addLayout(s.row);
+
+    QFrame* group =
+        NSGroupGrid::addRowHeader(s, s.frame, partName(shape.prefix, "_group").constData(), shape.height);
+    s.mastersFrame = NSGroupGrid::plainFrame(group, partName(shape.prefix, "_muteBGroup_Frame").constData());
+    s.mastersFrame->setGeometry(0, 0, NSGroupGrid::kGroupWidth, shape.mastersHeight);
     for (int g = 0; g < NSGroupGrid::kRows; ++g)
-        mutg_out_clear[g] =
-            muteClearButton(mutg_out_clearGroup_Frame, QStringLiteral("mutg_out_clear%1").arg(g + 1), g);
-    hboxLayout2->addStretch(1);
+        s.masters[g] = masterButton(s.mastersFrame,
+                                    QStringLiteral("%1_mute%2%3")
+                                        .arg(QLatin1String(shape.prefix))
+                                        .arg(g + 1)
+                                        .arg(QLatin1String(shape.masterSuffix)),
+                                    g);
+
+    s.gridFrame = NSGroupGrid::plainFrame(s.frame, partName(shape.prefix, "_grid").constData());
+    if (shape.scrolled) {
+        s.gridFrame->resize(shape.gridWidth, shape.height);
+        s.row->addWidget(s.gridFrame);
+        // The input header strip shows the pair mode's single frame.
+        auto* header = new StateDisplayWidget(s.gridFrame, nullptr);
+        header->setObjectName(QString::fromLatin1(partName(shape.prefix, "_label")));
+        header->setGeometry(0, 0, shape.gridWidth, NSGroupGrid::kHeaderHeight);
+        header->setCombinedImage(NS_Utilities::loadPixmap(muteImage("mute_upper")));
+        header->setnSubImages(1);
+        header->setNamedAddress(QStringLiteral("00kSetupPairMode/kPairMode"));
+        s.label = header;
+    } else {
+        s.gridFrame->setFixedSize(shape.gridWidth, shape.height);
+        s.row->addWidget(s.gridFrame, 0, Qt::AlignTop);
+        // The output header strip is drawn by its background image.
+        s.label = new QLabel(s.gridFrame);
+        s.label->setObjectName(QString::fromLatin1(partName(shape.prefix, "_label")));
+        s.label->setGeometry(0, 0, shape.gridWidth, 28);
+    }
+    s.grid =
+        muteGrid(s.gridFrame, partName(shape.prefix, "_cGrid").constData(), shape.columns, shape.address);
+    s.safeFrame =
+        NSGroupGrid::plainFrame(s.gridFrame, partName(shape.prefix, "_buttonGroup_Frame").constData());
+    s.safeFrame->setGeometry(0, kSafeRowTop, shape.gridWidth, kSafeRowHigh);
+}
+
+void MUTE_Group_Assign::endSection(MuteSection& s, const SectionShape& shape) {
+    const QByteArray clearFrame = partName(shape.prefix, "_clearGroup_Frame");
+    const QByteArray clearPrefix = partName(shape.prefix, "_clear");
+    NSGroupGrid::addClearColumn(s, s.frame,
+                                {shape.clearColumnName, QSize(kClearFrameWide, shape.height),
+                                 clearFrame.constData(), QRect(0, 0, kClearFrameWide, shape.clearFrameHeight),
+                                 clearPrefix.constData(), kClearLeft, kMuteRowTop},
+                                muteImage("mute_btn_clear"), shape.scrolled ? Qt::Alignment() : Qt::AlignTop);
 }
 
 void MUTE_Group_Assign::init() {
@@ -321,36 +264,35 @@ void MUTE_Group_Assign::init() {
     m_inputSafe->setExclusive(false);
     int id = 0;
     for (COnOffButton* button :
-         mutg_in_buttonGroup_Frame->findChildren<COnOffButton*>(QString(), Qt::FindDirectChildrenOnly))
+         inputSection.safeFrame->findChildren<COnOffButton*>(QString(), Qt::FindDirectChildrenOnly))
         m_inputSafe->addButton(button, id++);
-    m_inputClear = new QButtonGroup(this);
-    m_outputClear = new QButtonGroup(this);
-    for (int g = 0; g < NSGroupGrid::kRows; ++g) {
-        m_inputClear->addButton(mutg_in_clear[g], g);
-        m_outputClear->addButton(mutg_out_clear[g], g);
-    }
-    connect(m_inputClear, &QButtonGroup::idClicked, this, &MUTE_Group_Assign::clear_Mute_InputGrid);
-    connect(m_outputClear, &QButtonGroup::idClicked, this, &MUTE_Group_Assign::clear_Mute_OutputGrid);
+    NSGroupGrid::groupClearButtons(inputSection, this);
+    NSGroupGrid::groupClearButtons(outputSection, this);
+    connect(inputSection.clearButtons, &QButtonGroup::idClicked, this,
+            &MUTE_Group_Assign::clear_Mute_InputGrid);
+    connect(outputSection.clearButtons, &QButtonGroup::idClicked, this,
+            &MUTE_Group_Assign::clear_Mute_OutputGrid);
 
     initInputMuteSafeButtons();
-    m_inputView = NSGroupGrid::insertScrollView(layout18, mutg_in_label->width(),
-                                                mutg_in_grid->height() - mutg_in_buttonGroup_Frame->height(),
-                                                mutg_in_grid, {frame24}, NSGroupGrid::ViewKind::Plain);
-    NSGroupGrid::setGridLines(mutg_in_cGrid, QString::fromLatin1(NSGroupGrid::kRowLinePattern),
-                              NSGroupGrid::kRows, false);
-    NSGroupGrid::setGridLines(mutg_out_cGrid, QString::fromLatin1(NSGroupGrid::kRowLinePattern),
-                              NSGroupGrid::kRows, false);
+    MuteSection& in = inputSection;
+    MuteSection& out = outputSection;
+    m_inputView = NSGroupGrid::insertScrollView(in.row, in.label->width(),
+                                                in.gridFrame->height() - in.safeFrame->height(), in.gridFrame,
+                                                {in.clearColumn}, NSGroupGrid::ViewKind::Plain);
+    for (const MuteSection* section : {&in, &out})
+        NSGroupGrid::setGridLines(section->grid, QString::fromLatin1(NSGroupGrid::kRowLinePattern),
+                                  NSGroupGrid::kRows, false);
 
-    m_inChannelCursor = channelCursor(mutg_in_label, "mute_ch_list_off", "mute_ch_list_on");
-    m_inGroupCursor = groupCursor(mutg_in_group);
-    m_outChannelCursor = channelCursor(mutg_out_label, "mute_ch_list_off_output", "mute_ch_list_on_output");
-    m_outGroupCursor = groupCursor(mutg_out_group);
+    in.channelCursor = channelCursor(in.label, "mute_ch_list_off", "mute_ch_list_on");
+    in.groupCursor = groupCursor(in.group);
+    out.channelCursor = channelCursor(out.label, "mute_ch_list_off_output", "mute_ch_list_on_output");
+    out.groupCursor = groupCursor(out.group);
 
-    connect(mutg_in_cGrid, &CGrid::cursorMoved, this, &MUTE_Group_Assign::inCursorMoved);
-    connect(mutg_in_cGrid, &CGrid::cursorOff, this, &MUTE_Group_Assign::clearSelectedHeaderIn);
-    connect(mutg_out_cGrid, &CGrid::cursorMoved, this, &MUTE_Group_Assign::outCursorMoved);
-    connect(mutg_out_cGrid, &CGrid::cursorOff, this, &MUTE_Group_Assign::clearSelectedHeaderOut);
-    connect(mutg_in_cGrid, &CGrid::kbCursorMoved, this, &MUTE_Group_Assign::kbCursorMoved);
+    connect(in.grid, &CGrid::cursorMoved, this, &MUTE_Group_Assign::inCursorMoved);
+    connect(in.grid, &CGrid::cursorOff, this, &MUTE_Group_Assign::clearSelectedHeaderIn);
+    connect(out.grid, &CGrid::cursorMoved, this, &MUTE_Group_Assign::outCursorMoved);
+    connect(out.grid, &CGrid::cursorOff, this, &MUTE_Group_Assign::clearSelectedHeaderOut);
+    connect(in.grid, &CGrid::kbCursorMoved, this, &MUTE_Group_Assign::kbCursorMoved);
     setBackgrounds();
 }
 
@@ -362,19 +304,20 @@ void MUTE_Group_Assign::setBackgrounds() {
         widget->setAutoFillBackground(true);
     };
     fill(this, backgroundRole(), kMutePageColour);
-    for (CFrame* frame : {in_frame, out_frame}) {
+    // The frames' edges keep the grey they were built with.
+    const MuteSection& in = inputSection;
+    const MuteSection& out = outputSection;
+    for (CFrame* frame : {in.frame, out.frame})
         fill(frame, frame->backgroundRole(), kMutePageColour);
-        fill(frame, frame->foregroundRole(), kMuteFrameColour);
-    }
-    setBackgroundImage(mutg_in_group, "mute_in_bak_row_header");
-    setBackgroundImage(mutg_out_group, "mute_out_bak_row_header");
-    setBackgroundImage(mutg_out_muteBGroup_Frame, "mute_out_bak_row_header");
-    setBackgroundImage(mutg_out_label, "mute_upper_output");
-    setBackgroundImage(mutg_in_buttonGroup_Frame, "mute_in_safebtn_bak");
-    setBackgroundImage(frame24, "mute_in_right_bak");
-    setBackgroundImage(mutg_in_clearGroup_Frame, "mute_in_right_bak");
-    setBackgroundImage(mutg_in_display, "mute_txt_input_dca");
-    setBackgroundImage(mutg_out_display, "mute_txt_output_dca");
+    setBackgroundImage(in.group, "mute_in_bak_row_header");
+    setBackgroundImage(out.group, "mute_out_bak_row_header");
+    setBackgroundImage(out.mastersFrame, "mute_out_bak_row_header");
+    setBackgroundImage(out.label, "mute_upper_output");
+    setBackgroundImage(in.safeFrame, "mute_in_safebtn_bak");
+    setBackgroundImage(in.clearColumn, "mute_in_right_bak");
+    setBackgroundImage(in.clearFrame, "mute_in_right_bak");
+    setBackgroundImage(in.display, "mute_txt_input_dca");
+    setBackgroundImage(out.display, "mute_txt_output_dca");
 }
 
 void MUTE_Group_Assign::initInputMuteSafeButtons() {
@@ -390,45 +333,52 @@ void MUTE_Group_Assign::initInputMuteSafeButtons() {
 }
 
 void MUTE_Group_Assign::clear_Mute_InputGrid(int row) {
-    NSGroupGrid::clearRowAfterQuestion(this, mutg_in_cGrid, row,
+    NSGroupGrid::clearRowAfterQuestion(this, inputSection.grid, row,
                                        tr("Clear MUTE MASTER %1 Assigns?").arg(row + 1));
 }
 
 void MUTE_Group_Assign::clear_Mute_OutputGrid(int row) {
-    NSGroupGrid::clearRowAfterQuestion(this, mutg_out_cGrid, row,
+    NSGroupGrid::clearRowAfterQuestion(this, outputSection.grid, row,
                                        tr("Clear MUTE MASTER %1 Assigns?").arg(row + 1));
 }
 
 void MUTE_Group_Assign::kbCursorMoved(int column, int row) {
-    if (sender() != mutg_in_cGrid)
+    if (sender() != inputSection.grid)
         return;
-    NSGroupGrid::scrollToCell(m_inputView, mutg_in_cGrid, column, row);
+    NSGroupGrid::scrollToCell(m_inputView, inputSection.grid, column, row);
 }
 
 void MUTE_Group_Assign::updateMuteOutputGrid(int) {
-    mutg_out_cGrid->update();
+    outputSection.grid->update();
 }
 
 void MUTE_Group_Assign::updateMuteInputGrid(int) {
-    mutg_in_cGrid->update();
+    inputSection.grid->update();
 }
 
 void MUTE_Group_Assign::inCursorMoved(int column, int row) {
-    m_inChannelCursor->setCursor(column);
-    m_inGroupCursor->setCursor(row);
+    NSGroupGrid::showCursors(inputSection, column, row);
 }
 
 void MUTE_Group_Assign::outCursorMoved(int column, int row) {
-    m_outChannelCursor->setCursor(column);
-    m_outGroupCursor->setCursor(row);
+    NSGroupGrid::showCursors(outputSection, column, row);
 }
 
 void MUTE_Group_Assign::clearSelectedHeaderIn() {
-    m_inChannelCursor->clearCursor();
-    m_inGroupCursor->clearCursor();
+    NSGroupGrid::hideCursors(inputSection);
 }
 
 void MUTE_Group_Assign::clearSelectedHeaderOut() {
-    m_outChannelCursor->clearCursor();
-    m_outGroupCursor->clearCursor();
+    NSGroupGrid::hideCursors(outputSection);
+}
+
+QList<CGrid*> MUTE_Group_Assign::grids() const {
+    return {inputSection.grid, outputSection.grid};
+}
+
+void MUTE_Group_Assign::showCursorAgain(CGrid* grid, int column, int row) {
+    if (grid == inputSection.grid && inputSection.channelCursor->cursor() < 0)
+        inCursorMoved(column, row);
+    else if (grid == outputSection.grid && outputSection.channelCursor->cursor() < 0)
+        outCursorMoved(column, row);
 }

@@ -5,22 +5,29 @@
 // switch the same eight parameters.
 #pragma once
 
+#include "GroupPageParts.h"
+
 #include <QList>
 #include <QWidget>
 
-class CCursorLabel;
-class CFrame;
-class CGrid;
-class COnOffButton;
 class IMemAPI;
-class QButtonGroup;
-class QFrame;
 class QGridLayout;
-class QHBoxLayout;
 class QLabel;
 class QScrollArea;
-class QVBoxLayout;
-class StateDisplayWidget;
+
+// A section of the page: the grid section's parts and, beside them, its frame and caption
+// (<prefix>_display), the mute masters in the row header (<prefix>_muteBGroup_Frame), the header
+// strip above the grid (<prefix>_label) and the frame of the mute safe switches below it
+// (<prefix>_buttonGroup_Frame); prefix "mutg_in" or "mutg_out".
+struct MuteSection : NSGroupGrid::Section {
+    CFrame* frame = nullptr;
+    QVBoxLayout* layout = nullptr;
+    QLabel* display = nullptr;
+    QFrame* mastersFrame = nullptr;
+    COnOffButton* masters[NSGroupGrid::kRows] = {};
+    QWidget* label = nullptr;
+    QFrame* safeFrame = nullptr;
+};
 
 class MUTE_Group_Assign : public QWidget {
     Q_OBJECT
@@ -37,48 +44,26 @@ public:
 
     QScrollArea* inputScrollView() const { return m_inputView; }
     QButtonGroup* inputSafeButtons() const { return m_inputSafe; }
-    QButtonGroup* inputClearButtons() const { return m_inputClear; }
-    QButtonGroup* outputClearButtons() const { return m_outputClear; }
-    CCursorLabel* inputChannelCursor() const { return m_inChannelCursor; }
-    CCursorLabel* inputGroupCursor() const { return m_inGroupCursor; }
-    CCursorLabel* outputChannelCursor() const { return m_outChannelCursor; }
-    CCursorLabel* outputGroupCursor() const { return m_outGroupCursor; }
+    QButtonGroup* inputClearButtons() const { return inputSection.clearButtons; }
+    QButtonGroup* outputClearButtons() const { return outputSection.clearButtons; }
+    CCursorLabel* inputChannelCursor() const { return inputSection.channelCursor; }
+    CCursorLabel* inputGroupCursor() const { return inputSection.groupCursor; }
+    CCursorLabel* outputChannelCursor() const { return outputSection.channelCursor; }
+    CCursorLabel* outputGroupCursor() const { return outputSection.groupCursor; }
+    // The input grid, then the output grid.
+    QList<CGrid*> grids() const;
+    // A pointer back on a grid whose cursors are off shows them again, even on the same cell.
+    void showCursorAgain(CGrid* grid, int column, int row);
 
-    // The form's widgets.
+    // The form's widgets: the page with the input section (in_frame) above the output section
+    // (out_frame); the mute safe switches of each.
     QVBoxLayout* pageLayout = nullptr;
     QWidget* page = nullptr;
     QGridLayout* gridLayout = nullptr;
-    CFrame* in_frame = nullptr;
-    QVBoxLayout* inLayout = nullptr;
-    QLabel* mutg_in_display = nullptr;
-    QHBoxLayout* layout18 = nullptr;
-    QFrame* mutg_in_group = nullptr;
-    QFrame* mutg_in_muteBGroup_Frame = nullptr;
-    COnOffButton* mutg_in_mute[8] = {};
-    QFrame* mutg_in_grid = nullptr;
-    StateDisplayWidget* mutg_in_label = nullptr;
-    CGrid* mutg_in_cGrid = nullptr;
-    QFrame* mutg_in_buttonGroup_Frame = nullptr;
+    MuteSection inputSection;
+    MuteSection outputSection;
     COnOffButton* mutg_in_safe[kInputSafeButtons] = {};
-    QFrame* frame24 = nullptr;
-    QFrame* mutg_in_clearGroup_Frame = nullptr;
-    COnOffButton* mutg_in_clear[8] = {};
-
-    CFrame* out_frame = nullptr;
-    QVBoxLayout* outLayout = nullptr;
-    QLabel* mutg_out_display = nullptr;
-    QHBoxLayout* hboxLayout2 = nullptr;
-    QFrame* mutg_out_group = nullptr;
-    QFrame* mutg_out_muteBGroup_Frame = nullptr;
-    COnOffButton* mutg_out_mute[8] = {};
-    QFrame* mutg_out_grid = nullptr;
-    QLabel* mutg_out_label = nullptr;
-    CGrid* mutg_out_cGrid = nullptr;
-    QFrame* mutg_out_buttonGroup_Frame = nullptr;
     COnOffButton* mutg_out_safe[kOutputColumns] = {};
-    QFrame* frame25 = nullptr;
-    QFrame* mutg_out_clearGroup_Frame = nullptr;
-    COnOffButton* mutg_out_clear[8] = {};
 
 public slots:
     void clear_Mute_InputGrid(int row);
@@ -96,17 +81,13 @@ public slots:
 
 private:
     void buildForm();
-    void buildInputSection();
-    void buildOutputSection();
+    struct SectionShape;
+    // The section up to the frame of its mute safe switches, then its clear column.
+    void beginSection(MuteSection& section, const SectionShape& shape);
+    void endSection(MuteSection& section, const SectionShape& shape);
     void init();
     void setBackgrounds();
 
     QButtonGroup* m_inputSafe = nullptr;
-    QButtonGroup* m_inputClear = nullptr;
-    QButtonGroup* m_outputClear = nullptr;
     QScrollArea* m_inputView = nullptr;
-    CCursorLabel* m_inChannelCursor = nullptr;
-    CCursorLabel* m_inGroupCursor = nullptr;
-    CCursorLabel* m_outChannelCursor = nullptr;
-    CCursorLabel* m_outGroupCursor = nullptr;
 };

@@ -1,5 +1,5 @@
-// What the bus strips (MATRIX, DCA) build their forms and logic from: a section or widget at its
-// place, a switch or a two-frame mark from its image strip, white text on black, a section's
+// What the bus strips (MATRIX, DCA) build their forms and logic from, the input strips' logic too: a section
+// or widget at its place, a switch or a two-frame mark from its image strip, white text on black, a section's
 // background, labels fitted to their boxes, the selected-channel openers, the display-only
 // equaliser curve and the CUE button that shows only with the selected-channel link.
 #pragma once

@@ -3,6 +3,7 @@
 #include "StripWidgetKit.h"
 
 #include "AddOnClassId.h"
+#include "BusStripParts.h"
 #include "CCompositeAux.h"
 #include "CEqCurve.h"
 #include "CFader.h"
@@ -15,14 +16,12 @@
 #include "CSimpleNotifier.h"
 #include "CTextSlider.h"
 #include "CThresholdMeter.h"
-#include "EditorOpener.h"
 #include "FittedFont.h"
 #include "IMemAPI.h"
-#include "IgnoreEventFilter.h"
+#include "InputStripParts.h"
 #include "KGuidConversion.h"
 #include "MemIds.h"
 #include "NameEditorEventFilter.h"
-#include "OpenEditorEventFilter.h"
 #include "PixmapUtilities.h"
 #include "StateDisplayWidget.h"
 #include "StripSendsOnFader.h"
@@ -37,8 +36,6 @@ namespace {
 using namespace NSLayerChannel;
 
 constexpr int kNameWords = 2; // eight characters
-constexpr int kMainView = 1;
-constexpr int kAdditionalView = 2;
 constexpr int kGateMeterTable = 0;
 constexpr int kCompMeterTable = 6;
 constexpr int kMinimumPixels = 7;
@@ -62,19 +59,8 @@ void CLayerChannel::init() {
     m_haDisabledImage = NS_Utilities::loadPixmap(imagePath("bak_1ch_hagain_disabled"));
     setAttribute(Qt::WA_StaticContents);
 
-    m_layers.appendUILayer(Patch_Input, true, "Patch");
-    m_layers.appendUILayer(HA_Gain, true, "HA");
-    m_layers.appendUILayer(High_Pass_Filter, true, "HPF");
-    m_layers.appendUILayer(Insert, true, "Insert/D.Out");
-    m_layers.appendUILayer(Equalizer, true, "EQ");
-    m_layers.appendUILayer(Gate, true, "Dynamics 1");
-    m_layers.appendUILayer(Compressor, true, "Dynamics 2");
-    m_layers.appendUILayer(CompositeAux, true, "Send 1-4");
-    m_layers.appendUILayer(CompositeAux, true, "Send 5-8");
-    m_layers.appendUILayer(CompositeAux, true, "Send 9-12");
-    m_layers.appendUILayer(CompositeAux, true, "Send 13-16");
-    m_layers.appendUILayer(Pan, true, "Pan");
-    m_layers.appendUILayer(Fader, false, nullptr);
+    NSInputStrip::appendLayers(m_layers, {Patch_Input, HA_Gain, High_Pass_Filter, Insert, Equalizer, Gate,
+                                          Compressor, CompositeAux, Pan, "Pan", Fader});
 
     setupNameEdit();
     connect(patchinput_popup, &CPopup::dynamicListCreated, this, &CLayerChannel::handle_dynamicListCreated);
@@ -94,18 +80,9 @@ void CLayerChannel::init() {
     };
     notify(QStringLiteral("FEkInputStMonoLCR/kStMonoLCR"), SLOT(handle_LCRmode(int)));
     notify(QStringLiteral("FEkInputDynamics1/kDynaType"), SLOT(handle_Dyna1(int)));
-    notify(QStringLiteral("FEkInputOn/kChannelOn"), SLOT(updateOnOffButtonPixmap()));
-    for (int n = 1; n <= kMixSends; ++n)
-        notify(QStringLiteral("FEkInputToMix/kMix%1On").arg(n), SLOT(updateOnOffButtonPixmap()));
-    for (int n = 1; n <= kMatrixSends; ++n)
-        notify(QStringLiteral("FEkInputToMatrix/kMatrix%1On").arg(n), SLOT(updateOnOffButtonPixmap()));
-    for (const char* key :
-         {"kKeySelectFaderFlip", "kKeySelectFaderFlipSel", "kKeySelectEncMix", "kKeySelectEncMatrix"})
-        notify(QStringLiteral("00kBackupKeySelect/") + QLatin1String(key), SLOT(updateOnOffButtonPixmap()));
+    NSInputStrip::followSendsLook(this, "FE");
 
-    const K_GUID editor = NSStripWidgetKit::selectedChannelEditor();
-    new EditorOpener(hotChannel, fadFader, editor, kAdditionalView, int(Qt::ControlModifier), 0);
-    new EditorOpener(hotChannel, fadFader, editor, kMainView, int(Qt::NoModifier), 0);
+    NSBusStrip::addChannelOpeners(hotChannel, fadFader, 0);
 
     applySectionLooks();
     changeEnabledStatus4gain(true);
@@ -165,7 +142,7 @@ void CLayerChannel::applySectionLooks() {
 }
 
 IMemAPI* CLayerChannel::boundMemAPI(const TMemProxy* proxy) const {
-    return proxy && proxy->channel >= 0 ? proxy->mMemAPI : nullptr;
+    return NSBusStrip::boundMemAPI(proxy);
 }
 
 void CLayerChannel::setLayerNumber(int n) {
@@ -186,24 +163,9 @@ void CLayerChannel::postInitialize(int) {
         return;
     if (!m_linkConnected) {
         m_linkConnected = true;
-        memAPI->MAPI_signalSlot("2selChLinkChanged()", this, "1handle_selChLinkChanged()", true);
-        const K_GUID editor = NSStripWidgetKit::selectedChannelEditor();
-        const int channel = fadFader->channel;
-        for (QWidget* target : {static_cast<QWidget*>(Equalizer), static_cast<QWidget*>(cEqCurve1),
-                                static_cast<QWidget*>(Gate), static_cast<QWidget*>(Compressor)}) {
-            target->installEventFilter(new OpenEditorEventFilter(target, *memAPI, channel, editor, kMainView,
-                                                                 QEvent::MouseButtonDblClick,
-                                                                 int(Qt::NoModifier)));
-            target->installEventFilter(new OpenEditorEventFilter(target, *memAPI, channel, editor,
-                                                                 kAdditionalView, QEvent::MouseButtonDblClick,
-                                                                 int(Qt::ControlModifier)));
-        }
         // The curve only shows the equaliser here; it is edited in the selected-channel editor.
-        auto* ignore = new IgnoreEventFilter(cEqCurve1);
-        ignore->addIgnoringEventType(QEvent::MouseButtonPress);
-        ignore->addIgnoringEventType(QEvent::MouseButtonRelease);
-        ignore->addIgnoringEventType(QEvent::MouseMove);
-        cEqCurve1->installEventFilter(ignore);
+        NSInputStrip::connectSelectedChannel(this, *memAPI, fadFader->channel,
+                                             {Equalizer, cEqCurve1, Gate, Compressor}, cEqCurve1);
     }
     handle_selChLinkChanged();
     fadFader->emit_textualValueChange();
@@ -233,19 +195,8 @@ void CLayerChannel::setSendState(int state) {
     if (!CompositeAux)
         return;
     m_sendState = state ? 1 : 0;
-    IMemAPI* memAPI = boundMemAPI(fadFader);
-    const int channel = fadFader->channel;
-    if (m_sendState) {
-        CompositeAux->setNumChildren(kMatrixSends);
-        CompositeAux->setNamedAddress(QStringLiteral("FEkInputToMatrix/kMatrix%1Level"));
-        CompositeAux->setPixmap(NS_Utilities::loadPixmap(imagePath("bak_1ch_send_matrix")));
-    } else {
-        CompositeAux->setNumChildren(kMixSends);
-        CompositeAux->setNamedAddress(QStringLiteral("FEkInputToMix/kMix%1Level"));
-        CompositeAux->setPixmap(NS_Utilities::loadPixmap(imagePath("bak_1ch_send_mix")));
-    }
-    if (memAPI)
-        memAPI->MAPI_assignServer(CompositeAux, channel);
+    NSInputStrip::showSends(CompositeAux, m_sendState != 0, imagePath("bak_1ch_send_mix"),
+                            imagePath("bak_1ch_send_matrix"), boundMemAPI(fadFader), fadFader->channel);
     if (sendStateDisp)
         sendStateDisp->setValue(m_sendState);
     updateOnOffButtonPixmap();
@@ -277,12 +228,6 @@ void CLayerChannel::handle_Dyna1(int v) {
     gate_meter->update();
 }
 
-void CLayerChannel::setThumb(const QString& path) {
-    const QPixmap thumb = NS_Utilities::loadPixmap(path);
-    fadFader->setThumbImage(thumb);
-    fadFader->setnSubImages(std::max(1, thumb.height() / kThumbHeight));
-}
-
 void CLayerChannel::updateOnOffButtonPixmap() {
     IMemAPI* memAPI = boundMemAPI(fadFader);
     if (!memAPI)
@@ -292,28 +237,14 @@ void CLayerChannel::updateOnOffButtonPixmap() {
     const bool on =
         memAPI->MAPI_getIndParam(elem::kInputOn, param::kInputOn::kChannelOn, channel, false, nullptr) != 0;
     const NSStripSends::Look look = NSStripSends::inputLook(*memAPI, target, channel, on);
-
-    setThumb(look.thumb);
-    if (look.button != m_buttonImage) {
-        m_buttonImage = look.button;
-        onofOn->setCombinedImage(NS_Utilities::loadPixmap(look.button));
-        onofOn->reloadImage(true);
-    }
-    if (CompositeAux) {
-        const bool sameKind = target.active && (target.matrix ? m_sendState == 1 : m_sendState == 0);
-        CompositeAux->setSelectedIndex(sameKind ? target.index : -1);
-    }
-    // Rebinding only when the address moves keeps a change of an unrelated send cheap.
-    if (onofOn->namedAddress() != look.buttonAddress || fadFader->namedAddress() != look.faderAddress) {
-        onofOn->setNamedAddress(look.buttonAddress);
-        fadFader->setNamedAddress(look.faderAddress);
-        memAPI->MAPI_assignServer(onofOn, channel);
-        memAPI->MAPI_assignServer(fadFader, channel);
-    }
+    NSStripSends::StripControls controls;
+    controls.on = onofOn;
+    controls.fader = fadFader;
+    controls.column = CompositeAux;
+    controls.columnShowsMatrix = m_sendState != 0;
+    NSStripSends::applyLook(*memAPI, channel, target, look, controls, m_shown);
 }
 
 void CLayerChannel::handle_selChLinkChanged() {
-    IMemAPI* memAPI = boundMemAPI(fadFader);
-    IMemAPIxtnd* extended = memAPI ? memAPI->MAPI_xtndInterface(nullptr) : nullptr;
-    onofCue->setVisible(extended && extended->MAPI_isSelChLink(nullptr));
+    NSBusStrip::showWithSelectionLink(boundMemAPI(fadFader), onofCue);
 }

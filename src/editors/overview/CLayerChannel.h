@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CLayerData.h"
+#include "StripFaderRestyle.h"
 #include "Ui_CLayerChannel.h"
 
 #include <QPixmap>
@@ -49,14 +50,13 @@ private:
     void init();
     void applySectionLooks();
     void fitTexts();
-    void setThumb(const QString& path);
     // The memory interface and channel the fader is bound to; null before binding.
     IMemAPI* boundMemAPI(const TMemProxy* proxy) const;
 
     CLayerData m_layers;
     QPixmap m_haImage;
     QPixmap m_haDisabledImage;
-    QString m_buttonImage;
+    NSStripSends::Shown m_shown;
     int m_sendState = 0;
     bool m_linkConnected = false;
 };

@@ -3,6 +3,7 @@
 #include "StripWidgetKit.h"
 
 #include "AddOnClassId.h"
+#include "BusStripParts.h"
 #include "CCompositeAux.h"
 #include "CEqCurve.h"
 #include "CFader.h"
@@ -15,13 +16,11 @@
 #include "CSimpleNotifier.h"
 #include "CTextSlider.h"
 #include "CThresholdMeter.h"
-#include "EditorOpener.h"
 #include "IMemAPI.h"
-#include "IgnoreEventFilter.h"
+#include "InputStripParts.h"
 #include "KGuidConversion.h"
 #include "MemIds.h"
 #include "NameEditorEventFilter.h"
-#include "OpenEditorEventFilter.h"
 #include "PixmapUtilities.h"
 #include "StateDisplayWidget.h"
 #include "StripTextFit.h"
@@ -34,8 +33,6 @@
 namespace NSStinStrip {
 
 constexpr int kNameParameters = 2; // eight characters
-constexpr int kMainView = 1;
-constexpr int kAdditionalView = 2;
 constexpr int kGateTable = 0;
 constexpr int kCompTable = 6;
 constexpr int kLastCompressingType = 3; // DUCKING, COMPRESSOR, EXPANDER follow GATE
@@ -61,19 +58,8 @@ void CStin1_4::init() {
     for (int i = 0; i < kHeadAmpLooks; ++i)
         m_headAmpImages[std::size_t(i)] = NS_Utilities::loadPixmap(QString::fromLatin1(headAmps[i]));
 
-    m_layers.appendUILayer(Source, true, "Patch");
-    m_layers.appendUILayer(HA_Gain, true, "HA");
-    m_layers.appendUILayer(High_Pass_Filter, true, "HPF");
-    m_layers.appendUILayer(Insert, true, "Insert/D.Out");
-    m_layers.appendUILayer(Equalizer, true, "EQ");
-    m_layers.appendUILayer(Gate, true, "Dynamics 1");
-    m_layers.appendUILayer(Compressor, true, "Dynamics 2");
-    m_layers.appendUILayer(CompositeAux, true, "Send 1-4");
-    m_layers.appendUILayer(CompositeAux, true, "Send 5-8");
-    m_layers.appendUILayer(CompositeAux, true, "Send 9-12");
-    m_layers.appendUILayer(CompositeAux, true, "Send 13-16");
-    m_layers.appendUILayer(Pan, true, "Balance");
-    m_layers.appendUILayer(Fader, false, nullptr);
+    NSInputStrip::appendLayers(m_layers, {Source, HA_Gain, High_Pass_Filter, Insert, Equalizer, Gate,
+                                          Compressor, CompositeAux, Pan, "Balance", Fader});
 
     setupNameEdit();
     fitTexts();
@@ -89,18 +75,9 @@ void CStin1_4::init() {
     connect(dialHaGainL, &CHADial::changePatchIn, this, &CStin1_4::changeEnabledStatus4gain);
     connect(dialHaGainR, &CHADial::changePatchIn, this, &CStin1_4::changeEnabledStatus4gain);
 
-    const K_GUID editor = NSStripWidgetKit::selectedChannelEditor();
-    new EditorOpener(hotChan, fadFader, editor, NSStinStrip::kAdditionalView, int(Qt::ControlModifier), 0);
-    new EditorOpener(hotChan, fadFader, editor, NSStinStrip::kMainView, int(Qt::NoModifier), 0);
+    NSBusStrip::addChannelOpeners(hotChan, fadFader, 0);
 
-    notify(QStringLiteral("FCkInputOn/kChannelOn"), SLOT(updateOnOffButtonPixmap()));
-    for (int n = 1; n <= NSLayerChannel::kMixSends; ++n)
-        notify(QStringLiteral("FCkInputToMix/kMix%1On").arg(n), SLOT(updateOnOffButtonPixmap()));
-    for (int n = 1; n <= NSLayerChannel::kMatrixSends; ++n)
-        notify(QStringLiteral("FCkInputToMatrix/kMatrix%1On").arg(n), SLOT(updateOnOffButtonPixmap()));
-    for (const char* key :
-         {"kKeySelectFaderFlip", "kKeySelectFaderFlipSel", "kKeySelectEncMix", "kKeySelectEncMatrix"})
-        notify(QStringLiteral("00kBackupKeySelect/") + QLatin1String(key), SLOT(updateOnOffButtonPixmap()));
+    NSInputStrip::followSendsLook(this, "FC");
 
     applySectionLooks();
 }
@@ -143,7 +120,7 @@ void CStin1_4::showHeadAmp(int look) {
 }
 
 IMemAPI* CStin1_4::boundMemAPI(const TMemProxy* proxy) {
-    return proxy && proxy->channel >= 0 ? proxy->mMemAPI : nullptr;
+    return NSBusStrip::boundMemAPI(proxy);
 }
 
 void CStin1_4::setLayerNumber(int n) {
@@ -162,24 +139,9 @@ void CStin1_4::postInitialize() {
         return;
     if (!m_linkConnected) {
         m_linkConnected = true;
-        memAPI->MAPI_signalSlot("2selChLinkChanged()", this, "1handle_selChLinkChanged()", true);
-        const K_GUID editor = NSStripWidgetKit::selectedChannelEditor();
-        const int channel = fadFader->channel;
-        for (QWidget* target : {static_cast<QWidget*>(Equalizer), static_cast<QWidget*>(eqEqualiser),
-                                static_cast<QWidget*>(Gate), static_cast<QWidget*>(Compressor)}) {
-            target->installEventFilter(
-                new OpenEditorEventFilter(target, *memAPI, channel, editor, NSStinStrip::kMainView,
-                                          QEvent::MouseButtonDblClick, int(Qt::NoModifier)));
-            target->installEventFilter(
-                new OpenEditorEventFilter(target, *memAPI, channel, editor, NSStinStrip::kAdditionalView,
-                                          QEvent::MouseButtonDblClick, int(Qt::ControlModifier)));
-        }
         // The curve only shows the equaliser here; a double-click still opens the editor.
-        auto* ignore = new IgnoreEventFilter(eqEqualiser);
-        ignore->addIgnoringEventType(QEvent::MouseButtonPress);
-        ignore->addIgnoringEventType(QEvent::MouseButtonRelease);
-        ignore->addIgnoringEventType(QEvent::MouseMove);
-        eqEqualiser->installEventFilter(ignore);
+        NSInputStrip::connectSelectedChannel(this, *memAPI, fadFader->channel,
+                                             {Equalizer, eqEqualiser, Gate, Compressor}, eqEqualiser);
     }
     handle_selChLinkChanged();
     fadFader->emit_textualValueChange();
@@ -224,21 +186,9 @@ void CStin1_4::setSendState(int state) {
     if (!CompositeAux)
         return;
     m_sendState = state ? 1 : 0;
-    IMemAPI* memAPI = boundMemAPI(fadFader);
-    const int channel = fadFader->channel;
-    if (m_sendState) {
-        CompositeAux->setNumChildren(NSLayerChannel::kMatrixSends);
-        CompositeAux->setNamedAddress(QStringLiteral("FEkInputToMatrix/kMatrix%1Level"));
-        CompositeAux->setPixmap(
-            NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_st_in_bak_1ch_send_matrix.png")));
-    } else {
-        CompositeAux->setNumChildren(NSLayerChannel::kMixSends);
-        CompositeAux->setNamedAddress(QStringLiteral("FEkInputToMix/kMix%1Level"));
-        CompositeAux->setPixmap(
-            NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_st_in_bak_1ch_send_mix.png")));
-    }
-    if (memAPI)
-        memAPI->MAPI_assignServer(CompositeAux, short(channel));
+    NSInputStrip::showSends(
+        CompositeAux, m_sendState != 0, QStringLiteral(":/img/k9rx_st_in_bak_1ch_send_mix.png"),
+        QStringLiteral(":/img/k9rx_st_in_bak_1ch_send_matrix.png"), boundMemAPI(fadFader), fadFader->channel);
     if (sendStateDisp)
         sendStateDisp->setValue(m_sendState);
     updateOnOffButtonPixmap();
@@ -279,9 +229,7 @@ void CStin1_4::handle_Dynamics1(int v) {
 }
 
 void CStin1_4::handle_selChLinkChanged() {
-    IMemAPI* memAPI = boundMemAPI(fadFader);
-    IMemAPIxtnd* extended = memAPI ? memAPI->MAPI_xtndInterface(nullptr) : nullptr;
-    onofCue->setVisible(extended && extended->MAPI_isSelChLink(nullptr));
+    NSBusStrip::showWithSelectionLink(boundMemAPI(fadFader), onofCue);
 }
 
 void CStin1_4::updateOnOffButtonPixmap() {

@@ -4,15 +4,10 @@
 #pragma once
 
 #include "CLayerChannel.h"
-#include "IEditorExtensions.h"
 #include "TCacheServer.h"
-#include "TStripWindow.h"
+#include "TSendStripEditor.h"
 
-class IGenericEditorPluginInterface;
-
-class LayerIEditorExtensions : public TStripWindow<CLayerChannel>,
-                               public IEditorExtensions,
-                               public TCacheServer {
+class LayerIEditorExtensions : public TSendStripEditor<CLayerChannel>, public TCacheServer {
     Q_OBJECT
 public:
     static constexpr int kStrips = 16;
@@ -22,13 +17,7 @@ public:
     ~LayerIEditorExtensions() override;
 
     HRESULT EX_postInitialize(IMemAPI* memAPI) override;
-    HRESULT ppd_save(QVariant* state) override;
-    HRESULT ppd_load(const QVariant* state) override;
-    HRESULT EX_execute() override;
-    HRESULT EX_module(IGenericEditorPluginInterface** module) override;
-    IMemAPI* memapi() const { return m_memAPI; }
 
-    int sendState() const { return m_sendState; }
     const QString& baseTitle() const { return m_baseTitle; }
 
 public slots:
@@ -37,8 +26,5 @@ public slots:
     void updateCaption();
 
 private:
-    IMemAPI* m_memAPI = nullptr;
-    IGenericEditorPluginInterface* m_addOn;
     QString m_baseTitle;
-    int m_sendState = 0;
 };

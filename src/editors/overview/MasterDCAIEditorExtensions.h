@@ -3,12 +3,9 @@
 #pragma once
 
 #include "CMasterDCA.h"
-#include "IEditorExtensions.h"
-#include "TStripWindow.h"
+#include "TStripEditor.h"
 
-class IGenericEditorPluginInterface;
-
-class MasterDCAIEditorExtensions : public TStripWindow<CMasterDCA>, public IEditorExtensions {
+class MasterDCAIEditorExtensions : public TStripEditor<CMasterDCA> {
     Q_OBJECT
 public:
     static constexpr int kStrips = 8;
@@ -19,13 +16,4 @@ public:
     ~MasterDCAIEditorExtensions() override;
 
     HRESULT EX_postInitialize(IMemAPI* memAPI) override;
-    HRESULT ppd_save(QVariant* state) override;
-    HRESULT ppd_load(const QVariant* state) override;
-    HRESULT EX_execute() override;
-    HRESULT EX_module(IGenericEditorPluginInterface** module) override;
-    IMemAPI* memapi() const { return m_memAPI; }
-
-private:
-    IMemAPI* m_memAPI = nullptr;
-    IGenericEditorPluginInterface* m_addOn;
 };

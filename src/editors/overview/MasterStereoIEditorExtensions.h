@@ -4,12 +4,9 @@
 #pragma once
 
 #include "CMastStereo.h"
-#include "IEditorExtensions.h"
-#include "TStripWindow.h"
+#include "TStripEditor.h"
 
-class IGenericEditorPluginInterface;
-
-class MasterStereoIEditorExtensions : public TStripWindow<CMastStereo>, public IEditorExtensions {
+class MasterStereoIEditorExtensions : public TStripEditor<CMastStereo> {
     Q_OBJECT
 public:
     static constexpr int kStrips = 1;
@@ -22,16 +19,7 @@ public:
                                   Qt::WidgetAttribute attribute);
 
     HRESULT EX_postInitialize(IMemAPI* memAPI) override;
-    HRESULT ppd_save(QVariant* state) override;
-    HRESULT ppd_load(const QVariant* state) override;
-    HRESULT EX_execute() override;
-    HRESULT EX_module(IGenericEditorPluginInterface** module) override;
-    IMemAPI* memapi() const { return m_memAPI; }
 
 public slots:
     void updateCaption();
-
-private:
-    IMemAPI* m_memAPI = nullptr;
-    IGenericEditorPluginInterface* m_addOn;
 };

@@ -3,16 +3,11 @@
 // fold mask is its saved window state; the send state starts with the mixes on every opening.
 #pragma once
 
-#include "IEditorExtensions.h"
 #include "MatrixChannelStrip.h"
 #include "TCacheServer.h"
-#include "TStripWindow.h"
+#include "TStripEditor.h"
 
-class IGenericEditorPluginInterface;
-
-class MatrixIEditorExtensions : public TStripWindow<MatrixChannelStrip>,
-                                public IEditorExtensions,
-                                public TCacheServer {
+class MatrixIEditorExtensions : public TStripEditor<MatrixChannelStrip>, public TCacheServer {
     Q_OBJECT
 public:
     static constexpr int kStrips = 8;
@@ -22,11 +17,6 @@ public:
     ~MatrixIEditorExtensions() override;
 
     HRESULT EX_postInitialize(IMemAPI* memAPI) override;
-    HRESULT ppd_save(QVariant* state) override;
-    HRESULT ppd_load(const QVariant* state) override;
-    HRESULT EX_execute() override;
-    HRESULT EX_module(IGenericEditorPluginInterface** module) override;
-    IMemAPI* memapi() const { return m_memAPI; }
 
     int sendState() const { return m_sendState; }
 
@@ -34,7 +24,5 @@ public slots:
     void handle_sendStateChanged(int state);
 
 private:
-    IMemAPI* m_memAPI = nullptr;
-    IGenericEditorPluginInterface* m_addOn;
     int m_sendState = 0;
 };

@@ -41,7 +41,6 @@ constexpr int kMixTwoTrackOutputs = 2;
 constexpr int kMixFirstPlaceholder = 17;
 constexpr int kMixLastPlaceholder = 32;
 constexpr int kMixBuses = 16;
-constexpr int kMixMatrices = 8;
 constexpr int kMixSurroundBuses = 8;
 // Group sizes of the surround modes 3.1, 5.1 and 6.1.
 constexpr int kMixSurroundGroupSize[3] = {4, 6, 7};
@@ -78,7 +77,7 @@ void setUpMixPorts(IMemAPI& memAPI, QWidget* window, MixerChannelStrip& strip) {
 MixerIEditorExtensions::MixerIEditorExtensions(IGenericEditorPluginInterface* addOn, QWidget* parent,
                                                const char* name, Qt::WidgetAttribute attribute, int count,
                                                const QString& title, int firstChannel)
-    : TStripWindow<MixerChannelStrip>(parent, name, attribute, count, title, firstChannel), m_addOn(addOn) {
+    : TStripEditor<MixerChannelStrip>(addOn, parent, name, attribute, count, title, firstChannel) {
     // The sixteen strips share the image data of their like-named switches through the window.
     for (MixerChannelStrip* strip : stripList())
         for (COnOffButton* button : strip->findChildren<COnOffButton*>())
@@ -93,9 +92,8 @@ MixerIEditorExtensions::~MixerIEditorExtensions() {
 }
 
 HRESULT MixerIEditorExtensions::EX_postInitialize(IMemAPI* memAPI) {
-    if (!memAPI || memAPI == m_memAPI)
+    if (!takeMemAPI(memAPI))
         return kS_OK;
-    m_memAPI = memAPI;
     IMemAPI& api = *memAPI;
     const char* const relabel = SLOT(surrModeChanged(int));
     CSimpleNotifier::Create(api, this, QStringLiteral("00kSceneSurroundMode/kSurroundMode"), 0, relabel);
@@ -117,47 +115,24 @@ HRESULT MixerIEditorExtensions::EX_postInitialize(IMemAPI* memAPI) {
         strip->postInitialize();
     }
 
-    for (const char* key : {"kKeySelectFaderFlip", "kKeySelectFaderFlipSel", "kKeySelectEncMatrix"})
-        CSimpleNotifier::Create(api, this, QStringLiteral("00kBackupKeySelect/") + QLatin1String(key), 0,
-                                SLOT(updateCaption()));
-    for (int matrix = 0; matrix < kMixMatrices; ++matrix)
-        CSimpleNotifier::Create(api, this, QString::asprintf("%02xkMatrixPair/kPair", matrix), 0,
-                                SLOT(updateCaption()));
+    // Only matrix sends reach the mixes.
+    NSStripSends::followCaption(api, this, false);
     // Right from the start, whether or not the notifiers reported.
     mixPairs();
     updateCaption();
     return kS_OK;
 }
 
-HRESULT MixerIEditorExtensions::ppd_save(QVariant* state) {
-    return NSStripWindowState::save(*this, state);
-}
-
-HRESULT MixerIEditorExtensions::ppd_load(const QVariant* state) {
-    return NSStripWindowState::load(*this, state);
-}
-
-HRESULT MixerIEditorExtensions::EX_execute() {
-    return kE_NOTIMPL;
-}
-
-HRESULT MixerIEditorExtensions::EX_module(IGenericEditorPluginInterface** module) {
-    if (!module)
-        return kE_FAIL;
-    *module = m_addOn;
-    return m_addOn ? kS_OK : kE_FAIL;
-}
-
 int MixerIEditorExtensions::getMixBusType(quint8 n, int& mode) const {
     mode = 0;
-    if (!m_memAPI)
+    if (!memapi())
         return NSMixWindow::kVariPreEq;
-    mode = quint8(m_memAPI->MAPI_getIndParam(elem::kSceneSurroundMode,
+    mode = quint8(memapi()->MAPI_getIndParam(elem::kSceneSurroundMode,
                                              param::kSceneSurroundMode::kSurroundMode, 0, false, nullptr));
     const int type =
-        m_memAPI->MAPI_getIndParam(elem::kMixBusType, param::kMixBusType::kBusType, short(n), false, nullptr);
+        memapi()->MAPI_getIndParam(elem::kMixBusType, param::kMixBusType::kBusType, short(n), false, nullptr);
     const int base =
-        (m_memAPI->MAPI_getIndParam(elem::kSetupSurrBusGroup, param::kSetupSurrBusGroup::kSurrBusGroup, 0,
+        (memapi()->MAPI_getIndParam(elem::kSetupSurrBusGroup, param::kSetupSurrBusGroup::kSurrBusGroup, 0,
                                     false, nullptr) *
          kMixSurroundBuses) &
         0xF8;
@@ -191,7 +166,7 @@ void MixerIEditorExtensions::handle_surrModeChanged() {
         return;
     m_pendingChanges = 0;
     const QList<MixerChannelStrip*> strips = stripList();
-    if (strips.isEmpty() || !m_memAPI)
+    if (strips.isEmpty() || !memapi())
         return;
     ++m_relabels;
     const QString vari = tr("VARI");
@@ -210,7 +185,7 @@ void MixerIEditorExtensions::handle_surrModeChanged() {
         case NSMixWindow::kSurround: {
             const int assign = param::kSetupSurrBusAssign::kSurr31BusAssign + mode - 1;
             const int bus = i < kMixSurroundBuses ? i : i - kMixSurroundBuses;
-            const int position = m_memAPI->MAPI_getIndParam(elem::kSetupSurrBusAssign, short(assign),
+            const int position = memapi()->MAPI_getIndParam(elem::kSetupSurrBusAssign, short(assign),
                                                             short(bus), false, nullptr) &
                                  0xFF;
             setSurroundText(strips[i], mode, position);
@@ -223,21 +198,21 @@ void MixerIEditorExtensions::handle_surrModeChanged() {
 }
 
 void MixerIEditorExtensions::mixPairs() {
-    if (!m_memAPI)
+    if (!memapi())
         return;
     const QList<MixerChannelStrip*> strips = stripList();
     for (int k = 0; k < strips.size() && k < kMixBuses; ++k) {
         const int pair =
-            m_memAPI->MAPI_getIndParam(elem::kMixPair, param::kMixPair::kPair, short(k), false, nullptr);
-        strips[k]->change_Pair(pair == 1, k, m_memAPI);
+            memapi()->MAPI_getIndParam(elem::kMixPair, param::kMixPair::kPair, short(k), false, nullptr);
+        strips[k]->change_Pair(pair == 1, k, memapi());
     }
 }
 
 void MixerIEditorExtensions::updateCaption() {
-    if (!m_memAPI)
+    if (!memapi())
         return;
     const QString base = QStringLiteral("MIX");
-    const NSStripSends::Target target = NSStripSends::readTarget(*m_memAPI);
+    const NSStripSends::Target target = NSStripSends::readTarget(*memapi());
     // Only sends to a matrix reach the mixes' faders.
-    setWindowTitle(target.active && target.matrix ? NSStripSends::caption(*m_memAPI, base) : base);
+    setWindowTitle(target.active && target.matrix ? NSStripSends::caption(*memapi(), base) : base);
 }

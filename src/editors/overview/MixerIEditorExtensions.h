@@ -3,14 +3,11 @@
 // titled for sends on fader to a matrix. Its fold mask is its saved window state.
 #pragma once
 
-#include "IEditorExtensions.h"
 #include "MixerChannelStrip.h"
 #include "TCacheServer.h"
-#include "TStripWindow.h"
+#include "TStripEditor.h"
 
 #include <QColor>
-
-class IGenericEditorPluginInterface;
 
 namespace NSMixWindow {
 
@@ -27,9 +24,7 @@ QString surroundText(int mode, int position);
 
 } // namespace NSMixWindow
 
-class MixerIEditorExtensions : public TStripWindow<MixerChannelStrip>,
-                               public IEditorExtensions,
-                               public TCacheServer {
+class MixerIEditorExtensions : public TStripEditor<MixerChannelStrip>, public TCacheServer {
     Q_OBJECT
 public:
     MixerIEditorExtensions(IGenericEditorPluginInterface* addOn, QWidget* parent, const char* name,
@@ -37,11 +32,6 @@ public:
     ~MixerIEditorExtensions() override;
 
     HRESULT EX_postInitialize(IMemAPI* memAPI) override;
-    HRESULT ppd_save(QVariant* state) override;
-    HRESULT ppd_load(const QVariant* state) override;
-    HRESULT EX_execute() override;
-    HRESULT EX_module(IGenericEditorPluginInterface** module) override;
-    IMemAPI* memapi() const { return m_memAPI; }
 
     // The bus type of mix n (0 to 15), 3 for a member of the surround bus group; mode receives the
     // surround mode.
@@ -60,8 +50,6 @@ public slots:
     void updateCaption();
 
 private:
-    IMemAPI* m_memAPI = nullptr;
-    IGenericEditorPluginInterface* m_addOn;
     int m_pendingChanges = 0;
     int m_relabels = 0;
 };

@@ -28,7 +28,7 @@ struct Entry {
     std::uint16_t controlNumber; // the window's number among the eight overview windows
 };
 
-// The description of sub-id 1 (null and 0x80000008 for any other): menu order 300 + key.
+// The description of sub-id 1 (null and kE_FAIL for any other): menu order 300 + key.
 TGP_Information* describe(const Entry& entry, int subId, int* result);
 
 // The add-on that made the window.

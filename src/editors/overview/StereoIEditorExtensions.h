@@ -5,15 +5,13 @@
 #pragma once
 
 #include "CStin1_4.h"
-#include "IEditorExtensions.h"
-#include "TStripWindow.h"
+#include "TSendStripEditor.h"
 
 #include <cstdint>
 
 class CSimpleNotifier;
-class IGenericEditorPluginInterface;
 
-class StereoIEditorExtensions : public TStripWindow<CStin1_4>, public IEditorExtensions {
+class StereoIEditorExtensions : public TSendStripEditor<CStin1_4> {
     Q_OBJECT
 public:
     static constexpr int kStrips = 4;
@@ -24,13 +22,7 @@ public:
     ~StereoIEditorExtensions() override;
 
     HRESULT EX_postInitialize(IMemAPI* memAPI) override;
-    HRESULT ppd_save(QVariant* state) override;
-    HRESULT ppd_load(const QVariant* state) override;
-    HRESULT EX_execute() override;
-    HRESULT EX_module(IGenericEditorPluginInterface** module) override;
-    IMemAPI* memapi() const { return m_memAPI; }
 
-    int sendState() const { return m_sendState; }
     // The mix sends marked FIXED, bit n for mix n + 1: the surround bus block of the surround mode
     // and group, and every pair whose first mix has the FIXED bus type. 0 without a memory interface.
     std::uint16_t fixedMixSends() const;
@@ -46,9 +38,6 @@ private:
     // Marks the mix send cells of every strip while the strips show mix sends.
     void applyMarking();
 
-    IMemAPI* m_memAPI = nullptr;
-    IGenericEditorPluginInterface* m_addOn;
     CSimpleNotifier* m_surrMode = nullptr;
     CSimpleNotifier* m_surrGroup = nullptr;
-    int m_sendState = 0;
 };

@@ -1,5 +1,6 @@
 #include "StripSendsOnFader.h"
 
+#include "CSimpleNotifier.h"
 #include "IMemAPI.h"
 #include "MemIds.h"
 
@@ -98,6 +99,38 @@ QString caption(IMemAPI& memAPI, const QString& baseTitle) {
                 (x % 2) ? matrixName(x) + QLatin1Char('/') + bus : bus + QLatin1Char('/') + matrixName(x + 2);
     }
     return QStringLiteral("SENDS ON FADER ") + baseTitle + QStringLiteral(" to ") + bus;
+}
+
+void followCaption(IMemAPI& memAPI, QObject* receiver, bool mixSends) {
+    const char* const update = SLOT(updateCaption());
+    for (const char* key :
+         {"kKeySelectFaderFlip", "kKeySelectFaderFlipSel", "kKeySelectEncMix", "kKeySelectEncMatrix"})
+        if (mixSends || qstrcmp(key, "kKeySelectEncMix") != 0)
+            CSimpleNotifier::Create(memAPI, receiver,
+                                    QStringLiteral("00kBackupKeySelect/") + QLatin1String(key), 0, update);
+    if (mixSends)
+        for (int mix = 0; mix < kMixes; ++mix)
+            CSimpleNotifier::Create(memAPI, receiver, QString::asprintf("%02xkMixPair/kPair", mix), 0,
+                                    update);
+    for (int matrix = 0; matrix < kMatrices; ++matrix)
+        CSimpleNotifier::Create(memAPI, receiver, QString::asprintf("%02xkMatrixPair/kPair", matrix), 0,
+                                update);
+}
+
+void followMixBusTypes(IMemAPI& memAPI, QObject* receiver, const char* slot) {
+    for (int mix = 0; mix < kMixes; ++mix)
+        CSimpleNotifier::Create(memAPI, receiver, QString::asprintf("%02XkMixBusType/kBusType", mix), 0,
+                                slot);
+}
+
+std::uint16_t fixedBusTypeSends(IMemAPI& memAPI) {
+    constexpr int kFixedBusType = 2;
+    std::uint16_t fixed = 0;
+    for (int mix = 0; mix + 1 < kMixes; mix += 2)
+        if (memAPI.MAPI_getIndParam(elem::kMixBusType, param::kMixBusType::kBusType, short(mix), false,
+                                    nullptr) == kFixedBusType)
+            fixed |= std::uint16_t(3u << mix);
+    return fixed;
 }
 
 } // namespace NSStripSends

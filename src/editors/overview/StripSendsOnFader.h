@@ -5,7 +5,10 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class IMemAPI;
+class QObject;
 
 namespace NSStripSends {
 
@@ -35,5 +38,14 @@ Look inputLook(IMemAPI& memAPI, const Target& target, int channel, bool channelO
 
 // "SENDS ON FADER <base> to <bus>" while the faders serve a bus, else the base title.
 QString caption(IMemAPI& memAPI, const QString& baseTitle);
+
+// Calls the receiver's updateCaption() slot whenever what the caption names may change: the sends
+// on fader keys and the pairing of the matrices, and with mixSends of the mixes too.
+void followCaption(IMemAPI& memAPI, QObject* receiver, bool mixSends);
+// Calls slot of the receiver whenever the bus type of a mix changes.
+void followMixBusTypes(IMemAPI& memAPI, QObject* receiver, const char* slot);
+// The mix sends of FIXED buses, bit n for mix n + 1: the bus type of the first mix of each pair
+// decides for both.
+std::uint16_t fixedBusTypeSends(IMemAPI& memAPI);
 
 } // namespace NSStripSends

@@ -34,6 +34,15 @@ template <class W> W* placed(QWidget* parent, const char* name, const QRect& pla
     return w;
 }
 
+// The name is set after construction: the widget keeps its own images, shared with no same-named
+// widget of another window.
+template <class W> W* placedAlone(QWidget* parent, const char* name, const QRect& place) {
+    auto* w = new W(parent, nullptr);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(place);
+    return w;
+}
+
 // A switch with no focus and no text of its own.
 COnOffButton* switchButton(QWidget* parent, const char* name, const QRect& place, const QString& image);
 void whiteText(QWidget* widget);

@@ -9,9 +9,9 @@ class TLayerWindow;
 
 namespace NSStripWindowState {
 
-// 0x80000008 for a null state.
+// kE_FAIL for a null state.
 HRESULT save(TLayerWindow& window, QVariant* state);
-// 0x80000008 for a null state; a state that is no number leaves every layer as it is.
+// kE_FAIL for a null state; a state that is no number leaves every layer as it is.
 HRESULT load(TLayerWindow& window, const QVariant* state);
 
 } // namespace NSStripWindowState

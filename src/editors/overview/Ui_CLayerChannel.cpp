@@ -16,6 +16,7 @@
 #include "PixmapUtilities.h"
 #include "StateDisplayBit.h"
 #include "StateDisplayWidget.h"
+#include "StripWidgetKit.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -66,21 +67,10 @@ QFont stripFont() {
     return font;
 }
 
-QFrame* section(QWidget* parent, const char* name, const QRect& place) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setGeometry(place);
-    frame->setFrameShape(QFrame::NoFrame);
-    frame->setFrameShadow(QFrame::Plain);
-    frame->setLineWidth(0);
-    return frame;
-}
-
+using NSStripWidgetKit::section;
+// Named after construction: each widget keeps its own images.
 template <class W> W* placed(QWidget* parent, const char* name, const QRect& place) {
-    auto* w = new W(parent, nullptr);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(place);
-    return w;
+    return NSStripWidgetKit::placedAlone<W>(parent, name, place);
 }
 
 COnOffButton* button(QWidget* parent, const char* name, const QRect& place, const char* image) {

@@ -2,26 +2,9 @@
 // patch at the top to the fader section at the bottom, each at its own fixed place.
 #pragma once
 
-#include <QString>
+#include "StripFormClasses.h"
 
-class CCompositeAux;
-class CDial;
-class CEqCurve;
-class CFader;
-class CHADial;
-class CHotspotLabel;
-class CLabelDisplay;
-class CNameEditor;
-class COnOffButton;
-class CPopup;
-class CSelectButton;
-class CTextSlider;
-class CThresholdMeter;
-class QFrame;
-class QGridLayout;
-class QWidget;
-class StateDisplayBit;
-class StateDisplayWidget;
+#include <QString>
 
 namespace NSLayerChannel {
 
@@ -35,7 +18,6 @@ constexpr int kGateMeterFrames = 4;
 constexpr int kCompMeterFrames = 7;
 constexpr int kSendStateFrames = 2;
 constexpr int kGroupBands = 8;
-constexpr int kThumbHeight = 36;
 constexpr int kMixSends = 16;
 constexpr int kMatrixSends = 8;
 

@@ -3,24 +3,10 @@
 // to the fader section at the bottom.
 #pragma once
 
+#include "StripFormClasses.h"
+
 #include <QPoint>
 #include <QRect>
-
-class CCompositeAux;
-class CDial;
-class CEqCurve;
-class CFader;
-class CHotspotLabel;
-class CLabelDisplay;
-class CNameEditor;
-class COnOffButton;
-class CSelectButton;
-class CThresholdMeter;
-class QFrame;
-class QGridLayout;
-class QWidget;
-class StateDisplayBit;
-class StateDisplayWidget;
 
 namespace NSMastStereo {
 

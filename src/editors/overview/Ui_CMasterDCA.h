@@ -2,17 +2,9 @@
 // with its nominal-level dot, the recall-safe mark, the DCA number, the fader's value and the name.
 #pragma once
 
-#include <QString>
+#include "StripFormClasses.h"
 
-class CFader;
-class CHotspotLabel;
-class CLabelDisplay;
-class CNameEditor;
-class COnOffButton;
-class QFrame;
-class QGridLayout;
-class QWidget;
-class StateDisplayWidget;
+#include <QString>
 
 namespace NSDCAStrip {
 

@@ -3,24 +3,7 @@
 // centred control where the stereo input has one.
 #pragma once
 
-class CCompositeAux;
-class CDial;
-class CEqCurve;
-class CFader;
-class CHADial;
-class CHotspotLabel;
-class CLabelDisplay;
-class CNameEditor;
-class COnOffButton;
-class CPopup;
-class CSelectButton;
-class CTextSlider;
-class CThresholdMeter;
-class QFrame;
-class QGridLayout;
-class QWidget;
-class StateDisplayBit;
-class StateDisplayWidget;
+#include "StripFormClasses.h"
 
 namespace NSStin {
 

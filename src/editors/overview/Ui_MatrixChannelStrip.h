@@ -3,23 +3,9 @@
 // insert switch and the fader section, each section at its fixed place.
 #pragma once
 
-#include <QString>
+#include "StripFormClasses.h"
 
-class CCompositeAux;
-class CEqCurve;
-class CFader;
-class CHotspotLabel;
-class CLabelDisplay;
-class CNameEditor;
-class COnOffButton;
-class CPopup;
-class CSelectButton;
-class CThresholdMeter;
-class QFrame;
-class QGridLayout;
-class QWidget;
-class StateDisplayBit;
-class StateDisplayWidget;
+#include <QString>
 
 namespace NSMatrixStrip {
 

@@ -2,24 +2,9 @@
 // the top to the fader section at the bottom, each at its own fixed place.
 #pragma once
 
-#include <QString>
+#include "StripFormClasses.h"
 
-class CCompositeAux;
-class CDial;
-class CEqCurve;
-class CFader;
-class CHotspotLabel;
-class CLabelDisplay;
-class CNameEditor;
-class COnOffButton;
-class CPopup;
-class CSelectButton;
-class CThresholdMeter;
-class QFrame;
-class QGridLayout;
-class QWidget;
-class StateDisplayBit;
-class StateDisplayWidget;
+#include <QString>
 
 namespace NSMixStrip {
 

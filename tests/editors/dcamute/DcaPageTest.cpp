@@ -30,7 +30,7 @@ protected:
         ASSERT_NE(w, nullptr);
         dca = page<DCAIEditorExtensions>(w, 0);
         ASSERT_NE(dca, nullptr);
-        grid = dca->dcag_in_cGrid;
+        grid = dca->inputSection.grid;
     }
     int member(int dcaRow, int channel) {
         return get(kDca, static_cast<short>(dcaRow), static_cast<short>(channel));
@@ -230,7 +230,7 @@ TEST_F(DcaPageTest, ASecondPostInitializeAddsNoNotifier) {
     EXPECT_EQ(dca->EX_postInitialize(api), 0);
     EXPECT_EQ(dca->findChildren<CSimpleNotifier*>().size(), notifiers);
     EXPECT_EQ(dca->notifierCount(), 448);
-    EXPECT_EQ(dca->ppd_save(nullptr), static_cast<int>(0x80000001u));
+    EXPECT_EQ(dca->ppd_save(nullptr), kE_NOTIMPL);
 }
 
 TEST_F(DcaPageTest, AClickReachesTheConsoleAndAConsoleChangeRepaintsTheGrid) {
@@ -241,7 +241,7 @@ TEST_F(DcaPageTest, AClickReachesTheConsoleAndAConsoleChangeRepaintsTheGrid) {
     settle();
     dca = page<DCAIEditorExtensions>(w, 0);
     ASSERT_NE(dca, nullptr);
-    grid = dca->dcag_in_cGrid;
+    grid = dca->inputSection.grid;
     clickCell(grid, 0, 3);
     EXPECT_TRUE(consoleHolds(kDca, 0, 3, 1));
 

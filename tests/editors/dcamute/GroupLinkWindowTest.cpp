@@ -18,7 +18,7 @@ using grouplinktest::kDcaSubId;
 using grouplinktest::kLinkSubId;
 using grouplinktest::kMuteSubId;
 
-constexpr int kGroupLinkRefused = static_cast<int>(0x80000008u);
+constexpr int kGroupLinkRefused = kE_FAIL;
 
 class GroupLinkWindowTest : public GroupLinkFixture {
 protected:
@@ -158,7 +158,7 @@ TEST_F(GroupLinkWindowTest, ThePageInFrontIsSavedAndOnlyATabOfTheWindowIsRestore
     IGenericEditorPluginInterface* module = nullptr;
     EXPECT_EQ(w->EX_module(&module), 0);
     EXPECT_EQ(module, addOn<DcaMuteAddOn>(QStringLiteral("DcaMuteAddOn")));
-    EXPECT_EQ(w->EX_execute(), static_cast<int>(0x80000001u));
+    EXPECT_EQ(w->EX_execute(), kE_NOTIMPL);
 }
 
 TEST_F(GroupLinkWindowTest, ARequestForAClosedWindowIsDropped) {

@@ -85,12 +85,12 @@ TEST_F(MutePageTest, OutputColumnsReachMixesMatricesAndTheStereoBus) {
     for (const Case c : {Case{0, elem::kMixGroup, 0}, Case{15, elem::kMixGroup, 15},
                          Case{16, elem::kMatrixGroup, 0}, Case{23, elem::kMatrixGroup, 7},
                          Case{24, elem::kStereoGroup, 0}, Case{26, elem::kStereoGroup, 2}}) {
-        clickCell(mute->mutg_out_cGrid, 1, c.column);
+        clickCell(mute->outputSection.grid, 1, c.column);
         EXPECT_EQ(get(c.element, 1, c.channel), 1) << c.column;
         EXPECT_EQ(get(c.element, 0, c.channel), 0) << c.column;
     }
     EXPECT_EQ(get(elem::kStereoGroup, 1, 3), 0);
-    clickCell(mute->mutg_in_cGrid, 2, 48);
+    clickCell(mute->inputSection.grid, 2, 48);
     EXPECT_EQ(get(elem::kInputMute, 2, 48), 1);
 }
 
@@ -129,11 +129,11 @@ TEST_F(MutePageTest, On32ChannelsOnlyTheInputChannels33To48AreDisabled) {
     EXPECT_FALSE(button("mutg_in_safe_48")->isEnabled());
     EXPECT_TRUE(button("mutg_in_safe_32")->isEnabled());
     EXPECT_TRUE(button("mutg_in_safe_1L")->isEnabled());
-    clickCell(mute->mutg_in_cGrid, 0, 40);
+    clickCell(mute->inputSection.grid, 0, 40);
     EXPECT_EQ(get(elem::kInputMute, 0, 40), 0);
-    clickCell(mute->mutg_in_cGrid, 0, 49);
+    clickCell(mute->inputSection.grid, 0, 49);
     EXPECT_EQ(get(elem::kInputMute, 0, 49), 1);
-    clickCell(mute->mutg_out_cGrid, 0, 20);
+    clickCell(mute->outputSection.grid, 0, 20);
     EXPECT_EQ(get(elem::kMatrixGroup, 0, 4), 1);
 }
 
@@ -141,18 +141,18 @@ TEST_F(MutePageTest, TheInputViewFollowsTheKeyboardCursorAndTheOutputGridScrolls
     openMute();
     QScrollBar* bar = mute->inputScrollView()->horizontalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
-    mute->mutg_out_cGrid->setFocus();
+    mute->outputSection.grid->setFocus();
     for (int i = 0; i < 30; ++i)
-        key(mute->mutg_out_cGrid, Qt::Key_Right);
+        key(mute->outputSection.grid, Qt::Key_Right);
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(mute->outputChannelCursor()->cursor(), 26);
-    mute->mutg_in_cGrid->setFocus();
+    mute->inputSection.grid->setFocus();
     for (int i = 0; i < 60; ++i)
-        key(mute->mutg_in_cGrid, Qt::Key_Right);
+        key(mute->inputSection.grid, Qt::Key_Right);
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_EQ(mute->inputChannelCursor()->cursor(), 55);
     QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(mute->mutg_in_cGrid, &leave);
+    QCoreApplication::sendEvent(mute->inputSection.grid, &leave);
     EXPECT_EQ(mute->inputChannelCursor()->cursor(), -1);
     EXPECT_EQ(mute->inputGroupCursor()->cursor(), -1);
 }
@@ -166,3 +166,31 @@ TEST_F(MutePageTest, ItFollowsEveryMembershipOnce) {
 }
 
 } // namespace
+
+TEST_F(MutePageTest, APointerBackOnEitherGridShowsThatSectionsCursorsAgain) {
+    openMute();
+    struct Section {
+        CGrid* grid;
+        CCursorLabel* channel;
+        CCursorLabel* group;
+        CCursorLabel* otherChannel;
+    };
+    const Section sections[] = {
+        {mute->inputSection.grid, mute->inputChannelCursor(), mute->inputGroupCursor(),
+         mute->outputChannelCursor()},
+        {mute->outputSection.grid, mute->outputChannelCursor(), mute->outputGroupCursor(),
+         mute->inputChannelCursor()},
+    };
+    for (const Section& s : sections) {
+        moveOver(s.grid, 3, 7);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(s.grid, &leave);
+        EXPECT_EQ(s.channel->cursor(), -1);
+        // The grid itself reports no cell when the pointer comes back onto the one it left.
+        moveOver(s.grid, 3, 7);
+        EXPECT_EQ(s.channel->cursor(), 7);
+        EXPECT_EQ(s.group->cursor(), 3);
+        EXPECT_EQ(s.otherChannel->cursor(), -1);
+        QCoreApplication::sendEvent(s.grid, &leave);
+    }
+}

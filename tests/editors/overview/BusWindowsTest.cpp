@@ -36,7 +36,7 @@ namespace {
 
 using editorstest::waitUntil;
 
-constexpr int kFail = static_cast<int>(0x80000008u);
+constexpr int kFail = kE_FAIL;
 // The second half of the model name of a K9RX-48: "-48 ".
 constexpr int k48Model = 0x2D343820;
 

@@ -81,11 +81,11 @@ TEST(LayerAddOnTest, DescribesTheThreeChWindows) {
     }
     for (int subId : {0, 4, -1}) {
         EXPECT_EQ(addOn.GP_inforamtion(subId, &result), nullptr);
-        EXPECT_EQ(result, static_cast<int>(0x80000008u));
+        EXPECT_EQ(result, kE_FAIL);
     }
     // Without a memory interface no window is made.
     EXPECT_EQ(addOn.GP_create(1, &result), nullptr);
-    EXPECT_EQ(result, static_cast<int>(0x80000008u));
+    EXPECT_EQ(result, kE_FAIL);
 }
 
 class LayerWindowTest : public EditorsFixture {
@@ -460,8 +460,8 @@ TEST_F(LayerWindowTest, ASavedFoldMaskReopensTheSameFolding) {
     QVariant saved;
     ASSERT_EQ(w->ppd_save(&saved), 0);
     EXPECT_EQ(saved.toUInt(), ~((1u << kSend5to8) | 2u));
-    EXPECT_EQ(w->ppd_save(nullptr), static_cast<int>(0x80000008u));
-    EXPECT_EQ(w->ppd_load(nullptr), static_cast<int>(0x80000008u));
+    EXPECT_EQ(w->ppd_save(nullptr), kE_FAIL);
+    EXPECT_EQ(w->ppd_load(nullptr), kE_FAIL);
     w->close();
     settle();
     LayerIEditorExtensions* again = openCh(1);

@@ -68,7 +68,7 @@ TEST(MasterStereoAddOnTest, DescribesTheStereoMonoWindow) {
     EXPECT_EQ(addOn.GP_releaseInformation(info), 0);
     for (int subId : {0, 2}) {
         EXPECT_EQ(addOn.GP_inforamtion(subId, &result), nullptr);
-        EXPECT_EQ(result, static_cast<int>(0x80000008u));
+        EXPECT_EQ(result, kE_FAIL);
     }
     // One editor: any sub-id makes it; unbound, it keeps its title and layers.
     QWidget* window = addOn.GP_create(2, &result);
@@ -81,8 +81,8 @@ TEST(MasterStereoAddOnTest, DescribesTheStereoMonoWindow) {
     IGenericEditorPluginInterface* module = nullptr;
     EXPECT_EQ(w->EX_module(&module), 0);
     EXPECT_EQ(module, &addOn);
-    EXPECT_EQ(w->EX_module(nullptr), static_cast<int>(0x80000008u));
-    EXPECT_EQ(w->EX_execute(), static_cast<int>(0x80000001u));
+    EXPECT_EQ(w->EX_module(nullptr), kE_FAIL);
+    EXPECT_EQ(w->EX_execute(), kE_NOTIMPL);
     delete window;
 }
 
@@ -339,8 +339,8 @@ TEST_F(MastStereoWindowTest, TheThreeSendColumnsFoldTogether) {
     QVariant saved;
     ASSERT_EQ(w->ppd_save(&saved), 0);
     EXPECT_EQ(saved.toUInt(), ~(1u << kMastSend5to8));
-    EXPECT_EQ(w->ppd_save(nullptr), static_cast<int>(0x80000008u));
-    EXPECT_EQ(w->ppd_load(nullptr), static_cast<int>(0x80000008u));
+    EXPECT_EQ(w->ppd_save(nullptr), kE_FAIL);
+    EXPECT_EQ(w->ppd_load(nullptr), kE_FAIL);
     w->setBitMask(0xFFFFFFFFu);
     const QVariant text(QStringLiteral("folded"));
     EXPECT_EQ(w->ppd_load(&text), 0);

@@ -55,9 +55,9 @@ TEST(MixerAddOnTest, DescribesTheMixWindow) {
     addOn.GP_releaseInformation(info);
     for (int subId : {0, 2, -1}) {
         EXPECT_EQ(addOn.GP_inforamtion(subId, &result), nullptr);
-        EXPECT_EQ(result, static_cast<int>(0x80000008u));
+        EXPECT_EQ(result, kE_FAIL);
         EXPECT_EQ(addOn.GP_create(subId, &result), nullptr);
-        EXPECT_EQ(result, static_cast<int>(0x80000008u));
+        EXPECT_EQ(result, kE_FAIL);
     }
 }
 
@@ -476,8 +476,8 @@ TEST_F(MixWindowTest, ASavedFoldMaskReopensTheSameFolding) {
     QVariant saved;
     ASSERT_EQ(w->ppd_save(&saved), 0);
     EXPECT_EQ(saved.toUInt(), ~0x11u);
-    EXPECT_EQ(w->ppd_save(nullptr), static_cast<int>(0x80000008u));
-    EXPECT_EQ(w->ppd_load(nullptr), static_cast<int>(0x80000008u));
+    EXPECT_EQ(w->ppd_save(nullptr), kE_FAIL);
+    EXPECT_EQ(w->ppd_load(nullptr), kE_FAIL);
     w->close();
     settle();
     MixerIEditorExtensions* again = openMix();

@@ -41,7 +41,7 @@ constexpr int kStFullStrip = 648;
 constexpr int kStFaderOnly = 220;
 constexpr std::uint32_t kStAll = 0xFFFFFFFFu;
 constexpr int kStSend5to8 = 8; // fold bit of the strip's "Send 5-8"
-const int kStFail = static_cast<int>(0x80000008u);
+const int kStFail = kE_FAIL;
 
 QImage stImage(const char* path) {
     return NS_Utilities::loadPixmap(QString::fromLatin1(path)).toImage();
