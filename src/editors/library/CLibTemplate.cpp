@@ -468,6 +468,11 @@ void CLibTemplate::repaintFileSide() {
         mFileContent->update();
 }
 
+void CLibTemplate::repaintConsoleSide() {
+    if (mInternalContent)
+        mInternalContent->update();
+}
+
 void CLibTemplate::libAttrChanged(int libKind, int, int) {
     if (libKind == mKind)
         repaintLists();

@@ -86,6 +86,10 @@ protected:
     void repaintActiveSide() override;
     void repaintFileSide() override;
 
+public:
+    void repaintConsoleSide() override;
+
+protected:
 private:
     void setupList(ListView* list, ListViewHeader* header,
                    const std::vector<std::pair<QString, int>>& columns, int rows,

@@ -300,6 +300,10 @@ void CLibTemplate2::repaintFileSide() {
     repaintSide(true);
 }
 
+void CLibTemplate2::repaintConsoleSide() {
+    repaintSide(false);
+}
+
 void CLibTemplate2::libAttrChanged(int libKind, int, int) {
     if (libKind == kLibScene)
         repaintLists();

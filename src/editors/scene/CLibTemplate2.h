@@ -52,6 +52,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void repaintActiveSide() override;
     void repaintFileSide() override;
+
+public:
+    void repaintConsoleSide() override;
+
+protected:
     // The second file object follows the first's dirty flag.
     void fileOperationStarts() override;
     void fileOperationEnded() override;

@@ -19,11 +19,6 @@
 
 using namespace NS_MemAPIResult;
 
-namespace {
-// The preference that lets scene protection reach the linked patch and head-amp entries.
-constexpr short kPreferenceSceneProtectsLinks = 14;
-} // namespace
-
 MemAPILibraries* CLibAccessMapi::consoleLibraries() const {
     auto* api = dynamic_cast<ToralIMemAPI*>(mMemAPI);
     return api ? api->libraries() : nullptr;

@@ -8,6 +8,9 @@ class MemAPILibraries;
 // callback passes them on to the console.
 class CLibAccessMapi : public ILibAccessor {
 public:
+    // The console preference that lets scene protection reach the linked patch and head-amp entries.
+    static constexpr short kPreferenceSceneProtectsLinks = 14;
+
     using ILibAccessor::ILibAccessor;
 
     std::int32_t Store(std::uint16_t entry, int secondDynamics, std::uint32_t flags) override;
