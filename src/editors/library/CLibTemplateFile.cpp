@@ -25,7 +25,6 @@
 
 using namespace NSLibrary;
 
-
 namespace {
 
 QString fileTr(const char* text) {
@@ -381,24 +380,5 @@ const char* CLibTemplateFile::DSL_hostAppName() const {
 }
 
 QString CLibTemplateFile::DSL_documentKind() const {
-    switch (mKind) {
-    case kLibScene:
-        return QStringLiteral("Scene Library");
-    case kLibInputChannel:
-        return QStringLiteral("Input Channel Library");
-    case kLibOutputChannel:
-        return QStringLiteral("Output Channel Library");
-    case kLibInputEQ:
-        return QStringLiteral("Input EQ Library");
-    case kLibOutputEQ:
-        return QStringLiteral("Output EQ Library");
-    case kLibDynamics:
-        return QStringLiteral("Dynamics Library");
-    case kLibGEQ:
-        return QStringLiteral("GEQ Library");
-    case kLibEffect:
-        return QStringLiteral("Effect Library");
-    default:
-        return QStringLiteral("??? Library");
-    }
+    return documentKindName(mKind);
 }

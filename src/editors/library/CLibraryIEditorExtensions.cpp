@@ -1,6 +1,7 @@
 #include "CLibraryIEditorExtensions.h"
 
 #include "CDWTabWidget.h"
+#include "ComTypes.h"
 #include "IMemAPI.h"
 #include "KGuidConversion.h"
 #include "LibTemplateAddOn.h"
@@ -101,12 +102,12 @@ HRESULT CLibraryIEditorExtensions::EX_postInitialize(IMemAPI* memAPI) {
 }
 
 HRESULT CLibraryIEditorExtensions::EX_execute() {
-    return static_cast<HRESULT>(0x80000001u);
+    return kE_NOTIMPL;
 }
 
 HRESULT CLibraryIEditorExtensions::EX_module(IGenericEditorPluginInterface** module) {
     if (!module || !mAddOn)
-        return static_cast<HRESULT>(0x80000008u);
+        return kE_FAIL;
     *module = mAddOn;
     return 0;
 }

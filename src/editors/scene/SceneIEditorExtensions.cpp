@@ -2,6 +2,7 @@
 
 #include "AddOnClassId.h"
 #include "CDWTabWidget.h"
+#include "ComTypes.h"
 #include "FadeTimePage.h"
 #include "IMemAPI.h"
 #include "KGuidConversion.h"
@@ -110,12 +111,12 @@ HRESULT SceneIEditorExtensions::EX_postInitialize(IMemAPI* memAPI) {
 }
 
 HRESULT SceneIEditorExtensions::EX_execute() {
-    return static_cast<HRESULT>(0x80000001u);
+    return kE_NOTIMPL;
 }
 
 HRESULT SceneIEditorExtensions::EX_module(IGenericEditorPluginInterface** module) {
     if (!module || !mAddOn)
-        return static_cast<HRESULT>(0x80000008u);
+        return kE_FAIL;
     *module = mAddOn;
     return 0;
 }

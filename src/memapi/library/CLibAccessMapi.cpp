@@ -19,6 +19,11 @@
 
 using namespace NS_MemAPIResult;
 
+std::int32_t CLibAccessMapi::PrepareForundo(int) {
+    // The console memory keeps its own undo.
+    return 0;
+}
+
 MemAPILibraries* CLibAccessMapi::consoleLibraries() const {
     auto* api = dynamic_cast<ToralIMemAPI*>(mMemAPI);
     return api ? api->libraries() : nullptr;
