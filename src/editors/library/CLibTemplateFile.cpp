@@ -5,6 +5,7 @@
 #include "IMemAPI.h"
 #include "IPrefsQuery.h"
 #include "LibraryFunctions.h"
+#include "LibraryOperationHelpers.h"
 #include "ListView.h"
 #include "ListViewContent.h"
 #include "MemIds.h"
@@ -169,7 +170,7 @@ void CLibTemplateFile::doLoad() {
             clearAllUndo(*mMemAPI, mKind, true);
         if (mSkipped > 0)
             PlatformUi::current().messageBox(
-                QMessageBox::Information, parentWidget(), QStringLiteral("K9RX V3"),
+                QMessageBox::Information, parentWidget(), QString::fromLatin1(NSLibrary::kOperationTitle),
                 QCoreApplication::translate(
                     "CLibTemplateFile", "%n entries outside the library were skipped.", nullptr, mSkipped),
                 QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);

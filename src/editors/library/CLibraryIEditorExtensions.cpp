@@ -6,6 +6,7 @@
 #include "KGuidConversion.h"
 #include "LibTemplateAddOn.h"
 #include "LibraryFunctions.h"
+#include "LibraryOperationHelpers.h"
 #include "PlatformUi.h"
 
 #include <QCloseEvent>
@@ -130,7 +131,7 @@ bool CLibraryIEditorExtensions::checkForClose(bool) {
     const QStringList names = dirtyLibraries();
     if (!names.isEmpty())
         PlatformUi::current().messageBox(
-            QMessageBox::Warning, this, QStringLiteral("K9RX V3"),
+            QMessageBox::Warning, this, QString::fromLatin1(NSLibrary::kOperationTitle),
             QCoreApplication::translate("CLibrary", "Library is not saved yet !\n\n(%1)")
                 .arg(names.join(QLatin1Char('/'))),
             QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);

@@ -1,4 +1,5 @@
 #include "SceneIEditorExtensions.h"
+#include "LibraryOperationHelpers.h"
 
 #include "AddOnClassId.h"
 #include "CDWTabWidget.h"
@@ -125,7 +126,8 @@ bool SceneIEditorExtensions::checkForClose(bool) {
     if (!mMemAPI || !mMemAPI->MAPI_xtndInterface(nullptr) || mMemAPI->MAPI_ignoreIntermediateChanges() == 0)
         return true;
     if (mMemAPI->MAPI_xtndInterface(nullptr)->MAPI_libFileDirty(NSLibrary::kLibScene, nullptr))
-        PlatformUi::current().messageBox(QMessageBox::Warning, this, QStringLiteral("K9RX V3"),
+        PlatformUi::current().messageBox(QMessageBox::Warning, this,
+                                         QString::fromLatin1(NSLibrary::kOperationTitle),
                                          QCoreApplication::translate("Scene", "Scene is not saved yet !"),
                                          QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
     return true;
