@@ -62,6 +62,8 @@ public:
     CLibTemplateFile& fileSide() { return mFile; }
     LibraryListViewContent* activeContent() const { return mActive.data(); }
     bool isUndoAvailable() const;
+    // Repaints the console side's list or lists.
+    virtual void repaintConsoleSide() = 0;
 
 public slots:
     virtual void slotSelectionChanged() = 0;
@@ -84,12 +86,6 @@ protected:
     // Repaints the list or lists of the active side, or of the file side.
     virtual void repaintActiveSide() = 0;
     virtual void repaintFileSide() = 0;
-
-public:
-    // Repaints the console side's list or lists.
-    virtual void repaintConsoleSide() = 0;
-
-protected:
     // Around a file operation (a page may keep more than one file object in step).
     virtual void fileOperationStarts() {}
     virtual void fileOperationEnded() {}

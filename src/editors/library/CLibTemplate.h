@@ -56,6 +56,7 @@ public:
     int selectedChannel() const;
     // The mount type of rack index 0 to 7.
     int rackMountType(int index) const;
+    void repaintConsoleSide() override;
 
 public slots:
     virtual void updateWidgets();
@@ -86,10 +87,6 @@ protected:
     void repaintActiveSide() override;
     void repaintFileSide() override;
 
-public:
-    void repaintConsoleSide() override;
-
-protected:
 private:
     void setupList(ListView* list, ListViewHeader* header,
                    const std::vector<std::pair<QString, int>>& columns, int rows,

@@ -26,6 +26,7 @@ public:
     CLibTemplateFile& fileSideMirror() { return mFile2; }
     // File left, file right, console left, console right.
     LibraryListViewContent* content(int index) const;
+    void repaintConsoleSide() override;
 
 public slots:
     virtual void goSetupWindow(IMemAPI* memAPI, int kind);
@@ -52,11 +53,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void repaintActiveSide() override;
     void repaintFileSide() override;
-
-public:
-    void repaintConsoleSide() override;
-
-protected:
     // The second file object follows the first's dirty flag.
     void fileOperationStarts() override;
     void fileOperationEnded() override;
