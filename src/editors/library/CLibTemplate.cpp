@@ -6,7 +6,6 @@
 #include "CPixmapSwitcher.h"
 #include "CSimpleNotifier.h"
 #include "CValueRangeProxy.h"
-#include "ILibAccessor.h"
 #include "IMemAPI.h"
 #include "LibButtonEnablePreds.h"
 #include "LibraryCellFactories.h"

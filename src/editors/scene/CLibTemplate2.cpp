@@ -4,7 +4,6 @@
 #include "CLabelDisplay.h"
 #include "COnOffButton.h"
 #include "CellFactory_sceneMemory.h"
-#include "ILibAccessor.h"
 #include "IMemAPI.h"
 #include "LibraryFunctions.h"
 #include "ListViewHeader.h"
