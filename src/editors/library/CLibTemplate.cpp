@@ -6,11 +6,11 @@
 #include "CPixmapSwitcher.h"
 #include "CSimpleNotifier.h"
 #include "CValueRangeProxy.h"
-#include "ILibAccessor.h"
 #include "IMemAPI.h"
 #include "LibButtonEnablePreds.h"
 #include "LibraryCellFactories.h"
 #include "LibraryFunctions.h"
+#include "LibraryOperationHelpers.h"
 #include "ListViewHeader.h"
 #include "MemIds.h"
 #include "TLibData.h"
@@ -95,8 +95,15 @@ bool rackPage(int kind) {
 
 } // namespace
 
+namespace {
+
+// A refused store or recall is a notice in the operations' own box.
+const CLibPageBase::Style kLibraryStyle{QMessageBox::Information, kOperationTitle, false, false, true};
+
+} // namespace
+
 CLibTemplate::CLibTemplate(QWidget* parent, const char* name, Qt::WidgetAttribute attribute)
-    : QWidget(parent) {
+    : CLibPageBase(parent, kLibraryStyle) {
     setupUi(this);
     if (name)
         setObjectName(QString::fromLatin1(name));
@@ -134,11 +141,6 @@ void CLibTemplate::init() {
     for (COnOffButton* rack : onoffRackNo)
         connect(rack, &QPushButton::toggled, this, &CLibTemplate::slotSelectionChanged);
     widgetStackTargetSelector->hide();
-}
-
-IMemAPI* CLibTemplate::api() const {
-    IMemAPI* held = memapi();
-    return held ? held : mMemAPI;
 }
 
 void CLibTemplate::setPredicates(ButtonEnablePred* recall, ButtonEnablePred* store,
@@ -311,10 +313,6 @@ int CLibTemplate::storeRecallTargetNo() const {
     return mTarget ? mTarget->getValue() : 0;
 }
 
-int CLibTemplate::operationTarget() const {
-    return mKind == kLibDynamics ? storeRecallTargetNo() : 0;
-}
-
 COnOffButton* CLibTemplate::rackNoButton(int index) const {
     return index >= 0 && index < kRackButtons ? onoffRackNo[index] : nullptr;
 }
@@ -422,67 +420,18 @@ void CLibTemplate::disableAllButtons() {
 }
 
 void CLibTemplate::slotSelectionChanged() {
-    IMemAPI* memAPI = api();
-    if (!mActive || !memAPI)
+    if (!mActive || !api())
         return;
-    std::set<int> numbers;
-    mActive->selectedLibIndices(numbers);
-    const bool fileSide = mActive->isFileSide();
-    const int first = numbers.empty() ? -1 : *numbers.begin();
-    std::vector<QObject*> entries;
-    int counted = 0, readOnly = 0, protectedCount = 0, valid = 0;
-    for (int number : numbers) {
-        QObject* info = getLibInfo(*memAPI, mKind, number, fileSide);
-        ILibAccessor* accessor = getLibAccessor(info);
-        if (!accessor)
-            continue;
-        entries.push_back(info);
-        ++counted;
-        const auto entry = static_cast<std::uint16_t>(number);
-        bool flag = false;
-        if (accessor->IsReadOnly(entry, &flag) == 0 && flag)
-            ++readOnly;
-        flag = false;
-        if (accessor->GetProtect(entry, &flag) == 0 && flag)
-            ++protectedCount;
-        flag = false;
-        if (accessor->HasValidData(entry, &flag) == 0 && flag)
-            ++valid;
-    }
+    const Selection s = evaluateSelection();
     bool channelFits = true;
     if (mKind == kLibInputChannel)
         channelFits = selectedChannel() < kFirstOutput;
     else if (mKind == kLibOutputChannel)
         channelFits = selectedChannel() >= kFirstOutput;
-
-    const bool store = counted > 0 && readOnly == 0 && protectedCount == 0 &&
-                       (!mStorePred || (*mStorePred)(entries, first)) && channelFits;
-    const bool recall =
-        valid == 1 && (!mRecallPred || (*mRecallPred)(entries, first)) && !fileSide && channelFits;
-    onoffStore->setEnabled(store);
-    onoffStore->setChecked(false);
-    onoffRecall->setEnabled(recall);
-    onoffRecall->setChecked(true);
-    onoffClear->setEnabled(valid > 0 && readOnly == 0 && protectedCount == 0);
-    onoffClear->setChecked(false);
-    onoffUndo->setEnabled(isUndoAvailable());
-    onoffUndo->setChecked(false);
-    conflictIndicator->setVisible(mConflictPred && (*mConflictPred)(entries, first));
-}
-
-bool CLibTemplate::isUndoAvailable() const {
-    IMemAPI* memAPI = api();
-    if (!memAPI)
-        return false;
-    IMemAPI::TLibData bounds;
-    if (memAPI->MAPI_getLibInfo(mKind, 0, nullptr, &bounds, false, 0) != 0)
-        return false;
-    for (bool fileSide : {true, false})
-        for (int entry = bounds.lastReadOnly + 1; entry <= bounds.lastEntry; ++entry)
-            if (QObject* info = getLibInfo(*memAPI, mKind, entry, fileSide))
-                if (info->property("lib_has_undo").toBool())
-                    return true;
-    return false;
+    applyButtonStates(s, channelFits && (!mStorePred || (*mStorePred)(s.entries, s.first)),
+                      channelFits && (!mRecallPred || (*mRecallPred)(s.entries, s.first)), onoffStore,
+                      onoffRecall, onoffClear, onoffUndo);
+    conflictIndicator->setVisible(mConflictPred && (*mConflictPred)(s.entries, s.first));
 }
 
 void CLibTemplate::makeActive(LibraryListViewContent* active, LibraryListViewContent* other) {
@@ -508,6 +457,21 @@ void CLibTemplate::repaintLists() {
             content->update();
 }
 
+void CLibTemplate::repaintActiveSide() {
+    if (mActive)
+        mActive->update();
+}
+
+void CLibTemplate::repaintFileSide() {
+    if (mFileContent)
+        mFileContent->update();
+}
+
+void CLibTemplate::repaintConsoleSide() {
+    if (mInternalContent)
+        mInternalContent->update();
+}
+
 void CLibTemplate::libAttrChanged(int libKind, int, int) {
     if (libKind == mKind)
         repaintLists();
@@ -518,12 +482,8 @@ void CLibTemplate::libAttrChanged(int libKind, int, int) {
 void CLibTemplate::syncScrollBars() {
     const std::pair<QScrollBar*, ListView*> pairs[] = {{sbFileListView, cListFile},
                                                        {sbInternalDataListView, cListInternal}};
-    for (const auto& pair : pairs) {
-        QScrollBar* inner = pair.second->verticalScrollBar();
-        pair.first->setRange(inner->minimum(), inner->maximum());
-        pair.first->setSingleStep(inner->singleStep());
-        pair.first->setPageStep(inner->pageStep());
-    }
+    for (const auto& pair : pairs)
+        mirrorScrollBar(pair.first, pair.second->verticalScrollBar());
 }
 
 void CLibTemplate::resizeEvent(QResizeEvent* event) {
@@ -540,23 +500,10 @@ void CLibTemplate::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void CLibTemplate::listViewDragging(LibraryListViewContent* content, ListView* view, int row) {
-    if (!content || !view || row < 0)
-        return;
-    const int pos = content->rowPos(row);
-    const int half = content->rowHeight(row) / 2;
-    const int top = content->y() + pos;
-    if (top < view->viewport()->height() / 2)
-        view->ensureVisible(0, pos, 0, half + 3);
-    else
-        view->ensureVisible(0, content->rowPos(qMin(row + 1, content->matrixSize().rows - 1)) + half, 0,
-                            half);
-}
-
 void CLibTemplate::fileSideListViewDragging(int row) {
-    listViewDragging(mFileContent, cListFile, row);
+    scrollWhileDragging(mFileContent, cListFile, row);
 }
 
 void CLibTemplate::internalSideListViewDragging(int row) {
-    listViewDragging(mInternalContent, cListInternal, row);
+    scrollWhileDragging(mInternalContent, cListInternal, row);
 }

@@ -5,6 +5,7 @@
 #include "IMemAPI.h"
 #include "IPrefsQuery.h"
 #include "LibraryFunctions.h"
+#include "LibraryOperationHelpers.h"
 #include "ListView.h"
 #include "ListViewContent.h"
 #include "MemIds.h"
@@ -24,7 +25,6 @@
 #include <vector>
 
 using namespace NSLibrary;
-
 
 namespace {
 
@@ -170,7 +170,7 @@ void CLibTemplateFile::doLoad() {
             clearAllUndo(*mMemAPI, mKind, true);
         if (mSkipped > 0)
             PlatformUi::current().messageBox(
-                QMessageBox::Information, parentWidget(), QStringLiteral("K9RX V3"),
+                QMessageBox::Information, parentWidget(), QString::fromLatin1(NSLibrary::kOperationTitle),
                 QCoreApplication::translate(
                     "CLibTemplateFile", "%n entries outside the library were skipped.", nullptr, mSkipped),
                 QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
@@ -381,24 +381,5 @@ const char* CLibTemplateFile::DSL_hostAppName() const {
 }
 
 QString CLibTemplateFile::DSL_documentKind() const {
-    switch (mKind) {
-    case kLibScene:
-        return QStringLiteral("Scene Library");
-    case kLibInputChannel:
-        return QStringLiteral("Input Channel Library");
-    case kLibOutputChannel:
-        return QStringLiteral("Output Channel Library");
-    case kLibInputEQ:
-        return QStringLiteral("Input EQ Library");
-    case kLibOutputEQ:
-        return QStringLiteral("Output EQ Library");
-    case kLibDynamics:
-        return QStringLiteral("Dynamics Library");
-    case kLibGEQ:
-        return QStringLiteral("GEQ Library");
-    case kLibEffect:
-        return QStringLiteral("Effect Library");
-    default:
-        return QStringLiteral("??? Library");
-    }
+    return documentKindName(mKind);
 }

@@ -4,6 +4,7 @@
 #include "CLabelDisplay.h"
 #include "COnOffButton.h"
 #include "CPixmapSwitcher.h"
+#include "LibPageFormParts.h"
 #include "ListView.h"
 #include "ListViewHeader.h"
 #include "PixmapUtilities.h"
@@ -17,34 +18,10 @@
 
 namespace {
 
-const QColor kFrameInside(102, 102, 102);
-const char kDotFont[] = "Dewarden Dot Font 1";
-const char kBigFont[] = "Dewarden Big Font";
-
-CFrame* roundFrame(QWidget* parent, const char* name, int xRnd, int yRnd) {
-    auto* frame = new CFrame(parent, name);
-    frame->setxRnd(static_cast<uint>(xRnd));
-    frame->setyRnd(static_cast<uint>(yRnd));
-    frame->setinsideColor(kFrameInside);
-    return frame;
-}
-
-COnOffButton* button(QWidget* parent, const char* name, const QRect& place, const char* image, int frames,
-                     bool swapped, bool disableImage) {
-    auto* b = new COnOffButton(parent, name);
-    b->setGeometry(place);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setHasDisableImage(disableImage);
-    b->setCombinedImage(NS_Utilities::loadPixmap(QString::fromLatin1(image)));
-    b->setnSubImages(frames);
-    b->setImagesSwapped(swapped);
-    b->setText(QString());
-    return b;
-}
-
 COnOffButton* targetButton(QWidget* parent, const char* name, const QPoint& at, int clip) {
     const QString image = QStringLiteral(":/img/k9rx_libr_btn_rackno_%1.png").arg(clip);
-    auto* b = button(parent, name, QRect(at, QSize(24, 11)), image.toLatin1().constData(), 4, false, true);
+    auto* b = LibPageForm::button(parent, name, QRect(at, QSize(24, 11)), image.toLatin1().constData(), 4,
+                                  false, true);
     b->setUndoEnable(false);
     b->setnImageCategories(1);
     b->setBoolClipValue(clip);
@@ -74,30 +51,19 @@ void listColumn(QWidget* holder, const char* captionName, const char* image, CFr
     title->setFixedHeight(16);
     column->addWidget(title);
 
-    frame = roundFrame(holder, frameName, 1, 1);
+    frame = LibPageForm::frame(holder, frameName, 1, 1);
     frame->setMinimumSize(357, 472);
     column->addWidget(frame);
     auto* grid = new QGridLayout(frame);
     grid->setSpacing(0);
     grid->setContentsMargins(11, 11, 11, 11);
 
-    header = new ListViewHeader(frame);
-    header->setObjectName(QString::fromLatin1(headerName));
-    header->setFocusPolicy(Qt::NoFocus);
-    header->setFont(QFont(QString::fromLatin1(kBigFont), 8));
-    header->setFrameShape(QFrame::NoFrame);
-    header->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    header->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    header = LibPageForm::listHeader(frame, headerName);
+    header->setFont(QFont(QStringLiteral("Dewarden Big Font"), 8));
     grid->addWidget(header, 0, 0);
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 1);
 
-    list = new ListView(frame);
-    list->setObjectName(QString::fromLatin1(listName));
-    list->setFocusPolicy(Qt::ClickFocus);
-    list->setAcceptDrops(true);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list = LibPageForm::list(frame, listName);
     grid->addWidget(list, 1, 0);
 
     bar = new QScrollBar(Qt::Vertical, frame);
@@ -108,37 +74,11 @@ void listColumn(QWidget* holder, const char* captionName, const char* image, CFr
 } // namespace
 
 void Ui_CLibTemplate::setupUi(QWidget* page) {
-    if (page->objectName().isEmpty())
-        page->setObjectName(QStringLiteral("CLibTemplate"));
-    page->resize(kLibPageWidth, kLibPageHeight);
-    page->setMinimumSize(kLibPageWidth, kLibPageMinimumHeight);
-    page->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
-    QFont pageFont = page->font();
-    pageFont.setFamily(QString::fromLatin1(kDotFont));
-    page->setFont(pageFont);
-    page->setWindowTitle(QStringLiteral("Scene"));
-
-    gridLayout = new QGridLayout(page);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->setSpacing(6);
-    gridLayout->setContentsMargins(11, 11, 11, 11);
-
-    // File section.
-    frame_FileSection = roundFrame(page, "frame_FileSection", 2, 8);
-    frame_FileSection->setFixedSize(470, 35);
-    lblDisplay = new CLabelDisplay(frame_FileSection, "lblDisplay");
-    lblDisplay->setGeometry(8, 8, 186, 19);
-    lblDisplay->setFont(QFont(QString::fromLatin1(kBigFont)));
-    lblDisplay->setMargin(2);
-    lblDisplay->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    onoffFileOpen = button(frame_FileSection, "onoffFileOpen", QRect(198, 12, 39, 13),
-                           ":/img/k9rx_scen_btn_open.png", 3, true, false);
-    onoffFileClose = button(frame_FileSection, "onoffFileClose", QRect(241, 12, 39, 13),
-                            ":/img/k9rx_scen_btn_close.png", 3, true, false);
-    onoffFileSave = button(frame_FileSection, "onoffFileSave", QRect(284, 12, 39, 13),
-                           ":/img/k9rx_scen_btn_save.png", 3, true, false);
-    onoffFileSaveAs = button(frame_FileSection, "onoffFileSaveAs", QRect(327, 12, 63, 13),
-                             ":/img/k9rx_scen_btn_saveas.png", 3, true, false);
+    gridLayout =
+        LibPageForm::setupPage(page, "CLibTemplate", kLibPageWidth, kLibPageHeight, kLibPageMinimumHeight);
+    LibPageForm::buildFileSection(
+        page, "frame_FileSection",
+        {frame_FileSection, lblDisplay, onoffFileOpen, onoffFileClose, onoffFileSave, onoffFileSaveAs});
     gridLayout->addWidget(frame_FileSection, 0, 0);
 
     // Target selector.
@@ -147,7 +87,7 @@ void Ui_CLibTemplate::setupUi(QWidget* page) {
     widgetStackTargetSelector->setFixedSize(181, 35);
     targetSelector_dynamics = new QWidget(widgetStackTargetSelector);
     targetSelector_dynamics->setObjectName(QStringLiteral("targetSelector_dynamics"));
-    frame_FileSection_2 = roundFrame(targetSelector_dynamics, "frame_FileSection_2", 2, 8);
+    frame_FileSection_2 = LibPageForm::frame(targetSelector_dynamics, "frame_FileSection_2", 2, 8);
     frame_FileSection_2->setGeometry(0, 0, 181, 35);
     pixmapLabel1 = caption(frame_FileSection_2, "pixmapLabel1", QRect(28, 13, 60, 8),
                            ":/img/k9rx_libr_txt_dynamics.png");
@@ -157,7 +97,7 @@ void Ui_CLibTemplate::setupUi(QWidget* page) {
 
     targetSelector_geqEffect = new QWidget(widgetStackTargetSelector);
     targetSelector_geqEffect->setObjectName(QStringLiteral("targetSelector_geqEffect"));
-    frame_FileSection_2_2 = roundFrame(targetSelector_geqEffect, "frame_FileSection_2_2", 2, 8);
+    frame_FileSection_2_2 = LibPageForm::frame(targetSelector_geqEffect, "frame_FileSection_2_2", 2, 8);
     frame_FileSection_2_2->setGeometry(1, 1, 181, 35);
     pixmapLabel1_2 = caption(frame_FileSection_2_2, "pixmapLabel1_2", QRect(14, 6, 32, 23),
                              ":/img/k9rx_libr_txt_rack_no.png");
@@ -197,16 +137,16 @@ void Ui_CLibTemplate::setupUi(QWidget* page) {
     gridLayout1->addWidget(frame15, 0, 0, 4, 1);
     gridLayout1->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 0, 1);
 
-    frame14 = roundFrame(frame20, "frame14", 3, 6);
+    frame14 = LibPageForm::frame(frame20, "frame14", 3, 6);
     frame14->setFixedSize(75, 103);
-    onoffStore =
-        button(frame14, "onoffStore", QRect(6, 7, 63, 13), ":/img/k9rx_scen_btn_store.png", 4, false, true);
-    onoffRecall =
-        button(frame14, "onoffRecall", QRect(6, 26, 63, 13), ":/img/k9rx_scen_btn_recall.png", 4, true, true);
-    onoffClear =
-        button(frame14, "onoffClear", QRect(6, 62, 63, 13), ":/img/k9rx_scen_btn_clear.png", 4, true, true);
-    onoffUndo =
-        button(frame14, "onoffUndo", QRect(6, 81, 63, 13), ":/img/k9rx_scen_btn_undo.png", 4, true, true);
+    onoffStore = LibPageForm::button(frame14, "onoffStore", QRect(6, 7, 63, 13),
+                                     ":/img/k9rx_scen_btn_store.png", 4, false, true);
+    onoffRecall = LibPageForm::button(frame14, "onoffRecall", QRect(6, 26, 63, 13),
+                                      ":/img/k9rx_scen_btn_recall.png", 4, true, true);
+    onoffClear = LibPageForm::button(frame14, "onoffClear", QRect(6, 62, 63, 13),
+                                     ":/img/k9rx_scen_btn_clear.png", 4, true, true);
+    onoffUndo = LibPageForm::button(frame14, "onoffUndo", QRect(6, 81, 63, 13),
+                                    ":/img/k9rx_scen_btn_undo.png", 4, true, true);
     gridLayout1->addWidget(frame14, 1, 1);
 
     conflictIndicatorFrame = new QWidget(frame20);

@@ -3,6 +3,7 @@
 #include "AddOnArchiver.h"
 #include "AddOnClassId.h"
 #include "CLibraryIEditorExtensions.h"
+#include "ComTypes.h"
 #include "TGP_Information.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr HRESULT kLibraryFail = static_cast<HRESULT>(0x80000008u);
 constexpr std::uint16_t kLibraryGroup = 300;
 constexpr std::uint16_t kFirstLibraryOrder = 501;
 constexpr int kLibraryWindowKey = 1;
@@ -54,7 +54,7 @@ int CLibraryAddOn::GP_editorCount(int* result) {
 
 TGP_Information* CLibraryAddOn::GP_inforamtion(int subId, int* result) {
     if (!librarySubId(subId))
-        return libraryAnswer<TGP_Information>(nullptr, result, kLibraryFail);
+        return libraryAnswer<TGP_Information>(nullptr, result, kE_FAIL);
     const QString title = QCoreApplication::translate("CLibraryAddOn", "Library");
     const QString path = QStringLiteral("&Windows[/]Library[/]") +
                          QCoreApplication::translate("CLibraryAddOn", kLibraryEntryNames[subId - 1]);
@@ -75,7 +75,7 @@ TGP_Information* CLibraryAddOn::GP_inforamtion(int subId, int* result) {
 
 QWidget* CLibraryAddOn::GP_create(int subId, int* result) {
     if (!librarySubId(subId))
-        return libraryAnswer<QWidget>(nullptr, result, kLibraryFail);
+        return libraryAnswer<QWidget>(nullptr, result, kE_FAIL);
     auto* window =
         new CLibraryIEditorExtensions(this, clientServices(), nullptr, "Library Window", subId - 1);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -91,7 +91,7 @@ IEditorExtensions* CLibraryAddOn::GP_extension(QWidget* editor, int* result) {
 HRESULT CLibraryAddOn::GP_selectSubId(QWidget* editor, int subId) {
     auto* window = dynamic_cast<CLibraryIEditorExtensions*>(editor);
     if (!window)
-        return kLibraryFail;
+        return kE_FAIL;
     if (librarySubId(subId))
         window->showPage(subId - 1);
     return 0;

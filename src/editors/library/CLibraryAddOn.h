@@ -16,7 +16,7 @@ public:
     HRESULT Init_CLibraryAddOn();
 
     int GP_editorCount(int* result) override;
-    // Sub-ids 1 to 7; null and 0x80000008 for any other.
+    // Sub-ids 1 to 7; null and kE_FAIL for any other.
     TGP_Information* GP_inforamtion(int subId, int* result) override;
     QWidget* GP_create(int subId, int* result) override;
     IEditorExtensions* GP_extension(QWidget* editor, int* result) override;

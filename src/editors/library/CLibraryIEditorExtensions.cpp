@@ -1,10 +1,12 @@
 #include "CLibraryIEditorExtensions.h"
 
 #include "CDWTabWidget.h"
+#include "ComTypes.h"
 #include "IMemAPI.h"
 #include "KGuidConversion.h"
 #include "LibTemplateAddOn.h"
 #include "LibraryFunctions.h"
+#include "LibraryOperationHelpers.h"
 #include "PlatformUi.h"
 
 #include <QCloseEvent>
@@ -101,12 +103,12 @@ HRESULT CLibraryIEditorExtensions::EX_postInitialize(IMemAPI* memAPI) {
 }
 
 HRESULT CLibraryIEditorExtensions::EX_execute() {
-    return static_cast<HRESULT>(0x80000001u);
+    return kE_NOTIMPL;
 }
 
 HRESULT CLibraryIEditorExtensions::EX_module(IGenericEditorPluginInterface** module) {
     if (!module || !mAddOn)
-        return static_cast<HRESULT>(0x80000008u);
+        return kE_FAIL;
     *module = mAddOn;
     return 0;
 }
@@ -129,7 +131,7 @@ bool CLibraryIEditorExtensions::checkForClose(bool) {
     const QStringList names = dirtyLibraries();
     if (!names.isEmpty())
         PlatformUi::current().messageBox(
-            QMessageBox::Warning, this, QStringLiteral("K9RX V3"),
+            QMessageBox::Warning, this, QString::fromLatin1(NSLibrary::kOperationTitle),
             QCoreApplication::translate("CLibrary", "Library is not saved yet !\n\n(%1)")
                 .arg(names.join(QLatin1Char('/'))),
             QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);

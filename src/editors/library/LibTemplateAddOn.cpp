@@ -2,13 +2,12 @@
 
 #include "AddOnArchiver.h"
 #include "AddOnClassId.h"
+#include "ComTypes.h"
 #include "LibTemplateExtensions.h"
 #include "TGP_Information.h"
 
 namespace {
 
-constexpr HRESULT kLibFail = static_cast<HRESULT>(0x80000008u);
-constexpr HRESULT kLibNotImpl = static_cast<HRESULT>(0x80000001u);
 // The first sub-id of a library page; sub-id 1 is the scene memory page.
 constexpr int kFirstLibraryPage = 2;
 constexpr int kLibScenePage = 1;
@@ -48,7 +47,7 @@ int LibTemplateAddOn::GP_editorCount(int* result) {
 
 TGP_Information* LibTemplateAddOn::GP_inforamtion(int subId, int* result) {
     if (subId < 1 || subId > kLastSubId)
-        return libAnswer<TGP_Information>(nullptr, result, kLibFail);
+        return libAnswer<TGP_Information>(nullptr, result, kE_FAIL);
     TGP_Information* info = newGPInformation(classId());
     info->flags = 0;
     info->instanceSubId = 0;
@@ -58,10 +57,10 @@ TGP_Information* LibTemplateAddOn::GP_inforamtion(int subId, int* result) {
 QWidget* LibTemplateAddOn::GP_create(int subId, int* result) {
     if (subId == kLibScenePage && memAPI() && gScenePageMaker) {
         QWidget* scenePage = gScenePageMaker(this, clientServices(), memAPI());
-        return libAnswer<QWidget>(scenePage, result, scenePage ? 0 : kLibFail);
+        return libAnswer<QWidget>(scenePage, result, scenePage ? 0 : kE_FAIL);
     }
     if (!memAPI() || subId < kFirstLibraryPage || subId > kLastSubId)
-        return libAnswer<QWidget>(nullptr, result, kLibFail);
+        return libAnswer<QWidget>(nullptr, result, kE_FAIL);
     auto* page = new LibTemplateExtensions(this, clientServices(), nullptr, "Library list window",
                                            Qt::WA_DeleteOnClose);
     page->goSetupWindow(memAPI(), subId - 1, false);
@@ -73,11 +72,11 @@ IEditorExtensions* LibTemplateAddOn::GP_extension(QWidget* editor, int* result) 
         if (IEditorExtensions* scene = gScenePageExtension(editor))
             return libAnswer<IEditorExtensions>(scene, result, 0);
     auto* page = dynamic_cast<LibTemplateExtensions*>(editor);
-    return libAnswer<IEditorExtensions>(page, result, page ? 0 : kLibFail);
+    return libAnswer<IEditorExtensions>(page, result, page ? 0 : kE_FAIL);
 }
 
 HRESULT LibTemplateAddOn::GP_selectSubId(QWidget*, int) {
-    return kLibNotImpl;
+    return kE_NOTIMPL;
 }
 
 void LibTemplateAddOn::registerInternal() {

@@ -19,7 +19,7 @@ public:
     HRESULT Init_LibTemplateAddOn();
 
     int GP_editorCount(int* result) override;
-    // Sub-ids 1 to 11: a description without menu entry; null and 0x80000008 otherwise.
+    // Sub-ids 1 to 11: a description without menu entry; null and kE_FAIL otherwise.
     TGP_Information* GP_inforamtion(int subId, int* result) override;
     // Sub-ids 2 to 11: the library page of kind sub-id - 1, named "Library list window".
     QWidget* GP_create(int subId, int* result) override;

@@ -48,27 +48,44 @@ bool clearAllUndo(IMemAPI& memAPI, int kind) {
     return file && console;
 }
 
+namespace {
+
+// The kinds' display names; a library file names its kind by the second name where it has one.
+struct KindName {
+    int kind;
+    const char* display;
+    const char* document;
+};
+constexpr KindName kKindNames[] = {
+    {kLibScene, "Scene Memory", "Scene Library"},
+    {kLibInputChannel, "Input Channel Library", nullptr},
+    {kLibOutputChannel, "Output Channel Library", nullptr},
+    {kLibInputEQ, "Input EQ Library", nullptr},
+    {kLibOutputEQ, "Output EQ Library", nullptr},
+    {kLibDynamics, "Dynamics Library", nullptr},
+    {kLibGEQ, "GEQ Library", nullptr},
+    {kLibEffect, "Effect Library", nullptr},
+};
+
+const KindName* kindName(int kind) {
+    for (const KindName& k : kKindNames)
+        if (k.kind == kind)
+            return &k;
+    return nullptr;
+}
+
+} // namespace
+
 QString libName(int kind) {
-    switch (kind) {
-    case kLibScene:
-        return QStringLiteral("Scene Memory");
-    case kLibInputChannel:
-        return QStringLiteral("Input Channel Library");
-    case kLibOutputChannel:
-        return QStringLiteral("Output Channel Library");
-    case kLibInputEQ:
-        return QStringLiteral("Input EQ Library");
-    case kLibOutputEQ:
-        return QStringLiteral("Output EQ Library");
-    case kLibDynamics:
-        return QStringLiteral("Dynamics Library");
-    case kLibGEQ:
-        return QStringLiteral("GEQ Library");
-    case kLibEffect:
-        return QStringLiteral("Effect Library");
-    default:
-        return QString();
-    }
+    const KindName* k = kindName(kind);
+    return k ? QString::fromLatin1(k->display) : QString();
+}
+
+QString documentKindName(int kind) {
+    const KindName* k = kindName(kind);
+    if (!k)
+        return QStringLiteral("??? Library");
+    return QString::fromLatin1(k->document ? k->document : k->display);
 }
 
 QString entryNumberText(int entry) {

@@ -35,6 +35,9 @@ bool clearAllUndo(IMemAPI& memAPI, int kind, bool fileSide);
 bool clearAllUndo(IMemAPI& memAPI, int kind);
 // The library's display name; empty for a kind without one.
 QString libName(int kind);
+// The kind as a library file names it ("Scene Library" for scenes); "??? Library" for a kind
+// without one.
+QString documentKindName(int kind);
 // The entry number in the three digits of the store questions: 5 reads 005.
 QString entryNumberText(int entry);
 // The stored user preference as a truth value; absent preferences give fallback.

@@ -4,7 +4,6 @@
 #include "CLabelDisplay.h"
 #include "COnOffButton.h"
 #include "CellFactory_sceneMemory.h"
-#include "ILibAccessor.h"
 #include "IMemAPI.h"
 #include "LibraryFunctions.h"
 #include "ListViewHeader.h"
@@ -59,16 +58,14 @@ void coupleBars(QScrollBar* a, QScrollBar* b) {
     QObject::connect(b, &QScrollBar::valueChanged, a, &QScrollBar::setValue);
 }
 
-void mirrorBar(QScrollBar* outer, const QScrollBar* inner) {
-    outer->setRange(inner->minimum(), inner->maximum());
-    outer->setSingleStep(inner->singleStep());
-    outer->setPageStep(inner->pageStep());
-}
+// A refused store or recall is an error, a refused recall naming the scene: the mix is not that scene.
+const CLibPageBase::Style kSceneStyle{QMessageBox::Critical, QT_TRANSLATE_NOOP("CLibPageBase", "Error"), true,
+                                      true, false};
 
 } // namespace
 
 CLibTemplate2::CLibTemplate2(QWidget* parent, const char* name, Qt::WidgetAttribute attribute)
-    : QWidget(parent) {
+    : CLibPageBase(parent, kSceneStyle) {
     setupUi(this);
     if (name)
         setObjectName(QString::fromLatin1(name));
@@ -106,11 +103,6 @@ void CLibTemplate2::init() {
     connect(onoffClear, &QPushButton::clicked, this, &CLibTemplate2::MainClearEvent);
     connect(onoffUndo, &QPushButton::clicked, this, &CLibTemplate2::MainUndoEvent);
     connect(onoffProtect, &QPushButton::clicked, this, &CLibTemplate2::MainProtectEvent);
-}
-
-IMemAPI* CLibTemplate2::api() const {
-    IMemAPI* held = memapi();
-    return held ? held : mMemAPI;
 }
 
 LibraryListViewContent* CLibTemplate2::content(int index) const {
@@ -223,8 +215,8 @@ void CLibTemplate2::postInitialize() {
 // ---- sizes ----
 
 void CLibTemplate2::syncScrollBars(bool showing) {
-    mirrorBar(sbFileListView, cListFile->verticalScrollBar());
-    mirrorBar(sbInternalDataListView, cListInternal->verticalScrollBar());
+    mirrorScrollBar(sbFileListView, cListFile->verticalScrollBar());
+    mirrorScrollBar(sbInternalDataListView, cListInternal->verticalScrollBar());
     const std::pair<QScrollBar*, ListView*> sideways[] = {{hsbFileListView, cListFile2},
                                                           {hsbInternalDataListView, cListInternal2}};
     for (const auto& pair : sideways) {
@@ -232,7 +224,7 @@ void CLibTemplate2::syncScrollBars(bool showing) {
         if (showing && inner->maximum() < 1)
             pair.first->setRange(0, kFallbackHorizontalRange);
         else
-            mirrorBar(pair.first, inner);
+            mirrorScrollBar(pair.first, inner);
     }
 }
 
@@ -273,66 +265,14 @@ void CLibTemplate2::internalSideListViewClicked() {
     makeActive(false);
 }
 
-void CLibTemplate2::selectedEntries(std::set<int>& numbers, bool& fileSide) const {
-    numbers.clear();
-    fileSide = false;
-    if (!mActive)
-        return;
-    mActive->selectedLibIndices(numbers);
-    fileSide = mActive->isFileSide();
-}
-
 void CLibTemplate2::slotSelectionChanged() {
-    IMemAPI* memAPI = api();
-    if (!mActive || !memAPI)
+    if (!mActive || !api())
         return;
-    std::set<int> numbers;
-    bool fileSide = false;
-    selectedEntries(numbers, fileSide);
-    int selected = 0, valid = 0, protectedCount = 0, readOnly = 0;
-    for (int number : numbers) {
-        ILibAccessor* accessor = getLibAccessor(*memAPI, mKind, number, fileSide);
-        if (!accessor)
-            continue;
-        ++selected;
-        const auto entry = static_cast<std::uint16_t>(number);
-        bool flag = false;
-        if (accessor->HasValidData(entry, &flag) == 0 && flag)
-            ++valid;
-        flag = false;
-        if (accessor->GetProtect(entry, &flag) == 0 && flag)
-            ++protectedCount;
-        flag = false;
-        if (accessor->IsReadOnly(entry, &flag) == 0 && flag)
-            ++readOnly;
-    }
-    onoffStore->setEnabled(selected > 0 && readOnly == 0 && protectedCount == 0);
-    onoffStore->setChecked(false);
-    onoffRecall->setEnabled(valid == 1 && !fileSide);
-    onoffRecall->setChecked(true);
-    onoffClear->setEnabled(valid > 0 && readOnly == 0 && protectedCount == 0);
-    onoffClear->setChecked(false);
-    onoffUndo->setEnabled(isUndoAvailable());
-    onoffUndo->setChecked(false);
-    onoffProtect->setEnabled(readOnly < valid);
-    onoffProtect->setChecked(selected > 0 && valid == selected && protectedCount == selected &&
-                             readOnly < valid);
-}
-
-bool CLibTemplate2::isUndoAvailable() const {
-    IMemAPI* memAPI = api();
-    if (!memAPI)
-        return false;
-    for (bool fileSide : {true, false}) {
-        IMemAPI::TLibData bounds;
-        if (memAPI->MAPI_getLibInfo(mKind, 0, nullptr, &bounds, fileSide, 0) != 0)
-            continue;
-        for (int entry = bounds.lastReadOnly + 1; entry <= bounds.lastEntry; ++entry)
-            if (QObject* info = getLibInfo(*memAPI, mKind, entry, fileSide))
-                if (info->property("lib_has_undo").toBool())
-                    return true;
-    }
-    return false;
+    const Selection s = evaluateSelection();
+    applyButtonStates(s, true, true, onoffStore, onoffRecall, onoffClear, onoffUndo);
+    onoffProtect->setEnabled(s.readOnly < s.valid);
+    onoffProtect->setChecked(s.selected > 0 && s.valid == s.selected && s.protectedCount == s.selected &&
+                             s.readOnly < s.valid);
 }
 
 // ---- library events ----
@@ -345,14 +285,27 @@ void CLibTemplate2::repaintSide(bool fileSide) {
             mContents[i]->update();
 }
 
-void CLibTemplate2::repaintAll() {
+void CLibTemplate2::repaintLists() {
     repaintSide(true);
+    repaintSide(false);
+}
+
+void CLibTemplate2::repaintActiveSide() {
+    if (mActive)
+        repaintSide(mActive->isFileSide());
+}
+
+void CLibTemplate2::repaintFileSide() {
+    repaintSide(true);
+}
+
+void CLibTemplate2::repaintConsoleSide() {
     repaintSide(false);
 }
 
 void CLibTemplate2::libAttrChanged(int libKind, int, int) {
     if (libKind == kLibScene)
-        repaintAll();
+        repaintLists();
 }
 
 void CLibTemplate2::libRecalled(int libKind, int, int) {
@@ -362,33 +315,18 @@ void CLibTemplate2::libRecalled(int libKind, int, int) {
 
 // ---- dragging ----
 
-void CLibTemplate2::listViewDragging(LibraryListViewContent* content, ListView* view, int row) {
-    if (!content || !view || row < 0 || row >= content->matrixSize().rows)
-        return;
-    const int x = content->mapFromGlobal(QCursor::pos()).x();
-    const int y = content->rowPos(row);
-    const int half = content->rowHeight(row) / 2;
-    if (y + content->y() < view->viewport()->height() / 2) {
-        view->ensureVisible(x, y, 0, half + 3);
-    } else {
-        const int next =
-            row + 1 < content->matrixSize().rows ? content->rowPos(row + 1) : y + content->rowHeight(row);
-        view->ensureVisible(x, next + half, 0, half);
-    }
-}
-
 void CLibTemplate2::fileSideListViewDraggingL(int row) {
-    listViewDragging(mContents[kFileLeft], cListFile, row);
+    scrollWhileDragging(mContents[kFileLeft], cListFile, row);
 }
 
 void CLibTemplate2::fileSideListViewDraggingR(int row) {
-    listViewDragging(mContents[kFileRight], cListFile2, row);
+    scrollWhileDragging(mContents[kFileRight], cListFile2, row);
 }
 
 void CLibTemplate2::internalSideListViewDraggingL(int row) {
-    listViewDragging(mContents[kConsoleLeft], cListInternal, row);
+    scrollWhileDragging(mContents[kConsoleLeft], cListInternal, row);
 }
 
 void CLibTemplate2::internalSideListViewDraggingR(int row) {
-    listViewDragging(mContents[kConsoleRight], cListInternal2, row);
+    scrollWhileDragging(mContents[kConsoleRight], cListInternal2, row);
 }

@@ -3,6 +3,7 @@
 #include "CFrame.h"
 #include "CLabelDisplay.h"
 #include "COnOffButton.h"
+#include "LibPageFormParts.h"
 #include "ListView.h"
 #include "ListViewHeader.h"
 #include "PixmapUtilities.h"
@@ -15,55 +16,14 @@
 
 namespace {
 
-const QColor kSceneFrameInside(102, 102, 102);
-const char kSceneDotFont[] = "Dewarden Dot Font 1";
-const char kSceneBigFont[] = "Dewarden Big Font";
 constexpr int kSideWidth = 357;
 constexpr int kSideHeight = 472;
 constexpr int kButtonSpacer = 47;
 
-CFrame* sceneFrame(QWidget* parent, const char* name, int xRnd, int yRnd) {
-    auto* frame = new CFrame(parent, name);
-    frame->setxRnd(static_cast<uint>(xRnd));
-    frame->setyRnd(static_cast<uint>(yRnd));
-    frame->setinsideColor(kSceneFrameInside);
-    return frame;
-}
-
+// The scene page's buttons stay shown when disabled.
 COnOffButton* sceneButton(QWidget* parent, const char* name, const QRect& place, const char* image,
                           int frames, bool swapped, bool disableImage) {
-    auto* b = new COnOffButton(parent, name);
-    b->setGeometry(place);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setHasDisableImage(disableImage);
-    b->setCombinedImage(NS_Utilities::loadPixmap(QString::fromLatin1(image)));
-    b->setnSubImages(frames);
-    b->setImagesSwapped(swapped);
-    b->setText(QString());
-    if (disableImage)
-        b->setDisableAutoHide(true);
-    return b;
-}
-
-ListViewHeader* sceneHeader(QWidget* parent, const char* name) {
-    auto* header = new ListViewHeader(parent);
-    header->setObjectName(QString::fromLatin1(name));
-    header->setFocusPolicy(Qt::NoFocus);
-    header->setFrameShape(QFrame::NoFrame);
-    header->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    header->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return header;
-}
-
-ListView* sceneList(QWidget* parent, const char* name) {
-    auto* list = new ListView(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setFocusPolicy(Qt::ClickFocus);
-    list->setAcceptDrops(true);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return list;
+    return LibPageForm::button(parent, name, place, image, frames, swapped, disableImage, true);
 }
 
 struct SideWidgets {
@@ -103,16 +63,16 @@ QWidget* sceneSide(QWidget* parent, const SideNames& n, SideWidgets w) {
     w.caption->setMaximumHeight(16);
     column->addWidget(w.caption);
 
-    w.frame = sceneFrame(holder, n.frame, 1, 1);
+    w.frame = LibPageForm::frame(holder, n.frame, 1, 1);
     w.frame->setMinimumSize(kSideWidth, kSideHeight);
     column->addWidget(w.frame);
     auto* grid = new QGridLayout(w.frame);
     grid->setSpacing(0);
     grid->setContentsMargins(6, 6, 6, 6);
-    w.leftHeader = sceneHeader(w.frame, n.leftHeader);
-    w.rightHeader = sceneHeader(w.frame, n.rightHeader);
-    w.left = sceneList(w.frame, n.left);
-    w.right = sceneList(w.frame, n.right);
+    w.leftHeader = LibPageForm::listHeader(w.frame, n.leftHeader);
+    w.rightHeader = LibPageForm::listHeader(w.frame, n.rightHeader);
+    w.left = LibPageForm::list(w.frame, n.left);
+    w.right = LibPageForm::list(w.frame, n.right);
     w.vertical = new QScrollBar(Qt::Vertical, w.frame);
     w.vertical->setObjectName(QString::fromLatin1(n.vertical));
     w.horizontal = new QScrollBar(Qt::Horizontal, w.frame);
@@ -129,36 +89,11 @@ QWidget* sceneSide(QWidget* parent, const SideNames& n, SideWidgets w) {
 } // namespace
 
 void Ui_CLibTemplate2::setupUi(QWidget* page) {
-    if (page->objectName().isEmpty())
-        page->setObjectName(QStringLiteral("CLibTemplate2"));
-    page->resize(kScenePageWidth, kScenePageHeight);
-    page->setMinimumSize(kScenePageWidth, kScenePageMinimumHeight);
-    page->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
-    QFont pageFont = page->font();
-    pageFont.setFamily(QString::fromLatin1(kSceneDotFont));
-    page->setFont(pageFont);
-    page->setWindowTitle(QStringLiteral("Scene"));
-
-    gridLayout = new QGridLayout(page);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->setSpacing(6);
-    gridLayout->setContentsMargins(11, 11, 11, 11);
-
-    frame12 = sceneFrame(page, "frame12", 2, 8);
-    frame12->setFixedSize(470, 35);
-    lblDisplay = new CLabelDisplay(frame12, "lblDisplay");
-    lblDisplay->setGeometry(8, 8, 186, 19);
-    lblDisplay->setFont(QFont(QString::fromLatin1(kSceneBigFont)));
-    lblDisplay->setMargin(2);
-    lblDisplay->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    onoffFileOpen = sceneButton(frame12, "onoffFileOpen", QRect(198, 12, 39, 13),
-                                ":/img/k9rx_scen_btn_open.png", 3, true, false);
-    onoffFileClose = sceneButton(frame12, "onoffFileClose", QRect(241, 12, 39, 13),
-                                 ":/img/k9rx_scen_btn_close.png", 3, true, false);
-    onoffFileSave = sceneButton(frame12, "onoffFileSave", QRect(284, 12, 39, 13),
-                                ":/img/k9rx_scen_btn_save.png", 3, true, false);
-    onoffFileSaveAs = sceneButton(frame12, "onoffFileSaveAs", QRect(327, 12, 63, 13),
-                                  ":/img/k9rx_scen_btn_saveas.png", 3, true, false);
+    gridLayout = LibPageForm::setupPage(page, "CLibTemplate2", kScenePageWidth, kScenePageHeight,
+                                        kScenePageMinimumHeight);
+    LibPageForm::buildFileSection(
+        page, "frame12",
+        {frame12, lblDisplay, onoffFileOpen, onoffFileClose, onoffFileSave, onoffFileSaveAs});
     gridLayout->addWidget(frame12, 0, 0, 1, 2, Qt::AlignLeft);
 
     const SideNames fileNames{"pixmapLabel2",     ":/img/k9rx_scen_bak_txt_file.png",
@@ -188,7 +123,7 @@ void Ui_CLibTemplate2::setupUi(QWidget* page) {
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(0);
     buttons->addItem(new QSpacerItem(20, kButtonSpacer, QSizePolicy::Minimum, QSizePolicy::Fixed));
-    frame14 = sceneFrame(page, "frame14", 3, 6);
+    frame14 = LibPageForm::frame(page, "frame14", 3, 6);
     frame14->setFixedSize(75, 138);
     onoffStore = sceneButton(frame14, "onoffStore", QRect(6, 7, 63, 13), ":/img/k9rx_scen_btn_store.png", 4,
                              false, true);

@@ -2,6 +2,7 @@
 
 #include "AddOnArchiver.h"
 #include "AddOnClassId.h"
+#include "ComTypes.h"
 #include "LibTemplateExtensions2.h"
 #include "SceneIEditorExtensions.h"
 #include "TGP_Information.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr HRESULT kSceneFail = static_cast<HRESULT>(0x80000008u);
 constexpr std::uint16_t kSceneGroup = 300;
 constexpr std::uint16_t kSceneFirstOrder = 1001;
 constexpr int kSceneWindowKey = 1;
@@ -50,7 +50,7 @@ int SceneAddOn::GP_editorCount(int* result) {
 
 TGP_Information* SceneAddOn::GP_inforamtion(int subId, int* result) {
     if (!sceneSubId(subId))
-        return sceneAnswer<TGP_Information>(nullptr, result, kSceneFail);
+        return sceneAnswer<TGP_Information>(nullptr, result, kE_FAIL);
     const QString title = QCoreApplication::translate("SceneAddOn", "Scene");
     const QString path = QStringLiteral("&Windows[/]Scene[/]") +
                          QCoreApplication::translate("SceneAddOn", kSceneEntryNames[subId - 1]);
@@ -69,7 +69,7 @@ TGP_Information* SceneAddOn::GP_inforamtion(int subId, int* result) {
 
 QWidget* SceneAddOn::GP_create(int subId, int* result) {
     if (!sceneSubId(subId))
-        return sceneAnswer<QWidget>(nullptr, result, kSceneFail);
+        return sceneAnswer<QWidget>(nullptr, result, kE_FAIL);
     auto* window = new SceneIEditorExtensions(this, clientServices(), nullptr, "SceneWindow", subId - 1);
     window->setAttribute(Qt::WA_DeleteOnClose);
     return sceneAnswer<QWidget>(window, result, 0);
@@ -77,13 +77,13 @@ QWidget* SceneAddOn::GP_create(int subId, int* result) {
 
 IEditorExtensions* SceneAddOn::GP_extension(QWidget* editor, int* result) {
     auto* window = dynamic_cast<SceneIEditorExtensions*>(editor);
-    return sceneAnswer<IEditorExtensions>(window, result, window ? 0 : kSceneFail);
+    return sceneAnswer<IEditorExtensions>(window, result, window ? 0 : kE_FAIL);
 }
 
 HRESULT SceneAddOn::GP_selectSubId(QWidget* editor, int subId) {
     auto* window = dynamic_cast<SceneIEditorExtensions*>(editor);
     if (!window)
-        return kSceneFail;
+        return kE_FAIL;
     if (sceneSubId(subId))
         window->showPage(subId - 1);
     return 0;

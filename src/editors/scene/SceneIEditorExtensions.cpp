@@ -1,7 +1,9 @@
 #include "SceneIEditorExtensions.h"
+#include "LibraryOperationHelpers.h"
 
 #include "AddOnClassId.h"
 #include "CDWTabWidget.h"
+#include "ComTypes.h"
 #include "FadeTimePage.h"
 #include "IMemAPI.h"
 #include "KGuidConversion.h"
@@ -110,12 +112,12 @@ HRESULT SceneIEditorExtensions::EX_postInitialize(IMemAPI* memAPI) {
 }
 
 HRESULT SceneIEditorExtensions::EX_execute() {
-    return static_cast<HRESULT>(0x80000001u);
+    return kE_NOTIMPL;
 }
 
 HRESULT SceneIEditorExtensions::EX_module(IGenericEditorPluginInterface** module) {
     if (!module || !mAddOn)
-        return static_cast<HRESULT>(0x80000008u);
+        return kE_FAIL;
     *module = mAddOn;
     return 0;
 }
@@ -124,7 +126,8 @@ bool SceneIEditorExtensions::checkForClose(bool) {
     if (!mMemAPI || !mMemAPI->MAPI_xtndInterface(nullptr) || mMemAPI->MAPI_ignoreIntermediateChanges() == 0)
         return true;
     if (mMemAPI->MAPI_xtndInterface(nullptr)->MAPI_libFileDirty(NSLibrary::kLibScene, nullptr))
-        PlatformUi::current().messageBox(QMessageBox::Warning, this, QStringLiteral("K9RX V3"),
+        PlatformUi::current().messageBox(QMessageBox::Warning, this,
+                                         QString::fromLatin1(NSLibrary::kOperationTitle),
                                          QCoreApplication::translate("Scene", "Scene is not saved yet !"),
                                          QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
     return true;

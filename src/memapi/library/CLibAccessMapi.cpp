@@ -19,10 +19,10 @@
 
 using namespace NS_MemAPIResult;
 
-namespace {
-// The preference that lets scene protection reach the linked patch and head-amp entries.
-constexpr short kPreferenceSceneProtectsLinks = 14;
-} // namespace
+std::int32_t CLibAccessMapi::PrepareForundo(int) {
+    // The console memory keeps its own undo.
+    return 0;
+}
 
 MemAPILibraries* CLibAccessMapi::consoleLibraries() const {
     auto* api = dynamic_cast<ToralIMemAPI*>(mMemAPI);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComTypes.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,7 +13,7 @@ class IMemAPI;
 
 // Where a library entry lives, hidden from the entry object: in a library of the console memory
 // (CLibAccessMapi) or as an entry image of a library file (CLibAccessFile). Every operation
-// answers 0 or 0x80000008 and leaves the reason of a failure in the error text.
+// answers 0 or kE_FAIL and leaves the reason of a failure in the error text.
 class ILibAccessor {
 public:
     // Bit riding along a library data write that came from a library file: the library callback
@@ -109,6 +111,8 @@ protected:
                                        std::int32_t value, std::uint32_t flags) = 0;
     virtual std::int32_t getEntryParam(std::uint16_t entry, std::uint32_t element, std::uint32_t param,
                                        std::int32_t* value) = 0;
+    // 0 when the engine code is 0, else kE_FAIL with the code's text as the error.
+    std::int32_t result(std::int16_t code) { return checkForError(code) == 0 ? 0 : kE_FAIL; }
     // Where the entry's type lies, for the kinds that have one.
     std::int32_t specificTypeParam(std::uint32_t* element, std::uint32_t* param) const;
     // Writes an image into the store/recall target, sending it to the console.
@@ -125,3 +129,49 @@ protected:
     int mKind;
     QString mError;
 };
+
+// The entry operations of ILibAccessor, declared once for every accessor that implements them.
+#define K9_LIB_ACCESSOR_ENTRY_OPERATIONS                                                                     \
+    std::int32_t Store(std::uint16_t entry, int secondDynamics, std::uint32_t flags) override;               \
+    std::int32_t Recall(std::uint16_t entry, int secondDynamics, std::uint32_t flags) override;              \
+    std::int32_t Clear(std::uint16_t entry) override;                                                        \
+    std::int32_t StoreUndo(std::uint32_t flags) override;                                                    \
+    std::int32_t RecallUndo(std::uint32_t flags, bool force) override;                                       \
+    std::int32_t ClearUndo(std::uint32_t flags) override;                                                    \
+    std::int32_t PrepareForundo(int secondDynamics) override;                                                \
+    std::int32_t GetData(std::uint16_t entry, QByteArray* copy) override;                                    \
+    std::int32_t SetData(std::uint16_t entry, const std::uint8_t* data, std::uint32_t length,                \
+                         std::uint32_t flags, bool force) override;                                          \
+    std::int32_t HasValidData(std::uint16_t entry, bool* valid) override;                                    \
+    std::int32_t SetTitle(std::uint16_t entry, const char* title) override;                                  \
+    std::int32_t GetTitle(std::uint16_t entry, char* title) override;                                        \
+    std::int32_t SetProtect(std::uint16_t entry, bool on) override;                                          \
+    std::int32_t GetProtect(std::uint16_t entry, bool* on) override;                                         \
+    std::int32_t IsReadOnly(std::uint16_t entry, bool* readOnly) override;                                   \
+    std::int32_t SetInPatch(std::uint16_t entry, std::uint16_t number, bool on, std::uint32_t flags)         \
+        override;                                                                                            \
+    std::int32_t GetInPatch(std::uint16_t entry, std::uint16_t* number, bool* on) override;                  \
+    std::int32_t SetOutPatch(std::uint16_t entry, std::uint16_t number, bool on, std::uint32_t flags)        \
+        override;                                                                                            \
+    std::int32_t GetOutPatch(std::uint16_t entry, std::uint16_t* number, bool* on) override;                 \
+    std::int32_t SetHALink(std::uint16_t entry, std::uint16_t number, bool on, std::uint32_t flags)          \
+        override;                                                                                            \
+    std::int32_t GetHALink(std::uint16_t entry, std::uint16_t* number, bool* on) override;                   \
+    std::int32_t SetComment(std::uint16_t entry, const char* text, std::uint32_t length,                     \
+                            std::uint32_t flags) override;                                                   \
+    std::int32_t GetComment(std::uint16_t entry, char* text) override;                                       \
+    std::int32_t SetMIDIMessage(std::uint16_t entry, const std::uint8_t* block, bool on,                     \
+                                std::uint32_t flags) override;                                               \
+    std::int32_t GetMIDIMessage(std::uint16_t entry, std::uint8_t* block, bool* on) override;                \
+    std::int32_t SetDateTime(std::uint16_t entry, const std::uint8_t* record, std::uint32_t flags) override; \
+    std::int32_t GetDateTime(std::uint16_t entry, std::uint8_t* record) override;                            \
+    std::int32_t SetGPIOutControl(std::uint16_t entry, std::uint16_t port, std::int32_t value,               \
+                                  std::uint32_t flags) override;                                             \
+    std::int32_t GetGPIOutControl(std::uint16_t entry, std::uint16_t port, std::int32_t* value) override;    \
+    std::int32_t SetRemoteTransport(std::uint16_t entry, std::int32_t remote, std::int32_t transport,        \
+                                    std::uint32_t flags) override;                                           \
+    std::int32_t GetRemoteTransport(std::uint16_t entry, std::int32_t* remote, std::int32_t* transport)      \
+        override;                                                                                            \
+    std::int32_t SetRecallSafeMaster(std::uint16_t entry, bool on, std::uint32_t flags) override;            \
+    std::int32_t GetRecallSafeMaster(std::uint16_t entry, bool* on, bool* mode) override;                    \
+    std::int32_t GetSize(std::uint16_t entry, std::uint32_t* size) override;

@@ -10,6 +10,7 @@
 #include "LibTemplateAddOn.h"
 #include "LibTemplateExtensions.h"
 #include "LibraryFunctions.h"
+#include "LibraryPageMaker.h"
 #include "ListView.h"
 #include "PreferenceIds.h"
 #include "TLibData.h"
@@ -46,13 +47,8 @@ protected:
 
     // A library page of the kind, made and attached as the window server does; owned by the test.
     LibTemplateExtensions* makePage(int kind) {
-        auto* addOn = this->addOn<LibTemplateAddOn>(QStringLiteral("LibTemplateAddOn"));
-        auto page = std::make_unique<LibTemplateExtensions>(addOn, nullptr, nullptr, "Library list window",
-                                                            Qt::WA_DeleteOnClose);
-        page->setAttribute(Qt::WA_DeleteOnClose, false);
-        page->goSetupWindow(api, kind, false);
-        page->EX_postInitialize(api);
-        pages.push_back(std::move(page));
+        pages.push_back(
+            makeLibraryPage(addOn<LibTemplateAddOn>(QStringLiteral("LibTemplateAddOn")), api, kind));
         return pages.back().get();
     }
 

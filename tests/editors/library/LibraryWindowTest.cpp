@@ -2,6 +2,7 @@
 // the saved tab, the close warning and the coalesced repaint of the console-side list.
 #include "CDWTabWidget.h"
 #include "COnOffButton.h"
+#include "ComTypes.h"
 #include "LibraryTestSupport.h"
 #include "MemIds.h"
 #include "Screenshot.h"
@@ -49,9 +50,9 @@ TEST_F(LibraryWindowTest, TheSevenEntriesDescribeOneWindow) {
         addOn->GP_releaseInformation(info);
     }
     EXPECT_EQ(addOn->GP_inforamtion(8, &error), nullptr);
-    EXPECT_EQ(error, int(0x80000008u));
+    EXPECT_EQ(error, kE_FAIL);
     EXPECT_EQ(addOn->GP_create(0, &error), nullptr);
-    EXPECT_EQ(addOn->GP_selectSubId(nullptr, 2), int(0x80000008u));
+    EXPECT_EQ(addOn->GP_selectSubId(nullptr, 2), kE_FAIL);
 }
 
 TEST_F(LibraryWindowTest, ThePageAddOnBuildsLibraryPagesWithoutMenuEntries) {
@@ -65,7 +66,7 @@ TEST_F(LibraryWindowTest, ThePageAddOnBuildsLibraryPagesWithoutMenuEntries) {
     addOn->GP_releaseInformation(info);
     for (int bad : {0, 12}) {
         EXPECT_EQ(addOn->GP_create(bad, &error), nullptr);
-        EXPECT_EQ(error, int(0x80000008u));
+        EXPECT_EQ(error, kE_FAIL);
     }
     std::unique_ptr<QWidget> page(addOn->GP_create(8, &error));
     auto* library = dynamic_cast<LibTemplateExtensions*>(page.get());
@@ -111,7 +112,7 @@ TEST_F(LibraryWindowTest, ASavedTabReopens) {
     settle();
     EXPECT_EQ(again->tabWidget()->tabId(), 3);
     EXPECT_TRUE(again->pageCreated(3));
-    EXPECT_EQ(again->ppd_save(nullptr), int(0x80000008u));
+    EXPECT_EQ(again->ppd_save(nullptr), kE_FAIL);
 }
 
 TEST_F(LibraryWindowTest, ClosingWithDirtyLibrariesWarnsOnceInKindOrder) {

@@ -1,5 +1,6 @@
 // The scene memory page: the button states that the selection gives, and store, recall, clear,
 // protect, undo and the file side's mirrored dirty flag.
+#include "../library/LibraryPageMaker.h"
 #include "COnOffButton.h"
 #include "LibTemplateExtensions.h"
 #include "SceneTestSupport.h"
@@ -286,13 +287,8 @@ protected:
         SceneFixture::TearDown();
     }
     LibTemplateExtensions* makeLibraryPage(int kind) {
-        auto* addOn = this->addOn<LibTemplateAddOn>(QStringLiteral("LibTemplateAddOn"));
-        auto page = std::make_unique<LibTemplateExtensions>(addOn, nullptr, nullptr, "Library list window",
-                                                            Qt::WA_DeleteOnClose);
-        page->setAttribute(Qt::WA_DeleteOnClose, false);
-        page->goSetupWindow(api, kind, false);
-        page->EX_postInitialize(api);
-        libraryPages.push_back(std::move(page));
+        libraryPages.push_back(librarytest::makeLibraryPage(
+            addOn<LibTemplateAddOn>(QStringLiteral("LibTemplateAddOn")), api, kind));
         return libraryPages.back().get();
     }
     QByteArray entryImage(int kind, int number) {

@@ -1,6 +1,7 @@
 // The Scene window and its add-on: three menu entries to tabs of one window, the scene memory
 // page made at once, the saved tab and the close warning.
 #include "CDWTabWidget.h"
+#include "ComTypes.h"
 #include "RecallSafeIEditorExtensions.h"
 #include "SceneIEditorExtensions.h"
 #include "SceneTestSupport.h"
@@ -47,12 +48,12 @@ TEST_F(SceneWindowTest, TheThreeEntriesDescribeOneWindow) {
     }
     for (int bad : {0, 4}) {
         EXPECT_EQ(addOn->GP_inforamtion(bad, &error), nullptr);
-        EXPECT_EQ(error, int(0x80000008u));
+        EXPECT_EQ(error, kE_FAIL);
     }
-    EXPECT_EQ(addOn->GP_selectSubId(nullptr, 2), int(0x80000008u));
+    EXPECT_EQ(addOn->GP_selectSubId(nullptr, 2), kE_FAIL);
     QWidget foreign;
     EXPECT_EQ(addOn->GP_extension(&foreign, &error), nullptr);
-    EXPECT_EQ(error, int(0x80000008u));
+    EXPECT_EQ(error, kE_FAIL);
 }
 
 TEST_F(SceneWindowTest, EntriesSelectTabsOfOneWindow) {
@@ -110,8 +111,8 @@ TEST_F(SceneWindowTest, ASavedFadeTimeTabReopens) {
     EXPECT_EQ(again->ppd_load(&state), 0);
     settle();
     EXPECT_EQ(again->currentTab(), 2);
-    EXPECT_EQ(again->ppd_save(nullptr), int(0x80000008u));
-    EXPECT_EQ(again->ppd_load(nullptr), int(0x80000008u));
+    EXPECT_EQ(again->ppd_save(nullptr), kE_FAIL);
+    EXPECT_EQ(again->ppd_load(nullptr), kE_FAIL);
 }
 
 TEST_F(SceneWindowTest, ADirtySceneFileWarnsOnCloseWhichGoesOn) {
@@ -147,6 +148,31 @@ TEST_F(SceneWindowTest, ThePageAddOnBuildsTheScenePageForSubIdOne) {
     IGenericEditorPluginInterface* module = nullptr;
     EXPECT_EQ(scenePage->EX_module(&module), 0);
     EXPECT_EQ(module, addOn);
+}
+
+// The scene protection preference repaints the console side at once: both its lists, the right
+// one holding the protect marks.
+TEST_F(SceneWindowTest, TheProtectPreferenceRepaintsBothConsoleLists) {
+    LibTemplateExtensions2* page = makePage();
+    ASSERT_NE(page, nullptr);
+    page->resize(page->sizeHint());
+    page->show();
+    settle();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } left, right;
+    page->content(2)->installEventFilter(&left);
+    page->content(3)->installEventFilter(&right);
+    const int before = page->repaintCount();
+    page->handle_updateProtectMark(1);
+    settle();
+    EXPECT_EQ(page->repaintCount(), before + 1);
+    EXPECT_GT(left.paints, 0);
+    EXPECT_GT(right.paints, 0);
 }
 
 TEST_F(SceneWindowTest, WindowShotOfTheSceneMemoryTab) {

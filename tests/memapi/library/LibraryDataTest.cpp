@@ -1,6 +1,7 @@
 // The library side of the memory interface: entry images in and out, recalls and their targets,
 // library numbers that name nothing, library-file state, entry-object identity, and the console
 // commands each library event sends (or does not send).
+#include "ComTypes.h"
 #include "LibraryTestSupport.h"
 #include "MemAPILibraries.h"
 #include "MemAPILockGuard.h"
@@ -18,8 +19,6 @@
 using namespace libtest;
 
 namespace {
-
-constexpr std::int32_t kFail = static_cast<std::int32_t>(0x80000008u);
 
 TEST_F(LibraryTest, StoringASceneSendsItsDateAndTimeThenTheStore) {
     QObject* scene = entryObject(0, 5);
@@ -146,10 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LibraryTest, RecallsAnswerByTheirTarget) {
     EXPECT_EQ(api->MAPI_recallLibrary(7, 3, 60, 0, IMemAPI::eNoPostAction), 0);
-    EXPECT_EQ(api->MAPI_recallLibrary(7, 3, 83, 0, IMemAPI::eNoPostAction), kFail);
-    EXPECT_EQ(api->MAPI_recallLibrary(4, 1, 55, 0, IMemAPI::eNoPostAction), kFail);
-    EXPECT_EQ(api->MAPI_recallLibrary(1, 1, 0, 0, IMemAPI::eNoPostAction), kFail);
-    EXPECT_EQ(api->MAPI_recallLibrary(-1, 1, 0, 0, IMemAPI::eNoPostAction), kFail);
+    EXPECT_EQ(api->MAPI_recallLibrary(7, 3, 83, 0, IMemAPI::eNoPostAction), kE_FAIL);
+    EXPECT_EQ(api->MAPI_recallLibrary(4, 1, 55, 0, IMemAPI::eNoPostAction), kE_FAIL);
+    EXPECT_EQ(api->MAPI_recallLibrary(1, 1, 0, 0, IMemAPI::eNoPostAction), kE_FAIL);
+    EXPECT_EQ(api->MAPI_recallLibrary(-1, 1, 0, 0, IMemAPI::eNoPostAction), kE_FAIL);
 }
 
 TEST_F(LibraryTest, DynamicsPresetsRecallTheirEntries) {
@@ -182,7 +181,7 @@ TEST_F(LibraryTest, EntryObjectsAreKeptPerKindEntryAndSide) {
     EXPECT_NE(qobject_cast<QObject*>(entryObject(0, 1))->metaObject()->indexOfProperty("lib_comment"), -1);
     EXPECT_EQ(a->metaObject()->indexOfProperty("lib_comment"), -1);
     // Neither output asked for.
-    EXPECT_EQ(api->MAPI_getLibInfo(3, 10, nullptr, nullptr, false, 0), kFail);
+    EXPECT_EQ(api->MAPI_getLibInfo(3, 10, nullptr, nullptr, false, 0), kE_FAIL);
     // A stored block fills its data only.
     EXPECT_EQ(api->MAPI_getLibInfo(-1, 0, &object, &data, false, 0), 0);
     EXPECT_EQ(object, nullptr);
@@ -197,13 +196,13 @@ TEST_F(LibraryTest, NumbersOutsideTheLibrariesAndBlocksAreRefused) {
     for (int kind : {11, 12, 255, 1965, -37, -100, 32767, -32768}) {
         QObject* object = nullptr;
         IMemAPI::TLibData data;
-        EXPECT_EQ(api->MAPI_getLibInfo(kind, 1, &object, &data, false, 0), kFail) << kind;
-        EXPECT_EQ(api->MAPI_getLibData(true, kind, 1, 0, buffer, sizeof buffer, &dataSize), kFail) << kind;
+        EXPECT_EQ(api->MAPI_getLibInfo(kind, 1, &object, &data, false, 0), kE_FAIL) << kind;
+        EXPECT_EQ(api->MAPI_getLibData(true, kind, 1, 0, buffer, sizeof buffer, &dataSize), kE_FAIL) << kind;
         EXPECT_EQ(api->MAPI_setLibData(kind, 1, 0, buffer, sizeof buffer, false), -3) << kind;
-        EXPECT_EQ(api->MAPI_getLibDataSize(kind, &size), kFail) << kind;
-        EXPECT_EQ(api->MAPI_convertLibData(kind, buffer, sizeof buffer, buffer, sizeof buffer), kFail)
+        EXPECT_EQ(api->MAPI_getLibDataSize(kind, &size), kE_FAIL) << kind;
+        EXPECT_EQ(api->MAPI_convertLibData(kind, buffer, sizeof buffer, buffer, sizeof buffer), kE_FAIL)
             << kind;
-        EXPECT_EQ(api->MAPI_recallLibrary(kind, 1, 0, 0, IMemAPI::eNoPostAction), kFail) << kind;
+        EXPECT_EQ(api->MAPI_recallLibrary(kind, 1, 0, 0, IMemAPI::eNoPostAction), kE_FAIL) << kind;
         EXPECT_EQ(api->MAPI_clearLibUndo(kind), 0);
     }
     EXPECT_TRUE(api->libraries()->hasValidData(1965, 0) == library(0)->HasValidData(0, false));
@@ -228,7 +227,7 @@ TEST_F(LibraryTest, EntryImagesTravelInAndOut) {
         0);
     // Without a buffer only the size is told.
     EXPECT_EQ(api->MAPI_getLibData(false, 3, 0, 0, nullptr, 0, &reported), 0);
-    EXPECT_EQ(api->MAPI_getLibData(false, 3, 0, 0, image.data(), -1, &reported), kFail);
+    EXPECT_EQ(api->MAPI_getLibData(false, 3, 0, 0, image.data(), -1, &reported), kE_FAIL);
 }
 
 // An image saved while a range was wider (the head-amp gain and the equaliser once took their whole
@@ -294,7 +293,7 @@ TEST_F(LibraryTest, CurrentDataIsFoundByItsRowBothWays) {
     EXPECT_EQ(viaApi, direct);
     EXPECT_EQ(api->MAPI_setLibData(6, 1025, 0, viaApi.constData(), viaApi.size(), false), 0);
     // No row holds entry 1300 of the output equaliser.
-    EXPECT_EQ(api->MAPI_getLibData(true, 6, 1300, 0, viaApi.data(), viaApi.size(), &reported), kFail);
+    EXPECT_EQ(api->MAPI_getLibData(true, 6, 1300, 0, viaApi.data(), viaApi.size(), &reported), kE_FAIL);
     EXPECT_EQ(api->MAPI_setLibData(6, 1300, 0, viaApi.constData(), viaApi.size(), false), -3);
 }
 
@@ -309,9 +308,9 @@ TEST_F(LibraryTest, LibraryFileStateIsKeptForTheWindowKindsOnly) {
         EXPECT_EQ(api->MAPI_libFileName(kind, &code), QStringLiteral("/tmp/x.lib"));
     }
     for (int kind : {1, 2, 10, 11, -1}) {
-        EXPECT_EQ(api->MAPI_setLibFileDirty(kind, true), kFail);
+        EXPECT_EQ(api->MAPI_setLibFileDirty(kind, true), kE_FAIL);
         EXPECT_FALSE(api->MAPI_libFileDirty(kind, &code));
-        EXPECT_EQ(api->MAPI_setLibFileName(kind, QStringLiteral("x")), kFail);
+        EXPECT_EQ(api->MAPI_setLibFileName(kind, QStringLiteral("x")), kE_FAIL);
     }
 }
 
