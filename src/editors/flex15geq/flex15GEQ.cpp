@@ -6,6 +6,7 @@
 #include "COnOffButton.h"
 #include "CPopup.h"
 #include "CSimpleNotifier.h"
+#include "GEQFormParts.h"
 #include "IMemAPI.h"
 #include "PixmapUtilities.h"
 #include "RackPatchConfirmations.h"
@@ -16,92 +17,14 @@
 namespace {
 
 const QColor kF15White(255, 255, 255);
-const QColor kF15Black(0, 0, 0);
 const QColor kF15Amber(255, 204, 0);
-const QSize kF15PatchCell(55, 11);
-const QSize kF15MeterSize(6, 103);
 constexpr int kF15Width = 836;
 constexpr int kF15Height = 468;
-constexpr int kF15PatchColumns = 8;
-constexpr int kF15MeterSelector = 6;
 // The value field of side A's first band; the others follow the faders.
 constexpr QPoint kF15FirstField(15, 114);
 // How far side B's controls sit below side A's.
 constexpr int kF15SideOffset = 152;
-
-QString f15Image(const char* name) {
-    return QStringLiteral(":/img/k9rx_f15_%1.png").arg(QLatin1String(name));
-}
-
-QFrame* f15Frame(QWidget* parent, const QString& name, const QRect& place, const char* image) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setGeometry(place);
-    f->setFrameShape(QFrame::NoFrame);
-    if (image) {
-        QPalette p = f->palette();
-        p.setBrush(QPalette::Window, QBrush(NS_Utilities::loadPixmap(f15Image(image))));
-        f->setPalette(p);
-        f->setAutoFillBackground(true);
-    }
-    return f;
-}
-
-COnOffButton* f15Switch(QWidget* parent, const QString& name, const QRect& place, const char* image,
-                        int frames, bool checkable) {
-    auto* b = new COnOffButton(parent, nullptr);
-    b->setObjectName(name);
-    b->setGeometry(place);
-    b->setCheckable(checkable);
-    b->setCombinedImage(NS_Utilities::loadPixmap(f15Image(image)));
-    b->setnSubImages(frames);
-    b->setImagesSwapped(false);
-    return b;
-}
-
-CPopup* f15Popup(QWidget* parent, const QString& name, const QPoint& at, int table) {
-    auto* p = new CPopup(parent, nullptr);
-    p->setObjectName(name);
-    p->setGeometry(QRect(at, kF15PatchCell));
-    p->setFixedSize(kF15PatchCell);
-    p->setTableId(table);
-    p->setColumnsCount(kF15PatchColumns);
-    p->setLabelSize(kF15PatchCell);
-    p->setButtonTextColor(kF15White);
-    p->setBackgroundColor(kF15Black);
-    p->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return p;
-}
-
-CNameEditor* f15NameEditor(QWidget* parent, const QString& name, const QRect& place) {
-    auto* e = new CNameEditor(parent, nullptr);
-    e->setObjectName(name);
-    e->setGeometry(place);
-    e->setMaxLength(8);
-    e->setFrame(false);
-    e->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    e->setFocusPolicy(Qt::ClickFocus);
-    QPalette p = e->palette();
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
-        p.setColor(role, kF15White);
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window})
-        p.setColor(role, kF15Black);
-    e->setPalette(p);
-    e->setAutoFillBackground(true);
-    e->hide();
-    return e;
-}
-
-CMeter* f15Meter(QWidget* parent, const QString& name, const QPoint& at, const char* address) {
-    auto* m = new CMeter(parent, nullptr);
-    m->setObjectName(name);
-    m->setGeometry(QRect(at, kF15MeterSize));
-    m->setMeterImage(NS_Utilities::loadPixmap(f15Image("lmt_on")));
-    m->setMeterBgndImage(NS_Utilities::loadPixmap(f15Image("lmt_off")));
-    m->setMeterSelector(static_cast<CMeter::EMeterSelector>(kF15MeterSelector));
-    m->setNamedAddress(QString::fromLatin1(address));
-    return m;
-}
+const GEQFormParts kF15Parts("f15");
 
 void f15TextColour(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
@@ -125,16 +48,16 @@ void flex15GEQ::setupForm() {
     setWindowTitle(QStringLiteral("Flex15GEQ Editor"));
     setFont(QFont(QStringLiteral("Dewarden Dot Font 1")));
     resize(kF15Width, kF15Height);
-    m_main = f15Frame(this, QStringLiteral("main_frame"), QRect(0, 0, kF15Width, kF15Height), "bak");
-    COnOffButton* link =
-        f15Switch(m_main, QStringLiteral("link_button"), QRect(760, 114, 49, 11), "btn_link", 3, true);
+    m_main = kF15Parts.frame(this, QStringLiteral("main_frame"), QRect(0, 0, kF15Width, kF15Height), "bak");
+    COnOffButton* link = kF15Parts.switchButton(m_main, QStringLiteral("link_button"),
+                                                QRect(760, 114, 49, 11), "btn_link", 3, true);
     link->setFocusPolicy(Qt::NoFocus);
-    COnOffButton* library =
-        f15Switch(m_main, QStringLiteral("library"), QRect(143, 70, 49, 11), "btn_library", 2, false);
+    COnOffButton* library = kF15Parts.switchButton(m_main, QStringLiteral("library"), QRect(143, 70, 49, 11),
+                                                   "btn_library", 2, false);
     library->setFocusPolicy(Qt::NoFocus);
     setButtons(link, library);
-    m_inputFrame = f15Frame(m_main, QStringLiteral("input_Meter"), QRect(10, 128, 60, 300), nullptr);
-    m_outputFrame = f15Frame(m_main, QStringLiteral("output_Meter"), QRect(76, 128, 60, 300), nullptr);
+    m_inputFrame = kF15Parts.frame(m_main, QStringLiteral("input_Meter"), QRect(10, 128, 60, 300), nullptr);
+    m_outputFrame = kF15Parts.frame(m_main, QStringLiteral("output_Meter"), QRect(76, 128, 60, 300), nullptr);
     buildSide(0);
     buildSide(1);
 }
@@ -143,17 +66,18 @@ void flex15GEQ::buildSide(int s) {
     Side& side = m_sides[s];
     const QString tag = s == 0 ? QStringLiteral("A") : QStringLiteral("B");
     const int dy = s * kF15SideOffset;
-    side.frame = f15Frame(m_main, QStringLiteral("frame_") + tag, QRect(146, 128 + dy, 671, 148), nullptr);
+    side.frame =
+        kF15Parts.frame(m_main, QStringLiteral("frame_") + tag, QRect(146, 128 + dy, 671, 148), nullptr);
     side.faderPanel = new StateDisplayWidget(side.frame, nullptr);
     side.faderPanel->setObjectName(QStringLiteral("fader_scale_bgnd_") + tag);
     side.faderPanel->setGeometry(9, 27, 616, 87);
-    side.faderPanel->setCombinedImage(NS_Utilities::loadPixmap(f15Image("bak_fader")));
+    side.faderPanel->setCombinedImage(NS_Utilities::loadPixmap(kF15Parts.image("bak_fader")));
     side.faderPanel->setnSubImages(1);
-    side.onoff = f15Switch(side.frame, QStringLiteral("geq%1_onoff_btn").arg(tag), QRect(24, 8, 24, 11),
-                           "btn_on", 3, true);
+    side.onoff = kF15Parts.switchButton(side.frame, QStringLiteral("geq%1_onoff_btn").arg(tag),
+                                        QRect(24, 8, 24, 11), "btn_on", 3, true);
     side.onoff->setNamedAddress(s == 0 ? QStringLiteral("FEkGEQ/kGEQOnL") : QStringLiteral("FEkGEQ/kGEQOnR"));
-    side.eqflat =
-        f15Switch(side.frame, QStringLiteral("eqflat_") + tag, QRect(56, 8, 49, 11), "btn_eq_flat", 2, true);
+    side.eqflat = kF15Parts.switchButton(side.frame, QStringLiteral("eqflat_") + tag, QRect(56, 8, 49, 11),
+                                         "btn_eq_flat", 2, true);
     side.eqflat->setFocusPolicy(Qt::NoFocus);
     side.availableFaders = new CLabelDisplay(side.frame, nullptr);
     side.availableFaders->setObjectName(QStringLiteral("available_faders_") + tag);
@@ -165,20 +89,22 @@ void flex15GEQ::buildSide(int s) {
             s == 0 ? SLOT(updateGainFadersA(int)) : SLOT(updateGainFadersB(int)), side.frame, kF15FirstField,
             tag);
 
-    side.inputMenu = f15Popup(m_inputFrame, QStringLiteral("input%1_Menu").arg(tag), QPoint(0, dy),
-                              NSRackPatch::kInputTable);
+    side.inputMenu = kF15Parts.patchPopup(m_inputFrame, QStringLiteral("input%1_Menu").arg(tag),
+                                          QPoint(0, dy), NSRackPatch::kInputTable);
     side.inputMenu->setNamedAddress(s == 0 ? QStringLiteral("FEkPatchOutRackSrc/kRackIn1")
                                            : QStringLiteral("FEkPatchOutRackSrc/kRackIn2"));
-    side.inputName =
-        f15NameEditor(m_inputFrame, QStringLiteral("input%1_Name").arg(tag), QRect(0, dy + 14, 60, 11));
-    side.inputMeter = f15Meter(m_inputFrame, QStringLiteral("input%1_Meter").arg(tag), QPoint(27, dy + 30),
-                               s == 0 ? "FEkMeterRack/kMeterRackSendL" : "FEkMeterRack/kMeterRackSendR");
-    side.outputMenu = f15Popup(m_outputFrame, QStringLiteral("output%1_Menu").arg(tag), QPoint(0, dy),
-                               NSRackPatch::kOutputTable);
-    side.outputName =
-        f15NameEditor(m_outputFrame, QStringLiteral("output%1_Name").arg(tag), QRect(0, dy + 14, 60, 11));
-    side.outputMeter = f15Meter(m_outputFrame, QStringLiteral("output%1_Meter").arg(tag), QPoint(27, dy + 30),
-                                s == 0 ? "FEkMeterRack/kMeterRackReturnL" : "FEkMeterRack/kMeterRackReturnR");
+    side.inputName = kF15Parts.nameEditor(m_inputFrame, QStringLiteral("input%1_Name").arg(tag),
+                                          QRect(0, dy + 14, 60, 11));
+    side.inputMeter =
+        kF15Parts.meter(m_inputFrame, QStringLiteral("input%1_Meter").arg(tag), QPoint(27, dy + 30),
+                        s == 0 ? "FEkMeterRack/kMeterRackSendL" : "FEkMeterRack/kMeterRackSendR");
+    side.outputMenu = kF15Parts.patchPopup(m_outputFrame, QStringLiteral("output%1_Menu").arg(tag),
+                                           QPoint(0, dy), NSRackPatch::kOutputTable);
+    side.outputName = kF15Parts.nameEditor(m_outputFrame, QStringLiteral("output%1_Name").arg(tag),
+                                           QRect(0, dy + 14, 60, 11));
+    side.outputMeter =
+        kF15Parts.meter(m_outputFrame, QStringLiteral("output%1_Meter").arg(tag), QPoint(27, dy + 30),
+                        s == 0 ? "FEkMeterRack/kMeterRackReturnL" : "FEkMeterRack/kMeterRackReturnR");
     preparePatchPopups(side);
 }
 

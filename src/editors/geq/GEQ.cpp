@@ -1,7 +1,6 @@
 #include "GEQ.h"
 
 #include "CFader.h"
-#include "CNameEditor.h"
 #include "COnOffButton.h"
 #include "CPopup.h"
 #include "CSimpleNotifier.h"
@@ -36,8 +35,6 @@ GEQ::GEQ(QWidget* parent, const char* name, Qt::WindowFlags flags) : GEQWindowBa
     preparePatchPopups(m_side);
     setButtons(m_ui.link_button, m_ui.library);
     connect(m_ui.eqflat, &QAbstractButton::clicked, this, [this] { doEQFlatDialog(); });
-    m_ui.inputName->hide();
-    m_ui.outputName->hide();
 }
 
 void GEQ::confirmPatches(IMemAPI* api, Side& side) {

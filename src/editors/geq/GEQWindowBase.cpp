@@ -8,6 +8,7 @@
 #include "CSearchablePopup.h"
 #include "CSimpleNotifier.h"
 #include "CValueRangeProxy.h"
+#include "GEQForm.h"
 #include "GEQQuestionCloser.h"
 #include "GEQWorkspaceFit.h"
 #include "IMemAPI.h"
@@ -28,8 +29,6 @@ namespace {
 
 const QColor kBaseFieldWhite(255, 255, 255);
 const QColor kBaseFieldBlack(0, 0, 0);
-constexpr int kBaseFaderFrames = 3;
-constexpr int kBaseFaderTable = -7;
 constexpr int kBaseFieldRow = 16;
 constexpr int kBaseBandStep = 19;
 constexpr int kBasePopupPoints = 8;
@@ -94,10 +93,10 @@ void GEQWindowBase::addSide(Side& side, NSRackPatch::PatchType type, const char*
         f->setObjectName(baseBandName("fader", tag, k + 1));
         f->setGeometry(18 + kBaseBandStep * k, 5, 10, 77);
         f->setFixedSize(10, 77);
-        f->setnSubImages(kBaseFaderFrames);
+        f->setnSubImages(NSGEQForm::kFaderFrames);
         f->setThumbImage(thumb);
         f->setFlipValues(true);
-        f->setTableId(kBaseFaderTable);
+        f->setTableId(NSGEQForm::kFaderTable);
         f->setNamedAddress(QStringLiteral("FEkGEQ/kGEQGain%1%2").arg(letter).arg(k + 1));
         f->setFocusPolicy(Qt::ClickFocus);
 

@@ -6,6 +6,7 @@
 // window two (A on L, B on R); a window registers its sides and adds only what is its own.
 #pragma once
 
+#include "GEQForm.h"
 #include "RackPatchPopups.h"
 
 #include <QPoint>
@@ -35,7 +36,7 @@ public:
     static constexpr int kNoRack = static_cast<int>(0xDEADBEEFu);
     static constexpr int kRacks = 8;
     static constexpr int kCoalesceMs = 100;
-    static constexpr int kBands = 31;
+    static constexpr int kBands = NSGEQForm::kBands;
 
     // One side of an equaliser: its controls, built by the window's form, and its refresh state.
     struct Side {
