@@ -69,6 +69,9 @@ public:
     virtual IMemAPI* memapi() const { return nullptr; }
     virtual bool isLocked() const { return false; }
 
+    // The sides in order: one on the 31-band window, A and B on the flex 15 window.
+    int sideCount() const { return m_sides.size(); }
+    const Side& side(int index) const { return *m_sides.at(index); }
     COnOffButton* linkButton() const { return m_linkButton; }
     COnOffButton* libraryButton() const { return m_libraryButton; }
     CValueRangeProxy* rackHolder() const { return m_rackHolder; }
