@@ -69,6 +69,9 @@ CNameEditor* GEQFormParts::nameEditor(QWidget* parent, const QString& name, cons
     e->setObjectName(name);
     e->setGeometry(place);
     e->setMaxLength(NSGEQForm::kNameCharacters);
+    // A stored name is filled with blanks to eight characters: kept, they scroll the narrow field
+    // so that "MIX 2" reads "X 2".
+    e->setTrancateMode(CNameEditor::TruncateBoth);
     e->setFrame(false);
     e->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     e->setFocusPolicy(Qt::ClickFocus);

@@ -25,7 +25,8 @@ public:
                                int frames, bool checkable) const;
     // A patch pop-up over string table `table`, white on black in eight columns.
     CPopup* patchPopup(QWidget* parent, const QString& name, const QPoint& at, int table) const;
-    // The channel name under a patch pop-up: eight characters, hidden until a patch names a channel.
+    // The channel name under a patch pop-up: eight characters shown without their filling blanks,
+    // hidden until a patch names a channel.
     CNameEditor* nameEditor(QWidget* parent, const QString& name, const QRect& place) const;
     CMeter* meter(QWidget* parent, const QString& name, const QPoint& at, const char* address) const;
 

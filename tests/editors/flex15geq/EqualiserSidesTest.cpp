@@ -1,6 +1,7 @@
 // The patch pop-ups of every equaliser side, on the 31-band and on the flex 15 window alike: the
 // rack input each side stands for, the choices it offers, and the channel names under the
-// pop-ups, which follow the patches of the rack shown.
+// pop-ups, which follow the patches of the rack shown and read without the blanks that fill a
+// stored name (a field holding them would scroll "MIX 2   " to "X 2").
 #include "CNameEditor.h"
 #include "CPopup.h"
 #include "EditorsFixture.h"
@@ -73,9 +74,9 @@ TEST_F(EqualiserSidesTest, EverySideOffersInsertsAndNamesItsPatches) {
             EXPECT_EQ(side.inputMenu->currentRawSelection(), 128) << where;
             EXPECT_EQ(side.outputMenu->currentRawSelection(), 106) << where;
             EXPECT_FALSE(side.inputName->isHidden()) << where;
-            EXPECT_EQ(side.inputName->text().trimmed(), QStringLiteral("Bass")) << where;
+            EXPECT_EQ(side.inputName->text(), QStringLiteral("Bass")) << where;
             EXPECT_FALSE(side.outputName->isHidden()) << where;
-            EXPECT_EQ(side.outputName->text().trimmed(), QStringLiteral("Bass")) << where;
+            EXPECT_EQ(side.outputName->text(), QStringLiteral("Bass")) << where;
             if (window.sides == 2)
                 EXPECT_TRUE(w->side(1 - s).inputName->isHidden()) << where << ": NONE names nothing";
             // Only insert sends are sources, only insert returns destinations.
@@ -93,8 +94,7 @@ TEST_F(EqualiserSidesTest, EverySideOffersInsertsAndNamesItsPatches) {
             for (const auto& p : repatches) {
                 set(elem::kPatchOutRackSrc, inputs[s], kRack, p.raw);
                 deliver();
-                EXPECT_EQ(side.inputName->text().trimmed(), QLatin1String(p.name))
-                    << where << " raw " << p.raw;
+                EXPECT_EQ(side.inputName->text(), QLatin1String(p.name)) << where << " raw " << p.raw;
             }
             w->close();
             deliver();
