@@ -242,8 +242,8 @@ void GEQWindowBase::trimPatchPopups(IMemAPI& api, Side& side) {
     IMemAPIxtnd* x = api.MAPI_xtndInterface(nullptr);
     const bool model48 = !x || x->MAPI_is48Model(nullptr);
     const NSRackPatch::PatchType type = side.patchType;
-    // The rack strip's rules for the side's pop-ups, from the full tables each time, the highest range first,
-    // so that the lower ones keep their places: the equaliser goes into a channel's insert only.
+    // The rack strip's rules for an equaliser side (inserts only), applied to the full tables each
+    // time; the ranges come highest first, so that the lower ones keep their places.
     const struct {
         CPopup* popup;
         NSRackPatch::IODirection direction;
