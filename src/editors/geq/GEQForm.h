@@ -3,7 +3,7 @@
 // names, and the on, flat, library and link switches.
 #pragma once
 
-#include <QString>
+#include "RackPatchPopups.h"
 
 class CGEQCurve;
 class CMeter;
@@ -21,14 +21,10 @@ constexpr int kHeight = 468;
 constexpr int kBands = 31;
 constexpr int kFaderFrames = 3;
 constexpr int kFaderTable = -7;
-constexpr int kRackSourceTable = 16;
-constexpr int kRackDestinationTable = 151;
+constexpr int kRackSourceTable = NSRackPatch::kInputTable;
+constexpr int kRackDestinationTable = NSRackPatch::kOutputTable;
 constexpr int kNameCharacters = 8;
 constexpr int kMeterSelector = 6;
-
-// "fader_N" and "value_N", N the band from 1.
-QString faderName(int band);
-QString fieldName(int band);
 
 } // namespace NSGEQForm
 

@@ -1,43 +1,15 @@
-// The pair-link dialog as an editor of the window server: it receives the rack in "channel", runs
-// once through EX_execute (asking only whether to break a link that is set), writes the choice and
-// deletes itself.
+// The pair-link dialog as an editor of the window server: it links the 31-band equalisers of the
+// rack pair that holds the rack in "channel" (either way) or resets both.
 #pragma once
 
-#include "IEditorExtensions.h"
-#include "Linking.h"
+#include "GEQLinkingExtensions.h"
 
-class CSimpleNotifier;
-class IMemAPI;
-
-class LinkingIEditorExtensions : public Linking, public IEditorExtensions {
+class LinkingIEditorExtensions : public GEQLinkingExtensions {
     Q_OBJECT
-    Q_PROPERTY(int channel READ channel WRITE setChannel)
-    Q_PROPERTY(QString address READ address WRITE setAddress)
-    Q_PROPERTY(int chNameTableOffs READ chNameTableOffs WRITE setchNameTableOffs)
 public:
     LinkingIEditorExtensions(QWidget* parent, const char* name);
 
-    int channel() const { return m_channel; }
-    QString address() const { return m_address; }
-    int chNameTableOffs() const { return m_chNameTableOffs; }
-
-    HRESULT ppd_save(QVariant* state) override;
-    HRESULT ppd_load(const QVariant* state) override;
-    HRESULT EX_postInitialize(IMemAPI* memAPI) override;
-    // Asks, writes what was chosen and deletes the dialog later; always 0.
-    HRESULT EX_execute() override;
-    HRESULT EX_module(IGenericEditorPluginInterface** module) override;
-
-public slots:
-    void setChannel(int ch) { m_channel = ch; }
-    void setAddress(const QString& addr) { m_address = addr; }
-    void setchNameTableOffs(int offset) { m_chNameTableOffs = offset; }
-
-private:
-    void execute();
-
-    IMemAPI* m_memAPI = nullptr;
-    int m_channel = 0;
-    QString m_address;
-    int m_chNameTableOffs = 0;
+protected:
+    // The L sides of racks 2k and 2k+1, "GEQ<2k+1>" and "GEQ<2k+2>"; the source's number is the link.
+    bool planFor(int channel, int racks, LinkPlan* plan) const override;
 };

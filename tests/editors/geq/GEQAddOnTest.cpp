@@ -12,8 +12,6 @@ namespace {
 
 using geqtest::GEQWindowFixture;
 
-constexpr int kGeqRefused = static_cast<int>(0x80000008u);
-
 TEST(GEQAddOnTest, TenDescriptionsWithoutMenu) {
     GEQAddOn addOn;
     int result = 7;
@@ -36,9 +34,9 @@ TEST(GEQAddOnTest, TenDescriptionsWithoutMenu) {
     }
     for (int subId : {0, 11, -1}) {
         EXPECT_EQ(addOn.GP_inforamtion(subId, &result), nullptr) << subId;
-        EXPECT_EQ(result, kGeqRefused);
+        EXPECT_EQ(result, kE_FAIL);
         EXPECT_EQ(addOn.GP_create(subId, &result), nullptr) << subId;
-        EXPECT_EQ(result, kGeqRefused);
+        EXPECT_EQ(result, kE_FAIL);
     }
     EXPECT_EQ(addOn.GP_uiEvent(0), 0);
     EXPECT_EQ(addOn.GP_selectSubId(nullptr, 3), 0);
@@ -60,8 +58,8 @@ TEST(GEQAddOnTest, WindowsAndTheLinkDialogAreItsEditors) {
     IGenericEditorPluginInterface* module = nullptr;
     EXPECT_EQ(extensions->EX_module(&module), 0);
     EXPECT_EQ(module, &addOn);
-    EXPECT_EQ(extensions->EX_module(nullptr), kGeqRefused);
-    EXPECT_EQ(extensions->EX_execute(), static_cast<int>(0x80000001u));
+    EXPECT_EQ(extensions->EX_module(nullptr), kE_FAIL);
+    EXPECT_EQ(extensions->EX_execute(), kE_NOTIMPL);
     // Unbound: no rack holder yet.
     EXPECT_EQ(static_cast<GEQIEditorExtensions*>(following)->channel(), 0);
 
@@ -75,7 +73,7 @@ TEST(GEQAddOnTest, WindowsAndTheLinkDialogAreItsEditors) {
     EXPECT_NE(addOn.GP_extension(dialog, &result), nullptr);
     QLabel notAnEditor;
     EXPECT_EQ(addOn.GP_extension(&notAnEditor, &result), nullptr);
-    EXPECT_EQ(result, kGeqRefused);
+    EXPECT_EQ(result, kE_FAIL);
     delete following;
     delete locked;
     delete dialog;
