@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -41,16 +41,16 @@ class SwapScratch {
 public:
     explicit SwapScratch(std::size_t bytes) {
         if (bytes > sizeof(mLocal)) {
-            mHeap.resize(bytes);
-            mData = mHeap.data();
+            mHeap.reset(new uint8_t[bytes]);
+            mData = mHeap.get();
         }
     }
     uint8_t* data() { return mData; }
 
 private:
-    uint8_t mLocal[64] = {};
+    uint8_t mLocal[64];
     uint8_t* mData = mLocal;
-    std::vector<uint8_t> mHeap;
+    std::unique_ptr<uint8_t[]> mHeap;
 };
 
 } // namespace
@@ -60,8 +60,10 @@ int16_t SwapParams_Bit(uint8_t* p, uint8_t* q, uint32_t count, uint32_t position
         return -1;
     if (count == 0 || (p == q && positionP == positionQ))
         return 0;
-    SwapScratch scratch((std::size_t(count) + 7) / 8);
+    const std::size_t bytes = (std::size_t(count) + 7) / 8;
+    SwapScratch scratch(bytes);
     uint8_t* temporary = scratch.data();
+    std::memset(temporary, 0, bytes);
     for (uint32_t i = 0; i < count; ++i)
         SetBit(temporary, i, GetBit(p, positionP + i));
     for (uint32_t i = 0; i < count; ++i)
