@@ -2,8 +2,8 @@
 // answer awaited, must be taken or dropped whole without reading outside the message or touching
 // anything on the way. The answer comes in while the asker waits for it, with the asker's lock let
 // go as its wait lets go of it for the port's thread in the program; the run's protocol clock hands
-// it over on the asking thread, since passing each input to a second thread cost more wall time
-// than the input, most of it waiting for a turn on a busy machine.
+// it over on the asking thread, so that an input costs no hand-over between threads and no waiting
+// for a turn on a busy machine.
 // The first input byte picks the awaited answer (and whether the user is online and window
 // control is allowed); the rest is the message as the port object hands it over.
 

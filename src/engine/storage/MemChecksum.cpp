@@ -2,7 +2,15 @@
 
 #include <cstddef>
 
-uint32_t mem_CalcCheckSumLong(const uint8_t* image, uint32_t length) {
+// The sum has no branch that input could steer, so coverage tracing of its loop tells a fuzz run
+// nothing; it cost the runs that check whole images most of their time.
+#if defined(__clang__)
+#define K9_NO_COVERAGE_TRACING __attribute__((no_sanitize("coverage")))
+#else
+#define K9_NO_COVERAGE_TRACING
+#endif
+
+K9_NO_COVERAGE_TRACING uint32_t mem_CalcCheckSumLong(const uint8_t* image, uint32_t length) {
     const uint32_t words = length / 4;
     if (image == nullptr || words == 0)
         return 0xffffffffu;
