@@ -1,7 +1,9 @@
 // Answers to the questions of the memory interface: any bytes from the port, with any kind of
 // answer awaited, must be taken or dropped whole without reading outside the message or touching
-// anything on the way. The answer comes in on the one reader thread of the run, as the port's
-// thread hands it over in the program: starting a thread for each input cost more than the input.
+// anything on the way. The answer comes in while the asker waits for it, with the asker's lock let
+// go as its wait lets go of it for the port's thread in the program; the run's protocol clock hands
+// it over on the asking thread, so that an input costs no hand-over between threads and no waiting
+// for a turn on a busy machine.
 // The first input byte picks the awaited answer (and whether the user is online and window
 // control is allowed); the rest is the message as the port object hands it over.
 
@@ -9,18 +11,18 @@
 #include "IPrefsQuery.h"
 #include "KCodec.h"
 #include "MemIds.h"
+#include "ProtocolClock.h"
 #include "QuietMemory.h"
 #include "TMIDIProxyInOut.h"
 #include "TResponseHandler.h"
 
 #include <QCoreApplication>
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -110,64 +112,59 @@ std::unique_ptr<TResponseHandler> makeHandler(ToralIMemAPI* api, std::uint8_t se
     }
 }
 
-// The port's thread: reads one message at a time for the asker that waits for its answer.
-class Reader {
+// The protocol clock of the run: a wait for an answer takes in the message held for it, as the
+// port's thread would while the asker waits, then ends the wait as the reader does when its message
+// did not end it. The send throttle's pauses move this clock on without sleeping: nothing listens to
+// what a run sends, and going online (each input picks its state) sends a burst of queries.
+class AnswerOnWaitClock final : public ProtocolClock {
 public:
-    explicit Reader(ToralIMemAPI* api) : mApi(api), mThread([this] { run(); }) { mThread.detach(); }
-    // Hands the message over, waits for the asker to finish and for the reader to be done with it.
-    void answer(TResponseHandler* waiting, const std::uint8_t* data, int size, bool afterF0) {
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            mWaiting = waiting;
-            mData = data;
-            mSize = size;
-            mAfterF0 = afterF0;
-            mBusy = true;
+    explicit AnswerOnWaitClock(ToralIMemAPI* api) : mApi(api), mSystem(ProtocolClock::system()) {}
+    void hold(const std::uint8_t* data, int size, bool afterF0) {
+        mData = data;
+        mSize = size;
+        mAfterF0 = afterF0;
+        mHeld = true;
+    }
+    // Whether the message is still held (no wait took it in).
+    bool held() const { return mHeld; }
+
+    std::int64_t nowMs() override { return mSystem->nowMs() + mSleptMs; }
+    void sleepMs(int milliseconds) override { mSleptMs += milliseconds; }
+    bool wait(QWaitCondition&, QMutex& mutex, int, const std::function<bool()>& done) override {
+        if (mHeld) {
+            mHeld = false;
+            TResponseHandler* waiting = mApi->incomingHandler();
+            // The asker's lock is let go as a condition wait lets go of it.
+            mutex.unlock();
+            mApi->MAPI_readMIDI(mData, mSize, mAfterF0, false);
+            mApi->MAPI_lock(true);
+            if (waiting != nullptr && mApi->incomingHandler() == waiting)
+                waiting->msgReceived(0);
+            mApi->MAPI_lock(false);
+            mutex.lock();
         }
-        mChanged.notify_all();
-        waiting->wait(nullptr, 0, 60000);
-        std::unique_lock<std::mutex> lock(mMutex);
-        mChanged.wait(lock, [this] { return !mBusy; });
+        return done();
     }
 
 private:
-    void run() {
-        for (;;) {
-            std::unique_lock<std::mutex> lock(mMutex);
-            mChanged.wait(lock, [this] { return mBusy; });
-            TResponseHandler* waiting = mWaiting;
-            lock.unlock();
-            while (mApi->incomingHandler() != waiting)
-                std::this_thread::yield();
-            mApi->MAPI_readMIDI(mData, mSize, mAfterF0, false);
-            // The reader ends any wait its message did not end.
-            mApi->MAPI_lock(true);
-            if (mApi->incomingHandler() == waiting)
-                waiting->msgReceived(0);
-            mApi->MAPI_lock(false);
-            lock.lock();
-            mBusy = false;
-            lock.unlock();
-            mChanged.notify_all();
-        }
-    }
-
     ToralIMemAPI* mApi;
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    TResponseHandler* mWaiting = nullptr;
+    std::shared_ptr<ProtocolClock> mSystem;
     const std::uint8_t* mData = nullptr;
     int mSize = 0;
     bool mAfterF0 = false;
-    bool mBusy = false;
-    std::thread mThread;
+    bool mHeld = false;
+    std::int64_t mSleptMs = 0;
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Fixture* fixture = new Fixture;
-    static Reader* reader = new Reader(fixture->api);
+    static AnswerOnWaitClock* clock = [] {
+        auto shared = std::make_shared<AnswerOnWaitClock>(fixture->api);
+        fixture->api->setProtocolClock(shared);
+        return shared.get();
+    }();
     if (size < 1)
         return 0;
     const std::uint8_t selector = data[0];
@@ -179,8 +176,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::unique_ptr<TResponseHandler> handler = makeHandler(api, selector);
     if (!handler)
         api->MAPI_readMIDI(data + 1, static_cast<int>(size - 1), afterF0, false);
-    else
-        reader->answer(handler.get(), data + 1, static_cast<int>(size - 1), afterF0);
+    else {
+        clock->hold(data + 1, static_cast<int>(size - 1), afterF0);
+        handler->wait(nullptr, 0, 60000);
+        if (clock->held())
+            std::abort(); // the wait did not take its answer in
+    }
     QCoreApplication::sendPostedEvents();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "CUserInterfaceServer.h"
 #include "CompIMPInitialise.h"
 #include "EditorMdiArea.h"
+#include "IClientServices.h"
 #include "IEditorExtensions.h"
 #include "IGenericEditorPluginInterface.h"
 #include "IMemAPI.h"
@@ -109,6 +110,9 @@ std::int32_t CWindowStateKeeper::read(QDataStream& stream) {
     if (m_restoring)
         return 0;
     QVector<TWindowStateRecord> records = WindowStateRecords::read(stream);
+    // A list that ends in damage or before its closing record is the file's fault and is reported;
+    // the windows read before it stay listed, and the ports are selected all the same.
+    const std::int32_t result = stream.status() == QDataStream::Ok ? 0 : IClientServices::kFail;
     if (TInputOutput_Editor* port = m_server.inputOutput()) {
         IPrefsQuery* prefs = m_server.preferences();
         const QUuid pair[2] = {prefs ? prefs->getGUID(false) : QUuid(),
@@ -117,7 +121,7 @@ std::int32_t CWindowStateKeeper::read(QDataStream& stream) {
     }
     LockScope lock(m_server.memAPI());
     m_stored = std::move(records);
-    return 0;
+    return result;
 }
 
 std::int32_t CWindowStateKeeper::saveSnapshot() {

@@ -1,23 +1,31 @@
 #include "MemChecksum.h"
 
-uint32_t mem_CalcCheckSumLong(const uint8_t* image, uint32_t length) {
+#include <cstddef>
+
+// The sum has no branch that input could steer, so coverage tracing of its loop tells a fuzz run
+// nothing; it cost the runs that check whole images most of their time.
+#if defined(__clang__)
+#define K9_NO_COVERAGE_TRACING __attribute__((no_sanitize("coverage")))
+#else
+#define K9_NO_COVERAGE_TRACING
+#endif
+
+K9_NO_COVERAGE_TRACING uint32_t mem_CalcCheckSumLong(const uint8_t* image, uint32_t length) {
     const uint32_t words = length / 4;
     if (image == nullptr || words == 0)
         return 0xffffffffu;
-    // Four words at a time: the sum is plain modular addition, so the order does not matter.
-    uint32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-    const uint32_t n = words - 1;
-    uint32_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const uint8_t* p = image + 4 * i;
-        s0 += mem_ReadBE32(p);
-        s1 += mem_ReadBE32(p + 4);
-        s2 += mem_ReadBE32(p + 8);
-        s3 += mem_ReadBE32(p + 12);
+    // A sum of big-endian words is the sum of each byte lane, shifted into place once at the end
+    // (the shifts are multiplications, so the modular sum stays exact): one addition per byte.
+    uint32_t lane0 = 0, lane1 = 0, lane2 = 0, lane3 = 0;
+    const uint8_t* p = image;
+    const uint8_t* const end = image + 4 * std::size_t(words - 1);
+    for (; p != end; p += 4) {
+        lane0 += p[0];
+        lane1 += p[1];
+        lane2 += p[2];
+        lane3 += p[3];
     }
-    for (; i < n; ++i)
-        s0 += mem_ReadBE32(image + 4 * i);
-    return ~(s0 + s1 + s2 + s3);
+    return ~((lane0 << 24) + (lane1 << 16) + (lane2 << 8) + lane3);
 }
 
 uint16_t mem_CalcCheckSum(const uint8_t* image, uint32_t length) {

@@ -3,8 +3,9 @@
 #include "MemChecksum.h"
 #include "MemResult.h"
 
+#include <cstddef>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -34,6 +35,24 @@ void SetBit(uint8_t* p, uint32_t bit, bool on) {
         p[bit / 8] = uint8_t(p[bit / 8] & ~(1u << (bit % 8)));
 }
 
+// The copy of one run while the other takes its place: on the stack for the runs a scene image has
+// (a few bytes each, hundreds of them per conversion), on the heap only for a longer one.
+class SwapScratch {
+public:
+    explicit SwapScratch(std::size_t bytes) {
+        if (bytes > sizeof(mLocal)) {
+            mHeap.reset(new uint8_t[bytes]);
+            mData = mHeap.get();
+        }
+    }
+    uint8_t* data() { return mData; }
+
+private:
+    uint8_t mLocal[64];
+    uint8_t* mData = mLocal;
+    std::unique_ptr<uint8_t[]> mHeap;
+};
+
 } // namespace
 
 int16_t SwapParams_Bit(uint8_t* p, uint8_t* q, uint32_t count, uint32_t positionP, uint32_t positionQ) {
@@ -41,13 +60,16 @@ int16_t SwapParams_Bit(uint8_t* p, uint8_t* q, uint32_t count, uint32_t position
         return -1;
     if (count == 0 || (p == q && positionP == positionQ))
         return 0;
-    std::vector<bool> temporary(count);
+    const std::size_t bytes = (std::size_t(count) + 7) / 8;
+    SwapScratch scratch(bytes);
+    uint8_t* temporary = scratch.data();
+    std::memset(temporary, 0, bytes);
     for (uint32_t i = 0; i < count; ++i)
-        temporary[i] = GetBit(p, positionP + i);
+        SetBit(temporary, i, GetBit(p, positionP + i));
     for (uint32_t i = 0; i < count; ++i)
         SetBit(p, positionP + i, GetBit(q, positionQ + i));
     for (uint32_t i = 0; i < count; ++i)
-        SetBit(q, positionQ + i, temporary[i]);
+        SetBit(q, positionQ + i, GetBit(temporary, i));
     return 0;
 }
 
@@ -57,10 +79,11 @@ int16_t TSwapParams(uint8_t* p, uint8_t* q, uint32_t count, uint32_t positionP, 
         return -1;
     if (count == 0 || (p == q && positionP == positionQ))
         return 0;
-    std::vector<uint8_t> temporary(count * sizeof(T));
-    std::memcpy(temporary.data(), p + positionP * sizeof(T), temporary.size());
-    std::memmove(p + positionP * sizeof(T), q + positionQ * sizeof(T), temporary.size());
-    std::memcpy(q + positionQ * sizeof(T), temporary.data(), temporary.size());
+    const std::size_t bytes = std::size_t(count) * sizeof(T);
+    SwapScratch scratch(bytes);
+    std::memcpy(scratch.data(), p + std::size_t(positionP) * sizeof(T), bytes);
+    std::memmove(p + std::size_t(positionP) * sizeof(T), q + std::size_t(positionQ) * sizeof(T), bytes);
+    std::memcpy(q + std::size_t(positionQ) * sizeof(T), scratch.data(), bytes);
     return 0;
 }
 template int16_t TSwapParams<unsigned char>(uint8_t*, uint8_t*, uint32_t, uint32_t, uint32_t);

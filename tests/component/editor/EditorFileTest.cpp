@@ -132,3 +132,42 @@ TEST_F(EditorFileTest, TheWindowsComeBackWithTheSession) {
     EXPECT_FALSE(doc->DSL_documentDirty());
     EXPECT_EQ(doc->DSL_documentName(), path);
 }
+
+// A file whose window state ends in damage is refused with the error, and the session it was to
+// replace stays whole: its settings, its windows and its name.
+TEST_F(EditorFileTest, AFileWithADamagedWindowStateLeavesTheSessionWhole) {
+    ToralIMemAPIQObject* doc = document();
+    ASSERT_NE(doc, nullptr);
+    open(kEditors, 1);
+    IMemAPI* api = component->memAPI();
+    api->MAPI_setIndParam(elem::kInputFader, 0, 3, 321, ToralIMemAPI::kAllPlanes, IMemAPI::eNoPostAction);
+    ui.saveAnswers.push_back(
+        {folder.filePath(QStringLiteral("damaged")), QStringLiteral("Editor File( *.TKD)")});
+    ASSERT_EQ(doc->DSL_saveAs(nullptr, 0), 0);
+    const QString path = doc->DSL_documentName();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() - 3)); // the closing record cut short
+    file.close();
+
+    ui.saveAnswers.push_back(
+        {folder.filePath(QStringLiteral("session")), QStringLiteral("Editor File( *.TKD)")});
+    ASSERT_EQ(doc->DSL_saveAs(nullptr, 0), 0);
+    const QString session = doc->DSL_documentName();
+    server->CS_closeEditor(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    open(kEditors, 3)->parentWidget()->move(70, 80);
+    api->MAPI_setIndParam(elem::kInputFader, 0, 3, 11, ToralIMemAPI::kAllPlanes, IMemAPI::eNoPostAction);
+    ui.boxAnswers.push_back(QMessageBox::No);
+
+    ui.openAnswers.push_back({path, QStringLiteral("Editor File( *.TKD)")});
+    EXPECT_EQ(doc->DSL_load(nullptr, 0), static_cast<HRESULT>(0x80000008u));
+    server->UI_triggerSavedUILoading(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(api->MAPI_getIndParam(elem::kInputFader, 0, 3, false, nullptr), 11);
+    ASSERT_NE(opened(3), nullptr);
+    EXPECT_EQ(opened(3)->parentWidget()->pos(), QPoint(70, 80));
+    EXPECT_EQ(opened(1), nullptr);
+    EXPECT_EQ(doc->DSL_documentName(), session);
+    EXPECT_TRUE(doc->DSL_documentDirty());
+}

@@ -163,6 +163,61 @@ TEST_F(WindowStateTest, WritingAndReadingWhileReopeningChangeNothing) {
     EXPECT_EQ(editors->created, 2);
 }
 
+// A list that ends in damage or before its closing record is reported, not taken as a good one;
+// the windows read before the damage still reopen and nothing else is opened.
+TEST_F(WindowStateTest, ADamagedListIsReportedAndKeepsTheWindowsReadBeforeIt) {
+    const TWindowStateRecord good{WindowStateRecords::key(1, kEditors), QRect(20, 30, 240, 150), {}, 0};
+    const TWindowStateRecord next{WindowStateRecords::key(2, kEditors), QRect(300, 40, 200, 120), {}, 0};
+    auto recordsOnly = [](const QVector<TWindowStateRecord>& records) {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        for (const TWindowStateRecord& record : records)
+            WindowStateRecords::write(stream, record);
+        return bytes;
+    };
+    auto values = [](const QVariantList& list) {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        for (const QVariant& value : list)
+            stream << value;
+        return bytes;
+    };
+    QByteArray textBeyond(4, '\0');
+    textBeyond[3] = char(QMetaType::QString);
+    textBeyond += QByteArray(1, '\0') + QByteArray("\x7f\xff\xff\xfe", 4) + "ab";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool goodFirst;
+    };
+    const Case cases[] = {
+        {"nothing at all", QByteArray(), false},
+        {"no closing record", recordsOnly({good}), true},
+        {"cut inside the next record", recordsOnly({good, next}).chopped(6), true},
+        {"cut inside the closing record", recordsOf({good}).chopped(3), true},
+        {"a key stating a length beyond the data", recordsOnly({good}) + textBeyond, true},
+        {"a list as private state",
+         recordsOnly({good}) +
+             values({WindowStateRecords::key(2, kEditors), QRect(1, 1, 90, 90), QVariantList{1, 2}, 0}),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDataStream stream(c.bytes);
+        EXPECT_EQ(server->CS_loadViaStream(stream), static_cast<std::int32_t>(0x80000008u));
+        EXPECT_EQ(server->UI_triggerSavedUILoading(false), c.goodFirst);
+        TestEditor* first = opened(kEditors, 1);
+        EXPECT_EQ(first != nullptr, c.goodFirst);
+        if (first)
+            EXPECT_EQ(QRect(first->parentWidget()->pos(), first->size()), good.rect);
+        EXPECT_EQ(opened(kEditors, 2), nullptr);
+        closeAll();
+    }
+    load(recordsOf({next}));
+    EXPECT_TRUE(server->UI_triggerSavedUILoading(false));
+    EXPECT_NE(opened(kEditors, 2), nullptr) << "a good list after a damaged one reads whole";
+}
+
 TEST_F(WindowStateTest, TheSnapshotReopensTheWindowsItHeld) {
     open(kEditors, 2)->parentWidget()->move(70, 80);
     server->UI_saveUIState();

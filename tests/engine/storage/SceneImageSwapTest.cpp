@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -96,6 +97,51 @@ TEST(SwapStrategyTest, RunsOfBitsAndBytes) {
     EXPECT_EQ(SwapParams(2, a, b, 1, 0, 0), -1);
     EXPECT_EQ(SwapParams(1, nullptr, b, 1, 0, 0), -1);
     EXPECT_EQ(SwapParams(0, a, a, 3, 1, 1), 0);
+}
+
+// Runs past the stack scratch and runs that overlap in one buffer give what they always gave: the
+// first run kept aside, the second copied over it (bytes as a whole, bits one by one from the live
+// buffer), then the kept run written over the second.
+TEST(SwapStrategyTest, LongAndOverlappingRunsMatchACopyThrough) {
+    struct Case {
+        uint32_t strategy, count, positionP, positionQ;
+        bool sameBuffer;
+    };
+    const Case cases[] = {
+        {1, 300, 0, 10, false}, {1, 64, 3, 1, false},  {1, 40, 0, 20, true}, {1, 40, 20, 0, true},
+        {0, 700, 5, 3, false},  {0, 512, 0, 9, false}, {0, 30, 0, 11, true}, {0, 30, 11, 0, true},
+    };
+    auto bit = [](const std::vector<uint8_t>& v, uint32_t n) { return (v[n / 8] >> (n % 8)) & 1; };
+    auto setBit = [](std::vector<uint8_t>& v, uint32_t n, int on) {
+        v[n / 8] = uint8_t((v[n / 8] & ~(1u << (n % 8))) | (uint32_t(on) << (n % 8)));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.strategy << " " << c.count << " " << c.positionP << " "
+                                        << c.positionQ << " " << c.sameBuffer);
+        std::vector<uint8_t> p(400), q(400);
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            p[i] = uint8_t(i * 37 + 1);
+            q[i] = uint8_t(i * 11 + 200);
+        }
+        std::vector<uint8_t>& second = c.sameBuffer ? p : q;
+        std::vector<uint8_t> wantP = p, wantQ = q;
+        std::vector<uint8_t>& wantSecond = c.sameBuffer ? wantP : wantQ;
+        if (c.strategy == 1) {
+            const std::vector<uint8_t> copy(p.begin() + c.positionP, p.begin() + c.positionP + c.count);
+            const std::vector<uint8_t> from = second;
+            std::copy_n(from.begin() + c.positionQ, c.count, wantP.begin() + c.positionP);
+            std::copy(copy.begin(), copy.end(), wantSecond.begin() + c.positionQ);
+        } else {
+            const std::vector<uint8_t> first = p;
+            for (uint32_t i = 0; i < c.count; ++i)
+                setBit(wantP, c.positionP + i, bit(wantSecond, c.positionQ + i));
+            for (uint32_t i = 0; i < c.count; ++i)
+                setBit(wantSecond, c.positionQ + i, bit(first, c.positionP + i));
+        }
+        EXPECT_EQ(SwapParams(c.strategy, p.data(), second.data(), c.count, c.positionP, c.positionQ), 0);
+        EXPECT_EQ(p, wantP);
+        EXPECT_EQ(q, wantQ);
+    }
 }
 
 } // namespace
