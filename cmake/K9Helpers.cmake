@@ -7,6 +7,7 @@ function(k9_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest GTest::gtest_main Threads::Threads)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/qt)
+    _k9_program_build(${name} tests GTest::gmock GTest::gtest)
     set_property(GLOBAL APPEND PROPERTY K9_PROGRAMS ${name})
     add_test(NAME ${name} COMMAND ${name})
     # Font and window-system libraries keep caches for the life of the process: not leaks of ours.
@@ -14,11 +15,60 @@ function(k9_add_test name)
         "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
 endfunction()
 
+# _k9_program_build(<program> <kind> <libs...>): how a test or benchmark program compiles.
+# - It reads the one precompiled header of its kind (cmake/pch/<kind>.h), compiled once for all of them
+#   by k9_<kind>_pch with <libs>. A precompiled header serves only compilations with the same
+#   definitions and code model, so every program of the kind gets Qt's, whether it uses Qt or not.
+#   Without Qt's version tag, which the header would otherwise ask of programs that do not link Qt.
+# - Meta-object code is generated only for a program whose own files declare a Q_OBJECT class: for the
+#   others it made an empty object at the cost of a generator run and a compilation.
+function(_k9_program_build name kind)
+    set(pch k9_${kind}_pch)
+    set(defs QT_CORE_LIB QT_GUI_LIB QT_WIDGETS_LIB QT_TESTLIB_LIB QT_XML_LIB QT_NO_VERSION_TAGGING
+        QT_TESTCASE_BUILDDIR="${CMAKE_BINARY_DIR}")
+    if(NOT TARGET ${pch})
+        # A program itself, so that the header is compiled exactly as the programs compile.
+        add_executable(${pch} ${PROJECT_SOURCE_DIR}/cmake/pch/pch.cpp)
+        target_link_libraries(${pch} PRIVATE Qt5::Widgets Qt5::Test Qt5::Xml ${ARGN})
+        target_compile_definitions(${pch} PRIVATE ${defs})
+        target_precompile_headers(${pch} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+        set_target_properties(${pch} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+        if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+            # No time stamp in the header, so that the compiler cache can reuse it and what it built.
+            target_compile_options(${pch} PRIVATE -Xclang -fno-pch-timestamp)
+        endif()
+    endif()
+    target_compile_definitions(${name} PRIVATE ${defs})
+    # Qt asks its users for position-independent code (-fPIC); the header is compiled that way.
+    target_compile_options(${name} PRIVATE $<TARGET_PROPERTY:Qt5::Core,INTERFACE_COMPILE_OPTIONS>)
+    target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${pch},INCLUDE_DIRECTORIES>)
+    target_precompile_headers(${name} REUSE_FROM ${pch})
+
+    get_target_property(dir ${name} SOURCE_DIR)
+    get_target_property(sources ${name} SOURCES)
+    set(moc OFF)
+    foreach(s ${sources})
+        get_filename_component(s ${s} ABSOLUTE BASE_DIR ${dir})
+        get_filename_component(header_dir ${s} DIRECTORY)
+        get_filename_component(stem ${s} NAME_WE)
+        foreach(f ${s} ${header_dir}/${stem}.h)
+            if(EXISTS ${f})
+                file(STRINGS ${f} found REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+                if(found)
+                    set(moc ON)
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+    set_target_properties(${name} PROPERTIES AUTOMOC ${moc})
+endfunction()
+
 # k9_add_bench(<name> SOURCES <files...> LIBS <targets...>)
 function(k9_add_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    _k9_program_build(${name} bench benchmark::benchmark GTest::gtest)
     set_property(GLOBAL APPEND PROPERTY K9_PROGRAMS ${name})
     # One target for all benchmarks: a benchmark build compiles only what they link, not the tests
     # whose fixtures the editor benchmarks share.

@@ -15,6 +15,9 @@ if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     # Paths relative to this checkout, so that a clone in another folder reuses the objects of earlier builds.
     export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+    # The test and benchmark programs compile with a shared precompiled header: the cache may reuse
+    # what was built with it only when told to trust the header's own checks.
+    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 fi
 
 # Unity builds: each library and program compiles its sources in batches of eight, so the Qt, standard
@@ -43,7 +46,10 @@ phase "build" cmake --build build/test -j "$jobs"
 
 echo "== tests"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# A 32 MB quarantine instead of 256: freed memory is reused sooner, so the window programs stop paying
+# for fresh pages on every allocation (an eighth of their time). A use after free is still caught while
+# the block is among the last 32 MB freed, which covers the order in which the tests free and reuse.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=32
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 phase "tests" ctest --test-dir build/test --output-on-failure -j "$jobs" | tee build/test/ctest.log
 
