@@ -132,7 +132,7 @@ public:
     MemAPILibraries* libraries() const { return mLibraries.get(); }
     // The user key document's file and password, created on first use.
     UserKeyFileCodec& userkey();
-    // A password element's clear password, under the memory lock; 0 or 0x80000008.
+    // A password element's clear password, under the memory lock; 0 or kE_FAIL.
     int32_t readPassword(short element, PasswordText* out);
     int32_t writePassword(short element, const PasswordChars& password);
     // The effect engine as the display sees it; never null (shows nothing until one is set).
@@ -276,7 +276,7 @@ public:
     bool canResetLibFile(QWidget* parent);
     // Takes the console memory down and, with rebuild, builds it again from its defaults.
     void reset2defaults(bool rebuild);
-    // Applies the preferences' model type: 0x80000008 without preferences, else the model's answer.
+    // Applies the preferences' model type: kE_FAIL without preferences, else the model's answer.
     int32_t reloadModelFromPrefs();
 
 protected:

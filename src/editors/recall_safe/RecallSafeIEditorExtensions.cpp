@@ -40,7 +40,7 @@ HRESULT RecallSafeIEditorExtensions::EX_execute() {
 
 HRESULT RecallSafeIEditorExtensions::EX_module(IGenericEditorPluginInterface** module) {
     if (!module || !mAddOn)
-        return static_cast<HRESULT>(0x80000008u);
+        return kE_FAIL;
     *module = mAddOn;
     return 0;
 }

@@ -15,7 +15,7 @@ public:
                                           const char* name, Qt::WidgetAttribute attribute);
 
     IMemAPI* memapi() const override { return m_memAPI; }
-    // The window keeps nothing in the saved window state: 0x80000008.
+    // The window keeps nothing in the saved window state: kE_FAIL.
     HRESULT ppd_save(QVariant* state) override;
     HRESULT ppd_load(const QVariant* state) override;
     // Makes the key frames (once) and follows the console's user level; 0.

@@ -13,6 +13,7 @@
 #include "KGuidConversion.h"
 #include "KICodec.h"
 #include "MemIds.h"
+#include "PreferenceIds.h"
 #include "SimulatedConsole.h"
 #include "TInputOutput_Editor.h"
 #include "ToralIMemAPI.h"
@@ -165,8 +166,8 @@ TEST_F(ComponentTest, PortNamesAndIdentities) {
 
     // A port named as the remembered input name is listed under the remembered identity.
     const QUuid remembered = QUuid::createUuid();
-    prefs->setProperty(8, remembered.toString());
-    prefs->setProperty(11, text.section(';', 1));
+    prefs->setProperty(NS_Prefs::kInputPortId, remembered.toString());
+    prefs->setProperty(NS_Prefs::kInputPortName, text.section(';', 1));
     port->updatePortInformation();
     EXPECT_EQ(port->portIdentity(text, false), remembered);
     EXPECT_EQ(port->portName(hostInput), QStringLiteral("<unknown port name>"));
@@ -320,7 +321,7 @@ TEST(AddOnRegistryTest, TheInternalAddOnsInTableOrder) {
     EXPECT_EQ(list.last()->addOn->GP_editorCount(nullptr), 0);
     int result = 0;
     EXPECT_EQ(list.last()->addOn->GP_inforamtion(1, &result), nullptr);
-    EXPECT_EQ(result, static_cast<int>(0x80000008u));
+    EXPECT_EQ(result, kE_FAIL);
     for (TAddOnDescriptor* descriptor : list) {
         EXPECT_EQ(descriptor->folder.path(), QStringLiteral("."));
         void* out = nullptr;
@@ -357,9 +358,9 @@ TEST(AddOnRegistryTest, TheSharedIdentifierAnswersTheSessionAddOnAndDescriptions
     EXPECT_EQ(component->server()->CS_iUnk(QUuid("{9D2D1E8B-FBF8-4B34-8E98-DB7F619DFAEF}"), &found), 0);
     EXPECT_EQ(found, static_cast<IUnknown*>(component->modules().first()->addOn));
     found = nullptr;
-    EXPECT_EQ(component->server()->CS_iUnk(QUuid::createUuid(), &found), static_cast<int>(0x80000008u));
+    EXPECT_EQ(component->server()->CS_iUnk(QUuid::createUuid(), &found), kE_FAIL);
     EXPECT_EQ(found, nullptr);
-    EXPECT_EQ(component->server()->CS_iUnk(QUuid(), nullptr), static_cast<int>(0x80000008u));
+    EXPECT_EQ(component->server()->CS_iUnk(QUuid(), nullptr), kE_FAIL);
 
     // The codec add-on is the real one: each request gives a new codec.
     auto* codec = static_cast<KICodec*>(component->server()->CS_queryInterface(toQUuid(KICodec::guid)));

@@ -486,9 +486,9 @@ TEST_F(PatchPagesTest, TheAddOnsDescribeAndMakeTheirPages) {
         EXPECT_EQ(info->flags, 0);
         EXPECT_EQ(addOn->GP_releaseInformation(info), 0);
         EXPECT_EQ(addOn->GP_inforamtion(2, &result), nullptr);
-        EXPECT_EQ(result, static_cast<int>(0x80000008u));
+        EXPECT_EQ(result, kE_FAIL);
         EXPECT_EQ(addOn->GP_create(2, &result), nullptr);
-        EXPECT_EQ(result, static_cast<int>(0x80000008u));
+        EXPECT_EQ(result, kE_FAIL);
         QWidget* page = addOn->GP_create(1, &result);
         ASSERT_NE(page, nullptr);
         EXPECT_TRUE(page->testAttribute(Qt::WA_DeleteOnClose));
@@ -501,7 +501,7 @@ TEST_F(PatchPagesTest, TheAddOnsDescribeAndMakeTheirPages) {
         IGenericEditorPluginInterface* owner = nullptr;
         EXPECT_EQ(extensions->EX_module(&owner), 0);
         EXPECT_EQ(owner, addOn);
-        EXPECT_EQ(extensions->EX_module(nullptr), static_cast<HRESULT>(0x80000008u));
+        EXPECT_EQ(extensions->EX_module(nullptr), kE_FAIL);
         // Inert until it meets the memory interface; a second call with the same one changes nothing.
         EXPECT_TRUE(page->findChildren<CGrid*>().isEmpty());
         EXPECT_EQ(extensions->EX_postInitialize(api), 0);
