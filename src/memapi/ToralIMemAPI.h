@@ -41,7 +41,7 @@ class MemAPIWritePath;
 // The memory interface over the console memory: reads and writes parameters under the memory
 // lock, marks what is to be sent and shown, drives the background task, keeps undo and redo and
 // binds widgets by named address. The one operation the console offers nothing for,
-// MAPI_sendWindowControl, answers 0x80000001 (not implemented).
+// MAPI_sendWindowControl, answers kE_NOTIMPL (not implemented).
 class ToralIMemAPI : public StdIMemAPI {
 public:
     using EActionMode = WidgetBinder::EActionMode;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComTypes.h"
 #include "PreferenceIds.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ struct IMPClientInfo;
 // unless an implementation has them.
 class IPrefsQuery {
 public:
-    static constexpr std::int32_t kNotImplemented = static_cast<std::int32_t>(0x80000001u);
+    static constexpr std::int32_t kNotImplemented = kE_NOTIMPL;
 
     // The current client's value, else the default, else an invalid variant.
     virtual QVariant getProperty(int number) = 0;

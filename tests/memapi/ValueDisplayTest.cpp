@@ -198,7 +198,7 @@ TEST_F(ValueDisplayTest, ShownRangesEndOnTheirTextsAndFactoryValuesReadAsAConsol
 TEST_F(ValueDisplayTest, AnIdWithoutATableShowsTheNumber) {
     int32_t result = 0;
     EXPECT_EQ(show(11, 42, 0, 1, 0, 0, &result), "42");
-    EXPECT_EQ(result, static_cast<int32_t>(0x80000003u));
+    EXPECT_EQ(result, kE_INVALIDARG);
     EXPECT_EQ(api->MAPI_getDisplayStringForValue(0, 3, nullptr, nullptr, 1, 0, 1, 0), 0);
 }
 
@@ -224,9 +224,9 @@ TEST_F(ValueDisplayTest, StringLists) {
     api->MAPI_setModelType(2);
     EXPECT_EQ(api->MAPI_stringList(15, &list), 0);
     EXPECT_EQ(list[1], "ES 1");
-    EXPECT_EQ(api->MAPI_stringList(11, &list), static_cast<int32_t>(0x80000003u));
+    EXPECT_EQ(api->MAPI_stringList(11, &list), kE_INVALIDARG);
     EXPECT_TRUE(list.isEmpty());
-    EXPECT_EQ(api->MAPI_stringList(3, nullptr), static_cast<int32_t>(0x80000003u));
+    EXPECT_EQ(api->MAPI_stringList(3, nullptr), kE_INVALIDARG);
 }
 
 TEST_F(ValueDisplayTest, PhysicalValuesToParameterValues) {
@@ -345,7 +345,7 @@ TEST_F(ValueDisplayTest, ResultCodeTexts) {
                           {1460, "Timeout error. (1460)"},
                           {-17, "Farmat error. (-17)"},
                           {-666, "Initializaton (power up) sequence. (-666)"},
-                          {static_cast<int>(0x80000005u), "NULL pointer error. (-2147483643)"},
+                          {kE_POINTER, "NULL pointer error. (-2147483643)"},
                           {-13, "unknown error (-13)"}};
     for (const Case& c : cases) {
         QString text;

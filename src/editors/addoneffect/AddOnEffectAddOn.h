@@ -55,7 +55,7 @@ public:
     int GP_editorCount(int* result) override;
     TGP_Information* GP_inforamtion(int subId, int* result) override;
     QWidget* GP_create(int subId, int* result) override;
-    // The widget's IEditorExtensions; 0x8000FFFF when it has none.
+    // The widget's IEditorExtensions; kE_UNEXPECTED when it has none.
     IEditorExtensions* GP_extension(QWidget* editor, int* result) override;
     // Unit number and locked title of an editor of this add-on; kE_FAIL when nothing changes.
     HRESULT GP_selectSubId(QWidget* editor, int subId) override;

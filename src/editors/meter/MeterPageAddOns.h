@@ -19,7 +19,7 @@ public:
     TGP_Information* GP_inforamtion(int subId, int* result) override;
     QWidget* GP_create(int subId, int* result) override;
     IEditorExtensions* GP_extension(QWidget* editor, int* result) override;
-    // A page has no sub-ids to switch between: 0x80000001.
+    // A page has no sub-ids to switch between: kE_NOTIMPL.
     HRESULT GP_selectSubId(QWidget* editor, int subId) override;
 };
 
@@ -36,6 +36,6 @@ public:
     TGP_Information* GP_inforamtion(int subId, int* result) override;
     QWidget* GP_create(int subId, int* result) override;
     IEditorExtensions* GP_extension(QWidget* editor, int* result) override;
-    // A page has no sub-ids to switch between: 0x80000001.
+    // A page has no sub-ids to switch between: kE_NOTIMPL.
     HRESULT GP_selectSubId(QWidget* editor, int subId) override;
 };

@@ -59,7 +59,7 @@ IEditorExtensions* RecallSafeAddOn::GP_extension(QWidget* editor, int* result) {
 }
 
 HRESULT RecallSafeAddOn::GP_selectSubId(QWidget*, int) {
-    return static_cast<HRESULT>(0x80000001u);
+    return kE_NOTIMPL;
 }
 
 void RecallSafeAddOn::registerInternal() {

@@ -35,7 +35,7 @@ HRESULT RecallSafeIEditorExtensions::EX_postInitialize(IMemAPI* memAPI) {
 }
 
 HRESULT RecallSafeIEditorExtensions::EX_execute() {
-    return static_cast<HRESULT>(0x80000001u);
+    return kE_NOTIMPL;
 }
 
 HRESULT RecallSafeIEditorExtensions::EX_module(IGenericEditorPluginInterface** module) {

@@ -20,7 +20,7 @@ public:
     HRESULT ppd_load(const QVariant* state) override;
     // Makes the key frames (once) and follows the console's user level; 0.
     HRESULT EX_postInitialize(IMemAPI* memAPI) override;
-    // Not a dialog: 0x80000001.
+    // Not a dialog: kE_NOTIMPL.
     HRESULT EX_execute() override;
     HRESULT EX_module(IGenericEditorPluginInterface** module) override;
 

@@ -55,7 +55,7 @@ TEST_F(ComponentTest, ConnectRefusesMissingArgumentsAndAMissingFactory) {
     component->Release();
 
     makeComponent({}, false);
-    EXPECT_EQ(connect(), static_cast<HRESULT>(0x8000FFFFu));
+    EXPECT_EQ(connect(), kE_UNEXPECTED);
     EXPECT_EQ(component->memAPI(), nullptr);
     EXPECT_EQ(component->inputOutput(0), nullptr) << "no port object outlives a failed connection";
     EXPECT_TRUE(!component->eventFilter() || !component->eventFilter()->isEnable());
@@ -187,7 +187,7 @@ TEST_F(ComponentTest, ServicesTranslateCodesNameImagesAndFeatureSets) {
     EXPECT_EQ(takeString(text), QStringLiteral("1460"));
     EXPECT_EQ(services->MPTranslateErrorCode(-3, &text), 0);
     EXPECT_EQ(takeString(text), QStringLiteral("-3"));
-    EXPECT_EQ(services->MPTranslateErrorCode(1, nullptr), static_cast<HRESULT>(0x8000FFFFu));
+    EXPECT_EQ(services->MPTranslateErrorCode(1, nullptr), kE_UNEXPECTED);
 
     unsigned count = 9, current = 9, last = 9;
     bool flag = false;
@@ -207,7 +207,7 @@ TEST_F(ComponentTest, ServicesTranslateCodesNameImagesAndFeatureSets) {
     EXPECT_EQ(services->MPImageURL(nullptr, &on), 0);
     const QString url = takeString(on);
     EXPECT_TRUE(url.isEmpty() || url.endsWith(QStringLiteral("/icon_host_on.png"))) << url.toStdString();
-    EXPECT_EQ(services->MPTerminateRecall(), static_cast<HRESULT>(0x80000007u));
+    EXPECT_EQ(services->MPTerminateRecall(), kE_ABORT);
     services->Release();
 }
 
@@ -232,8 +232,8 @@ TEST_F(ComponentTest, ServicesRecallThroughTheMemoryInterfaceAndCancelIt) {
     void* out = nullptr;
     ASSERT_EQ(component->QueryInterface(DW2Host::IID_IMPServices(), &out), 0);
     auto* services = static_cast<IMPServices*>(out);
-    EXPECT_EQ(services->MPRecall(false, &handler, 0), static_cast<HRESULT>(0x8000FFFFu));
-    EXPECT_EQ(services->MPTerminateRecall(), static_cast<HRESULT>(0x8000FFFFu));
+    EXPECT_EQ(services->MPRecall(false, &handler, 0), kE_UNEXPECTED);
+    EXPECT_EQ(services->MPTerminateRecall(), kE_UNEXPECTED);
     EXPECT_EQ(handler.reports, 0);
     services->Release();
     component->Release();
@@ -257,7 +257,7 @@ TEST_F(ComponentTest, ServicesRecallThroughTheMemoryInterfaceAndCancelIt) {
     });
     services->MPRecall(true, &handler, 0);
     EXPECT_TRUE(runningWhenCancelled);
-    EXPECT_EQ(cancelAnswer, static_cast<HRESULT>(0x80000007u));
+    EXPECT_EQ(cancelAnswer, kE_ABORT);
     EXPECT_EQ(started.count(), 1);
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(api->synchronisationRunning());

@@ -38,7 +38,7 @@ TEST(EffectAddOnTest, NineDescriptionsWithoutMenu) {
         EXPECT_EQ(result, kE_FAIL);
     }
     EXPECT_EQ(addOn.GP_releaseInformation(nullptr), kE_FAIL);
-    EXPECT_EQ(addOn.GP_uiEvent(0), static_cast<int>(0x80000001u));
+    EXPECT_EQ(addOn.GP_uiEvent(0), kE_NOTIMPL);
 }
 
 TEST(EffectAddOnTest, LockedWindowsNeedBothPointersTheFollowingOneDoesNot) {
@@ -64,7 +64,7 @@ TEST(EffectAddOnTest, LockedWindowsNeedBothPointersTheFollowingOneDoesNot) {
     EXPECT_EQ(extensions->EX_module(&module), 0);
     EXPECT_EQ(module, &addOn);
     EXPECT_EQ(extensions->EX_module(nullptr), kE_FAIL);
-    EXPECT_EQ(extensions->EX_execute(), static_cast<int>(0x80000001u));
+    EXPECT_EQ(extensions->EX_execute(), kE_NOTIMPL);
     delete following;
 }
 

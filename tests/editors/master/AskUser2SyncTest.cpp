@@ -331,7 +331,7 @@ TEST_P(AskUser2SyncFailureTest, FailureBoxFollowsTheRules) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, AskUser2SyncFailureTest,
     ::testing::Values(FailureCase{0, 0, nullptr}, FailureCase{0, 1223, nullptr},
-                      FailureCase{static_cast<int>(0x80000007u), 0, nullptr},
+                      FailureCase{kE_ABORT, 0, nullptr},
                       FailureCase{-665, 0, "Console is busy. Please try again later."},
                       FailureCase{-666, 0, "Console is busy. Please try again later."},
                       FailureCase{0, -665, "Console is busy. Please try again later."},

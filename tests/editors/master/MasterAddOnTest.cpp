@@ -61,7 +61,7 @@ TEST_P(MasterDescriptionTest, DescribesEachEditor) {
     EXPECT_STREQ(info->controlName, c.controlName);
     EXPECT_EQ(addOn.GP_releaseInformation(info), 0);
     EXPECT_EQ(addOn.GP_releaseInformation(nullptr), kE_FAIL);
-    EXPECT_EQ(addOn.GP_selectSubId(nullptr, c.subId), static_cast<int>(0x80000001u));
+    EXPECT_EQ(addOn.GP_selectSubId(nullptr, c.subId), kE_NOTIMPL);
     EXPECT_EQ(addOn.menuState(), nullptr) << "no services, no menu-state object";
 }
 

@@ -98,8 +98,8 @@ TEST(MeterPageAddOnTest, InputPageAnswersEverySubIdOutputPageOnlyOne) {
         EXPECT_EQ(output.GP_create(subId, &result), nullptr);
         EXPECT_EQ(result, kE_FAIL);
     }
-    EXPECT_EQ(input.GP_selectSubId(nullptr, 1), static_cast<int>(0x80000001u));
-    EXPECT_EQ(output.GP_selectSubId(nullptr, 1), static_cast<int>(0x80000001u));
+    EXPECT_EQ(input.GP_selectSubId(nullptr, 1), kE_NOTIMPL);
+    EXPECT_EQ(output.GP_selectSubId(nullptr, 1), kE_NOTIMPL);
 }
 
 } // namespace

@@ -139,7 +139,7 @@ TEST_F(MeterWindowTest, SelectingAPageTheWindowLacksChangesNothing) {
     EXPECT_EQ(w->EX_module(&module), 0);
     EXPECT_EQ(module, addOn);
     EXPECT_EQ(w->EX_module(nullptr), kE_FAIL);
-    EXPECT_EQ(w->EX_execute(), static_cast<int>(0x80000001u));
+    EXPECT_EQ(w->EX_execute(), kE_NOTIMPL);
     EXPECT_EQ(w->memapi(), api);
 }
 

@@ -370,7 +370,7 @@ TEST_F(OutputPortTest, TabRememberedInTheRunAndFromTheSavedTitle) {
     }
     EXPECT_EQ(w->ppd_save(nullptr), kE_FAIL);
     EXPECT_EQ(w->ppd_load(nullptr), kE_FAIL);
-    EXPECT_EQ(w->EX_execute(), static_cast<HRESULT>(0x80000001u));
+    EXPECT_EQ(w->EX_execute(), kE_NOTIMPL);
     IGenericEditorPluginInterface* module = nullptr;
     EXPECT_EQ(w->EX_module(&module), 0);
     EXPECT_EQ(module, addOn<OutputPortAddOn>(QStringLiteral("OutputPortAddOn")));

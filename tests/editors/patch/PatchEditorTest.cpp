@@ -85,8 +85,8 @@ TEST(InputPatchAddOnTest, OnePageWithoutMenuEntryMadeAnewForEveryRequest) {
     auto* extension = addOn.GP_extension(page, &result);
     EXPECT_EQ(extension, dynamic_cast<IEditorExtensions*>(page));
     QVariant state;
-    EXPECT_EQ(extension->ppd_save(&state), static_cast<HRESULT>(0x80000001u));
-    EXPECT_EQ(extension->ppd_load(&state), static_cast<HRESULT>(0x80000001u));
+    EXPECT_EQ(extension->ppd_save(&state), kE_NOTIMPL);
+    EXPECT_EQ(extension->ppd_load(&state), kE_NOTIMPL);
     EXPECT_EQ(page->windowTitle(), QStringLiteral("Input Patch"));
     delete page;
 }

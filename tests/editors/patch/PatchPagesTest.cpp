@@ -495,9 +495,9 @@ TEST_F(PatchPagesTest, TheAddOnsDescribeAndMakeTheirPages) {
         IEditorExtensions* extensions = addOn->GP_extension(page, &result);
         ASSERT_NE(extensions, nullptr);
         QVariant state;
-        EXPECT_EQ(extensions->ppd_save(&state), static_cast<HRESULT>(0x80000001u));
-        EXPECT_EQ(extensions->ppd_load(&state), static_cast<HRESULT>(0x80000001u));
-        EXPECT_EQ(extensions->EX_execute(), static_cast<HRESULT>(0x80000001u));
+        EXPECT_EQ(extensions->ppd_save(&state), kE_NOTIMPL);
+        EXPECT_EQ(extensions->ppd_load(&state), kE_NOTIMPL);
+        EXPECT_EQ(extensions->EX_execute(), kE_NOTIMPL);
         IGenericEditorPluginInterface* owner = nullptr;
         EXPECT_EQ(extensions->EX_module(&owner), 0);
         EXPECT_EQ(owner, addOn);

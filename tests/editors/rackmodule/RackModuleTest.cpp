@@ -79,7 +79,7 @@ TEST(RackModuleAddOnTest, LockedWindowsNeedBothPointers) {
     IGenericEditorPluginInterface* module = nullptr;
     EXPECT_EQ(window->EX_module(&module), 0);
     EXPECT_EQ(module, &addOn);
-    EXPECT_EQ(window->EX_execute(), static_cast<int>(0x80000001u));
+    EXPECT_EQ(window->EX_execute(), kE_NOTIMPL);
     delete w;
 }
 

@@ -109,7 +109,7 @@ TEST_F(SaveLoadTest, DescribesItsEightEntriesAndRefusesOtherSubIds) {
         EXPECT_EQ(session->GP_inforamtion(subId, &result), nullptr);
         EXPECT_EQ(result, kE_FAIL);
     }
-    EXPECT_EQ(session->GP_selectSubId(nullptr, 1), static_cast<HRESULT>(0x80000001u));
+    EXPECT_EQ(session->GP_selectSubId(nullptr, 1), kE_NOTIMPL);
 }
 
 TEST_F(SaveLoadTest, TheViewMenuListsTheActiveStripWindowsLayersElseNone) {

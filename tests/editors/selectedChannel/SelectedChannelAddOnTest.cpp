@@ -167,7 +167,7 @@ TEST_F(SelectedChannelWindowTest, BindsChannelZeroOnceAndSavesOnlyTheLockedChann
     EXPECT_EQ(locked->EX_module(&module), 0);
     EXPECT_EQ(module, selChannel);
     EXPECT_EQ(locked->EX_module(nullptr), kE_FAIL);
-    EXPECT_EQ(locked->EX_execute(), static_cast<int>(0x80000001u));
+    EXPECT_EQ(locked->EX_execute(), kE_NOTIMPL);
 }
 
 // The Library window's stand-in: its dynamics page holds the list that reads dynamicsId.

@@ -120,7 +120,7 @@ TEST_F(UserDefinedKeysSetupTest, BeforeTheMemoryInterfaceTheFormShowsItsPlacehol
     EXPECT_TRUE(window.objectName().isEmpty());
     EXPECT_EQ(window.labelCurrentUser->text(), QStringLiteral("UserLevel"));
     EXPECT_EQ(window.labelEditUserLevel->text(), QStringLiteral("UserLevel"));
-    EXPECT_EQ(window.EX_execute(), static_cast<HRESULT>(0x80000001u));
+    EXPECT_EQ(window.EX_execute(), kE_NOTIMPL);
     QVariant state;
     EXPECT_EQ(window.ppd_save(&state), kE_FAIL);
     EXPECT_FALSE(state.isValid());

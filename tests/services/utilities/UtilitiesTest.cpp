@@ -27,7 +27,7 @@ TEST_F(UtilitiesTest, OnlyTheTwoAbortCodesAreAborts) {
     EXPECT_FALSE(aborted(0));
     EXPECT_FALSE(aborted(kE_FAIL));
     EXPECT_FALSE(aborted(1460));
-    EXPECT_TRUE(aborted(static_cast<int>(0x80000007u)));
+    EXPECT_TRUE(aborted(kE_ABORT));
     EXPECT_TRUE(aborted(1223));
 }
 
