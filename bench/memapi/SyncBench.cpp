@@ -7,6 +7,7 @@
 #include "IMPClientProgressHandler.h"
 #include "IPrefsQuery.h"
 #include "MemAPILibraries.h"
+#include "PreferenceIds.h"
 #include "SimulatedLink.h"
 #include "SyncTables.h"
 #include "TLibData.h"
@@ -44,7 +45,7 @@ public:
 
 class Services : public IClientServices {
 public:
-    std::int32_t CS_openEditor(const QUuid&, int, QWidget**, const QRect*, bool) override { return kFail; }
+    std::int32_t CS_openEditor(const QUuid&, int, QWidget**, const QRect*, bool) override { return kE_FAIL; }
     std::int32_t CS_closeEditor(QWidget*) override { return 0; }
     std::int32_t CS_reopenDefaultEditors(bool) override { return 0; }
     void* CS_queryInterface(const QUuid& iid) override {
@@ -115,8 +116,8 @@ struct Session {
         link = std::make_unique<SimulatedLink>();
         api = std::make_unique<BenchMemAPI>();
         api->setProtocolClock(link->clock);
-        prefs.setProperty(14, fastSync ? 1 : 0);
-        prefs.setProperty(15, fastSync ? 1 : 0);
+        prefs.setProperty(NS_Prefs::kFastSyncAllowed, fastSync ? 1 : 0);
+        prefs.setProperty(NS_Prefs::kFastSyncChosen, fastSync ? 1 : 0);
         api->MAPI_associate(link.get(), &prefs, 0, &services);
         link->connect(api.get());
         api->MAPI_setOnline(3);

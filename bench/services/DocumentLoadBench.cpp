@@ -29,10 +29,10 @@ public:
     HRESULT DSL_loadViaStream(QDataStream& stream, int) override {
         if (failRead) {
             failRead = false;
-            return static_cast<HRESULT>(0x80000008u);
+            return kE_FAIL;
         }
         stream >> body;
-        return stream.status() == QDataStream::Ok ? 0 : static_cast<HRESULT>(0x80000008u);
+        return stream.status() == QDataStream::Ok ? 0 : kE_FAIL;
     }
     void DSL_eraseCurrentDocument(int) override { body.clear(); }
     void DSL_updateDocumentStatus(QString& path) override {

@@ -12,12 +12,12 @@ public:
     HRESULT GP_terminate() override;
     HRESULT GP_uiEvent(std::uint32_t event) override;
     int GP_editorCount(int* result) override;
-    // No editors: null and 0x80000008.
+    // No editors: null and kE_FAIL.
     TGP_Information* GP_inforamtion(int subId, int* result) override;
     TGP_Information* GP_menuInformation(int subId, int* result) override;
     HRESULT GP_releaseInformation(TGP_Information* information) override;
     QWidget* GP_create(int subId, int* result) override;
-    // The editor widget seen as IEditorExtensions; null and 0x80000008 when it is none.
+    // The editor widget seen as IEditorExtensions; null and kE_FAIL when it is none.
     IEditorExtensions* GP_extension(QWidget* editor, int* result) override;
     HRESULT GP_selectSubId(QWidget* editor, int subId) override;
     void* GP_queryInterface(const QUuid& identifier) override;

@@ -32,7 +32,7 @@ public:
     virtual HRESULT EX_postInitialize(IMemAPI* memAPI) = 0;
     // Runs a dialog modally; the common implementation executes it and answers 0.
     virtual HRESULT EX_execute() = 0;
-    // *module = the add-on that made the window; 0x80000008 when there is none or module is null.
+    // *module = the add-on that made the window; kE_FAIL when there is none or module is null.
     virtual HRESULT EX_module(IGenericEditorPluginInterface** module) = 0;
 
 protected:

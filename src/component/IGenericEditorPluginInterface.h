@@ -31,15 +31,15 @@ public:
     // The number of editors (sub-ids 1 to N); *result 0.
     virtual int GP_editorCount(int* result) = 0;
     // A new description (given back with GP_releaseInformation) or null; *result 0, or
-    // 0x80000008 for a sub-id the add-on does not have. The name is the established one.
+    // kE_FAIL for a sub-id the add-on does not have. The name is the established one.
     virtual TGP_Information* GP_inforamtion(int subId, int* result) = 0;
     // Same arguments and answer as GP_inforamtion; used for the menus and the saved window state.
     virtual TGP_Information* GP_menuInformation(int subId, int* result) = 0;
-    // 0, or 0x80000008 for null.
+    // 0, or kE_FAIL for null.
     virtual HRESULT GP_releaseInformation(TGP_Information* information) = 0;
-    // A new editor widget or null; *result 0 or 0x80000008.
+    // A new editor widget or null; *result 0 or kE_FAIL.
     virtual QWidget* GP_create(int subId, int* result) = 0;
-    // The editor's IEditorExtensions or null; *result 0 or 0x80000008.
+    // The editor's IEditorExtensions or null; *result 0 or kE_FAIL.
     virtual IEditorExtensions* GP_extension(QWidget* editor, int* result) = 0;
     // Tells a reused or new window which sub-id it now shows.
     virtual HRESULT GP_selectSubId(QWidget* editor, int subId) = 0;

@@ -52,5 +52,5 @@ struct TGP_Information {
 TGP_Information* newGPInformation(const QUuid& clsid, const QString* title = nullptr,
                                   const QString* menuPath = nullptr);
 
-// Frees the three owned objects and the record: 0, or 0x80000008 for null.
+// Frees the three owned objects and the record: 0, or kE_FAIL for null.
 HRESULT releaseGPInformation(TGP_Information* information);

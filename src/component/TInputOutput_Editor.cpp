@@ -5,6 +5,7 @@
 #include "IPrefsQuery.h"
 #include "KGuidConversion.h"
 #include "MPEvent.h"
+#include "PreferenceIds.h"
 
 #include <QThread>
 
@@ -12,10 +13,6 @@ namespace {
 
 // Numbers of the events the component sends, across all its port objects.
 std::atomic<std::uint64_t> s_outSequence{0};
-
-// Preferences that remember the ports' names, input then output.
-constexpr int kInputPortName = 11;
-constexpr int kOutputPortName = 12;
 
 // The host lists ports a moment after they change; the refresh gives it that moment.
 constexpr unsigned long kPortListSettleMs = 50;
@@ -167,7 +164,8 @@ void TInputOutput_Editor::updatePortInformation() {
                 continue;
             const bool output = direction == kOutput;
             const QString remembered =
-                m_prefs->getProperty(output ? kOutputPortName : kInputPortName).toString();
+                m_prefs->getProperty(output ? NS_Prefs::kOutputPortName : NS_Prefs::kInputPortName)
+                    .toString();
             DW2Host::tagMPPORTDATA& list = m_ports[direction];
             for (std::uint32_t i = 0; i < list.count; ++i) {
                 if (QString::fromUtf16(list.ports[i].name) == remembered) {

@@ -1,6 +1,7 @@
 #include "CGrid.h"
 
 #include "CSimpleNotifier.h"
+#include "ComTypes.h"
 #include "GridPainter.h"
 #include "K_Guard.h"
 #include "MainThread.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kAutoUpdateDelayMs = 10;
 constexpr int kDefaultCount = 16;
-constexpr int32_t kNoFields = static_cast<int32_t>(0x80000008u);
+constexpr int32_t kNoFields = kE_FAIL;
 
 } // namespace
 

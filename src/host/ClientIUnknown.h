@@ -43,7 +43,7 @@ public:
     void releasePort(int direction, std::uint32_t portId);
     bool isPortActive(int direction, std::uint32_t portId) const;
 
-    // Sends the event on its output port when bit 0 of the mode is set; 0x80000008 when the port
+    // Sends the event on its output port when bit 0 of the mode is set; kE_FAIL when the port
     // is not open or the send failed.
     HRESULT midiOutDispatch(const tagMPEVENT& event, std::uint32_t mode);
     void attachEventFilter(IMPEventFilter* filter);

@@ -10,6 +10,7 @@
 #include "MemIds.h"
 #include "MemResult.h"
 #include "NS_LibCommands.h"
+#include "PreferenceIds.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
 
@@ -18,8 +19,6 @@
 using namespace NS_MemAPIResult;
 
 namespace {
-
-constexpr int kPrefSelChLink = 26;
 
 constexpr quint32 kModelName32 = 0x2D333220;
 constexpr quint32 kModelName48 = 0x2D343820;
@@ -75,7 +74,7 @@ int32_t ConsoleModel::setModelType(int type) {
     const int now = mApi.MAPI_getModelType(nullptr);
     if (IMemAPI::onlineBothWays(mApi.MAPI_online())) {
         if (IPrefsQuery* prefs = mApi.MAPI_prefs())
-            prefs->setProperty(kPrefModelType, now);
+            prefs->setProperty(NS_Prefs::kModelType, now);
     } else if (now != before) {
         // External converter assignments do not survive a change of variant.
         const int converters = mApi.MAPI_getNumChannels(elem::kSetupWK370, nullptr);
@@ -122,7 +121,7 @@ void ConsoleModel::modelNameChanged() {
     mApi.MAPI_setIndParamAndDirty(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0,
                                   selected, ToralIMemAPI::kAllPlanes);
     if (IPrefsQuery* prefs = mApi.MAPI_prefs()) {
-        prefs->setProperty(kPrefModelType, mApi.MAPI_getModelType(nullptr));
+        prefs->setProperty(NS_Prefs::kModelType, mApi.MAPI_getModelType(nullptr));
         object->doUpdateModel();
     }
 }
@@ -142,7 +141,7 @@ void ConsoleModel::reloadModel() {
         releaseModelNameObserver();
     }
     if (IPrefsQuery* prefs = mApi.MAPI_prefs())
-        mApi.MAPI_setModelType(prefs->getProperty(kPrefModelType).toInt());
+        mApi.MAPI_setModelType(prefs->getProperty(NS_Prefs::kModelType).toInt());
     modelNameObserver();
 }
 
@@ -157,7 +156,7 @@ int32_t ConsoleModel::setSelChLink(bool on) {
     IPrefsQuery* prefs = mApi.MAPI_prefs();
     if (!prefs)
         return kFail;
-    prefs->setProperty(kPrefSelChLink, on ? 1 : 0);
+    prefs->setProperty(NS_Prefs::kChannelSelectLink, on ? 1 : 0);
     if (ToralIMemAPIQObject* object = mApi.qobject())
         object->emit_selChLinkChanged();
     return kOk;
@@ -172,7 +171,7 @@ bool ConsoleModel::isSelChLink(int* code) {
     }
     if (code)
         *code = kOk;
-    return prefs->getProperty(kPrefSelChLink).toInt() != 0;
+    return prefs->getProperty(NS_Prefs::kChannelSelectLink).toInt() != 0;
 }
 
 void ConsoleModel::askConsoleVersions() {

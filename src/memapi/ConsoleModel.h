@@ -11,9 +11,6 @@ class ToralIMemAPI;
 // it, the selected-channel link and the version questions asked when going online.
 class ConsoleModel {
 public:
-    // The preference that holds the model type.
-    static constexpr int kPrefModelType = 514;
-
     explicit ConsoleModel(ToralIMemAPI& memAPI) : mApi(memAPI) {}
     ~ConsoleModel();
     ConsoleModel(const ConsoleModel&) = delete;

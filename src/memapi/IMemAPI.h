@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComTypes.h"
+
 #include <QString>
 #include <QUuid>
 #include <QtGlobal>
@@ -272,16 +274,16 @@ public:
 
     // ---- The patch list's name and patch files ----
     // The engine's text of a name-list kind (0 to 2 names, 4 input patch, 5 output patch) as the
-    // file holds it, under the memory lock: 0; 0x80000008 with the reason in *problem when the kind
-    // has no file or a patch value has no name. An interface without them answers 0x80000001.
+    // file holds it, under the memory lock: 0; kE_FAIL with the reason in *problem when the kind
+    // has no file or a patch value has no name. An interface without them answers kE_NOTIMPL.
     /* 134 */ virtual int32_t MAPI_writeNameList(int /*kind*/, QByteArray* /*text*/, QString* /*problem*/) {
-        return static_cast<int32_t>(0x80000001u);
+        return kE_NOTIMPL;
     }
     // Normalises, checks every row and applies the text of the kind: 0 when taken, its changes one
-    // undo step, marked for the console and shown; 0x80000008 with nothing changed when refused. The
+    // undo step, marked for the console and shown; kE_FAIL with nothing changed when refused. The
     // report (may be null) says why, or which rows stayed unchanged.
     /* 135 */ virtual int32_t MAPI_readNameList(int /*kind*/, const QByteArray& /*text*/,
                                                 TNameListReport* /*report*/) {
-        return static_cast<int32_t>(0x80000001u);
+        return kE_NOTIMPL;
     }
 };

@@ -13,8 +13,8 @@ constexpr int32_t kOutOfMemory = kE_OUTOFMEMORY;
 constexpr int32_t kInvalidArgument = kE_INVALIDARG;
 constexpr int32_t kNoInterface = kE_NOINTERFACE;
 constexpr int32_t kNullPointer = kE_POINTER;
-constexpr int32_t kNoTable = static_cast<int32_t>(0x80000003u);
-constexpr int32_t kAborted = static_cast<int32_t>(0x80000007u);
+constexpr int32_t kNoTable = kE_INVALIDARG;
+constexpr int32_t kAborted = kE_ABORT;
 constexpr int32_t kFail = kE_FAIL;
-constexpr int32_t kUnexpected = static_cast<int32_t>(0x8000FFFFu);
+constexpr int32_t kUnexpected = kE_UNEXPECTED;
 } // namespace NS_MemAPIResult

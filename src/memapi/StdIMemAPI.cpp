@@ -2,6 +2,7 @@
 
 #include "IMemAPIWidgetSide.h"
 #include "IPrefsQuery.h"
+#include "PreferenceIds.h"
 #include "TMemProxy.h"
 #include "TObserverProxy.h"
 
@@ -307,7 +308,7 @@ int32_t StdIMemAPI::MAPI_associate(TMIDIProxyInOut* proxy, IPrefsQuery* prefs, i
     mClientServices = services;
     quint8 device = 0;
     if (prefs) {
-        device = static_cast<quint8>(prefs->getProperty(0).toInt());
+        device = static_cast<quint8>(prefs->getProperty(NS_Prefs::kDeviceNumber).toInt());
         if (device >= 8)
             device = 0;
     }

@@ -5,6 +5,7 @@
 #include "IPrefsQuery.h"
 #include "MainThread.h"
 #include "MemAPILockGuard.h"
+#include "PreferenceIds.h"
 #include "TMarshallEvent.h"
 #include "TMemProxy.h"
 #include "ToralIMemAPI.h"
@@ -12,12 +13,6 @@
 #include <QTimer>
 
 using namespace NS_MemAPIResult;
-
-namespace {
-
-constexpr int kPrefLevelMeters = 22;
-
-} // namespace
 
 TMeterObserverProxy::TMeterObserverProxy(ToralIMemAPI& memAPI)
     : mApi(memAPI), mUpdateTimer(new QTimer(this)), mPointTimer(new QTimer(this)) {
@@ -40,7 +35,7 @@ TMeterObserverProxy::TMeterObserverProxy(ToralIMemAPI& memAPI)
                                 SLOT(handleMeterPointChanged(int)));
     // Level meters are on unless the preferences say off.
     if (IPrefsQuery* prefs = mApi.MAPI_prefs()) {
-        const QVariant on = prefs->getProperty(kPrefLevelMeters);
+        const QVariant on = prefs->getProperty(NS_Prefs::kLevelMeterMode);
         mEnabled = !on.isValid() || on.toInt() != 0;
     }
 }

@@ -27,7 +27,7 @@ public:
     explicit TMeterObserverProxy(ToralIMemAPI& memAPI);
     ~TMeterObserverProxy() override;
 
-    // A widget asks for one meter value (on) or lets go of it; 0, or 0x80000008 with no widget or
+    // A widget asks for one meter value (on) or lets go of it; 0, or kE_FAIL with no widget or
     // no slot.
     int32_t request(bool on, TMemProxyBasic* widget, int element, int param, int channel);
     // Meter data from the console: the message from the manufacturer byte on, ended by F7.

@@ -41,7 +41,7 @@ class MemAPIWritePath;
 // The memory interface over the console memory: reads and writes parameters under the memory
 // lock, marks what is to be sent and shown, drives the background task, keeps undo and redo and
 // binds widgets by named address. The one operation the console offers nothing for,
-// MAPI_sendWindowControl, answers 0x80000001 (not implemented).
+// MAPI_sendWindowControl, answers kE_NOTIMPL (not implemented).
 class ToralIMemAPI : public StdIMemAPI {
 public:
     using EActionMode = WidgetBinder::EActionMode;
@@ -132,7 +132,7 @@ public:
     MemAPILibraries* libraries() const { return mLibraries.get(); }
     // The user key document's file and password, created on first use.
     UserKeyFileCodec& userkey();
-    // A password element's clear password, under the memory lock; 0 or 0x80000008.
+    // A password element's clear password, under the memory lock; 0 or kE_FAIL.
     int32_t readPassword(short element, PasswordText* out);
     int32_t writePassword(short element, const PasswordChars& password);
     // The effect engine as the display sees it; never null (shows nothing until one is set).
@@ -276,7 +276,7 @@ public:
     bool canResetLibFile(QWidget* parent);
     // Takes the console memory down and, with rebuild, builds it again from its defaults.
     void reset2defaults(bool rebuild);
-    // Applies the preferences' model type: 0x80000008 without preferences, else the model's answer.
+    // Applies the preferences' model type: kE_FAIL without preferences, else the model's answer.
     int32_t reloadModelFromPrefs();
 
 protected:

@@ -214,7 +214,7 @@ void ToralIMemAPIQObject::DSL_updateDocumentStatus(QString& path) {
 
 HRESULT ToralIMemAPIQObject::DSL_saveViaStream(QDataStream& stream, int kind) {
     ToralIMemAPI* api = toral();
-    const HRESULT result = api ? EditorDocument(*api).save(stream, kind) : kFailed;
+    const HRESULT result = api ? EditorDocument(*api).save(stream, kind) : kE_FAIL;
     // The file being written is dropped and the one on disk stays; the user learns why.
     if (result != kOk) {
         if (auto* file = qobject_cast<QFileDevice*>(stream.device()))
@@ -229,7 +229,7 @@ HRESULT ToralIMemAPIQObject::DSL_saveViaStream(QDataStream& stream, int kind) {
 HRESULT ToralIMemAPIQObject::DSL_loadViaStream(QDataStream& stream, int kind) {
     ToralIMemAPI* api = toral();
     if (!api)
-        return kFailed;
+        return kE_FAIL;
     EditorDocument document(*api);
     document.setModelInEffect(mModelBeforeLoad);
     const HRESULT result = document.load(stream, kind);
@@ -240,7 +240,7 @@ HRESULT ToralIMemAPIQObject::DSL_loadViaStream(QDataStream& stream, int kind) {
 
 HRESULT ToralIMemAPIQObject::DSL_loadTest(QDataStream& stream, int kind) {
     ToralIMemAPI* api = toral();
-    return api ? EditorDocument(*api).loadTest(stream, kind) : kFailed;
+    return api ? EditorDocument(*api).loadTest(stream, kind) : kE_FAIL;
 }
 
 void ToralIMemAPIQObject::DSL_eraseCurrentDocument(int kind) {

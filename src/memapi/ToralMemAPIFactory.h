@@ -10,8 +10,8 @@
 // factory per process; every request for IMemAPI makes a new memory interface.
 class ToralMemAPIFactory {
 public:
-    // Null out: 0x80000004. IMemAPI: a new memory interface with one reference, 0. Anything
-    // else: 0x80000004 and a cleared out.
+    // Null out: kE_NOINTERFACE. IMemAPI: a new memory interface with one reference, 0. Anything
+    // else: kE_NOINTERFACE and a cleared out.
     int32_t QueryInterface(const QUuid& iid, void** out);
     uint32_t AddRef();
     // Deletes the factory at 0; answers the new count.

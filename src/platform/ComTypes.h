@@ -13,7 +13,9 @@ constexpr HRESULT kE_OUTOFMEMORY = static_cast<HRESULT>(0x80000002u);
 constexpr HRESULT kE_INVALIDARG = static_cast<HRESULT>(0x80000003u);
 constexpr HRESULT kE_NOINTERFACE = static_cast<HRESULT>(0x80000004u);
 constexpr HRESULT kE_POINTER = static_cast<HRESULT>(0x80000005u);
+constexpr HRESULT kE_ABORT = static_cast<HRESULT>(0x80000007u);
 constexpr HRESULT kE_FAIL = static_cast<HRESULT>(0x80000008u);
+constexpr HRESULT kE_UNEXPECTED = static_cast<HRESULT>(0x8000FFFFu);
 
 inline bool failed(HRESULT r) {
     return r < 0;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ComTypes.h"
+#include "PreferenceIds.h"
+
 #include <QString>
 #include <QUuid>
 #include <QVariant>
@@ -17,15 +20,14 @@ struct IMPClientInfo;
 // unless an implementation has them.
 class IPrefsQuery {
 public:
-    static constexpr std::int32_t kNotImplemented = static_cast<std::int32_t>(0x80000001u);
-    // The two words of the remembered administrator password.
-    static constexpr int kRememberedPasswordFirst = 512;
-    static constexpr int kRememberedPasswordSecond = 513;
+    static constexpr std::int32_t kNotImplemented = kE_NOTIMPL;
 
     // The current client's value, else the default, else an invalid variant.
     virtual QVariant getProperty(int number) = 0;
     // The remembered input (false) or output (true) port's identity; null when it does not parse.
-    virtual QUuid getGUID(bool output) { return QUuid(getProperty(output ? 9 : 8).toString()); }
+    virtual QUuid getGUID(bool output) {
+        return QUuid(getProperty(output ? NS_Prefs::kOutputPortId : NS_Prefs::kInputPortId).toString());
+    }
     virtual void setProperty(int number, const QVariant& value) = 0;
     // The host's client information interface, with a reference for the caller.
     virtual std::int32_t getClientInfo(DW2Host::IMPClientInfo** info) {

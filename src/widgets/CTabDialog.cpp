@@ -174,19 +174,19 @@ void CTabDialog::openPageEditor(Page& page) {
 
 std::int32_t CTabDialog::saveTab(QVariant* state) const {
     if (!state)
-        return kFail;
+        return kE_FAIL;
     *state = QVariant(mTabs->tabId());
     return 0;
 }
 
 std::int32_t CTabDialog::loadTab(const QVariant* state) {
     if (!state)
-        return kFail;
+        return kE_FAIL;
     // The state comes from a saved file: a tab this dialog does not have is refused, not shown.
     bool ok = false;
     const int tab = state->toInt(&ok);
     if (!ok || tab < 0 || tab >= mPages.size())
-        return kFail;
+        return kE_FAIL;
     mRequestedPage = tab;
     mTabs->changeTab(tab);
     return 0;

@@ -21,7 +21,6 @@ namespace NSTabCommon {
 class CTabDialog : public QWidget {
     Q_OBJECT
 public:
-    static constexpr std::int32_t kFail = static_cast<std::int32_t>(0x80000008u);
     // The library's dialog background.
     static const QColor kDialogBackground;
 
@@ -43,7 +42,7 @@ public:
     QColor pageColor() const { return mPageColor; }
 
     std::int32_t saveTab(QVariant* state) const;
-    // 0 once the stored tab is applied; kFail for a null variant or a tab the dialog does not have.
+    // 0 once the stored tab is applied; kE_FAIL for a null variant or a tab the dialog does not have.
     std::int32_t loadTab(const QVariant* state);
 
     void setMinSize(int width, int height) { setMinimumSize(width, height); }

@@ -7,6 +7,7 @@
 #include "MainThread.h"
 #include "MeterFeed.h"
 #include "PixmapUtilities.h"
+#include "PreferenceIds.h"
 
 #include <QPainter>
 
@@ -26,7 +27,7 @@ bool CThresholdMeter::levelMetersOn() const {
     IPrefsQuery* prefs = mMemAPI ? mMemAPI->MAPI_prefs() : nullptr;
     if (!prefs)
         return false;
-    const QVariant on = prefs->getProperty(kLevelMeterPreference);
+    const QVariant on = prefs->getProperty(NS_Prefs::kLevelMeterMode);
     return on.isValid() && on.toBool();
 }
 

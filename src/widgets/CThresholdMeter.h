@@ -22,8 +22,6 @@ class CThresholdMeter : public QWidget, public TMemProxy {
     Q_PROPERTY(int numDefaultKind READ numDefaultKind WRITE setNumDefaultKind)
     Q_PROPERTY(int nSubImages READ nSubImages WRITE setnSubImages)
 public:
-    // The preference that switches the level meters on.
-    static constexpr int kLevelMeterPreference = 22;
     // Without a table, readings above this light the last frame.
     static constexpr int kOverThreshold = 125;
 

@@ -53,7 +53,7 @@ TEST_F(EffectOperations, TypeLookupAndNames) {
     EXPECT_EQ(name, "MONO DELAY  ");
     EXPECT_EQ(api->MAPI_effectIOtype(&name, 8), 0);
     EXPECT_EQ(name, "2IN/2OUT");
-    EXPECT_EQ(api->MAPI_effectIOtype(nullptr, 8), static_cast<int32_t>(0x80000008u));
+    EXPECT_EQ(api->MAPI_effectIOtype(nullptr, 8), kE_FAIL);
 }
 
 TEST_F(EffectOperations, SelectedUnitAndRecall) {
@@ -66,7 +66,7 @@ TEST_F(EffectOperations, SelectedUnitAndRecall) {
     // Entry 1 of the effect library holds the REVERB HALL defaults.
     EXPECT_EQ(api->MAPI_recallEffect(1, -1), 0);
     EXPECT_EQ(get(elem::kEffect, param::kEffect::kEffectType, 2), 0);
-    EXPECT_EQ(api->MAPI_recallEffect(70000, 0), static_cast<int32_t>(0x80000008u));
+    EXPECT_EQ(api->MAPI_recallEffect(70000, 0), kE_FAIL);
 }
 
 TEST_F(EffectOperations, ReadsAndWritesGoThroughTheEngine) {

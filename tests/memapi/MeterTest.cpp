@@ -108,9 +108,8 @@ TEST_F(MeterTest, RequestsGoOutOncePerGroup) {
 
 TEST_F(MeterTest, NoWidgetOrNoSlotIsRefused) {
     BoundMeterWidget w;
-    EXPECT_EQ(api->MAPI_reqMeterData(true, nullptr, elem::kMeterMix, 0, 0),
-              static_cast<int32_t>(0x80000008u));
-    EXPECT_EQ(ask(w, elem::kMeterMix, 6, 0), static_cast<int32_t>(0x80000008u));
+    EXPECT_EQ(api->MAPI_reqMeterData(true, nullptr, elem::kMeterMix, 0, 0), kE_FAIL);
+    EXPECT_EQ(ask(w, elem::kMeterMix, 6, 0), kE_FAIL);
     EXPECT_EQ(proxy()->requestCount(), 0);
     EXPECT_TRUE(port.sent().isEmpty());
     int count = 0;
@@ -122,7 +121,7 @@ TEST_F(MeterTest, NoWidgetOrNoSlotIsRefused) {
 }
 
 TEST_F(MeterTest, SetLevelMeterNeedsTheObserver) {
-    EXPECT_EQ(api->MAPI_setLevelMeter(true), static_cast<int32_t>(0x80000008u));
+    EXPECT_EQ(api->MAPI_setLevelMeter(true), kE_FAIL);
 }
 
 TEST_F(MeterTest, GroupZeroDataSpreadsChannelByChannel) {

@@ -198,7 +198,7 @@ TEST_F(ValueDisplayTest, ShownRangesEndOnTheirTextsAndFactoryValuesReadAsAConsol
 TEST_F(ValueDisplayTest, AnIdWithoutATableShowsTheNumber) {
     int32_t result = 0;
     EXPECT_EQ(show(11, 42, 0, 1, 0, 0, &result), "42");
-    EXPECT_EQ(result, static_cast<int32_t>(0x80000003u));
+    EXPECT_EQ(result, kE_INVALIDARG);
     EXPECT_EQ(api->MAPI_getDisplayStringForValue(0, 3, nullptr, nullptr, 1, 0, 1, 0), 0);
 }
 
@@ -224,9 +224,9 @@ TEST_F(ValueDisplayTest, StringLists) {
     api->MAPI_setModelType(2);
     EXPECT_EQ(api->MAPI_stringList(15, &list), 0);
     EXPECT_EQ(list[1], "ES 1");
-    EXPECT_EQ(api->MAPI_stringList(11, &list), static_cast<int32_t>(0x80000003u));
+    EXPECT_EQ(api->MAPI_stringList(11, &list), kE_INVALIDARG);
     EXPECT_TRUE(list.isEmpty());
-    EXPECT_EQ(api->MAPI_stringList(3, nullptr), static_cast<int32_t>(0x80000003u));
+    EXPECT_EQ(api->MAPI_stringList(3, nullptr), kE_INVALIDARG);
 }
 
 TEST_F(ValueDisplayTest, PhysicalValuesToParameterValues) {
@@ -284,13 +284,11 @@ TEST_F(ValueDisplayTest, FaderLawRefusesWhatIsNoFaderOrNoTrack) {
     for (const Case& c :
          {Case{elem::kInputEQ, 100, 50}, Case{elem::kInputFader, 0, 0}, Case{elem::kInputFader, 100, 101}}) {
         int io = c.length;
-        EXPECT_EQ(api->MAPI_faderConvertLinearToNonLinear(io, c.element, 0, c.position),
-                  static_cast<int32_t>(0x80000008u));
+        EXPECT_EQ(api->MAPI_faderConvertLinearToNonLinear(io, c.element, 0, c.position), kE_FAIL);
         EXPECT_EQ(io, c.length);
     }
     int io = 77;
-    EXPECT_EQ(api->MAPI_faderConvertNonLinearToLinear(io, elem::kInputEQ, 0, 5),
-              static_cast<int32_t>(0x80000008u));
+    EXPECT_EQ(api->MAPI_faderConvertNonLinearToLinear(io, elem::kInputEQ, 0, 5), kE_FAIL);
     EXPECT_EQ(io, 77);
 }
 
@@ -343,18 +341,18 @@ TEST_F(ValueDisplayTest, ResultCodeTexts) {
         QString text;
     };
     const Case cases[] = {{12345, "unknown error (12345)"},
-                          {static_cast<int>(0x80000008u), "Failure error. (-2147483640)"},
+                          {kE_FAIL, "Failure error. (-2147483640)"},
                           {1460, "Timeout error. (1460)"},
                           {-17, "Farmat error. (-17)"},
                           {-666, "Initializaton (power up) sequence. (-666)"},
-                          {static_cast<int>(0x80000005u), "NULL pointer error. (-2147483643)"},
+                          {kE_POINTER, "NULL pointer error. (-2147483643)"},
                           {-13, "unknown error (-13)"}};
     for (const Case& c : cases) {
         QString text;
         EXPECT_EQ(api->MAPI_translateErrorCode(c.code, &text), 0);
         EXPECT_EQ(text, c.text);
     }
-    EXPECT_EQ(api->MAPI_translateErrorCode(1, nullptr), static_cast<int32_t>(0x80000008u));
+    EXPECT_EQ(api->MAPI_translateErrorCode(1, nullptr), kE_FAIL);
 }
 
 TEST_F(ValueDisplayTest, WithoutTheEffectEngineNothingIsShown) {
@@ -362,8 +360,8 @@ TEST_F(ValueDisplayTest, WithoutTheEffectEngineNothingIsShown) {
     set(elem::kEffect, param::kEffect::kEffectType, 0, 7);
     EXPECT_EQ(show(0, 5, 0, elem::kEffect, 11, 0), "");
     int io = 9;
-    EXPECT_EQ(api->MAPI_delayTimeConvertStepToParam(io, 3, 3), static_cast<int32_t>(0x80000008u));
-    EXPECT_EQ(api->MAPI_delayTimeConvertParamToStep(io, 3, 0), static_cast<int32_t>(0x80000008u));
+    EXPECT_EQ(api->MAPI_delayTimeConvertStepToParam(io, 3, 3), kE_FAIL);
+    EXPECT_EQ(api->MAPI_delayTimeConvertParamToStep(io, 3, 0), kE_FAIL);
     EXPECT_EQ(io, 9);
 }
 
@@ -388,8 +386,7 @@ TEST_F(ValueDisplayTest, EffectValuesThroughTheEngine) {
     fx->result = 0x21;
     EXPECT_EQ(show(0, 0, 0, elem::kEffect, 12, 2), ":/img/k9rx_007.png");
     EXPECT_EQ(show(0, 0, 0, elem::kEffect, 20, 2), "");
-    EXPECT_EQ(api->MAPI_getDisplayStringForValue(2, 0, nullptr, nullptr, 0, 0, elem::kEffect, 11),
-              static_cast<int32_t>(0x80000008u));
+    EXPECT_EQ(api->MAPI_getDisplayStringForValue(2, 0, nullptr, nullptr, 0, 0, elem::kEffect, 11), kE_FAIL);
 }
 
 TEST_F(ValueDisplayTest, EffectParameterNames) {
@@ -404,8 +401,8 @@ TEST_F(ValueDisplayTest, EffectParameterNames) {
     const Case cases[] = {{3, 1, 4, "Rev Tm", 0},
                           {4, -1, 5, "Rev Tm", 0},
                           {5, 0, 6, "Delay", 0},
-                          {9, 99, 10, "", static_cast<int32_t>(0x80000008u)},
-                          {70, 99, 70, "", static_cast<int32_t>(0x80000008u)}};
+                          {9, 99, 10, "", kE_FAIL},
+                          {70, 99, 70, "", kE_FAIL}};
     for (const Case& c : cases) {
         int kind = 99;
         int position = c.position;
@@ -450,8 +447,8 @@ TEST_F(ValueDisplayTest, DelayUnits) {
     }
     int io = 9;
     float scale = 7;
-    EXPECT_EQ(api->MAPI_delayTimeConvertStepToParam(io, 1, 4), static_cast<int32_t>(0x80000008u));
-    EXPECT_EQ(api->MAPI_delayTimeScale(scale, -1), static_cast<int32_t>(0x80000008u));
+    EXPECT_EQ(api->MAPI_delayTimeConvertStepToParam(io, 1, 4), kE_FAIL);
+    EXPECT_EQ(api->MAPI_delayTimeScale(scale, -1), kE_FAIL);
     EXPECT_EQ(io, 9);
     EXPECT_EQ(scale, 7);
 }

@@ -29,10 +29,10 @@ public:
     std::int32_t CS_openEditor(const QUuid& clsid, int subId, QWidget** window, const QRect*,
                                bool wrap) override {
         if (!window)
-            return kFail;
+            return kE_FAIL;
         *window = nullptr;
         if (refuse)
-            return kFail;
+            return kE_FAIL;
         auto* w = new QWidget;
         w->setObjectName(QStringLiteral("editor%1").arg(subId));
         opened.push_back({clsid, subId, wrap, w});
@@ -41,7 +41,7 @@ public:
     }
     std::int32_t CS_reparent(QWidget* editor, QWidget* parent, const QPoint& pos, bool) override {
         if (!editor)
-            return kFail;
+            return kE_FAIL;
         editor->setParent(parent);
         editor->move(pos);
         ++reparents;

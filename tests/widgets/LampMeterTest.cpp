@@ -1,6 +1,7 @@
 #include "CPixmapMeter.h"
 #include "CThresholdMeter.h"
 #include "LampMemAPI.h"
+#include "PreferenceIds.h"
 
 using namespace widgettest;
 
@@ -18,7 +19,7 @@ protected:
         auto* own = new LampMemAPI;
         lamp = own;
         api.reset(own);
-        lamp->prefs.values[CThresholdMeter::kLevelMeterPreference] = true;
+        lamp->prefs.values[NS_Prefs::kLevelMeterMode] = true;
         set(elem::kInputDynamics1, param::kInputDynamics1::kDynaOn, 0, 1);
     }
     CThresholdMeter* thresholdMeter(int frames, int level, int table) {
@@ -92,14 +93,14 @@ TEST_F(LampMeterTest, PreferenceOffOrFrameMissingKeepsTheLampDark) {
     // A reading above 125 needs frame 3, which a strip of three frames lacks.
     feed(m, 126);
     EXPECT_EQ(m->shownFrame(), 2);
-    lamp->prefs.values[CThresholdMeter::kLevelMeterPreference] = false;
+    lamp->prefs.values[NS_Prefs::kLevelMeterMode] = false;
     feed(m, 60);
     EXPECT_EQ(m->shownFrame(), 0);
-    lamp->prefs.values.remove(CThresholdMeter::kLevelMeterPreference);
+    lamp->prefs.values.remove(NS_Prefs::kLevelMeterMode);
     m->triggerUpdate();
     EXPECT_EQ(m->shownFrame(), 0);
     // Unbinding rests the lamp.
-    lamp->prefs.values[CThresholdMeter::kLevelMeterPreference] = true;
+    lamp->prefs.values[NS_Prefs::kLevelMeterMode] = true;
     feed(m, 60);
     EXPECT_EQ(m->shownFrame(), 1);
     m->disconnectMemAPI();

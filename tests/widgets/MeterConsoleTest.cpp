@@ -49,7 +49,7 @@ bool waitUntil(const std::function<bool()>& condition) {
 
 class NoWindows : public IClientServices {
 public:
-    int32_t CS_openEditor(const QUuid&, int, QWidget**, const QRect*, bool) override { return 0x80000008; }
+    int32_t CS_openEditor(const QUuid&, int, QWidget**, const QRect*, bool) override { return kE_FAIL; }
     int32_t CS_closeEditor(QWidget*) override { return 0; }
     int32_t CS_reopenDefaultEditors(bool) override { return 0; }
 };

@@ -308,14 +308,14 @@ TEST_F(TabDialogTest, SavedTabIsRestoredOnAFreshDialog) {
     d->showPage(-2);
     QVariant state;
     EXPECT_EQ(d->saveTab(&state), 0);
-    EXPECT_EQ(d->saveTab(nullptr), NSTabCommon::CTabDialog::kFail);
+    EXPECT_EQ(d->saveTab(nullptr), kE_FAIL);
     auto fresh = dialog();
     EXPECT_EQ(fresh->loadTab(&state), 0);
     EXPECT_EQ(fresh->tabWidget()->tabId(), 1);
-    EXPECT_EQ(fresh->loadTab(nullptr), NSTabCommon::CTabDialog::kFail);
+    EXPECT_EQ(fresh->loadTab(nullptr), kE_FAIL);
     // A damaged saved state changes nothing.
     for (const QVariant& bad : {QVariant(7), QVariant(-1), QVariant(QStringLiteral("x"))}) {
-        EXPECT_EQ(fresh->loadTab(&bad), NSTabCommon::CTabDialog::kFail);
+        EXPECT_EQ(fresh->loadTab(&bad), kE_FAIL);
         EXPECT_EQ(fresh->tabWidget()->tabId(), 1);
     }
 }

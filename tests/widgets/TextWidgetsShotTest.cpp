@@ -9,6 +9,7 @@
 #include "CTimeDisplay.h"
 #include "FontMap.h"
 #include "LampMemAPI.h"
+#include "PreferenceIds.h"
 #include "Screenshot.h"
 
 #include <QGridLayout>
@@ -51,7 +52,7 @@ protected:
     void SetUp() override {
         WidgetTest::SetUp();
         auto* own = new LampMemAPI;
-        own->prefs.values[CThresholdMeter::kLevelMeterPreference] = true;
+        own->prefs.values[NS_Prefs::kLevelMeterMode] = true;
         api.reset(own);
     }
     QLabel* caption(const QString& text) {

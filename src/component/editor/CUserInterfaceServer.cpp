@@ -28,7 +28,6 @@
 namespace {
 
 constexpr std::int32_t kOk = 0;
-constexpr std::int32_t kFailed = IClientServices::kFail;
 
 // Sub-ids beyond 14 bits carry flags of the requester.
 constexpr std::uint32_t kSubIdMask = 0x3FFF;
@@ -175,45 +174,45 @@ void CUserInterfaceServer::windowsMenuAboutToShow() {
 
 std::int32_t CUserInterfaceServer::CS_mainWidget(QWidget** workspace) {
     if (!workspace)
-        return kFailed;
+        return kE_FAIL;
     *workspace = m_workspace.data();
     return kOk;
 }
 
 std::int32_t CUserInterfaceServer::CS_modulePath(IUnknown* addOn, QString& path) {
     if (!addOn || !m_component)
-        return kFailed;
+        return kE_FAIL;
     for (TAddOnDescriptor* descriptor : m_component->modules())
         if (descriptor && static_cast<IUnknown*>(descriptor->addOn) == addOn) {
             path = descriptor->folder.path();
             return kOk;
         }
-    return kFailed;
+    return kE_FAIL;
 }
 
 std::int32_t CUserInterfaceServer::CS_iUnk(const QUuid& clsid, IUnknown** addOn) {
     if (!addOn)
-        return kFailed;
+        return kE_FAIL;
     if (!m_component)
-        return *addOn ? kOk : kFailed;
+        return *addOn ? kOk : kE_FAIL;
     for (TAddOnDescriptor* descriptor : m_component->modules())
         if (descriptor && descriptor->addOn && descriptor->clsid == clsid) {
             *addOn = descriptor->addOn;
             break;
         }
-    return *addOn ? kOk : kFailed;
+    return *addOn ? kOk : kE_FAIL;
 }
 
 std::int32_t CUserInterfaceServer::CS_isEditorOpened(const QUuid& clsid, int subId, QWidget** window) {
     if (!window || subId < 1)
-        return kFailed;
+        return kE_FAIL;
     *window = openEditor(WindowStateRecords::key(subId, clsid));
     return kOk;
 }
 
 std::int32_t CUserInterfaceServer::CS_reparent(QWidget* editor, QWidget* newParent, const QPoint& pos, bool) {
     if (!editor)
-        return kFailed;
+        return kE_FAIL;
     editor->setParent(newParent);
     editor->move(pos);
     const int magnitude = std::abs(m_subIds.value(editor, 0));
@@ -224,11 +223,11 @@ std::int32_t CUserInterfaceServer::CS_reparent(QWidget* editor, QWidget* newPare
 std::int32_t CUserInterfaceServer::CS_openEditor(const QUuid& clsid, int subId, QWidget** window,
                                                  const QRect* rect, bool wrap) {
     if (!window || !m_component)
-        return kFailed;
+        return kE_FAIL;
     *window = nullptr;
     if (m_workspace && m_workspace->isVisible())
         m_component->createEditorByCLSID(0, wrap, clsid, subId, window, this, rect);
-    return *window ? kOk : kFailed;
+    return *window ? kOk : kE_FAIL;
 }
 
 template <class Action> void CUserInterfaceServer::guardedWindowAction(Action action) {
@@ -245,7 +244,7 @@ template <class Action> void CUserInterfaceServer::guardedWindowAction(Action ac
 
 std::int32_t CUserInterfaceServer::CS_closeEditor(QWidget* window) {
     if (!NS_Utilities::mainThreadRunning())
-        return kFailed;
+        return kE_FAIL;
     QPointer<CUserInterfaceServer> guard(this);
     if (window) {
         // An editor in a workspace frame closes with its frame, which then deletes itself.
@@ -279,39 +278,39 @@ std::int32_t CUserInterfaceServer::CS_reopenDefaultEditors(bool fromSnapshot) {
 
 std::int32_t CUserInterfaceServer::CS_menuObject(const QString& title, QMenu** menu) {
     if (!menu)
-        return kFailed;
+        return kE_FAIL;
     *menu = UI_menuObject(title)->menu;
-    return *menu ? kOk : kFailed;
+    return *menu ? kOk : kE_FAIL;
 }
 
 std::int32_t CUserInterfaceServer::CS_menuObjectFromID(int id, QMenu** menu) {
     if (!menu)
-        return kFailed;
+        return kE_FAIL;
     for (MenuRecord* record : m_menus)
         if (record && record->id == id) {
             *menu = record->menu;
-            return record->menu ? kOk : kFailed;
+            return record->menu ? kOk : kE_FAIL;
         }
-    return *menu ? kOk : kFailed;
+    return *menu ? kOk : kE_FAIL;
 }
 
 std::int32_t CUserInterfaceServer::CS_activeWindow(QWidget** subWindow) {
     if (!subWindow)
-        return kFailed;
+        return kE_FAIL;
     *subWindow = m_workspace ? m_workspace->activeSubWindow() : nullptr;
     return kOk;
 }
 
 std::int32_t CUserInterfaceServer::CS_updatePortInformation() {
     if (!m_component)
-        return kFailed;
+        return kE_FAIL;
     m_component->forceUpdatePortInformationForAll();
     return kOk;
 }
 
 std::int32_t CUserInterfaceServer::CS_closeParent() {
     if (!m_workspace)
-        return kFailed;
+        return kE_FAIL;
     QObject* top = m_workspace.data();
     while (top->parent())
         top = top->parent();
@@ -361,7 +360,7 @@ void* CUserInterfaceServer::CS_queryInterface(const QUuid& iid) {
 
 std::int32_t CUserInterfaceServer::CS_executeEditor(QWidget* window) {
     auto* editor = dynamic_cast<IEditorExtensions*>(window);
-    return editor ? editor->EX_execute() : kFailed;
+    return editor ? editor->EX_execute() : kE_FAIL;
 }
 
 // ---- window state --------------------------------------------------------------------------

@@ -32,7 +32,7 @@ public:
     std::uint32_t AddRef() override;
     std::uint32_t Release() override;
 
-    // 0 with a memory interface, 0x80000008 without one, whatever happened to the events.
+    // 0 with a memory interface, kE_FAIL without one, whatever happened to the events.
     HRESULT MPOnEvents(DW2Host::IMPEventQueue* queue, const DW2Host::tagMPQSTATUS* status) override;
     HRESULT MPGetSupportedTimeFormats(std::uint32_t* format1, std::uint32_t* format2,
                                       std::uint32_t* count) override;

@@ -32,7 +32,7 @@ class ToralMemAPIFactory;
 
 class CompIMPInitialise : public DW2Host::IMPInitialise {
 public:
-    static constexpr HRESULT kUnexpected = static_cast<HRESULT>(0x8000FFFFu);
+    static constexpr HRESULT kUnexpected = kE_UNEXPECTED;
     // How long a thread other than the GUI thread waits for the teardown it asked for.
     static constexpr std::int64_t kTeardownWaitMs = 4000;
 
@@ -42,7 +42,7 @@ public:
         std::function<IPrefsQuery*()> makePreferences;
         // Fills the registry; unset: the internal add-ons.
         std::function<void(AddOnArchiver&)> fillRegistry;
-        // A component without a memory interface factory answers MPConnect with 0x8000FFFF.
+        // A component without a memory interface factory answers MPConnect with kE_UNEXPECTED.
         bool withoutMemAPIFactory = false;
         // Set: the component counts as an instance of that plug-in factory while it lives.
         std::optional<K_GUID> plugInFactory;

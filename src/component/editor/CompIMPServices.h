@@ -12,8 +12,8 @@ class CompIMPInitialise;
 
 class CompIMPServices : public ComObject<IMPServices> {
 public:
-    static constexpr HRESULT kUnexpected = static_cast<HRESULT>(0x8000FFFFu);
-    static constexpr HRESULT kAborted = static_cast<HRESULT>(0x80000007u);
+    static constexpr HRESULT kUnexpected = kE_UNEXPECTED;
+    static constexpr HRESULT kAborted = kE_ABORT;
 
     // The outer object is the component that aggregates the services.
     explicit CompIMPServices(IUnknown* outer);

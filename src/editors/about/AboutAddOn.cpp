@@ -9,7 +9,6 @@
 const QUuid AboutAddOn::guid(QStringLiteral("{918AE6B7-0813-40F8-A182-1B9DA8F14BD8}"));
 
 namespace {
-constexpr HRESULT kFailed = static_cast<HRESULT>(0x80000008u);
 
 template <class T> T* answer(T* value, int* result, HRESULT code) {
     if (result)
@@ -34,7 +33,7 @@ int AboutAddOn::GP_editorCount(int* result) {
 
 TGP_Information* AboutAddOn::GP_inforamtion(int subId, int* result) {
     if (subId != 1)
-        return answer<TGP_Information>(nullptr, result, kFailed);
+        return answer<TGP_Information>(nullptr, result, kE_FAIL);
     const QString title = QStringLiteral("Help");
     const QString path = QStringLiteral("&Help[/]Info for K9RX V3 Editor");
     TGP_Information* info = newGPInformation(guid, &title, &path);
@@ -45,7 +44,7 @@ TGP_Information* AboutAddOn::GP_inforamtion(int subId, int* result) {
 
 QWidget* AboutAddOn::GP_create(int subId, int* result) {
     if (subId != 1)
-        return answer<QWidget>(nullptr, result, kFailed);
+        return answer<QWidget>(nullptr, result, kE_FAIL);
     const bool shift = NS_Utilities::modifierState().testFlag(Qt::ShiftModifier);
     QWidget* main = nullptr;
     if (clientServices())

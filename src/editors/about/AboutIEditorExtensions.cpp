@@ -20,5 +20,5 @@ HRESULT AboutIEditorExtensions::EX_execute() {
 HRESULT AboutIEditorExtensions::EX_module(IGenericEditorPluginInterface** module) {
     if (module)
         *module = nullptr;
-    return static_cast<HRESULT>(0x80000008u);
+    return kE_FAIL;
 }

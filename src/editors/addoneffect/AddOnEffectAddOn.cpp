@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr HRESULT kE_UNEXPECTED = static_cast<HRESULT>(0x8000FFFFu);
 // The locked title counts the windows 1 to 8; the ninth (the following window) shows as 1.
 constexpr int kTitleUnits = 8;
 

@@ -55,9 +55,9 @@ public:
     int GP_editorCount(int* result) override;
     TGP_Information* GP_inforamtion(int subId, int* result) override;
     QWidget* GP_create(int subId, int* result) override;
-    // The widget's IEditorExtensions; 0x8000FFFF when it has none.
+    // The widget's IEditorExtensions; kE_UNEXPECTED when it has none.
     IEditorExtensions* GP_extension(QWidget* editor, int* result) override;
-    // Unit number and locked title of an editor of this add-on; 0x80000008 when nothing changes.
+    // Unit number and locked title of an editor of this add-on; kE_FAIL when nothing changes.
     HRESULT GP_selectSubId(QWidget* editor, int subId) override;
 
     // Appends " [Unit n] [Locked]" once, on the GUI thread only; n counts 1 to 8 from k.

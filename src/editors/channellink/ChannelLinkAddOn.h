@@ -15,7 +15,7 @@ public:
     HRESULT Init_ChannelLinkAddOn();
 
     int GP_editorCount(int* result) override;
-    // Sub-id 1 only; null and 0x80000008 for any other.
+    // Sub-id 1 only; null and kE_FAIL for any other.
     TGP_Information* GP_inforamtion(int subId, int* result) override;
     QWidget* GP_create(int subId, int* result) override;
     IEditorExtensions* GP_extension(QWidget* editor, int* result) override;

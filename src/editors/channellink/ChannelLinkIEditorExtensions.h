@@ -15,7 +15,7 @@ public:
     ~ChannelLinkIEditorExtensions() override;
 
     IMemAPI* memapi() const override { return m_memAPI; }
-    // The page keeps no saved state: 0x80000001.
+    // The page keeps no saved state: kE_NOTIMPL.
     HRESULT ppd_save(QVariant* state) override;
     HRESULT ppd_load(const QVariant* state) override;
     HRESULT EX_postInitialize(IMemAPI* memAPI) override;

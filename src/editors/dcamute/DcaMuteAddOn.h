@@ -16,11 +16,11 @@ public:
     HRESULT Init_DcaMuteAddOn();
 
     int GP_editorCount(int* result) override;
-    // Sub-ids 1 to 3; null and 0x80000008 for any other.
+    // Sub-ids 1 to 3; null and kE_FAIL for any other.
     TGP_Information* GP_inforamtion(int subId, int* result) override;
     // A Group/Link window with page sub-id - 1 asked for in front.
     QWidget* GP_create(int subId, int* result) override;
     IEditorExtensions* GP_extension(QWidget* editor, int* result) override;
-    // Asks for page sub-id - 1; 0x80000008 for a widget that is no Group/Link window.
+    // Asks for page sub-id - 1; kE_FAIL for a widget that is no Group/Link window.
     HRESULT GP_selectSubId(QWidget* editor, int subId) override;
 };

@@ -21,7 +21,7 @@ public:
 
     // The index of the page in front.
     HRESULT ppd_save(QVariant* state) override;
-    // Brings the saved page to the front: 0 once applied; 0x80000008 for null or a page it lacks.
+    // Brings the saved page to the front: 0 once applied; kE_FAIL for null or a page it lacks.
     HRESULT ppd_load(const QVariant* state) override;
     HRESULT EX_postInitialize(IMemAPI* memAPI) override;
     HRESULT EX_execute() override;

@@ -35,7 +35,7 @@ public:
     TGP_Information* GP_menuInformation(int subId, int* result) override;
     QWidget* GP_create(int subId, int* result) override;
     IEditorExtensions* GP_extension(QWidget* editor, int* result) override;
-    // Sub-ids 1 to 8 of an Effect Editor window; 0x80000008 otherwise.
+    // Sub-ids 1 to 8 of an Effect Editor window; kE_FAIL otherwise.
     HRESULT GP_selectSubId(QWidget* editor, int subId) override;
 
     PageChoices& pageButtonStatus() { return m_pageButtonStatus; }

@@ -8,7 +8,6 @@
 const QUuid LegalAddOn::guid(QStringLiteral("{918AE6B7-0813-40F8-A182-1B9DA8F14BD9}"));
 
 namespace {
-constexpr HRESULT kFailed = static_cast<HRESULT>(0x80000008u);
 // A dialog with a title bar and system menu and no resize handle.
 constexpr Qt::WindowFlags kDialogFlags =
     Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint;
@@ -36,7 +35,7 @@ int LegalAddOn::GP_editorCount(int* result) {
 
 TGP_Information* LegalAddOn::GP_inforamtion(int subId, int* result) {
     if (subId != 1)
-        return answer<TGP_Information>(nullptr, result, kFailed);
+        return answer<TGP_Information>(nullptr, result, kE_FAIL);
     const QString title = QStringLiteral("Legal");
     const QString path = QStringLiteral("&Help[/]Legal ");
     TGP_Information* info = newGPInformation(guid, &title, &path);
@@ -46,7 +45,7 @@ TGP_Information* LegalAddOn::GP_inforamtion(int subId, int* result) {
 
 QWidget* LegalAddOn::GP_create(int subId, int* result) {
     if (subId != 1)
-        return answer<QWidget>(nullptr, result, kFailed);
+        return answer<QWidget>(nullptr, result, kE_FAIL);
     QWidget* main = nullptr;
     if (clientServices())
         clientServices()->CS_mainWidget(&main);

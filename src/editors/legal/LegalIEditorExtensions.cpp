@@ -19,5 +19,5 @@ HRESULT LegalIEditorExtensions::EX_execute() {
 HRESULT LegalIEditorExtensions::EX_module(IGenericEditorPluginInterface** module) {
     if (module)
         *module = nullptr;
-    return static_cast<HRESULT>(0x80000008u);
+    return kE_FAIL;
 }

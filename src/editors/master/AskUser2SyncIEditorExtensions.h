@@ -30,10 +30,10 @@ public:
     AskUser2SyncIEditorExtensions(IGenericEditorPluginInterface* addOn, QWidget* parent, Qt::WindowFlags flags);
     ~AskUser2SyncIEditorExtensions() override;
 
-    // Nothing is kept with the window state: 0x80000008.
+    // Nothing is kept with the window state: kE_FAIL.
     HRESULT ppd_save(QVariant* state) override;
     HRESULT ppd_load(const QVariant* state) override;
-    // 0, or 0x80000008 when an interface is already set.
+    // 0, or kE_FAIL when an interface is already set.
     HRESULT EX_postInitialize(IMemAPI* memAPI) override;
     // Runs the editor to its end and schedules its deletion; always 0.
     HRESULT EX_execute() override;

@@ -16,7 +16,7 @@ public:
     HRESULT ppd_load(const QVariant* state) override;
     // The first call with an interface binds the window; 0.
     HRESULT EX_postInitialize(IMemAPI* memAPI) override;
-    // Not a dialog: 0x80000001.
+    // Not a dialog: kE_NOTIMPL.
     HRESULT EX_execute() override;
     HRESULT EX_module(IGenericEditorPluginInterface** module) override;
     IMemAPI* memapi() const override { return m_memAPI; }

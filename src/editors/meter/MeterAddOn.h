@@ -16,7 +16,7 @@ public:
     HRESULT Init_MeterAddOn();
 
     int GP_editorCount(int* result) override;
-    // Sub-ids 1 and 2; null and 0x80000008 for any other.
+    // Sub-ids 1 and 2; null and kE_FAIL for any other.
     TGP_Information* GP_inforamtion(int subId, int* result) override;
     // A Meter window with page sub-id - 1 asked for in front.
     QWidget* GP_create(int subId, int* result) override;

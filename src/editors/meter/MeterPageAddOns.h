@@ -19,7 +19,7 @@ public:
     TGP_Information* GP_inforamtion(int subId, int* result) override;
     QWidget* GP_create(int subId, int* result) override;
     IEditorExtensions* GP_extension(QWidget* editor, int* result) override;
-    // A page has no sub-ids to switch between: 0x80000001.
+    // A page has no sub-ids to switch between: kE_NOTIMPL.
     HRESULT GP_selectSubId(QWidget* editor, int subId) override;
 };
 
@@ -32,10 +32,10 @@ public:
     HRESULT Init_outputMeterAddOn();
 
     int GP_editorCount(int* result) override;
-    // Sub-id 1 only; null and 0x80000008 for any other.
+    // Sub-id 1 only; null and kE_FAIL for any other.
     TGP_Information* GP_inforamtion(int subId, int* result) override;
     QWidget* GP_create(int subId, int* result) override;
     IEditorExtensions* GP_extension(QWidget* editor, int* result) override;
-    // A page has no sub-ids to switch between: 0x80000001.
+    // A page has no sub-ids to switch between: kE_NOTIMPL.
     HRESULT GP_selectSubId(QWidget* editor, int subId) override;
 };

@@ -17,6 +17,6 @@ public:
     HRESULT EX_postInitialize(IMemAPI* memAPI) override;
     // Runs the dialog to its end; 0.
     HRESULT EX_execute() override;
-    // The dialog does not name its add-on: *module null, 0x80000008.
+    // The dialog does not name its add-on: *module null, kE_FAIL.
     HRESULT EX_module(IGenericEditorPluginInterface** module) override;
 };

@@ -26,7 +26,7 @@ public:
                                 Qt::WidgetAttribute attribute);
     ~InputPatchIEditorExtensions() override;
 
-    // The page keeps no saved state: 0x80000001.
+    // The page keeps no saved state: kE_NOTIMPL.
     HRESULT ppd_save(QVariant* state) override;
     HRESULT ppd_load(const QVariant* state) override;
     // Builds the grid area for the console's model and binds it; once. 0.

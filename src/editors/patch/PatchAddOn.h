@@ -25,7 +25,7 @@ public:
     QWidget* GP_create(int subId, int* result) override;
     // The Patch Editor's IEditorExtensions, or null for any other widget; *result 0 either way.
     IEditorExtensions* GP_extension(QWidget* editor, int* result) override;
-    // Shows tab subId - 1 of the Patch Editor: 0; 0x80000008 for another widget or a sub-id
+    // Shows tab subId - 1 of the Patch Editor: 0; kE_FAIL for another widget or a sub-id
     // outside 1 to 6.
     HRESULT GP_selectSubId(QWidget* editor, int subId) override;
 };

@@ -21,9 +21,9 @@ public:
     PatchIEditorExtensions(IGenericEditorPluginInterface* addOn, IClientServices* services, QWidget* parent,
                            const char* name, Qt::WidgetAttribute attribute);
 
-    // The current tab's number in the state: 0; 0x80000008 for no state.
+    // The current tab's number in the state: 0; kE_FAIL for no state.
     HRESULT ppd_save(QVariant* state) override;
-    // Back to the stored tab: 0; 0x80000008 for no state or a tab the window does not have.
+    // Back to the stored tab: 0; kE_FAIL for no state or a tab the window does not have.
     HRESULT ppd_load(const QVariant* state) override;
     HRESULT EX_postInitialize(IMemAPI* memAPI) override;
     HRESULT EX_execute() override;

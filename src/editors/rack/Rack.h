@@ -27,7 +27,7 @@ public:
 
     virtual void init();
     virtual int getStartPage() const { return -1; }
-    // Opens an editor for embedding: 0 and the editor in *widget, else 0x80000008.
+    // Opens an editor for embedding: 0 and the editor in *widget, else kE_FAIL.
     virtual HRESULT startWidget(const QUuid& clsid, int subId, QWidget** widget);
     virtual IMemAPI* memapi() const { return nullptr; }
     virtual RackAddOn* owner() const { return nullptr; }

@@ -25,7 +25,7 @@ public:
 
     HRESULT Init_RackModuleAddOn();
 
-    // Answers 0x80000008 without client services (and keeps both pointers all the same).
+    // Answers kE_FAIL without client services (and keeps both pointers all the same).
     HRESULT GP_initialize(IMemAPI* memAPI, IClientServices* clientServices) override;
     HRESULT GP_terminate() override;
     // 0: the menus are built, a new helper serves the "Rack" submenu; 1: the helpers go.

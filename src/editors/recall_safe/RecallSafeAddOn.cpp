@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr HRESULT kRecallSafeFail = static_cast<HRESULT>(0x80000008u);
 constexpr std::uint16_t kRecallSafeMenuSlot = 2900;
 
 template <class T> T* recallSafeAnswer(T* value, int* result, HRESULT code) {
@@ -37,7 +36,7 @@ int RecallSafeAddOn::GP_editorCount(int* result) {
 
 TGP_Information* RecallSafeAddOn::GP_inforamtion(int subId, int* result) {
     if (subId != 1)
-        return recallSafeAnswer<TGP_Information>(nullptr, result, kRecallSafeFail);
+        return recallSafeAnswer<TGP_Information>(nullptr, result, kE_FAIL);
     const QString title = QStringLiteral("RecallSafe Editor");
     TGP_Information* info = newGPInformation(classId(), &title);
     info->menuGroup = kRecallSafeMenuSlot;
@@ -48,7 +47,7 @@ TGP_Information* RecallSafeAddOn::GP_inforamtion(int subId, int* result) {
 
 QWidget* RecallSafeAddOn::GP_create(int subId, int* result) {
     if (subId != 1)
-        return recallSafeAnswer<QWidget>(nullptr, result, kRecallSafeFail);
+        return recallSafeAnswer<QWidget>(nullptr, result, kE_FAIL);
     auto* editor = new RecallSafeIEditorExtensions(this, nullptr, nullptr, Qt::WA_DeleteOnClose);
     return recallSafeAnswer<QWidget>(editor, result, 0);
 }
@@ -60,7 +59,7 @@ IEditorExtensions* RecallSafeAddOn::GP_extension(QWidget* editor, int* result) {
 }
 
 HRESULT RecallSafeAddOn::GP_selectSubId(QWidget*, int) {
-    return static_cast<HRESULT>(0x80000001u);
+    return kE_NOTIMPL;
 }
 
 void RecallSafeAddOn::registerInternal() {

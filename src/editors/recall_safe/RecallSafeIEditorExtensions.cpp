@@ -35,12 +35,12 @@ HRESULT RecallSafeIEditorExtensions::EX_postInitialize(IMemAPI* memAPI) {
 }
 
 HRESULT RecallSafeIEditorExtensions::EX_execute() {
-    return static_cast<HRESULT>(0x80000001u);
+    return kE_NOTIMPL;
 }
 
 HRESULT RecallSafeIEditorExtensions::EX_module(IGenericEditorPluginInterface** module) {
     if (!module || !mAddOn)
-        return static_cast<HRESULT>(0x80000008u);
+        return kE_FAIL;
     *module = mAddOn;
     return 0;
 }

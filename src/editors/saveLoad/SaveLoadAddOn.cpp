@@ -15,7 +15,6 @@
 const QUuid SaveLoadAddOn::guid(QStringLiteral("{9D2D1E8B-FBF8-4B34-8E98-DB7F619DFAEF}"));
 
 namespace {
-constexpr HRESULT kNotImplemented = static_cast<HRESULT>(0x80000001u);
 
 struct Entry {
     const char* path;
@@ -123,5 +122,5 @@ QWidget* SaveLoadAddOn::GP_create(int subId, int* result) {
 }
 
 HRESULT SaveLoadAddOn::GP_selectSubId(QWidget*, int) {
-    return kNotImplemented;
+    return kE_NOTIMPL;
 }

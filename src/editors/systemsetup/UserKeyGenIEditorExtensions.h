@@ -19,7 +19,7 @@ public:
     HRESULT EX_postInitialize(IMemAPI* memAPI) override;
     // Runs the dialog until it is closed; 0.
     HRESULT EX_execute() override;
-    // *module null, 0x80000008.
+    // *module null, kE_FAIL.
     HRESULT EX_module(IGenericEditorPluginInterface** module) override;
 
     IClientServices* clientServices() const { return m_services; }

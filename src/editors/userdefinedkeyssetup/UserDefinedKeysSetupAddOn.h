@@ -24,6 +24,6 @@ public:
     int GP_editorCount(int* result) override;
     // A description for every sub-id: the window's, the dialog's (no menu entry) or a bare one.
     TGP_Information* GP_inforamtion(int subId, int* result) override;
-    // Sub-id 1: a new window that closing deletes; any other: null with 0x80000008.
+    // Sub-id 1: a new window that closing deletes; any other: null with kE_FAIL.
     QWidget* GP_create(int subId, int* result) override;
 };

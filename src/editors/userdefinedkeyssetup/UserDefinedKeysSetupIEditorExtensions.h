@@ -15,12 +15,12 @@ public:
                                           const char* name, Qt::WidgetAttribute attribute);
 
     IMemAPI* memapi() const override { return m_memAPI; }
-    // The window keeps nothing in the saved window state: 0x80000008.
+    // The window keeps nothing in the saved window state: kE_FAIL.
     HRESULT ppd_save(QVariant* state) override;
     HRESULT ppd_load(const QVariant* state) override;
     // Makes the key frames (once) and follows the console's user level; 0.
     HRESULT EX_postInitialize(IMemAPI* memAPI) override;
-    // Not a dialog: 0x80000001.
+    // Not a dialog: kE_NOTIMPL.
     HRESULT EX_execute() override;
     HRESULT EX_module(IGenericEditorPluginInterface** module) override;
 

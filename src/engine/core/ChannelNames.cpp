@@ -1,6 +1,7 @@
 #include "ChannelNames.h"
 
 #include "CElement.h"
+#include "ConsolePreferences.h"
 #include "ElementAccess.h"
 #include "MemIds.h"
 #include "MemResult.h"
@@ -20,7 +21,6 @@ constexpr uint32_t kMatrixNamesAt = 256;
 constexpr uint32_t kStereoNamesAt = 320;
 constexpr uint16_t kFirstMix = 56, kFirstMatrix = 72, kFirstStereo = 80, kFirstFixed = 83;
 constexpr uint16_t kFirstDisplayDCA = 83;
-constexpr uint32_t kDisplayModePreference = 4;
 
 int32_t Core(CElement** elements, uint32_t element, uint32_t ch, uint32_t param) {
     CElement* e = mem_ElementAt(elements, element);
@@ -76,7 +76,7 @@ int16_t mem_GetChannelDisplayName(CElement** elements, uint16_t channel, uint32_
     };
     if (channel > kLastDisplayChannel)
         return finish(kMemOutOfRange);
-    const int32_t mode = Core(elements, elem::kSetupPreferenceByte, kDisplayModePreference, 0);
+    const int32_t mode = Core(elements, elem::kSetupPreferenceByte, consolepref::kChannelNameDisplay, 0);
     const bool dca = channel >= kFirstDisplayDCA;
     const bool bus = channel >= kFirstMix && !dca;
     switch (mode) {

@@ -3,6 +3,7 @@
 
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
+#include "ConsolePreferences.h"
 #include "HeadAmpLookup.h"
 #include "MemCallback.h"
 #include "MemChecksum.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr uint16_t kBufferNumber = 0xFFFF;
 constexpr uint32_t kNumConverterSlots = 6;
 constexpr uint32_t kOwnInputChannels = 48;
-constexpr int32_t kPrefFaderToUnity = 20;
 constexpr int32_t kUnityFader = 823;
 constexpr uint32_t kEffectTitleChannel = 9;
 constexpr uint32_t kRemoteTitleChannel = 13;
@@ -290,7 +290,7 @@ void InChPostRecallProc(CElement** el, LibParamRec* rec, uint32_t mask, bool, bo
     Rel(el, elem::kInputPan, c, p::kInputPan::kPanMode, ExtraWord(lib, 0), mask);
     Rel(el, elem::kInputAttenuator, c, 0, ExtraWord(lib, 1), mask);
     if (rec->number == 0) {
-        if (Get(el, elem::kSetupPreference, kPrefFaderToUnity, 0) == 1)
+        if (Get(el, elem::kSetupPreference, consolepref::kFaderToUnity, 0) == 1)
             Put(el, elem::kInputFader, c, 0, kUnityFader, mask);
         for (uint32_t mix = 0; mix < Channels(el, elem::kMixBusType); ++mix)
             if (Get(el, elem::kMixBusType, mix, 0) == 2)

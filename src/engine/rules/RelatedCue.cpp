@@ -4,6 +4,7 @@
 
 #include "CElement.h"
 #include "CMixerMemory.h"
+#include "ConsolePreferences.h"
 #include "MemResult.h"
 #include "RelatedProcs.h"
 #include "RelatedTables.h"
@@ -233,8 +234,7 @@ void CueSelLinkProc(CElement** el, const ElemParamRec& rec, uint32_t mask) {
     const CueElemTblRow* row = RowOf(rec.element);
     if (row == nullptr || rec.channel + kUnpairedTail >= Channels(el, rec.element))
         return;
-    constexpr uint32_t kCueFollowsSelection = 46; // preference switch
-    if (rec.value == 1 && Get(el, elem::kSetupPreference, kCueFollowsSelection, 0) == 1) {
+    if (rec.value == 1 && Get(el, elem::kSetupPreference, consolepref::kCueFollowsSelection, 0) == 1) {
         uint32_t first = 0;
         if (rec.element == elem::kSetupCueMix)
             first = 56;

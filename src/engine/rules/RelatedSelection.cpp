@@ -4,6 +4,7 @@
 #include "RelatedSelection.h"
 #include "CElement.h"
 #include "CMixerMemory.h"
+#include "ConsolePreferences.h"
 #include "MemResult.h"
 #include "RelatedCue.h"
 #include "RelatedGroupLink.h"
@@ -22,8 +23,6 @@ constexpr int32_t kFirstMix = 56, kFirstMatrix = 72, kFirstStereo = 80, kLastSte
 constexpr int32_t kFirstStereoInput = 48;
 constexpr int32_t kMixKeyLow = 7, kMixKeyHigh = 8, kMatrixKey = 9, kStereoKey = 10, kNoStripKey = 11;
 constexpr uint32_t kNumStrips = 8;
-// Preference switches the selection rules read.
-constexpr uint32_t kPrefRecallInputNavigation = 41, kPrefRecallOutputNavigation = 42, kPrefStripsFollow = 43;
 
 int32_t Ks(CElement** el, uint32_t p) {
     return Get(el, elem::kBackupKeySelect, 0, p);
@@ -72,7 +71,7 @@ void Select(CElement** el, int32_t n, uint32_t mask) {
 }
 
 void NavigateStrips(CElement** el, int32_t k, uint32_t mask) {
-    if (Pref(el, kPrefStripsFollow)) {
+    if (Pref(el, consolepref::kStripsFollow)) {
         CorvelloProc(el, k, mask);
         SetKs(el, pk::kKeySelectNavigationKey, k, mask);
     }
@@ -167,7 +166,7 @@ void NavigationKey(CElement** el, int32_t k, uint32_t mask) {
         return;
     const int32_t n = Get(el, elem::kBackupNavigationSel, static_cast<uint32_t>(k), 0);
     if (k >= kMixKeyLow) {
-        if (!Pref(el, kPrefRecallOutputNavigation))
+        if (!Pref(el, consolepref::kRecallOutputNavigation))
             return;
         const int32_t old = Ks(el, pk::kKeySelectSelCh);
         Select(el, n, mask);
@@ -182,7 +181,7 @@ void NavigationKey(CElement** el, int32_t k, uint32_t mask) {
         }
         return;
     }
-    if (!Pref(el, kPrefRecallInputNavigation))
+    if (!Pref(el, consolepref::kRecallInputNavigation))
         return;
     SetKs(el, pk::kKeySelectSelCh, n, mask);
     SetKs(el, pk::kKeySelectIn, n, mask);
@@ -449,10 +448,9 @@ void ResetKeyParams(CElement** el, uint32_t element, uint32_t ch, uint32_t mask)
 } // namespace
 
 bool PreferenceProc(CElement** el, ElemParamRec* rec, uint32_t mask) {
-    constexpr uint32_t kMeterLayerFollows = 21, kFastFall = 22;
-    if (rec->channel == kMeterLayerFollows && rec->value == 1)
+    if (rec->channel == consolepref::kMeterLayerFollows && rec->value == 1)
         SetKs(el, pk::kKeySelectMeterLayer, Ks(el, pk::kKeySelectMixLayer), mask);
-    if (rec->channel == kFastFall)
+    if (rec->channel == consolepref::kMeterFastFall)
         Set(el, elem::kSetupMeterSetup, 0, param::kSetupMeterSetup::kMeterSetupFastFall, rec->value, mask);
     if (uint32_t store = LevelStore(el, elem::kBackupPreferenceAdmin, elem::kBackupPreferenceGuest))
         Set(el, store, rec->channel, rec->param, rec->value, mask);
@@ -460,7 +458,7 @@ bool PreferenceProc(CElement** el, ElemParamRec* rec, uint32_t mask) {
 }
 
 bool PreferenceByteProc(CElement** el, ElemParamRec* rec, uint32_t mask) {
-    if (rec->channel == 0) {
+    if (rec->channel == consolepref::kMeterLayerMode) {
         const int32_t in = Ks(el, pk::kKeySelectInLayer), st = Ks(el, pk::kKeySelectStLayer);
         if (rec->value == 1) {
             SetKs(el, pk::kKeySelectLeftMeterLayer, in, mask);
@@ -479,9 +477,8 @@ bool PreferenceByteProc(CElement** el, ElemParamRec* rec, uint32_t mask) {
 
 bool SetupMeterProc(CElement** el, ElemParamRec* rec, uint32_t mask) {
     namespace p = param::kSetupMeterSetup;
-    constexpr uint32_t kFastFall = 22;
     if (rec->param == p::kMeterSetupFastFall)
-        Set(el, elem::kSetupPreference, kFastFall, 0, rec->value, mask);
+        Set(el, elem::kSetupPreference, consolepref::kMeterFastFall, 0, rec->value, mask);
     else if (rec->param == p::kMeterSetupPeakHold)
         SetKs(el, pk::kKeySelectPeakHold, rec->value, mask);
     return true;

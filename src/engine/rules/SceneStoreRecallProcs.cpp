@@ -5,6 +5,7 @@
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
 #include "CPatcher.h"
+#include "ConsolePreferences.h"
 #include "DeliverMaskAdjust.h"
 #include "HeadAmpLookup.h"
 #include "MemChecksum.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr uint16_t kBufferNumber = 0xFFFF;
 constexpr uint32_t kFaderPositions = 1024;
-constexpr int32_t kPrefFaderToUnity = 20;
 constexpr int32_t kUnityFader = 823;
 constexpr uint32_t kSceneChecksumEnd = kSceneImageSize;
 
@@ -361,7 +361,7 @@ void CopyFadingParams(CElement** el, uint32_t mask) {
 // ---- scene 0 ----
 
 void Scene0PostRecallSub(CElement** el, uint32_t mask, bool allPorts, bool skipES) {
-    if (Get(el, elem::kSetupPreference, kPrefFaderToUnity, 0) == 1)
+    if (Get(el, elem::kSetupPreference, consolepref::kFaderToUnity, 0) == 1)
         for (uint32_t c = 0; c < Channels(el, elem::kInputFader); ++c)
             (mask ? Put : Rel)(el, elem::kInputFader, c, 0, kUnityFader, mask);
     CopyRelated(el, elem::kSetupWK370, elem::kWK370Setup, mask);

@@ -4,6 +4,7 @@
 #include "CSmtDataDecoder.h"
 #include "CSmtDataEncoder.h"
 #include "IPrefsQuery.h"
+#include "PreferenceIds.h"
 #include "SyncTables.h"
 #include "TLibData.h"
 
@@ -93,9 +94,8 @@ std::int32_t ConsoleFileCodec::saveRecords(CSmtDataEncoder& encoder) {
     AdminPasswordKeeper keeper(mMemAPI);
     // The console takes the editor's remembered administrator password from the file.
     if (IPrefsQuery* prefs = mMemAPI.MAPI_prefs()) {
-        std::uint32_t words[2] = {
-            std::uint32_t(prefs->getProperty(IPrefsQuery::kRememberedPasswordFirst).toInt()),
-            std::uint32_t(prefs->getProperty(IPrefsQuery::kRememberedPasswordSecond).toInt())};
+        std::uint32_t words[2] = {std::uint32_t(prefs->getProperty(NS_Prefs::kAdminPasswordFirst).toInt()),
+                                  std::uint32_t(prefs->getProperty(NS_Prefs::kAdminPasswordSecond).toInt())};
         PasswordText text{};
         mem_PasswordDecrypt(words, text);
         PasswordChars chars;

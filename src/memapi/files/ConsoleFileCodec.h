@@ -37,7 +37,7 @@ public:
     // The whole file; 0 or the first failure, which ends the walk.
     std::int32_t save(QByteArray* file);
     // 0 for a console file (or a container without category), -7 for another container or
-    // bytes that are none, -9 for a newer container version, 0x80000008 for an empty file.
+    // bytes that are none, -9 for a newer container version, kE_FAIL for an empty file.
     static std::int32_t loadTest(const QByteArray& file);
     // Writes every record into the memory; the first failure is answered, later records are
     // still written.

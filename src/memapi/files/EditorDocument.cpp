@@ -9,6 +9,7 @@
 #include "IClientServices.h"
 #include "IPrefsQuery.h"
 #include "MemIds.h"
+#include "PreferenceIds.h"
 #include "ToralIMemAPI.h"
 
 #include <QDataStream>
@@ -103,7 +104,7 @@ std::int32_t EditorDocument::loadTest(QDataStream& stream, int kind) {
 
 int EditorDocument::modelInEffect() {
     IPrefsQuery* prefs = mApi.MAPI_prefs();
-    return prefs ? prefs->getProperty(ConsoleModel::kPrefModelType).toInt() : mApi.MAPI_getModelType(nullptr);
+    return prefs ? prefs->getProperty(NS_Prefs::kModelType).toInt() : mApi.MAPI_getModelType(nullptr);
 }
 
 std::int32_t EditorDocument::saveConsoleFile(QDataStream& stream) {

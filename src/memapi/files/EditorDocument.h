@@ -28,7 +28,7 @@ public:
 
     explicit EditorDocument(ToralIMemAPI& api) : mApi(api) {}
 
-    // 0 or the first failure; 0x80000008 for an unknown kind.
+    // 0 or the first failure; kE_FAIL for an unknown kind.
     std::int32_t save(QDataStream& stream, int kind);
     std::int32_t load(QDataStream& stream, int kind);
     // Whether the rest of the stream's device is a loadable document of the kind; reads it, leaves

@@ -13,7 +13,7 @@ namespace NS_EditorFileCheck {
 // Bytes of the three selections behind the console image.
 constexpr int kSelectionBytes = 12;
 
-// 0, or the head check's answer (0x80000008, -7, -9), or 0x80000008 for a file that ends before
+// 0, or the head check's answer (kE_FAIL, -7, -9), or kE_FAIL for a file that ends before
 // a record the session reads.
 std::int32_t check(const QByteArray& file, bool withPreferences, bool withWindowState);
 

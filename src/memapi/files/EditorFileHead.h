@@ -24,7 +24,7 @@ std::int32_t checkVersionInfo(const QString& record);
 // The version record as the file holds it (a string variant of stream version 6), the image's
 // length big-endian and the image.
 QByteArray write(const QByteArray& consoleImage);
-// Checks a file's head: 0x80000008 for an empty file or a length beyond the file, the version
+// Checks a file's head: kE_FAIL for an empty file or a length beyond the file, the version
 // check's answer, or the console image's load test answer. On 0, image receives the console
 // image and bodyOffset the position of what follows it.
 std::int32_t check(const QByteArray& file, QByteArray* image = nullptr, int* bodyOffset = nullptr);

@@ -6,6 +6,7 @@
 #include "MemAPIResult.h"
 #include "MemIds.h"
 #include "MemResult.h"
+#include "PreferenceIds.h"
 #include "ToralIMemAPI.h"
 #include "UserKeyFileCodec.h"
 
@@ -89,8 +90,8 @@ int32_t MemAPIUserKeys::setUserKeyPassword(short element, const QString& passwor
         if (IPrefsQuery* prefs = mApi.MAPI_prefs()) {
             uint32_t words[2];
             mem_PasswordEncrypt(chars, words);
-            prefs->setProperty(IPrefsQuery::kRememberedPasswordFirst, int32_t(words[0]));
-            prefs->setProperty(IPrefsQuery::kRememberedPasswordSecond, int32_t(words[1]));
+            prefs->setProperty(NS_Prefs::kAdminPasswordFirst, int32_t(words[0]));
+            prefs->setProperty(NS_Prefs::kAdminPasswordSecond, int32_t(words[1]));
             mem_WipePassword(reinterpret_cast<char*>(words), sizeof words);
             result = kOk;
         }
@@ -106,8 +107,8 @@ int32_t MemAPIUserKeys::setUserKeyPassword(short element, const QString& passwor
 static bool rememberedPassword(IPrefsQuery* prefs, PasswordText* out) {
     if (!prefs)
         return false;
-    uint32_t words[2] = {uint32_t(prefs->getProperty(IPrefsQuery::kRememberedPasswordFirst).toInt()),
-                         uint32_t(prefs->getProperty(IPrefsQuery::kRememberedPasswordSecond).toInt())};
+    uint32_t words[2] = {uint32_t(prefs->getProperty(NS_Prefs::kAdminPasswordFirst).toInt()),
+                         uint32_t(prefs->getProperty(NS_Prefs::kAdminPasswordSecond).toInt())};
     mem_PasswordDecrypt(words, *out);
     mem_WipePassword(reinterpret_cast<char*>(words), sizeof words);
     return true;

@@ -9,6 +9,7 @@
 #include "MemAPITask.h"
 #include "MemoryGlobal.h"
 #include "PlatformUi.h"
+#include "PreferenceIds.h"
 #include "TRecallController.h"
 #include "ToralIMemAPI.h"
 #include "Utilities.h"
@@ -38,7 +39,6 @@ constexpr LibraryFile kLibraryFiles[] = {
 
 constexpr const char* kProgramTitle = "K9RX V3 Editor";
 constexpr int kDevices = 8;
-constexpr int kPrefDeviceNumber = 0;
 
 } // namespace
 
@@ -89,7 +89,7 @@ void SessionRebuild::reset2defaults(bool rebuild) {
     if (IPrefsQuery* prefs = mApi.MAPI_prefs()) {
         // A number beyond the eight devices would spill into the message kind: it reads as 0, as
         // when associating.
-        const int device = prefs->getProperty(kPrefDeviceNumber).toInt();
+        const int device = prefs->getProperty(NS_Prefs::kDeviceNumber).toInt();
         mApi.mDeviceNumber.store(static_cast<quint8>(device >= 0 && device < kDevices ? device : 0));
     }
     mApi.mUndo.flush();
@@ -117,8 +117,7 @@ std::int32_t SessionRebuild::reloadModel() {
     if (!prefs)
         return kFail;
     mApi.mModel->releaseModelNameObserver();
-    const std::int32_t result =
-        mApi.MAPI_setModelType(prefs->getProperty(ConsoleModel::kPrefModelType).toInt());
+    const std::int32_t result = mApi.MAPI_setModelType(prefs->getProperty(NS_Prefs::kModelType).toInt());
     mApi.mModel->modelNameObserver();
     return result;
 }

@@ -18,7 +18,7 @@ public:
     explicit SessionRebuild(ToralIMemAPI& api) : mApi(api) {}
 
     void reset2defaults(bool rebuild);
-    // 0x80000008 without preferences, else the model type's answer.
+    // kE_FAIL without preferences, else the model type's answer.
     std::int32_t reloadModel();
     // The names of the modified library files, in the order the question lists them.
     QStringList dirtyLibraryFiles();

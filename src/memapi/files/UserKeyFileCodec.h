@@ -30,7 +30,7 @@ public:
     // The whole file; 0 or the first failure of the memory interface (the file then holds the
     // blocks read before it).
     std::int32_t save(QByteArray* file);
-    // 0 for a user key file; -9 for a newer container version; 0x80000008 for anything else.
+    // 0 for a user key file; -9 for a newer container version; kE_FAIL for anything else.
     static std::int32_t loadTest(const QByteArray& file);
     // Writes the file's blocks into the memory; the console's administrator password stays, the
     // file's becomes the key's password. 0 or the first failure; later blocks are still written.

@@ -5,7 +5,7 @@
 class ToralIMemAPI;
 
 // The library commands, version requests and entry usage request that the editor sends to the
-// console. Each answers 0 or a failure code: 0x80000008 for bad arguments or a library kind
+// console. Each answers 0 or a failure code: kE_FAIL for bad arguments or a library kind
 // without a transfer name, the send's code when the console cannot be reached, and for a command
 // that waits for its answer the wait's code (1460 when none came, else the console's code).
 namespace NS_LibCommands {

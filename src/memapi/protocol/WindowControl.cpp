@@ -4,6 +4,7 @@
 #include "IPrefsQuery.h"
 #include "MainThread.h"
 #include "NS_SyncUtil.h"
+#include "PreferenceIds.h"
 #include "TMarshallEvent.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
@@ -14,8 +15,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int kPrefWindowControl = 10;
 
 QString windowKey(const QByteArray& name, int number) {
     return QString::fromLatin1(name) + QLatin1Char(';') + QString::number(number);
@@ -50,7 +49,7 @@ QMap<QString, QPair<QUuid, int>> WindowControl::registrations() const {
 
 bool WindowControl::fromConsole() {
     IPrefsQuery* prefs = mMemAPI.MAPI_prefs();
-    return prefs && prefs->getProperty(kPrefWindowControl).toBool();
+    return prefs && prefs->getProperty(NS_Prefs::kWindowControl).toBool();
 }
 
 void WindowControl::open(const QByteArray& name, int number) {

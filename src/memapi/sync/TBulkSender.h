@@ -3,6 +3,8 @@
 // block carries a flag byte and, where packing pays, the codec's packed form.
 #pragma once
 
+#include "ComTypes.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -23,7 +25,7 @@ public:
     // "User canceled" and a cancelled synchronisation end a transfer at once.
     static constexpr std::int32_t kUserCancelled = 1223;
     // A block the console could not take in one message.
-    static constexpr std::int32_t kBlockTooLong = static_cast<std::int32_t>(0x80000008u);
+    static constexpr std::int32_t kBlockTooLong = kE_FAIL;
     static constexpr int kMaxMessage = 4095;
     // The library kind that never travels ("Current User Levels").
     static constexpr int kCurrentUserLevels = -30;

@@ -13,6 +13,7 @@
 #include "MemAPIResult.h"
 #include "NS_LibCommands.h"
 #include "NS_SyncUtil.h"
+#include "PreferenceIds.h"
 #include "TMarshallEvent.h"
 #include "TResponseHandler.h"
 #include "TTotalRecallTask.h"
@@ -66,11 +67,11 @@ std::int32_t TRecallController::totalRecallEx(void* selection, bool upload, unsi
         if (ToralIMemAPIQObject* object = mApi.qobject())
             object->emit_startSynchronize();
         if (IPrefsQuery* prefs = mApi.MAPI_prefs()) {
-            if (prefs->getProperty(kPrefFastSyncAllowed).toInt() != 0 &&
-                prefs->getProperty(kPrefFastSyncChosen).toInt() != 0)
+            if (prefs->getProperty(NS_Prefs::kFastSyncAllowed).toInt() != 0 &&
+                prefs->getProperty(NS_Prefs::kFastSyncChosen).toInt() != 0)
                 features |= TTotalRecallTask::kFastSyncWanted;
             if (mApi.MAPI_getModelType(nullptr) == kStageBoxModel && upload &&
-                prefs->getProperty(kPrefStageBoxSetup).toInt() == 0)
+                prefs->getProperty(NS_Prefs::kStageBoxSetup).toInt() == 0)
                 features |= TTotalRecallTask::kKeepStageBox;
         }
         std::shared_ptr<IBlockCodec> codec = mCodec;

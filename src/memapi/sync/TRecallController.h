@@ -31,9 +31,6 @@ public:
     // The GUI thread looks after the running task this often.
     static constexpr unsigned long kPumpMs = 5;
     // Preferences: fast sync allowed, Fast Sync chosen, Stage Box Setup chosen.
-    static constexpr int kPrefFastSyncAllowed = 14;
-    static constexpr int kPrefFastSyncChosen = 15;
-    static constexpr int kPrefStageBoxSetup = 515;
     // The Master add-on and its Re-Synchronize editor.
     static const char* const kMasterAddOn;
     static constexpr int kResyncEditor = 3;

@@ -42,7 +42,7 @@ public:
     static constexpr std::int32_t kNotAdministrator = -664;
     static constexpr std::int32_t kTimeout = 1460;
     static constexpr std::int32_t kUserCancelled = 1223;
-    static constexpr std::int32_t kBadRequest = static_cast<std::int32_t>(0x80000008u);
+    static constexpr std::int32_t kBadRequest = kE_FAIL;
 
     static constexpr int kAttempts = 5;
     static constexpr int kInfoTimeoutMs = 300;

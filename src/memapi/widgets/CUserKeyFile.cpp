@@ -47,7 +47,7 @@ HRESULT CUserKeyFile::DSL_saveViaStream(QDataStream& stream, int) {
     if (auto* device = qobject_cast<QFileDevice*>(stream.device()))
         device->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (stream.writeRawData(file.constData(), file.size()) != file.size())
-        return kFailed;
+        return kE_FAIL;
     return result;
 }
 
@@ -57,7 +57,7 @@ HRESULT CUserKeyFile::DSL_loadTest(QDataStream& stream, int) {
 
 HRESULT CUserKeyFile::DSL_loadViaStream(QDataStream& stream, int) {
     if (!mMemAPI)
-        return kFailed;
+        return kE_FAIL;
     return mMemAPI->userkey().load(readAll(stream));
 }
 

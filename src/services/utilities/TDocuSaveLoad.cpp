@@ -211,7 +211,7 @@ HRESULT TDocuSaveLoad::writeFile(QWidget* parent, const QString& path, int kind)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         showError(widget, tr("Could not open '%1' for writing: %2").arg(path, fileError(file)));
-        return kFailed;
+        return kE_FAIL;
     }
     HRESULT result;
     {
@@ -227,7 +227,7 @@ HRESULT TDocuSaveLoad::writeFile(QWidget* parent, const QString& path, int kind)
     }
     if (!file.commit()) {
         showError(widget, tr("Document \"%1\" not saved.").arg(path));
-        return kFailed;
+        return kE_FAIL;
     }
     return kOk;
 }
@@ -248,7 +248,7 @@ HRESULT TDocuSaveLoad::DSL_okToLoad(QWidget* parent, int, QFile& file) {
         return kOk;
     showError(widgetFor(parent),
               tr("Could not open '%1' for reading: %2").arg(file.fileName(), fileError(file)));
-    return kFailed;
+    return kE_FAIL;
 }
 
 HRESULT TDocuSaveLoad::readBody(QFile& file, int kind) {
@@ -283,7 +283,7 @@ HRESULT TDocuSaveLoad::DSL_load(QWidget* parent, int context) {
     if (!file.isOpen() && !file.open(QIODevice::ReadOnly)) {
         showError(widgetFor(parent), tr("Could not open '%1' for reading: %2").arg(path, fileError(file)));
         DSL_setDocumentDirty(wasDirty);
-        return kFailed;
+        return kE_FAIL;
     }
     {
         QDataStream stream(&file);

@@ -22,8 +22,7 @@ class TDocuSaveLoad {
 public:
     // Result codes besides the derived operations' own.
     static constexpr HRESULT kOk = 0;
-    static constexpr HRESULT kCancelled = static_cast<HRESULT>(0x80000007u);
-    static constexpr HRESULT kFailed = static_cast<HRESULT>(0x80000008u);
+    static constexpr HRESULT kCancelled = kE_ABORT;
     // Files are written and read in this data stream version.
     static constexpr int kStreamVersion = 6;
 

@@ -2,6 +2,7 @@
 // font scaling and the program's resource folder. Image strips live in PixmapUtilities.h.
 #pragma once
 
+#include "ComTypes.h"
 #include "MainThread.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ class QWidget;
 
 namespace NS_Utilities {
 
-constexpr std::int32_t kCancelled = static_cast<std::int32_t>(0x80000007u);
+constexpr std::int32_t kCancelled = kE_ABORT;
 // The code with which a cancelled synchronisation stops.
 constexpr std::int32_t kSyncCancelled = 1223;
 

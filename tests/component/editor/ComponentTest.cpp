@@ -13,6 +13,7 @@
 #include "KGuidConversion.h"
 #include "KICodec.h"
 #include "MemIds.h"
+#include "PreferenceIds.h"
 #include "SimulatedConsole.h"
 #include "TInputOutput_Editor.h"
 #include "ToralIMemAPI.h"
@@ -54,7 +55,7 @@ TEST_F(ComponentTest, ConnectRefusesMissingArgumentsAndAMissingFactory) {
     component->Release();
 
     makeComponent({}, false);
-    EXPECT_EQ(connect(), static_cast<HRESULT>(0x8000FFFFu));
+    EXPECT_EQ(connect(), kE_UNEXPECTED);
     EXPECT_EQ(component->memAPI(), nullptr);
     EXPECT_EQ(component->inputOutput(0), nullptr) << "no port object outlives a failed connection";
     EXPECT_TRUE(!component->eventFilter() || !component->eventFilter()->isEnable());
@@ -165,8 +166,8 @@ TEST_F(ComponentTest, PortNamesAndIdentities) {
 
     // A port named as the remembered input name is listed under the remembered identity.
     const QUuid remembered = QUuid::createUuid();
-    prefs->setProperty(8, remembered.toString());
-    prefs->setProperty(11, text.section(';', 1));
+    prefs->setProperty(NS_Prefs::kInputPortId, remembered.toString());
+    prefs->setProperty(NS_Prefs::kInputPortName, text.section(';', 1));
     port->updatePortInformation();
     EXPECT_EQ(port->portIdentity(text, false), remembered);
     EXPECT_EQ(port->portName(hostInput), QStringLiteral("<unknown port name>"));
@@ -186,7 +187,7 @@ TEST_F(ComponentTest, ServicesTranslateCodesNameImagesAndFeatureSets) {
     EXPECT_EQ(takeString(text), QStringLiteral("1460"));
     EXPECT_EQ(services->MPTranslateErrorCode(-3, &text), 0);
     EXPECT_EQ(takeString(text), QStringLiteral("-3"));
-    EXPECT_EQ(services->MPTranslateErrorCode(1, nullptr), static_cast<HRESULT>(0x8000FFFFu));
+    EXPECT_EQ(services->MPTranslateErrorCode(1, nullptr), kE_UNEXPECTED);
 
     unsigned count = 9, current = 9, last = 9;
     bool flag = false;
@@ -206,7 +207,7 @@ TEST_F(ComponentTest, ServicesTranslateCodesNameImagesAndFeatureSets) {
     EXPECT_EQ(services->MPImageURL(nullptr, &on), 0);
     const QString url = takeString(on);
     EXPECT_TRUE(url.isEmpty() || url.endsWith(QStringLiteral("/icon_host_on.png"))) << url.toStdString();
-    EXPECT_EQ(services->MPTerminateRecall(), static_cast<HRESULT>(0x80000007u));
+    EXPECT_EQ(services->MPTerminateRecall(), kE_ABORT);
     services->Release();
 }
 
@@ -231,8 +232,8 @@ TEST_F(ComponentTest, ServicesRecallThroughTheMemoryInterfaceAndCancelIt) {
     void* out = nullptr;
     ASSERT_EQ(component->QueryInterface(DW2Host::IID_IMPServices(), &out), 0);
     auto* services = static_cast<IMPServices*>(out);
-    EXPECT_EQ(services->MPRecall(false, &handler, 0), static_cast<HRESULT>(0x8000FFFFu));
-    EXPECT_EQ(services->MPTerminateRecall(), static_cast<HRESULT>(0x8000FFFFu));
+    EXPECT_EQ(services->MPRecall(false, &handler, 0), kE_UNEXPECTED);
+    EXPECT_EQ(services->MPTerminateRecall(), kE_UNEXPECTED);
     EXPECT_EQ(handler.reports, 0);
     services->Release();
     component->Release();
@@ -256,7 +257,7 @@ TEST_F(ComponentTest, ServicesRecallThroughTheMemoryInterfaceAndCancelIt) {
     });
     services->MPRecall(true, &handler, 0);
     EXPECT_TRUE(runningWhenCancelled);
-    EXPECT_EQ(cancelAnswer, static_cast<HRESULT>(0x80000007u));
+    EXPECT_EQ(cancelAnswer, kE_ABORT);
     EXPECT_EQ(started.count(), 1);
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(api->synchronisationRunning());
@@ -320,7 +321,7 @@ TEST(AddOnRegistryTest, TheInternalAddOnsInTableOrder) {
     EXPECT_EQ(list.last()->addOn->GP_editorCount(nullptr), 0);
     int result = 0;
     EXPECT_EQ(list.last()->addOn->GP_inforamtion(1, &result), nullptr);
-    EXPECT_EQ(result, static_cast<int>(0x80000008u));
+    EXPECT_EQ(result, kE_FAIL);
     for (TAddOnDescriptor* descriptor : list) {
         EXPECT_EQ(descriptor->folder.path(), QStringLiteral("."));
         void* out = nullptr;
@@ -357,9 +358,9 @@ TEST(AddOnRegistryTest, TheSharedIdentifierAnswersTheSessionAddOnAndDescriptions
     EXPECT_EQ(component->server()->CS_iUnk(QUuid("{9D2D1E8B-FBF8-4B34-8E98-DB7F619DFAEF}"), &found), 0);
     EXPECT_EQ(found, static_cast<IUnknown*>(component->modules().first()->addOn));
     found = nullptr;
-    EXPECT_EQ(component->server()->CS_iUnk(QUuid::createUuid(), &found), static_cast<int>(0x80000008u));
+    EXPECT_EQ(component->server()->CS_iUnk(QUuid::createUuid(), &found), kE_FAIL);
     EXPECT_EQ(found, nullptr);
-    EXPECT_EQ(component->server()->CS_iUnk(QUuid(), nullptr), static_cast<int>(0x80000008u));
+    EXPECT_EQ(component->server()->CS_iUnk(QUuid(), nullptr), kE_FAIL);
 
     // The codec add-on is the real one: each request gives a new codec.
     auto* codec = static_cast<KICodec*>(component->server()->CS_queryInterface(toQUuid(KICodec::guid)));

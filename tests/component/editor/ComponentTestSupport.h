@@ -116,7 +116,7 @@ public:
     TGP_Information* GP_inforamtion(int subId, int* result) override {
         if (subId < 1 || subId > static_cast<int>(m_editors.size())) {
             if (result)
-                *result = static_cast<int>(0x80000008u);
+                *result = kE_FAIL;
             return nullptr;
         }
         const EditorSpec& desc = m_editors[static_cast<std::size_t>(subId - 1)];
@@ -138,7 +138,7 @@ public:
                 desc = &m_editors[i];
         if (!desc) {
             if (result)
-                *result = static_cast<int>(0x80000008u);
+                *result = kE_FAIL;
             return nullptr;
         }
         if (result)
@@ -180,14 +180,14 @@ private:
 
 inline HRESULT TestEditor::EX_module(IGenericEditorPluginInterface** module) {
     if (!module)
-        return static_cast<HRESULT>(0x80000008u);
+        return kE_FAIL;
     *module = m_addOn;
-    return m_addOn ? 0 : static_cast<HRESULT>(0x80000008u);
+    return m_addOn ? 0 : kE_FAIL;
 }
 
 inline HRESULT TestDialog::EX_module(IGenericEditorPluginInterface** module) {
     if (!module)
-        return static_cast<HRESULT>(0x80000008u);
+        return kE_FAIL;
     *module = m_addOn;
     return 0;
 }

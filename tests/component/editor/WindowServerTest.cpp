@@ -25,7 +25,6 @@ namespace {
 
 const QUuid kEditors("{0A000000-0000-0000-0000-000000000001}");
 const QUuid kDefaults("{0B000000-0000-0000-0000-000000000002}");
-constexpr int kFail = static_cast<int>(0x80000008u);
 
 class WindowServerTest : public WindowFixture {
 protected:
@@ -58,7 +57,7 @@ TEST_F(WindowServerTest, EveryNullOutPointerFails) {
         {"CS_reparent", [&] { return server->CS_reparent(nullptr, nullptr, QPoint(), false); }},
     };
     for (const auto& call : calls)
-        EXPECT_EQ(call.second(), kFail) << call.first;
+        EXPECT_EQ(call.second(), kE_FAIL) << call.first;
     EXPECT_TRUE(path.isNull());
 }
 
@@ -76,7 +75,7 @@ TEST_F(WindowServerTest, ServicesAnswerWorkspaceModulesAndAddOnServices) {
     EXPECT_EQ(server->CS_updatePortInformation(), 0);
 
     QWidget* window = reinterpret_cast<QWidget*>(1);
-    EXPECT_EQ(server->CS_isEditorOpened(kEditors, 0, &window), kFail);
+    EXPECT_EQ(server->CS_isEditorOpened(kEditors, 0, &window), kE_FAIL);
     EXPECT_EQ(server->CS_isEditorOpened(kEditors, 2, &window), 0);
     EXPECT_EQ(window, nullptr) << "a key never opened succeeds with null";
 }
@@ -97,7 +96,7 @@ TEST_F(WindowServerTest, TheWindowsMenuKeepsItsIdentifierOnlyUntilRenamed) {
     EXPECT_EQ(server->CS_menuObject(QStringLiteral("&Windows"), &same), 0);
     EXPECT_EQ(same, menu);
     QMenu* byId = nullptr;
-    EXPECT_EQ(server->CS_menuObjectFromID(CUserInterfaceServer::kWindowsMenuId, &byId), kFail);
+    EXPECT_EQ(server->CS_menuObjectFromID(CUserInterfaceServer::kWindowsMenuId, &byId), kE_FAIL);
     server->windowsMenuAboutToShow();
     EXPECT_EQ(server->CS_menuObjectFromID(CUserInterfaceServer::kWindowsMenuId, &byId), 0);
     EXPECT_EQ(byId, menu);

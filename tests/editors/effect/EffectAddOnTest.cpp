@@ -12,8 +12,6 @@ namespace {
 
 using effecttest::EffectWindowFixture;
 
-constexpr int kRefused = static_cast<int>(0x80000008u);
-
 TEST(EffectAddOnTest, NineDescriptionsWithoutMenu) {
     EFFECTAddOn addOn;
     int result = 7;
@@ -35,12 +33,12 @@ TEST(EffectAddOnTest, NineDescriptionsWithoutMenu) {
     }
     for (int subId : {0, 10, -1}) {
         EXPECT_EQ(addOn.GP_inforamtion(subId, &result), nullptr) << subId;
-        EXPECT_EQ(result, kRefused);
+        EXPECT_EQ(result, kE_FAIL);
         EXPECT_EQ(addOn.GP_create(subId, &result), nullptr) << subId;
-        EXPECT_EQ(result, kRefused);
+        EXPECT_EQ(result, kE_FAIL);
     }
-    EXPECT_EQ(addOn.GP_releaseInformation(nullptr), kRefused);
-    EXPECT_EQ(addOn.GP_uiEvent(0), static_cast<int>(0x80000001u));
+    EXPECT_EQ(addOn.GP_releaseInformation(nullptr), kE_FAIL);
+    EXPECT_EQ(addOn.GP_uiEvent(0), kE_NOTIMPL);
 }
 
 TEST(EffectAddOnTest, LockedWindowsNeedBothPointersTheFollowingOneDoesNot) {
@@ -48,8 +46,8 @@ TEST(EffectAddOnTest, LockedWindowsNeedBothPointersTheFollowingOneDoesNot) {
     EFFECTAddOn addOn;
     int result = 0;
     EXPECT_EQ(addOn.GP_create(3, &result), nullptr);
-    EXPECT_EQ(result, kRefused);
-    EXPECT_EQ(addOn.GP_initialize(nullptr, nullptr), kRefused);
+    EXPECT_EQ(result, kE_FAIL);
+    EXPECT_EQ(addOn.GP_initialize(nullptr, nullptr), kE_FAIL);
     QWidget* following = addOn.GP_create(9, &result);
     ASSERT_NE(following, nullptr);
     EXPECT_EQ(result, 0);
@@ -57,16 +55,16 @@ TEST(EffectAddOnTest, LockedWindowsNeedBothPointersTheFollowingOneDoesNot) {
     EXPECT_TRUE(following->testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_EQ(following->size(), QSize(835, 467));
     // Sub-id 9 is not a locked window's sub-id.
-    EXPECT_EQ(addOn.GP_selectSubId(following, 9), kRefused);
+    EXPECT_EQ(addOn.GP_selectSubId(following, 9), kE_FAIL);
     EXPECT_EQ(static_cast<EFFECT*>(following)->subId(), 9);
-    EXPECT_EQ(addOn.GP_selectSubId(nullptr, 2), kRefused);
+    EXPECT_EQ(addOn.GP_selectSubId(nullptr, 2), kE_FAIL);
     IGenericEditorPluginInterface* module = nullptr;
     auto* extensions = addOn.GP_extension(following, &result);
     ASSERT_NE(extensions, nullptr);
     EXPECT_EQ(extensions->EX_module(&module), 0);
     EXPECT_EQ(module, &addOn);
-    EXPECT_EQ(extensions->EX_module(nullptr), kRefused);
-    EXPECT_EQ(extensions->EX_execute(), static_cast<int>(0x80000001u));
+    EXPECT_EQ(extensions->EX_module(nullptr), kE_FAIL);
+    EXPECT_EQ(extensions->EX_execute(), kE_NOTIMPL);
     delete following;
 }
 

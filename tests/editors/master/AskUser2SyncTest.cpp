@@ -49,13 +49,13 @@ public:
     Services() { main.setCentralWidget(workspace = new QWidget); }
     std::int32_t CS_mainWidget(QWidget** out) override {
         if (!out)
-            return kFail;
+            return kE_FAIL;
         *out = workspace;
         return 0;
     }
-    std::int32_t CS_openEditor(const QUuid&, int, QWidget**, const QRect*, bool) override { return kFail; }
-    std::int32_t CS_closeEditor(QWidget*) override { return kFail; }
-    std::int32_t CS_reopenDefaultEditors(bool) override { return kFail; }
+    std::int32_t CS_openEditor(const QUuid&, int, QWidget**, const QRect*, bool) override { return kE_FAIL; }
+    std::int32_t CS_closeEditor(QWidget*) override { return kE_FAIL; }
+    std::int32_t CS_reopenDefaultEditors(bool) override { return kE_FAIL; }
     void* CS_queryInterface(const QUuid& iid) override {
         if (!codec || iid != toQUuid(KICodec::guid))
             return nullptr;
@@ -181,8 +181,8 @@ TEST_P(AskUser2SyncFormTest, BoxesFollowPreferencesCodecAndModel) {
     EXPECT_EQ(editor->stageBoxSetup_item->isVisibleTo(editor), c.stageVisible);
     EXPECT_EQ(editor->stageBoxSetup_item->isEnabled(), c.stageEnabled);
     EXPECT_EQ(editor->stageBoxSetup_item->isChecked(), c.stageChecked);
-    EXPECT_EQ(editor->EX_postInitialize(&api), static_cast<int>(0x80000008u)) << "bound once";
-    EXPECT_EQ(editor->ppd_save(nullptr), static_cast<int>(0x80000008u));
+    EXPECT_EQ(editor->EX_postInitialize(&api), kE_FAIL) << "bound once";
+    EXPECT_EQ(editor->ppd_save(nullptr), kE_FAIL);
 
     // A download forces the stage-box setup in; the upload choice comes back with the upload.
     QTest::mouseClick(editor->console2pc_item, Qt::LeftButton);
@@ -271,10 +271,15 @@ TEST_P(AskUser2SyncWriteTest, OkWritesTheChoicesCancelNothing) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
+// The choices every answer writes, and the stage-box setup an upload to that model adds.
+const QList<int> kSyncChoices = {NS_Prefs::kFastSyncChosen, NS_Prefs::kSyncAllLibraries,
+                                 NS_Prefs::kSyncDirection};
+const QList<int> kStageBoxUpload = kSyncChoices + QList<int>{NS_Prefs::kStageBoxSetup};
+
 INSTANTIATE_TEST_SUITE_P(Cases, AskUser2SyncWriteTest,
-                         ::testing::Values(WriteCase{2, true, true, {15, 16, 17, 515}},
-                                           WriteCase{2, false, true, {15, 16, 17}},
-                                           WriteCase{1, true, true, {15, 16, 17}},
+                         ::testing::Values(WriteCase{2, true, true, kStageBoxUpload},
+                                           WriteCase{2, false, true, kSyncChoices},
+                                           WriteCase{1, true, true, kSyncChoices},
                                            WriteCase{2, true, false, {}}));
 
 TEST_F(AskUser2SyncTest, PartialUploadAsksNothingAndSaysSo) {
@@ -326,7 +331,7 @@ TEST_P(AskUser2SyncFailureTest, FailureBoxFollowsTheRules) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, AskUser2SyncFailureTest,
     ::testing::Values(FailureCase{0, 0, nullptr}, FailureCase{0, 1223, nullptr},
-                      FailureCase{static_cast<int>(0x80000007u), 0, nullptr},
+                      FailureCase{kE_ABORT, 0, nullptr},
                       FailureCase{-665, 0, "Console is busy. Please try again later."},
                       FailureCase{-666, 0, "Console is busy. Please try again later."},
                       FailureCase{0, -665, "Console is busy. Please try again later."},

@@ -42,9 +42,9 @@ TEST_P(MasterDescriptionTest, DescribesEachEditor) {
     TGP_Information* info = addOn.GP_inforamtion(c.subId, &result);
     if (!c.menuPath) {
         EXPECT_EQ(info, nullptr);
-        EXPECT_EQ(result, static_cast<int>(0x80000008u));
+        EXPECT_EQ(result, kE_FAIL);
         EXPECT_EQ(addOn.GP_create(c.subId, &result), nullptr);
-        EXPECT_EQ(result, static_cast<int>(0x80000008u));
+        EXPECT_EQ(result, kE_FAIL);
         return;
     }
     ASSERT_NE(info, nullptr);
@@ -60,8 +60,8 @@ TEST_P(MasterDescriptionTest, DescribesEachEditor) {
     EXPECT_EQ(info->flags, c.flags);
     EXPECT_STREQ(info->controlName, c.controlName);
     EXPECT_EQ(addOn.GP_releaseInformation(info), 0);
-    EXPECT_EQ(addOn.GP_releaseInformation(nullptr), static_cast<int>(0x80000008u));
-    EXPECT_EQ(addOn.GP_selectSubId(nullptr, c.subId), static_cast<int>(0x80000001u));
+    EXPECT_EQ(addOn.GP_releaseInformation(nullptr), kE_FAIL);
+    EXPECT_EQ(addOn.GP_selectSubId(nullptr, c.subId), kE_NOTIMPL);
     EXPECT_EQ(addOn.menuState(), nullptr) << "no services, no menu-state object";
 }
 
@@ -80,7 +80,7 @@ TEST(MasterAddOnOfflineTest, OfflineEditBeforeInitialisationChangesNothing) {
     EXPECT_EQ(addOn.GP_create(MasterAddOn::kOfflineEdit, &result), nullptr);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(addOn.GP_create(MasterAddOn::kReSynchronize, &result), nullptr);
-    EXPECT_EQ(result, static_cast<int>(0x80000008u));
+    EXPECT_EQ(result, kE_FAIL);
 }
 
 class MasterMenuTest : public EditorsFixture, public ::testing::WithParamInterface<unsigned> {
@@ -125,7 +125,7 @@ TEST_P(MasterMenuTest, OnlineWordDrivesTheMenuTheDialogAndOfflineEdit) {
     int result = 7;
     QWidget* dialog = master->GP_create(MasterAddOn::kReSynchronize, &result);
     EXPECT_EQ(dialog != nullptr, word == 3);
-    EXPECT_EQ(result, word == 3 ? 0 : static_cast<int>(0x80000008u));
+    EXPECT_EQ(result, word == 3 ? 0 : kE_FAIL);
     if (dialog) {
         EXPECT_TRUE(qobject_cast<QDialog*>(dialog));
         EXPECT_EQ(dialog->parentWidget(), window.get()) << "the workspace's parent";

@@ -95,7 +95,7 @@ TEST_F(MasterWindowTest, OpensAsTheDefaultWindowFixedAndOnTop) {
     IGenericEditorPluginInterface* module = nullptr;
     EXPECT_EQ(masterWindow->EX_module(&module), 0);
     EXPECT_EQ(module, master);
-    EXPECT_EQ(masterWindow->EX_execute(), static_cast<int>(0x80000001u));
+    EXPECT_EQ(masterWindow->EX_execute(), kE_NOTIMPL);
 }
 
 TEST_F(MasterWindowTest, FollowsTheConsolesSelectionWithNameLabelAndColour) {

@@ -3,6 +3,7 @@
 #include "AskUser2SyncIEditorExtensions.h"
 #include "FakePlatformUi.h"
 #include "MemIds.h"
+#include "PreferenceIds.h"
 #include "SyncTestSupport.h"
 
 #include <QApplication>
@@ -68,8 +69,8 @@ protected:
 };
 
 TEST_F(ReSynchronizeRunTest, AWholeDownloadWithLibrariesCompletes) {
-    prefs.setProperty(16, 1);
-    prefs.setProperty(17, 0);
+    prefs.setProperty(NS_Prefs::kSyncAllLibraries, 1);
+    prefs.setProperty(NS_Prefs::kSyncDirection, 0);
     EXPECT_TRUE(execute());
     EXPECT_TRUE(formAnswered);
     EXPECT_EQ(title, QStringLiteral("K9RX V3 - Synchronization (console->pc)"));

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kRefused = static_cast<int>(0x80000008u);
-
 struct MeterEntry {
     int subId;
     const char* title;
@@ -55,17 +53,17 @@ TEST(MeterAddOnTest, OtherSubIdsAreRefusedNotReadOutOfTheNameList) {
     for (int subId : {-1, 0, 3, 100}) {
         int result = 0;
         EXPECT_EQ(addOn.GP_inforamtion(subId, &result), nullptr) << subId;
-        EXPECT_EQ(result, kRefused) << subId;
+        EXPECT_EQ(result, kE_FAIL) << subId;
         result = 0;
         EXPECT_EQ(addOn.GP_create(subId, &result), nullptr) << subId;
-        EXPECT_EQ(result, kRefused) << subId;
+        EXPECT_EQ(result, kE_FAIL) << subId;
     }
-    EXPECT_EQ(addOn.GP_releaseInformation(nullptr), kRefused);
+    EXPECT_EQ(addOn.GP_releaseInformation(nullptr), kE_FAIL);
 }
 
 TEST(MeterAddOnTest, SelectingASubIdNeedsAMeterWindow) {
     MeterAddOn addOn;
-    EXPECT_EQ(addOn.GP_selectSubId(nullptr, 1), kRefused);
+    EXPECT_EQ(addOn.GP_selectSubId(nullptr, 1), kE_FAIL);
     int result = 7;
     EXPECT_EQ(addOn.GP_extension(nullptr, &result), nullptr);
 }
@@ -95,13 +93,13 @@ TEST(MeterPageAddOnTest, InputPageAnswersEverySubIdOutputPageOnlyOne) {
     output.GP_releaseInformation(info);
     for (int subId : {0, 2}) {
         EXPECT_EQ(output.GP_inforamtion(subId, &result), nullptr);
-        EXPECT_EQ(result, kRefused);
+        EXPECT_EQ(result, kE_FAIL);
         result = 0;
         EXPECT_EQ(output.GP_create(subId, &result), nullptr);
-        EXPECT_EQ(result, kRefused);
+        EXPECT_EQ(result, kE_FAIL);
     }
-    EXPECT_EQ(input.GP_selectSubId(nullptr, 1), static_cast<int>(0x80000001u));
-    EXPECT_EQ(output.GP_selectSubId(nullptr, 1), static_cast<int>(0x80000001u));
+    EXPECT_EQ(input.GP_selectSubId(nullptr, 1), kE_NOTIMPL);
+    EXPECT_EQ(output.GP_selectSubId(nullptr, 1), kE_NOTIMPL);
 }
 
 } // namespace

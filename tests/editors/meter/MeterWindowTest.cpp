@@ -15,8 +15,6 @@ using metertest::kInputSubId;
 using metertest::kOutputSubId;
 using metertest::MeterFixture;
 
-constexpr int kRefusedCode = static_cast<int>(0x80000008u);
-
 class MeterWindowTest : public MeterFixture {
 protected:
     // The menu bar's entry that matches, in its submenus too.
@@ -103,7 +101,7 @@ TEST_F(MeterWindowTest, ThePageInFrontIsSavedAndLoaded) {
     QVariant state;
     ASSERT_EQ(w->ppd_save(&state), 0);
     EXPECT_EQ(state, QVariant(1));
-    EXPECT_EQ(w->ppd_save(nullptr), kRefusedCode);
+    EXPECT_EQ(w->ppd_save(nullptr), kE_FAIL);
 
     const QVariant first(0);
     EXPECT_EQ(w->ppd_load(&first), 0);
@@ -114,8 +112,8 @@ TEST_F(MeterWindowTest, ThePageInFrontIsSavedAndLoaded) {
 
     // Nothing applied: refused, the page in front unchanged.
     const QVariant missing(2);
-    EXPECT_EQ(w->ppd_load(&missing), kRefusedCode);
-    EXPECT_EQ(w->ppd_load(nullptr), kRefusedCode);
+    EXPECT_EQ(w->ppd_load(&missing), kE_FAIL);
+    EXPECT_EQ(w->ppd_load(nullptr), kE_FAIL);
     settle();
     EXPECT_EQ(front(w), 0);
 }
@@ -135,13 +133,13 @@ TEST_F(MeterWindowTest, SelectingAPageTheWindowLacksChangesNothing) {
     settle();
     EXPECT_EQ(front(w), 0);
     QWidget other;
-    EXPECT_EQ(addOn->GP_selectSubId(&other, kInputSubId), kRefusedCode);
+    EXPECT_EQ(addOn->GP_selectSubId(&other, kInputSubId), kE_FAIL);
 
     IGenericEditorPluginInterface* module = nullptr;
     EXPECT_EQ(w->EX_module(&module), 0);
     EXPECT_EQ(module, addOn);
-    EXPECT_EQ(w->EX_module(nullptr), kRefusedCode);
-    EXPECT_EQ(w->EX_execute(), static_cast<int>(0x80000001u));
+    EXPECT_EQ(w->EX_module(nullptr), kE_FAIL);
+    EXPECT_EQ(w->EX_execute(), kE_NOTIMPL);
     EXPECT_EQ(w->memapi(), api);
 }
 

@@ -32,8 +32,6 @@ namespace {
 using editorstest::EditorsFixture;
 using editorstest::waitUntil;
 
-constexpr int kFailure = static_cast<int>(0x80000008u);
-
 struct Parameter {
     short element;
     short param;
@@ -66,14 +64,14 @@ TEST(MixerSetupAddOnTest, DescribesOneDialogUnderTheSessionCommandsIdentifier) {
     EXPECT_STREQ(info->controlName, "");
     EXPECT_EQ(info->instanceSubId, 0);
     EXPECT_EQ(addOn.GP_releaseInformation(info), 0);
-    EXPECT_EQ(addOn.GP_releaseInformation(nullptr), kFailure);
+    EXPECT_EQ(addOn.GP_releaseInformation(nullptr), kE_FAIL);
     for (int subId : {0, 2, -1}) {
         result = 0;
         EXPECT_EQ(addOn.GP_inforamtion(subId, &result), nullptr);
-        EXPECT_EQ(result, kFailure);
+        EXPECT_EQ(result, kE_FAIL);
         result = 0;
         EXPECT_EQ(addOn.GP_create(subId, &result), nullptr);
-        EXPECT_EQ(result, kFailure);
+        EXPECT_EQ(result, kE_FAIL);
     }
     result = 7;
     EXPECT_EQ(addOn.GP_extension(nullptr, &result), nullptr);
@@ -188,7 +186,7 @@ TEST_F(MixerSetupTest, CreatesAFixedSizeModalDialogOfTheMainWindow) {
     EXPECT_FALSE(state.isValid());
     EXPECT_EQ(extension->ppd_load(&state), 0);
     IGenericEditorPluginInterface* module = addOn;
-    EXPECT_EQ(extension->EX_module(&module), kFailure);
+    EXPECT_EQ(extension->EX_module(&module), kE_FAIL);
     EXPECT_EQ(module, nullptr);
 }
 

@@ -55,9 +55,9 @@ TEST(OutputPortAddOnTest, DescribesOneWindow) {
     addOn.GP_releaseInformation(info);
     for (int subId : {0, 2}) {
         EXPECT_EQ(addOn.GP_inforamtion(subId, &result), nullptr);
-        EXPECT_EQ(result, static_cast<int>(0x80000008u));
+        EXPECT_EQ(result, kE_FAIL);
         EXPECT_EQ(addOn.GP_create(subId, &result), nullptr);
-        EXPECT_EQ(result, static_cast<int>(0x80000008u));
+        EXPECT_EQ(result, kE_FAIL);
     }
 }
 
@@ -368,13 +368,13 @@ TEST_F(OutputPortTest, TabRememberedInTheRunAndFromTheSavedTitle) {
         EXPECT_EQ(w->ppd_load(&title), 0);
         EXPECT_EQ(w->form().m_tabWidget->tabId(), 0) << unknown;
     }
-    EXPECT_EQ(w->ppd_save(nullptr), static_cast<HRESULT>(0x80000008u));
-    EXPECT_EQ(w->ppd_load(nullptr), static_cast<HRESULT>(0x80000008u));
-    EXPECT_EQ(w->EX_execute(), static_cast<HRESULT>(0x80000001u));
+    EXPECT_EQ(w->ppd_save(nullptr), kE_FAIL);
+    EXPECT_EQ(w->ppd_load(nullptr), kE_FAIL);
+    EXPECT_EQ(w->EX_execute(), kE_NOTIMPL);
     IGenericEditorPluginInterface* module = nullptr;
     EXPECT_EQ(w->EX_module(&module), 0);
     EXPECT_EQ(module, addOn<OutputPortAddOn>(QStringLiteral("OutputPortAddOn")));
-    EXPECT_EQ(w->EX_module(nullptr), static_cast<HRESULT>(0x80000008u));
+    EXPECT_EQ(w->EX_module(nullptr), kE_FAIL);
 }
 
 TEST_F(OutputPortTest, SecondPostInitializeWithTheSameInterfaceBindsOnce) {

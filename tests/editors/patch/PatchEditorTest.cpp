@@ -21,8 +21,6 @@ namespace {
 
 using patchwindowtest::PatchWindowFixture;
 
-constexpr int kFail = static_cast<int>(0x80000008u);
-
 const char* const kPageNames[] = {"Input Patch",         "Output Patch",     "Input Insert Patch",
                                   "Output Insert Patch", "Direct Out Patch", "Patch List"};
 
@@ -54,11 +52,11 @@ TEST(PatchAddOnTest, SixEntriesDescribeOneWindowShowingTheirTab) {
     for (int subId : {0, 7, -1}) {
         result = 0;
         EXPECT_EQ(addOn.GP_inforamtion(subId, &result), nullptr) << subId;
-        EXPECT_EQ(result, kFail) << subId;
+        EXPECT_EQ(result, kE_FAIL) << subId;
         EXPECT_EQ(addOn.GP_create(subId, &result), nullptr) << subId;
-        EXPECT_EQ(result, kFail) << subId;
+        EXPECT_EQ(result, kE_FAIL) << subId;
     }
-    EXPECT_EQ(addOn.GP_releaseInformation(nullptr), kFail);
+    EXPECT_EQ(addOn.GP_releaseInformation(nullptr), kE_FAIL);
 }
 
 TEST(InputPatchAddOnTest, OnePageWithoutMenuEntryMadeAnewForEveryRequest) {
@@ -78,17 +76,17 @@ TEST(InputPatchAddOnTest, OnePageWithoutMenuEntryMadeAnewForEveryRequest) {
     addOn.GP_releaseInformation(info);
     for (int subId : {0, 2}) {
         EXPECT_EQ(addOn.GP_inforamtion(subId, &result), nullptr);
-        EXPECT_EQ(result, kFail);
+        EXPECT_EQ(result, kE_FAIL);
         EXPECT_EQ(addOn.GP_create(subId, &result), nullptr);
-        EXPECT_EQ(result, kFail);
+        EXPECT_EQ(result, kE_FAIL);
     }
     QWidget* page = addOn.GP_create(1, &result);
     ASSERT_NE(page, nullptr);
     auto* extension = addOn.GP_extension(page, &result);
     EXPECT_EQ(extension, dynamic_cast<IEditorExtensions*>(page));
     QVariant state;
-    EXPECT_EQ(extension->ppd_save(&state), static_cast<HRESULT>(0x80000001u));
-    EXPECT_EQ(extension->ppd_load(&state), static_cast<HRESULT>(0x80000001u));
+    EXPECT_EQ(extension->ppd_save(&state), kE_NOTIMPL);
+    EXPECT_EQ(extension->ppd_load(&state), kE_NOTIMPL);
     EXPECT_EQ(page->windowTitle(), QStringLiteral("Input Patch"));
     delete page;
 }
@@ -212,8 +210,8 @@ TEST_F(PatchEditorTest, SavedStateAndTabSelectionRefuseWhatTheyCannotUse) {
     startPatch(1);
     PatchIEditorExtensions* editor = openPatchEditor(3);
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->ppd_save(nullptr), kFail);
-    EXPECT_EQ(editor->ppd_load(nullptr), kFail);
+    EXPECT_EQ(editor->ppd_save(nullptr), kE_FAIL);
+    EXPECT_EQ(editor->ppd_load(nullptr), kE_FAIL);
     QVariant state;
     EXPECT_EQ(editor->ppd_save(&state), 0);
     EXPECT_EQ(state.toInt(), 2);
@@ -221,14 +219,14 @@ TEST_F(PatchEditorTest, SavedStateAndTabSelectionRefuseWhatTheyCannotUse) {
     EXPECT_EQ(editor->ppd_load(&stored), 0);
     EXPECT_EQ(editor->tabWidget()->tabId(), 4);
     for (const QVariant& bad : {QVariant(6), QVariant(-1), QVariant(QStringLiteral("x"))}) {
-        EXPECT_EQ(editor->ppd_load(&bad), kFail);
+        EXPECT_EQ(editor->ppd_load(&bad), kE_FAIL);
         EXPECT_EQ(editor->tabWidget()->tabId(), 4);
     }
     QWidget other;
-    EXPECT_EQ(patchAddOn->GP_selectSubId(nullptr, 2), kFail);
-    EXPECT_EQ(patchAddOn->GP_selectSubId(&other, 2), kFail);
-    EXPECT_EQ(patchAddOn->GP_selectSubId(editor, 0), kFail);
-    EXPECT_EQ(patchAddOn->GP_selectSubId(editor, 7), kFail);
+    EXPECT_EQ(patchAddOn->GP_selectSubId(nullptr, 2), kE_FAIL);
+    EXPECT_EQ(patchAddOn->GP_selectSubId(&other, 2), kE_FAIL);
+    EXPECT_EQ(patchAddOn->GP_selectSubId(editor, 0), kE_FAIL);
+    EXPECT_EQ(patchAddOn->GP_selectSubId(editor, 7), kE_FAIL);
     settle();
     EXPECT_EQ(editor->tabWidget()->tabId(), 4);
     EXPECT_EQ(patchAddOn->GP_selectSubId(editor, 2), 0);

@@ -486,22 +486,22 @@ TEST_F(PatchPagesTest, TheAddOnsDescribeAndMakeTheirPages) {
         EXPECT_EQ(info->flags, 0);
         EXPECT_EQ(addOn->GP_releaseInformation(info), 0);
         EXPECT_EQ(addOn->GP_inforamtion(2, &result), nullptr);
-        EXPECT_EQ(result, static_cast<int>(0x80000008u));
+        EXPECT_EQ(result, kE_FAIL);
         EXPECT_EQ(addOn->GP_create(2, &result), nullptr);
-        EXPECT_EQ(result, static_cast<int>(0x80000008u));
+        EXPECT_EQ(result, kE_FAIL);
         QWidget* page = addOn->GP_create(1, &result);
         ASSERT_NE(page, nullptr);
         EXPECT_TRUE(page->testAttribute(Qt::WA_DeleteOnClose));
         IEditorExtensions* extensions = addOn->GP_extension(page, &result);
         ASSERT_NE(extensions, nullptr);
         QVariant state;
-        EXPECT_EQ(extensions->ppd_save(&state), static_cast<HRESULT>(0x80000001u));
-        EXPECT_EQ(extensions->ppd_load(&state), static_cast<HRESULT>(0x80000001u));
-        EXPECT_EQ(extensions->EX_execute(), static_cast<HRESULT>(0x80000001u));
+        EXPECT_EQ(extensions->ppd_save(&state), kE_NOTIMPL);
+        EXPECT_EQ(extensions->ppd_load(&state), kE_NOTIMPL);
+        EXPECT_EQ(extensions->EX_execute(), kE_NOTIMPL);
         IGenericEditorPluginInterface* owner = nullptr;
         EXPECT_EQ(extensions->EX_module(&owner), 0);
         EXPECT_EQ(owner, addOn);
-        EXPECT_EQ(extensions->EX_module(nullptr), static_cast<HRESULT>(0x80000008u));
+        EXPECT_EQ(extensions->EX_module(nullptr), kE_FAIL);
         // Inert until it meets the memory interface; a second call with the same one changes nothing.
         EXPECT_TRUE(page->findChildren<CGrid*>().isEmpty());
         EXPECT_EQ(extensions->EX_postInitialize(api), 0);

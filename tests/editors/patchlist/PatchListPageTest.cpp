@@ -224,7 +224,7 @@ TEST_F(PatchListPageTest, ASecondSetUpWithTheSameInterfaceChangesNothing) {
     IGenericEditorPluginInterface* module = nullptr;
     EXPECT_NE(page->EX_module(&module), 0); // made without an add-on
     EXPECT_EQ(page->ppd_save(nullptr), 0);
-    EXPECT_EQ(page->EX_execute(), static_cast<HRESULT>(0x80000001u));
+    EXPECT_EQ(page->EX_execute(), kE_NOTIMPL);
 }
 
 } // namespace

@@ -159,10 +159,10 @@ TEST(RackAddOnTest, DescribesTenEditorsWithOneMenuEntry) {
     }
     for (int subId : {0, 11}) {
         EXPECT_EQ(addOn.GP_create(subId, &result), nullptr);
-        EXPECT_EQ(result, static_cast<int>(0x80000008u));
+        EXPECT_EQ(result, kE_FAIL);
     }
     EXPECT_EQ(addOn.GP_extension(nullptr, &result), nullptr);
-    EXPECT_EQ(result, static_cast<int>(0x80000008u));
+    EXPECT_EQ(result, kE_FAIL);
     addOn.externalHAView = 1;
     addOn.GP_initialize(nullptr, nullptr);
     EXPECT_EQ(addOn.externalHAView, 0);

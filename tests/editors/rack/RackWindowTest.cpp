@@ -12,6 +12,7 @@
 #include "ExternalHAPages.h"
 #include "HAUnits.h"
 #include "MemIds.h"
+#include "PreferenceIds.h"
 #include "RackAddOn.h"
 #include "RackIEditorExtensions.h"
 #include "StdIMemAPI.h"
@@ -96,9 +97,9 @@ TEST_F(RackTest, SavedTabIsRestoredOnlyWhenTheModelHasIt) {
     RackIEditorExtensions* rack = openRack();
     ASSERT_NE(rack, nullptr);
     const QVariant two(2u), text(QStringLiteral("1")), one(1u);
-    EXPECT_EQ(rack->ppd_load(&two), static_cast<HRESULT>(0x80000008u));
-    EXPECT_EQ(rack->ppd_load(&text), static_cast<HRESULT>(0x80000008u));
-    EXPECT_EQ(rack->ppd_load(nullptr), static_cast<HRESULT>(0x80000008u));
+    EXPECT_EQ(rack->ppd_load(&two), kE_FAIL);
+    EXPECT_EQ(rack->ppd_load(&text), kE_FAIL);
+    EXPECT_EQ(rack->ppd_load(nullptr), kE_FAIL);
     EXPECT_EQ(rack->currentTab(), 0);
     EXPECT_EQ(rack->ppd_load(&one), 0);
     settle();
@@ -376,7 +377,7 @@ TEST_F(RackTest, OutputNameAndRefusedConfirmation) {
     EXPECT_EQ(NSRackPatch::outputNameAddress(50, &channel),
               QStringLiteral("31kNameInputChannel/kNameShort1"));
 
-    prefs->setProperty(5, true);
+    prefs->setProperty(NS_Prefs::kConfirmPatch, true);
     CPopup* in = eq->popupInputPatch_31GEQ;
     const int before = in->currentRawSelection();
     in->setSelectionConfirm(in->currentSelection() == 1 ? 2 : 1);

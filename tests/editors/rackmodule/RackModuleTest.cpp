@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kRmRefused = static_cast<int>(0x80000008u);
-
 TEST(RackModuleAddOnTest, EightListedRacksAndOneFollowingWindow) {
     RackModuleAddOn addOn;
     int result = 5;
@@ -51,7 +49,7 @@ TEST(RackModuleAddOnTest, EightListedRacksAndOneFollowingWindow) {
     addOn.GP_releaseInformation(following);
     for (int subId : {0x4003, 0, 10, -1}) {
         EXPECT_EQ(addOn.GP_inforamtion(subId, &result), nullptr) << subId;
-        EXPECT_EQ(result, kRmRefused);
+        EXPECT_EQ(result, kE_FAIL);
     }
 }
 
@@ -59,9 +57,9 @@ TEST(RackModuleAddOnTest, LockedWindowsNeedBothPointers) {
     testApp();
     RackModuleAddOn addOn;
     int result = 0;
-    EXPECT_EQ(addOn.GP_initialize(nullptr, nullptr), kRmRefused);
+    EXPECT_EQ(addOn.GP_initialize(nullptr, nullptr), kE_FAIL);
     EXPECT_EQ(addOn.GP_create(0x4003, &result), nullptr);
-    EXPECT_EQ(result, kRmRefused);
+    EXPECT_EQ(result, kE_FAIL);
     QWidget* w = addOn.GP_create(0x4009, &result);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(result, 0);
@@ -74,14 +72,14 @@ TEST(RackModuleAddOnTest, LockedWindowsNeedBothPointers) {
     EXPECT_EQ(window->channel(), 0);
     window->setChannel(3);
     EXPECT_EQ(window->channel(), 0);
-    EXPECT_EQ(addOn.GP_selectSubId(w, 9), kRmRefused);
-    EXPECT_EQ(addOn.GP_selectSubId(nullptr, 3), kRmRefused);
+    EXPECT_EQ(addOn.GP_selectSubId(w, 9), kE_FAIL);
+    EXPECT_EQ(addOn.GP_selectSubId(nullptr, 3), kE_FAIL);
     EXPECT_EQ(window->subId(), 9);
     EXPECT_EQ(addOn.GP_extension(w, &result), static_cast<IEditorExtensions*>(window));
     IGenericEditorPluginInterface* module = nullptr;
     EXPECT_EQ(window->EX_module(&module), 0);
     EXPECT_EQ(module, &addOn);
-    EXPECT_EQ(window->EX_execute(), static_cast<int>(0x80000001u));
+    EXPECT_EQ(window->EX_execute(), kE_NOTIMPL);
     delete w;
 }
 

@@ -94,9 +94,9 @@ TEST_F(RecallSafeTest, TheAddOnOffersOneEditorWithoutMenuEntry) {
     EXPECT_EQ(*info->title, QStringLiteral("RecallSafe Editor"));
     addOn->GP_releaseInformation(info);
     EXPECT_EQ(addOn->GP_inforamtion(2, &error), nullptr);
-    EXPECT_EQ(error, int(0x80000008u));
+    EXPECT_EQ(error, kE_FAIL);
     EXPECT_EQ(addOn->GP_create(2, &error), nullptr);
-    EXPECT_EQ(error, int(0x80000008u));
+    EXPECT_EQ(error, kE_FAIL);
     RecallSafeIEditorExtensions* w = make();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->objectName().isEmpty());

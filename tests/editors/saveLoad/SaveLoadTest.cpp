@@ -36,8 +36,6 @@ using componenttest::waitUntil;
 
 namespace {
 
-constexpr int kFailed = static_cast<int>(0x80000008u);
-
 // An add-on with one strip window and one plain window.
 class StripAddOn : public TestAddOn {
 public:
@@ -109,9 +107,9 @@ TEST_F(SaveLoadTest, DescribesItsEightEntriesAndRefusesOtherSubIds) {
     for (int subId : {0, 9}) {
         int result = 0;
         EXPECT_EQ(session->GP_inforamtion(subId, &result), nullptr);
-        EXPECT_EQ(result, kFailed);
+        EXPECT_EQ(result, kE_FAIL);
     }
-    EXPECT_EQ(session->GP_selectSubId(nullptr, 1), static_cast<HRESULT>(0x80000001u));
+    EXPECT_EQ(session->GP_selectSubId(nullptr, 1), kE_NOTIMPL);
 }
 
 TEST_F(SaveLoadTest, TheViewMenuListsTheActiveStripWindowsLayersElseNone) {
@@ -338,7 +336,7 @@ TEST_F(SessionTest, UndoRedoHelpAndUnknownCommands) {
     for (int subId : {0, 9}) {
         result = 0;
         EXPECT_EQ(session->GP_create(subId, &result), nullptr);
-        EXPECT_EQ(result, kFailed);
+        EXPECT_EQ(result, kE_FAIL);
     }
     EXPECT_EQ(session->GP_create(8, &result), nullptr);
     EXPECT_EQ(result, 0);
@@ -465,7 +463,7 @@ TEST_F(SessionTest, NewSessionKeepsTheModelAndTheMastersThirdInputKey) {
     }));
     QCoreApplication::processEvents();
     EXPECT_EQ(model->MAPI_getModelType(nullptr), 1);
-    EXPECT_EQ(prefs->getProperty(514).toInt(), 1);
+    EXPECT_EQ(prefs->getProperty(NS_Prefs::kModelType).toInt(), 1);
     QWidget* masterWindow = nullptr;
     ASSERT_EQ(server()->CS_isEditorOpened(MasterAddOn::classId(), 1, &masterWindow), 0);
     auto* master = dynamic_cast<MasterIEditorExtensions*>(masterWindow);

@@ -20,8 +20,6 @@ using componenttest::EditorSpec;
 using componenttest::TestAddOn;
 using selchtest::SelectedChannelFixture;
 
-constexpr int kRefusedAnswer = static_cast<int>(0x80000008u);
-
 struct ViewEntry {
     int subId;
     const char* key;
@@ -66,15 +64,15 @@ TEST(SelectedChannelAddOnTest, OtherSubIdsAndNullWindowsAreRefused) {
     for (int subId : {-1, 0, 3, 100}) {
         int result = 0;
         EXPECT_EQ(addOn.GP_inforamtion(subId, &result), nullptr) << subId;
-        EXPECT_EQ(result, kRefusedAnswer) << subId;
+        EXPECT_EQ(result, kE_FAIL) << subId;
         result = 0;
         EXPECT_EQ(addOn.GP_create(subId, &result), nullptr) << subId;
-        EXPECT_EQ(result, kRefusedAnswer) << subId;
+        EXPECT_EQ(result, kE_FAIL) << subId;
     }
     int result = 0;
     EXPECT_EQ(addOn.GP_extension(nullptr, &result), nullptr);
-    EXPECT_EQ(result, kRefusedAnswer);
-    EXPECT_EQ(addOn.GP_releaseInformation(nullptr), kRefusedAnswer);
+    EXPECT_EQ(result, kE_FAIL);
+    EXPECT_EQ(addOn.GP_releaseInformation(nullptr), kE_FAIL);
 }
 
 class SelectedChannelWindowTest : public SelectedChannelFixture {
@@ -168,8 +166,8 @@ TEST_F(SelectedChannelWindowTest, BindsChannelZeroOnceAndSavesOnlyTheLockedChann
     IGenericEditorPluginInterface* module = nullptr;
     EXPECT_EQ(locked->EX_module(&module), 0);
     EXPECT_EQ(module, selChannel);
-    EXPECT_EQ(locked->EX_module(nullptr), kRefusedAnswer);
-    EXPECT_EQ(locked->EX_execute(), static_cast<int>(0x80000001u));
+    EXPECT_EQ(locked->EX_module(nullptr), kE_FAIL);
+    EXPECT_EQ(locked->EX_execute(), kE_NOTIMPL);
 }
 
 // The Library window's stand-in: its dynamics page holds the list that reads dynamicsId.

@@ -47,9 +47,9 @@ TEST(SendsOnFaderAddOnTest, DescribesOneWindow) {
     addOn.GP_releaseInformation(info);
     for (int subId : {0, 2}) {
         EXPECT_EQ(addOn.GP_inforamtion(subId, &result), nullptr);
-        EXPECT_EQ(result, static_cast<int>(0x80000008u));
+        EXPECT_EQ(result, kE_FAIL);
         EXPECT_EQ(addOn.GP_create(subId, &result), nullptr);
-        EXPECT_EQ(result, static_cast<int>(0x80000008u));
+        EXPECT_EQ(result, kE_FAIL);
     }
 }
 

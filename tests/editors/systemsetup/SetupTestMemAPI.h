@@ -17,8 +17,6 @@ namespace setuptest {
 
 class SetupTestMemAPI : public FakeMemAPI {
 public:
-    static constexpr int kRefused = static_cast<int>(0x80000008u);
-
     quint32 MAPI_online() override { return online; }
     int MAPI_getModelType(int*) override { return model; }
     int32_t MAPI_setModelType(int type) override {

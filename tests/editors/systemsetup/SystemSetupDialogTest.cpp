@@ -319,14 +319,12 @@ TEST_F(SystemSetupDialogTest, RefusedOperationsShowAnErrorBox) {
         std::function<void(SystemSetup&)> during;
     };
     const Refusal refusals[] = {
-        {"model", [&] { api.modelCode = SetupTestMemAPI::kRefused; },
-         [](SystemSetup& s) { s.form().model_type_32->click(); }},
-        {"link", [&] { api.linkCode = SetupTestMemAPI::kRefused; },
-         [](SystemSetup& s) { s.form().channelSel_link->click(); }},
-        {"level meter", [&] { api.levelMeterCode = SetupTestMemAPI::kRefused; }, [](SystemSetup&) {}},
+        {"model", [&] { api.modelCode = kE_FAIL; }, [](SystemSetup& s) { s.form().model_type_32->click(); }},
+        {"link", [&] { api.linkCode = kE_FAIL; }, [](SystemSetup& s) { s.form().channelSel_link->click(); }},
+        {"level meter", [&] { api.levelMeterCode = kE_FAIL; }, [](SystemSetup&) {}},
         {"remembered password",
          [&] {
-             api.passwordCodes[{elem::kUK_Password_Admin, kRemembered}] = SetupTestMemAPI::kRefused;
+             api.passwordCodes[{elem::kUK_Password_Admin, kRemembered}] = kE_FAIL;
          },
          [](SystemSetup&) {}},
     };
@@ -348,7 +346,7 @@ TEST_F(SystemSetupDialogTest, RefusedOperationsShowAnErrorBox) {
         EXPECT_EQ(ui.boxes[0].icon, QMessageBox::Critical);
         EXPECT_EQ(ui.boxes[0].title, "Error");
         QString expected;
-        api.MAPI_translateErrorCode(SetupTestMemAPI::kRefused, &expected);
+        api.MAPI_translateErrorCode(kE_FAIL, &expected);
         EXPECT_EQ(ui.boxes[0].text, expected);
     }
 }
@@ -403,7 +401,7 @@ TEST_F(SystemSetupDialogTest, TheConversionSwapsTowardsTheStageBoxForItsFirstAnd
     // A refused conversion says why.
     dialog = new SystemSetup(nullptr, nullptr, true, Qt::Dialog);
     dialog->postInitialize(api);
-    api.swapCode = SetupTestMemAPI::kRefused;
+    api.swapCode = kE_FAIL;
     run([&](SystemSetup& running) {
         convert(running, 0);
         running.reject();
@@ -544,7 +542,7 @@ TEST(UserKeyGenRefusalTest, ARefusedPasswordStoreWritesNoFile) {
         FakePlatformUi ui;
         ScopedPlatformUi scope(&ui);
         if (refusal.element)
-            api.passwordCodes[{refusal.element, refusal.kind}] = SetupTestMemAPI::kRefused;
+            api.passwordCodes[{refusal.element, refusal.kind}] = kE_FAIL;
         UserKeyGen dialog(nullptr, nullptr, true, Qt::Dialog);
         dialog.postInitialize(api);
         dialog.txt_password->setText(QStringLiteral("pass"));

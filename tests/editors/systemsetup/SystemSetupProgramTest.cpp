@@ -30,7 +30,6 @@ namespace {
 
 using setuptest::SetupProgramFixture;
 
-constexpr int kFailure = static_cast<int>(0x80000008u);
 const QString kSetupEntry = QStringLiteral("System Setup...");
 const QString kKeyEntry = QStringLiteral("Create User Key...");
 
@@ -67,10 +66,10 @@ TEST(SystemSetupAddOnTest, DescribesTwoDialogsUnderOneIdentifier) {
     for (int subId : {0, 3, -1}) {
         result = 0;
         EXPECT_EQ(addOn.GP_inforamtion(subId, &result), nullptr);
-        EXPECT_EQ(result, kFailure);
+        EXPECT_EQ(result, kE_FAIL);
         result = 0;
         EXPECT_EQ(addOn.GP_create(subId, &result), nullptr);
-        EXPECT_EQ(result, kFailure);
+        EXPECT_EQ(result, kE_FAIL);
     }
 }
 
@@ -221,11 +220,13 @@ TEST_F(SystemSetupProgramTest, SetDefaultStoresTheDialogAndKeepsThePasswordInThe
         dialog.form().buttonCancel->click();
     });
     const std::unique_ptr<QSettings> settings = EditorIPrefsQuery::openUserSettings();
-    for (int number : {5, 6, 7, 10, 13, 14, 22, 26, 514})
+    for (int number : {NS_Prefs::kConfirmPatch, NS_Prefs::kConfirmStore, NS_Prefs::kConfirmRecall,
+                       NS_Prefs::kWindowControl, NS_Prefs::kConfirmPatchSteal, NS_Prefs::kFastSyncAllowed,
+                       NS_Prefs::kLevelMeterMode, NS_Prefs::kChannelSelectLink, NS_Prefs::kModelType})
         EXPECT_TRUE(settings->contains(EditorIPrefsQuery::settingsKey(number))) << number;
-    EXPECT_FALSE(settings->contains(EditorIPrefsQuery::settingsKey(512)));
-    EXPECT_FALSE(settings->contains(EditorIPrefsQuery::settingsKey(513)));
-    EXPECT_EQ(settings->value(EditorIPrefsQuery::settingsKey(7)).toInt(),
+    EXPECT_FALSE(settings->contains(EditorIPrefsQuery::settingsKey(NS_Prefs::kAdminPasswordFirst)));
+    EXPECT_FALSE(settings->contains(EditorIPrefsQuery::settingsKey(NS_Prefs::kAdminPasswordSecond)));
+    EXPECT_EQ(settings->value(EditorIPrefsQuery::settingsKey(NS_Prefs::kConfirmRecall)).toInt(),
               prefs->getProperty(NS_Prefs::kConfirmRecall).toInt());
     EXPECT_TRUE(secrets->contents().contains(EditorIPrefsQuery::passwordSecretName()));
     EXPECT_EQ(xtnd()->MAPI_getUserKeyPassword(elem::kUK_Password_Admin, 1, nullptr), "pw12")

@@ -110,7 +110,7 @@ TEST_F(UserDefinedKeysSetupTest, TheAddOnDescribesTheWindowAndTheDialog) {
         addOn.GP_releaseInformation(info);
     }
     EXPECT_EQ(addOn.GP_create(2, &code), nullptr);
-    EXPECT_EQ(code, static_cast<int>(0x80000008u));
+    EXPECT_EQ(code, kE_FAIL);
     addOnObject->Release();
 }
 
@@ -120,12 +120,12 @@ TEST_F(UserDefinedKeysSetupTest, BeforeTheMemoryInterfaceTheFormShowsItsPlacehol
     EXPECT_TRUE(window.objectName().isEmpty());
     EXPECT_EQ(window.labelCurrentUser->text(), QStringLiteral("UserLevel"));
     EXPECT_EQ(window.labelEditUserLevel->text(), QStringLiteral("UserLevel"));
-    EXPECT_EQ(window.EX_execute(), static_cast<HRESULT>(0x80000001u));
+    EXPECT_EQ(window.EX_execute(), kE_NOTIMPL);
     QVariant state;
-    EXPECT_EQ(window.ppd_save(&state), static_cast<HRESULT>(0x80000008u));
+    EXPECT_EQ(window.ppd_save(&state), kE_FAIL);
     EXPECT_FALSE(state.isValid());
     IGenericEditorPluginInterface* module = nullptr;
-    EXPECT_EQ(window.EX_module(&module), static_cast<HRESULT>(0x80000008u));
+    EXPECT_EQ(window.EX_module(&module), kE_FAIL);
     WidgetGroup frame(nullptr, nullptr, Qt::WindowFlags());
     EXPECT_EQ(texts(&frame), (QStringList{QStringLiteral("FUNCTION"), QStringLiteral("PARAMETER 1"),
                                           QStringLiteral("PARAMETER 2")}));

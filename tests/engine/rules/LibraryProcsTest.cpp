@@ -1,5 +1,6 @@
 // Store and recall procedures of the channel and head-amp libraries and of the stored blocks.
 #include "CLibraryBase.h"
+#include "ConsolePreferences.h"
 #include "LibraryBlockProcs.h"
 #include "MemResult.h"
 #include "RulesFixture.h"
@@ -39,7 +40,7 @@ TEST_F(LibraryProcs, AnInputChannelEntryKeepsPanModeAndAttenuator) {
 TEST_F(LibraryProcs, TheInitialInputEntryHonoursTheFaderPreference) {
     CLibraryBase& lib = Lib(library::kInputChannel);
     const uint32_t ch = 3;
-    SetRaw(elem::kSetupPreference, 20, 0, 1);
+    SetRaw(elem::kSetupPreference, consolepref::kFaderToUnity, 0, 1);
     SetRaw(elem::kInputFader, ch, 0, 100);
     ASSERT_EQ(lib.Recall(0, ch, 0, kPlaneMaskAll, false, 0), kMemOk);
     EXPECT_EQ(Raw(elem::kInputFader, ch, 0), 823);

@@ -1,5 +1,6 @@
 // Selection, navigation and strips, the cue that follows the selection, display pages, preferences per
 // user level, paste filters and focus rules.
+#include "ConsolePreferences.h"
 #include "RelatedFixture.h"
 #include "RelatedTables.h"
 
@@ -7,11 +8,10 @@ namespace {
 
 namespace p = param;
 namespace pk = param::kBackupKeySelect;
-constexpr uint32_t kPrefStripsFollow = 43, kPrefOutputNavigation = 42;
 
 const RelatedCase kSelectionCases[] = {
     {"SelectingMix12WithFadersOnMatrices",
-     {{elem::kSetupPreference, kPrefStripsFollow, 0, 1},
+     {{elem::kSetupPreference, consolepref::kStripsFollow, 0, 1},
       {elem::kBackupKeySelect, 0, pk::kKeySelectFaderFlip, 1},
       {elem::kBackupKeySelect, 0, pk::kKeySelectFaderFlipSel, 1}},
      elem::kBackupKeySelect,
@@ -26,7 +26,7 @@ const RelatedCase kSelectionCases[] = {
       {elem::kBackupKeySelect, 0, pk::kKeySelectOut, 12},
       {elem::kBackupKeySelect, 0, pk::kKeySelectSelCh, 68}}},
     {"NavigationKeyWithoutRecallMovesStripsOnly",
-     {{elem::kSetupPreference, kPrefOutputNavigation, 0, 0},
+     {{elem::kSetupPreference, consolepref::kRecallOutputNavigation, 0, 0},
       {elem::kBackupKeySelect, 0, pk::kKeySelectNavigationLock, -1},
       {elem::kBackupNavigationSel, 7, 0, 60},
       {elem::kBackupKeySelect, 0, pk::kKeySelectSelCh, 3}},
@@ -38,7 +38,7 @@ const RelatedCase kSelectionCases[] = {
      {{elem::kBackupKeySelect, 0, pk::kKeySelectSelCh, 3},
       {elem::kBackupCorvello, 0, p::kBackupCorvello::kPanelChStrip, 56}}},
     {"NavigationKeyWithRecallSelects",
-     {{elem::kSetupPreference, kPrefOutputNavigation, 0, 1},
+     {{elem::kSetupPreference, consolepref::kRecallOutputNavigation, 0, 1},
       {elem::kBackupKeySelect, 0, pk::kKeySelectNavigationLock, -1},
       {elem::kBackupNavigationSel, 7, 0, 60},
       {elem::kBackupKeySelect, 0, pk::kKeySelectSelCh, 3}},
@@ -188,8 +188,7 @@ TEST_F(RelatedTest, SelectionWithoutAnyCueLeavesCuesAlone) {
 }
 
 TEST_F(RelatedTest, CueOnSelectsItsChannelWhenTheSelectionFollows) {
-    constexpr uint32_t kPrefCueFollowsSelection = 46;
-    SetRaw(elem::kSetupPreference, kPrefCueFollowsSelection, 0, 1);
+    SetRaw(elem::kSetupPreference, consolepref::kCueFollowsSelection, 0, 1);
     ASSERT_EQ(Write(elem::kSetupCueMatrix, 3, 0, 1), kMemOk);
     EXPECT_EQ(Raw(elem::kBackupKeySelect, 0, pk::kKeySelectSelCh), 75);
     EXPECT_EQ(Raw(elem::kSetupCueMatrix, 3, 0), 1);

@@ -33,12 +33,12 @@ public:
     std::int32_t writeToStream(QDataStream& stream, int mode) override {
         lastWriteMode = mode;
         if (failWriting)
-            return static_cast<std::int32_t>(0x80000008u);
+            return kE_FAIL;
         QMutexLocker lock(&mLock);
         stream << quint32(mValues.size());
         for (auto it = mValues.constBegin(); it != mValues.constEnd(); ++it)
             stream << qint32(it.key()) << it.value();
-        return stream.status() == QDataStream::Ok ? 0 : static_cast<std::int32_t>(0x80000008u);
+        return stream.status() == QDataStream::Ok ? 0 : kE_FAIL;
     }
     std::int32_t readFromStream(QDataStream& stream, int) override {
         quint32 count = 0;
@@ -51,7 +51,7 @@ public:
             read.insert(number, value);
         }
         if (stream.status() != QDataStream::Ok)
-            return static_cast<std::int32_t>(0x80000008u);
+            return kE_FAIL;
         QMutexLocker lock(&mLock);
         for (auto it = read.constBegin(); it != read.constEnd(); ++it)
             mValues.insert(it.key(), it.value());
@@ -94,7 +94,7 @@ public:
         QVariant end[4];
         stream >> state >> end[0] >> end[1] >> end[2] >> end[3];
         if (stream.status() != QDataStream::Ok)
-            return static_cast<std::int32_t>(0x80000008u);
+            return kE_FAIL;
         windowState = state.toString();
         return 0;
     }

@@ -33,7 +33,7 @@ using namespace doctest;
 
 namespace {
 
-constexpr HRESULT kCancelled = static_cast<HRESULT>(0x80000007u);
+constexpr HRESULT kCancelled = kE_ABORT;
 constexpr int kModelType = 514;
 constexpr unsigned kAllPlanes = ToralIMemAPI::kAllPlanes;
 const QString kEditorFilter = QStringLiteral("Editor File( *.TKD)");

@@ -59,13 +59,13 @@ TEST_F(UserKeyDocumentTest, AConsoleFileIsRefusedByTheLoadTest) {
     file.close();
     ui.openAnswers.push_back({path, QString()});
     QWidget parent;
-    EXPECT_EQ(document.DSL_load(&parent, 0), static_cast<HRESULT>(0x80000008u));
+    EXPECT_EQ(document.DSL_load(&parent, 0), kE_FAIL);
 }
 
 TEST_F(UserKeyDocumentTest, WithoutTheDocumentNoKeyIsCreated) {
     { CUserKeyFile document(api.get()); }
     QWidget parent;
-    EXPECT_EQ(api->MAPI_createUserKey(&parent), static_cast<HRESULT>(0x80000008u));
+    EXPECT_EQ(api->MAPI_createUserKey(&parent), kE_FAIL);
     EXPECT_TRUE(ui.saveDialogs.empty());
 }
 

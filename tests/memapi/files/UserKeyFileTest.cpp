@@ -5,6 +5,7 @@
 #include "CSmtDataEncoder.h"
 #include "ComTypes.h"
 #include "MemIds.h"
+#include "PreferenceIds.h"
 #include "UserKeyFileCodec.h"
 
 #include <QWidget>
@@ -112,8 +113,8 @@ TEST_F(UserKeyTest, APasswordIsCutToEightLatin1Characters) {
     EXPECT_EQ(api->MAPI_setUserKeyPassword(kAdmin, accented, 1), 0);
     EXPECT_EQ(password(kAdmin, 1), accented.left(8));
     // The remembered password is kept scrambled, never as its text.
-    EXPECT_NE(prefs.getProperty(512).toString(), accented.left(4));
-    EXPECT_TRUE(prefs.getProperty(512).canConvert<int>());
+    EXPECT_NE(prefs.getProperty(NS_Prefs::kAdminPasswordFirst).toString(), accented.left(4));
+    EXPECT_TRUE(prefs.getProperty(NS_Prefs::kAdminPasswordFirst).canConvert<int>());
 }
 
 TEST_F(UserKeyTest, WithoutPreferencesTheRememberedPasswordFails) {

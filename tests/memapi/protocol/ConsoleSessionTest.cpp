@@ -13,20 +13,21 @@
 #include "IClientServices.h"
 #include "MemChecksum.h"
 #include "MemIds.h"
+#include "MemResult.h"
 #include "MeterLayout.h"
 #include "MeterWidget.h"
-#include "MemResult.h"
 #include "NS_LibCommands.h"
 #include "NS_SyncUtil.h"
+#include "PreferenceIds.h"
 #include "ProtocolTestSupport.h"
 #include "QtTestApp.h"
 #include "SimulatedConsole.h"
 #include "TInputOutput_Editor.h"
 #include "TMeterObserverProxy.h"
 #include "TObserverProxy.h"
+#include "ToralIMemAPIQObject.h"
 #include "TResponseHandler.h"
 #include "TVirtualMIDIPortAccessor.h"
-#include "ToralIMemAPIQObject.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -589,7 +590,7 @@ TEST_F(ConsoleSessionTest, MetersAndTimeCodeStreamWhileAsked) {
 
 TEST_F(ConsoleSessionTest, WindowControlOpensAndClosesTheRegisteredEditor) {
     const QUuid matrix("{6c1b8c57-0d36-4c3e-9d8e-1f2a3b4c5d6e}");
-    EXPECT_EQ(api->MAPI_registerWindowControl("OVERVIE", matrix, 0, 5), static_cast<int32_t>(0x80000008));
+    EXPECT_EQ(api->MAPI_registerWindowControl("OVERVIE", matrix, 0, 5), kE_FAIL);
     ASSERT_EQ(api->MAPI_registerWindowControl("OVERVIEW", matrix, 0, 5), 0);
     workspace->show();
     goOnline();
@@ -601,7 +602,7 @@ TEST_F(ConsoleSessionTest, WindowControlOpensAndClosesTheRegisteredEditor) {
     ASSERT_TRUE(waitUntil([&] { return value(elem::kInputFader, 0, 20) == 301; }));
     EXPECT_TRUE(services->opened.isEmpty());
 
-    prefs.setProperty(10, true);
+    prefs.setProperty(NS_Prefs::kWindowControl, true);
     console->sendNamed("WindCtrl", "OVERVIEW", numbers);
     ASSERT_TRUE(waitUntil([&] { return services->opened.size() == 1; }));
     EXPECT_EQ(services->opened[0], qMakePair(matrix, 1));

@@ -7,6 +7,7 @@
 #include "IClientServices.h"
 #include "MemIds.h"
 #include "NS_SyncUtil.h"
+#include "PreferenceIds.h"
 #include "ProtocolMessages.h"
 #include "ProtocolTestSupport.h"
 #include "QtTestApp.h"
@@ -81,7 +82,7 @@ TEST_F(ModelTypeTest, OfflineAVariantChangeClearsTheExternalConverters) {
                           IMemAPI::eNoPostAction);
     api->MAPI_setOnline(3);
     api->MAPI_setModelType(0);
-    EXPECT_EQ(prefs.getProperty(514).toInt(), 0);
+    EXPECT_EQ(prefs.getProperty(NS_Prefs::kModelType).toInt(), 0);
     EXPECT_EQ(
         api->MAPI_getIndParam(elem::kSetupWK370, param::kSetupWK370::kWK370PortValidity, 0, false, nullptr),
         max);
@@ -134,7 +135,7 @@ TEST_F(ModelTypeTest, AModelChangeFromTheConsoleRebuildsTheWindows) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
     }
-    EXPECT_EQ(prefs.getProperty(514).toInt(), 2);
+    EXPECT_EQ(prefs.getProperty(NS_Prefs::kModelType).toInt(), 2);
     EXPECT_EQ(services.closedAll, 1);
     EXPECT_EQ(services.reopened, 1);
     api->MAPI_setWorkspace(nullptr);
@@ -142,7 +143,7 @@ TEST_F(ModelTypeTest, AModelChangeFromTheConsoleRebuildsTheWindows) {
 
 TEST_F(ModelTypeTest, ANewSessionStaysCleanThroughAModelChange) {
     auto* qself = static_cast<ToralIMemAPIQObject*>(api->MAPI_qself());
-    prefs.setProperty(514, 1);
+    prefs.setProperty(NS_Prefs::kModelType, 1);
     EXPECT_EQ(api->MAPI_postInitialize(), 0);
     EXPECT_EQ(api->MAPI_getModelType(nullptr), 1);
     EXPECT_TRUE(qself->newSession());

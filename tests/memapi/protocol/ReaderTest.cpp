@@ -8,6 +8,7 @@
 #include "MemIds.h"
 #include "MemoryGlobal.h"
 #include "NS_SyncUtil.h"
+#include "PreferenceIds.h"
 #include "ProtocolMessages.h"
 #include "ProtocolTestSupport.h"
 #include "QtTestApp.h"
@@ -93,7 +94,7 @@ TEST_F(ReaderTest, ConsoleChangeIsStoredWithItsChannelObservedAndNotEchoed) {
 
 TEST_F(ReaderTest, TheDeviceNumberComesFromThePreferences) {
     for (int stored : {3, 9}) {
-        prefs.setProperty(0, stored);
+        prefs.setProperty(NS_Prefs::kDeviceNumber, stored);
         api->MAPI_associate(&port, &prefs, 0, nullptr);
         const std::uint8_t device = stored > 7 ? 0 : static_cast<std::uint8_t>(stored);
         port.clear();
@@ -212,7 +213,7 @@ TEST_F(ReaderTest, SelectionChangesNeedTheLinkButStillReachTheHandler) {
     EXPECT_EQ(handler.params[0], std::make_tuple(static_cast<int>(elem::kBackupKeySelect),
                                                  static_cast<int>(kKeySelectSelCh), 0));
 
-    prefs.setProperty(26, 1);
+    prefs.setProperty(NS_Prefs::kChannelSelectLink, 1);
     feed(change(elem::kBackupKeySelect, kKeySelectSelCh, 0, wanted));
     EXPECT_EQ(value(elem::kBackupKeySelect, kKeySelectSelCh, 0), wanted);
 

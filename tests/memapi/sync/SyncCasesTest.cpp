@@ -3,6 +3,7 @@
 // locked consoles, silent consoles, damaged fast-sync blocks and a dialog closed early.
 #include "MemIds.h"
 #include "NS_SyncUtil.h"
+#include "PreferenceIds.h"
 #include "SyncTestSupport.h"
 #include "TRecallController.h"
 #include "TTotalRecallTask.h"
@@ -148,7 +149,7 @@ TEST_F(SyncCasesTest, StageBoxListsOnlyWithTheirBit) {
     console().setValue(elem::kWK370Host, param::kWK370Host::kQuickSetupOn, 0, 0);
     for (const auto& c : automatic) {
         console().clearReceived();
-        prefs.setProperty(TRecallController::kPrefStageBoxSetup, c.chosen);
+        prefs.setProperty(NS_Prefs::kStageBoxSetup, c.chosen);
         EXPECT_EQ(run(c.upload, 0), 0);
         EXPECT_EQ(requestsFor(elem::kWK370Host) - baseHost, c.hostRequests) << c.upload << " " << c.chosen;
     }

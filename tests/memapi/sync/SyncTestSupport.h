@@ -8,6 +8,7 @@
 #include "IClientServices.h"
 #include "IMPClientProgressHandler.h"
 #include "MemAPILibraries.h"
+#include "PreferenceIds.h"
 #include "ProtocolTestSupport.h"
 #include "QtTestApp.h"
 #include "SimulatedLink.h"
@@ -87,7 +88,7 @@ public:
     std::int32_t CS_openEditor(const QUuid& clsid, int subId, QWidget** window, const QRect*, bool) override {
         opened.append(qMakePair(clsid, subId));
         if (refuseOpen)
-            return kFail;
+            return kE_FAIL;
         *window = new QWidget;
         return 0;
     }
@@ -147,8 +148,8 @@ protected:
     SimulatedConsole& console() { return *link->console; }
     ToralIMemAPI& consoleMemory() { return *link->console->fullMemory(); }
     void setFastSync(bool on) {
-        prefs.setProperty(14, on ? 1 : 0);
-        prefs.setProperty(15, on ? 1 : 0);
+        prefs.setProperty(NS_Prefs::kFastSyncAllowed, on ? 1 : 0);
+        prefs.setProperty(NS_Prefs::kFastSyncChosen, on ? 1 : 0);
     }
 
     // Library kinds that travel as library entries in a whole synchronisation.

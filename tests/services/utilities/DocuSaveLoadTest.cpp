@@ -60,10 +60,10 @@ public:
         if (failingLoads > 0) {
             --failingLoads;
             content = "partial";
-            return static_cast<HRESULT>(0x80000008u);
+            return kE_FAIL;
         }
         if (stream.status() != QDataStream::Ok)
-            return static_cast<HRESULT>(0x80000008u);
+            return kE_FAIL;
         loadedKind = kind;
         content = body;
         return 0;
@@ -267,7 +267,7 @@ TEST_F(DocuSaveLoadTest, FailedBodyReadRestoresTheDocument) {
     answerOpen(QStringLiteral("damaged.TKD"));
     mDoc.content = "edited";
     mDoc.failingLoads = 1;
-    EXPECT_EQ(mDoc.DSL_load(nullptr, 0), static_cast<HRESULT>(0x80000008u));
+    EXPECT_EQ(mDoc.DSL_load(nullptr, 0), kE_FAIL);
     EXPECT_EQ(mDoc.content, "edited");
     EXPECT_FALSE(mDoc.DSL_documentDirty());
     EXPECT_TRUE(mDoc.DSL_documentHasFile());
@@ -276,7 +276,7 @@ TEST_F(DocuSaveLoadTest, FailedBodyReadRestoresTheDocument) {
     // When the document cannot even be restored it counts as changed and unbound.
     answerOpen(QStringLiteral("damaged.TKD"));
     mDoc.failingLoads = 2;
-    EXPECT_EQ(mDoc.DSL_load(nullptr, 0), static_cast<HRESULT>(0x80000008u));
+    EXPECT_EQ(mDoc.DSL_load(nullptr, 0), kE_FAIL);
     EXPECT_TRUE(mDoc.DSL_documentDirty());
     EXPECT_FALSE(mDoc.DSL_documentHasFile());
 }
@@ -348,7 +348,7 @@ TEST_F(DocuSaveLoadTest, UnwritableTargetLeavesTheOldFileAndSaysSo) {
         if (!lock.locked())
             GTEST_SKIP() << "this file system cannot lock a folder";
         mUi.saveAnswers.push_back({folder + "/doc", kEditorFilter});
-        EXPECT_EQ(mDoc.DSL_save(nullptr, 0), TDocuSaveLoad::kFailed);
+        EXPECT_EQ(mDoc.DSL_save(nullptr, 0), kE_FAIL);
     }
     EXPECT_EQ(fileBytes(folder + "/doc.TKD"), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"doc.TKD"});
@@ -361,7 +361,7 @@ TEST_F(DocuSaveLoadTest, UnwritableTargetLeavesTheOldFileAndSaysSo) {
 
 TEST_F(DocuSaveLoadTest, UnreadableFileIsReportedWithTheModuleName) {
     answerOpen(QStringLiteral("absent.TKD"));
-    EXPECT_EQ(mDoc.DSL_load(nullptr, 0), TDocuSaveLoad::kFailed);
+    EXPECT_EQ(mDoc.DSL_load(nullptr, 0), kE_FAIL);
     ASSERT_EQ(mUi.boxes.size(), 1u);
     EXPECT_EQ(mUi.boxes[0].title, "K9RX V3 Editor");
     EXPECT_FALSE(mUi.boxes[0].hadParent);

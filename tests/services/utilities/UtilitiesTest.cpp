@@ -1,4 +1,5 @@
 #include "Utilities.h"
+#include "ComTypes.h"
 #include "FakePlatformUi.h"
 #include "PixmapUtilities.h"
 #include "QtTestApp.h"
@@ -24,9 +25,9 @@ protected:
 
 TEST_F(UtilitiesTest, OnlyTheTwoAbortCodesAreAborts) {
     EXPECT_FALSE(aborted(0));
-    EXPECT_FALSE(aborted(static_cast<int>(0x80000008u)));
+    EXPECT_FALSE(aborted(kE_FAIL));
     EXPECT_FALSE(aborted(1460));
-    EXPECT_TRUE(aborted(static_cast<int>(0x80000007u)));
+    EXPECT_TRUE(aborted(kE_ABORT));
     EXPECT_TRUE(aborted(1223));
 }
 
