@@ -19,7 +19,7 @@ public:
     ~CWindowStateKeeper();
 
     std::int32_t write(QDataStream& stream);
-    // 0, or 0x80000008 when the list ends in damage or before its closing record (the records
+    // 0, or kE_FAIL when the list ends in damage or before its closing record (the records
     // read before it are kept).
     std::int32_t read(QDataStream& stream);
     std::int32_t saveSnapshot();

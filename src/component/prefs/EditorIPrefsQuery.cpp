@@ -20,7 +20,6 @@ using namespace NS_Prefs;
 namespace {
 
 constexpr std::int32_t kOk = 0;
-constexpr std::int32_t kFail = static_cast<std::int32_t>(0x80000008u);
 
 struct IntDefault {
     int number;
@@ -167,7 +166,7 @@ void EditorIPrefsQuery::setProperty(int number, const QVariant& value) {
 
 std::int32_t EditorIPrefsQuery::getClientInfo(DW2Host::IMPClientInfo** info) {
     if (!info)
-        return kFail;
+        return kE_FAIL;
     *info = nullptr;
     IUnknown* host = nullptr;
     {
@@ -175,7 +174,7 @@ std::int32_t EditorIPrefsQuery::getClientInfo(DW2Host::IMPClientInfo** info) {
         host = m_host;
     }
     if (!host)
-        return kFail;
+        return kE_FAIL;
     return host->QueryInterface(DW2Host::IID_IMPClientInfo(), reinterpret_cast<void**>(info));
 }
 
@@ -195,12 +194,12 @@ std::int32_t EditorIPrefsQuery::writeToStream(QDataStream& stream, int mode) {
         --it;
         stream << static_cast<qint32>(it.key()) << it.value();
     }
-    return stream.status() == QDataStream::Ok ? kOk : kFail;
+    return stream.status() == QDataStream::Ok ? kOk : kE_FAIL;
 }
 
 std::int32_t EditorIPrefsQuery::readFromStream(QDataStream& stream, int mode) {
     if (stream.status() != QDataStream::Ok)
-        return kFail;
+        return kE_FAIL;
     quint32 count = 0;
     stream >> count;
     QMap<int, QVariant> record;
@@ -210,14 +209,14 @@ std::int32_t EditorIPrefsQuery::readFromStream(QDataStream& stream, int mode) {
         stream >> number;
         if (!plainValueFollows(stream)) {
             stream.setStatus(QDataStream::ReadCorruptData);
-            return kFail;
+            return kE_FAIL;
         }
         stream >> value;
         if (stream.status() == QDataStream::Ok)
             record.insert(number, value);
     }
     if (stream.status() != QDataStream::Ok)
-        return kFail;
+        return kE_FAIL;
 
     QMutexLocker lock(&m_lock);
     auto& map = m_clients[m_current];

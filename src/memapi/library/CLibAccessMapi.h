@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConsolePreferences.h"
 #include "ILibAccessor.h"
 
 class MemAPILibraries;
@@ -9,7 +10,7 @@ class MemAPILibraries;
 class CLibAccessMapi : public ILibAccessor {
 public:
     // The console preference that lets scene protection reach the linked patch and head-amp entries.
-    static constexpr short kPreferenceSceneProtectsLinks = 14;
+    static constexpr short kPreferenceSceneProtectsLinks = consolepref::kSceneProtectsLinks;
 
     using ILibAccessor::ILibAccessor;
 

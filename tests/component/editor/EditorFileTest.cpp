@@ -1,5 +1,6 @@
 // The editor file through the window server: the open editor windows, their rectangles and their
 // private state are saved with the session and come back when the file is opened again.
+#include "ComTypes.h"
 #include "ConsoleFileCodec.h"
 #include "FakePlatformUi.h"
 #include "IMemAPI.h"
@@ -161,7 +162,7 @@ TEST_F(EditorFileTest, AFileWithADamagedWindowStateLeavesTheSessionWhole) {
     ui.boxAnswers.push_back(QMessageBox::No);
 
     ui.openAnswers.push_back({path, QStringLiteral("Editor File( *.TKD)")});
-    EXPECT_EQ(doc->DSL_load(nullptr, 0), static_cast<HRESULT>(0x80000008u));
+    EXPECT_EQ(doc->DSL_load(nullptr, 0), kE_FAIL);
     server->UI_triggerSavedUILoading(false);
     QCoreApplication::processEvents();
     EXPECT_EQ(api->MAPI_getIndParam(elem::kInputFader, 0, 3, false, nullptr), 11);

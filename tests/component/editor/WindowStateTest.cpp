@@ -1,5 +1,6 @@
 // The window state: records written into a stream, read back as outside input, and the windows
 // reopened at their rectangles with their private state, or the default editors.
+#include "ComTypes.h"
 #include "IMemAPI.h"
 #include "TGP_Information.h"
 #include "WindowFixture.h"
@@ -204,7 +205,7 @@ TEST_F(WindowStateTest, ADamagedListIsReportedAndKeepsTheWindowsReadBeforeIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDataStream stream(c.bytes);
-        EXPECT_EQ(server->CS_loadViaStream(stream), static_cast<std::int32_t>(0x80000008u));
+        EXPECT_EQ(server->CS_loadViaStream(stream), kE_FAIL);
         EXPECT_EQ(server->UI_triggerSavedUILoading(false), c.goodFirst);
         TestEditor* first = opened(kEditors, 1);
         EXPECT_EQ(first != nullptr, c.goodFirst);

@@ -1,3 +1,4 @@
+#include "ComTypes.h"
 #include "EditorIPrefsQuery.h"
 #include "HostInterfaces.h"
 #include "MemorySecretStore.h"
@@ -250,8 +251,7 @@ TEST_F(PrefsTest, DamagedRecordChangesNothing) {
             {{514, intVariant(0)}, {7, be32(4) + be32(0x10000000)}}), // a list of texts claiming 2^28 entries
     };
     for (const QByteArray& bytes : cases) {
-        EXPECT_EQ(streamIn(*prefs, bytes, 1), static_cast<std::int32_t>(0x80000008u))
-            << bytes.toHex().constData();
+        EXPECT_EQ(streamIn(*prefs, bytes, 1), kE_FAIL) << bytes.toHex().constData();
         EXPECT_EQ(prefs->getProperty(kModelType), 1);
         EXPECT_FALSE(prefs->getProperty(kInputPortName).isValid());
     }
@@ -265,7 +265,7 @@ TEST_F(PrefsTest, AStatedLengthBeyondTheDataIsRefusedAsDamage) {
         QByteArray value; // the port name's value, the record's last
         std::int32_t result;
     };
-    const std::int32_t fail = static_cast<std::int32_t>(0x80000008u);
+    const std::int32_t fail = kE_FAIL;
     const Case cases[] = {
         {"text claiming 2 GB", 6, be32(3) + be32(0x7FFFFFFE) + "ab", fail},
         {"byte string one short", 6, be32(29) + be32(10) + QByteArray(9, 'a'), fail},
@@ -321,7 +321,7 @@ TEST_F(PrefsTest, RecordInTheCurrentStreamForm) {
         stream << map;
     }
     QDataStream stream(bytes);
-    EXPECT_EQ(prefs->readFromStream(stream, 1), static_cast<std::int32_t>(0x80000008u));
+    EXPECT_EQ(prefs->readFromStream(stream, 1), kE_FAIL);
     EXPECT_EQ(prefs->getProperty(kModelType), 0);
 }
 
@@ -519,7 +519,7 @@ public:
 
 TEST_F(PrefsTest, ClientInfoComesFromTheHost) {
     DW2Host::IMPClientInfo* info = reinterpret_cast<DW2Host::IMPClientInfo*>(&info);
-    const std::int32_t fail = static_cast<std::int32_t>(0x80000008u);
+    const std::int32_t fail = kE_FAIL;
     EXPECT_EQ(prefs->getClientInfo(nullptr), fail);
     EXPECT_EQ(prefs->getClientInfo(&info), fail);
     EXPECT_EQ(info, nullptr);

@@ -228,8 +228,8 @@ TEST_F(LibraryEntryTest, APatchIsProtectedThroughAProtectedSceneLinkingIt) {
     QObject* linking = scene(20);
     linking->setProperty("lib_out_patch_num", last);
     auto preference = [&](int on) {
-        api->MAPI_setIndParam(elem::kSetupPreference, param::kSetupPreference::kPreference, 14, on, 2031,
-                              IMemAPI::eNoPostAction);
+        api->MAPI_setIndParam(elem::kSetupPreference, param::kSetupPreference::kPreference,
+                              consolepref::kSceneProtectsLinks, on, 2031, IMemAPI::eNoPostAction);
     };
     auto protectedNow = [&] {
         bool on = true;

@@ -2,6 +2,7 @@
 // model, writes, tab and dialog reach the window before its picture is taken, and no dialog blocks.
 #include "WindowShots.h"
 #include "CDWTabWidget.h"
+#include "ComTypes.h"
 #include "ComponentTestSupport.h"
 #include "IMemAPI.h"
 #include "MemIds.h"
@@ -51,7 +52,7 @@ public:
         *m_result = exec();
         return 0;
     }
-    HRESULT EX_module(IGenericEditorPluginInterface**) override { return static_cast<HRESULT>(0x80000008u); }
+    HRESULT EX_module(IGenericEditorPluginInterface**) override { return kE_FAIL; }
 
 private:
     int* m_result;
