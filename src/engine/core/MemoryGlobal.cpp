@@ -1,5 +1,9 @@
 #include "MemoryGlobal.h"
 
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
 namespace {
 
 const MemAreaLayout kAreas[] = {
@@ -20,13 +24,28 @@ const MemAreaLayout* FindMemArea(uint32_t tag) {
     return nullptr;
 }
 
+namespace {
+
+uint8_t* zeroedBuffer(uint32_t size) {
+    // calloc's blocks are aligned for any scalar type, 16 bytes on the supported platforms.
+    static_assert(alignof(std::max_align_t) >= 16, "memory buffers need 16-byte alignment");
+    void* p = std::calloc((size + 15) / 16, 16);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    return static_cast<uint8_t*>(p);
+}
+
+} // namespace
+
+void MemoryBuffers::FreeBlock::operator()(uint8_t* p) const {
+    std::free(p);
+}
+
 MemoryBuffers::MemoryBuffers()
-    : mBuffers{std::make_unique<Block[]>((kMemoryBuffer1Size + 15) / 16),
-               std::make_unique<Block[]>((kMemoryBuffer2Size + 15) / 16),
-               std::make_unique<Block[]>((kMemoryBuffer3Size + 15) / 16)} {}
+    : mBuffers{std::unique_ptr<uint8_t, FreeBlock>(zeroedBuffer(kMemoryBuffer1Size)),
+               std::unique_ptr<uint8_t, FreeBlock>(zeroedBuffer(kMemoryBuffer2Size)),
+               std::unique_ptr<uint8_t, FreeBlock>(zeroedBuffer(kMemoryBuffer3Size))} {}
 
 MemoryGlobal MemoryBuffers::Global() const {
-    return MemoryGlobal{reinterpret_cast<uint8_t*>(mBuffers[0].get()),
-                        reinterpret_cast<uint8_t*>(mBuffers[1].get()),
-                        reinterpret_cast<uint8_t*>(mBuffers[2].get())};
+    return MemoryGlobal{mBuffers[0].get(), mBuffers[1].get(), mBuffers[2].get()};
 }

@@ -62,15 +62,17 @@ struct AllocMemPrm {
     uint32_t capacity;
 };
 
-// Owns three buffers of the sizes a memory needs (contents undefined, 16-byte aligned).
+// Owns three zero-filled buffers of the sizes a memory needs, 16-byte aligned. They come from
+// calloc: large blocks arrive as fresh zero pages, so the megabytes a memory never touches are
+// neither cleared nor mapped in.
 class MemoryBuffers {
 public:
     MemoryBuffers();
     MemoryGlobal Global() const;
 
 private:
-    struct alignas(16) Block {
-        uint8_t bytes[16];
+    struct FreeBlock {
+        void operator()(uint8_t* p) const;
     };
-    std::unique_ptr<Block[]> mBuffers[3];
+    std::unique_ptr<uint8_t, FreeBlock> mBuffers[3];
 };
