@@ -62,9 +62,9 @@ struct AllocMemPrm {
     uint32_t capacity;
 };
 
-// Owns three zero-filled buffers of the sizes a memory needs, 16-byte aligned. They come from
-// calloc: large blocks arrive as fresh zero pages, so the megabytes a memory never touches are
-// neither cleared nor mapped in.
+// Owns three zero-filled buffers of the sizes a memory needs, 16-byte aligned. A dropped memory's
+// blocks are kept for the next one built on its thread (a few at most), so that building a memory
+// does not map megabytes of fresh pages in every time.
 class MemoryBuffers {
 public:
     MemoryBuffers();
@@ -72,6 +72,7 @@ public:
 
 private:
     struct FreeBlock {
+        int index; // which of the three buffers
         void operator()(uint8_t* p) const;
     };
     std::unique_ptr<uint8_t, FreeBlock> mBuffers[3];
