@@ -62,15 +62,18 @@ struct AllocMemPrm {
     uint32_t capacity;
 };
 
-// Owns three buffers of the sizes a memory needs (contents undefined, 16-byte aligned).
+// Owns three zero-filled buffers of the sizes a memory needs, 16-byte aligned. A dropped memory's
+// blocks are kept for the next one built on its thread (a few at most), so that building a memory
+// does not map megabytes of fresh pages in every time.
 class MemoryBuffers {
 public:
     MemoryBuffers();
     MemoryGlobal Global() const;
 
 private:
-    struct alignas(16) Block {
-        uint8_t bytes[16];
+    struct FreeBlock {
+        int index; // which of the three buffers
+        void operator()(uint8_t* p) const;
     };
-    std::unique_ptr<Block[]> mBuffers[3];
+    std::unique_ptr<uint8_t, FreeBlock> mBuffers[3];
 };

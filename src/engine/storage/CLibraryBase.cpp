@@ -343,6 +343,10 @@ bool CLibraryBase::GetValidCache(uint16_t number) {
     if (number <= GetReadOnlyMax() || mValidCache == nullptr)
         return true;
     const uint16_t raw = GetRawLibIndex(number);
+    if (raw < mValidPending.size() && mValidPending[raw]) {
+        mValidPending[raw] = false;
+        SetValidCache(number, raw <= GetReadOnlyMax() || HasValidData(number, true));
+    }
     return (mValidCache[raw / 8] >> (raw % 8)) & 1;
 }
 
@@ -350,6 +354,8 @@ void CLibraryBase::SetValidCache(uint16_t number, bool valid) {
     if (number > GetLibNumMax() || mValidCache == nullptr)
         return;
     const uint16_t raw = GetRawLibIndex(number);
+    if (raw < mValidPending.size())
+        mValidPending[raw] = false;
     if (valid)
         mValidCache[raw / 8] = static_cast<uint8_t>(mValidCache[raw / 8] | (1u << (raw % 8)));
     else
@@ -378,6 +384,7 @@ bool CLibraryBase::HasValidData(uint16_t number, bool deep) {
 void CLibraryBase::InitValidCache() {
     if (mValidCache == nullptr)
         return;
+    mValidPending.clear();
     for (uint32_t n = 0; n <= GetLibNumMax(); ++n)
         SetValidCache(static_cast<uint16_t>(n), n <= GetReadOnlyMax());
 }
@@ -385,10 +392,10 @@ void CLibraryBase::InitValidCache() {
 void CLibraryBase::CalcValidCache() {
     if (mValidCache == nullptr)
         return;
-    for (uint32_t n = 0; n <= GetLibNumMax(); ++n) {
-        const uint16_t number = static_cast<uint16_t>(n);
-        SetValidCache(number, number <= GetReadOnlyMax() || HasValidData(number, true));
-    }
+    // Each entry's checksum is read when its validity is first asked for, unless it is set first
+    // (as a full reset does for every entry right after a memory is built): the same answers as
+    // reading them all now, since whatever changes an entry sets its validity.
+    mValidPending.assign(uint32_t(GetLibNumMax()) + 1, true);
 }
 
 uint16_t CLibraryBase::GetLeastAvailableLibIndex() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct LibUndoSet {
     uint8_t* buffers[2] = {nullptr, nullptr};
@@ -339,6 +340,9 @@ protected:
     std::unique_ptr<LibUndoSet> mClearUndo;
     std::unique_ptr<LibEditSet> mEdit;
     uint8_t* mValidCache = nullptr;
+    // Entries (by raw index) whose validity CalcValidCache left to be worked out when first asked:
+    // a full reset right after building a memory sets them all without reading a single checksum.
+    std::vector<bool> mValidPending;
     bool mLibRecalling = false;
     bool mSkipCheckSum = false;
     uint16_t mRecallingNumber = 0;

@@ -8,7 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
 
 namespace {
 
@@ -45,6 +56,44 @@ TEST(MemoryAreaTest, NoTagOrUnitGivesNothing) {
     EXPECT_EQ(m.GetMemoryAddress(kTagScene), m.GetMemoryGlobal().buffer1 + 4);
     EXPECT_EQ(m.GetMemoryAddress(kTagPlanes), m.GetMemoryGlobal().buffer3 + 194252);
     EXPECT_EQ(m.DeallocateMemory(m.GetMemoryAddress(kTagScene)), kMemOk);
+}
+
+// Buffers come zeroed and 16-byte aligned, also when they reuse the blocks of dropped ones; a
+// dropped buffer is out of bounds for the address sanitizer until it is handed out again.
+TEST(MemoryBuffersTest, ComeZeroedAndAlignedWhenFreshOrReused) {
+    const uint32_t sizes[3] = {kMemoryBuffer1Size, kMemoryBuffer2Size, kMemoryBuffer3Size};
+    auto buffersOf = [](const MemoryGlobal& g) {
+        return std::array<uint8_t*, 3>{g.buffer1, g.buffer2, g.buffer3};
+    };
+    std::vector<uint8_t*> dropped;
+    for (int round = 0; round < 4; ++round) {
+        // Two memories at once, as the editor and the simulated console hold them.
+        auto first = std::make_unique<MemoryBuffers>();
+        auto second = std::make_unique<MemoryBuffers>();
+        for (MemoryBuffers* buffers : {first.get(), second.get()}) {
+            const auto blocks = buffersOf(buffers->Global());
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(testing::Message() << "round " << round << ", buffer " << i);
+                ASSERT_NE(blocks[i], nullptr);
+                EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks[i]) % 16, 0u);
+                uint8_t* end = blocks[i] + sizes[i];
+                EXPECT_EQ(std::find_if(blocks[i], end, [](uint8_t b) { return b != 0; }), end);
+                std::memset(blocks[i], 0xA5, sizes[i]);
+            }
+        }
+        dropped.clear();
+        for (const MemoryBuffers* buffers : {first.get(), second.get()})
+            for (uint8_t* p : buffersOf(buffers->Global()))
+                dropped.push_back(p);
+        first.reset();
+        second.reset();
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        for (uint8_t* p : dropped)
+            EXPECT_TRUE(__asan_address_is_poisoned(p));
+#endif
+#endif
+    }
 }
 
 TEST(MemoryRootTest, InitializeMarksPlanesZeroOneAndThree) {
