@@ -122,12 +122,21 @@ protected:
     }
 
     // Online with the console, once the initial requests have been answered and handled.
+    // The console's model is the last answer to come in, and a model other than the editor's closes
+    // every window: a window opened before it is in may be gone a moment later on a busy machine.
     void goOnline() {
         api->MAPI_setOnline(3);
-        if (console)
+        if (console) {
             console->waitUntilIdle();
+            if (!console->silent()) {
+                constexpr short kModel = elem::kBackupModelName;
+                waitUntil(
+                    [&] { return get(kModel, 1, 0) == console->value(kModel, 1, 0) && console->quiet(); });
+            }
+        }
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // A registered add-on by class name, as its own class; null when it is not registered as one.

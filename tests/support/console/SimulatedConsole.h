@@ -13,9 +13,9 @@
 #include <QString>
 
 #include <atomic>
-#include <functional>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -41,6 +41,7 @@ public:
     // ---- Script ----
     // Answers nothing at all (presence is sent only when asked).
     void setSilent(bool silent) { mSilent.store(silent); }
+    bool silent() const { return mSilent.load(); }
     // The memory version it answers; a negative value answers nothing.
     void setMemoryVersion(int version) { mMemoryVersion.store(version); }
     void setSoftwareVersion(std::uint8_t unit, const QByteArray& eightCharacters);
