@@ -3,6 +3,7 @@
 #include "AddOnArchiver.h"
 #include "CAppServer.h"
 #include "CUserInterfaceServer.h"
+#include "ComTypes.h"
 #include "CompIMPInitialise.h"
 #include "EditorMdiArea.h"
 #include "IClientServices.h"
@@ -112,7 +113,7 @@ std::int32_t CWindowStateKeeper::read(QDataStream& stream) {
     QVector<TWindowStateRecord> records = WindowStateRecords::read(stream);
     // A list that ends in damage or before its closing record is the file's fault and is reported;
     // the windows read before it stay listed, and the ports are selected all the same.
-    const std::int32_t result = stream.status() == QDataStream::Ok ? 0 : IClientServices::kFail;
+    const std::int32_t result = stream.status() == QDataStream::Ok ? 0 : kE_FAIL;
     if (TInputOutput_Editor* port = m_server.inputOutput()) {
         IPrefsQuery* prefs = m_server.preferences();
         const QUuid pair[2] = {prefs ? prefs->getGUID(false) : QUuid(),
