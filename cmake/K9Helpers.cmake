@@ -13,6 +13,30 @@ function(k9_add_test name)
     # Font and window-system libraries keep caches for the life of the process: not leaks of ours.
     set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT
         "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
+    # The longest programs start first (K9_LONG_TESTS, tests/CMakeLists.txt), so that a run on few cores
+    # does not end with one of them running alone.
+    if(name IN_LIST K9_LONG_TESTS)
+        set_tests_properties(${name} PROPERTIES COST 100)
+    endif()
+endfunction()
+
+# k9_test_shards(<name> <count>): the test program runs as <count> CTest entries, each one share of
+# its cases (GoogleTest's sharding): the first keeps the name, the others add _shard<i>. Every case
+# still runs once; a long program no longer holds one core to the end of a run.
+function(k9_test_shards name count)
+    get_test_property(${name} ENVIRONMENT environment)
+    get_test_property(${name} TIMEOUT timeout)
+    get_test_property(${name} COST cost)
+    if(NOT cost)
+        set(cost 0)
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=0")
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE 1 ${last})
+        add_test(NAME ${name}_shard${i} COMMAND ${name})
+        set_tests_properties(${name}_shard${i} PROPERTIES TIMEOUT ${timeout} COST ${cost}
+            ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${i}")
+    endforeach()
 endfunction()
 
 # _k9_program_build(<program> <kind> <libs...>): how a test or benchmark program compiles.
