@@ -4,6 +4,7 @@
 
 #include "COnOffButton.h"
 #include "IMemAPI.h"
+#include "LibraryFunctions.h"
 #include "LibraryOperationHelpers.h"
 #include "MemIds.h"
 #include "PlatformUi.h"

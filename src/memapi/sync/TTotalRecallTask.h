@@ -5,6 +5,7 @@
 // report pending.
 #pragma once
 
+#include "ComTypes.h"
 #include "SyncTables.h"
 
 #include <QBitArray>
