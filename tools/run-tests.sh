@@ -51,7 +51,9 @@ export QT_QPA_PLATFORM=offscreen
 # the block is among the last 32 MB freed, which covers the order in which the tests free and reuse.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=32
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-phase "tests" ctest --test-dir build/test --output-on-failure -j "$jobs" | tee build/test/ctest.log
+# Two test programs a core: the window programs wait on events, the console and the X server for part
+# of their time, and one program a core left a third of the CPU idle (two cores: 346 s against 436 s).
+phase "tests" ctest --test-dir build/test --output-on-failure -j "$((jobs * 2))" | tee build/test/ctest.log
 
 echo "== fuzz runs"
 phase "fuzz runs" bash tools/run-fuzz.sh build/test 10
