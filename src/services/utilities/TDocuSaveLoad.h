@@ -64,6 +64,8 @@ public:
     QString DSL_prompt() const;
     // The document name; an unnamed document is named "Untitled %1" first.
     QString DSL_documentName() const;
+    // Numbers the next unnamed document 1 again, as a new document object does.
+    void DSL_restartUntitledNumbers() { mUntitledCounter = 1; }
     // Asks whether to save a dirty document: 0 when the caller may go on.
     HRESULT DSL_discardCurrentDocument(QWidget* parent, int unused);
     void DSL_setWorkingDirectry(const QString& path);
