@@ -431,12 +431,12 @@ private:
         IMemAPIxtnd* xtnd = api->MAPI_xtndInterface(nullptr);
         server->CS_closeEditor(nullptr);
         api->MAPI_setOnline(0);
-        settle();
+        settleSession();
         if (console) {
             console->waitUntilIdle();
             console.reset();
         }
-        settle();
+        settleSession();
         auto* toral = dynamic_cast<ToralIMemAPI*>(api);
         ASSERT_NE(toral, nullptr);
         toral->reset2defaults(true);
@@ -448,15 +448,15 @@ private:
         // A change of model reopens the default windows: they close again, and their places go.
         xtnd->MAPI_setModelType(fresh.freshModel);
         xtnd->MAPI_setSelChLink(fresh.freshSelChLink);
-        settle();
+        settleSession();
         server->CS_closeEditor(nullptr);
-        settle();
+        settleSession();
         component->setReloadPending(true);
         server->UI_forgetWindowState();
         clock->reset();
         window->resize(fresh.freshWindowSize);
         api->MAPI_setOnline(fresh.freshOnline);
-        settle();
+        settleSession();
         if (fresh.hasConsole) {
             console =
                 std::make_unique<k9::console::SimulatedConsole>(system->source(0), system->destination(0));
@@ -468,7 +468,7 @@ private:
             xtnd->MAPI_setModelType(options.model);
     }
 
-    static void settle() {
+    static void settleSession() {
         for (int i = 0; i < 5; ++i) {
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
