@@ -437,13 +437,14 @@ private:
             console.reset();
         }
         settleSession();
+        // The memory reads some of them (the device number) as it is rebuilt.
+        prefs->replaceValues(fresh.freshPrefs);
         auto* toral = dynamic_cast<ToralIMemAPI*>(api);
         ASSERT_NE(toral, nullptr);
         toral->reset2defaults(true);
         if (auto* document = dynamic_cast<ToralIMemAPIQObject*>(api->MAPI_qself())) {
-            document->forgetDocument();
+            document->DSL_startAsNew();
             document->setNewSession(true);
-            document->DSL_restartUntitledNumbers();
         }
         // A change of model reopens the default windows: they close again, and their places go.
         xtnd->MAPI_setModelType(fresh.freshModel);

@@ -4,6 +4,7 @@
 #include "CMixerMemory.h"
 #include "MasterIEditorExtensions.h"
 #include "MemoryGlobal.h"
+#include "PreferenceIds.h"
 #include "SendsOnFaderIEditorExtensions.h"
 #include "WindowStateRecords.h"
 
@@ -120,10 +121,13 @@ protected:
         std::int64_t now = 0;
         std::size_t sleeps = 0;
         bool libraryDirty = false;
+        QString folder;
+        int device = 0;
     };
+    ToralIMemAPI* toral() const { return dynamic_cast<ToralIMemAPI*>(api); }
     State state() {
         State s;
-        auto* toral = dynamic_cast<ToralIMemAPI*>(api);
+        ToralIMemAPI* toral = this->toral();
         auto* document = dynamic_cast<ToralIMemAPIQObject*>(api->MAPI_qself());
         s.memory = image(toral->memory());
         s.consoleMemory = console ? image(console->memory()) : QByteArray();
@@ -145,6 +149,8 @@ protected:
         s.now = clock->nowMs();
         s.sleeps = clock->sleeps().size();
         s.libraryDirty = api->MAPI_xtndInterface(nullptr)->MAPI_libFileDirty(3, nullptr);
+        s.folder = document->DSL_getWorkingDirectry();
+        s.device = toral->deviceNumber();
         return s;
     }
     void expectSame(const State& fresh, const State& reset) {
@@ -160,7 +166,7 @@ protected:
         EXPECT_EQ(reset.redo, 0);
         EXPECT_EQ(fresh.dirty, reset.dirty);
         EXPECT_EQ(fresh.hasFile, reset.hasFile);
-        EXPECT_EQ(fresh.name, reset.name);
+        EXPECT_EQ(fresh.name.toStdString(), reset.name.toStdString());
         EXPECT_EQ(fresh.newSession, reset.newSession);
         EXPECT_EQ(fresh.model, reset.model);
         EXPECT_EQ(fresh.link, reset.link);
@@ -169,6 +175,8 @@ protected:
         EXPECT_EQ(fresh.now, reset.now);
         EXPECT_EQ(fresh.sleeps, reset.sleeps);
         EXPECT_EQ(fresh.libraryDirty, reset.libraryDirty);
+        EXPECT_EQ(fresh.folder.toStdString(), reset.folder.toStdString());
+        EXPECT_EQ(fresh.device, reset.device);
     }
 };
 
@@ -201,6 +209,10 @@ TEST_F(EditorsSessionTest, AResetSessionHoldsWhatAFreshStartHolds) {
     step->setData("step");
     api->MAPI_pushUndoObject(step);
     prefs->setProperty(9999, 1);
+    prefs->setProperty(NS_Prefs::kDeviceNumber, 3); // read as the memory is rebuilt
+    auto* document = dynamic_cast<ToralIMemAPIQObject*>(api->MAPI_qself());
+    document->DSL_setWorkingDirectry(settingsDir.path());
+    (void)document->DSL_documentName();
     api->MAPI_xtndInterface(nullptr)->MAPI_setModelType(fresh.model == 2 ? 1 : 2);
     api->MAPI_xtndInterface(nullptr)->MAPI_setSelChLink(!fresh.link);
     component->setDocumentDirty(true);
@@ -215,6 +227,7 @@ TEST_F(EditorsSessionTest, AResetSessionHoldsWhatAFreshStartHolds) {
     open(MasterAddOn::classId(), MasterAddOn::kMasterWindow);
     const State used = state();
     ASSERT_NE(used.memory, fresh.memory);
+    ASSERT_NE(used.folder, fresh.folder);
     ASSERT_NE(used.masterPlace, fresh.masterPlace);
     ASSERT_EQ(used.undo, 1);
     ASSERT_EQ(used.windows, 1);
