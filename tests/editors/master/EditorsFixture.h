@@ -65,7 +65,6 @@ struct EditorsSession {
     std::unique_ptr<k9::console::SimulatedConsole> console;
     bool hasConsole = false;
     QMap<int, QVariant> freshPrefs;
-    int freshModel = 0;
     bool freshSelChLink = false;
     quint32 freshOnline = 0;
     QSize freshWindowSize;
@@ -335,7 +334,11 @@ protected:
     }
 
 private:
-    static bool canKeep(const Options& options) { return options.extra.empty() && !options.fresh; }
+    // K9_TEST_FRESH_SESSIONS set: every test starts a fresh session, to compare against.
+    static bool canKeep(const Options& options) {
+        static const bool freshOnly = qEnvironmentVariableIsSet("K9_TEST_FRESH_SESSIONS");
+        return options.extra.empty() && !options.fresh && !freshOnly;
+    }
     static QString keyOf(const Options& options) {
         return QStringLiteral("%1|%2|%3")
             .arg(options.addOns.join(QLatin1Char(',')))
@@ -361,7 +364,6 @@ private:
         session->hasConsole = options.console;
         session->freshPrefs = prefs->values();
         IMemAPIxtnd* xtnd = api->MAPI_xtndInterface(nullptr);
-        session->freshModel = xtnd->MAPI_getModelType(nullptr);
         session->freshSelChLink = xtnd->MAPI_isSelChLink(nullptr);
         session->freshOnline = api->MAPI_online();
         session->freshWindowSize = window->size();
@@ -446,8 +448,8 @@ private:
             document->DSL_startAsNew();
             document->setNewSession(true);
         }
-        // A change of model reopens the default windows: they close again, and their places go.
-        xtnd->MAPI_setModelType(fresh.freshModel);
+        // The model of the preferences, as the start reads it: without reopening the default windows.
+        toral->reloadModelFromPrefs();
         xtnd->MAPI_setSelChLink(fresh.freshSelChLink);
         settleSession();
         server->CS_closeEditor(nullptr);
