@@ -67,6 +67,7 @@ struct EditorsSession {
     QMap<int, QVariant> freshPrefs;
     bool freshSelChLink = false;
     quint32 freshOnline = 0;
+    StdIMemAPI::Associations freshAssociations;
     QSize freshWindowSize;
 
     QString settingsPath() const { return settingsDir->filePath(QStringLiteral("ports.ini")); }
@@ -366,6 +367,8 @@ private:
         IMemAPIxtnd* xtnd = api->MAPI_xtndInterface(nullptr);
         session->freshSelChLink = xtnd->MAPI_isSelChLink(nullptr);
         session->freshOnline = api->MAPI_online();
+        if (auto* std = dynamic_cast<StdIMemAPI*>(api))
+            session->freshAssociations = std->associations();
         session->freshWindowSize = window->size();
         m_pending = std::move(session);
     }
@@ -439,6 +442,11 @@ private:
             console.reset();
         }
         settleSession();
+        // A test may have taken the GUI dispatcher away, as in a bare program.
+        if (!CMarshallDispatcher::instance())
+            dispatcher = std::make_unique<CMarshallDispatcher>();
+        if (auto* std = dynamic_cast<StdIMemAPI*>(api))
+            std->setAssociations(fresh.freshAssociations);
         // The memory reads some of them (the device number) as it is rebuilt.
         prefs->replaceValues(fresh.freshPrefs);
         auto* toral = dynamic_cast<ToralIMemAPI*>(api);

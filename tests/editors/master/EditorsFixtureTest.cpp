@@ -123,6 +123,8 @@ protected:
         bool libraryDirty = false;
         QString folder;
         int device = 0;
+        StdIMemAPI::Associations associations;
+        bool dispatching = false;
     };
     ToralIMemAPI* toral() const { return dynamic_cast<ToralIMemAPI*>(api); }
     State state() {
@@ -151,6 +153,8 @@ protected:
         s.libraryDirty = api->MAPI_xtndInterface(nullptr)->MAPI_libFileDirty(3, nullptr);
         s.folder = document->DSL_getWorkingDirectry();
         s.device = toral->deviceNumber();
+        s.associations = toral->associations();
+        s.dispatching = CMarshallDispatcher::instance() != nullptr;
         return s;
     }
     void expectSame(const State& fresh, const State& reset) {
@@ -177,6 +181,8 @@ protected:
         EXPECT_EQ(fresh.libraryDirty, reset.libraryDirty);
         EXPECT_EQ(fresh.folder.toStdString(), reset.folder.toStdString());
         EXPECT_EQ(fresh.device, reset.device);
+        EXPECT_EQ(fresh.associations, reset.associations);
+        EXPECT_TRUE(reset.dispatching);
     }
 };
 
@@ -218,6 +224,7 @@ TEST_F(EditorsSessionTest, AResetSessionHoldsWhatAFreshStartHolds) {
     component->setDocumentDirty(true);
     component->setReloadPending(false);
     clock->sleepMs(25);
+    api->MAPI_associateEditor(elem::kInputToMatrix, kLevel, 2, 0, MasterAddOn::classId(), 7);
     QWidget* master = open(MasterAddOn::classId(), MasterAddOn::kMasterWindow);
     ASSERT_NE(master, nullptr);
     ASSERT_NE(master->parentWidget(), nullptr);
@@ -228,6 +235,8 @@ TEST_F(EditorsSessionTest, AResetSessionHoldsWhatAFreshStartHolds) {
     const State used = state();
     ASSERT_NE(used.memory, fresh.memory);
     ASSERT_NE(used.folder, fresh.folder);
+    ASSERT_NE(used.associations, fresh.associations);
+    dispatcher.reset(); // as a test of a bare program does
     ASSERT_NE(used.masterPlace, fresh.masterPlace);
     ASSERT_EQ(used.undo, 1);
     ASSERT_EQ(used.windows, 1);
