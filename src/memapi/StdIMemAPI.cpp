@@ -98,6 +98,16 @@ int32_t StdIMemAPI::MAPI_associateEditor(short element, short param, short chann
     return kOk;
 }
 
+StdIMemAPI::Associations StdIMemAPI::associations() {
+    QMutexLocker locker(&mLock);
+    return mAssociations;
+}
+
+void StdIMemAPI::setAssociations(const Associations& associations) {
+    QMutexLocker locker(&mLock);
+    mAssociations = associations;
+}
+
 int32_t StdIMemAPI::MAPI_getAssociatedEditor(short element, short param, short channel, int kind,
                                              QUuid& clsid, int& subId) {
     QMutexLocker locker(&mLock);

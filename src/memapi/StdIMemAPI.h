@@ -86,6 +86,11 @@ public:
     int32_t initialize() override;
     int32_t terminate() override;
 
+    // The editors filed for parameters, all at once: what a session saves and puts back.
+    using Associations = QMap<QString, QPair<QUuid, int>>;
+    Associations associations();
+    void setAssociations(const Associations& associations);
+
     // Device number of the console, 0 to 7, used in every message.
     quint8 deviceNumber() const { return mDeviceNumber.load(); }
     bool blinkState() const { return mBlinkState.load(); }

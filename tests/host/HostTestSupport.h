@@ -33,6 +33,12 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_sleeps;
     }
+    // Back to the start: no time passed, no sleeps.
+    void reset() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_now = 0;
+        m_sleeps.clear();
+    }
 
 private:
     std::mutex m_mutex;

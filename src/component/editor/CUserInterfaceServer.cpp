@@ -369,6 +369,11 @@ std::int32_t CUserInterfaceServer::UI_saveLoadUIstate(bool load, QDataStream& st
     return load ? m_state->read(stream) : m_state->write(stream);
 }
 
+void CUserInterfaceServer::UI_forgetWindowState() {
+    m_state = std::make_unique<CWindowStateKeeper>(*this);
+    m_geometry.clear();
+}
+
 std::int32_t CUserInterfaceServer::UI_saveUIState() {
     return m_state->saveSnapshot();
 }

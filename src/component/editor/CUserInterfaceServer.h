@@ -72,6 +72,9 @@ public:
     virtual std::int32_t UI_saveUIState();
     virtual std::int32_t UI_loadUIState();
     virtual bool UI_triggerSavedUILoading(bool force);
+    // Forgets the saved window list and the last places of closed windows, as a new component
+    // has them; the open windows stay.
+    void UI_forgetWindowState();
 
     virtual void UI_assignContext(QMenuBar* bar, QMdiArea* workspace);
     virtual void UI_setupDefaultMenus();

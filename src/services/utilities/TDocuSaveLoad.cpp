@@ -51,6 +51,15 @@ QString TDocuSaveLoad::DSL_documentKind() const {
     return QString();
 }
 
+void TDocuSaveLoad::DSL_startAsNew() {
+    DSL_setDocumentDirty(false);
+    mHasFile = false;
+    mDocumentName.clear();
+    mUntitledCounter = 1;
+    mLastFilter.clear();
+    mWorkingDirectory.clear();
+}
+
 QString TDocuSaveLoad::DSL_documentName() const {
     if (mDocumentName.isEmpty())
         mDocumentName = tr("Untitled %1").arg(mUntitledCounter++);

@@ -64,6 +64,9 @@ public:
     QString DSL_prompt() const;
     // The document name; an unnamed document is named "Untitled %1" first.
     QString DSL_documentName() const;
+    // Back to what a new document object holds: clean, without a file or a name, the next
+    // unnamed document numbered 1, no filter chosen and no working folder.
+    void DSL_startAsNew();
     // Asks whether to save a dirty document: 0 when the caller may go on.
     HRESULT DSL_discardCurrentDocument(QWidget* parent, int unused);
     void DSL_setWorkingDirectry(const QString& path);

@@ -25,6 +25,14 @@ public:
         QMutexLocker lock(&m_lock);
         m_values.insert(number, value);
     }
+    QMap<int, QVariant> values() {
+        QMutexLocker lock(&m_lock);
+        return m_values;
+    }
+    void replaceValues(const QMap<int, QVariant>& values) {
+        QMutexLocker lock(&m_lock);
+        m_values = values;
+    }
 
 private:
     QMutex m_lock;

@@ -24,6 +24,7 @@ constexpr int kKnee43sCode = 55;
 
 class AddOnEffectFixture : public editorstest::EditorsFixture {
 protected:
+    AddOnEffectFixture() { keepSession = true; }
     void startBare() {
         Options options;
         options.addOns = QStringList{QStringLiteral("MasterAddOn")};

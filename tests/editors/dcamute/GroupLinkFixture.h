@@ -25,6 +25,7 @@ constexpr int kModel48 = 1;
 
 class GroupLinkFixture : public editorstest::EditorsFixture {
 protected:
+    GroupLinkFixture() { keepSession = true; }
     void startGroupLink(int model = kModel48,
                         QStringList pages = {QStringLiteral("DCAAddOn"), QStringLiteral("MuteAddOn"),
                                              QStringLiteral("ChannelLinkAddOn")},

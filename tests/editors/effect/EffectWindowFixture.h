@@ -27,6 +27,7 @@ constexpr int kHalo7HallIndex = 45;
 
 class EffectWindowFixture : public editorstest::EditorsFixture {
 protected:
+    EffectWindowFixture() { keepSession = true; }
     // The stub add-on's editors: one instance per channel (window sub-id - 1) of the association.
     static std::vector<componenttest::EditorSpec> stubEditors() {
         std::vector<componenttest::EditorSpec> specs(9);

@@ -15,6 +15,7 @@ namespace {
 
 class EqualiserSidesTest : public editorstest::EditorsFixture {
 protected:
+    EqualiserSidesTest() { keepSession = true; }
     void SetUp() override {
         editorstest::EditorsFixture::SetUp();
         Options options;

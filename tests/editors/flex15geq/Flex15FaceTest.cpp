@@ -18,6 +18,7 @@ using namespace geqface;
 
 class Flex15FaceTest : public editorstest::EditorsFixture {
 protected:
+    Flex15FaceTest() { keepSession = true; }
     Flex15GEQIEditorExtensions* openShown(int rack) {
         Options options;
         options.addOns = QStringList{QStringLiteral("MasterAddOn"), QStringLiteral("Flex15GEQAddOn")};

@@ -41,6 +41,7 @@ TEST(Flex15GEQAddOnTest, TenEditorsUnderItsOwnClass) {
 
 class Flex15Test : public editorstest::EditorsFixture {
 protected:
+    Flex15Test() { keepSession = true; }
     void startFlex() {
         Options options;
         options.addOns = QStringList{QStringLiteral("MasterAddOn"), QStringLiteral("Flex15GEQAddOn")};

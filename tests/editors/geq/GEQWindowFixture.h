@@ -15,6 +15,7 @@ namespace geqtest {
 
 class GEQWindowFixture : public editorstest::EditorsFixture {
 protected:
+    GEQWindowFixture() { keepSession = true; }
     void startGEQ(int model = -1) {
         Options options;
         options.addOns = QStringList{QStringLiteral("MasterAddOn"), QStringLiteral("GEQAddOn")};

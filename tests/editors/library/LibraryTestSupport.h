@@ -25,6 +25,7 @@ using namespace NSLibrary;
 
 class LibraryFixture : public editorstest::EditorsFixture {
 protected:
+    LibraryFixture() { keepSession = true; }
     void startLibrary(bool console = false) {
         Options options;
         options.addOns = QStringList{QStringLiteral("MasterAddOn"), QStringLiteral("LibTemplateAddOn"),

@@ -42,6 +42,7 @@ constexpr short kLibLast = param::kBackupLibrary::kLibLast;
 
 class MasterWindowTest : public EditorsFixture {
 protected:
+    MasterWindowTest() { keepSession = true; }
     MasterIEditorExtensions* openMaster(int model = 1, Options options = {}, bool online = false) {
         start(options);
         api->MAPI_xtndInterface(nullptr)->MAPI_setModelType(model);

@@ -25,6 +25,7 @@ inline QList<CMeter*> metersOf(QWidget* cell) {
 
 class MeterFixture : public editorstest::EditorsFixture {
 protected:
+    MeterFixture() { keepSession = true; }
     void startMeter(int model = 1) {
         Options options;
         options.addOns = QStringList{QStringLiteral("MasterAddOn"), QStringLiteral("SendsOnFaderAddOn"),

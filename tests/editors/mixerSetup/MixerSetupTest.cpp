@@ -80,6 +80,7 @@ TEST(MixerSetupAddOnTest, DescribesOneDialogUnderTheSessionCommandsIdentifier) {
 
 class MixerSetupTest : public EditorsFixture {
 protected:
+    MixerSetupTest() { keepSession = true; }
     void startMixerSetup(bool online = false) {
         Options options;
         options.addOns = QStringList{QStringLiteral("SaveLoadAddOn"), QStringLiteral("MixerSetupAddOn")};

@@ -63,6 +63,7 @@ TEST(OutputPortAddOnTest, DescribesOneWindow) {
 
 class OutputPortTest : public EditorsFixture {
 protected:
+    OutputPortTest() { keepSession = true; }
     void SetUp() override {
         EditorsFixture::SetUp();
         // Add-ons of earlier tests may have left titles under an address reused now.

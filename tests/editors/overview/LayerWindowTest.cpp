@@ -90,6 +90,7 @@ TEST(LayerAddOnTest, DescribesTheThreeChWindows) {
 
 class LayerWindowTest : public EditorsFixture {
 protected:
+    LayerWindowTest() { keepSession = true; }
     void startCh(int model = -1) {
         Options options;
         options.addOns << QStringLiteral("LayerAddOn") << QStringLiteral("selectedChannelAddOn");

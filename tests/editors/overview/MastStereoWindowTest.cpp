@@ -114,6 +114,7 @@ TEST(MastStereoStripTest, AMatrixTheConsoleLacksLeavesTheNormalLook) {
 
 class MastStereoWindowTest : public EditorsFixture {
 protected:
+    MastStereoWindowTest() { keepSession = true; }
     void startStereo() {
         selectedChannel = new componenttest::TestAddOn(NS_AddOnClassId::classIdOf("selectedChannelAddOn"),
                                                        std::vector<componenttest::EditorSpec>(2));

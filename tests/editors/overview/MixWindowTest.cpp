@@ -76,6 +76,7 @@ TEST(MixSurroundTextTest, NamesEachPositionPerModeAndNothingOutside) {
 
 class MixWindowTest : public EditorsFixture {
 protected:
+    MixWindowTest() { keepSession = true; }
     void startMix(int model = -1) {
         Options options;
         options.addOns << QStringLiteral("MixerAddOn") << QStringLiteral("selectedChannelAddOn");

@@ -81,6 +81,7 @@ TEST(StereoAddOnTest, DescribesTheStInWindow) {
 
 class StereoInWindowTest : public EditorsFixture {
 protected:
+    StereoInWindowTest() { keepSession = true; }
     void startStIn(int model = -1) {
         Options options;
         options.addOns << QStringLiteral("StereoAddOn");

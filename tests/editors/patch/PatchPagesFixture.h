@@ -28,6 +28,7 @@ constexpr int kDirectOutTab = 4;
 
 class PatchPagesFixture : public editorstest::EditorsFixture {
 protected:
+    PatchPagesFixture() { keepSession = true; }
     // The program's patch add-ons on the model; online with a console of the same model when asked.
     void startPages(int model, bool withConsole = false) {
         Options options;

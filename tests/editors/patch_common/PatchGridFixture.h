@@ -24,6 +24,7 @@ inline QString portStripFor(int columns, bool lit) {
 
 class PatchGridFixture : public editorstest::EditorsFixture {
 protected:
+    PatchGridFixture() { keepSession = true; }
     void startModel(int model, bool withConsole = false) {
         Options options;
         options.model = model;

@@ -18,6 +18,7 @@ namespace patchlisttest {
 
 class PatchListFixture : public editorstest::EditorsFixture {
 protected:
+    PatchListFixture() { keepSession = true; }
     void TearDown() override {
         page.reset();
         EditorsFixture::TearDown();

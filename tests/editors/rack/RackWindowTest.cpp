@@ -31,6 +31,7 @@ using editorstest::EditorsFixture;
 
 class RackTest : public EditorsFixture {
 protected:
+    RackTest() { keepSession = true; }
     void startRack(int model) {
         moduleStandIn = new componenttest::TestAddOn(RackAddOn::rackModuleClassId(),
                                                      std::vector<componenttest::EditorSpec>(9));

@@ -30,6 +30,7 @@ const char* const kOutputNames[12] = {"all",        "output_patch", "insert_patc
 
 class RecallSafeTest : public editorstest::EditorsFixture {
 protected:
+    RecallSafeTest() { keepSession = true; }
     void SetUp() override {
         EditorsFixture::SetUp();
         RecallSafeAddOn::registerInternal();

@@ -23,6 +23,7 @@ using namespace NSLibrary;
 
 class SceneFixture : public editorstest::EditorsFixture {
 protected:
+    SceneFixture() { keepSession = true; }
     void SetUp() override {
         EditorsFixture::SetUp();
         SceneAddOn::registerInternal();

@@ -13,6 +13,7 @@ namespace selchtest {
 
 class SelectedChannelFixture : public editorstest::EditorsFixture {
 protected:
+    SelectedChannelFixture() { keepSession = true; }
     void startSelectedChannel(std::vector<componenttest::TestAddOn*> extra = {}) {
         Options options;
         options.addOns = QStringList{QStringLiteral("selectedChannelAddOn")};

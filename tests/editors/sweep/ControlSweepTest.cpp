@@ -143,6 +143,7 @@ struct Control {
 
 class ControlSweep : public EditorsFixture {
 protected:
+    ControlSweep() { keepSession = true; }
     void SetUp() override {
         EditorsFixture::SetUp();
         Options options;

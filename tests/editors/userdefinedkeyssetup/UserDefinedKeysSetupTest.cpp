@@ -36,6 +36,7 @@ constexpr long kMVEW = 0x4D564557;
 
 class UserDefinedKeysSetupTest : public EditorsFixture {
 protected:
+    UserDefinedKeysSetupTest() { keepSession = true; }
     // The program's window, offline, with the console model and the logged-in user's level.
     // Online, the window opens once the console's model is known: a change of model closes every editor.
     UserDefinedKeysSetupIEditorExtensions* openWindow(int model, int userLevel, bool online = false) {
