@@ -184,7 +184,7 @@ TEST_F(SceneWindowTest, WindowShotOfTheSceneMemoryTab) {
     fill(1, true, QStringLiteral("Rehearsal"));
     SceneIEditorExtensions* w = openScene(1);
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(K9Screenshot::save(w, QStringLiteral("scene_memory_tab")).isEmpty());
+    EXPECT_FALSE(K9Screenshot::save(w, QStringLiteral("scene_memory_tab_filled")).isEmpty());
 }
 
 } // namespace
