@@ -248,9 +248,21 @@ TEST_F(ComponentTest, ServicesRecallThroughTheMemoryInterfaceAndCancelIt) {
     QSignalSpy ended(api->qobject(), &ToralIMemAPIQObject::synchronized);
     bool runningWhenCancelled = false;
     HRESULT cancelAnswer = 0;
-    // Online with no console to answer, the run waits for it until the host cancels the run. (Offline
-    // the requests cannot leave, so the run would fail at once and race the cancel.)
+    // Online with a console that has answered the start-up questions and then holds every answer, the
+    // run waits until the host cancels it. (Offline the requests cannot leave, so the run would fail at
+    // once and race the cancel; with no console at all the unanswered version check takes the editor
+    // offline after a moment of real time, which a busy machine can let pass before the cancel.)
+    TInputOutput_Editor* port = component->inputOutput(0);
+    const QUuid pair[2] = {port->plugs(false).firstKey(), port->plugs(true).firstKey()};
+    port->selectPorts(pair, 0);
+    SimulatedConsole console(system->source(0), system->destination(0));
     api->MAPI_setOnline(3);
+    constexpr short kModel = elem::kBackupModelName;
+    ASSERT_TRUE(waitUntil([&] {
+        return api->MAPI_getIndParam(kModel, 1, 0, false, nullptr) == console.value(kModel, 1, 0) &&
+               console.quiet();
+    }));
+    console.holdAnswers();
     QTimer::singleShot(0, [&] {
         runningWhenCancelled = api->synchronisationRunning();
         cancelAnswer = services->MPTerminateRecall();
@@ -263,6 +275,8 @@ TEST_F(ComponentTest, ServicesRecallThroughTheMemoryInterfaceAndCancelIt) {
     EXPECT_FALSE(api->synchronisationRunning());
     EXPECT_TRUE(handler.aborts.isEmpty()) << "a cancel from the host is no abort to report; abort code "
                                           << (handler.aborts.isEmpty() ? 0 : handler.aborts.first());
+    api->MAPI_setOnline(0);
+    console.releaseAnswers();
     services->Release();
     delete dispatcher;
 }
