@@ -2,6 +2,7 @@
 
 #include "AxisConv.h"
 #include "GraphTables.h"
+#include "MemAPIMouseFilter.h"
 #include "ReverbKnob.h"
 
 #include <QMouseEvent>
@@ -81,6 +82,10 @@ CReverbGraph::CReverbGraph(QWidget* parent, const char* name)
     setDefaults(Large_Hall);
     setNumDefaultKind(0);
     setUndoEnable(false);
+    // The memory interface's filter keeps the handles' undo steps: a wheel run as on any knob, and a
+    // press that only picks a handle up leaves none.
+    setProperty(MemAPIMouseFilter::kWheelWritesProperty, true);
+    setProperty(MemAPIMouseFilter::kUndoOnChangeProperty, true);
 }
 
 CReverbGraph::~CReverbGraph() = default;
@@ -492,7 +497,6 @@ ReverbKnob* CReverbGraph::knobAt(const QPoint& position) const {
 
 void CReverbGraph::mousePressEvent(QMouseEvent* event) {
     mPressed = nullptr;
-    mWheeled = nullptr;
     if (event->button() != Qt::LeftButton)
         return;
     mAutoZoomAllowed = false;
@@ -517,8 +521,8 @@ void CReverbGraph::mouseReleaseEvent(QMouseEvent* event) {
     mPressed = nullptr;
 }
 
-// A wheel turn over a handle moves its value a step per notch, up for up. A run of notches on one
-// handle is one undo step; a press, leaving the graph or another handle starts a new run.
+// A wheel turn over a handle moves its value a step per notch, up for up; the memory interface's
+// filter makes a run of notches on one handle one undo step.
 void CReverbGraph::wheelEvent(QWheelEvent* event) {
     ReverbKnob* knob = knobAt(event->position().toPoint());
     const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
@@ -529,11 +533,5 @@ void CReverbGraph::wheelEvent(QWheelEvent* event) {
     }
     event->accept();
     mAutoZoomAllowed = true;
-    if (knob->step(steps, knob != mWheeled))
-        mWheeled = knob;
-}
-
-void CReverbGraph::leaveEvent(QEvent* event) {
-    mWheeled = nullptr;
-    QWidget::leaveEvent(event);
+    knob->step(steps);
 }

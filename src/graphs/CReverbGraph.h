@@ -87,7 +87,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     ReverbKnob* knobAt(const QPoint& position) const;
@@ -117,8 +116,6 @@ private:
     std::array<QColor, kBands> mHatch;
     revType mType = Large_Hall;
     ReverbKnob* mPressed = nullptr;
-    // The handle of the wheel turn in progress: its first step took the undo snapshot.
-    ReverbKnob* mWheeled = nullptr;
     bool mAutoZoom = false;
     bool mAutoZoomAllowed = true;
 };

@@ -203,7 +203,7 @@ void ReverbKnob::setValue(float newValue) {
     write(toMemory(newValue));
 }
 
-bool ReverbKnob::step(int steps, bool snapshot) {
+bool ReverbKnob::step(int steps) {
     if (steps == 0 || !IsEnabled() || !memAPIReady() || !mMemAPI || mSilent != 0)
         return false;
     const int now = mMemAPI->MAPI_getIndParam(element, param, channel, false, nullptr);
@@ -211,13 +211,34 @@ bool ReverbKnob::step(int steps, bool snapshot) {
     const int target = int(std::clamp<qint64>(wanted, std::min(mMemoryMin, mMemoryMax), mMemoryMax));
     if (target == now)
         return false;
-    if (snapshot && isUndoEnable())
-        mMemAPI->MAPI_save4undo(this);
     write(target);
     return true;
 }
 
 // ---- Placement ------------------------------------------------------------------------------
+
+float ReverbKnob::handleTime() const {
+    const RevShape* shape = getCurrentShape();
+    if (!shape)
+        return 0;
+    const RevLine& line = shape->currentLine();
+    switch (mGraphParameter) {
+    case kReverbTime:
+        return line.GetReverbTimeEditNob();
+    case kRoomSize:
+        return line.GetIRoomSizeEditNob();
+    case kHighRatio:
+        return line.GetHighRatioNob();
+    case kLowRatio:
+        return line.GetLowRatioNob();
+    case kDecay:
+        return shape->GetDecayEditNob();
+    case kInitialDelay:
+        return line.initialDelay();
+    default:
+        return 0;
+    }
+}
 
 void ReverbKnob::GetKnobRect(QRect& rect) const {
     const RevShape* shape = getCurrentShape();
@@ -228,7 +249,6 @@ void ReverbKnob::GetKnobRect(QRect& rect) const {
               maxY = std::max(mTrackStart.y(), mTrackEnd.y());
     const int dx = mTrackEnd.x() - mTrackStart.x(), dy = mTrackEnd.y() - mTrackStart.y();
     if (shape) {
-        const RevLine& line = shape->currentLine();
         switch (mGraphParameter) {
         case kReverbTime:
         case kRoomSize:
@@ -236,27 +256,7 @@ void ReverbKnob::GetKnobRect(QRect& rect) const {
         case kLowRatio:
         case kDecay:
         case kInitialDelay: {
-            float t = 0;
-            switch (mGraphParameter) {
-            case kReverbTime:
-                t = line.GetReverbTimeEditNob();
-                break;
-            case kRoomSize:
-                t = line.GetIRoomSizeEditNob();
-                break;
-            case kHighRatio:
-                t = line.GetHighRatioNob();
-                break;
-            case kLowRatio:
-                t = line.GetLowRatioNob();
-                break;
-            case kDecay:
-                t = shape->GetDecayEditNob();
-                break;
-            default:
-                t = line.initialDelay();
-                break;
-            }
+            float t = handleTime();
             const float s = span();
             t = std::clamp(std::isfinite(t) ? t : 0.0f, 0.0f, s);
             x = std::clamp(int(std::lround(mTrackStart.x() + double(dx) * t / s)), minX, maxX);
@@ -328,7 +328,8 @@ void ReverbKnob::mousePressEvent(QMouseEvent* event) {
     CReverbGraph* graph = getParent();
     mPressed = true;
     mPressPosition = event->localPos().toPoint();
-    GetKnobRect(mRectAtPress);
+    mValueAtPress = mValue;
+    mTimeAtPress = handleTime();
     mDragState = 1;
     if (!graph)
         return;
@@ -341,53 +342,60 @@ void ReverbKnob::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-void ReverbKnob::mouseMoveEvent(QMouseEvent* event) {
+float ReverbKnob::draggedValue(const QPoint& movement) const {
     const RevShape* shape = getCurrentShape();
-    if (!mPressed || !shape)
-        return;
-    const QPoint p = event->localPos().toPoint();
-    const int lx = mRectAtPress.x() + (p.x() - mPressPosition.x());
-    const int ly = mRectAtPress.y() + (p.y() - mPressPosition.y());
     const int dx = mTrackEnd.x() - mTrackStart.x();
-    const double t = dx != 0 ? double(lx - mTrackStart.x()) / dx * span() : 0.0;
-    const int a = ((lx - mTrackStart.x()) + (mTrackStart.y() - ly)) / 2;
+    if (!shape || dx == 0)
+        return float(mValueAtPress);
+    // A handle beyond the visible span is drawn at its end, yet stands for its own time: the drag
+    // starts from that time, not from where the handle is drawn.
+    const double t = double(mTimeAtPress) + double(movement.x()) / dx * span();
+    // Frequencies along the diagonal track, as many octaves per pixel as the track is drawn with.
     const int b = ((mTrackEnd.x() - mTrackStart.x()) + (mTrackStart.y() - mTrackEnd.y())) / 2;
-    const double f = b != 0 ? kLowestHz * std::exp(a * kLn1000 / b) : kLowestHz;
+    const double a = (movement.x() - movement.y()) / 2.0;
+    const float pressFrequency =
+        ReverbUtils::freq(std::clamp(mValueAtPress, int(mDisplayMin), int(mDisplayMax)));
+    const double f = b != 0 ? pressFrequency * std::exp(a * kLn1000 / b) : pressFrequency;
     const RevLine& line = shape->currentLine();
-    float value = 0;
     switch (mGraphParameter) {
     case kReverbTime:
-        value = float(line.GetReverbTimeParam(t));
-        break;
+        return float(line.GetReverbTimeParam(t));
     case kInitialDelay:
-        value = float(line.GetInitialDelayParam(t));
-        break;
+        return float(line.GetInitialDelayParam(t));
     case kHpf:
-        value = float(ReverbUtils::ConvDisptoYLIB_HPF(f));
-        break;
+        return float(ReverbUtils::ConvDisptoYLIB_HPF(f));
     case kLpf:
-        value = float(ReverbUtils::ConvDisptoYLIB_LPF(f));
-        break;
+        return float(ReverbUtils::ConvDisptoYLIB_LPF(f));
     case kLowFreq:
-        value = float(ReverbUtils::ConvDisptoYLIB_LowFreq(f));
-        break;
+        return float(ReverbUtils::ConvDisptoYLIB_LowFreq(f));
     case kRoomSize:
-        value = float(line.GetRoomSizeParam(t));
-        break;
+        return float(line.GetRoomSizeParam(t));
     case kHighRatio:
-        value = float(line.GetHighRatioParam(t));
-        break;
+        return float(line.GetHighRatioParam(t));
     case kLowRatio:
-        value = float(line.GetLowRatioParam(t));
-        break;
+        return float(line.GetLowRatioParam(t));
     case kDecay:
-        value = float(line.GetDecayParam(t));
-        break;
+        return float(line.GetDecayParam(t));
     default:
-        value =
-            dx != 0 ? (mDisplayMax - mDisplayMin) * float(p.x() - 10 - mTrackStart.x()) / float(dx) : 0.0f;
-        break;
+        return float(mValueAtPress + std::lround((mDisplayMax - mDisplayMin) * movement.x() / dx));
     }
+}
+
+void ReverbKnob::mouseMoveEvent(QMouseEvent* event) {
+    if (!mPressed || !getCurrentShape())
+        return;
+    const QPoint movement = event->localPos().toPoint() - mPressPosition;
+    float value = draggedValue(movement);
+    // The model keeps some values from the picture (a knee at its longest, a truncated ratio): the
+    // value never moves against the drag, nor without one.
+    const bool diagonal = mGraphParameter == kHpf || mGraphParameter == kLpf || mGraphParameter == kLowFreq;
+    const int forward = diagonal ? movement.x() - movement.y() : movement.x();
+    if (forward > 0)
+        value = std::max(value, float(mValueAtPress));
+    else if (forward < 0)
+        value = std::min(value, float(mValueAtPress));
+    else
+        value = float(mValueAtPress);
     value = std::clamp(value, mDisplayMin, mDisplayMax);
     if (toWhole(value) != mValue)
         setValue(value);

@@ -57,9 +57,9 @@ public:
     float toGraph(int memory) const;
     int toMemory(float graph) const;
 
-    // Moves the stored value by whole steps of its memory range (a wheel turn), after an undo snapshot
-    // when asked; false when nothing was written (disabled, unbound, silent or already at the end).
-    bool step(int steps, bool snapshot);
+    // Moves the stored value by whole steps of its memory range (a wheel turn); false when nothing was
+    // written (disabled, unbound, silent or already at the end).
+    bool step(int steps);
 
     void mousePressEvent(QMouseEvent* event);
     void mouseMoveEvent(QMouseEvent* event);
@@ -76,6 +76,11 @@ public slots:
 
 private:
     float span() const;
+    // The time (ms) a time handle stands for, before it is kept within the visible span.
+    float handleTime() const;
+    // The value a drag reaches: the pointer's movement since the press, read on the scale the
+    // handle is drawn on, from what the handle stood for at the press.
+    float draggedValue(const QPoint& movement) const;
     void write(int memoryValue);
 
     QPixmap mImage;
@@ -95,5 +100,6 @@ private:
     int mMemoryMax = 0;
     int mImageWidth = 0;
     int mFrameHeight = 0;
-    QRect mRectAtPress;
+    int mValueAtPress = 0;
+    float mTimeAtPress = 0;
 };

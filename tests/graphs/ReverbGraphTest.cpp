@@ -1,6 +1,7 @@
 #include "AxisConv.h"
 #include "CReverbGraph.h"
 #include "GraphTestSupport.h"
+#include "MemAPIMouseFilter.h"
 #include "ReverbKnob.h"
 #include "Screenshot.h"
 #include "TRange.h"
@@ -86,8 +87,9 @@ protected:
         set(elem::kEffect, param::kEffect::kEffectType, 0, kHallType);
         ReverbKnob::m_sSavedZoom = -1;
     }
-    CReverbGraph* graph() {
+    CReverbGraph* graph(CReverbGraph::revType type = CReverbGraph::Large_Hall) {
         auto* g = new CReverbGraph(window.get());
+        g->setReverbType(type);
         QPalette pal = g->palette();
         pal.setBrush(QPalette::All, g->backgroundRole(),
                      QBrush(QPixmap(QStringLiteral(":/img/k9rx_revb_graph_bg.png"))));
@@ -107,6 +109,23 @@ protected:
         return nullptr;
     }
     QPoint inside(ReverbKnob* k) { return k->knobRect().topLeft() + QPoint(2, 2); }
+    // Presses a handle, moves the pointer by movement with the button held and lets go.
+    void drag(CReverbGraph* g, ReverbKnob* k, const QPoint& movement) {
+        const QPoint at = inside(k);
+        QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, at);
+        if (!movement.isNull())
+            dragTo(g, at + movement);
+        QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, at + movement);
+        settle();
+    }
+    bool wheel(CReverbGraph* g, ReverbKnob* k, int notches) {
+        const QPoint at = inside(k);
+        QWheelEvent event(QPointF(at), QPointF(g->mapToGlobal(at)), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(g, &event);
+        settle();
+        return event.isAccepted();
+    }
 };
 
 TEST_F(ReverbGraphTest, HandlesAreBoundInCreationOrder) {
@@ -187,14 +206,7 @@ TEST_F(ReverbGraphTest, HandlesTakeTheWheelFollowTheirValueAndUndoInOrder) {
     g->setZoom(8);
     ReverbKnob* time = knob(g, 1);
     ReverbKnob* hpf = knob(g, 4);
-    auto wheel = [&](ReverbKnob* k, int notches) {
-        const QPoint at = inside(k);
-        QWheelEvent event(QPointF(at), QPointF(g->mapToGlobal(at)), QPoint(), QPoint(0, 120 * notches),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(g, &event);
-        settle();
-        return event.isAccepted();
-    };
+    auto wheel = [&](ReverbKnob* k, int notches) { return ReverbGraphTest::wheel(g, k, notches); };
     const QRect timeAt = time->knobRect();
     EXPECT_TRUE(wheel(time, 1));
     EXPECT_TRUE(wheel(time, 2));
@@ -235,6 +247,77 @@ TEST_F(ReverbGraphTest, HandlesTakeTheWheelFollowTheirValueAndUndoInOrder) {
     // Redo brings the last undone edit back.
     ASSERT_EQ(api->MAPI_performUndoRedo(false), 0);
     EXPECT_EQ(read(elem::kEffect, P(1), 0), 23);
+}
+
+// A reverb time longer than the visible span draws its handle at the end of the track; a drag starts
+// from the time the handle stands for and moves it by the pointer's movement on the drawn scale.
+TEST_F(ReverbGraphTest, ADragMovesAHandleBeyondTheSpanFromItsOwnTime) {
+    constexpr int kTime310 = 28, kTime300 = 27, kTime320 = 29; // 3.10 s, 3.00 s, 3.20 s
+    struct Case {
+        int movement, index;
+    };
+    for (const Case c : {Case{1, kTime310}, Case{40, kTime320}, Case{-40, kTime300}}) {
+        set(elem::kEffect, P(1), 0, kTime310);
+        set(elem::kEffect, P(2), 0, 0);  // no initial delay
+        set(elem::kEffect, P(6), 0, 19); // the room's own size: its reverb time is the table's
+        CReverbGraph* g = graph(CReverbGraph::Warm_Room);
+        g->setZoom(1); // 1 s
+        ReverbKnob* time = knob(g, 1);
+        ASSERT_EQ(g->GetParameter(1), kTime310);
+        ASSERT_EQ(time->knobRect().x(), 316) << "drawn at the end of the visible span";
+        api->MAPI_flushUndoBuffers();
+        drag(g, time, QPoint(c.movement, 0));
+        EXPECT_EQ(read(elem::kEffect, P(1), 0), c.index) << c.movement;
+        EXPECT_EQ(undoDepth(), c.index != kTime310 ? 1 : 0) << c.movement;
+        delete g;
+    }
+}
+
+// Picking a handle up and letting it go changes nothing and leaves no undo step; a drag leaves one,
+// which takes the value back.
+TEST_F(ReverbGraphTest, OnlyADragThatChangesAValueLeavesAnUndoStep) {
+    set(elem::kEffect, P(9), 0, 20);
+    CReverbGraph* g = graph();
+    ReverbKnob* hpf = knob(g, 4);
+    const int depth = undoDepth();
+    drag(g, hpf, QPoint());
+    drag(g, hpf, QPoint(1, 0)); // less than one step of the track
+    EXPECT_EQ(read(elem::kEffect, P(9), 0), 20);
+    EXPECT_EQ(undoDepth(), depth);
+    drag(g, hpf, QPoint(20, -20));
+    const int dragged = read(elem::kEffect, P(9), 0);
+    EXPECT_GT(dragged, 20);
+    EXPECT_EQ(undoDepth(), depth + 1);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    EXPECT_EQ(read(elem::kEffect, P(9), 0), 20);
+}
+
+// The graph's wheel runs follow the rules of every other control's: an undo or a pause ends a run,
+// though the pointer never left the handle.
+TEST_F(ReverbGraphTest, AWheelRunEndsAtAnUndoAndAfterAPause) {
+    qint64 now = 0;
+    MemAPIMouseFilter::setClock([&now] { return now; });
+    set(elem::kEffect, P(1), 0, 20);
+    CReverbGraph* g = graph();
+    g->setZoom(8);
+    ReverbKnob* time = knob(g, 1);
+    const int depth = undoDepth();
+    wheel(g, time, 1);
+    wheel(g, time, 1);
+    EXPECT_EQ(undoDepth(), depth + 1);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    EXPECT_EQ(read(elem::kEffect, P(1), 0), 20);
+    wheel(g, time, 1); // the pointer still on the handle
+    EXPECT_EQ(read(elem::kEffect, P(1), 0), 21);
+    EXPECT_EQ(undoDepth(), depth + 1);
+    now += MemAPIMouseFilter::kWheelRunPauseMs + 1;
+    wheel(g, time, 1);
+    EXPECT_EQ(undoDepth(), depth + 2);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    EXPECT_EQ(read(elem::kEffect, P(1), 0), 21);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    EXPECT_EQ(read(elem::kEffect, P(1), 0), 20);
+    MemAPIMouseFilter::setClock({});
 }
 
 TEST_F(ReverbGraphTest, ShortSpanDisablesTheHighRatioHandle) {

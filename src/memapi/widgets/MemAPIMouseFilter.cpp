@@ -2,9 +2,14 @@
 
 #include "IMemAPI.h"
 #include "TMemProxy.h"
+#include "TParamInfo.h"
+#include "TUndoStores.h"
 #include "ToralIMemAPI.h"
 
 #include <QAbstractSlider>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDataStream>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMouseEvent>
@@ -29,10 +34,54 @@ qint64 nowMs() {
     return wheelClock() ? wheelClock()() : steadyMs();
 }
 
+struct BoundAddress {
+    qint16 element = -1, param = -1, channel = -1;
+    bool operator==(const BoundAddress& o) const {
+        return element == o.element && param == o.param && channel == o.channel;
+    }
+};
+
+BoundAddress boundAddress(const TMemProxy& proxy) {
+    return {proxy.element, proxy.param, proxy.channel};
+}
+
+// The values the proxy restores, as an undo snapshot holds them.
+QByteArray snapshotOf(TMemProxy& proxy) {
+    QByteArray block;
+    QBuffer buffer(&block);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream stream(&buffer);
+    stream.setVersion(TParamInfo::kStreamVersion);
+    proxy.copyParameters(stream, 0);
+    return block;
+}
+
+void pushSnapshot(ToralIMemAPI& stores, const QByteArray& before) {
+    auto* buffer = new QBuffer;
+    buffer->setData(before);
+    stores.undoStores().pushUndoObject(buffer, true, false);
+}
+
+// The event the filter is handing to its widget itself: it passes the filter untouched.
+QEvent*& handing() {
+    static QEvent* event = nullptr;
+    return event;
+}
+
+// Lets the widget (and the filters after this one) act on the event now, so that the values can be
+// compared with those before.
+void handOver(QObject* watched, QEvent* event) {
+    QEvent* const outer = handing();
+    handing() = event;
+    QCoreApplication::sendEvent(watched, event);
+    handing() = outer;
+}
+
 // The run of wheel steps that the newest undo snapshot belongs to.
 struct WheelRun {
     QPointer<QObject> widget;
     TMemProxy* proxy = nullptr;
+    BoundAddress address;
     // The undo stores' change count right after the run's snapshot.
     quint64 undoChanges = 0;
     qint64 last = 0;
@@ -48,6 +97,26 @@ WheelRun& wheelRun() {
     return run;
 }
 
+// A press on a widget that takes its snapshot only once something changed, until the release.
+struct PressRun {
+    QPointer<QObject> widget;
+    TMemProxy* proxy = nullptr;
+    QByteArray before;
+    bool taken = false;
+
+    void end() {
+        widget.clear();
+        proxy = nullptr;
+        before.clear();
+        taken = false;
+    }
+};
+
+PressRun& pressRun() {
+    static PressRun run;
+    return run;
+}
+
 bool filterWheel(IMemAPI& memAPI, QObject* watched, TMemProxy& proxy, QWheelEvent& wheel) {
     // Only a control that turns with the wheel changes a value; a wheel over anything else scrolls.
     if (!qobject_cast<QAbstractSlider*>(watched) &&
@@ -57,21 +126,60 @@ bool filterWheel(IMemAPI& memAPI, QObject* watched, TMemProxy& proxy, QWheelEven
     TMemProxy* meant = proxy.realMemoryProxy(&probe);
     if (!meant || meant->disabledUI() || !meant->isUndoEnable())
         return false;
-    // Without the stores' change count every step is a step of its own.
     auto* stores = dynamic_cast<ToralIMemAPI*>(&memAPI);
+    if (!stores) {
+        // Without stores to compare with, every step is a step of its own.
+        memAPI.MAPI_save4undo(meant);
+        return false;
+    }
     WheelRun& run = wheelRun();
     const qint64 now = nowMs();
-    const bool goesOn = stores && run.widget == watched && run.proxy == meant &&
+    const bool goesOn = run.widget == watched && run.proxy == meant && run.address == boundAddress(*meant) &&
                         now - run.last <= MemAPIMouseFilter::kWheelRunPauseMs &&
                         stores->undoStores().changes() == run.undoChanges;
+    if (!goesOn)
+        run.end();
+    const QByteArray before = snapshotOf(*meant);
+    const QPointer<QObject> alive(watched);
+    handOver(watched, &wheel);
+    if (!alive)
+        return true;
+    if (snapshotOf(*meant) == before) {
+        if (goesOn)
+            run.last = now;
+        return true;
+    }
     run.last = now;
     if (goesOn)
-        return false;
-    memAPI.MAPI_save4undo(meant);
+        return true;
+    pushSnapshot(*stores, before);
     run.widget = watched;
     run.proxy = meant;
-    run.undoChanges = stores ? stores->undoStores().changes() : 0;
-    return false;
+    run.address = boundAddress(*meant);
+    run.undoChanges = stores->undoStores().changes();
+    return true;
+}
+
+// Hands a press, move or release of a widget that snapshots on change to the widget, and keeps the
+// snapshot taken at the press once a value differs from it.
+bool filterPressRun(IMemAPI& memAPI, QObject* watched, QEvent* event) {
+    PressRun& run = pressRun();
+    const QPointer<QObject> alive(watched);
+    handOver(watched, event);
+    // The widget acted on the event here; its parents must not see it a second time.
+    event->accept();
+    if (!alive || run.widget != watched || !run.proxy) {
+        run.end();
+        return true;
+    }
+    if (!run.taken && snapshotOf(*run.proxy) != run.before) {
+        if (auto* stores = dynamic_cast<ToralIMemAPI*>(&memAPI))
+            pushSnapshot(*stores, run.before);
+        run.taken = true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease)
+        run.end();
+    return true;
 }
 
 } // namespace
@@ -82,31 +190,50 @@ void MemAPIMouseFilter::setClock(Clock now) {
 
 bool MemAPIMouseFilter::filter(IMemAPI& memAPI, QObject* watched, QEvent* event) {
     auto* proxy = dynamic_cast<TMemProxy*>(watched);
-    if (!proxy || !event)
+    if (!proxy || !event || event == handing())
         return false;
     if (event->type() == QEvent::Wheel)
         return filterWheel(memAPI, watched, *proxy, *static_cast<QWheelEvent*>(event));
+    if (event->type() == QEvent::MouseMove)
+        return pressRun().widget == watched && filterPressRun(memAPI, watched, event);
     const bool press = event->type() == QEvent::MouseButtonPress;
     if (!press && event->type() != QEvent::MouseButtonRelease)
         return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
-    if (press)
+    if (!press && pressRun().widget == watched && mouse->button() == Qt::LeftButton)
+        return filterPressRun(memAPI, watched, event);
+    if (press) {
         wheelRun().end();
+        pressRun().end();
+    }
     TMemProxy* meant = proxy->realMemoryProxy(mouse);
     if (!meant || mouse->button() != Qt::LeftButton || meant->disabledUI())
         return false;
+    auto* stores = dynamic_cast<ToralIMemAPI*>(&memAPI);
     if ((mouse->modifiers() & Qt::ControlModifier) && meant->numDefaultKind() >= 1) {
         if (!press)
             return false;
-        if (meant->isUndoEnable())
+        const QByteArray before = meant->isUndoEnable() ? snapshotOf(*meant) : QByteArray();
+        if (meant->isUndoEnable() && !stores)
             memAPI.MAPI_save4undo(meant);
         if (mouse->modifiers() & Qt::ShiftModifier)
             meant->reset2AltDefaults(0);
         else
             meant->reset2defaults(0);
+        // A reset to the value in force leaves no step.
+        if (stores && meant->isUndoEnable() && snapshotOf(*meant) != before)
+            pushSnapshot(*stores, before);
         return true;
     }
-    if (press && meant->isUndoEnable())
-        memAPI.MAPI_save4undo(meant);
+    if (!press || !meant->isUndoEnable())
+        return false;
+    if (stores && watched->property(MemAPIMouseFilter::kUndoOnChangeProperty).toBool()) {
+        PressRun& run = pressRun();
+        run.widget = watched;
+        run.proxy = meant;
+        run.before = snapshotOf(*meant);
+        return filterPressRun(memAPI, watched, event);
+    }
+    memAPI.MAPI_save4undo(meant);
     return false;
 }
