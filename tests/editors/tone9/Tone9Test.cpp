@@ -237,7 +237,7 @@ TEST_F(Tone9Test, BothTypeButtonsShowTheOneTypeParameter) {
     QTest::mouseClick(type, Qt::LeftButton);
     EXPECT_EQ(value(NS_Tone9::kParameters), 1 - first);
     same();
-    QTest::qWait(COnOffButton::kTrackingHoldMs + 20);
+    endPressedLook(type);
     QTest::mouseClick(type, Qt::LeftButton);
     EXPECT_EQ(value(NS_Tone9::kParameters), first);
     same();
