@@ -466,6 +466,13 @@ void CDial::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageDown:
         stepShown(-pageStep());
         break;
+    // Home goes to the end the readout calls lowest, End to the highest, whichever way the table runs.
+    case Qt::Key_Home:
+        setValue(mDownward ? maximum() : minimum());
+        break;
+    case Qt::Key_End:
+        setValue(mDownward ? minimum() : maximum());
+        break;
     default:
         QDial::keyPressEvent(event);
         return;

@@ -285,6 +285,14 @@ TEST_P(DialDirectionTest, UpRaisesTheShownNumberAndThePointerFollows) {
     dragUp(d, -400);
     EXPECT_EQ(d->value(), c.downward ? d->maximum() : d->minimum());
     EXPECT_EQ(d->currentIndex(), 0);
+    // End goes to the top of the display and Home to its bottom, as every knob does.
+    QTest::keyClick(d, Qt::Key_End);
+    EXPECT_EQ(d->currentIndex(), 60);
+    const double top = number(shown);
+    QTest::keyClick(d, Qt::Key_Home);
+    EXPECT_EQ(d->currentIndex(), 0);
+    EXPECT_LT(number(shown), top) << shown.toStdString();
+    EXPECT_EQ(d->value(), c.downward ? d->maximum() : d->minimum());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, DialDirectionTest,

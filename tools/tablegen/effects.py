@@ -9,16 +9,23 @@ EFFECT_WORDS = 32
 TYPE_RE = re.compile(r'^type\s+(\S+)\s+"([^"]*)"((?:\s+\S+)*)\s*$')
 
 
+PRESET_RE = re.compile(r'^preset\s+(\S+)((?:\s+\S+)*)\s*$')
+
+
 class EffectType:
     def __init__(self, index, name, maxima, line):
         self.index = index
         self.name = name
         self.maxima = maxima
         self.line = line
+        self.preset = None
 
     @property
     def defaults(self):
-        # The preset of a type holds half of each word's maximum.
+        # The preset of a type holds its own values where a preset row gives them, else half of
+        # each word's maximum.
+        if self.preset is not None:
+            return list(self.preset)
         return [m // 2 for m in self.maxima]
 
 
@@ -30,7 +37,22 @@ def read_effects(path):
     with open(path, encoding="utf-8") as f:
         raw = f.read().splitlines()
     for line, _, tokens in source_lines(path):
-        m = TYPE_RE.match(raw[line - 1].split("#", 1)[0].rstrip())
+        text = raw[line - 1].split("#", 1)[0].rstrip()
+        p = PRESET_RE.match(text)
+        if p:
+            index = parse_int(path, line, p.group(1), "type")
+            if not 0 <= index < len(types):
+                raise DataError(path, line, f"preset of type {index}, which no earlier row defines")
+            t = types[index]
+            values = [parse_int(path, line, v, "value") for v in p.group(2).split()]
+            if len(values) != len(t.maxima):
+                raise DataError(path, line, f"{len(values)} values, type {index} has {len(t.maxima)} words")
+            for w, (v, m) in enumerate(zip(values, t.maxima)):
+                if not 0 <= v <= m:
+                    raise DataError(path, line, f"word {w + 1} holds {v}, outside 0 to {m}")
+            t.preset = values
+            continue
+        m = TYPE_RE.match(text)
         if not m:
             raise DataError(path, line, "expected 'type <n> \"<name>\" <maximum> ...'")
         index = parse_int(path, line, m.group(1), "type")

@@ -188,10 +188,12 @@ def check_effects(d, effects_path):
 
 def write_effects(d, effects_path):
     with open(effects_path, encoding="utf-8") as f:
-        head = [ln for ln in f.read().splitlines() if ln.startswith("#")]
-    count = sum(1 for ln in open(effects_path, encoding="utf-8") if ln.startswith("type "))
+        lines = f.read().splitlines()
+    head = [ln for ln in lines if ln.startswith("#")]
+    presets = [ln for ln in lines if ln.startswith("preset ")]
+    count = sum(1 for ln in lines if ln.startswith("type "))
     out = head + [f'type {t} "{d["types"][t]["name"]}" ' + " ".join(map(str, type_maxima(d, t)))
-                  for t in range(count)]
+                  for t in range(count)] + presets
     with open(effects_path, "w", encoding="utf-8") as f:
         f.write("\n".join(out) + "\n")
 

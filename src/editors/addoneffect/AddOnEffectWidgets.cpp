@@ -43,8 +43,8 @@ CDial* knob(QWidget* parent, const char* objectName, const QRect& place, const c
     named(d, objectName);
     d->setGeometry(place);
     d->setCombinedImage(NS_Utilities::loadPixmap(imagePath(image)));
+    // The strips turn clockwise from their first frame, as the value rises.
     d->setnSubImages(frames);
-    d->setInverted(true);
     d->setFocusPolicy(Qt::ClickFocus);
     if (effectText)
         d->setTableId(kEffectTextTable);

@@ -131,8 +131,8 @@ CDial* formKnob(QWidget* parent, const char* name, const QRect& place, const cha
     namedObject(d, name);
     d->setGeometry(place);
     d->setCombinedImage(NS_Utilities::loadPixmap(img(image)));
+    // The strip turns clockwise from its first frame, as the value rises: not inverted.
     d->setnSubImages(NSEffectForm::kKnobFrames);
-    d->setInverted(true);
     d->setFocusPolicy(Qt::ClickFocus);
     return d;
 }

@@ -388,6 +388,9 @@ int prmFunc(int32_t value, char out[9], const KindRow& def, IEffectStore& store)
         return tableDecimal(out, fxdata::kTable_attack_48, v, placesFor(v, 104), unit);
     case 60:
         return tableDecimal(out, fxdata::kTable_attack_60, v, placesFor(v, 213), unit);
+    case 49: // the compressors' release times, in whole milliseconds
+    case 61:
+        return tableDecimal(out, fxdata::kTable_release_ms, v, 0, unit);
     case 56:
         return frequency(out, 100, v, unit);
     case 58:

@@ -12,7 +12,9 @@
 #include "SSComp_AddOn.h"
 #include "TONE9_AddOn.h"
 
+#include <QAbstractButton>
 #include <QPointer>
+#include <QTimer>
 
 namespace addoneffecttest {
 
@@ -62,6 +64,13 @@ protected:
     void holdType(int unit, int code, int utility = 1) {
         set(elem::kEffect, param::kEffect::kEffectUtility, static_cast<short>(unit), utility);
         set(elem::kEffect, param::kEffect::kEffectType, static_cast<short>(unit), code);
+    }
+
+    // Runs out a button's pressed look, which holds further presses off, as its timer would.
+    static void endPressedLook(QAbstractButton* b) {
+        if (QTimer* hold = b->findChild<QTimer*>(QStringLiteral("clickDelay")))
+            QMetaObject::invokeMethod(hold, "timeout");
+        QCoreApplication::processEvents();
     }
 
     // Runs posted events until the editor is gone or the rounds run out; true when gone.

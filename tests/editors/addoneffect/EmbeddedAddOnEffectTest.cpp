@@ -1,12 +1,14 @@
 // The compressor editors inside the Effect Editor, as the program runs them: the unit's type picks
-// the editor, which the window binds to the unit; the console changing the type replaces it; a
-// knee press reaches the console; and the window shots.
+// the editor, which the window binds to the unit, with knobs whose pointers and readouts follow their
+// values; the console changing the type replaces it; a knee press reaches the console; and the
+// window shots.
 #include "COnOffButton.h"
 #include "CPixmapMeter.h"
 #include "CRadioButton.h"
 #include "DBX.h"
 #include "DBXS.h"
 #include "EffectWindowFixture.h"
+#include "KnobFaceChecks.h"
 #include "SSComp.h"
 #include "SSCompSingle.h"
 #include "Screenshot.h"
@@ -74,6 +76,8 @@ TEST_F(EmbeddedAddOnEffectTest, EachCompressorTypeEmbedsItsEditorBoundToTheUnit)
             if (!m->namedAddress().isEmpty())
                 EXPECT_EQ(m->channel, unit) << m->objectName().toStdString();
         EXPECT_FALSE(K9Screenshot::save(w, QString::fromLatin1(c.shot)).isEmpty());
+        // Every knob turns its pointer and its readout with its value (the release times too).
+        expectKnobsFollowTheirValues(editor);
         if (auto* twin = dynamic_cast<SSComp*>(editor)) {
             QTest::mouseClick(twin->form().half[1].push20Radio, Qt::LeftButton);
             QCoreApplication::processEvents();

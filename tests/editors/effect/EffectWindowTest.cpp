@@ -10,6 +10,7 @@
 #include "CSearchablePopup.h"
 #include "CSimpleNotifier.h"
 #include "EffectWindowFixture.h"
+#include "KnobFaceChecks.h"
 #include "PreferenceIds.h"
 #include "QtTestApp.h"
 #include "Screenshot.h"
@@ -421,6 +422,20 @@ TEST_F(EffectWindowTest, NoteValuesShowTheirImageNeverAResourceName) {
     // The modulation notes (bit 0x40, images from 100) have their pictures as well.
     for (int note = 0; note <= 12; ++note)
         EXPECT_FALSE(QPixmap(QStringLiteral(":/img/k9rx_%1.png").arg(100 + note)).isNull()) << note;
+}
+
+// The strip's mix balance and tempo knobs and the type's own knobs turn their pointers clockwise
+// as their values rise, and the wheel turns them up.
+TEST_F(EffectWindowTest, EveryKnobsPointerTurnsWithItsValue) {
+    startEffect();
+    setType(0, 7); // MONO DELAY: a tempo and a mix balance
+    auto* w = openEffect(1, 0);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QCoreApplication::processEvents();
+    expectKnobsFollowTheirValues(w->form().dial_group_mix_balance);
+    expectKnobsFollowTheirValues(w->form().dial_group_tempo);
+    expectKnobsFollowTheirValues(w->form().genericPage);
 }
 
 TEST_F(EffectWindowTest, TheCueButtonShowsWhileTheSelectedChannelIsLinked) {

@@ -1,10 +1,13 @@
 // The rack strip's rules that need no window: miniature positions, the selection move, the patch
 // pop-ups' entry sets and name addresses, and the add-on's descriptions.
+#include "FxVocabulary.h"
 #include "GEQEffectRack.h"
+#include "ImageManifest.h"
 #include "MemIds.h"
 #include "RackAddOn.h"
 #include "RackPatchPopups.h"
 #include "TGP_Information.h"
+#include "ValueTables.h"
 
 #include <QKeySequence>
 
@@ -166,6 +169,34 @@ TEST(RackAddOnTest, DescribesTenEditorsWithOneMenuEntry) {
     addOn.externalHAView = 1;
     addOn.GP_initialize(nullptr, nullptr);
     EXPECT_EQ(addOn.externalHAView, 0);
+}
+
+// The strip shows a mounted effect by the icon of its type: the icon carries the number that the
+// Effect Editor's type list gives the type ("051 KNEE43" shows FX51), and no other type's number.
+TEST(RackEffectIconTest, IconsNumberTheTypesAsTheTypeListDoes) {
+    ImageGen::Manifest m;
+    QString error;
+    ASSERT_TRUE(ImageGen::readManifest(QStringLiteral(K9RX_IMAGE_MANIFEST), &m, &error)) << qPrintable(error);
+    const ImageGen::ImageEntry* icons = m.find(QStringLiteral("k9rx_rack_icon_bitmap.png"));
+    ASSERT_NE(icons, nullptr);
+    const TValueTable* list = ValueTables::StringTableForTableId(260, 0);
+    ASSERT_NE(list, nullptr);
+    QStringList numbered;
+    for (int type = 0; type < icons->frames; ++type) {
+        const QString caption = icons->frameCaptions.value(type);
+        const int item = fx::offeredIndex(type);
+        if (item < list->count) {
+            const QString number = QString::fromLatin1(list->strings[item]).left(3);
+            EXPECT_EQ(caption, QStringLiteral("FX%1").arg(number.toInt()))
+                << type << " " << list->strings[item];
+        }
+        if (caption != QLatin1String("FX")) {
+            EXPECT_FALSE(numbered.contains(caption)) << type << " " << qPrintable(caption);
+            numbered.append(caption);
+        }
+    }
+    EXPECT_EQ(icons->frameCaptions.value(54), QStringLiteral("FX51")); // KNEE43
+    EXPECT_EQ(icons->frameCaptions.value(3), QStringLiteral("FX4"));   // REVERB PLATE
 }
 
 } // namespace

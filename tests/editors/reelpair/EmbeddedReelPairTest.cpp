@@ -1,9 +1,12 @@
 // The ReelPair editor inside the Effect Editor, as the program runs it: embedded, bound to the
-// unit with its meters, and the window shots with the record switch off and on.
+// unit with its meters, its knobs and readouts as it opens when chosen in the type list, and the
+// window shots with the record switch off and on.
+#include "CLabelDisplay.h"
 #include "COnOffButton.h"
 #include "CPixmapMeter.h"
 #include "CPixmapSwitcher.h"
 #include "EffectWindowFixture.h"
+#include "KnobFaceChecks.h"
 #include "ReelPair.h"
 #include "Screenshot.h"
 
@@ -16,15 +19,21 @@ namespace {
 using namespace effecttest;
 
 constexpr int kReelPairCode = 57;
+constexpr int kReelPairIndex = 53;
 
-class EmbeddedReelPairTest : public EffectWindowFixture {};
+class EmbeddedReelPairTest : public EffectWindowFixture {
+protected:
+    void startWithReelPair() {
+        Options options;
+        options.addOns = QStringList{QStringLiteral("MasterAddOn"), QStringLiteral("EFFECTAddOn"),
+                                     QStringLiteral("ReelPair_AddOn")};
+        options.console = false;
+        start(options);
+    }
+};
 
 TEST_F(EmbeddedReelPairTest, TheUnitsEditorIsEmbeddedBoundAndShotWithTheRecordSwitchOffAndOn) {
-    Options options;
-    options.addOns = QStringList{QStringLiteral("MasterAddOn"), QStringLiteral("EFFECTAddOn"),
-                                 QStringLiteral("ReelPair_AddOn")};
-    options.console = false;
-    start(options);
+    startWithReelPair();
     const int unit = 2;
     set(elem::kEffect, param::kEffect::kEffectUtility, unit, 1);
     setType(unit, kReelPairCode);
@@ -45,6 +54,37 @@ TEST_F(EmbeddedReelPairTest, TheUnitsEditorIsEmbeddedBoundAndShotWithTheRecordSw
     EXPECT_EQ(editor->form().LevelMeter1->param, param::kMeterEffect::kMeterVU5);
     EXPECT_EQ(editor->form().LevelMeter1->channel, unit);
     EXPECT_FALSE(K9Screenshot::save(w, QStringLiteral("effect_editor_embedded_reelpair_record")).isEmpty());
+}
+
+// Chosen in the type list, both machines read their levels, tone and bias, and every knob turns
+// its pointer and its readout with its value.
+TEST_F(EmbeddedReelPairTest, ChosenInTheTypeListEveryKnobReadsAndTurnsWithItsValue) {
+    startWithReelPair();
+    const int unit = 1;
+    set(elem::kEffect, param::kEffect::kEffectUtility, unit, 1);
+    setType(unit, kReverbHallCode);
+    auto* w = openEffect(unit + 1, unit);
+    ASSERT_TRUE(w);
+    w->handle_popupTypeChange(kReelPairIndex);
+    ASSERT_TRUE(waitForRefresh(w));
+    ASSERT_EQ(typeOf(unit), kReelPairCode);
+    auto* editor = dynamic_cast<ReelPair*>(w->embeddedEditor());
+    ASSERT_TRUE(editor);
+    const Ui_ReelPair& u = editor->form();
+    struct Case {
+        const CLabelDisplay* label;
+        const char* text;
+    } cases[] = {
+        {u.lHighDisplay_2_2, "0.0"},         // REC LEVEL
+        {u.lHighDisplay, "0"},               // RECORD HIGH
+        {u.lHighDisplay_2, "0.0"},           // BIAS
+        {u.lHighDisplay_2_2_2_2_2_2, "0.0"}, // REPR LEVEL
+        {u.lHighDisplay_2_2_2_2_2, "0"},     // REPRODUCE HIGH
+        {u.lHighDisplay_2_2_2_2, "0"},       // REPRODUCE LOW
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.label->text(), QString::fromLatin1(c.text)) << c.label->objectName().toStdString();
+    expectKnobsFollowTheirValues(editor);
 }
 
 } // namespace

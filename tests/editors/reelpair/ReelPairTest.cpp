@@ -146,7 +146,7 @@ TEST_F(ReelPairTest, TheRecordSwitchRegroupsMetersAndSections) {
     EXPECT_EQ(u.LevelMeter1->category(), 3);
     EXPECT_EQ(textOf(u.lHighDisplay_2_2_2), kWhite);
 
-    QTest::qWait(COnOffButton::kTrackingHoldMs + 20);
+    endPressedLook(u.recordToggleControl);
     click(u.recordToggleControl);
     EXPECT_EQ(w->recordView(), 0);
     expectLevelMeters(w, 3);
@@ -178,7 +178,7 @@ TEST_F(ReelPairTest, TwoVUAdjustClicksRestoreTheMetersAndWriteNothing) {
     EXPECT_TRUE(u.lHighDisplay_2_2_2->isVisibleTo(w));
     EXPECT_FALSE(u.VuMeter2->isVisibleTo(w));
     EXPECT_FALSE(u.LevelMeter2->isVisibleTo(w));
-    QTest::qWait(COnOffButton::kTrackingHoldMs + 20);
+    endPressedLook(u.vuAdjustToggle);
     click(u.vuAdjustToggle);
     EXPECT_FALSE(w->vuAdjustMode());
     EXPECT_FALSE(u.vuAdjustDial->isVisibleTo(w));

@@ -121,6 +121,13 @@ TEST_F(Tone9Test, AFilterTypeAboveOneShowsItsBandGain) {
                 QCoreApplication::processEvents();
                 EXPECT_EQ(w->form().volumeDialG[c.band]->isEnabled(), type > 1);
                 EXPECT_EQ(w->form().GLabel[c.band]->isVisibleTo(w), type > 1);
+                if (type > 1) {
+                    // Shown again, the readout keeps the editor's colours.
+                    CLabelDisplay* g = w->form().GLabel[c.band];
+                    QImage face(g->size(), QImage::Format_ARGB32);
+                    g->render(&face);
+                    EXPECT_EQ(face.pixelColor(1, 1), QColor(59, 80, 94));
+                }
                 if (c.band == 0)
                     EXPECT_EQ(w->form().VEQGraphBG->g1(), type > 1);
                 // The other band follows its own type only.
@@ -237,7 +244,7 @@ TEST_F(Tone9Test, BothTypeButtonsShowTheOneTypeParameter) {
     QTest::mouseClick(type, Qt::LeftButton);
     EXPECT_EQ(value(NS_Tone9::kParameters), 1 - first);
     same();
-    QTest::qWait(COnOffButton::kTrackingHoldMs + 20);
+    endPressedLook(type);
     QTest::mouseClick(type, Qt::LeftButton);
     EXPECT_EQ(value(NS_Tone9::kParameters), first);
     same();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <sstream>
@@ -187,14 +188,32 @@ TEST(FxVocabulary, DisplayTexts) {
         const char* text;
         int result;
     } cases[] = {
-        {0, 0, "   0.3s ", 1},       {0, 83, "  99.0s ", 1},
+        {0, 0, "   0.3s ", 1},
+        {0, 83, "  99.0s ", 1},
         {0, 500, "  99.0s ", 1}, // limited to the maximum
-        {1, 5000, " 500.0ms", 1},    {19, 99, "     0% ", 1},
-        {19, 198, "   +99% ", 1},    {39, 1, "    ON  ", 1},
-        {39, 0, "   OFF  ", 1},      {10, 0, "   OFF  ", 1},
-        {148, 63, "CENTER  ", 1},    {148, 0, "   L63  ", 1},
-        {139, 48000, "1000.0ms", 1}, {37, 9, "  \x92\x93    ", 0x21},
-        {38, 0, " ----   ", 0x41},   {9, 101, "  Thru  ", 1},
+        {1, 5000, " 500.0ms", 1},
+        {19, 99, "     0% ", 1},
+        {19, 198, "   +99% ", 1},
+        {39, 1, "    ON  ", 1},
+        {39, 0, "   OFF  ", 1},
+        {10, 0, "   OFF  ", 1},
+        {148, 63, "CENTER  ", 1},
+        {148, 0, "   L63  ", 1},
+        {139, 48000, "1000.0ms", 1},
+        {37, 9, "  \x92\x93    ", 0x21},
+        {38, 0, " ----   ", 0x41},
+        {9, 101, "  Thru  ", 1},
+        // Readouts that the add-on editors show without their last two characters carry a unit there.
+        {275, 0, "    10ms", 1},
+        {281, 127, "  5000ms", 1},
+        {217, 63, "   218ms", 1},
+        {231, 127, "  5000ms", 1},
+        {236, 960, "   0.0dB", 1},
+        {240, 0, " -96.0dB", 1},
+        {236, 1140, " +18.0dB", 1},
+        {237, 0, "   -10dB", 1},
+        {241, 10, "     0dB", 1},
+        {242, 20, "   +10dB", 1},
     };
     for (const Case& c : cases) {
         char text[9];
@@ -233,6 +252,28 @@ TEST(FxVocabulary, NoTextWritesItsUnitTwice) {
         char text[9];
         EXPECT_EQ(fx::displayText(c.kind, c.value, 0, 0, s, text), 1) << c.kind;
         EXPECT_STREQ(text, c.text) << c.kind << " " << c.value;
+    }
+}
+
+// Every stored value a kind allows reads a text: its formatter's table reaches the kind's maximum.
+TEST(FxVocabulary, EveryValueUpToTheMaximumReadsAText) {
+    FakeEffectStore s;
+    for (int fs = 0; fs <= 3; ++fs) {
+        s.values[{elem::kBackupCurrentFs, 0, 0}] = fs;
+        for (int kind = 0; kind < fxdata::kNumKinds; ++kind) {
+            const fxdata::KindRow* row = fx::kindRow(kind);
+            ASSERT_NE(row, nullptr) << kind;
+            const int type = kind == 206 ? 58 : 0; // the HALO-7 reverb time reads its type
+            const uint32_t step = row->max > 600 ? row->max / 300 : 1;
+            for (uint32_t v = 0;; v = std::min(v + step, row->max)) {
+                char text[9];
+                const int r = fx::displayText(kind, v, type, 10, s, text);
+                EXPECT_TRUE((r & 1) && std::string(text).find_first_not_of(' ') != std::string::npos)
+                    << "kind " << kind << " (" << row->name << ") value " << v << " at rate " << fs;
+                if (v == row->max)
+                    break;
+            }
+        }
     }
 }
 
