@@ -26,9 +26,11 @@
 #include "CPopup.h"
 #include "CPopupItem.h"
 #include "CPopupLabel.h"
+#include "CReverbGraph.h"
 #include "CTextSlider.h"
 #include "EditorsFixture.h"
 #include "MemNames.h"
+#include "ReverbKnob.h"
 #include "TNameObserver.h"
 
 #include <QAbstractButton>
@@ -75,6 +77,7 @@ const Entry kExceptions[] = {
      "the console keeps the STEREO balance at centre while L and R are not paired (the factory state); "
      "the knob shows the centre it reads back"},
     {"MasterStereoIEditorExtensions", "kStereoBalance/kBalance", "knob drag", "as its wheel, above"},
+    {"MasterStereoIEditorExtensions", "kStereoBalance/kBalance", "pointer", "as its wheel, above"},
     {"MeterIEditorExtensions", "kInputFader/kFader", "read-only",
      "the meter window's fader readouts only show"},
     {"MeterIEditorExtensions", "kMixFader/kFader", "read-only",
@@ -171,16 +174,19 @@ QString typedInUnitOf(const QString& shown, const QString& unitOf) {
 }
 
 // Which way a readout went from one text to another. Numbers are compared where both texts have
-// them; texts without numbers are entries of a list, which runs with the stored value.
+// them; texts without numbers are entries of a list, which runs with the stored value; a word at
+// an end of the range ("Thru", "OFF") lies beyond the numbers on its side. Stored values low and
+// high are the ends.
 enum class Way { Up, Down, Same, Unreadable };
-Way wayOf(const QString& from, const QString& to, int storedFrom, int storedTo) {
+Way wayOf(const QString& from, const QString& to, int storedFrom, int storedTo, int low, int high) {
     const QString a = from.trimmed(), b = to.trimmed();
     if (a.isEmpty() || b.isEmpty())
         return Way::Unreadable;
     const std::optional<double> n0 = shownNumber(a), n1 = shownNumber(b);
     if (n0 && n1)
         return *n1 > *n0 ? Way::Up : *n1 < *n0 ? Way::Down : Way::Same;
-    if (n0 || n1)
+    const int word = n0 ? storedTo : storedFrom;
+    if ((n0 || n1) && word != low && word != high)
         return Way::Unreadable;
     if (a == b)
         return Way::Same;
@@ -188,9 +194,10 @@ Way wayOf(const QString& from, const QString& to, int storedFrom, int storedTo) 
 }
 
 // The angle of a knob's pointer in each of several pictures of it (degrees clockwise from 12
-// o'clock): what sets each picture apart from the per-pixel median of them all, weighed about the
-// centre. A pointer covers each pixel in few of the pictures, so the median is the knob without it;
-// an arc that grows with the value leans the same way. NaN where a picture equals the median.
+// o'clock): where each picture is brighter than the per-pixel (lower) median of them all, weighed
+// about the centre. A pointer covers each pixel in few of the pictures, so the median is the knob
+// without it, and the light pointer and the arc beyond the median stand out; with two pictures the
+// lower median is the darker of them. NaN where a picture is nowhere brighter than the median.
 std::vector<double> pointerAngles(const std::vector<QImage>& pictures) {
     std::vector<double> angles(pictures.size(), std::nan(""));
     if (pictures.size() < 2)
@@ -206,13 +213,13 @@ std::vector<double> pointerAngles(const std::vector<QImage>& pictures) {
                     const QRgb c = pictures[i].pixel(x, y);
                     channel[i] = k == 0 ? qRed(c) : k == 1 ? qGreen(c) : qBlue(c);
                 }
-                std::nth_element(channel.begin(), channel.begin() + long(channel.size() / 2), channel.end());
-                median[k] = channel[channel.size() / 2];
+                const std::size_t middle = (channel.size() - 1) / 2;
+                std::nth_element(channel.begin(), channel.begin() + long(middle), channel.end());
+                median[k] = channel[middle];
             }
             for (std::size_t i = 0; i < pictures.size(); ++i) {
                 const QRgb c = pictures[i].pixel(x, y);
-                const int d = std::abs(qRed(c) - median[0]) + std::abs(qGreen(c) - median[1]) +
-                              std::abs(qBlue(c) - median[2]);
+                const int d = qRed(c) - median[0] + qGreen(c) - median[1] + qBlue(c) - median[2];
                 if (d < 24) // antialiasing and compression, not the pointer
                     continue;
                 sx[i] += d * (x + 0.5 - w / 2.0);
@@ -226,7 +233,7 @@ std::vector<double> pointerAngles(const std::vector<QImage>& pictures) {
     return angles;
 }
 
-enum class Kind { Knob, Fader, TextSlider, Name, Send };
+enum class Kind { Knob, Fader, TextSlider, Name, Send, Handle };
 
 struct Control {
     QPointer<QWidget> widget;
@@ -234,6 +241,7 @@ struct Control {
     Kind kind = Kind::Knob;
     TNameObserver* names = nullptr; // name fields
     CAuxChild* send = nullptr;      // a bar of a send column (the widget is the column)
+    ReverbKnob* handle = nullptr;   // a handle of a graph (the widget is the graph)
     bool readOnly = false;          // shown disabled
 };
 
@@ -329,6 +337,14 @@ protected:
             // A control shown disabled takes no input: only the exceptions may.
             c.readOnly = !widget->isEnabled();
             found.append(c);
+        }
+        // The handles of the reverb graphs: one widget draws them, each handle binds its parameter.
+        for (CReverbGraph* graph : editor->findChildren<CReverbGraph*>()) {
+            if (!graph->isVisibleTo(editor) || !graph->isEnabled())
+                continue;
+            for (ReverbKnob* handle : graph->knobs())
+                if (handle->memAPIReady() && handle->mConnected && handle->IsEnabled())
+                    found.append({graph, handle, Kind::Handle, nullptr, nullptr, handle});
         }
         // The bars of the send columns: one widget draws them, each bar binds its own send.
         for (CCompositeAux* column : editor->findChildren<CCompositeAux*>()) {
@@ -572,7 +588,7 @@ protected:
                            .arg(shownBefore, range));
                 continue;
             }
-            const Way way = wayOf(shownBefore, shownAfter, before, after);
+            const Way way = wayOf(shownBefore, shownAfter, before, after, low, high);
             if (way == Way::Unreadable)
                 report(window, c, move + QStringLiteral(" direction"),
                        QStringLiteral("the readout does not say which way it went: %1 \"%2\" -> %3 \"%4\"")
@@ -694,9 +710,10 @@ protected:
         }
     }
 
-    // Home takes the control to the end its readout calls lowest, End to the highest.
+    // Home takes a knob or a text slider to the end its readout calls lowest, End to the highest
+    // (a fader's Home and End go to the top and the bottom of its travel).
     void checkHomeEnd(const QString& window, const Control& c) {
-        if (!qobject_cast<QAbstractSlider*>(c.widget))
+        if (!qobject_cast<CDial*>(c.widget) && !qobject_cast<CTextSlider*>(c.widget))
             return;
         int low = 0, high = 0;
         rangeOf(c, &low, &high);
@@ -719,13 +736,88 @@ protected:
             settle();
             if (!c.widget)
                 return;
-            if (stored(c.proxy) != wanted)
+            const QString wantedText = wanted == low ? lowText : highText;
+            // An end the memory narrows (a tempo its delay limits) reads as the end.
+            if (stored(c.proxy) != wanted && readout(c) != wantedText)
                 report(window, c, QString::fromLatin1(name),
                        QStringLiteral("gives %1 \"%2\"; the readout's %3 end is %4 \"%5\"")
                            .arg(stored(c.proxy))
                            .arg(readout(c), QLatin1String(key == Qt::Key_Home ? "lowest" : "highest"))
                            .arg(wanted)
-                           .arg(wanted == low ? lowText : highText));
+                           .arg(wantedText));
+        }
+        if (c.widget)
+            setStored(c.proxy, original);
+    }
+
+    // A handle of a graph follows the pointer: a press on it and a one-pixel move leave the value
+    // near where it was, and a drag along its track moves the value and the handle with the drag.
+    void sweepHandle(const QString& window, const Control& c) {
+        const int original = stored(c.proxy);
+        int low = minimumOf(c.proxy), high = maximumOf(c.proxy);
+        if (high <= low)
+            return;
+        // The handle's track: where it stands at either end.
+        setQuiet(c.proxy, low);
+        const QPoint atLow = c.handle->knobRect().center();
+        setQuiet(c.proxy, high);
+        const QPoint along = c.handle->knobRect().center() - atLow;
+        if (along.manhattanLength() < 4) {
+            report(
+                window, c, QStringLiteral("handle"),
+                QStringLiteral("stands still over the whole range (at %1,%2)").arg(atLow.x()).arg(atLow.y()));
+            setQuiet(c.proxy, original);
+            return;
+        }
+        const QPoint unit = std::abs(along.x()) >= std::abs(along.y()) ? QPoint(along.x() > 0 ? 1 : -1, 0)
+                                                                       : QPoint(0, along.y() > 0 ? 1 : -1);
+        const int mid = low + (high - low) / 2;
+        for (const int pixels : {1, 40}) {
+            setStored(c.proxy, mid);
+            if (!c.widget)
+                return;
+            api->MAPI_flushUndoBuffers();
+            const QPoint from = c.handle->knobRect().center();
+            const QString captionBefore = c.handle->captionText();
+            QTest::mousePress(c.widget, Qt::LeftButton, Qt::NoModifier, from);
+            QPoint at = from;
+            for (int moved = 0; moved < pixels && c.widget;) {
+                const int step = std::min(10, pixels - moved);
+                at += unit * step;
+                moved += step;
+                sendMove(c.widget, at);
+            }
+            if (!c.widget)
+                return;
+            QTest::mouseRelease(c.widget, Qt::LeftButton, Qt::NoModifier, at);
+            settle();
+            if (!c.widget)
+                return;
+            const int after = stored(c.proxy);
+            const QPoint landed = c.handle->knobRect().center();
+            if (pixels == 1 && std::abs(after - mid) > std::max(2, (high - low) / 10))
+                report(window, c, QStringLiteral("handle jump"),
+                       QStringLiteral("a press and a 1 px move take %1 \"%2\" to %3 \"%4\"")
+                           .arg(mid)
+                           .arg(captionBefore)
+                           .arg(after)
+                           .arg(c.handle->captionText()));
+            // The handle follows the drag, up to the end of its range.
+            const int followed = QPoint::dotProduct(landed - from, unit);
+            if (pixels > 1 && (after <= mid || (after < high && followed < pixels / 4)))
+                report(
+                    window, c, QStringLiteral("handle drag"),
+                    QStringLiteral("a %1 px drag along its track from %2 leaves %3, the handle moved %4 px")
+                        .arg(pixels)
+                        .arg(mid)
+                        .arg(after)
+                        .arg(followed));
+            if (after != mid) {
+                undo();
+                if (c.widget && stored(c.proxy) != mid)
+                    report(window, c, QStringLiteral("handle undo"),
+                           QStringLiteral("Edit > Undo leaves %1 (was %2)").arg(stored(c.proxy)).arg(mid));
+            }
         }
         if (c.widget)
             setStored(c.proxy, original);
@@ -835,6 +927,8 @@ protected:
     // An editable value label: Escape leaves the value; the readout's own text typed back and
     // Return stores nothing new; the value one step up, typed in the readout's unit, stores that
     // step, without a message; one Edit > Undo takes it back.
+    // Typed at the middle of the range, and at three quarters where the readout's unit is another
+    // there ("600Hz", "4.00kHz").
     void sweepTyped(const QString& window, CLabelDisplay* label, const Control& c) {
         TMemProxy* p = c.proxy;
         const int original = stored(p);
@@ -842,7 +936,19 @@ protected:
         rangeOf(c, &low, &high);
         if (high <= low)
             return;
-        const int mid = low + (high - low) / 2;
+        const int mid = low + (high - low) / 2, upper = int(low + (qint64(high) - low) * 3 / 4);
+        setQuiet(p, mid);
+        const double midScale = c.widget ? unitScale(label->text()) : 1.0;
+        setQuiet(p, upper);
+        const bool otherUnit = c.widget && unitScale(label->text()) != midScale;
+        setQuiet(p, original);
+        if (c.widget)
+            typedAt(window, label, c, low, high, mid);
+        if (c.widget && otherUnit)
+            typedAt(window, label, c, low, high, upper);
+    }
+    void typedAt(const QString& window, CLabelDisplay* label, const Control& c, int low, int high, int mid) {
+        TMemProxy* p = c.proxy;
         setStored(p, mid);
         if (!c.widget)
             return;
@@ -871,7 +977,6 @@ protected:
         const std::size_t boxes = ui.boxes.size();
         if (!typeInto(label, own, Qt::Key_Escape)) {
             report(window, c, QStringLiteral("typed"), QStringLiteral("a double click opens no entry field"));
-            setStored(p, original);
             return;
         }
         if (escapeLeftOpen)
@@ -925,8 +1030,6 @@ protected:
                            QStringLiteral("Edit > Undo leaves %1 (was %2)").arg(stored(p)).arg(mid));
             }
         }
-        if (c.widget)
-            setStored(p, original);
     }
 
     // Opens a window through its menu entry, sweeps every window it opened and closes them.
@@ -959,7 +1062,7 @@ protected:
         return nullptr;
     }
     // Sweeps the window on the page it opened with and then on every other page of its tab bars.
-    void sweepWindow(const QString& label, QWidget* editor) {
+    void sweepWindow(const QString& label, QWidget* editor, bool close = true) {
         QPointer<QWidget> guard(editor);
         const QString window = QString::fromLatin1(editor->metaObject()->className()) +
                                (tag.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(tag));
@@ -997,7 +1100,7 @@ protected:
                 }
             }
         opened << QStringLiteral("%1 [%2]: %3 swept of %4 bound").arg(label, window).arg(swept).arg(seen);
-        if (guard)
+        if (guard && close)
             server->CS_closeEditor(guard);
         settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -1014,15 +1117,19 @@ protected:
                 continue;
             // The bars of a send column are one widget's drawing of one element's sends: the first
             // bar of each column stands for the others.
-            const QString param =
-                c.kind == Kind::Send ? c.widget->objectName() : QString::number(c.proxy->param);
+            const QString param = c.kind == Kind::Send     ? c.widget->objectName()
+                                  : c.kind == Kind::Handle ? QStringLiteral("%1 handle").arg(c.proxy->param)
+                                                           : QString::number(c.proxy->param);
             // An effect's parameters are the type's own: each type is swept; the rest of the
             // window once.
             const QString key =
                 (typePass && c.proxy->element != elem::kEffect ? windowClass(window) : window) +
                 QLatin1Char('|') + QString::fromLatin1(c.widget->metaObject()->className()) +
                 QLatin1Char('|') + QString::number(c.proxy->element) + QLatin1Char('/') + param +
-                QLatin1Char('|') + QString::number(tableIdOf(c));
+                QLatin1Char('|') + QString::number(tableIdOf(c)) +
+                // The Effect Editor's knob page and the add-on editor it embeds bind the same
+                // parameters with controls of their own.
+                (c.proxy->element == elem::kEffect ? QLatin1Char('|') + c.widget->objectName() : QString());
             if (sweptKeys.contains(key))
                 continue;
             sweptKeys.insert(key);
@@ -1032,6 +1139,8 @@ protected:
                        QStringLiteral("shown but disabled: takes no input"));
             else if (c.kind == Kind::Name)
                 sweepName(window, c);
+            else if (c.kind == Kind::Handle)
+                sweepHandle(window, c);
             else
                 sweepValue(window, c);
         }
@@ -1046,7 +1155,8 @@ protected:
             const QString key =
                 (typePass && c->proxy->element != elem::kEffect ? windowClass(window) : window) +
                 QStringLiteral("|typed|") + QString::number(c->proxy->element) + QLatin1Char('/') +
-                QString::number(c->proxy->param);
+                QString::number(c->proxy->param) +
+                (c->proxy->element == elem::kEffect ? QLatin1Char('|') + label->objectName() : QString());
             if (sweptKeys.contains(key))
                 continue;
             sweptKeys.insert(key);
@@ -1084,7 +1194,11 @@ protected:
     QStringList opened;
 };
 
-TEST_F(ControlSweep, EveryWindowOfTheWindowsMenu) {
+// The windows of the "&Windows" menu, every other entry a test, so that the halves run side by side.
+class WindowSweep : public ControlSweep, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WindowSweep, EveryWindowOfTheWindowsMenu) {
+    const int half = GetParam();
     QList<QPair<QString, QAction*>> entries;
     leaves(menu(QStringLiteral("&Windows")), QStringLiteral("Windows"), entries);
     ASSERT_FALSE(entries.isEmpty());
@@ -1092,12 +1206,17 @@ TEST_F(ControlSweep, EveryWindowOfTheWindowsMenu) {
     const QStringList arrange{QStringLiteral("Close"), QStringLiteral("Close All"), QStringLiteral("Tile"),
                               QStringLiteral("Cascade")};
     const QString rack = QStringLiteral("Windows > Rack > ");
+    int index = 0;
     for (const auto& e : entries) {
-        if (arrange.contains(e.second->text()))
+        if (arrange.contains(e.second->text()) || index++ % 2 != half)
             continue;
         // A rack module shows what its rack holds: each one is swept on its own.
         tag = e.first.startsWith(rack) ? e.first.mid(rack.size()) : QString();
         sweepEntry(e.first, e.second);
+    }
+    if (half == 0) {
+        conclude();
+        return;
     }
     // The Rack Module with a flex 15 equaliser in rack 2.
     tag = QStringLiteral("flex15");
@@ -1108,6 +1227,8 @@ TEST_F(ControlSweep, EveryWindowOfTheWindowsMenu) {
         sweepEntry(QStringLiteral("Windows > Rack > 2 (flex 15 GEQ)"), rack2);
     conclude();
 }
+
+INSTANTIATE_TEST_SUITE_P(Halves, WindowSweep, ::testing::Values(0, 1));
 
 // The effect unit of rack 5 with every type of its type list, each chosen in the list as a user
 // does (which recalls the type's factory values), with the editor each embeds: a share of the list
@@ -1123,20 +1244,20 @@ TEST_P(EffectTypeSweep, EveryTypeOfRack5sTypeList) {
     api->MAPI_setIndParam(elem::kEffect, param::kEffect::kEffectUtility, 0, 1, flags,
                           IMemAPI::ePostToConsole);
     settle();
-    for (int number = GetParam().first; number <= GetParam().last; ++number) {
-        QAction* rack5 = entry(QStringLiteral("Windows > Rack > 5 - "));
-        ASSERT_NE(rack5, nullptr);
-        server->CS_closeEditor(nullptr);
-        settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const QList<QMdiSubWindow*> before = area->subWindowList();
-        rack5->trigger();
-        settle();
-        QPointer<QWidget> editor;
-        for (QMdiSubWindow* w : area->subWindowList())
-            if (!before.contains(w) && w->widget())
-                editor = w->widget();
-        ASSERT_TRUE(editor);
+    // One window, the types chosen one after another in its list, as a user goes through them.
+    QAction* rack5 = entry(QStringLiteral("Windows > Rack > 5 - "));
+    ASSERT_NE(rack5, nullptr);
+    server->CS_closeEditor(nullptr);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    rack5->trigger();
+    settle();
+    QPointer<QWidget> editor;
+    for (QMdiSubWindow* w : area->subWindowList())
+        if (w->widget())
+            editor = w->widget();
+    ASSERT_TRUE(editor);
+    for (int number = GetParam().first; number <= GetParam().last && editor; ++number) {
         auto* list = editor->findChild<CPopup*>(QStringLiteral("effect_type"));
         ASSERT_NE(list, nullptr) << "rack 5 shows no effect type list";
         const QString prefix = QStringLiteral("%1 ").arg(number, 3, 10, QLatin1Char('0'));
@@ -1156,13 +1277,30 @@ TEST_P(EffectTypeSweep, EveryTypeOfRack5sTypeList) {
         ASSERT_NE(cell, nullptr) << qPrintable(tag);
         QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
         settle();
+        // The recall's answers from the console refresh the window once more.
+        console->waitUntilIdle();
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+        // A type with an editor of its own enables the page button at once; the editor takes its
+        // place on the page a moment later.
+        auto* page = editor ? editor->findChild<QAbstractButton*>(QStringLiteral("page_button")) : nullptr;
+        if (page && page->isEnabled()) {
+            QWidget* addOns = editor->findChild<QWidget*>(QStringLiteral("addonPage"));
+            EXPECT_TRUE(
+                addOns && componenttest::waitUntil([&] {
+                    settle();
+                    return !addOns->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty();
+                }))
+                << "the editor of " << qPrintable(tag) << " does not show";
+        }
         if (editor && list)
             EXPECT_TRUE(list->text().contains(tag.mid(4).left(6)))
                 << "the list shows \"" << qPrintable(list->text()) << "\" after choosing " << qPrintable(tag);
         QElapsedTimer clock;
         clock.start();
         if (editor)
-            sweepWindow(QStringLiteral("Windows > Rack > 5 (%1)").arg(tag), editor);
+            sweepWindow(QStringLiteral("Windows > Rack > 5 (%1)").arg(tag), editor, false);
         opened.last() += QStringLiteral(", %1 ms").arg(clock.elapsed());
     }
     conclude();
