@@ -36,7 +36,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
@@ -379,8 +381,50 @@ protected:
         return -1000;
     }
 
-    // What the control shows now: the text it gives its readout.
+    // The label that shows a control's value: of the labels whose text follows the value, the
+    // nearest; null when none follows (its readout is then the text the control gives out). A
+    // blank label beside a control that gives out a text is a readout that shows nothing.
+    QHash<const QWidget*, QPointer<QLabel>> readoutLabels;
+    void findReadoutLabel(const QString& window, const Control& c, int low, int high) {
+        if (!c.widget || c.send || c.handle || readoutLabels.contains(c.widget))
+            return;
+        readoutLabels.insert(c.widget, nullptr);
+        const QList<QLabel*> labels = c.widget->window()->findChildren<QLabel*>();
+        const int original = stored(c.proxy);
+        QHash<QLabel*, QString> before;
+        setQuiet(c.proxy, low);
+        for (QLabel* l : labels)
+            before.insert(l, l->text());
+        setQuiet(c.proxy, high);
+        const QString given = readout(c);
+        const QPoint centre = c.widget->mapTo(c.widget->window(), c.widget->rect().center());
+        auto distance = [&](QLabel* l) {
+            return (l->mapTo(c.widget->window(), l->rect().center()) - centre).manhattanLength();
+        };
+        QLabel* best = nullptr;
+        QLabel* blank = nullptr;
+        for (QLabel* l : labels) {
+            if (!c.widget || !l->isVisible() || l == c.widget)
+                continue;
+            if (l->text() != before.value(l) && (!best || distance(l) < distance(best)))
+                best = l;
+            if (l->text().trimmed().isEmpty() && before.value(l).trimmed().isEmpty() &&
+                l->pixmap() == nullptr && distance(l) < 60 && (!blank || distance(l) < distance(blank)))
+                blank = l;
+        }
+        setQuiet(c.proxy, original);
+        if (best)
+            readoutLabels.insert(c.widget, best);
+        else if (blank && !given.trimmed().isEmpty())
+            report(window, c, QStringLiteral("readout"),
+                   QStringLiteral("the label beside it (%1) stays blank; the control gives \"%2\"")
+                       .arg(blank->objectName(), given));
+    }
+
+    // What the control shows now: the label that follows it, else the text it gives its readout.
     QString readout(const Control& c) {
+        if (QLabel* label = readoutLabels.value(c.widget))
+            return label->text();
         QString text;
         if (auto* t = qobject_cast<CTextSlider*>(c.widget)) {
             t->forceUpdate();
@@ -538,6 +582,12 @@ protected:
     void checkValue(const QString& window, const Control& c) {
         TMemProxy* p = c.proxy;
         const int min = minimumOf(p), max = maximumOf(p);
+        {
+            int low = 0, high = 0;
+            rangeOf(c, &low, &high);
+            if (high > low)
+                findReadoutLabel(window, c, low, high);
+        }
         // The readout as the window opened.
         {
             const int v = stored(p);
