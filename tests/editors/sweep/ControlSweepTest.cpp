@@ -409,8 +409,8 @@ protected:
             if (l->text() != before.value(l) && (!best || distance(l) < distance(best)))
                 best = l;
             if (qobject_cast<CLabelDisplay*>(l) && l->text().trimmed().isEmpty() &&
-                before.value(l).trimmed().isEmpty() && l->pixmap() == nullptr && distance(l) < 60 &&
-                (!blank || distance(l) < distance(blank)))
+                before.value(l).trimmed().isEmpty() && l->pixmap(Qt::ReturnByValue).isNull() &&
+                distance(l) < 60 && (!blank || distance(l) < distance(blank)))
                 blank = l;
         }
         setQuiet(c.proxy, original);
@@ -426,7 +426,7 @@ protected:
     QString readout(const Control& c) {
         if (QLabel* label = readoutLabels.value(c.widget)) {
             // A note value shows as a picture: read as an entry of a list.
-            if (label->text().isEmpty() && label->pixmap() && !label->pixmap()->isNull())
+            if (label->text().isEmpty() && !label->pixmap(Qt::ReturnByValue).isNull())
                 return QStringLiteral("[picture]");
             return label->text();
         }
