@@ -28,6 +28,7 @@
 #include "CPopupLabel.h"
 #include "CReverbGraph.h"
 #include "CTextSlider.h"
+#include "EFFECT.h"
 #include "EditorsFixture.h"
 #include "MemNames.h"
 #include "ReverbKnob.h"
@@ -1332,9 +1333,17 @@ TEST_P(EffectTypeSweep, EveryTypeOfRack5sTypeList) {
         ASSERT_NE(cell, nullptr) << qPrintable(tag);
         QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
         settle();
-        // The recall's answers from the console refresh the window once more.
-        console->waitUntilIdle();
-        settle();
+        // The window refreshes a moment after the type changes, and once more on the console's
+        // answers to the recall.
+        auto* effect = editor->findChild<EFFECT*>();
+        for (int round = 0; round < 2 && effect; ++round) {
+            EXPECT_TRUE(componenttest::waitUntil([&] {
+                return !effect || effect->pendingUnitChanges() == 0;
+            })) << "the window does not refresh after choosing "
+                << qPrintable(tag);
+            console->waitUntilIdle();
+            settle();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         settle();
         // A type with an editor of its own enables the page button at once; the editor takes its
@@ -1351,8 +1360,12 @@ TEST_P(EffectTypeSweep, EveryTypeOfRack5sTypeList) {
                     },
                     3000);
         }
+        // The face shows the type's own name ("DYNA.FILTER" for "026 DYNA FILTER"): its letters.
+        const auto letters = [](QString text) {
+            return text.remove(QRegularExpression(QStringLiteral("[^A-Z0-9]")));
+        };
         if (editor && list)
-            EXPECT_TRUE(list->text().contains(tag.mid(4).left(6)))
+            EXPECT_TRUE(letters(list->text()).startsWith(letters(tag.mid(4)).left(6)))
                 << "the list shows \"" << qPrintable(list->text()) << "\" after choosing " << qPrintable(tag);
         QElapsedTimer clock;
         clock.start();
