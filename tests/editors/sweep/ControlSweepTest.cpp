@@ -7,13 +7,16 @@
 //   cannot be read is a fault of its own;
 // - the pointer (the knob's painted picture, the fader's handle) moves the way the readout does,
 //   over the whole range;
-// - Home goes to the end the readout calls lowest, End to the highest;
+// - Home takes a knob or a text slider to the end the readout calls lowest, End to the highest;
+// - a handle of a reverb graph follows a drag: a one-pixel move leaves the value near where it was;
 // - the stored value stays inside the range of the control's value table, the readout is a text of
 //   that table (never a resource name), and one Edit > Undo brings the value back;
 // - where its readout opens an entry field: the readout's own text typed back stores nothing new,
 //   and the value one step up, typed in the readout's unit, stores that step.
 //
-// Controls are found the way binding finds them: the window's children that are parameter proxies.
+// The readout is the label whose text follows the control's value (else the text the control gives
+// out). Controls are found the way binding finds them: the window's children that are parameter
+// proxies.
 // Controls of one window class bound to the same parameter on another channel (the strips of an
 // overview window) behave alike; one of them stands for all.
 #include "CAuxChild.h"
