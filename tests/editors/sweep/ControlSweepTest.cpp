@@ -1,11 +1,22 @@
 // The control sweep: every window of the "&Windows" menu (and the Rack Module with each kind of rack
-// it shows) opened one at a time on the simulated console, online, and every parameter-bound knob,
-// fader, text slider and name field in it driven with real input events. A drag up and a wheel step
-// up must move the value the way the control shows it, the stored value must stay inside the range
-// of the control's value table, the readout must be a text of that table (never empty where the
-// table has one, never a resource name) and one Edit > Undo must bring the value back.
+// it shows, and its effect unit with every type of its type list, chosen there as a user does)
+// opened one at a time on the simulated console, online, and every parameter-bound knob, fader,
+// text slider and name field in it driven with real input events. For each control:
+// - a drag up and a wheel step up move the value the way its readout reads: up, in numbers where
+//   the readout has them, in the list's order where it has none; a readout that is blank or that
+//   cannot be read is a fault of its own;
+// - the pointer (the knob's painted picture, the fader's handle) moves the way the readout does,
+//   over the whole range;
+// - Home takes a knob or a text slider to the end the readout calls lowest, End to the highest;
+// - a handle of a reverb graph follows a drag: a one-pixel move leaves the value near where it was;
+// - the stored value stays inside the range of the control's value table, the readout is a text of
+//   that table (never a resource name), and one Edit > Undo brings the value back;
+// - where its readout opens an entry field: the readout's own text typed back stores nothing new,
+//   and the value one step up, typed in the readout's unit, stores that step.
 //
-// Controls are found the way binding finds them: the window's children that are parameter proxies.
+// The readout is the label whose text follows the control's value (else the text the control gives
+// out). Controls are found the way binding finds them: the window's children that are parameter
+// proxies.
 // Controls of one window class bound to the same parameter on another channel (the strips of an
 // overview window) behave alike; one of them stands for all.
 #include "CAuxChild.h"
@@ -15,13 +26,23 @@
 #include "CLabelDisplay.h"
 #include "CMeter.h"
 #include "CNumEdit.h"
+#include "CPopup.h"
+#include "CPopupItem.h"
+#include "CPopupLabel.h"
+#include "CReverbGraph.h"
 #include "CTextSlider.h"
+#include "EFFECT.h"
 #include "EditorsFixture.h"
 #include "MemNames.h"
+#include "ReverbKnob.h"
 #include "TNameObserver.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
@@ -32,9 +53,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -50,6 +73,8 @@ struct Entry {
     const char* address; // "kElement/kParam"
     const char* check;   // "drag", "wheel", "range", "readout", "drag undo", "wheel undo", "name", "pointer"
     const char* reason;
+    // Needed only in some states of the console (a factory value decides it): not a fault when unused.
+    bool stateDependent = false;
 };
 
 // Controls that legitimately differ from the rule, each with the reason.
@@ -58,6 +83,7 @@ const Entry kExceptions[] = {
      "the console keeps the STEREO balance at centre while L and R are not paired (the factory state); "
      "the knob shows the centre it reads back"},
     {"MasterStereoIEditorExtensions", "kStereoBalance/kBalance", "knob drag", "as its wheel, above"},
+    {"MasterStereoIEditorExtensions", "kStereoBalance/kBalance", "pointer", "as its wheel, above"},
     {"MeterIEditorExtensions", "kInputFader/kFader", "read-only",
      "the meter window's fader readouts only show"},
     {"MeterIEditorExtensions", "kMixFader/kFader", "read-only",
@@ -66,10 +92,11 @@ const Entry kExceptions[] = {
      "the meter window's fader readouts only show"},
     {"MeterIEditorExtensions", "kStereoFader/kFader", "read-only",
      "the meter window's fader readouts only show"},
-    {"RackModuleEditorExtensions (TONE9)", "kEffect/kEffectParam3", "read-only",
-     "TONE9 band 1 gain: disabled while the band is a cut filter (type 0 or 1), where gain means nothing"},
-    {"RackModuleEditorExtensions (TONE9)", "kEffect/kEffectParam23", "read-only",
-     "TONE9 band 6 gain: as band 1"},
+    {"RackModuleEditorExtensions (053 TONE9SHAPER)", "kEffect/kEffectParam3", "read-only",
+     "TONE9 band 1 gain: disabled while the band is a cut filter (type 0 or 1), where gain means nothing",
+     true},
+    {"RackModuleEditorExtensions (053 TONE9SHAPER)", "kEffect/kEffectParam23", "read-only",
+     "TONE9 band 6 gain: as band 1", true},
     {"SceneIEditorExtensions", "kSceneFadeTimeEnable/kFadeTimeMaster", "drag",
      "the Scene window's master fade time takes no press (its window consumes them): it is set by "
      "typing a number or by the wheel"},
@@ -130,7 +157,89 @@ bool looksLikeResource(const QString& text) {
            text.contains(QLatin1String("k9rx_"));
 }
 
-enum class Kind { Knob, Fader, TextSlider, Name, Send };
+// The factor of a readout's prefixed unit: 1000 for "2.50kHz", 0.001 for "503ms", 1 otherwise.
+double unitScale(const QString& text) {
+    static const QRegularExpression unit(QStringLiteral("^\\s*[+-]?\\d+(?:\\.\\d+)?\\s*([mk]?)(\\w*)"));
+    const QRegularExpressionMatch m = unit.match(text);
+    if (!m.hasMatch())
+        return 1.0;
+    if (m.captured(1) == QLatin1String("k"))
+        return 1000.0;
+    if (m.captured(1) == QLatin1String("m") && !m.captured(2).isEmpty())
+        return 0.001;
+    return 1.0;
+}
+
+// The number a user types for the value a readout shows, read in the unit of another readout (the
+// one the entry field opened over): "2.60kHz" over "2.50kHz" is "2.6", "1.00kHz" over "990Hz" "1000".
+QString typedInUnitOf(const QString& shown, const QString& unitOf) {
+    const std::optional<double> n = shownNumber(shown);
+    if (!n || !std::isfinite(*n))
+        return QString();
+    return QString::number(*n / unitScale(unitOf), 'g', 8);
+}
+
+// Which way a readout went from one text to another. Numbers are compared where both texts have
+// them; texts without numbers are entries of a list, which runs with the stored value; a word at
+// an end of the range ("Thru", "OFF") lies beyond the numbers on its side. Stored values low and
+// high are the ends.
+enum class Way { Up, Down, Same, Unreadable };
+Way wayOf(const QString& from, const QString& to, int storedFrom, int storedTo, int low, int high) {
+    const QString a = from.trimmed(), b = to.trimmed();
+    if (a.isEmpty() || b.isEmpty())
+        return Way::Unreadable;
+    const std::optional<double> n0 = shownNumber(a), n1 = shownNumber(b);
+    if (n0 && n1)
+        return *n1 > *n0 ? Way::Up : *n1 < *n0 ? Way::Down : Way::Same;
+    const int word = n0 ? storedTo : storedFrom;
+    if ((n0 || n1) && word != low && word != high)
+        return Way::Unreadable;
+    if (a == b)
+        return Way::Same;
+    return storedTo > storedFrom ? Way::Up : Way::Down;
+}
+
+// The angle of a knob's pointer in each of several pictures of it (degrees clockwise from 12
+// o'clock): where each picture is brighter than the per-pixel (lower) median of them all, weighed
+// about the centre. A pointer covers each pixel in few of the pictures, so the median is the knob
+// without it, and the light pointer and the arc beyond the median stand out; with two pictures the
+// lower median is the darker of them. NaN where a picture is nowhere brighter than the median.
+std::vector<double> pointerAngles(const std::vector<QImage>& pictures) {
+    std::vector<double> angles(pictures.size(), std::nan(""));
+    if (pictures.size() < 2)
+        return angles;
+    const int w = pictures.front().width(), h = pictures.front().height();
+    std::vector<double> sx(pictures.size()), sy(pictures.size());
+    std::vector<int> channel(pictures.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int median[3];
+            for (int k = 0; k < 3; ++k) {
+                for (std::size_t i = 0; i < pictures.size(); ++i) {
+                    const QRgb c = pictures[i].pixel(x, y);
+                    channel[i] = k == 0 ? qRed(c) : k == 1 ? qGreen(c) : qBlue(c);
+                }
+                const std::size_t middle = (channel.size() - 1) / 2;
+                std::nth_element(channel.begin(), channel.begin() + long(middle), channel.end());
+                median[k] = channel[middle];
+            }
+            for (std::size_t i = 0; i < pictures.size(); ++i) {
+                const QRgb c = pictures[i].pixel(x, y);
+                const int d = qRed(c) - median[0] + qGreen(c) - median[1] + qBlue(c) - median[2];
+                if (d < 24) // antialiasing and compression, not the pointer
+                    continue;
+                sx[i] += d * (x + 0.5 - w / 2.0);
+                sy[i] += d * (y + 0.5 - h / 2.0);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        if (sx[i] != 0.0 || sy[i] != 0.0)
+            angles[i] = std::atan2(sx[i], -sy[i]) * 180.0 / M_PI;
+    return angles;
+}
+
+enum class Kind { Knob, Fader, TextSlider, Name, Send, Handle };
 
 struct Control {
     QPointer<QWidget> widget;
@@ -138,6 +247,7 @@ struct Control {
     Kind kind = Kind::Knob;
     TNameObserver* names = nullptr; // name fields
     CAuxChild* send = nullptr;      // a bar of a send column (the widget is the column)
+    ReverbKnob* handle = nullptr;   // a handle of a graph (the widget is the graph)
     bool readOnly = false;          // shown disabled
 };
 
@@ -234,6 +344,14 @@ protected:
             c.readOnly = !widget->isEnabled();
             found.append(c);
         }
+        // The handles of the reverb graphs: one widget draws them, each handle binds its parameter.
+        for (CReverbGraph* graph : editor->findChildren<CReverbGraph*>()) {
+            if (!graph->isVisibleTo(editor) || !graph->isEnabled())
+                continue;
+            for (ReverbKnob* handle : graph->knobs())
+                if (handle->memAPIReady() && handle->mConnected && handle->IsEnabled())
+                    found.append({graph, handle, Kind::Handle, nullptr, nullptr, handle});
+        }
         // The bars of the send columns: one widget draws them, each bar binds its own send.
         for (CCompositeAux* column : editor->findChildren<CCompositeAux*>()) {
             if (!column->isVisibleTo(editor) || !column->isEnabled())
@@ -267,25 +385,79 @@ protected:
         return -1000;
     }
 
-    // What the control shows now: the text it gives its readout.
+    // The label that shows a control's value: of the labels whose text follows the value, the
+    // nearest; null when none follows (its readout is then the text the control gives out). A
+    // blank label beside a control that gives out a text is a readout that shows nothing.
+    QHash<const QWidget*, QPointer<QLabel>> readoutLabels;
+    void findReadoutLabel(const QString& window, const Control& c, int low, int high) {
+        if (!c.widget || c.send || c.handle || readoutLabels.contains(c.widget))
+            return;
+        readoutLabels.insert(c.widget, nullptr);
+        const QList<QLabel*> labels = c.widget->window()->findChildren<QLabel*>();
+        const int original = stored(c.proxy);
+        QHash<QLabel*, QString> before;
+        setQuiet(c.proxy, low);
+        for (QLabel* l : labels)
+            before.insert(l, l->text());
+        setQuiet(c.proxy, high);
+        const QString given = readout(c);
+        const QPoint centre = c.widget->mapTo(c.widget->window(), c.widget->rect().center());
+        auto distance = [&](QLabel* l) {
+            return (l->mapTo(c.widget->window(), l->rect().center()) - centre).manhattanLength();
+        };
+        QLabel* best = nullptr;
+        QLabel* blank = nullptr;
+        for (QLabel* l : labels) {
+            if (!c.widget || !l->isVisible() || l == c.widget)
+                continue;
+            if (l->text() != before.value(l) && (!best || distance(l) < distance(best)))
+                best = l;
+            if (qobject_cast<CLabelDisplay*>(l) && l->text().trimmed().isEmpty() &&
+                before.value(l).trimmed().isEmpty() && l->pixmap(Qt::ReturnByValue).isNull() &&
+                distance(l) < 60 && (!blank || distance(l) < distance(blank)))
+                blank = l;
+        }
+        setQuiet(c.proxy, original);
+        if (best)
+            readoutLabels.insert(c.widget, best);
+        else if (blank && !given.trimmed().isEmpty())
+            report(window, c, QStringLiteral("readout"),
+                   QStringLiteral("the label beside it (%1) stays blank; the control gives \"%2\"")
+                       .arg(blank->objectName(), given));
+    }
+
+    // What the control shows now: the label that follows it, else the text it gives its readout.
     QString readout(const Control& c) {
+        if (QLabel* label = readoutLabels.value(c.widget)) {
+            // A note value shows as a picture: read as an entry of a list.
+            if (label->text().isEmpty() && !label->pixmap(Qt::ReturnByValue).isNull())
+                return QStringLiteral("[picture]");
+            return label->text();
+        }
         QString text;
         if (auto* t = qobject_cast<CTextSlider*>(c.widget)) {
             t->forceUpdate();
             return t->valueText();
         }
-        QMetaObject::Connection connection;
+        QMetaObject::Connection connection, picture;
+        bool pictured = false;
         if (auto* d = qobject_cast<CDial*>(c.widget)) {
             connection =
                 QObject::connect(d, &CDial::textualValueChange, [&text](const QString& t) { text = t; });
+            picture = QObject::connect(d, &CDial::pixmapValueChange,
+                                       [&pictured](const QPixmap& p) { pictured = !p.isNull(); });
             d->triggerEmitValueChanged(false);
         } else if (auto* f = qobject_cast<CFader*>(c.widget)) {
             connection =
                 QObject::connect(f, &CFader::textualValueChange, [&text](const QString& t) { text = t; });
             f->emit_textualValueChange();
+        } else if (c.send) {
+            return QString::number(c.send->value()); // a bar shows its length
         }
         QObject::disconnect(connection);
-        return text;
+        QObject::disconnect(picture);
+        // A readout drawn as a picture is read as an entry of a list.
+        return text.isEmpty() && pictured ? QStringLiteral("[picture]") : text;
     }
     // The texts the control's table has for the stored value, or none when it has no table.
     std::optional<QString> tableText(const Control& c, int value) {
@@ -398,9 +570,33 @@ protected:
         if (stored(c.proxy) != original)
             setStored(c.proxy, original);
     }
+    // The range both the memory and the control take: a control may show less than the memory
+    // stores (a knob that stops at the last text of its table).
+    void rangeOf(const Control& c, int* low, int* high) const {
+        *low = minimumOf(c.proxy);
+        *high = maximumOf(c.proxy);
+        if (auto* slider = qobject_cast<QAbstractSlider*>(c.widget)) {
+            *low = std::max(*low, slider->minimum());
+            *high = std::min(*high, slider->maximum());
+        }
+    }
+    // Sets a value for looking at the control only: the console is not told, and the value the
+    // sweep found is set back the same way.
+    void setQuiet(const TMemProxy* p, int value) {
+        api->MAPI_setIndParam(p->element, p->param, p->channel, value, api->MAPI_dirtyAllFlags(nullptr),
+                              IMemAPI::eNoPostAction);
+        settle();
+    }
+
     void checkValue(const QString& window, const Control& c) {
         TMemProxy* p = c.proxy;
         const int min = minimumOf(p), max = maximumOf(p);
+        {
+            int low = 0, high = 0;
+            rangeOf(c, &low, &high);
+            if (high > low)
+                findReadoutLabel(window, c, low, high);
+        }
         // The readout as the window opened.
         {
             const int v = stored(p);
@@ -409,20 +605,17 @@ protected:
             if (expected && expected->isEmpty())
                 report(window, c, QStringLiteral("range"),
                        QStringLiteral("stored %1 is outside its table").arg(v));
-            if (expected && !expected->isEmpty() && shown.trimmed().isEmpty())
+            if (shown.trimmed().isEmpty())
                 report(window, c, QStringLiteral("readout"),
-                       QStringLiteral("blank for %1 (table: \"%2\")").arg(v).arg(*expected));
+                       QStringLiteral("blank for %1%2")
+                           .arg(v)
+                           .arg(expected ? QStringLiteral(" (table: \"%1\")").arg(*expected) : QString()));
             if (looksLikeResource(shown))
                 report(window, c, QStringLiteral("readout"),
                        QStringLiteral("shows a resource name \"%1\"").arg(shown));
         }
-        // The middle of what both the memory and the control take: a control may show less than the
-        // memory stores (a knob that stops at the last text of its table).
-        int low = min, high = max;
-        if (auto* slider = qobject_cast<QAbstractSlider*>(c.widget)) {
-            low = std::max(low, slider->minimum());
-            high = std::min(high, slider->maximum());
-        }
+        int low = 0, high = 0;
+        rangeOf(c, &low, &high);
         if (high <= low)
             return;
         const int mid = low + (high - low) / 2;
@@ -454,9 +647,15 @@ protected:
                            .arg(shownBefore, range));
                 continue;
             }
-            const std::optional<double> n0 = shownNumber(shownBefore), n1 = shownNumber(shownAfter);
-            const bool up = (n0 && n1 && *n0 != *n1) ? *n1 > *n0 : after > before;
-            if (!up)
+            const Way way = wayOf(shownBefore, shownAfter, before, after, low, high);
+            if (way == Way::Unreadable)
+                report(window, c, move + QStringLiteral(" direction"),
+                       QStringLiteral("the readout does not say which way it went: %1 \"%2\" -> %3 \"%4\"")
+                           .arg(before)
+                           .arg(shownBefore)
+                           .arg(after)
+                           .arg(shownAfter));
+            if (way == Way::Down)
                 report(window, c, move,
                        QStringLiteral("goes down: %1 \"%2\" -> %3 \"%4\"")
                            .arg(before)
@@ -470,7 +669,7 @@ protected:
             if (expected && expected->isEmpty())
                 report(window, c, QStringLiteral("range"),
                        QStringLiteral("stored %1 is outside its table").arg(after));
-            else if (expected && shownAfter.trimmed().isEmpty())
+            else if (shownAfter.trimmed().isEmpty())
                 report(window, c, QStringLiteral("readout"), QStringLiteral("blank for %1").arg(after));
             else if (expected && asShown(shownAfter) != asShown(*expected))
                 report(window, c, QStringLiteral("readout"),
@@ -481,7 +680,7 @@ protected:
             if (looksLikeResource(shownAfter))
                 report(window, c, QStringLiteral("readout"),
                        QStringLiteral("shows a resource name \"%1\"").arg(shownAfter));
-            if (frameBefore >= 0 && frameAfter >= 0 && up && frameAfter < frameBefore)
+            if (frameBefore >= 0 && frameAfter >= 0 && way == Way::Up && frameAfter < frameBefore)
                 report(window, c, QStringLiteral("pointer"),
                        QStringLiteral("the picture moves against the readout (%1 -> %2)")
                            .arg(frameBefore)
@@ -493,6 +692,194 @@ protected:
                 report(window, c, move + QStringLiteral(" undo"),
                        QStringLiteral("Edit > Undo leaves %1 (was %2)").arg(stored(p)).arg(before));
         }
+        if (c.widget)
+            checkPointer(window, c);
+        if (c.widget)
+            checkHomeEnd(window, c);
+    }
+
+    // The pointer over the whole range: the knob's painted picture turns clockwise, the fader's
+    // handle moves up (or right), as the readout rises.
+    void checkPointer(const QString& window, const Control& c) {
+        auto* dial = qobject_cast<CDial*>(c.widget);
+        auto* fader = qobject_cast<CFader*>(c.widget);
+        if (!dial && !fader)
+            return;
+        int low = 0, high = 0;
+        rangeOf(c, &low, &high);
+        const int original = stored(c.proxy);
+        const int count = int(std::min<qint64>(7, qint64(high) - low + 1));
+        if (count < 2)
+            return;
+        std::vector<int> values;
+        std::vector<QString> texts;
+        std::vector<QImage> pictures;
+        std::vector<double> place;
+        for (int i = 0; i < count && c.widget; ++i) {
+            const int v = int(low + (qint64(high) - low) * i / (count - 1));
+            setQuiet(c.proxy, v);
+            if (!c.widget)
+                return;
+            values.push_back(v);
+            texts.push_back(readout(c));
+            if (dial)
+                pictures.push_back(dial->grab().toImage().convertToFormat(QImage::Format_RGB32));
+            else {
+                const QPoint centre = fader->sliderRect().center();
+                place.push_back(fader->orientation() == Qt::Vertical ? -centre.y() : centre.x());
+            }
+        }
+        setQuiet(c.proxy, original);
+        if (!c.widget)
+            return;
+        if (dial)
+            place = pointerAngles(pictures);
+        // The readout's order of the values: by its numbers where it has them (a readout may run
+        // against the stored value), else by the list's order.
+        std::vector<int> order(values.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        int numbered = 0;
+        for (const QString& t : texts)
+            numbered += shownNumber(t).has_value();
+        if (numbered == int(texts.size()))
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int a, int b) { return *shownNumber(texts[a]) < *shownNumber(texts[b]); });
+        const double tolerance = dial ? 8.0 : 1.0;
+        const int first = order.front(), last = order.back();
+        QString trail;
+        for (int i : order)
+            trail +=
+                QStringLiteral(" \"%1\"@%2").arg(texts[std::size_t(i)]).arg(place[std::size_t(i)], 0, 'f', 0);
+        if (!std::isfinite(place[std::size_t(first)]) || !std::isfinite(place[std::size_t(last)]) ||
+            place[std::size_t(last)] - place[std::size_t(first)] < 2 * tolerance) {
+            report(window, c, QStringLiteral("pointer"),
+                   QStringLiteral("the %1 does not rise from the lowest readout to the highest:%2")
+                       .arg(dial ? QStringLiteral("painted pointer") : QStringLiteral("handle"), trail));
+            return;
+        }
+        for (std::size_t k = 1; k < order.size(); ++k) {
+            const double a = place[std::size_t(order[k - 1])], b = place[std::size_t(order[k])];
+            if (std::isfinite(a) && std::isfinite(b) && b < a - tolerance) {
+                report(window, c, QStringLiteral("pointer"),
+                       QStringLiteral("the %1 turns back as the readout rises:%2")
+                           .arg(dial ? QStringLiteral("painted pointer") : QStringLiteral("handle"), trail));
+                return;
+            }
+        }
+    }
+
+    // Home takes a knob or a text slider to the end its readout calls lowest, End to the highest
+    // (a fader's Home and End go to the top and the bottom of its travel).
+    void checkHomeEnd(const QString& window, const Control& c) {
+        if (!qobject_cast<CDial*>(c.widget) && !qobject_cast<CTextSlider*>(c.widget))
+            return;
+        int low = 0, high = 0;
+        rangeOf(c, &low, &high);
+        const int original = stored(c.proxy);
+        setQuiet(c.proxy, low);
+        const QString lowText = c.widget ? readout(c) : QString();
+        setQuiet(c.proxy, high);
+        const QString highText = c.widget ? readout(c) : QString();
+        const std::optional<double> nLow = shownNumber(lowText), nHigh = shownNumber(highText);
+        const bool falls = nLow && nHigh && *nHigh < *nLow;
+        const int lowest = falls ? high : low, highest = falls ? low : high;
+        for (const auto& [key, name, wanted] :
+             {std::tuple<Qt::Key, const char*, int>{Qt::Key_Home, "home", lowest},
+              std::tuple<Qt::Key, const char*, int>{Qt::Key_End, "end", highest}}) {
+            setStored(c.proxy, low + (high - low) / 2);
+            if (!c.widget)
+                return;
+            c.widget->setFocus();
+            QTest::keyClick(c.widget, key);
+            settle();
+            if (!c.widget)
+                return;
+            const QString wantedText = wanted == low ? lowText : highText;
+            // An end the memory narrows (a tempo its delay limits) reads as the end.
+            if (stored(c.proxy) != wanted && readout(c) != wantedText)
+                report(window, c, QString::fromLatin1(name),
+                       QStringLiteral("gives %1 \"%2\"; the readout's %3 end is %4 \"%5\"")
+                           .arg(stored(c.proxy))
+                           .arg(readout(c), QLatin1String(key == Qt::Key_Home ? "lowest" : "highest"))
+                           .arg(wanted)
+                           .arg(wantedText));
+        }
+        if (c.widget)
+            setStored(c.proxy, original);
+    }
+
+    // A handle of a graph follows the pointer: a press on it and a one-pixel move leave the value
+    // near where it was, and a drag along its track moves the value and the handle with the drag.
+    void sweepHandle(const QString& window, const Control& c) {
+        const int original = stored(c.proxy);
+        int low = minimumOf(c.proxy), high = maximumOf(c.proxy);
+        if (high <= low)
+            return;
+        // The handle's track: where it stands at either end.
+        setQuiet(c.proxy, low);
+        const QPoint atLow = c.handle->knobRect().center();
+        setQuiet(c.proxy, high);
+        const QPoint along = c.handle->knobRect().center() - atLow;
+        if (along.manhattanLength() < 4) {
+            report(
+                window, c, QStringLiteral("handle"),
+                QStringLiteral("stands still over the whole range (at %1,%2)").arg(atLow.x()).arg(atLow.y()));
+            setQuiet(c.proxy, original);
+            return;
+        }
+        const QPoint unit = std::abs(along.x()) >= std::abs(along.y()) ? QPoint(along.x() > 0 ? 1 : -1, 0)
+                                                                       : QPoint(0, along.y() > 0 ? 1 : -1);
+        const int mid = low + (high - low) / 2;
+        for (const int pixels : {1, 40}) {
+            setStored(c.proxy, mid);
+            if (!c.widget)
+                return;
+            api->MAPI_flushUndoBuffers();
+            const QPoint from = c.handle->knobRect().center();
+            const QString captionBefore = c.handle->captionText();
+            QTest::mousePress(c.widget, Qt::LeftButton, Qt::NoModifier, from);
+            QPoint at = from;
+            for (int moved = 0; moved < pixels && c.widget;) {
+                const int step = std::min(10, pixels - moved);
+                at += unit * step;
+                moved += step;
+                sendMove(c.widget, at);
+            }
+            if (!c.widget)
+                return;
+            QTest::mouseRelease(c.widget, Qt::LeftButton, Qt::NoModifier, at);
+            settle();
+            if (!c.widget)
+                return;
+            const int after = stored(c.proxy);
+            const QPoint landed = c.handle->knobRect().center();
+            if (pixels == 1 && std::abs(after - mid) > std::max(2, (high - low) / 10))
+                report(window, c, QStringLiteral("handle jump"),
+                       QStringLiteral("a press and a 1 px move take %1 \"%2\" to %3 \"%4\"")
+                           .arg(mid)
+                           .arg(captionBefore)
+                           .arg(after)
+                           .arg(c.handle->captionText()));
+            // The handle follows the drag, up to the end of its range.
+            const int followed = QPoint::dotProduct(landed - from, unit);
+            if (pixels > 1 && (after <= mid || (after < high && followed < pixels / 4)))
+                report(
+                    window, c, QStringLiteral("handle drag"),
+                    QStringLiteral("a %1 px drag along its track from %2 leaves %3, the handle moved %4 px")
+                        .arg(pixels)
+                        .arg(mid)
+                        .arg(after)
+                        .arg(followed));
+            if (after != mid) {
+                undo();
+                if (c.widget && stored(c.proxy) != mid)
+                    report(window, c, QStringLiteral("handle undo"),
+                           QStringLiteral("Edit > Undo leaves %1 (was %2)").arg(stored(c.proxy)).arg(mid));
+            }
+        }
+        if (c.widget)
+            setStored(c.proxy, original);
     }
 
     QString storedName(const Control& c) {
@@ -578,14 +965,6 @@ protected:
         }
         return best;
     }
-    // The number as it is typed: the readout's number without its unit, in the unit's base for kilo.
-    static QString typedNumber(const QString& readoutText) {
-        static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d+(?:\\.\\d+)?)\\s*(k?)"));
-        const QRegularExpressionMatch m = number.match(readoutText);
-        if (!m.hasMatch())
-            return QString();
-        return m.captured(2).isEmpty() ? m.captured(1) : QString::number(m.captured(1).toDouble() * 1000.0);
-    }
     bool typeInto(CLabelDisplay* label, const QString& text, Qt::Key end) {
         QTest::mouseDClick(label, Qt::LeftButton);
         settle();
@@ -604,30 +983,59 @@ protected:
         return true;
     }
     bool escapeLeftOpen = false;
-    // An editable value label: a number typed and Return sets its control to that number, Escape
-    // leaves it, and one Edit > Undo takes the typed number back.
+    // An editable value label: Escape leaves the value; the readout's own text typed back and
+    // Return stores nothing new; the value one step up, typed in the readout's unit, stores that
+    // step, without a message; one Edit > Undo takes it back.
+    // Typed at the middle of the range, and at three quarters where the readout's unit is another
+    // there ("600Hz", "4.00kHz").
     void sweepTyped(const QString& window, CLabelDisplay* label, const Control& c) {
         TMemProxy* p = c.proxy;
         const int original = stored(p);
-        int low = minimumOf(p), high = maximumOf(p);
-        if (auto* slider = qobject_cast<QAbstractSlider*>(c.widget)) {
-            low = std::max(low, slider->minimum());
-            high = std::min(high, slider->maximum());
-        }
+        int low = 0, high = 0;
+        rangeOf(c, &low, &high);
         if (high <= low)
             return;
-        const int mid = low + (high - low) / 2;
-        const int target = std::min(high, mid + std::max(1, (high - low) / 10));
-        setStored(p, target);
-        const QString wanted = readout(c);
+        const int mid = low + (high - low) / 2, upper = int(low + (qint64(high) - low) * 3 / 4);
+        setQuiet(p, mid);
+        const double midScale = c.widget ? unitScale(label->text()) : 1.0;
+        setQuiet(p, upper);
+        const bool otherUnit = c.widget && unitScale(label->text()) != midScale;
+        setQuiet(p, original);
+        if (c.widget)
+            typedAt(window, label, c, low, high, mid);
+        if (c.widget && otherUnit)
+            typedAt(window, label, c, low, high, upper);
+    }
+    void typedAt(const QString& window, CLabelDisplay* label, const Control& c, int low, int high, int mid) {
+        TMemProxy* p = c.proxy;
         setStored(p, mid);
-        const QString typed = typedNumber(wanted);
-        if (!c.widget || typed.isEmpty() || typed == typedNumber(readout(c)))
+        if (!c.widget)
+            return;
+        const QString own = label->text().trimmed();
+        const std::optional<double> ownNumber = shownNumber(own);
+        // One step up: the nearest value whose readout shows a higher number.
+        int next = mid;
+        QString nextText;
+        for (int d = 1; d <= 64 && ownNumber && nextText.isEmpty(); ++d) {
+            for (const int v : {mid + d, mid - d}) {
+                if (v < low || v > high)
+                    continue;
+                setQuiet(p, v);
+                const std::optional<double> n = c.widget ? shownNumber(label->text()) : std::nullopt;
+                if (n && *n > *ownNumber) {
+                    next = v;
+                    nextText = label->text().trimmed();
+                    break;
+                }
+            }
+        }
+        setQuiet(p, mid);
+        if (!c.widget)
             return;
         api->MAPI_flushUndoBuffers();
-        if (!typeInto(label, typed, Qt::Key_Escape)) {
+        const std::size_t boxes = ui.boxes.size();
+        if (!typeInto(label, own, Qt::Key_Escape)) {
             report(window, c, QStringLiteral("typed"), QStringLiteral("a double click opens no entry field"));
-            setStored(p, original);
             return;
         }
         if (escapeLeftOpen)
@@ -636,28 +1044,51 @@ protected:
         escapeLeftOpen = false;
         if (stored(p) != mid)
             report(window, c, QStringLiteral("typed escape"),
-                   QStringLiteral("Escape after typing %1 stored %2 (was %3)")
-                       .arg(typed)
+                   QStringLiteral("Escape after typing \"%1\" stored %2 (was %3)")
+                       .arg(own)
                        .arg(stored(p))
                        .arg(mid));
         setStored(p, mid);
-        typeInto(label, typed, Qt::Key_Return);
+        typeInto(label, own, Qt::Key_Return);
         if (!c.widget)
             return;
-        if (shownNumber(readout(c)) != shownNumber(wanted))
-            report(window, c, QStringLiteral("typed"),
-                   QStringLiteral("typed %1 (\"%2\"), shows \"%3\" (stored %4, wanted %5)")
-                       .arg(typed, wanted, readout(c))
+        if (stored(p) != mid || ui.boxes.size() != boxes)
+            report(window, c, QStringLiteral("typed own"),
+                   QStringLiteral("typed its own readout \"%1\": stored %2 \"%3\" (was %4)%5")
+                       .arg(own)
                        .arg(stored(p))
-                       .arg(target));
-        else {
-            undo();
-            if (c.widget && stored(p) != mid)
-                report(window, c, QStringLiteral("typed undo"),
-                       QStringLiteral("Edit > Undo leaves %1 (was %2)").arg(stored(p)).arg(mid));
+                       .arg(label->text())
+                       .arg(mid)
+                       .arg(ui.boxes.size() != boxes
+                                ? QStringLiteral(", with the message \"%1\"").arg(ui.boxes.back().text)
+                                : QString()));
+        setStored(p, mid);
+        if (!nextText.isEmpty() && c.widget) {
+            const QString typed = typedInUnitOf(nextText, own);
+            const std::size_t before = ui.boxes.size();
+            api->MAPI_flushUndoBuffers();
+            typeInto(label, typed, Qt::Key_Return);
+            if (!c.widget)
+                return;
+            const bool reached = stored(p) == next || shownNumber(label->text()) == shownNumber(nextText);
+            if (!reached || ui.boxes.size() != before)
+                report(window, c, QStringLiteral("typed step"),
+                       QStringLiteral("typed \"%1\" over \"%2\" (one step up: %3 \"%4\"): stored %5 \"%6\"%7")
+                           .arg(typed, own)
+                           .arg(next)
+                           .arg(nextText)
+                           .arg(stored(p))
+                           .arg(label->text())
+                           .arg(ui.boxes.size() != before
+                                    ? QStringLiteral(", with the message \"%1\"").arg(ui.boxes.back().text)
+                                    : QString()));
+            else {
+                undo();
+                if (c.widget && stored(p) != mid)
+                    report(window, c, QStringLiteral("typed undo"),
+                           QStringLiteral("Edit > Undo leaves %1 (was %2)").arg(stored(p)).arg(mid));
+            }
         }
-        if (c.widget)
-            setStored(p, original);
     }
 
     // Opens a window through its menu entry, sweeps every window it opened and closes them.
@@ -690,11 +1121,12 @@ protected:
         return nullptr;
     }
     // Sweeps the window on the page it opened with and then on every other page of its tab bars.
-    void sweepWindow(const QString& label, QWidget* editor) {
+    void sweepWindow(const QString& label, QWidget* editor, bool close = true) {
         QPointer<QWidget> guard(editor);
         const QString window = QString::fromLatin1(editor->metaObject()->className()) +
                                (tag.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(tag));
         int swept = 0, seen = 0;
+        sweptWindows.insert(window);
         sweepPage(window, editor, &swept, &seen);
         QList<QPointer<QTabBar>> bars;
         for (QTabBar* bar : editor->findChildren<QTabBar*>())
@@ -713,12 +1145,26 @@ protected:
                     sweepPage(window, guard, &swept, &seen);
             }
         }
-        opened << QStringLiteral("%1 [%2]: %3 swept of %4 bound").arg(label, window).arg(swept).arg(seen);
+        // The Effect Editor's page button: the embedded add-on editor and the knobs take turns.
         if (guard)
+            if (auto* page = guard->findChild<QAbstractButton*>(QStringLiteral("page_button"));
+                page && page->isEnabled() && page->isVisibleTo(guard)) {
+                QTest::mouseClick(page, Qt::LeftButton);
+                settle();
+                if (guard)
+                    sweepPage(window, guard, &swept, &seen);
+                if (page && guard) {
+                    QTest::mouseClick(page, Qt::LeftButton);
+                    settle();
+                }
+            }
+        opened << QStringLiteral("%1 [%2]: %3 swept of %4 bound").arg(label, window).arg(swept).arg(seen);
+        if (guard && close)
             server->CS_closeEditor(guard);
         settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    static QString windowClass(const QString& window) { return window.section(QLatin1Char(' '), 0, 0); }
     void sweepPage(const QString& window, QWidget* editor, int* swept, int* seen) {
         QPointer<QWidget> guard(editor);
         const QList<Control> controls = controlsOf(editor);
@@ -730,12 +1176,19 @@ protected:
                 continue;
             // The bars of a send column are one widget's drawing of one element's sends: the first
             // bar of each column stands for the others.
-            const QString param =
-                c.kind == Kind::Send ? c.widget->objectName() : QString::number(c.proxy->param);
-            const QString key = window + QLatin1Char('|') +
-                                QString::fromLatin1(c.widget->metaObject()->className()) + QLatin1Char('|') +
-                                QString::number(c.proxy->element) + QLatin1Char('/') + param +
-                                QLatin1Char('|') + QString::number(tableIdOf(c));
+            const QString param = c.kind == Kind::Send     ? c.widget->objectName()
+                                  : c.kind == Kind::Handle ? QStringLiteral("%1 handle").arg(c.proxy->param)
+                                                           : QString::number(c.proxy->param);
+            // An effect's parameters are the type's own: each type is swept; the rest of the
+            // window once.
+            const QString key =
+                (typePass && c.proxy->element != elem::kEffect ? windowClass(window) : window) +
+                QLatin1Char('|') + QString::fromLatin1(c.widget->metaObject()->className()) +
+                QLatin1Char('|') + QString::number(c.proxy->element) + QLatin1Char('/') + param +
+                QLatin1Char('|') + QString::number(tableIdOf(c)) +
+                // The Effect Editor's knob page and the add-on editor it embeds bind the same
+                // parameters with controls of their own.
+                (c.proxy->element == elem::kEffect ? QLatin1Char('|') + c.widget->objectName() : QString());
             if (sweptKeys.contains(key))
                 continue;
             sweptKeys.insert(key);
@@ -745,6 +1198,8 @@ protected:
                        QStringLiteral("shown but disabled: takes no input"));
             else if (c.kind == Kind::Name)
                 sweepName(window, c);
+            else if (c.kind == Kind::Handle)
+                sweepHandle(window, c);
             else
                 sweepValue(window, c);
         }
@@ -756,8 +1211,11 @@ protected:
             const Control* c = drivenBy(label, controls);
             if (!c)
                 continue;
-            const QString key = window + QStringLiteral("|typed|") + QString::number(c->proxy->element) +
-                                QLatin1Char('/') + QString::number(c->proxy->param);
+            const QString key =
+                (typePass && c->proxy->element != elem::kEffect ? windowClass(window) : window) +
+                QStringLiteral("|typed|") + QString::number(c->proxy->element) + QLatin1Char('/') +
+                QString::number(c->proxy->param) +
+                (c->proxy->element == elem::kEffect ? QLatin1Char('|') + label->objectName() : QString());
             if (sweptKeys.contains(key))
                 continue;
             sweptKeys.insert(key);
@@ -766,7 +1224,28 @@ protected:
         }
     }
 
-    QString tag; // the rack or effect configuration a pass sweeps, part of the keys of its controls
+    // Prints what was swept and fails on every fault caught, and on every exception that a window
+    // swept here no longer needs.
+    void conclude() {
+        for (const QString& line : opened)
+            std::printf("  %s\n", qPrintable(line));
+        QStringList faults = caught.values();
+        EXPECT_TRUE(faults.isEmpty()) << faults.size() << " controls caught:\n"
+                                      << qPrintable(faults.join(QLatin1Char('\n')));
+        for (const Entry& e : kExceptions)
+            if (!e.stateDependent && sweptWindows.contains(QString::fromLatin1(e.window)))
+                EXPECT_TRUE(exceptionSeen.contains(&e))
+                    << "an exception that no control needs any more: " << e.window << " " << e.address << " "
+                    << e.check;
+        for (const Entry& p : kPending)
+            if (sweptWindows.contains(QString::fromLatin1(p.window)) ||
+                QLatin1String(p.window) == QLatin1String("*"))
+                EXPECT_TRUE(pendingSeen.contains(&p)) << "mended: take it off the PENDING list: " << p.window
+                                                      << " " << p.address << " " << p.check;
+    }
+    QSet<QString> sweptWindows;
+    bool typePass = false; // sweeping the effect types of a rack's type list
+    QString tag;           // the rack or effect configuration a pass sweeps, part of the keys of its controls
     QSet<QString> sweptKeys;
     QMap<QString, QString> caught;
     QSet<const Entry*> pendingSeen;
@@ -774,9 +1253,11 @@ protected:
     QStringList opened;
 };
 
-TEST_F(ControlSweep, EveryControlOfEveryWindowMovesShowsItsValueAndUndoes) {
-    QElapsedTimer clock;
-    clock.start();
+// The windows of the "&Windows" menu, every other entry a test, so that the halves run side by side.
+class WindowSweep : public ControlSweep, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WindowSweep, EveryWindowOfTheWindowsMenu) {
+    const int half = GetParam();
     QList<QPair<QString, QAction*>> entries;
     leaves(menu(QStringLiteral("&Windows")), QStringLiteral("Windows"), entries);
     ASSERT_FALSE(entries.isEmpty());
@@ -784,52 +1265,122 @@ TEST_F(ControlSweep, EveryControlOfEveryWindowMovesShowsItsValueAndUndoes) {
     const QStringList arrange{QStringLiteral("Close"), QStringLiteral("Close All"), QStringLiteral("Tile"),
                               QStringLiteral("Cascade")};
     const QString rack = QStringLiteral("Windows > Rack > ");
+    int index = 0;
     for (const auto& e : entries) {
-        if (arrange.contains(e.second->text()))
+        if (arrange.contains(e.second->text()) || index++ % 2 != half)
             continue;
         // A rack module shows what its rack holds: each one is swept on its own.
         tag = e.first.startsWith(rack) ? e.first.mid(rack.size()) : QString();
         sweepEntry(e.first, e.second);
     }
-
-    // The Rack Module with each kind of rack it shows: a flex 15 equaliser, and the effect unit of
-    // rack 5 with each add-on effect, whose editor it embeds.
-    const unsigned flags = api->MAPI_dirtyAllFlags(nullptr);
+    if (half == 0) {
+        conclude();
+        return;
+    }
+    // The Rack Module with a flex 15 equaliser in rack 2.
     tag = QStringLiteral("flex15");
-    api->MAPI_setIndParam(elem::kRackMount, param::kRackMount::kRackMountType, 1, 2, flags,
-                          IMemAPI::ePostToConsole);
+    api->MAPI_setIndParam(elem::kRackMount, param::kRackMount::kRackMountType, 1, 2,
+                          api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);
     settle();
     if (QAction* rack2 = entry(QStringLiteral("Windows > Rack > 2 - ")))
         sweepEntry(QStringLiteral("Windows > Rack > 2 (flex 15 GEQ)"), rack2);
-    struct AddOnEffect {
-        int type;
-        const char* name;
-    };
-    for (const AddOnEffect& e :
-         {AddOnEffect{52, "KNEE41"}, AddOnEffect{53, "KNEE41 stereo"}, AddOnEffect{54, "KNEE43"},
-          AddOnEffect{55, "KNEE43 stereo"}, AddOnEffect{56, "TONE9"}, AddOnEffect{57, "ReelPair"}}) {
-        tag = QString::fromLatin1(e.name);
-        api->MAPI_setIndParam(elem::kEffect, param::kEffect::kEffectUtility, 0, 1, flags,
-                              IMemAPI::ePostToConsole);
-        api->MAPI_setIndParam(elem::kEffect, param::kEffect::kEffectType, 0, e.type, flags,
-                              IMemAPI::ePostToConsole);
-        settle();
-        if (QAction* rack5 = entry(QStringLiteral("Windows > Rack > 5 - ")))
-            sweepEntry(QStringLiteral("Windows > Rack > 5 (%1)").arg(tag), rack5);
-    }
-
-    for (const QString& line : opened)
-        std::printf("  %s\n", qPrintable(line));
-    std::printf("sweep: %lld ms\n", static_cast<long long>(clock.elapsed()));
-    QStringList faults = caught.values();
-    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " controls caught:\n"
-                                  << qPrintable(faults.join(QLatin1Char('\n')));
-    for (const Entry& e : kExceptions)
-        EXPECT_TRUE(exceptionSeen.contains(&e)) << "an exception that no control needs any more: " << e.window
-                                                << " " << e.address << " " << e.check;
-    for (const Entry& p : kPending)
-        EXPECT_TRUE(pendingSeen.contains(&p))
-            << "mended: take it off the PENDING list: " << p.window << " " << p.address << " " << p.check;
+    conclude();
 }
+
+INSTANTIATE_TEST_SUITE_P(Halves, WindowSweep, ::testing::Values(0, 1));
+
+// The effect unit of rack 5 with every type of its type list, each chosen in the list as a user
+// does (which recalls the type's factory values), with the editor each embeds: a share of the list
+// a test, so that the shares run side by side.
+struct TypeShare {
+    int first, last; // the list's numbers ("001" .. "054")
+};
+class EffectTypeSweep : public ControlSweep, public ::testing::WithParamInterface<TypeShare> {};
+
+TEST_P(EffectTypeSweep, EveryTypeOfRack5sTypeList) {
+    typePass = true;
+    const unsigned flags = api->MAPI_dirtyAllFlags(nullptr);
+    api->MAPI_setIndParam(elem::kEffect, param::kEffect::kEffectUtility, 0, 1, flags,
+                          IMemAPI::ePostToConsole);
+    settle();
+    // One window, the types chosen one after another in its list, as a user goes through them.
+    QAction* rack5 = entry(QStringLiteral("Windows > Rack > 5 - "));
+    ASSERT_NE(rack5, nullptr);
+    server->CS_closeEditor(nullptr);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    rack5->trigger();
+    settle();
+    QPointer<QWidget> editor;
+    for (QMdiSubWindow* w : area->subWindowList())
+        if (w->widget())
+            editor = w->widget();
+    ASSERT_TRUE(editor);
+    for (int number = GetParam().first; number <= GetParam().last && editor; ++number) {
+        auto* list = editor->findChild<CPopup*>(QStringLiteral("effect_type"));
+        ASSERT_NE(list, nullptr) << "rack 5 shows no effect type list";
+        const QString prefix = QStringLiteral("%1 ").arg(number, 3, 10, QLatin1Char('0'));
+        int index = -1;
+        for (int i = 0; i < list->items().size(); ++i)
+            if (list->items().at(i).trimmed().startsWith(prefix))
+                index = i;
+        if (index < 0)
+            continue; // not offered on this unit
+        tag = list->items().at(index).trimmed();
+        // The grid opens on a press; a click on a cell picks it.
+        QTest::mousePress(list, Qt::LeftButton, Qt::NoModifier, list->rect().center());
+        settle();
+        CPopupItem* grid = list->PopupItem();
+        ASSERT_NE(grid, nullptr) << "the type list opens no grid";
+        CPopupLabel* cell = grid->cell(index);
+        ASSERT_NE(cell, nullptr) << qPrintable(tag);
+        QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
+        settle();
+        // The window refreshes a moment after the type changes, and once more on the console's
+        // answers to the recall.
+        auto* effect = editor->findChild<EFFECT*>();
+        for (int round = 0; round < 2 && effect; ++round) {
+            EXPECT_TRUE(componenttest::waitUntil([&] {
+                return !effect || effect->pendingUnitChanges() == 0;
+            })) << "the window does not refresh after choosing "
+                << qPrintable(tag);
+            console->waitUntilIdle();
+            settle();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+        // A type with an editor of its own enables the page button at once; the editor takes its
+        // place on the page a moment later (the knob page is swept all the same).
+        auto* page = editor ? editor->findChild<QAbstractButton*>(QStringLiteral("page_button")) : nullptr;
+        if (page && page->isEnabled()) {
+            QWidget* addOns = editor->findChild<QWidget*>(QStringLiteral("addonPage"));
+            if (addOns)
+                componenttest::waitUntil(
+                    [&] {
+                        settle();
+                        return !addOns->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+                                    .isEmpty();
+                    },
+                    3000);
+        }
+        // The face shows the type's own name ("DYNA.FILTER" for "026 DYNA FILTER"): its letters.
+        const auto letters = [](QString text) {
+            return text.remove(QRegularExpression(QStringLiteral("[^A-Z0-9]")));
+        };
+        if (editor && list)
+            EXPECT_TRUE(letters(list->text()).startsWith(letters(tag.mid(4)).left(6)))
+                << "the list shows \"" << qPrintable(list->text()) << "\" after choosing " << qPrintable(tag);
+        QElapsedTimer clock;
+        clock.start();
+        if (editor)
+            sweepWindow(QStringLiteral("Windows > Rack > 5 (%1)").arg(tag), editor, false);
+        opened.last() += QStringLiteral(", %1 ms").arg(clock.elapsed());
+    }
+    conclude();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, EffectTypeSweep,
+                         ::testing::Values(TypeShare{1, 15}, TypeShare{16, 30}, TypeShare{31, 45},
+                                           TypeShare{46, 48}, TypeShare{49, 52}, TypeShare{53, 54}));
 
 } // namespace
