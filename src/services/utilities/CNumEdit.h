@@ -40,8 +40,6 @@ public:
     // Opens the field over the value widget with text's number (units cut off) in format,
     // selected; alignment 0 keeps the field centred. A number typed is read in text's unit.
     void doEdit(const QString& text, const char* format, int alignment);
-    // The text the field was last opened over.
-    QString readout() const { return mReadout; }
 
     // Says in a box over parent that a typed value was refused and why; the value stays.
     static void refuse(QWidget* parent, const QString& text);
