@@ -360,7 +360,8 @@ TEST_F(TextSliderTest, TypedValuesAreReadInTheUnitTheReadoutShows) {
         EXPECT_FALSE(box->isVisible());
         EXPECT_EQ(s->valueText(), QString::fromLatin1(c.after));
         if (c.table)
-            EXPECT_EQ(hz.value(read(elem::kInputHPF, param::kInputHPF::kEQHPFFreq, 0)), QString::fromLatin1(c.after));
+            EXPECT_EQ(hz.value(read(elem::kInputHPF, param::kInputHPF::kEQHPFFreq, 0)),
+                      QString::fromLatin1(c.after));
         ASSERT_EQ(platform.boxes.size(), *c.said ? 1u : 0u);
         if (*c.said)
             EXPECT_TRUE(platform.boxes.front().text.contains(QString::fromLatin1(c.said)))
