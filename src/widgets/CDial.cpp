@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -186,10 +187,12 @@ void CDial::changeAltAddressMode(bool on) {
 void CDial::acceptNum(double number) {
     if (!memAPIReady() || !mMemAPI)
         return;
-    int index = TBoundValue::indexForNumber(*this, mTableId, number);
-    if (mTableId >= 0 && minimum() < 0)
-        index += minimum();
-    setValue(index);
+    // The texts as emitValueChanges shows them.
+    const int offset = (mTableId >= 0 && minimum() < 0) ? minimum() : 0;
+    const int variant = (mTableId == -3 && maximum() == 5) ? 1 : 0;
+    if (const std::optional<int> typed = TBoundValue::typedValue(*this, this, mTableId, number, minimum(),
+                                                                 maximum(), offset, variant, true))
+        setValue(*typed);
 }
 
 // ---- Look --------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 CFader::CFader(QWidget* parent, const char*) : CSlider(0, 1023, 10, 0, Qt::Vertical, parent, nullptr) {
     setFocusPolicy(Qt::WheelFocus);
@@ -147,7 +148,9 @@ void CFader::emit_textualValueChange() {
 void CFader::acceptNum(double number) {
     if (!memAPIReady() || !mMemAPI)
         return;
-    setValue(TBoundValue::indexForNumber(*this, mTableId, number));
+    if (const std::optional<int> typed =
+            TBoundValue::typedValue(*this, this, mTableId, number, minimum(), maximum(), 0, 0, true))
+        setValue(*typed);
 }
 
 int CFader::thumbFrame() const {

@@ -6,6 +6,7 @@
 #include "SafeNumberFormat.h"
 #include "StepArrowCursors.h"
 #include "TBoundValue.h"
+#include "TypedValue.h"
 #include "Utilities.h"
 
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 const QRgb CTextSlider::kDisabledText = qRgb(128, 128, 128);
 
@@ -218,11 +220,17 @@ void CTextSlider::acceptNum(double number) {
     if (mUseTableId) {
         if (!mMemAPI)
             return;
-        const float asFloat = std::isfinite(number) ? float(std::clamp(number, -3.0e38, 3.0e38)) : 0.0f;
-        typed = mMemAPI->MAPI_getIndFloatParam(mTableId, asFloat, 0);
+        // The texts as stringForValue shows them; a match label reads as no number.
+        const std::optional<int> value =
+            TBoundValue::typedValue(*this, this, mTableId, number, minimum(), maximum(), 0, 0, false);
+        if (!value)
+            return;
+        typed = *value;
     } else {
+        // The number comes in the base of the readout's unit; the value counts in the unit shown.
+        const double shown = number / NS_Utilities::TypedValue::unitFactor(mText);
         const float m = mRangeDiv > 0 ? float(mRangeDiv) : float(frequency() / 1000);
-        typed = TBoundValue::toIntSafe(number * double(m));
+        typed = TBoundValue::toIntSafe(shown * double(m));
     }
     setFocus(Qt::OtherFocusReason);
     setValue(typed);

@@ -1,13 +1,16 @@
 #include "TBoundValue.h"
 
+#include "CNumEdit.h"
 #include "K_Guard.h"
 #include "MainThread.h"
 #include "MemIds.h"
 #include "TParamInfo.h"
+#include "TypedValue.h"
 
 #include <QStringList>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -82,15 +85,49 @@ int writeAndReadBack(TMemProxy& proxy, int value) {
     return api->MAPI_getIndParam(proxy.element, proxy.param, proxy.channel, false, nullptr);
 }
 
+namespace {
+
+float toFloatSafe(double number) {
+    if (!std::isfinite(number))
+        return 0.0f;
+    return static_cast<float>(std::fmax(std::fmin(number, 3.0e38), -3.0e38));
+}
+
+} // namespace
+
 int indexForNumber(TMemProxy& proxy, int tableId, double number) {
     IMemAPI* api = proxy.mMemAPI;
-    float asFloat = 0.0f;
-    if (std::isfinite(number))
-        asFloat = static_cast<float>(std::fmax(std::fmin(number, 3.0e38), -3.0e38));
-    const int index = api->MAPI_getIndFloatParam(tableId, asFloat, 0);
+    const int index = api->MAPI_getIndFloatParam(tableId, toFloatSafe(number), 0);
     if (proxy.isUndoEnable())
         api->MAPI_save4undo(&proxy);
     return index;
+}
+
+std::optional<int> typedValue(TMemProxy& proxy, QWidget* owner, int tableId, double number, int low, int high,
+                              int offset, int variant, bool snapshot) {
+    using NS_Utilities::TypedValue;
+    const TypedValue::Match match = TypedValue::nearest(number, low, high, [&](int v) {
+        return displayText(proxy, tableId, int(std::clamp<qint64>(qint64(v) - offset, INT_MIN, INT_MAX)),
+                           variant, nullptr);
+    });
+    switch (match.kind) {
+    case TypedValue::Match::Kind::Outside:
+        NS_Utilities::CNumEdit::refuse(owner,
+                                       NS_Utilities::CNumEdit::outsideText(match.lowest, match.highest));
+        return std::nullopt;
+    case TypedValue::Match::Kind::Found:
+        // A value typed again changes nothing and leaves no undo step.
+        if (snapshot && proxy.isUndoEnable() &&
+            match.value !=
+                proxy.mMemAPI->MAPI_getIndParam(proxy.element, proxy.param, proxy.channel, false, nullptr))
+            proxy.mMemAPI->MAPI_save4undo(&proxy);
+        return match.value;
+    case TypedValue::Match::Kind::NoNumbers:
+        break;
+    }
+    const int index = snapshot ? indexForNumber(proxy, tableId, number)
+                               : proxy.mMemAPI->MAPI_getIndFloatParam(tableId, toFloatSafe(number), 0);
+    return int(std::clamp<qint64>(qint64(index) + offset, INT_MIN, INT_MAX));
 }
 
 QString displayText(TMemProxy& proxy, int tableId, int value, int variant, QPixmap* image) {

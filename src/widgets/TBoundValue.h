@@ -9,6 +9,9 @@
 #include <QString>
 
 #include <atomic>
+#include <optional>
+
+class QWidget;
 
 namespace TBoundValue {
 
@@ -35,6 +38,15 @@ int writeAndReadBack(TMemProxy& proxy, int value);
 // The value index of a typed number in the display table; pushes one undo snapshot first when the
 // proxy allows undo. -1 when the table has no such number.
 int indexForNumber(TMemProxy& proxy, int tableId, double number);
+
+// The value that a number typed over the widget's readout sets (the number in the base of the
+// readout's unit, as the inline numeric entry proposes it): among low..high, the value whose display
+// text in table tableId (of value - offset, in variant) reads nearest. A number beyond the lowest
+// or highest text is refused in a box over owner, and none is answered. When no text reads as a
+// number (names, positions) the table's physical values decide, as indexForNumber, plus offset.
+// With snapshot, one undo snapshot is pushed first when the proxy allows undo.
+std::optional<int> typedValue(TMemProxy& proxy, QWidget* owner, int tableId, double number, int low, int high,
+                              int offset, int variant, bool snapshot);
 
 // The display text (or image) of value for the proxy's address in table tableId.
 QString displayText(TMemProxy& proxy, int tableId, int value, int variant, QPixmap* image);

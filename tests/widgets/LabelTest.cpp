@@ -1,6 +1,8 @@
+#include "CDial.h"
 #include "CLabelDisplay.h"
 #include "CNumEdit.h"
 #include "QtTestApp.h"
+#include "WidgetTestSupport.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -70,7 +73,7 @@ TEST_F(LabelTest, NormalTextReturns700msAfterTheLastEnd) {
 }
 
 TEST_F(LabelTest, DoubleClickEditsOnlyWhenEditableWithDefaultFormat) {
-    label->setText(QStringLiteral("12.34"));
+    label->setText(QStringLiteral("12"));
     QTest::mouseDClick(label, Qt::LeftButton);
     EXPECT_EQ(label->numEdit(), nullptr);
     label->setEditable(true);
@@ -79,7 +82,7 @@ TEST_F(LabelTest, DoubleClickEditsOnlyWhenEditableWithDefaultFormat) {
     ASSERT_NE(label->numEdit(), nullptr);
     QLineEdit* box = label->numEdit()->editBox();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), QStringLiteral("12.3"));
+    EXPECT_EQ(box->text(), QStringLiteral("12.0"));
     box->setText(QStringLiteral("7.5"));
     label->numEdit()->acceptInput();
     ASSERT_EQ(values.count(), 1);
@@ -114,6 +117,93 @@ TEST_F(LabelTest, BackgroundFromStripOrFill) {
     label->updateErasePixmap();
     const QImage fill = label->palette().brush(label->backgroundRole()).texture().toImage();
     EXPECT_EQ(fill.pixelColor(0, 0), QColor(52, 54, 63));
+}
+
+// A value label over an equaliser frequency knob, wired as the selected channel wires them: a
+// number typed over the readout is read in the unit the readout shows, the table entry nearest to it
+// is taken, and a value the knob cannot reach is refused with a word while the value in force stays.
+class TypedFrequencyTest : public widgettest::WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        knob = new CDial(window.get());
+        knob->setNamedAddress(QStringLiteral("FEkInputEQ/kEQ1F"));
+        knob->setTableId(10);
+        knob->resize(25, 25);
+        shown = new CLabelDisplay(window.get(), "eqF_1Display");
+        shown->setGeometry(0, 30, 33, 9);
+        shown->setEditable(true);
+        QObject::connect(knob, SIGNAL(textualValueChange(QString)), shown, SLOT(setText(QString)));
+        QObject::connect(shown, SIGNAL(valueChanged(double)), knob, SLOT(acceptNum(double)));
+        showAndBind(0);
+    }
+    // Sets the stored value to the entry that reads start, then types over the readout as a user does.
+    void typeOver(const QString& start, const QString& typed) {
+        int index = 0;
+        QStringList texts;
+        api->MAPI_stringList(10, &texts);
+        index = int(texts.indexOf(start));
+        ASSERT_GE(index, 0) << start.toStdString();
+        set(elem::kInputEQ, param::kInputEQ::kEQ1F, 0, index);
+        knob->process(nullptr, 0, 0);
+        ASSERT_EQ(shown->text(), start);
+        api->MAPI_flushUndoBuffers();
+        platform.boxes.clear();
+        QTest::mouseDClick(shown, Qt::LeftButton, Qt::NoModifier, QPoint(5, 4));
+        QLineEdit* box = shown->numEdit() ? shown->numEdit()->editBox() : nullptr;
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible());
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(box->isVisible());
+    }
+
+    CDial* knob = nullptr;
+    CLabelDisplay* shown = nullptr;
+};
+
+TEST_F(TypedFrequencyTest, ANumberTypedIsReadInTheUnitShownAndAValueOutOfReachIsRefused) {
+    struct Case {
+        const char* start;
+        const char* typed;
+        const char* after; // the readout afterwards
+        const char* said;  // the refusal, or empty
+    };
+    const Case cases[] = {
+        {"2.50kHz", "3", "3.00kHz", ""},
+        {"2.50kHz", "3k", "3.00kHz", ""},
+        {"2.50kHz", "1kHz", "1.00kHz", ""},
+        {"2.50kHz", "800Hz", "800Hz", ""},
+        {"2.50kHz", "2.7", "2.65kHz", ""},
+        {"100Hz", "80", "80.0Hz", ""},
+        {"100Hz", "1k", "1.00kHz", ""},
+        {"1.06kHz", "1.06", "1.06kHz", ""},
+        {"16.0Hz", "23.6k", "23.6kHz", ""},
+        {"2.50kHz", "30", "2.50kHz", "The value typed lies outside 16.0Hz to 23.6kHz"},
+        {"100Hz", "10", "100Hz", "The value typed lies outside 16.0Hz to 23.6kHz"},
+        {"2.50kHz", "20ms", "2.50kHz", "is not a value in Hz or kHz"},
+        {"2.50kHz", "7,5", "2.50kHz", "is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " / " + c.typed);
+        typeOver(QString::fromLatin1(c.start), QString::fromLatin1(c.typed));
+        EXPECT_EQ(shown->text(), QString::fromLatin1(c.after));
+        QString stored;
+        api->MAPI_getDisplayStringForValue(0, 10, &stored, nullptr,
+                                           read(elem::kInputEQ, param::kInputEQ::kEQ1F, 0), 0, elem::kInputEQ,
+                                           param::kInputEQ::kEQ1F);
+        EXPECT_EQ(stored, QString::fromLatin1(c.after));
+        const bool refused = *c.said != 0;
+        ASSERT_EQ(platform.boxes.size(), refused ? 1u : 0u);
+        // A refusal, or the value in force typed again, leaves nothing to undo; a change is one step.
+        EXPECT_EQ(undoDepth(), refused || !strcmp(c.start, c.after) ? 0 : 1);
+        if (refused)
+            EXPECT_TRUE(platform.boxes.front().text.contains(QString::fromLatin1(c.said)))
+                << platform.boxes.front().text.toStdString();
+    }
 }
 
 } // namespace

@@ -69,6 +69,18 @@ TEST(ManifestTest, FramesDifferVisibly) {
     EXPECT_NE(button.pixelColor(2, 5), button.pixelColor(2, 11 + 5));
 }
 
+// The selected channel's equaliser graph draws band handle n with frame n and the high-pass handle
+// with the strip's last frame: that frame marks the filter, not a band number.
+TEST(ManifestTest, TheEqualiserHandleStripMarksTheHighPassApartFromTheBands) {
+    const ImageGen::Manifest m = manifest();
+    const ImageGen::ImageEntry* strip = m.find(QStringLiteral("k9rx_slch_bal_eq.png"));
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->frameCaptions.size(), strip->frames);
+    for (int band = 0; band < 4; ++band)
+        EXPECT_EQ(strip->frameCaptions.at(band), QString::number(band + 1));
+    EXPECT_EQ(strip->frameCaptions.last(), QStringLiteral("H"));
+}
+
 // The sends-on-fader strips are lit in the colour their names give; the off strips are grey.
 TEST(ManifestTest, SendStripsAreLitInTheirNamedColours) {
     testApp();

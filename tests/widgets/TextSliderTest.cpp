@@ -6,7 +6,9 @@
 #include "WidgetTestSupport.h"
 
 #include <QBuffer>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -302,6 +304,69 @@ TEST_F(TextSliderTest, TypedNumbersInUnitsMillisecondsOrTableValues) {
     bound->acceptNum(-10.0);
     EXPECT_EQ(read(elem::kInputFader, 0, 0), index);
     EXPECT_EQ(undoDepth(), undo);
+}
+
+// A number typed over a text slider is read in the unit its readout shows. A slider shown through a
+// table (a strip's high-pass frequency) takes the entry that reads nearest and refuses, with a word,
+// what it cannot reach; a slider of plain numbers (a fade time in seconds) counts in its own unit.
+TEST_F(TextSliderTest, TypedValuesAreReadInTheUnitTheReadoutShows) {
+    auto* hpf = slider(0, 1, QStringLiteral("FEkInputHPF/kEQHPFFreq"));
+    hpf->setTableId(10);
+    hpf->setUseTableId(true);
+    hpf->setEditable(true);
+    auto* fade = slider(0, 600);
+    fade->setFormatLabel(QStringLiteral("%0.1fs"));
+    fade->setEditable(true);
+    QStringList hz;
+    api->MAPI_stringList(10, &hz);
+    struct Case {
+        bool table;
+        const char* start;
+        const char* typed;
+        const char* after;
+        const char* said; // the refusal, or empty
+    };
+    const Case cases[] = {
+        {true, "100Hz", "1k", "1.00kHz", ""},
+        {true, "100Hz", "80", "80.0Hz", ""},
+        {true, "2.50kHz", "3", "3.00kHz", ""},
+        {true, "2.50kHz", "315Hz", "315Hz", ""},
+        {true, "100Hz", "30k", "100Hz", "The value typed lies outside 16.0Hz to 23.6kHz"},
+        {true, "100Hz", "1s", "100Hz", "is not a value in Hz or kHz"},
+        {false, "5.5s", "750ms", "0.7s", ""},
+        {false, "5.5s", "12", "12.0s", ""},
+        {false, "5.5s", "3k", "5.5s", "is not a value in ms or s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " / " + c.typed);
+        CTextSlider* s = c.table ? hpf : fade;
+        if (c.table) {
+            const int index = int(hz.indexOf(QString::fromLatin1(c.start)));
+            ASSERT_GE(index, 0);
+            set(elem::kInputHPF, param::kInputHPF::kEQHPFFreq, 0, index);
+            s->forceUpdate();
+        } else {
+            s->setValue(55);
+        }
+        ASSERT_EQ(s->valueText(), QString::fromLatin1(c.start));
+        platform.boxes.clear();
+        QTest::mouseDClick(s, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QLineEdit* box = s->numEdit() ? s->numEdit()->editBox() : nullptr;
+        ASSERT_NE(box, nullptr);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_EQ(s->valueText(), QString::fromLatin1(c.after));
+        if (c.table)
+            EXPECT_EQ(hz.value(read(elem::kInputHPF, param::kInputHPF::kEQHPFFreq, 0)),
+                      QString::fromLatin1(c.after));
+        ASSERT_EQ(platform.boxes.size(), *c.said ? 1u : 0u);
+        if (*c.said)
+            EXPECT_TRUE(platform.boxes.front().text.contains(QString::fromLatin1(c.said)))
+                << platform.boxes.front().text.toStdString();
+    }
 }
 
 } // namespace

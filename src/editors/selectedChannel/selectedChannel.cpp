@@ -11,7 +11,6 @@
 #include "CSearchablePopup.h"
 #include "CTransLabel.h"
 #include "CValueRangeProxy.h"
-#include "EqFreqEditTextPreprocessor.h"
 #include "FittedFont.h"
 #include "Pair.h"
 #include "SendCellGenerators.h"
@@ -117,8 +116,6 @@ void selectedChannel::init() {
     ch_name->hideAfterEdit = true;
     ch_name->keepOnContextMenu = true;
     ch_name->hide();
-    for (CLabelDisplay* d : {eqF_1Display, eqF_2Display, eqF_3Display, eqF_4Display})
-        d->setEditTextPreprocessor(new EqFreqEditTextPreprocessor);
     Equalizer->setHandleImage(formImage(QStringLiteral(":/img/k9rx_slch_bal_eq.png")));
 
     QFont dotFont = font();

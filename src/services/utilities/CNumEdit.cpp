@@ -1,13 +1,14 @@
 #include "CNumEdit.h"
 
 #include "PlatformUi.h"
+#include "TypedValue.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDoubleValidator>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 namespace NS_Utilities {
 
@@ -23,6 +24,26 @@ bool isNumberFormat(const char* format) {
 // The entry object a field answers to, so that a field taken over from an earlier one ends once.
 const char kOwnerProperty[] = "k9_numEditOwner";
 
+// What the field lets be typed: a sign, a number (a comma too, so that "7,5" can be refused with a
+// word rather than by a key that does nothing) and a unit of up to three letters, or an infinity.
+const char kTypedPattern[] = "[+-]?\\s*(?:(?:\\d+[.,]?\\d*|[.,]\\d*)\\s*[A-Za-z\\x{00B5}%]{0,3}"
+                             "|(?:i(?:n(?:f[A-Za-z]{0,3})?)?|[\\x{221E}\\x{20AC}][A-Za-z]{0,3}))?\\s*";
+
+// The digits after the point of a number's text.
+int decimalsOf(const QString& number) {
+    const int point = number.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return 0;
+    int digits = 0;
+    while (point + 1 + digits < number.size() && number.at(point + 1 + digits).isDigit())
+        ++digits;
+    return digits;
+}
+
+QString numEditTr(const char* text) {
+    return QCoreApplication::translate("CNumEdit", text);
+}
+
 } // namespace
 
 const char* const CNumEdit::kFieldName = "private.tesmer/fw/dynamic_edit_control";
@@ -37,8 +58,19 @@ void CNumEdit::MyLineEdit::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 CNumEdit::CNumEdit(QWidget* parent, const char* name)
-    : QObject(parent), mValidator(new QDoubleValidator(-999999.9, 999999.9, 6, this)) {
+    : QObject(parent), mValidator(new QRegularExpressionValidator(
+                           QRegularExpression(QString::fromLatin1(kTypedPattern)), this)) {
     setObjectName(QString::fromLatin1(name));
+}
+
+void CNumEdit::refuse(QWidget* parent, const QString& text) {
+    PlatformUi::current().messageBox(QMessageBox::Warning, parent, numEditTr("Error"), text, QMessageBox::Ok,
+                                     QMessageBox::Ok, QMessageBox::Ok);
+}
+
+QString CNumEdit::outsideText(const QString& lowest, const QString& highest) {
+    return numEditTr("The value typed lies outside %1 to %2, so the value stays as it was.")
+        .arg(lowest, highest);
 }
 
 QWidget* CNumEdit::valueWidget() const {
@@ -110,9 +142,15 @@ void CNumEdit::doEdit(const QString& text, const char* format, int alignment) {
         const double value = number.trimmed().toDouble();
         // The format comes from the widget's configuration; anything but one number conversion
         // would read arguments that are not there.
-        number = QString::asprintf(isNumberFormat(format) ? format : "%.1f", value);
+        const QString formatted = QString::asprintf(isNumberFormat(format) ? format : "%.1f", value);
+        // Fewer decimals than the readout shows would make a Return on the untouched field move
+        // the value ("1.06kHz" entered again as 1.1 kHz).
+        const int shownDecimals = decimalsOf(number);
+        number = shownDecimals > decimalsOf(formatted) ? QString::asprintf("%.*f", shownDecimals, value)
+                                                       : formatted;
     }
     mEnded = false;
+    mReadout = text;
     box->setText(number);
     box->selectAll();
     box->show();
@@ -141,27 +179,31 @@ void CNumEdit::acceptInput() {
     MyLineEdit* box = existingBox();
     if (!box)
         return;
-    bool number = false;
     const QString typed = box->text().trimmed();
-    const double value = typed.toDouble(&number);
-    if (typed.isEmpty()) {
+    const TypedValue::Reading reading = TypedValue::read(typed, mReadout);
+    if (reading.status == TypedValue::Status::Empty) {
         abortInput();
         return;
     }
-    if (!number) {
+    if (reading.status != TypedValue::Status::Number) {
         // Nothing is proposed: the display goes on showing the value in force.
         abortInput();
-        PlatformUi::current().messageBox(
-            QMessageBox::Warning, valueWidget(), QCoreApplication::translate("CNumEdit", "Error"),
-            QCoreApplication::translate("CNumEdit", "\"%1\" is not a number, so the value stays as it was.\n"
-                                                    "Decimals take a point, as in 7.5.")
-                .arg(typed),
-            QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+        if (reading.status == TypedValue::Status::NotANumber)
+            refuse(valueWidget(), numEditTr("\"%1\" is not a number, so the value stays as it was.\n"
+                                            "Decimals take a point, as in 7.5.")
+                                      .arg(typed));
+        else if (TypedValue::unitNames(mReadout).isEmpty())
+            refuse(valueWidget(), numEditTr("\"%1\" carries a unit, and this value has none, so the value "
+                                            "stays as it was.")
+                                      .arg(typed));
+        else
+            refuse(valueWidget(), numEditTr("\"%1\" is not a value in %2, so the value stays as it was.")
+                                      .arg(typed, TypedValue::unitNames(mReadout)));
         return;
     }
-    emit numberProposed(value);
+    emit numberProposed(reading.value);
     box->hide();
-    emit inputAccepted(value);
+    emit inputAccepted(reading.value);
     // The entry ends as when the field is left: the value widget takes the focus back.
     abortInput();
 }
@@ -178,7 +220,8 @@ void CNumEdit::abortInput() {
     mEnded = true; // hiding the field ends its editing again, from inside this call
     double value = 0;
     if (box) {
-        value = box->text().toDouble();
+        const TypedValue::Reading reading = TypedValue::read(box->text(), mReadout);
+        value = reading.status == TypedValue::Status::Number ? reading.value : 0.0;
         box->hide();
     }
     QWidget* widget = valueWidget();

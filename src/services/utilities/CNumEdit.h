@@ -1,6 +1,8 @@
 // Typing a number into a value display: a line edit laid over the display with the current value
-// selected; Return proposes the typed number, Escape or leaving the field discards it. Return on a
-// text that is no number closes the field too and says why nothing changed.
+// selected; Return proposes the typed number, Escape or leaving the field discards it. The number
+// is read in the unit the display showed when the field opened, and proposed in that unit's base
+// (hertz, seconds; see TypedValue). Return on a text that is no number, or not in the display's
+// unit, closes the field too and says why nothing changed.
 #pragma once
 
 #include <QLineEdit>
@@ -8,7 +10,7 @@
 #include <QObject>
 #include <QPointer>
 
-class QDoubleValidator;
+class QValidator;
 
 namespace NS_Utilities {
 
@@ -29,14 +31,20 @@ public:
         QPointer<QMenu> mContextMenu;
     };
 
-    static constexpr int kMaxLength = 6;
+    // Room for a readout's own text with its unit, such as "-12.40dB".
+    static constexpr int kMaxLength = 8;
     static const char* const kFieldName;
 
     CNumEdit(QWidget* parent, const char* name);
 
     // Opens the field over the value widget with text's number (units cut off) in format,
-    // selected; alignment 0 keeps the field centred.
+    // selected; alignment 0 keeps the field centred. A number typed is read in text's unit.
     void doEdit(const QString& text, const char* format, int alignment);
+
+    // Says in a box over parent that a typed value was refused and why; the value stays.
+    static void refuse(QWidget* parent, const QString& text);
+    // The refusal of a value outside what a control holds, from its lowest to its highest text.
+    static QString outsideText(const QString& lowest, const QString& highest);
     // The entry field, made when needed and answering to this object; null without a widget parent.
     QLineEdit* editBox();
 
@@ -58,7 +66,8 @@ private:
     QWidget* valueWidget() const;
     MyLineEdit* existingBox() const;
 
-    QDoubleValidator* mValidator;
+    QValidator* mValidator;
+    QString mReadout;
     // The field reports its end more than once (Return, then the focus it loses when hidden);
     // one entry ends once.
     bool mEnded = false;

@@ -1,6 +1,8 @@
 #include "CNumEdit.h"
+#include "FakePlatformUi.h"
 #include "QtTestApp.h"
 #include "Screenshot.h"
+#include "TypedValue.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -9,12 +11,16 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 // A first base of the fixture: the application exists before the widget members do.
 using NS_Utilities::CNumEdit;
+using NS_Utilities::TypedValue;
 
 class NumEditTest : public ::testing::Test, TestAppFirst {
 protected:
@@ -58,7 +64,7 @@ TEST_F(NumEditTest, OpensWithTheNumberSelectedAndProposesWhatIsTyped) {
     EXPECT_EQ(box->selectedText(), "-12.5");
     EXPECT_TRUE(box->hasFocus());
     EXPECT_EQ(box->geometry(), mValue->rect());
-    EXPECT_EQ(box->maxLength(), 6);
+    EXPECT_EQ(box->maxLength(), 8);
     EXPECT_FALSE(box->hasFrame());
     EXPECT_EQ(mEdit->objectName(), "entry");
     EXPECT_FALSE(K9Screenshot::save(&mWindow, QStringLiteral("numeric_entry_open"), 3).isEmpty());
@@ -72,17 +78,21 @@ TEST_F(NumEditTest, OpensWithTheNumberSelectedAndProposesWhatIsTyped) {
     EXPECT_EQ(abortedAfter.count(), 1) << "the field's end follows the accept once";
 }
 
-TEST_F(NumEditTest, FieldRefusesMoreThanSixCharactersAndOutOfRangeValues) {
+// The field takes a readout's own text with its unit ("-12.40dB", "2.50kHz") but no more, and no
+// letters where a number belongs.
+TEST_F(NumEditTest, FieldTakesAReadoutsOwnTextButNoLettersBeforeANumber) {
     mEdit->doEdit(QStringLiteral("0"), "%.1f", 0);
     QLineEdit* box = field();
     box->clear();
-    QTest::keyClicks(box, QStringLiteral("12345678"));
-    EXPECT_EQ(box->text(), "123456");
+    QTest::keyClicks(box, QStringLiteral("123456789"));
+    EXPECT_EQ(box->text(), "12345678");
     int pos = 0;
-    QString tooLarge = QStringLiteral("9999999");
-    EXPECT_NE(box->validator()->validate(tooLarge, pos), QValidator::Acceptable);
-    QString letters = QStringLiteral("abc");
-    EXPECT_EQ(box->validator()->validate(letters, pos), QValidator::Invalid);
+    for (QString typed : {"-12.40dB", "2.50kHz", "1.20 s", "3k", "7,5", "-inf", "+5"}) {
+        EXPECT_NE(box->validator()->validate(typed, pos), QValidator::Invalid) << typed.toStdString();
+    }
+    for (QString typed : {"abc", "k3", "3kHzz", "1.2.3"}) {
+        EXPECT_EQ(box->validator()->validate(typed, pos), QValidator::Invalid) << typed.toStdString();
+    }
 }
 
 TEST_F(NumEditTest, TextIsCutBeforeItsUnitAndFormatted) {
@@ -92,10 +102,17 @@ TEST_F(NumEditTest, TextIsCutBeforeItsUnitAndFormatted) {
         QString shown;
     };
     const Case cases[] = {
-        {"-12.5 dB", "%.1f", "-12.5"}, {"3ms", "%.2f", "3.00"},
-        {"+4.26kHz", "%.1f", "4.3"},   {"7", "%d", "7.0"},
-        {"1 €", "%.1f", "1 €"},        {"INF", "%.1f", "0.0"},
+        {"-12.5 dB", "%.1f", "-12.5"},
+        {"3ms", "%.2f", "3.00"},
+        {"7", "%d", "7.0"},
+        {"1 €", "%.1f", "1 €"},
+        {"INF", "%.1f", "0.0"},
         {"-∞", "%.1f", "-∞"},
+        // Never fewer decimals than the readout shows: a Return on the untouched field keeps the value.
+        {"+4.26kHz", "%.1f", "4.26"},
+        {"1.06kHz", "%.1f", "1.06"},
+        {"+10dB", "%.0f", "10"},
+        {"-12.40dB", "%.1f", "-12.40"},
     };
     for (const Case& c : cases) {
         mEdit->doEdit(c.text, c.format, 0);
@@ -154,6 +171,130 @@ TEST_F(NumEditTest, SecondEntryReusesTheHiddenField) {
     EXPECT_EQ(orphan.editBox(), nullptr);
     orphan.doEdit(QStringLiteral("1"), "%.1f", 0);
     orphan.acceptInput();
+}
+
+// A number typed over a readout is read in the readout's unit; a unit or prefix typed with it is
+// taken when it is of the readout's kind. Values come in the unit's base (hertz, seconds).
+TEST(TypedValueTest, ANumberReadsInTheReadoutsUnitAndATypedUnitOfItsKindIsTaken) {
+    using S = TypedValue::Status;
+    struct Case {
+        const char* readout;
+        const char* typed;
+        S status;
+        double value;
+    };
+    const Case cases[] = {
+        {"2.50kHz", "3", S::Number, 3000},     {"2.50kHz", "3k", S::Number, 3000},
+        {"2.50kHz", "2.5K", S::Number, 2500},  {"2.50kHz", "1kHz", S::Number, 1000},
+        {"2.50kHz", "800Hz", S::Number, 800},  {"2.50kHz", " 800 hz ", S::Number, 800},
+        {"100Hz", "80", S::Number, 80},        {"100Hz", "1k", S::Number, 1000},
+        {"16.0Hz", "1.2kHz", S::Number, 1200}, {"120ms", "20", S::Number, 0.02},
+        {"120ms", "1.2s", S::Number, 1.2},     {"1.20 s", "20ms", S::Number, 0.02},
+        {"1.20 s", "1.5", S::Number, 1.5},     {"1.20 s", "500m", S::Number, 0.5},
+        {"5.5s", "750ms", S::Number, 0.75},    {"-12.5 dB", "-3dB", S::Number, -3},
+        {"-12.5 dB", "+4", S::Number, 4},      {"0.70", ".5", S::Number, 0.5},
+        {"L63", "12", S::Number, 12},          {"-€dB", "-inf", S::Number, -INFINITY},
+        {"2.50kHz", "", S::Empty, 0},          {"2.50kHz", "  ", S::Empty, 0},
+        {"2.50kHz", "7,5", S::NotANumber, 0},  {"2.50kHz", "k", S::NotANumber, 0},
+        {"2.50kHz", "-", S::NotANumber, 0},    {"2.50kHz", "1e3", S::NotANumber, 0},
+        {"2.50kHz", "20ms", S::WrongUnit, 0},  {"120ms", "3k", S::WrongUnit, 0},
+        {"-12.5 dB", "3k", S::WrongUnit, 0},   {"0.70", "3k", S::WrongUnit, 0},
+        {"-12.5 dB", "3ms", S::WrongUnit, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.readout) + " / " + c.typed);
+        const TypedValue::Reading r =
+            TypedValue::read(QString::fromUtf8(c.typed), QString::fromUtf8(c.readout));
+        EXPECT_EQ(r.status, c.status);
+        if (c.status == S::Number)
+            EXPECT_DOUBLE_EQ(r.value, c.value);
+    }
+    EXPECT_DOUBLE_EQ(TypedValue::shown(QStringLiteral("1.06kHz")).value_or(0), 1060.0);
+    EXPECT_DOUBLE_EQ(TypedValue::shown(QStringLiteral("104ms")).value_or(0), 0.104);
+    EXPECT_EQ(TypedValue::shown(QStringLiteral("-InfdB")).value_or(0), -INFINITY);
+    EXPECT_FALSE(TypedValue::shown(QStringLiteral("OFF")).has_value());
+    EXPECT_DOUBLE_EQ(TypedValue::unitFactor(QStringLiteral("5.5s")), 1.0);
+    EXPECT_DOUBLE_EQ(TypedValue::unitFactor(QStringLiteral("10.6kHz")), 1000.0);
+}
+
+// A table-indexed value takes the entry whose text reads nearest; beyond the ends it is refused,
+// except that below the lowest finite entry lies an entry that reads minus infinity.
+TEST(TypedValueTest, TheNearestTextWinsAndTheEndsBound) {
+    const QStringList hz = {"", "16.0Hz", "100Hz", "1.00kHz", "1.06kHz", "23.6kHz", "OFF"};
+    const QStringList level = {"-InfdB", "-InfdB", "-96.00dB", "0.00dB", "10.00dB", ""};
+    const auto in = [](const QStringList& texts) { return [texts](int v) { return texts.value(v); }; };
+    using K = TypedValue::Match::Kind;
+    struct Case {
+        const QStringList* texts;
+        double value;
+        K kind;
+        int index;
+    };
+    const Case cases[] = {
+        {&hz, 1000, K::Found, 3},    {&hz, 1029, K::Found, 3},         {&hz, 1030, K::Found, 4},
+        {&hz, 16, K::Found, 1},      {&hz, 23600, K::Found, 5},        {&hz, 23600.0000001, K::Found, 5},
+        {&hz, 15.9, K::Outside, 0},  {&hz, 25000, K::Outside, 0},      {&hz, -INFINITY, K::Outside, 0},
+        {&level, -200, K::Found, 0}, {&level, -INFINITY, K::Found, 0}, {&level, -96, K::Found, 2},
+        {&level, 11, K::Outside, 0}, {&level, 5, K::Found, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const TypedValue::Match m = TypedValue::nearest(c.value, 0, int(c.texts->size()) - 1, in(*c.texts));
+        EXPECT_EQ(m.kind, c.kind);
+        if (c.kind == K::Found)
+            EXPECT_EQ(m.value, c.index);
+    }
+    const TypedValue::Match ends = TypedValue::nearest(30000, 0, 6, in(hz));
+    EXPECT_EQ(ends.lowest, "16.0Hz");
+    EXPECT_EQ(ends.highest, "23.6kHz");
+    EXPECT_EQ(TypedValue::nearest(3, 0, 2, in({"L1", "Center", "R1"})).kind, K::NoNumbers);
+}
+
+// Return proposes the typed value in the base of the readout's unit; a text that is no number, or
+// of another unit, is refused with a word and nothing is proposed.
+TEST_F(NumEditTest, ReturnProposesTheValueInTheReadoutsUnitOrRefusesWithAWord) {
+    FakePlatformUi ui;
+    ScopedPlatformUi scope(&ui);
+    struct Case {
+        const char* readout;
+        const char* typed;
+        double proposed; // NaN: nothing proposed, a box says why
+        const char* said;
+    };
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"2.50kHz", "3", 3000, ""},
+        {"2.50kHz", "800Hz", 800, ""},
+        {"100Hz", "80", 80, ""},
+        {"1.20 s", "20ms", 0.02, ""},
+        {"2.50kHz", "7,5", none, "\"7,5\" is not a number, so the value stays as it was."},
+        {"2.50kHz", "20ms", none, "\"20ms\" is not a value in Hz or kHz, so the value stays as it was."},
+        {"0.70", "3k", none, "\"3k\" carries a unit, and this value has none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui.boxes.clear();
+        QSignalSpy proposed(mEdit, &CNumEdit::numberProposed);
+        mEdit->doEdit(QString::fromUtf8(c.readout), "%.1f", 0);
+        QLineEdit* box = field();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QString::fromUtf8(c.typed));
+        ASSERT_EQ(box->text(), QString::fromUtf8(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_FALSE(box->isVisible());
+        if (std::isnan(c.proposed)) {
+            EXPECT_EQ(proposed.count(), 0);
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            EXPECT_EQ(ui.boxes.front().title, "Error");
+            EXPECT_TRUE(ui.boxes.front().text.contains(QString::fromUtf8(c.said)))
+                << ui.boxes.front().text.toStdString();
+        } else {
+            EXPECT_TRUE(ui.boxes.empty());
+            ASSERT_EQ(proposed.count(), 1);
+            EXPECT_DOUBLE_EQ(proposed.at(0).at(0).toDouble(), c.proposed);
+        }
+    }
 }
 
 } // namespace
