@@ -129,9 +129,7 @@ void GEQWindowBase::preparePatchPopups(Side& side) {
     side.outputMenu->setGroupOverride(NSRackPatch::formGroupOverride(NSRackPatch::kOutputSide));
     side.outputSearch = new CSearchablePopup(this);
     side.outputSearch->setPopup(side.outputMenu, true);
-    for (const NSRackPatch::SearchRule& r : NSRackPatch::outputSearchRules())
-        side.outputSearch->appendSearchRule(r.element, 0, 1, r.channels, QString::fromLatin1(r.address),
-                                            NSRackPatch::kRackSourceBase, 0, 0);
+    NSRackPatch::appendOutputSearchRules(*side.outputSearch);
 }
 
 void GEQWindowBase::setConfirmations(Side& side, NS_Utilities::IConfirmUserAction* in,
