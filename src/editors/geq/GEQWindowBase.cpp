@@ -50,11 +50,12 @@ QString baseBandName(const char* kind, const QString& tag, int band) {
 GEQWindowBase::GEQWindowBase(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
 
 GEQWindowBase::~GEQWindowBase() {
-    // The pop-ups keep bare pointers to the confirmations, which are children of the window.
-    for (Side* side : m_sides) {
-        side->inputMenu->setUserConfirmAction(nullptr);
-        side->outputMenu->setUserConfirmAction(nullptr);
-    }
+    // The pop-ups keep bare pointers to the confirmations, which are children of the window. The
+    // sides are members of the windows built on this one and have ended by now: the pop-ups are
+    // reached through the list kept here.
+    for (CPopup* popup : m_confirmedPopups)
+        if (popup)
+            popup->setUserConfirmAction(nullptr);
 }
 
 void GEQWindowBase::showEvent(QShowEvent* event) {
@@ -136,6 +137,9 @@ void GEQWindowBase::setConfirmations(Side& side, NS_Utilities::IConfirmUserActio
                                      NS_Utilities::IConfirmUserAction* out) {
     side.inputMenu->setUserConfirmAction(in);
     side.outputMenu->setUserConfirmAction(out);
+    for (CPopup* popup : {side.inputMenu, side.outputMenu})
+        if (!m_confirmedPopups.contains(popup))
+            m_confirmedPopups.append(popup);
 }
 
 // ---- Binding ------------------------------------------------------------------------------------
