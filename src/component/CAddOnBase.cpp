@@ -53,7 +53,11 @@ QWidget* CAddOnBase::GP_create(int, int* result) {
 }
 
 IEditorExtensions* CAddOnBase::GP_extension(QWidget* editor, int* result) {
-    return answer(dynamic_cast<IEditorExtensions*>(editor), result);
+    return extensionAnswer(dynamic_cast<IEditorExtensions*>(editor), result);
+}
+
+IEditorExtensions* CAddOnBase::extensionAnswer(IEditorExtensions* extension, int* result) {
+    return answer(extension, result);
 }
 
 HRESULT CAddOnBase::GP_selectSubId(QWidget*, int) {

@@ -28,6 +28,10 @@ public:
 protected:
     explicit CAddOnBase(IUnknown* outer = nullptr, std::optional<K_GUID> factory = std::nullopt);
 
+    // The one answer of GP_extension in every add-on: the editor's interface and kS_OK, or null and
+    // kE_FAIL for no widget or a widget that is none of the add-on's editors.
+    static IEditorExtensions* extensionAnswer(IEditorExtensions* extension, int* result);
+
 private:
     IMemAPI* m_memAPI = nullptr;
     IClientServices* m_clientServices = nullptr;

@@ -2,6 +2,7 @@
 
 #include "CSimpleNotifier.h"
 #include "ClampedCast.h"
+#include "DisplayTables.h"
 #include "IEffectDisplay.h"
 #include "IMemAPIWidgetSide.h"
 #include "MemAPILockGuard.h"
@@ -21,7 +22,14 @@ namespace {
 
 // The infinity sign. The console's texts use U+20AC for it, which desktop fonts draw as a euro sign.
 constexpr QChar kInfinity(0x221E);
-constexpr int kModelTableIds[] = {15, 16, 23, 115, 151, 152, 153, 154};
+constexpr int kModelTableIds[] = {NS_DisplayTables::kInputPortTable,
+                                  NS_DisplayTables::kOutputSourceTable,
+                                  NS_DisplayTables::kChannelTable,
+                                  115,
+                                  NS_DisplayTables::kRackDestinationTable,
+                                  NS_DisplayTables::kOutputPortTable,
+                                  153,
+                                  154};
 constexpr int kFrequencies[] = {44100, 48000, 88200, 96000};
 constexpr int kDefaultFrequencyCode = 1;
 // Result bits of an effect read that ask for an image instead of a text.

@@ -1,6 +1,9 @@
-// Settings that an older version kept in a store of its own move into the program's store once.
+// Settings that an older version kept in a store of its own move into the program's store once;
+// a value in Qt's stream form that states more than it holds is kept as text before Qt reads it.
 #include "ProgramSettings.h"
 
+#include <QDataStream>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,6 +28,121 @@ TEST(ProgramSettingsTest, AnOlderStoreIsTakenOverOnceWithoutOverwritingWhatThePr
     // Read once: a second start finds nothing left to take.
     EXPECT_EQ(takeOverOldSettings(old, program), 0);
     EXPECT_EQ(program.value("CH 1-16/Preferences/LayerDefault").toInt(), 5);
+}
+
+// A settings file holding `value` as key enum2 between two sound keys, `form` being the stream
+// form's prefix: Qt's own escaping, as a byte string turned into that form.
+void writeFile(const QString& path, const QByteArray& value, const QByteArray& form = "@Variant(") {
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue("preferences/enum1", 5);
+        settings.setValue("preferences/enum2", value);
+        settings.setValue("preferences/enum3", "text");
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    text.replace("@ByteArray(", form);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+// A value's head in a stream form: type, null flag from 4.2 on, a stated length or count, and a
+// few bytes.
+QByteArray streamed(int version, quint32 type, quint32 stated) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(version);
+    out << type;
+    if (version >= QDataStream::Qt_4_2)
+        out << qint8(0);
+    out << stated << quint32(0x41424344);
+    return bytes;
+}
+
+TEST(ProgramSettingsTest, AStreamValueStatingMoreThanItHoldsIsKeptAsTextBeforeQtReadsIt) {
+    struct Case {
+        const char* what;
+        QByteArray value;
+        QByteArray form;
+    };
+    const Case cases[] = {
+        // Qt reserved the stated count of elements at once: the program ended on the first read.
+        {"string list of 2^28 texts", streamed(QDataStream::Qt_4_0, QMetaType::QStringList, 0x10000000),
+         "@Variant("},
+        {"map of 2^31 entries", streamed(QDataStream::Qt_4_0, QMetaType::QVariantMap, 0x7FFFFFFF),
+         "@Variant("},
+        {"text of a megabyte", streamed(QDataStream::Qt_4_0, QMetaType::QString, 0x100000), "@Variant("},
+        {"byte string beyond", streamed(QDataStream::Qt_4_0, QMetaType::QByteArray, 0x7FFFFFF0), "@Variant("},
+        {"bit array of 2^32 bits", streamed(QDataStream::Qt_4_0, QMetaType::QBitArray, 0xFFFFFFFFu),
+         "@Variant("},
+        {"date form with a text beyond", streamed(QDataStream::Qt_5_6, QMetaType::QString, 0x100000),
+         "@DateTime("},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath("k9rx.conf");
+        writeFile(path, c.value, c.form);
+        EXPECT_EQ(setAsideDamagedValues(path), QStringList{"preferences/enum2"}) << c.what;
+        QSettings settings(path, QSettings::IniFormat);
+        EXPECT_EQ(settings.allKeys().size(), 3) << c.what;
+        EXPECT_EQ(settings.value("preferences/enum1").toInt(), 5) << c.what;
+        EXPECT_EQ(settings.value("preferences/enum2").userType(), QMetaType::QString) << c.what;
+        EXPECT_EQ(settings.value("preferences/enum3").toString(), "text") << c.what;
+        // Once kept as text, the file is sound.
+        EXPECT_TRUE(setAsideDamagedValues(path).isEmpty()) << c.what;
+    }
+}
+
+TEST(ProgramSettingsTest, SoundStreamValuesByteStringsAndTextsStayAsTheyAre) {
+    QByteArray text;
+    {
+        QDataStream out(&text, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_0);
+        out << QVariant(QStringLiteral("CH 1"));
+    }
+    QByteArray number;
+    {
+        QDataStream out(&number, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_0);
+        out << QVariant(qint64(7));
+    }
+    const std::pair<QByteArray, QVariant> cases[] = {
+        {text, QVariant(QStringLiteral("CH 1"))},
+        {number, QVariant(qint64(7))},
+    };
+    for (const auto& [value, expected] : cases) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("k9rx.conf");
+        writeFile(path, value);
+        EXPECT_TRUE(setAsideDamagedValues(path).isEmpty());
+        EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("preferences/enum2"), expected);
+    }
+    // A byte string of the file, and a text that only reads like a stream form.
+    QTemporaryDir folder;
+    const QString path = folder.filePath("k9rx.conf");
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue("a", QByteArray(streamed(QDataStream::Qt_4_0, QMetaType::QStringList, 0x10000000)));
+        settings.setValue("b", "@Variant(\\0\\0\\0\\v\\x10)");
+    }
+    EXPECT_TRUE(setAsideDamagedValues(path).isEmpty());
+    QSettings settings(path, QSettings::IniFormat);
+    EXPECT_EQ(settings.value("a").userType(), QMetaType::QByteArray);
+    EXPECT_EQ(settings.value("b").userType(), QMetaType::QString);
+}
+
+TEST(ProgramSettingsTest, AnOlderStoreWithADamagedValueIsTakenOverWithoutEndingTheProgram) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    writeFile(folder.filePath("old.ini"), streamed(QDataStream::Qt_4_0, QMetaType::QStringList, 0x10000000));
+    QSettings old(folder.filePath("old.ini"), QSettings::IniFormat);
+    QSettings program(folder.filePath("program.ini"), QSettings::IniFormat);
+    EXPECT_EQ(takeOverOldSettings(old, program), 3);
+    EXPECT_EQ(program.value("preferences/enum1").toInt(), 5);
+    EXPECT_EQ(program.value("preferences/enum2").userType(), QMetaType::QString);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "WindowStateRecords.h"
 
+#include "StatedLength.h"
+
 #include <QDataStream>
-#include <QIODevice>
-#include <QtEndian>
+#include <QMetaType>
 
 #include <algorithm>
 
@@ -22,99 +23,16 @@ void writeEnd(QDataStream& stream) {
 
 namespace {
 
-quint32 wordAt(const QDataStream& stream, const QByteArray& bytes, int at) {
-    const auto* p = reinterpret_cast<const uchar*>(bytes.constData()) + at;
-    return stream.byteOrder() == QDataStream::BigEndian ? qFromBigEndian<quint32>(p)
-                                                        : qFromLittleEndian<quint32>(p);
-}
-
-// A text or byte string states its length first, and Qt allocates towards that length before it
-// finds the data missing: a length beyond the data that remains is damage, refused before Qt reads.
-bool statedLengthWithinData(QDataStream& stream, quint32 type) {
-    const int version = stream.version();
-    // Before 5.0 an invalid value is followed by a text.
-    const bool text = version < QDataStream::Qt_4_0
-                          ? type == 0 || type == 3 || type == 20 || type == 29
-                          : type == QMetaType::QString || type == QMetaType::QByteArray ||
-                                (type == QMetaType::UnknownType && version < QDataStream::Qt_5_0);
-    QIODevice* device = stream.device();
-    if (!text || device->isSequential())
-        return true; // nothing stated, or what remains is unknown (Qt then reads in steps)
-    // The length follows the type and, from 4.2 on, the null flag.
-    const int at = version >= QDataStream::Qt_4_2 ? 5 : 4;
-    const QByteArray head = device->peek(at + 4);
-    if (head.size() < at + 4)
-        return true; // Qt reports the short read itself
-    const quint32 length = wordAt(stream, head, at);
-    return length == 0xFFFFFFFFu || qint64(length) <= device->size() - device->pos() - at - 4;
-}
-
-// Qt reads a container's element count from the stream and reserves that many elements before
-// it reads any: a damaged file could ask for gigabytes. Values of a window-state record are plain
-// values; anything else marks the stream as damaged before Qt sees it.
-bool plainTypeFollows(QDataStream& stream) {
-    QIODevice* device = stream.device();
-    if (!device)
-        return false;
-    const QByteArray head = device->peek(4);
-    if (head.size() < 4)
-        return true; // Qt reports the short read itself
-    const quint32 type = wordAt(stream, head, 0);
-    if (stream.version() < QDataStream::Qt_4_0) {
-        // The numbering of the older stream versions.
-        switch (type) {
-        case 0:
-        case 3:
-        case 8:
-        case 9:
-        case 14:
-        case 16:
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-        case 26:
-        case 27:
-        case 28:
-        case 29:
-        case 33:
-        case 34:
-            return true;
-        default:
-            return false;
-        }
-    }
-    switch (type) {
-    case QMetaType::UnknownType:
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-    case QMetaType::QDate:
-    case QMetaType::QTime:
-    case QMetaType::QDateTime:
-    case QMetaType::QRect:
-    case QMetaType::QRectF:
-    case QMetaType::QSize:
-    case QMetaType::QSizeF:
-    case QMetaType::QPoint:
-    case QMetaType::QPointF:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool plainValueFollows(QDataStream& stream) {
-    if (!plainTypeFollows(stream))
-        return false;
-    const QByteArray head = stream.device()->peek(4);
-    return head.size() < 4 || statedLengthWithinData(stream, wordAt(stream, head, 0));
+// Values of a window-state record are plain values: Qt reserves what a container claims before it
+// reads it, so anything else marks the stream as damaged before Qt sees it, as does a stated length
+// beyond the data.
+bool recordValueFollows(QDataStream& stream) {
+    return StatedLength::plainValueFollows(
+        stream,
+        {QMetaType::UnknownType, QMetaType::Bool, QMetaType::Int, QMetaType::UInt, QMetaType::LongLong,
+         QMetaType::ULongLong, QMetaType::Double, QMetaType::Float, QMetaType::QString, QMetaType::QByteArray,
+         QMetaType::QDate, QMetaType::QTime, QMetaType::QDateTime, QMetaType::QRect, QMetaType::QRectF,
+         QMetaType::QSize, QMetaType::QSizeF, QMetaType::QPoint, QMetaType::QPointF});
 }
 
 } // namespace
@@ -124,7 +42,7 @@ QVector<TWindowStateRecord> read(QDataStream& stream) {
     for (;;) {
         QVariant values[4];
         for (QVariant& value : values) {
-            if (!plainValueFollows(stream)) {
+            if (!recordValueFollows(stream)) {
                 stream.setStatus(QDataStream::ReadCorruptData);
                 break;
             }

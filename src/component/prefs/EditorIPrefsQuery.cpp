@@ -3,11 +3,12 @@
 #include "ComTypes.h"
 #include "HostInterfaces.h"
 #include "PreferenceIds.h"
+#include "PreferenceRecordTypes.h"
 #include "ProgramSettings.h"
 #include "SecretStore.h"
+#include "StatedLength.h"
 
 #include <QDataStream>
-#include <QIODevice>
 #include <QMutexLocker>
 #include <QSettings>
 #include <QtEndian>
@@ -69,68 +70,6 @@ constexpr StreamEntry kStreamEntries[] = {
     {kOutputPortId, QMetaType::QString, true},   {kInputPortName, QMetaType::QString, true},
     {kOutputPortName, QMetaType::QString, true},
 };
-
-quint32 streamWord(const QDataStream& stream, const char* p) {
-    return stream.byteOrder() == QDataStream::BigEndian ? qFromBigEndian<quint32>(p)
-                                                        : qFromLittleEndian<quint32>(p);
-}
-
-// Texts, byte strings and bit arrays state their length first, and Qt allocates towards that
-// length before it finds the data missing: a length beyond the data that remains is damage,
-// refused before Qt reads it.
-bool lengthWithinData(QDataStream& stream, quint32 type) {
-    const int version = stream.version();
-    bool bytes = false;
-    bool bits = false;
-    if (version < QDataStream::Qt_4_0) {
-        // Before 5.0 an invalid value is followed by a text.
-        bytes = type == 0 || type == 3 || type == 20 || type == 29;
-        bits = type == 30;
-    } else {
-        bytes = type == QMetaType::QString || type == QMetaType::QByteArray ||
-                (type == QMetaType::UnknownType && version < QDataStream::Qt_5_0);
-        bits = type == QMetaType::QBitArray;
-    }
-    QIODevice* device = stream.device();
-    if ((!bytes && !bits) || device->isSequential())
-        return true; // nothing stated, or what remains is unknown (Qt then reads in steps)
-    // The length follows the type and, from 4.2 on, the null flag.
-    const int at = version >= QDataStream::Qt_4_2 ? 5 : 4;
-    char raw[9];
-    if (device->peek(raw, at + 4) != at + 4)
-        return true; // too short to hold a length: reading it fails on its own
-    const quint32 length = streamWord(stream, raw + at);
-    if (bytes && length == 0xFFFFFFFFu)
-        return true; // a null text or byte string
-    const qint64 needed = bits ? (qint64(length) + 7) / 8 : qint64(length);
-    return needed <= device->size() - device->pos() - at - 4;
-}
-
-// The record only ever holds plain values. Containers, and values holding containers, are read by
-// reserving as many elements as the stream claims, and some nest as deep as the file is long: a
-// record with any such value counts as damaged, as does a length beyond the data. The type number
-// and a stated length are looked at before they are read.
-bool plainValueFollows(QDataStream& stream) {
-    QIODevice* device = stream.device();
-    char raw[4];
-    if (!device || device->peek(raw, sizeof raw) != static_cast<qint64>(sizeof raw))
-        return true; // too short to hold a value: reading it fails on its own
-    const quint32 type = streamWord(stream, raw);
-    if (stream.version() < QDataStream::Qt_4_0) {
-        // The older numbering: invalid, text, integers, flag, real, byte strings, date and time.
-        static const quint32 plain[] = {0, 3, 16, 17, 18, 19, 20, 26, 27, 28, 29, 30, 33, 34};
-        return std::find(std::begin(plain), std::end(plain), type) != std::end(plain) &&
-               lengthWithinData(stream, type);
-    }
-    static const quint32 plain[] = {
-        QMetaType::UnknownType, QMetaType::Bool,      QMetaType::Int,        QMetaType::UInt,
-        QMetaType::LongLong,    QMetaType::ULongLong, QMetaType::Double,     QMetaType::Float,
-        QMetaType::QChar,       QMetaType::QString,   QMetaType::QByteArray, QMetaType::QBitArray,
-        QMetaType::QDate,       QMetaType::QTime,     QMetaType::QDateTime,  QMetaType::QUuid,
-    };
-    return std::find(std::begin(plain), std::end(plain), type) != std::end(plain) &&
-           lengthWithinData(stream, type);
-}
 
 } // namespace
 
@@ -207,7 +146,8 @@ std::int32_t EditorIPrefsQuery::readFromStream(QDataStream& stream, int mode) {
         qint32 number = 0;
         QVariant value;
         stream >> number;
-        if (!plainValueFollows(stream)) {
+        // Plain values only, and no stated length beyond the data.
+        if (!StatedLength::plainValueFollows(stream, kRecordValueTypes)) {
             stream.setStatus(QDataStream::ReadCorruptData);
             return kE_FAIL;
         }

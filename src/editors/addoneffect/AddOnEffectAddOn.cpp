@@ -60,8 +60,7 @@ QWidget* AddOnEffectAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* AddOnEffectAddOn::GP_extension(QWidget* editor, int* result) {
-    IEditorExtensions* extensions = dynamic_cast<IEditorExtensions*>(editor);
-    return answerWith(extensions, result, extensions ? kS_OK : kE_UNEXPECTED);
+    return extensionAnswer(dynamic_cast<IEditorExtensions*>(editor), result);
 }
 
 HRESULT AddOnEffectAddOn::GP_selectSubId(QWidget* editor, int subId) {

@@ -49,9 +49,7 @@ QWidget* ChannelLinkAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* ChannelLinkAddOn::GP_extension(QWidget* editor, int* result) {
-    if (result)
-        *result = kS_OK;
-    return dynamic_cast<ChannelLinkIEditorExtensions*>(editor);
+    return extensionAnswer(dynamic_cast<ChannelLinkIEditorExtensions*>(editor), result);
 }
 
 void ChannelLinkAddOn::registerInternal() {

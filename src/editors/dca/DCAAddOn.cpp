@@ -49,9 +49,7 @@ QWidget* DCAAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* DCAAddOn::GP_extension(QWidget* editor, int* result) {
-    if (result)
-        *result = kS_OK;
-    return dynamic_cast<DCAIEditorExtensions*>(editor);
+    return extensionAnswer(dynamic_cast<DCAIEditorExtensions*>(editor), result);
 }
 
 void DCAAddOn::registerInternal() {

@@ -75,9 +75,7 @@ QWidget* DcaMuteAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* DcaMuteAddOn::GP_extension(QWidget* editor, int* result) {
-    if (result)
-        *result = kS_OK;
-    return dynamic_cast<DcaMuteIEditorExtensions*>(editor);
+    return extensionAnswer(dynamic_cast<DcaMuteIEditorExtensions*>(editor), result);
 }
 
 HRESULT DcaMuteAddOn::GP_selectSubId(QWidget* editor, int subId) {

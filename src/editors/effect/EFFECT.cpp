@@ -15,6 +15,7 @@
 #include "MemIds.h"
 #include "PixmapUtilities.h"
 #include "RackPatchConfirmations.h"
+#include "RackPatchPopups.h"
 #include "StateDisplayWidget.h"
 #include "TNameObserver.h"
 #include "ValueDisplay.h"
@@ -150,21 +151,8 @@ void EFFECT::init() {
     m_leftOutputSearch = new CSearchablePopup(this);
     m_rightOutputSearch->setPopup(m_ui.rightOutputChMenu, true);
     m_leftOutputSearch->setPopup(m_ui.leftOutputChMenu, true);
-    struct Rule {
-        int element;
-        int channels;
-        const char* address;
-    };
-    const Rule rules[] = {{elem::kPatchInInput, 56, "kPatchInInput/kPatchIn"},
-                          {elem::kPatchInInsertInput, 48, "kPatchInInsertInput/kPatchIn"},
-                          {elem::kPatchInInsertMix, 16, "kPatchInInsertMix/kPatchIn"},
-                          {elem::kPatchInInsertMatrix, 8, "kPatchInInsertMatrix/kPatchIn"},
-                          {elem::kPatchInInsertStereo, 3, "kPatchInInsertStereo/kPatchIn"}};
-    constexpr int kRackValueBase = 105;
     for (CSearchablePopup* search : {m_rightOutputSearch, m_leftOutputSearch})
-        for (const Rule& r : rules)
-            search->appendSearchRule(r.element, 0, 1, r.channels, QString::fromLatin1(r.address),
-                                     kRackValueBase, 0, 0);
+        NSRackPatch::appendOutputSearchRules(*search);
 
     paintColours(m_ui.effect_type, kEffectWhite, &kEffectNavy);
     m_ui.effect_type->setBackgroundColor(kEffectNavy);

@@ -90,9 +90,7 @@ QWidget* EFFECTAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* EFFECTAddOn::GP_extension(QWidget* editor, int* result) {
-    if (result)
-        *result = kS_OK;
-    return dynamic_cast<EFFECTIEditorExtensions*>(editor);
+    return extensionAnswer(dynamic_cast<EFFECTIEditorExtensions*>(editor), result);
 }
 
 HRESULT EFFECTAddOn::GP_selectSubId(QWidget* editor, int subId) {

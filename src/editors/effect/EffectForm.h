@@ -3,6 +3,8 @@
 // type's control groups and the 32 parameter knobs, and whose add-on page holds an embedded editor.
 #pragma once
 
+#include "DisplayTables.h"
+
 #include <QString>
 
 class CDial;
@@ -28,8 +30,8 @@ constexpr int kKnobCount = 32;
 constexpr int kKnobColumns = 8;
 constexpr int kKnobFrames = 61;
 constexpr int kEffectTypeTable = 260;
-constexpr int kRackSourceTable = 16;
-constexpr int kRackDestinationTable = 151;
+constexpr int kRackSourceTable = NS_DisplayTables::kOutputSourceTable;
+constexpr int kRackDestinationTable = NS_DisplayTables::kRackDestinationTable;
 constexpr int kIconFrames = 68;
 constexpr int kNameCharacters = 8;
 

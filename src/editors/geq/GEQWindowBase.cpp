@@ -50,11 +50,12 @@ QString baseBandName(const char* kind, const QString& tag, int band) {
 GEQWindowBase::GEQWindowBase(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
 
 GEQWindowBase::~GEQWindowBase() {
-    // The pop-ups keep bare pointers to the confirmations, which are children of the window.
-    for (Side* side : m_sides) {
-        side->inputMenu->setUserConfirmAction(nullptr);
-        side->outputMenu->setUserConfirmAction(nullptr);
-    }
+    // The pop-ups keep bare pointers to the confirmations, which are children of the window. The
+    // sides are members of the windows built on this one and have ended by now: the pop-ups are
+    // reached through the list kept here.
+    for (CPopup* popup : m_confirmedPopups)
+        if (popup)
+            popup->setUserConfirmAction(nullptr);
 }
 
 void GEQWindowBase::showEvent(QShowEvent* event) {
@@ -129,15 +130,16 @@ void GEQWindowBase::preparePatchPopups(Side& side) {
     side.outputMenu->setGroupOverride(NSRackPatch::formGroupOverride(NSRackPatch::kOutputSide));
     side.outputSearch = new CSearchablePopup(this);
     side.outputSearch->setPopup(side.outputMenu, true);
-    for (const NSRackPatch::SearchRule& r : NSRackPatch::outputSearchRules())
-        side.outputSearch->appendSearchRule(r.element, 0, 1, r.channels, QString::fromLatin1(r.address),
-                                            NSRackPatch::kRackSourceBase, 0, 0);
+    NSRackPatch::appendOutputSearchRules(*side.outputSearch);
 }
 
 void GEQWindowBase::setConfirmations(Side& side, NS_Utilities::IConfirmUserAction* in,
                                      NS_Utilities::IConfirmUserAction* out) {
     side.inputMenu->setUserConfirmAction(in);
     side.outputMenu->setUserConfirmAction(out);
+    for (CPopup* popup : {side.inputMenu, side.outputMenu})
+        if (!m_confirmedPopups.contains(popup))
+            m_confirmedPopups.append(popup);
 }
 
 // ---- Binding ------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "RackPatchPopups.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
@@ -142,7 +143,10 @@ private:
                           NS_Utilities::IConfirmUserAction* out);
     void trimPatchPopups(IMemAPI& api, Side& side);
 
+    // Into the sides of the window built on this one: not to be walked once its destructor ran.
     QVector<Side*> m_sides;
+    // The pop-ups given a confirmation, for the destructor.
+    QVector<QPointer<CPopup>> m_confirmedPopups;
     COnOffButton* m_linkButton = nullptr;
     COnOffButton* m_libraryButton = nullptr;
     CValueRangeProxy* m_rackHolder = nullptr;

@@ -83,9 +83,7 @@ QWidget* CLibraryAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* CLibraryAddOn::GP_extension(QWidget* editor, int* result) {
-    if (result)
-        *result = 0;
-    return dynamic_cast<CLibraryIEditorExtensions*>(editor);
+    return extensionAnswer(dynamic_cast<CLibraryIEditorExtensions*>(editor), result);
 }
 
 HRESULT CLibraryAddOn::GP_selectSubId(QWidget* editor, int subId) {

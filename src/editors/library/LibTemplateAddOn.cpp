@@ -70,9 +70,8 @@ QWidget* LibTemplateAddOn::GP_create(int subId, int* result) {
 IEditorExtensions* LibTemplateAddOn::GP_extension(QWidget* editor, int* result) {
     if (gScenePageExtension && editor && !dynamic_cast<LibTemplateExtensions*>(editor))
         if (IEditorExtensions* scene = gScenePageExtension(editor))
-            return libAnswer<IEditorExtensions>(scene, result, 0);
-    auto* page = dynamic_cast<LibTemplateExtensions*>(editor);
-    return libAnswer<IEditorExtensions>(page, result, page ? 0 : kE_FAIL);
+            return extensionAnswer(scene, result);
+    return extensionAnswer(dynamic_cast<LibTemplateExtensions*>(editor), result);
 }
 
 HRESULT LibTemplateAddOn::GP_selectSubId(QWidget*, int) {

@@ -7,11 +7,12 @@
 #include "CPopup.h"
 #include "CSimpleNotifier.h"
 #include "CValueRangeProxy.h"
+#include "ConsoleSilentMessage.h"
+#include "DisplayTables.h"
 #include "IClientServices.h"
 #include "IEditorExtensions.h"
 #include "IMemAPI.h"
 #include "IPrefsQuery.h"
-#include "ConsoleSilentMessage.h"
 #include "MasterAddOn.h"
 #include "MasterChannelNumbers.h"
 #include "MemIds.h"
@@ -40,7 +41,7 @@ const char* const kEditFlags[] = {"00kBackupLibrary/kLibEditFlag", "01kBackupLib
 const short kEditFlagChannels[] = {0, 1, 2, 11};
 
 constexpr int kSceneLibrary = 0;
-constexpr int kChannelLabelTable = 23;
+constexpr int kChannelLabelTable = NS_DisplayTables::kChannelTable;
 constexpr int kNameWords = 2;
 constexpr int kFirst48Channel = 32;
 constexpr int kLast48Channel = 47;

@@ -4,6 +4,7 @@
 #include "CNameEditor.h"
 #include "COnOffButton.h"
 #include "CPopup.h"
+#include "DisplayTables.h"
 #include "FittedFont.h"
 #include "PixmapUtilities.h"
 #include "StateDisplayWidget.h"
@@ -131,7 +132,7 @@ void MasterEditorForm::setupUi(QWidget* window) {
     channelSelectPopup->setFont(font("Dewarden Dot Font 1", 8));
     channelSelectPopup->setColumnsCount(8);
     channelSelectPopup->setLabelSize(QSize(50, 16));
-    channelSelectPopup->setTableId(23);
+    channelSelectPopup->setTableId(NS_DisplayTables::kChannelTable);
 
     syncFrame = area(window, "syncFrame", QRect(0, 92, 140, 40), ":/img/k9rx_mstr_sync_bak.png");
     resync_btn = button(syncFrame, "resync_btn", QRect(8, 10, 60, 20), ":/img/k9rx_mstr_btn_resync.png", 2);

@@ -74,10 +74,7 @@ QWidget* MeterAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* MeterAddOn::GP_extension(QWidget* editor, int* result) {
-    auto* window = dynamic_cast<MeterIEditorExtensions*>(editor);
-    if (result)
-        *result = kS_OK;
-    return window;
+    return extensionAnswer(dynamic_cast<MeterIEditorExtensions*>(editor), result);
 }
 
 HRESULT MeterAddOn::GP_selectSubId(QWidget* editor, int subId) {

@@ -50,7 +50,7 @@ QWidget* inputMeterAddOn::GP_create(int, int* result) {
 }
 
 IEditorExtensions* inputMeterAddOn::GP_extension(QWidget* editor, int* result) {
-    return pageAnswer<IEditorExtensions>(dynamic_cast<inputMeterIEditorExtensions*>(editor), result, true);
+    return extensionAnswer(dynamic_cast<inputMeterIEditorExtensions*>(editor), result);
 }
 
 HRESULT inputMeterAddOn::GP_selectSubId(QWidget*, int) {
@@ -96,7 +96,7 @@ QWidget* outputMeterAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* outputMeterAddOn::GP_extension(QWidget* editor, int* result) {
-    return pageAnswer<IEditorExtensions>(dynamic_cast<outputMeterIEditorExtensions*>(editor), result, true);
+    return extensionAnswer(dynamic_cast<outputMeterIEditorExtensions*>(editor), result);
 }
 
 HRESULT outputMeterAddOn::GP_selectSubId(QWidget*, int) {

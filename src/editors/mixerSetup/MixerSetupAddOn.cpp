@@ -60,9 +60,7 @@ QWidget* MixerSetupAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* MixerSetupAddOn::GP_extension(QWidget* editor, int* result) {
-    if (!editor)
-        return mixerSetupAnswer<IEditorExtensions>(nullptr, result, true);
-    return CAddOnBase::GP_extension(editor, result);
+    return extensionAnswer(dynamic_cast<IEditorExtensions*>(editor), result);
 }
 
 void MixerSetupAddOn::registerInternal() {

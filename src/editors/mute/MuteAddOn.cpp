@@ -49,9 +49,7 @@ QWidget* MuteAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* MuteAddOn::GP_extension(QWidget* editor, int* result) {
-    if (result)
-        *result = kS_OK;
-    return dynamic_cast<MuteIEditorExtensions*>(editor);
+    return extensionAnswer(dynamic_cast<MuteIEditorExtensions*>(editor), result);
 }
 
 void MuteAddOn::registerInternal() {

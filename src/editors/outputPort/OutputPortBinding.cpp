@@ -31,7 +31,7 @@ AddressAt at(const char* format, int channel) {
 } // namespace
 
 int portCount(int model, int type) {
-    const bool es = model == kModel48ES;
+    const bool es = model == kModelStageBox;
     switch (type) {
     case kEsOutput:
         return es ? kEsPorts : 0;
@@ -50,9 +50,9 @@ int portCount(int model, int type) {
 
 PortBinding portBinding(int model, int type, int i) {
     PortBinding b;
-    if (model < kModel32 || model > kModel48ES || i < 0 || i >= portCount(model, type))
+    if (model < kModel32 || model > kModelStageBox || i < 0 || i >= portCount(model, type))
         return b;
-    const bool es = model == kModel48ES;
+    const bool es = model == kModelStageBox;
     b.valid = true;
     switch (type) {
     case kEsOutput:

@@ -3,6 +3,9 @@
 // name in the output-port table and the number the patch confirmation knows the port by.
 #pragma once
 
+#include "PatchConfirmFrame.h"
+#include "PatchConfirmLookups.h"
+
 #include <QString>
 #include <QVector>
 
@@ -19,9 +22,9 @@ enum PortType {
     k2trOutput = 5
 };
 
-constexpr int kModel32 = 0;
-constexpr int kModel48 = 1;
-constexpr int kModel48ES = 2;
+using NSPatchCommon::kModel32;
+using NSPatchCommon::kModel48;
+using NSPatchCommon::kModelStageBox;
 
 // Output patch sources (values of the patch-source parameters).
 constexpr int kSourceNone = 0;
@@ -29,8 +32,8 @@ constexpr int kSourceMonitorL = 28;
 constexpr int kSourceMonitorC = 30;
 constexpr int kSourceLast = 182;
 // The display tables of the output patch sources and of the output ports.
-constexpr int kPatchSourceTable = 16;
-constexpr int kOutputPortTable = 152;
+using NSPatchCommon::kOutputPortTable;
+using NSPatchCommon::kOutputSourceTable;
 
 struct AddressAt {
     QString address; // formed with the channel

@@ -7,6 +7,7 @@
 #include "COnOffButton.h"
 #include "CPopup.h"
 #include "CSpinBox.h"
+#include "DisplayTables.h"
 #include "PixmapUtilities.h"
 
 #include <QLabel>
@@ -106,7 +107,7 @@ void Ui_OutputPortStrip::setupUi(QWidget* strip) {
     m_patchPopup->setColumnsCount(8);
     m_patchPopup->setLabelSize(QSize(52, 12));
     m_patchPopup->setCellSpacing(3);
-    m_patchPopup->setTableId(16);
+    m_patchPopup->setTableId(NS_DisplayTables::kOutputSourceTable);
     m_patchPopup->setButtonTextColor(kStripWhite);
     m_patchPopup->setgroupMatchCnt(2);
     m_patchPopup->setGroupOverride(QStringLiteral("1;16;8;3"));

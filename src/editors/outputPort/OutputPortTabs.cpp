@@ -22,7 +22,7 @@ const QVector<PortTab>& portTabs(int model) {
         {"SLOT3 1-8", kSlot3Output, 0, 8}, {"SLOT3 9-16", kSlot3Output, 8, 8},
         {"2TR OUT", k2trOutput, 0, 2},
     };
-    return model == kModel48ES ? kStageBox : kOther;
+    return model == kModelStageBox ? kStageBox : kOther;
 }
 
 QString tabTitleString(int model) {

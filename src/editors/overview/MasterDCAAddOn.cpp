@@ -48,7 +48,7 @@ QWidget* MasterDCAAddOn::GP_create(int, int* result) {
 }
 
 IEditorExtensions* MasterDCAAddOn::GP_extension(QWidget* editor, int* result) {
-    return NSOverviewWindow::extensionOf<MasterDCAIEditorExtensions>(editor, result);
+    return extensionAnswer(dynamic_cast<MasterDCAIEditorExtensions*>(editor), result);
 }
 
 void MasterDCAAddOn::registerInternal() {

@@ -46,7 +46,7 @@ QWidget* MatrixAddOn::GP_create(int, int* result) {
 }
 
 IEditorExtensions* MatrixAddOn::GP_extension(QWidget* editor, int* result) {
-    return NSOverviewWindow::extensionOf<MatrixIEditorExtensions>(editor, result);
+    return extensionAnswer(dynamic_cast<MatrixIEditorExtensions*>(editor), result);
 }
 
 void MatrixAddOn::registerInternal() {

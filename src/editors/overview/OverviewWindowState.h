@@ -34,11 +34,4 @@ TGP_Information* describe(const Entry& entry, int subId, int* result);
 // The add-on that made the window.
 HRESULT answerModule(IGenericEditorPluginInterface* addOn, IGenericEditorPluginInterface** module);
 
-// The editor interface of a window of the add-on's own class; null for any other widget.
-template <class Window> Window* extensionOf(QWidget* editor, int* result) {
-    if (result)
-        *result = kS_OK;
-    return dynamic_cast<Window*>(editor);
-}
-
 } // namespace NSOverviewWindow

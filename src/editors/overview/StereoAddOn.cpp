@@ -71,9 +71,7 @@ QWidget* StereoAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* StereoAddOn::GP_extension(QWidget* editor, int* result) {
-    if (result)
-        *result = kS_OK;
-    return dynamic_cast<StereoIEditorExtensions*>(editor);
+    return extensionAnswer(dynamic_cast<StereoIEditorExtensions*>(editor), result);
 }
 
 void StereoAddOn::registerInternal() {

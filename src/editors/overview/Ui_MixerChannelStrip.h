@@ -2,6 +2,7 @@
 // the top to the fader section at the bottom, each at its own fixed place.
 #pragma once
 
+#include "DisplayTables.h"
 #include "StripFormClasses.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ constexpr int kMixKnobFrames = 61;
 constexpr int kMixCompMeterFrames = 7;
 constexpr int kMixThumbHeight = 36;
 constexpr int kMixMatrixSends = 8;
-constexpr int kMixPortTable = 152;
+constexpr int kMixPortTable = NS_DisplayTables::kOutputPortTable;
 // Mix n (from 0) is selected-channel number 56 + n.
 constexpr int kFirstMixSelCh = 56;
 

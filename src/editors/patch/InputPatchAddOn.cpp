@@ -52,7 +52,7 @@ QWidget* InputPatchAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* InputPatchAddOn::GP_extension(QWidget* editor, int* result) {
-    return inputPageAnswer(dynamic_cast<IEditorExtensions*>(editor), result, true);
+    return extensionAnswer(dynamic_cast<IEditorExtensions*>(editor), result);
 }
 
 void InputPatchAddOn::registerInternal() {

@@ -83,7 +83,7 @@ QWidget* PatchAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* PatchAddOn::GP_extension(QWidget* editor, int* result) {
-    return patchEditorAnswer<IEditorExtensions>(dynamic_cast<PatchIEditorExtensions*>(editor), result, true);
+    return extensionAnswer(dynamic_cast<PatchIEditorExtensions*>(editor), result);
 }
 
 HRESULT PatchAddOn::GP_selectSubId(QWidget* editor, int subId) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "ComTypes.h"
+#include "DisplayTables.h"
 #include "IConfirmUserAction.h"
 
 #include <QObject>
@@ -25,11 +26,11 @@ class QWidget;
 namespace NSPatchCommon {
 
 // The display tables that name the values of patch pop-ups.
-constexpr int kInputPortTable = 15;
-constexpr int kOutputSourceTable = 16;
-constexpr int kChannelTable = 23;
-constexpr int kRackDestinationTable = 151;
-constexpr int kOutputPortTable = 152;
+using NS_DisplayTables::kChannelTable;
+using NS_DisplayTables::kInputPortTable;
+using NS_DisplayTables::kOutputPortTable;
+using NS_DisplayTables::kOutputSourceTable;
+using NS_DisplayTables::kRackDestinationTable;
 
 // The monitor channels after the last channel of the channel table, named by the first three.
 constexpr int kExtraChannelCount = 5;

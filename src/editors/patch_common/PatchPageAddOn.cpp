@@ -43,5 +43,5 @@ QWidget* PatchPageAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* PatchPageAddOn::GP_extension(QWidget* editor, int* result) {
-    return patchPageAnswer(dynamic_cast<IEditorExtensions*>(editor), result, true);
+    return extensionAnswer(dynamic_cast<IEditorExtensions*>(editor), result);
 }

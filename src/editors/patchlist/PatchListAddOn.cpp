@@ -52,7 +52,7 @@ QWidget* PatchListAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* PatchListAddOn::GP_extension(QWidget* editor, int* result) {
-    return patchListAnswer(dynamic_cast<IEditorExtensions*>(editor), result, true);
+    return extensionAnswer(dynamic_cast<IEditorExtensions*>(editor), result);
 }
 
 void PatchListAddOn::registerInternal() {

@@ -250,9 +250,7 @@ void GEQEffectRack::prepareOutputs(int mountType) {
     for (PatchType type : outputTypesOfMount(mountType)) {
         CSearchablePopup* searchable = m_searchable.value(type);
         CPopup* popup = m_popups[kOutputSide][type];
-        for (const SearchRule& rule : outputSearchRules())
-            searchable->appendSearchRule(rule.element, 0, 1, rule.channels, QString::fromLatin1(rule.address),
-                                         kRackSourceBase);
+        appendOutputSearchRules(*searchable);
         // Connected before the pop-up is attached: each of the 131 watchers would otherwise search
         // all 131 destinations as it is bound. One search follows, once attached.
         searchable->connectMemAPI(api);

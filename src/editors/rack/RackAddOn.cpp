@@ -106,8 +106,7 @@ QWidget* RackAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* RackAddOn::GP_extension(QWidget* editor, int* result) {
-    IEditorExtensions* extension = rackExtensionOf(editor);
-    return rackAnswer(extension, result, extension != nullptr);
+    return extensionAnswer(rackExtensionOf(editor), result);
 }
 
 HRESULT RackAddOn::GP_selectSubId(QWidget*, int) {

@@ -1,5 +1,6 @@
 #include "RackPatchPopups.h"
 
+#include "CSearchablePopup.h"
 #include "MemIds.h"
 
 #include <cmath>
@@ -117,6 +118,12 @@ const QVector<SearchRule>& outputSearchRules() {
         {elem::kPatchInInsertStereo, 3, "kPatchInInsertStereo/kPatchIn"},
     };
     return rules;
+}
+
+void appendOutputSearchRules(CSearchablePopup& search) {
+    for (const SearchRule& rule : outputSearchRules())
+        search.appendSearchRule(rule.element, 0, 1, rule.channels, QString::fromLatin1(rule.address),
+                                kRackSourceBase);
 }
 
 } // namespace NSRackPatch

@@ -3,8 +3,12 @@
 // shows under the pop-up.
 #pragma once
 
+#include "DisplayTables.h"
+
 #include <QString>
 #include <QVector>
+
+class CSearchablePopup;
 
 namespace NSRackPatch {
 
@@ -14,8 +18,8 @@ constexpr int kPatchTypes = 5;
 constexpr int kDirections = 2;
 
 // String tables of the input choices (output-port sources) and output choices (rack destinations).
-constexpr int kInputTable = 16;
-constexpr int kOutputTable = 151;
+constexpr int kInputTable = NS_DisplayTables::kOutputSourceTable;
+constexpr int kOutputTable = NS_DisplayTables::kRackDestinationTable;
 // A destination fed by rack output k holds this plus k.
 constexpr int kRackSourceBase = 105;
 
@@ -52,5 +56,7 @@ struct SearchRule {
     const char* address;
 };
 const QVector<SearchRule>& outputSearchRules();
+// Lets an output pop-up's search find the input patches that take the rack output it stands for.
+void appendOutputSearchRules(CSearchablePopup& search);
 
 } // namespace NSRackPatch

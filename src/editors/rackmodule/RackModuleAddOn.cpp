@@ -122,9 +122,7 @@ QWidget* RackModuleAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* RackModuleAddOn::GP_extension(QWidget* editor, int* result) {
-    if (result)
-        *result = kS_OK;
-    return dynamic_cast<RackModuleEditorExtensions*>(editor);
+    return extensionAnswer(dynamic_cast<RackModuleEditorExtensions*>(editor), result);
 }
 
 HRESULT RackModuleAddOn::GP_selectSubId(QWidget* editor, int subId) {

@@ -53,9 +53,7 @@ QWidget* RecallSafeAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* RecallSafeAddOn::GP_extension(QWidget* editor, int* result) {
-    if (result)
-        *result = 0;
-    return dynamic_cast<RecallSafeIEditorExtensions*>(editor);
+    return extensionAnswer(dynamic_cast<RecallSafeIEditorExtensions*>(editor), result);
 }
 
 HRESULT RecallSafeAddOn::GP_selectSubId(QWidget*, int) {

@@ -76,8 +76,7 @@ QWidget* SceneAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* SceneAddOn::GP_extension(QWidget* editor, int* result) {
-    auto* window = dynamic_cast<SceneIEditorExtensions*>(editor);
-    return sceneAnswer<IEditorExtensions>(window, result, window ? 0 : kE_FAIL);
+    return extensionAnswer(dynamic_cast<SceneIEditorExtensions*>(editor), result);
 }
 
 HRESULT SceneAddOn::GP_selectSubId(QWidget* editor, int subId) {

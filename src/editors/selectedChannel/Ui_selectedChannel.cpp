@@ -12,6 +12,7 @@
 #include "COnOffButton.h"
 #include "CPopup.h"
 #include "CTransLabel.h"
+#include "DisplayTables.h"
 #include "PixmapUtilities.h"
 #include "StateDisplayWidget.h"
 
@@ -188,7 +189,7 @@ void Ui_selectedChannel::setupUi(QWidget* selectedChannel) {
     channelSelectPopup->setCheckable(false);
     channelSelectPopup->setColumnsCount(8);
     channelSelectPopup->setLabelSize(QSize(55, 16));
-    channelSelectPopup->setTableId(23);
+    channelSelectPopup->setTableId(NS_DisplayTables::kChannelTable);
     ChannelPrev = new COnOffButton(w, nullptr);
     ChannelNext = new COnOffButton(w, nullptr);
     struct Step {
@@ -236,7 +237,8 @@ void Ui_selectedChannel::setupUi(QWidget* selectedChannel) {
     ch_name->setFrame(false);
     ch_name->setAlignment(Qt::AlignHCenter);
     // The in-patch pop-up is made last so that it lies over the out-patch one at the same place.
-    csOutPatchPopup = popup(w, "csOutPatchPopup", QRect(27, 85, 96, 16), 8, QSize(64, 16), 152, false);
+    csOutPatchPopup = popup(w, "csOutPatchPopup", QRect(27, 85, 96, 16), 8, QSize(64, 16),
+                            NS_DisplayTables::kOutputPortTable, false);
     csOutPatchPopup->setUndoEnable(false);
     csInPatchPopup = popup(w, "csInPatchPopup", QRect(27, 85, 96, 16), 8, QSize(64, 16), 15);
     csLibraryButton = library(w, "csLibraryButton", QRect(198, 9, 40, 11));

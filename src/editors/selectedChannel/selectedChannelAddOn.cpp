@@ -92,8 +92,7 @@ QWidget* selectedChannelAddOn::GP_create(int subId, int* result) {
 }
 
 IEditorExtensions* selectedChannelAddOn::GP_extension(QWidget* editor, int* result) {
-    auto* window = dynamic_cast<selectedChannelIEditorExtensions*>(editor);
-    return selectedChannelAnswer<IEditorExtensions>(window, result, window != nullptr);
+    return extensionAnswer(dynamic_cast<selectedChannelIEditorExtensions*>(editor), result);
 }
 
 void selectedChannelAddOn::registerInternal() {

@@ -7,6 +7,7 @@
 #include "CSimpleNotifier.h"
 #include "CTransLabel.h"
 #include "CValueRangeProxy.h"
+#include "DisplayTables.h"
 #include "IMemAPI.h"
 #include "MemIds.h"
 #include "StateDisplayWidget.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kChannelNameTable = 23;
+constexpr int kChannelNameTable = NS_DisplayTables::kChannelTable;
 constexpr int kIconCount = 40;
 constexpr int kFirstOutputKind = 56;
 const char* const kPairAddress =

@@ -10,6 +10,7 @@
 #include "IPrefsQuery.h"
 #include "MemIds.h"
 #include "PreferenceIds.h"
+#include "StatedLength.h"
 #include "ToralIMemAPI.h"
 
 #include <QDataStream>
@@ -35,7 +36,8 @@ bool readBounded(QDataStream& stream, quint32 length, QByteArray* out) {
     QIODevice* device = stream.device();
     if (!device)
         return false;
-    if (!device->isSequential() && qint64(length) > device->size() - device->pos())
+    const qint64 left = StatedLength::bytesLeft(stream);
+    if (left >= 0 && !StatedLength::fits(length, left))
         return false;
     out->clear();
     quint32 done = 0;

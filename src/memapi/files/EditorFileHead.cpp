@@ -2,6 +2,7 @@
 
 #include "ConsoleFileCodec.h"
 #include "MemAPIResult.h"
+#include "StatedLength.h"
 
 #include <QStringList>
 
@@ -70,7 +71,7 @@ std::int32_t check(const QByteArray& file, QByteArray* image, int* bodyOffset) {
     if (!getU32(file, &at, &type) || type != NS_EditorFileHead::kStringType || !getU32(file, &at, &bytes))
         return kDifferentKind;
     // A null string is written as all ones; any other count must be even and inside the file.
-    if (bytes % 2 != 0 || bytes > std::uint32_t(file.size() - at))
+    if (bytes % 2 != 0 || !StatedLength::fits(bytes, file.size() - at))
         return kDifferentKind;
     QString record;
     record.reserve(int(bytes / 2));
@@ -81,7 +82,7 @@ std::int32_t check(const QByteArray& file, QByteArray* image, int* bodyOffset) {
     if (const std::int32_t code = checkVersionInfo(record))
         return code;
     std::uint32_t length = 0;
-    if (!getU32(file, &at, &length) || length > std::uint32_t(file.size() - at))
+    if (!getU32(file, &at, &length) || !StatedLength::fits(length, file.size() - at))
         return kFail;
     const QByteArray console = file.mid(at, int(length));
     if (const std::int32_t code = ConsoleFileCodec::loadTest(console))

@@ -133,7 +133,7 @@ TEST_F(AddOnEffectAddOnTest, SubIdsInAndOutOfRange) {
     EXPECT_EQ(reverb->GP_editorCount(nullptr), 27);
     int code = 1;
     EXPECT_EQ(dbx->GP_extension(nullptr, &code), nullptr);
-    EXPECT_EQ(code, kE_UNEXPECTED);
+    EXPECT_EQ(code, kE_FAIL);
     EXPECT_EQ(dbx->GP_releaseInformation(nullptr), kE_FAIL);
 }
 

@@ -4,8 +4,13 @@
 #include "COnOffButton.h"
 #include "CPopup.h"
 #include "GEQWindowFixture.h"
+#include "IConfirmUserAction.h"
+#include "QtTestApp.h"
+#include "StateDisplayWidget.h"
 
 #include <QSignalSpy>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +207,50 @@ TEST_F(GEQWindowTest, FadersShowTheirDisabledImageWhileTheEqualiserIsOff) {
     EXPECT_EQ(w->faderRefreshes(), refreshes + 1);
     for (CFader* f : w->faders())
         EXPECT_FALSE(f->disabledThumbInUse());
+}
+
+// A window whose sides end before the common part's destructor runs, as the members of the
+// 31-band and flex 15 windows do; here they live on the heap, so that a look at them from that
+// destructor is a use after free the sanitizer reports.
+class SidesEndFirst final : public GEQWindowBase {
+public:
+    struct Confirm : QObject, NS_Utilities::IConfirmUserAction {
+        template <class Source> Confirm(IMemAPI*, QObject* parent, Source*) : QObject(parent) {}
+        int CUA_accept(QWidget*, int, int) override { return 0; }
+    };
+
+    SidesEndFirst() : GEQWindowBase(nullptr, {}) {
+        const QString tags[] = {QStringLiteral("A"), QStringLiteral("B")};
+        for (int i = 0; i < 2; ++i) {
+            auto& side = m_ownSides[i];
+            side = std::make_unique<Side>();
+            side->faderPanel = new StateDisplayWidget(this);
+            side->inputMenu = new CPopup(this);
+            side->outputMenu = new CPopup(this);
+            addSide(*side, NSRackPatch::k31GEQ, nullptr, this, QPoint(), tags[i]);
+            preparePatchPopups(*side);
+            installConfirmations<Confirm, Confirm>(nullptr, *side);
+        }
+    }
+    CPopup* inputMenu(int i) const { return m_ownSides[i]->inputMenu; }
+
+protected:
+    void confirmPatches(IMemAPI*, Side&) override {}
+    void rebound() override {}
+    void snapshotBeforeFlat(Side&) override {}
+
+private:
+    std::unique_ptr<Side> m_ownSides[2];
+};
+
+TEST(GEQWindowBaseTest, ClosingLooksAtNoSideOfTheWindowBuiltOnTheCommonPart) {
+    testApp();
+    auto* window = new SidesEndFirst;
+    ASSERT_EQ(window->sideCount(), 2);
+    const QPointer<CPopup> popups[] = {window->inputMenu(0), window->inputMenu(1)};
+    delete window;
+    for (const QPointer<CPopup>& popup : popups)
+        EXPECT_TRUE(popup.isNull()) << "the pop-ups go with their window";
 }
 
 } // namespace

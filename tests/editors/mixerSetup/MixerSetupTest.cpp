@@ -75,7 +75,7 @@ TEST(MixerSetupAddOnTest, DescribesOneDialogUnderTheSessionCommandsIdentifier) {
     }
     result = 7;
     EXPECT_EQ(addOn.GP_extension(nullptr, &result), nullptr);
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, kE_FAIL);
 }
 
 class MixerSetupTest : public EditorsFixture {

@@ -76,7 +76,7 @@ TEST(StereoAddOnTest, DescribesTheStInWindow) {
     }
     result = 7;
     EXPECT_EQ(addOn.GP_extension(nullptr, &result), nullptr);
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, kStFail);
 }
 
 class StereoInWindowTest : public EditorsFixture {

@@ -234,7 +234,7 @@ TEST_F(PatchEditorTest, SavedStateAndTabSelectionRefuseWhatTheyCannotUse) {
     EXPECT_EQ(editor->tabWidget()->tabId(), 1);
     int result = 7;
     EXPECT_EQ(patchAddOn->GP_extension(&other, &result), nullptr);
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, kE_FAIL);
     EXPECT_EQ(patchAddOn->GP_extension(editor, &result), static_cast<IEditorExtensions*>(editor));
     IGenericEditorPluginInterface* module = nullptr;
     EXPECT_EQ(editor->EX_module(&module), 0);

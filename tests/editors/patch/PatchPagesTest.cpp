@@ -510,7 +510,7 @@ TEST_F(PatchPagesTest, TheAddOnsDescribeAndMakeTheirPages) {
         EXPECT_EQ(extensions->EX_postInitialize(api), 0);
         EXPECT_EQ(page->findChildren<CGrid*>().size(), grids);
         EXPECT_EQ(addOn->GP_extension(nullptr, &result), nullptr);
-        EXPECT_EQ(result, 0);
+        EXPECT_EQ(result, kE_FAIL);
         delete page;
     }
 }
