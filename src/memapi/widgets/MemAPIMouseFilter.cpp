@@ -18,6 +18,9 @@
 
 namespace {
 
+// The proxy operation that shows the value memory holds.
+constexpr int kRefresh = 0;
+
 qint64 steadyMs() {
     static QElapsedTimer timer;
     if (!timer.isValid())
@@ -209,6 +212,10 @@ bool MemAPIMouseFilter::filter(IMemAPI& memAPI, QObject* watched, QEvent* event)
     TMemProxy* meant = proxy->realMemoryProxy(mouse);
     if (!meant || mouse->button() != Qt::LeftButton || meant->disabledUI())
         return false;
+    // A drag moves from the value the control shows: a control that missed a refresh would write a
+    // step from a stale value, which a link group spreads as a wrong difference to every member.
+    if (press && qobject_cast<QAbstractSlider*>(watched) && meant->memAPIReady())
+        meant->process(nullptr, kRefresh, 0);
     auto* stores = dynamic_cast<ToralIMemAPI*>(&memAPI);
     if ((mouse->modifiers() & Qt::ControlModifier) && meant->numDefaultKind() >= 1) {
         if (!press)
