@@ -1,6 +1,7 @@
 #include "CForeignWindowWrapper.h"
 
 #include "IMemAPI.h"
+#include "K9Version.h"
 #include "MainThread.h"
 #include "PlatformUi.h"
 #include "TDocuSaveLoad.h"
@@ -11,7 +12,7 @@
 #include <QMutexLocker>
 
 const QString& CForeignWindowWrapper::title() {
-    static const QString text = QStringLiteral("K9RX V3");
+    static const QString text = QStringLiteral(K9RX_PROGRAM_TITLE);
     return text;
 }
 

@@ -1,12 +1,13 @@
 #include "MessageBoxPortOpenNotifier.h"
 
-#include <QCoreApplication>
-#include <QMessageBox>
+#include "PlatformUi.h"
 
 namespace DW2Host {
 
 void MessageBoxPortOpenNotifier::portsCannotBeOpened(QWidget* parent, const QString& report) {
-    QMessageBox::warning(parent, QCoreApplication::applicationName(), report);
+    // Untitled: the seam gives it the program's title.
+    PlatformUi::current().messageBox(QMessageBox::Warning, parent, QString(), report, QMessageBox::Ok,
+                                     QMessageBox::Ok, QMessageBox::Ok);
 }
 
 } // namespace DW2Host

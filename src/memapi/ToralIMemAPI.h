@@ -271,9 +271,11 @@ public:
     // The whole state (the editor file's body with the remembered ports) into or out of a stream.
     int32_t MAPI_saveViaStream(QDataStream& stream) override;
     int32_t MAPI_loadViaStream(QDataStream& stream) override;
+    // What drops the modified library files; the question names it.
+    enum class LibFileDrop { CloseProgram, OpenSession, NewSession };
     // Whether the modified library files may be dropped: true when none is modified or the user
     // agrees (their flags are then forgotten).
-    bool canResetLibFile(QWidget* parent);
+    bool canResetLibFile(QWidget* parent, LibFileDrop by = LibFileDrop::CloseProgram);
     // Takes the console memory down and, with rebuild, builds it again from its defaults.
     void reset2defaults(bool rebuild);
     // Applies the preferences' model type: kE_FAIL without preferences, else the model's answer.

@@ -6,6 +6,7 @@
 #include "IClientServices.h"
 #include "IMemAPIWidgetSide.h"
 #include "IPrefsQuery.h"
+#include "K9Version.h"
 #include "MainThread.h"
 #include "MemAPILockGuard.h"
 #include "PlatformUi.h"
@@ -22,7 +23,7 @@ namespace {
 
 // A model change waits this long for an open modal window to close.
 constexpr int kModalRetryMs = 500;
-constexpr const char* kProgramName = "K9RX V3 Editor";
+constexpr const char* kProgramName = K9RX_PROGRAM_NAME;
 
 // The window the library-file question belongs to: the workspace's parent.
 QWidget* workspaceParent(ToralIMemAPI& api) {
@@ -269,10 +270,11 @@ void ToralIMemAPIQObject::DSL_eraseCurrentDocument(int kind) {
 
 void ToralIMemAPIQObject::DSL_newSession() {
     ToralIMemAPI* api = toral();
-    if (!api || !api->canResetLibFile(workspaceParent(*api)))
+    if (!api || !api->canResetLibFile(workspaceParent(*api), ToralIMemAPI::LibFileDrop::NewSession))
         return;
     api->MAPI_setIgnoreIntermediateChanges(true);
-    DSL_discardCurrentDocument(nullptr, 0);
+    // Asked over the main window, as Open asks, so both questions carry its title.
+    DSL_discardCurrentDocument(workspaceParent(*api), 0);
     if (!DSL_documentDirty())
         DSL_eraseCurrentDocument(kNewSessionErase);
     api->MAPI_setIgnoreIntermediateChanges(false);
@@ -280,7 +282,7 @@ void ToralIMemAPIQObject::DSL_newSession() {
 
 HRESULT ToralIMemAPIQObject::DSL_load(QWidget* parent, int kind) {
     ToralIMemAPI* api = toral();
-    if (!api || !api->canResetLibFile(workspaceParent(*api)))
+    if (!api || !api->canResetLibFile(workspaceParent(*api), ToralIMemAPI::LibFileDrop::OpenSession))
         return kCancelled;
     const QString nameBefore = DSL_documentName();
     const bool hadFile = DSL_documentHasFile();

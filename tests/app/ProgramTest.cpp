@@ -258,7 +258,9 @@ TEST_F(ProgramTest, ClosingAsksAboutUnsavedLibraryFilesFirst) {
     ui.boxAnswers.push_back(QMessageBox::No);
     window()->close();
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_TRUE(ui.boxes.front().text.startsWith(QStringLiteral("Library file has been modified.")));
+    EXPECT_EQ(
+        ui.boxes.front().text,
+        QStringLiteral("Library file has been modified. Close K9RX V3 Editor anyway?\n\n(Dynamics/Effect)"));
     EXPECT_FALSE(guard.isNull());
     EXPECT_TRUE(xtnd->MAPI_libFileDirty(7, nullptr));
 

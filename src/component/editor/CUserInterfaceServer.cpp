@@ -10,6 +10,7 @@
 #include "IEditorExtensions.h"
 #include "IGenericEditorPluginInterface.h"
 #include "IMemAPI.h"
+#include "K9Version.h"
 #include "PlatformUi.h"
 #include "TGP_Information.h"
 #include "TModalDialogObserver.h"
@@ -331,8 +332,9 @@ std::int32_t CUserInterfaceServer::CS_showHelp(const QString&) {
     else if (!PlatformUi::current().openUrl(QUrl::fromLocalFile(path)))
         problem = QStringLiteral("Failed to open a web browser.\n");
     if (!problem.isEmpty())
-        PlatformUi::current().messageBox(QMessageBox::Warning, m_workspace.data(), QStringLiteral("K9RX V3"),
-                                         problem, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+        PlatformUi::current().messageBox(QMessageBox::Warning, m_workspace.data(),
+                                         QStringLiteral(K9RX_PROGRAM_TITLE), problem, QMessageBox::Ok,
+                                         QMessageBox::Ok, QMessageBox::Ok);
     return kOk;
 }
 

@@ -10,6 +10,7 @@
 #include "IMemAPI.h"
 #include "IPrefsQuery.h"
 #include "Interlocked.h"
+#include "K9Version.h"
 #include "KeychainSecretStore.h"
 #include "MainThread.h"
 #include "ObjectWrapper.h"
@@ -408,7 +409,7 @@ QWidget* CompIMPInitialise::workspace(QWidget* parent) {
         return m_workspace.data();
     if (!m_workspace) {
         auto* area = new EditorMdiArea(parent);
-        area->setObjectName(QStringLiteral("K9RX V3"));
+        area->setObjectName(QStringLiteral(K9RX_PROGRAM_TITLE));
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         m_workspace = area;

@@ -21,7 +21,7 @@ void setTextColour(QWidget* widget, const QColor& colour) {
 } // namespace
 
 const QString& About::programName() {
-    static const QString name = QStringLiteral("K9RX V3");
+    static const QString name = QStringLiteral(K9RX_PROGRAM_TITLE);
     return name;
 }
 

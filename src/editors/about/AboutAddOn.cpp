@@ -3,6 +3,7 @@
 #include "AboutIEditorExtensions.h"
 #include "AddOnArchiver.h"
 #include "IClientServices.h"
+#include "K9Version.h"
 #include "TGP_Information.h"
 #include "Utilities.h"
 
@@ -35,7 +36,7 @@ TGP_Information* AboutAddOn::GP_inforamtion(int subId, int* result) {
     if (subId != 1)
         return answer<TGP_Information>(nullptr, result, kE_FAIL);
     const QString title = QStringLiteral("Help");
-    const QString path = QStringLiteral("&Help[/]Info for K9RX V3 Editor");
+    const QString path = QStringLiteral("&Help[/]Info for " K9RX_PROGRAM_NAME);
     TGP_Information* info = newGPInformation(guid, &title, &path);
     info->flags =
         TGP_Information::kSingleWindow | TGP_Information::kSeparatorBefore | TGP_Information::kModalDialog;

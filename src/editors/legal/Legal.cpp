@@ -1,5 +1,6 @@
 #include "Legal.h"
 
+#include "K9Version.h"
 #include "PlatformUi.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ Legal::Legal(QWidget* parent) : QDialog(parent) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         PlatformUi::current().messageBox(
-            QMessageBox::Warning, this, QStringLiteral("K9RX V3"),
+            QMessageBox::Warning, this, QStringLiteral(K9RX_PROGRAM_TITLE),
             QStringLiteral("Failed to load \"%1\"\n\n%2\n").arg(path, file.errorString()), QMessageBox::Ok,
             QMessageBox::Ok, QMessageBox::Ok);
         return;

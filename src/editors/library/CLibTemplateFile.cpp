@@ -4,6 +4,7 @@
 #include "CSmtDataEncoder.h"
 #include "IMemAPI.h"
 #include "IPrefsQuery.h"
+#include "K9Version.h"
 #include "LibraryFunctions.h"
 #include "LibraryOperationHelpers.h"
 #include "ListView.h"
@@ -377,7 +378,7 @@ void CLibTemplateFile::DSL_updateDocumentStatus(QString& path) {
 }
 
 const char* CLibTemplateFile::DSL_hostAppName() const {
-    return "K9RX V3 Editor";
+    return K9RX_PROGRAM_NAME;
 }
 
 QString CLibTemplateFile::DSL_documentKind() const {

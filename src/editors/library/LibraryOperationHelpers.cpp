@@ -1,6 +1,7 @@
 #include "LibraryOperationHelpers.h"
 
 #include "IMemAPI.h"
+#include "K9Version.h"
 #include "LibraryFunctions.h"
 #include "PlatformUi.h"
 #include "TLibData.h"
@@ -13,7 +14,7 @@
 
 namespace NSLibrary {
 
-const char kOperationTitle[] = "K9RX V3";
+const char kOperationTitle[] = K9RX_PROGRAM_TITLE;
 
 std::unique_ptr<QProgressDialog> makeOperationProgress(int count, bool show, const QString& stopText) {
     // A progress dialog starts its own timer to show itself when it is made: one made hidden

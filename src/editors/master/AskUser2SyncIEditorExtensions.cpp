@@ -4,6 +4,7 @@
 #include "IGenericEditorPluginInterface.h"
 #include "IMemAPI.h"
 #include "IPrefsQuery.h"
+#include "K9Version.h"
 #include "KGuidConversion.h"
 #include "KICodec.h"
 #include "PlatformUi.h"
@@ -161,10 +162,10 @@ void AskUser2SyncIEditorExtensions::run(const QPointer<AskUser2SyncIEditorExtens
         m_dialogExists = true;
     }
     dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->setWindowTitle(tr("K9RX V3 - %1Synchronization (%2)")
-                               .arg(partial ? tr("Partial ") : QString(),
-                                    direction == kPcToConsole ? QStringLiteral("pc->console")
-                                                              : QStringLiteral("console->pc")));
+    dialog->setWindowTitle(
+        tr("%1 - %2Synchronization (%3)")
+            .arg(QStringLiteral(K9RX_PROGRAM_TITLE), partial ? tr("Partial ") : QString(),
+                 direction == kPcToConsole ? QStringLiteral("pc->console") : QStringLiteral("console->pc")));
     dialog->setAutoReset(true);
     dialog->setAutoClose(true);
     dialog->setMinimumWidth(kProgressMinimumWidth);

@@ -1,5 +1,6 @@
 // The patch list page's files: the export of the five files into a folder and the import of one.
 #include "IMemAPI.h"
+#include "K9Version.h"
 #include "NameListText.h"
 #include "PatchList.h"
 #include "PlatformUi.h"
@@ -67,8 +68,8 @@ void PatchList::showError(const QString& text) {
 }
 
 void PatchList::showNotice(const QString& text) {
-    PlatformUi::current().messageBox(QMessageBox::Information, this, tr("K9RX V3"), text, QMessageBox::Ok,
-                                     QMessageBox::Ok, QMessageBox::Ok);
+    PlatformUi::current().messageBox(QMessageBox::Information, this, tr(K9RX_PROGRAM_TITLE), text,
+                                     QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 int PatchList::saveConfirmation(const QString& folder, int fileIndex) {

@@ -1,6 +1,7 @@
 #include "SaveLoadHelper.h"
 
 #include "ComTypes.h"
+#include "EditorIPrefsQuery.h"
 #include "IClientServices.h"
 #include "IMemAPI.h"
 #include "IPrefsQuery.h"
@@ -10,10 +11,29 @@
 #include "TDocuSaveLoad.h"
 #include "Utilities.h"
 
+#include <QSettings>
 #include <QTimer>
 
 namespace {
 enum Command { kNew = 1, kOpen = 2, kSave = 3, kSaveAs = 4 };
+
+// The folder the document dialogs start in is kept in the user's settings store as well, so that it
+// outlasts the program: the other preferences reach the store only when the user keeps them as
+// defaults, and are read from it only once a console port is connected.
+QString rememberedFolder(IPrefsQuery& prefs) {
+    const QString folder = prefs.getProperty(NS_Prefs::kDocumentFolder).toString();
+    if (!folder.isEmpty())
+        return folder;
+    return EditorIPrefsQuery::openUserSettings()
+        ->value(EditorIPrefsQuery::settingsKey(NS_Prefs::kDocumentFolder))
+        .toString();
+}
+
+void rememberFolder(IPrefsQuery& prefs, const QString& folder) {
+    prefs.setProperty(NS_Prefs::kDocumentFolder, folder);
+    EditorIPrefsQuery::openUserSettings()->setValue(EditorIPrefsQuery::settingsKey(NS_Prefs::kDocumentFolder),
+                                                    folder);
+}
 
 void warn(QWidget* parent, const QString& text) {
     PlatformUi::current().messageBox(QMessageBox::Warning, parent, QString(), text, QMessageBox::Ok,
@@ -39,7 +59,7 @@ void SaveLoadHelper::performAction() {
     HRESULT result = kE_FAIL;
     if (document) {
         if (prefs)
-            document->DSL_setWorkingDirectry(prefs->getProperty(NS_Prefs::kDocumentFolder).toString());
+            document->DSL_setWorkingDirectry(rememberedFolder(*prefs));
         switch (m_command) {
         case kNew:
             document->DSL_newSession();
@@ -68,7 +88,7 @@ void SaveLoadHelper::performAction() {
             }
         }
         if (prefs)
-            prefs->setProperty(NS_Prefs::kDocumentFolder, document->DSL_getWorkingDirectry());
+            rememberFolder(*prefs, document->DSL_getWorkingDirectry());
     }
     if (result != 0 && !NS_Utilities::aborted(result))
         warn(m_parent.data(), tr("Action failed!\n\n[error:%1]").arg(static_cast<std::int32_t>(result)));

@@ -6,6 +6,7 @@
 #include "IMIDIPortAccessor.h"
 #include "IMemAPI.h"
 #include "IPrefsQuery.h"
+#include "K9Version.h"
 #include "KGuidConversion.h"
 #include "KICodec.h"
 #include "MPTypes.h"
@@ -327,7 +328,7 @@ void SystemSetup::doStageBoxConversion() {
         showError(code);
         return;
     }
-    PlatformUi::current().messageBox(QMessageBox::Information, this, systemSetupText("K9RX V3"),
+    PlatformUi::current().messageBox(QMessageBox::Information, this, systemSetupText(K9RX_PROGRAM_TITLE),
                                      conversion.doneText(), QMessageBox::Ok, QMessageBox::Ok,
                                      QMessageBox::Ok);
 }

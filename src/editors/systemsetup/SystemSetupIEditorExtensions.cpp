@@ -3,6 +3,7 @@
 #include "EditorIPrefsQuery.h"
 #include "IClientServices.h"
 #include "IMemAPI.h"
+#include "K9Version.h"
 #include "MPTypes.h"
 #include "PlatformUi.h"
 #include "TInputOutput_Editor.h"
@@ -88,6 +89,6 @@ void SystemSetupIEditorExtensions::performSetDefault() {
                                    "remembered until the program ends.");
         }
     }
-    PlatformUi::current().messageBox(QMessageBox::Information, this, setDefaultText("K9RX V3"), message,
-                                     QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+    PlatformUi::current().messageBox(QMessageBox::Information, this, setDefaultText(K9RX_PROGRAM_TITLE),
+                                     message, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }

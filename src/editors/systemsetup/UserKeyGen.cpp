@@ -4,6 +4,7 @@
 #include "CUserKeyFile.h"
 #include "CaptionFit.h"
 #include "IMemAPI.h"
+#include "K9Version.h"
 #include "MemIds.h"
 #include "PlatformUi.h"
 #include "ToralIMemAPI.h"
@@ -329,7 +330,7 @@ void UserKeyGen::createKey() {
     // key is said, so that the user knows the file is there before handing it on.
     IMemAPIxtnd* xtnd = m_memAPI->MAPI_xtndInterface(nullptr);
     if (xtnd && xtnd->MAPI_createUserKey(this) == 0) {
-        const QString title = QStringLiteral("K9RX V3");
+        const QString title = QStringLiteral(K9RX_PROGRAM_TITLE);
         PlatformUi::current().messageBoxWithMinimumWidth(
             QMessageBox::Information, this, title, userKeyText("The user key file has been saved."),
             QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok, widthForTitle(this, title));

@@ -1,5 +1,6 @@
 #include "ConsoleLoadProgress.h"
 
+#include "K9Version.h"
 #include "MainThread.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ ConsoleLoadProgress::ConsoleLoadProgress(std::int64_t total) {
     if (!NS_Utilities::mainThreadRunning() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     mDialog = new QProgressDialog(nullptr, kFlags);
-    mDialog->setWindowTitle(QStringLiteral("K9RX V3"));
+    mDialog->setWindowTitle(QStringLiteral(K9RX_PROGRAM_TITLE));
     mDialog->setCancelButton(nullptr);
     mDialog->setMinimumWidth(kMinimumWidth);
     mDialog->setMinimumDuration(0);

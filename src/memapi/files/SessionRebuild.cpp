@@ -3,6 +3,7 @@
 #include "CMixerMemory.h"
 #include "ConsoleModel.h"
 #include "IPrefsQuery.h"
+#include "K9Version.h"
 #include "MainThread.h"
 #include "MemAPILibraries.h"
 #include "MemAPILockGuard.h"
@@ -37,7 +38,7 @@ constexpr LibraryFile kLibraryFiles[] = {
     {9, "Effect"}, {8, "GEQ"},      {3, "Input Channel"}, {4, "Output Channel"},
 };
 
-constexpr const char* kProgramTitle = "K9RX V3 Editor";
+constexpr const char* kProgramTitle = K9RX_PROGRAM_NAME;
 constexpr int kDevices = 8;
 
 } // namespace
@@ -130,7 +131,7 @@ QStringList SessionRebuild::dirtyLibraryFiles() {
     return names;
 }
 
-bool SessionRebuild::canResetLibFile(QWidget* parent) {
+bool SessionRebuild::canResetLibFile(QWidget* parent, ToralIMemAPI::LibFileDrop by) {
     const QStringList names = dirtyLibraryFiles();
     if (names.isEmpty())
         return true;
@@ -138,8 +139,14 @@ bool SessionRebuild::canResetLibFile(QWidget* parent) {
         return false;
     QWidget* owner = parent ? parent : mApi.MAPI_workspace(nullptr);
     const QString title = QString::fromLatin1(kProgramTitle);
-    const QString text = QStringLiteral("Library file has been modified. Close %1 anyway?\n\n(%2)")
-                             .arg(title, names.join(QLatin1Char('/')));
+    // The question names what the user is doing, which is not always closing the program.
+    QString action = QStringLiteral("Close %1").arg(title);
+    if (by == ToralIMemAPI::LibFileDrop::OpenSession)
+        action = QStringLiteral("Open a session");
+    else if (by == ToralIMemAPI::LibFileDrop::NewSession)
+        action = QStringLiteral("Start a new session");
+    const QString text = QStringLiteral("Library file has been modified. %1 anyway?\n\n(%2)")
+                             .arg(action, names.join(QLatin1Char('/')));
     const QMessageBox::StandardButton answer = PlatformUi::current().messageBox(
         QMessageBox::Question, owner, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
         QMessageBox::No);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ToralIMemAPI.h"
+
 #include <QStringList>
 
 #include <cstdint>
 
 class QWidget;
-class ToralIMemAPI;
 
 // Takes the console memory down and builds it again for a new session or before a load: the
 // running synchronisation, the background task, the entry objects, the undo stores, the notifiers
@@ -22,7 +23,8 @@ public:
     std::int32_t reloadModel();
     // The names of the modified library files, in the order the question lists them.
     QStringList dirtyLibraryFiles();
-    bool canResetLibFile(QWidget* parent);
+    // Asks about the modified library files, naming what drops them.
+    bool canResetLibFile(QWidget* parent, ToralIMemAPI::LibFileDrop by);
 
 private:
     void endTask();

@@ -26,8 +26,8 @@ int32_t ToralIMemAPI::MAPI_loadViaStream(QDataStream& stream) {
     return result == kOk ? kOk : kFail;
 }
 
-bool ToralIMemAPI::canResetLibFile(QWidget* parent) {
-    return SessionRebuild(*this).canResetLibFile(parent);
+bool ToralIMemAPI::canResetLibFile(QWidget* parent, LibFileDrop by) {
+    return SessionRebuild(*this).canResetLibFile(parent, by);
 }
 
 void ToralIMemAPI::reset2defaults(bool rebuild) {

@@ -1,6 +1,7 @@
 #include "ConsoleVersionInfo.h"
 
 #include "IMemAPIWidgetSide.h"
+#include "K9Version.h"
 #include "MainThread.h"
 #include "TMarshallEvent.h"
 #include "ToralIMemAPI.h"
@@ -55,7 +56,8 @@ void MemVersionInfo::setPresenter(Presenter show) {
 }
 
 QString MemVersionInfo::incompatibleText() {
-    return QStringLiteral("The console firmware is not compatible with this version of K9RX V3 Editor.\n"
+    return QStringLiteral("The console firmware is not compatible with this version of " K9RX_PROGRAM_NAME
+                          ".\n"
                           "Please upgrade the console.");
 }
 

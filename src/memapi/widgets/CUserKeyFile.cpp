@@ -1,5 +1,6 @@
 #include "CUserKeyFile.h"
 
+#include "K9Version.h"
 #include "ToralIMemAPI.h"
 #include "UserKeyFileCodec.h"
 
@@ -27,11 +28,11 @@ CUserKeyFile::~CUserKeyFile() {
 }
 
 QString CUserKeyFile::DSL_moduleName() const {
-    return QStringLiteral("K9RX V3 Editor");
+    return QStringLiteral(K9RX_PROGRAM_NAME);
 }
 
 const char* CUserKeyFile::DSL_hostAppName() const {
-    return "K9RX V3 Editor";
+    return K9RX_PROGRAM_NAME;
 }
 
 HRESULT CUserKeyFile::DSL_saveViaStream(QDataStream& stream, int) {

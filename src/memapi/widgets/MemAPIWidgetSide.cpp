@@ -2,6 +2,7 @@
 
 #include "IClientServices.h"
 #include "IMemAPI.h"
+#include "K9Version.h"
 #include "MemAPIMouseFilter.h"
 #include "PixmapUtilities.h"
 #include "PlatformUi.h"
@@ -71,7 +72,7 @@ void MemAPIWidgetSide::showVersionWarning(IMemAPI& memAPI, const QString& text) 
         parent = memAPI.MAPI_workspace(nullptr);
     // Through the desktop seam like every other box, so that whoever stands in for the desktop
     // answers it.
-    PlatformUi::current().messageBox(QMessageBox::Warning, parent, QStringLiteral("K9RX V3"), text,
+    PlatformUi::current().messageBox(QMessageBox::Warning, parent, QStringLiteral(K9RX_PROGRAM_TITLE), text,
                                      QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
 

@@ -1,5 +1,6 @@
 #include "PlatformUi.h"
 
+#include "K9Version.h"
 #include "SignalWatch.h"
 
 #include <QCoreApplication>
@@ -62,6 +63,10 @@ QString PlatformUi::chooseFolder(QWidget* parent, const QString& caption, const 
     return QFileDialog::getExistingDirectory(parent, caption, startDir, QFileDialog::ShowDirsOnly);
 }
 
+QString PlatformUi::boxTitle(const QString& title) {
+    return title.isEmpty() ? QStringLiteral(K9RX_PROGRAM_TITLE) : title;
+}
+
 QMessageBox::StandardButton PlatformUi::closedButton(QMessageBox::StandardButtons buttons,
                                                      QMessageBox::StandardButton escapeButton) {
     if (escapeButton != QMessageBox::NoButton)
@@ -80,7 +85,7 @@ PlatformUi::ClosableAnswer PlatformUi::questionWithCloser(QMessageBox::Icon icon
                                                           QMessageBox::StandardButton escapeButton,
                                                           QObject* closer, const char* closeSignal) {
     // On the heap: a parent that goes while the box is open deletes the box with it.
-    QPointer<QMessageBox> box = new QMessageBox(icon, title, text, buttons, parent);
+    QPointer<QMessageBox> box = new QMessageBox(icon, boxTitle(title), text, buttons, parent);
     box->setDefaultButton(defaultButton);
     if (escapeButton != QMessageBox::NoButton)
         box->setEscapeButton(escapeButton);
@@ -107,7 +112,7 @@ QMessageBox::StandardButton PlatformUi::messageBox(QMessageBox::Icon icon, QWidg
                                                    QMessageBox::StandardButton defaultButton,
                                                    QMessageBox::StandardButton escapeButton) {
     // On the heap, as above: a box whose parent went answers its escape button.
-    QPointer<QMessageBox> box = new QMessageBox(icon, title, text, buttons, parent);
+    QPointer<QMessageBox> box = new QMessageBox(icon, boxTitle(title), text, buttons, parent);
     box->setDefaultButton(defaultButton);
     if (escapeButton != QMessageBox::NoButton)
         box->setEscapeButton(escapeButton);
@@ -125,7 +130,7 @@ QMessageBox::StandardButton PlatformUi::messageBoxWithMinimumWidth(QMessageBox::
                                                                    QMessageBox::StandardButton defaultButton,
                                                                    QMessageBox::StandardButton escapeButton,
                                                                    int minimumWidth) {
-    QPointer<QMessageBox> box = new QMessageBox(icon, title, text, buttons, parent);
+    QPointer<QMessageBox> box = new QMessageBox(icon, boxTitle(title), text, buttons, parent);
     box->setDefaultButton(defaultButton);
     if (escapeButton != QMessageBox::NoButton)
         box->setEscapeButton(escapeButton);

@@ -69,6 +69,9 @@ public:
                                               QMessageBox::StandardButton defaultButton,
                                               QMessageBox::StandardButton escapeButton, QObject* closer,
                                               const char* closeSignal);
+    // The title a box shows: its own, or the program's when it has none, so that no box is ever
+    // titled with the program's file name.
+    static QString boxTitle(const QString& title);
     // The answer of a box that was closed without a choice: the escape button, else No, else
     // Cancel when the box has them, else no button.
     static QMessageBox::StandardButton closedButton(QMessageBox::StandardButtons buttons,

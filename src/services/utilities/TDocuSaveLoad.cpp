@@ -173,9 +173,12 @@ HRESULT TDocuSaveLoad::DSL_discardCurrentDocument(QWidget* parent, int) {
         return kOk;
 
     QWidget* widget = widgetFor(parent);
+    // Only a document with a file has a name the user has seen; the others are asked about as
+    // the main window asks when it closes.
+    const QString question = mHasFile ? tr("Save changes to ") + DSL_documentName() + QStringLiteral("?")
+                                      : tr("Save changes to a file ?");
     const QMessageBox::StandardButton answer = PlatformUi::current().messageBox(
-        QMessageBox::Question, widget, caption(widget, tr("Save Changes...")),
-        tr("Save changes to ") + DSL_documentName() + QStringLiteral("?"),
+        QMessageBox::Question, widget, caption(widget, tr("Save Changes...")), question,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::Cancel);
     switch (answer) {
     case QMessageBox::Yes:

@@ -1,8 +1,11 @@
 // The Mixer Setup dialog in the running component over the real memory interface and a simulated
 // console: opened from its class identifier, run modally (each run ended by a queued call), its
 // writes reaching the console, and its reload after console changes.
+#include "CDial.h"
+#include "CLabelDisplay.h"
 #include "CSimpleNotifier.h"
 #include "EditorsFixture.h"
+#include "MixerIEditorExtensions.h"
 #include "MixerSetupAddOn.h"
 #include "MixerSetupIEditorExtensions.h"
 #include "SaveLoadAddOn.h"
@@ -287,6 +290,33 @@ TEST_F(MixerSetupTest, OkWritesAndTheConsoleReceivesTheChangedValuesOnly) {
         EXPECT_FALSE(sent(kMixBus, 2 * i, 0)) << i;
     EXPECT_FALSE(sent(kMatrixSignal, 0, 0));
     EXPECT_FALSE(sent(kMatrixPanLink, 6, 0));
+}
+
+// Offline, as the user prepares a show: OK with Mix 1/2 set to STEREO turns both strips of the
+// open MIX window to the pair's one balance, and their bus type labels stay.
+TEST_F(MixerSetupTest, OkPairingAMixTurnsBothMixStripsToThePairsBalance) {
+    Options options;
+    options.addOns = QStringList{QStringLiteral("SaveLoadAddOn"), QStringLiteral("MixerSetupAddOn"),
+                                 QStringLiteral("MixerAddOn")};
+    start(options);
+    auto* mix = openEditor<MixerIEditorExtensions>(QStringLiteral("MixerAddOn"));
+    ASSERT_NE(mix, nullptr);
+    const QList<MixerChannelStrip*> strips = mix->stripList();
+    ASSERT_GE(strips.size(), 3);
+    ASSERT_TRUE(runDialog([&](MixerSetupIEditorExtensions& d) {
+        chooseItem(d.form().mixRows[0].signalType, MixerSetup::kStereo);
+        QTest::mouseClick(d.form().buttonOk, Qt::LeftButton);
+    }));
+    for (int k : {0, 1}) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(waitUntil([&] { return strips[k]->Pan->element == elem::kMixBalance; }));
+        EXPECT_EQ(strips[k]->Pan->channel, 1);
+        EXPECT_EQ(strips[k]->VariFix->text(), QStringLiteral("VARI"));
+    }
+    EXPECT_EQ(strips[2]->Pan->element, elem::kMixToStereo);
+    // Either dial moves the one balance.
+    strips[0]->Pan->setValue(-20);
+    EXPECT_TRUE(waitUntil([&] { return strips[1]->Pan->value() == -20; }));
 }
 
 TEST_F(MixerSetupTest, OkWithoutChangesSendsNothingAndCancelEscapeOrClosingWriteNothing) {

@@ -4,6 +4,7 @@
 #include "CNameEditor.h"
 #include "COnOffButton.h"
 #include "CUserInterfaceServer.h"
+#include "EditorIPrefsQuery.h"
 #include "MasterAddOn.h"
 #include "MasterIEditorExtensions.h"
 #include "MemIds.h"
@@ -20,11 +21,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 #include <cmath>
+#include <string>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -256,7 +259,7 @@ TEST_F(SessionTest, ACancelledSaveSaysNothingAndAFailedOneSaysSoAfterTheDocument
     ASSERT_EQ(ui.boxes.size(), 2u) << boxTexts().join('|').toStdString();
     EXPECT_EQ(ui.boxes[0].icon, QMessageBox::Critical);
     EXPECT_EQ(ui.boxes[1].icon, QMessageBox::Warning);
-    EXPECT_EQ(ui.boxes[1].title, QString());
+    EXPECT_EQ(ui.boxes[1].title, "K9RX V3");
     EXPECT_EQ(ui.boxes[1].text, "Action failed!\n\n[error:-2147483640]");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
@@ -286,6 +289,9 @@ TEST_F(SessionTest, ARefusedOpenSaysWhyOnceAndNothingMore) {
     EXPECT_EQ(loadMessages.size(), 1) << boxTexts().join('|').toStdString();
     for (const QString& text : boxTexts())
         EXPECT_FALSE(text.startsWith("Action failed!")) << text.toStdString();
+    // Every box carries the program's title, never its file name.
+    for (const FakePlatformUi::BoxAsked& box : ui.boxes)
+        EXPECT_EQ(box.title, "K9RX V3") << box.text.toStdString();
     EXPECT_EQ(defaults->created, createdBefore);
 }
 
@@ -442,6 +448,61 @@ TEST_F(SessionTest, EditUndoTakesBackAKnobTurnARenameAndAReset) {
     QCoreApplication::processEvents();
     EXPECT_EQ(fader(), turned);
     EXPECT_EQ(dial->value(), turned);
+}
+
+// New and Open ask about a changed session alike, over the main window and so under its title; an
+// unsaved session is not called by a name the user never saw.
+TEST_F(SessionTest, NewAndOpenAskAboutChangesAlikeAndNameOnlyASessionFile) {
+    start();
+    if (!haveDocument())
+        GTEST_SKIP() << "the session document is not there yet";
+    const QString saved = documents.filePath("sess-a.TKD");
+    struct Step {
+        const char* entry;
+        const char* asks; // null: the saved session's path
+    };
+    const Step steps[] = {{"New Session", "Save changes to a file ?"},
+                          {"Open Session...", "Save changes to a file ?"},
+                          {"New Session", nullptr},
+                          {"Open Session...", nullptr}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.entry) + (step.asks ? " unsaved" : " saved"));
+        if (!step.asks) {
+            ui.saveAnswers.push_back({saved, QString()});
+            const std::size_t dialogs = ui.saveDialogs.size();
+            ASSERT_TRUE(
+                choose("&File", "Save Session As...", [&] { return ui.saveDialogs.size() > dialogs; }));
+            ASSERT_TRUE(document()->DSL_documentHasFile());
+        }
+        document()->DSL_setDocumentDirty(true);
+        ui.boxes.clear();
+        ui.boxAnswers.push_back(QMessageBox::Cancel);
+        ASSERT_TRUE(choose("&File", step.entry, [&] { return !ui.boxes.empty(); }));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ui.boxes.size(), 1u) << boxTexts().join('|').toStdString();
+        EXPECT_EQ(ui.boxes[0].title, "K9RX V3");
+        EXPECT_EQ(ui.boxes[0].text,
+                  step.asks ? QString::fromLatin1(step.asks) : "Save changes to " + saved + "?");
+        EXPECT_EQ(ui.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        EXPECT_TRUE(document()->DSL_documentDirty());
+    }
+}
+
+// The folder of the last session file outlasts the program, although the preferences reach the
+// settings store only when the user keeps them as defaults.
+TEST_F(SessionTest, TheNextStartOpensInTheFolderOfTheLastSessionFile) {
+    start();
+    if (!haveDocument())
+        GTEST_SKIP() << "the session document is not there yet";
+    QTemporaryDir used;
+    ui.saveAnswers.push_back({used.filePath("show.TKD"), QString()});
+    ASSERT_TRUE(choose("&File", "Save Session As...", [&] { return !ui.saveDialogs.empty(); }));
+    ASSERT_TRUE(QFileInfo::exists(used.filePath("show.TKD")));
+    // A new start: the preferences hold no folder until a port is connected.
+    prefs->setProperty(NS_Prefs::kDocumentFolder, QString());
+    ASSERT_TRUE(choose("&File", "Open Session...", [&] { return !ui.openDialogs.empty(); }));
+    EXPECT_EQ(QDir(ui.openDialogs.back().startPath).absolutePath(), QDir(used.path()).absolutePath());
+    EditorIPrefsQuery::openUserSettings()->remove(EditorIPrefsQuery::settingsKey(NS_Prefs::kDocumentFolder));
 }
 
 // File > New Session keeps the model in effect, and with it the Master window's third input key.

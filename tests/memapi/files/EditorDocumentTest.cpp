@@ -26,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace doctest;
@@ -380,32 +382,47 @@ const LibraryQuestion kQuestions[] = {
     {{4, 7}, QMessageBox::Yes, "(Dynamics/Output Channel)", true},
 };
 
-TEST_F(EditorDocumentTest, ModifiedLibraryFilesAreAskedAboutBeforeALoad) {
+// The question names what drops the files: opening a session or starting a new one, not closing.
+TEST_F(EditorDocumentTest, ModifiedLibraryFilesAreAskedAboutBeforeALoadOrANewSession) {
     const QString path = saveAs(QStringLiteral("lib"), kEditorFilter);
-    for (const LibraryQuestion& q : kQuestions) {
-        SCOPED_TRACE(q.listed);
-        ui.boxes.clear();
-        for (int kind : q.dirtyKinds)
-            api->MAPI_setLibFileDirty(kind, true);
-        if (q.answer != QMessageBox::NoButton)
-            ui.boxAnswers.push_back(q.answer);
-        const HRESULT result = open(path, kEditorFilter);
-        EXPECT_EQ(result, q.goesAhead ? 0 : kCancelled);
-        if (q.answer == QMessageBox::NoButton) {
-            EXPECT_TRUE(ui.boxes.empty());
-            continue;
+    struct Action {
+        const char* asks;
+        std::function<bool()> run; // true: it went ahead
+    };
+    const Action actions[] = {
+        {"Open a session anyway?", [&] { return open(path, kEditorFilter) == 0; }},
+        {"Start a new session anyway?",
+         [&] {
+             const int closed = services.closed;
+             doc().DSL_newSession();
+             return services.closed != closed;
+         }},
+    };
+    for (const Action& action : actions) {
+        for (const LibraryQuestion& q : kQuestions) {
+            SCOPED_TRACE(std::string(action.asks) + " " + q.listed);
+            ui.boxes.clear();
+            for (int kind : q.dirtyKinds)
+                api->MAPI_setLibFileDirty(kind, true);
+            if (q.answer != QMessageBox::NoButton)
+                ui.boxAnswers.push_back(q.answer);
+            EXPECT_EQ(action.run(), q.goesAhead);
+            if (q.answer == QMessageBox::NoButton) {
+                EXPECT_TRUE(ui.boxes.empty());
+                continue;
+            }
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            EXPECT_EQ(ui.boxes[0].title, QStringLiteral("K9RX V3 Editor"));
+            EXPECT_EQ(ui.boxes[0].text, QStringLiteral("Library file has been modified. ") +
+                                            QLatin1String(action.asks) + QStringLiteral("\n\n") +
+                                            QLatin1String(q.listed));
+            EXPECT_EQ(ui.boxes[0].defaultButton, QMessageBox::No);
+            for (int kind : q.dirtyKinds)
+                EXPECT_EQ(api->MAPI_libFileDirty(kind, nullptr), !q.goesAhead);
+            for (int kind : q.dirtyKinds)
+                api->MAPI_setLibFileDirty(kind, false);
+            ui.openAnswers.clear();
         }
-        ASSERT_EQ(ui.boxes.size(), 1u);
-        EXPECT_EQ(ui.boxes[0].title, QStringLiteral("K9RX V3 Editor"));
-        EXPECT_EQ(ui.boxes[0].text,
-                  QStringLiteral("Library file has been modified. Close K9RX V3 Editor anyway?\n\n") +
-                      QLatin1String(q.listed));
-        EXPECT_EQ(ui.boxes[0].defaultButton, QMessageBox::No);
-        for (int kind : q.dirtyKinds)
-            EXPECT_EQ(api->MAPI_libFileDirty(kind, nullptr), !q.goesAhead);
-        for (int kind : q.dirtyKinds)
-            api->MAPI_setLibFileDirty(kind, false);
-        ui.openAnswers.clear();
     }
 }
 

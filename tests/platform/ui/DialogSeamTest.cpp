@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -274,6 +275,57 @@ TEST(SizedMessageBox, TheBoxIsAtLeastTheWidthAskedAndAnswersTheButtonPressed) {
     ASSERT_EQ(fake.boxes.size(), 2u);
     EXPECT_EQ(fake.boxes[0].minimumWidth, 256);
     EXPECT_EQ(fake.boxes[1].minimumWidth, 0);
+}
+
+// A box asked without a title shows the program's, never the program's file name, whichever way
+// it is asked; a title of its own stays. The double records the title the desktop's box shows.
+TEST(UntitledBox, TakesTheProgramsTitle) {
+    testApp();
+    using Ask = std::function<void(const QString& title)>;
+    const Ask asks[] = {
+        [](const QString& title) {
+            PlatformUi::current().messageBox(QMessageBox::Warning, nullptr, title, QStringLiteral("x"),
+                                             QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+        },
+        [](const QString& title) {
+            PlatformUi::current().messageBoxWithMinimumWidth(QMessageBox::Warning, nullptr, title,
+                                                             QStringLiteral("x"), QMessageBox::Ok,
+                                                             QMessageBox::Ok, QMessageBox::Ok, 100);
+        },
+        [](const QString& title) {
+            PlatformUi::current().questionWithCloser(QMessageBox::Question, nullptr, title,
+                                                     QStringLiteral("x"), kYesNo, QMessageBox::No,
+                                                     QMessageBox::No, nullptr, nullptr);
+        },
+    };
+    struct Case {
+        QString asked, shown;
+    };
+    const Case cases[] = {{QString(), QStringLiteral("K9RX V3")},
+                          {QStringLiteral("Error"), QStringLiteral("Error")}};
+    PlatformUi* previous = PlatformUi::install(nullptr);
+    for (const Ask& ask : asks)
+        for (const Case& c : cases) {
+            QString shown;
+            whenModalOpens([&shown](QWidget* modal) {
+                shown = modal->windowTitle();
+                qobject_cast<QDialog*>(modal)->reject();
+            });
+            ask(c.asked);
+            EXPECT_EQ(shown, c.shown);
+        }
+    PlatformUi::install(previous);
+
+    FakePlatformUi fake;
+    ScopedPlatformUi scope(&fake);
+    for (const Ask& ask : asks)
+        for (const Case& c : cases)
+            ask(c.asked);
+    ASSERT_EQ(fake.boxes.size() + fake.closableBoxes.size(), 6u);
+    for (std::size_t i = 0; i < fake.boxes.size(); ++i)
+        EXPECT_EQ(fake.boxes[i].title, cases[i % 2].shown);
+    for (std::size_t i = 0; i < fake.closableBoxes.size(); ++i)
+        EXPECT_EQ(fake.closableBoxes[i].box.title, cases[i % 2].shown);
 }
 
 } // namespace

@@ -231,6 +231,28 @@ TEST_F(DocuSaveLoadTest, QuestionAnswersDecideDirtyAndBindingAfterACancelledOpen
     EXPECT_EQ(mUi.openDialogs.size(), 2u);
 }
 
+// The question names a document only once it has a file: an unnamed one (or one let go of its
+// file by a No) is asked about as the main window asks, never by a made-up "Untitled" name.
+TEST_F(DocuSaveLoadTest, TheSaveQuestionNamesOnlyADocumentThatHasAFile) {
+    const QString unnamed = QStringLiteral("Save changes to a file ?");
+    const auto ask = [&](QMessageBox::StandardButton answer) {
+        mDoc.DSL_setDocumentDirty(true);
+        mUi.boxAnswers.push_back(answer);
+        mDoc.DSL_discardCurrentDocument(nullptr, 0);
+        return mUi.boxes.back().text;
+    };
+    EXPECT_EQ(ask(QMessageBox::No), unnamed);
+    mDoc.DSL_newSession();
+    EXPECT_EQ(ask(QMessageBox::Cancel), unnamed);
+
+    answerSave(QStringLiteral("doc"));
+    ASSERT_EQ(mDoc.DSL_save(nullptr, 0), 0);
+    // Asking used up no untitled name: the first save proposes the first.
+    EXPECT_EQ(mUi.saveDialogs[0].startPath, mDir.path() + "/Untitled 1");
+    EXPECT_EQ(ask(QMessageBox::No), "Save changes to " + path("doc.TKD") + "?");
+    EXPECT_EQ(ask(QMessageBox::Cancel), unnamed);
+}
+
 TEST_F(DocuSaveLoadTest, LoadReadsTheChosenKindAndBindsTheDocument) {
     writeDocumentFile(path("console.K9R"), 1, "from file");
     answerOpen(QStringLiteral("console.K9R"), kConsoleFilter);

@@ -1,8 +1,9 @@
 // A desktop seam for tests: modifiers are set by the test, dialogs and message boxes take their
 // answers from queues (cancel or the escape button when a queue is empty) and record what they
-// were asked, URLs are recorded instead of opened. A question with a closer watches the closer's
-// signal while it is "open": whileClosableBoxOpen runs then, and when the signal comes (or a queued
-// answer says so) the box ends closed. Install it with ScopedPlatformUi.
+// were asked (a box's title as the desktop's box shows it), URLs are recorded instead of opened.
+// A question with a closer watches the closer's signal while it is "open": whileClosableBoxOpen
+// runs then, and when the signal comes (or a queued answer says so) the box ends closed. Install
+// it with ScopedPlatformUi.
 #pragma once
 
 #include "PlatformUi.h"
@@ -136,10 +137,11 @@ public:
                                       const char* closeSignal) override {
         ClosableAnswer answer;
         SignalWatch watch(closer, closeSignal, [&answer] { answer.closed = true; });
-        closableBoxes.push_back({{icon, parent != nullptr, title, text, buttons, defaultButton, escapeButton},
-                                 closer,
-                                 QByteArray(closeSignal ? closeSignal : ""),
-                                 watch.watching()});
+        closableBoxes.push_back(
+            {{icon, parent != nullptr, boxTitle(title), text, buttons, defaultButton, escapeButton},
+             closer,
+             QByteArray(closeSignal ? closeSignal : ""),
+             watch.watching()});
         if (whileClosableBoxOpen)
             whileClosableBoxOpen();
         if (!answer.closed && !boxAnswers.empty() && boxAnswers.front() == kClosedByCloser) {
@@ -157,7 +159,8 @@ public:
                                            const QString& text, QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton,
                                            QMessageBox::StandardButton escapeButton) override {
-        boxes.push_back({icon, parent != nullptr, title, text, buttons, defaultButton, escapeButton});
+        boxes.push_back(
+            {icon, parent != nullptr, boxTitle(title), text, buttons, defaultButton, escapeButton});
         return nextBoxAnswer(defaultButton, escapeButton);
     }
 
@@ -167,8 +170,8 @@ public:
                                                            QMessageBox::StandardButton defaultButton,
                                                            QMessageBox::StandardButton escapeButton,
                                                            int minimumWidth) override {
-        boxes.push_back(
-            {icon, parent != nullptr, title, text, buttons, defaultButton, escapeButton, minimumWidth});
+        boxes.push_back({icon, parent != nullptr, boxTitle(title), text, buttons, defaultButton, escapeButton,
+                         minimumWidth});
         return nextBoxAnswer(defaultButton, escapeButton);
     }
 
