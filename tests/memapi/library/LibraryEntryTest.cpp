@@ -310,8 +310,10 @@ TEST_F(LibraryEntryTest, FieldWritesLeaveAnEmptyEntryEmpty) {
             port.clear();
             info->setProperty(c.property, c.value);
             joinAll();
-            const QString where = QStringLiteral("%1 kind %2 %3").arg(QLatin1String(c.property)).arg(c.kind).arg(
-                fileSide ? QStringLiteral("file") : QStringLiteral("console"));
+            const QString where = QStringLiteral("%1 kind %2 %3")
+                                      .arg(QLatin1String(c.property))
+                                      .arg(c.kind)
+                                      .arg(fileSide ? QStringLiteral("file") : QStringLiteral("console"));
             EXPECT_FALSE(info->property("lib_valid").toBool()) << qPrintable(where);
             EXPECT_TRUE(info->property("lib_buffer").toByteArray().isEmpty()) << qPrintable(where);
             EXPECT_FALSE(info->property("lib_has_undo").toBool()) << qPrintable(where);
