@@ -249,6 +249,9 @@ void CLibTemplate::postInitialize() {
             &QScrollBar::setValue);
     connect(cListInternal->verticalScrollBar(), &QScrollBar::valueChanged, sbInternalDataListView,
             &QScrollBar::setValue);
+    // The outer bars follow their lists' ranges whenever the layout changes them.
+    for (ListView* list : {cListFile, cListInternal})
+        connect(list->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { syncScrollBars(); });
 
     auto makeTarget = [this, memAPI] {
         auto* selector = new CValueRangeProxy(this, QStringLiteral("targetSelector"));
@@ -420,6 +423,8 @@ void CLibTemplate::disableAllButtons() {
 }
 
 void CLibTemplate::slotSelectionChanged() {
+    // Every operation ends here: the file label follows what the file side now holds.
+    mFile.setFileName();
     if (!mActive || !api())
         return;
     const Selection s = evaluateSelection();

@@ -87,7 +87,9 @@ void CLibTemplateFile::setFileName() {
     if (!mDisplay)
         return;
     if (!DSL_documentHasFile()) {
-        mDisplay->setText(QStringLiteral("NO FILE"));
+        // Entries stored or copied into a side without a file make a library file not yet
+        // saved: the label names it as the save question and the save dialogue will.
+        mDisplay->setText(DSL_documentDirty() ? DSL_documentName() : QStringLiteral("NO FILE"));
         return;
     }
     const QString name = DSL_documentName();

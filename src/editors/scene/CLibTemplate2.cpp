@@ -209,6 +209,11 @@ void CLibTemplate2::postInitialize() {
     coupleBars(sbInternalDataListView, cListInternal->verticalScrollBar());
     coupleBars(cListInternal->verticalScrollBar(), cListInternal2->verticalScrollBar());
     coupleBars(hsbInternalDataListView, cListInternal2->horizontalScrollBar());
+    // A list gets its real range when the layout gives it its width, often after the page was
+    // shown: an outer bar still on the stand-in range would not reach the list's start again.
+    for (ListView* list : {cListFile, cListFile2, cListInternal, cListInternal2})
+        for (QScrollBar* bar : {list->verticalScrollBar(), list->horizontalScrollBar()})
+            connect(bar, &QScrollBar::rangeChanged, this, [this] { syncScrollBars(false); });
     syncScrollBars(false);
 }
 
@@ -266,6 +271,8 @@ void CLibTemplate2::internalSideListViewClicked() {
 }
 
 void CLibTemplate2::slotSelectionChanged() {
+    // Every operation ends here: the file label follows what the file side now holds.
+    mFile.setFileName();
     if (!mActive || !api())
         return;
     const Selection s = evaluateSelection();

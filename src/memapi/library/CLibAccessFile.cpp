@@ -103,7 +103,8 @@ std::int32_t CLibAccessFile::HasValidData(std::uint16_t, bool* valid) {
 std::int32_t CLibAccessFile::SetTitle(std::uint16_t, const char* title) {
     if (!mLibrary || !title)
         return kFail;
-    getBuffer();
+    if (!mHasImage)
+        return result(kMemNotAvailable);
     char text[kTitleSize + 1] = {};
     std::memcpy(text, title, kTitleSize);
     return result(mLibrary->SetBufferTitle(image(), text));
@@ -126,7 +127,6 @@ std::int32_t CLibAccessFile::GetTitle(std::uint16_t, char* title) {
 std::int32_t CLibAccessFile::SetProtect(std::uint16_t, bool on) {
     if (!mLibrary)
         return kFail;
-    // An empty entry has nothing to protect; a made-up image would be saved as its data.
     if (!mHasImage)
         return on ? result(kMemNotAvailable) : kOk;
     return result(mLibrary->SetBufferProtect(image(), on));
@@ -148,7 +148,8 @@ std::int32_t CLibAccessFile::IsReadOnly(std::uint16_t, bool* readOnly) {
     std::int32_t CLibAccessFile::Set##Name(std::uint16_t, std::uint16_t number, bool on, std::uint32_t) {    \
         if (!mLibrary)                                                                                       \
             return kFail;                                                                                    \
-        getBuffer();                                                                                         \
+        if (!mHasImage)                                                                                      \
+            return result(kMemNotAvailable);                                                                 \
         return result(mLibrary->SetBuffer##Name(image(), imageLength(), number, on));                        \
     }                                                                                                        \
     std::int32_t CLibAccessFile::Get##Name(std::uint16_t, std::uint16_t* number, bool* on) {                 \
@@ -165,7 +166,8 @@ std::int32_t CLibAccessFile::SetComment(std::uint16_t, const char* text, std::ui
                                         std::uint32_t) {
     if (!mLibrary || !text)
         return kFail;
-    getBuffer();
+    if (!mHasImage)
+        return result(kMemNotAvailable);
     return result(mLibrary->SetBufferComment(image(), imageLength(), text, length));
 }
 std::int32_t CLibAccessFile::GetComment(std::uint16_t, char* text) {
@@ -178,7 +180,8 @@ std::int32_t CLibAccessFile::SetMIDIMessage(std::uint16_t, const std::uint8_t* b
                                             std::uint32_t flags) {
     if (!mLibrary || !block)
         return kFail;
-    getBuffer();
+    if (!mHasImage)
+        return result(kMemNotAvailable);
     std::uint16_t words[kMIDIBlockSize / 2];
     LibFieldCodec::blockToWords(block, words);
     return result(mLibrary->SetBufferMIDIMessage(image(), imageLength(), words, on, flags));
@@ -198,7 +201,8 @@ std::int32_t CLibAccessFile::SetDateTime(std::uint16_t, const std::uint8_t* reco
         return kOk;
     if (!mLibrary || !record)
         return kFail;
-    getBuffer();
+    if (!mHasImage)
+        return result(kMemNotAvailable);
     return result(mLibrary->SetBufferDateTime(image(), imageLength(), record));
 }
 std::int32_t CLibAccessFile::GetDateTime(std::uint16_t, std::uint8_t* record) {
@@ -213,7 +217,8 @@ std::int32_t CLibAccessFile::SetGPIOutControl(std::uint16_t, std::uint16_t port,
                                               std::uint32_t) {
     if (!mLibrary)
         return kFail;
-    getBuffer();
+    if (!mHasImage)
+        return result(kMemNotAvailable);
     return result(mLibrary->SetBufferGPIOutControl(image(), imageLength(), port, value));
 }
 std::int32_t CLibAccessFile::GetGPIOutControl(std::uint16_t, std::uint16_t port, std::int32_t* value) {
@@ -226,7 +231,8 @@ std::int32_t CLibAccessFile::SetRemoteTransport(std::uint16_t, std::int32_t remo
                                                 std::uint32_t) {
     if (!mLibrary)
         return kFail;
-    getBuffer();
+    if (!mHasImage)
+        return result(kMemNotAvailable);
     return result(mLibrary->SetBufferRemoteTransport(image(), imageLength(), remote, transport));
 }
 std::int32_t CLibAccessFile::GetRemoteTransport(std::uint16_t, std::int32_t* remote,
@@ -239,7 +245,8 @@ std::int32_t CLibAccessFile::GetRemoteTransport(std::uint16_t, std::int32_t* rem
 std::int32_t CLibAccessFile::SetRecallSafeMaster(std::uint16_t, bool on, std::uint32_t) {
     if (!mLibrary)
         return kFail;
-    getBuffer();
+    if (!mHasImage)
+        return result(kMemNotAvailable);
     return result(mLibrary->SetBufferRecallSafeMaster(image(), imageLength(), on));
 }
 std::int32_t CLibAccessFile::GetRecallSafeMaster(std::uint16_t, bool* on, bool* mode) {
@@ -267,7 +274,8 @@ std::int32_t CLibAccessFile::setEntryParam(std::uint16_t, std::uint32_t element,
                                            std::int32_t value, std::uint32_t) {
     if (!mLibrary)
         return kFail;
-    getBuffer();
+    if (!mHasImage)
+        return result(kMemNotAvailable);
     return result(mLibrary->InsertIndParamToBuf(element, param, 0, value, image()));
 }
 std::int32_t CLibAccessFile::getEntryParam(std::uint16_t, std::uint32_t element, std::uint32_t param,

@@ -21,7 +21,9 @@ protected:
                                std::int32_t* value) override;
 
 private:
-    // Makes a zeroed image of the library's size when there is none.
+    // Makes a zeroed image of the library's size when there is none. Only a store does: a field
+    // written into an empty entry is refused, as the console refuses it, since a zeroed image
+    // around the field would be saved and recalled as the entry.
     void getBuffer();
     std::uint8_t* image() { return reinterpret_cast<std::uint8_t*>(mImage.data()); }
     std::uint32_t imageLength() const { return static_cast<std::uint32_t>(mImage.size()); }

@@ -29,7 +29,7 @@ int CToralLibInfo::link(ELink which) const {
 }
 
 void CToralLibInfo::setLink(ELink which, int value) {
-    if (!mAccessor || value < -1 || value > 0xFFFE)
+    if (!mAccessor || value < -1 || value > 0xFFFE || refusedWithoutData())
         return;
     addUndo(CUndoData::eImage, 0);
     Hold hold(this);
@@ -78,7 +78,7 @@ QString CToralLibInfo::lib_comment() const {
 }
 
 void CToralLibInfo::set_lib_comment(const QString& comment) {
-    if (!mAccessor)
+    if (!mAccessor || refusedWithoutData())
         return;
     const QByteArray bytes = LibFieldCodec::encodeText(comment, ILibAccessor::kCommentSize);
     const QDateTime own = lib_data_time();
@@ -114,6 +114,8 @@ bool CToralLibInfo::lib_tx_on() {
 }
 
 void CToralLibInfo::writeMIDI() {
+    if (refusedWithoutData())
+        return;
     std::uint8_t block[ILibAccessor::kMIDIBlockSize] = {};
     const int n = qMin(mMIDI.size(), ILibAccessor::kMIDIBlockSize);
     std::copy(mMIDI.constBegin(), mMIDI.constBegin() + n, block);
@@ -149,7 +151,7 @@ int CToralLibInfo::gpi(int output) const {
 }
 
 void CToralLibInfo::setGpi(int output, int value) {
-    if (!mAccessor)
+    if (!mAccessor || refusedWithoutData())
         return;
     addUndo(CUndoData::eImage, 0);
     Hold hold(this);
@@ -197,7 +199,7 @@ QString CToralLibInfo::lib_remote_string() {
 }
 
 void CToralLibInfo::set_lib_transport(int value) {
-    if (!mAccessor)
+    if (!mAccessor || refusedWithoutData())
         return;
     refreshRemote();
     addUndo(CUndoData::eImage, 0);
@@ -207,7 +209,7 @@ void CToralLibInfo::set_lib_transport(int value) {
 }
 
 void CToralLibInfo::set_lib_remote(int value) {
-    if (!mAccessor)
+    if (!mAccessor || refusedWithoutData())
         return;
     refreshRemote();
     addUndo(CUndoData::eImage, 0);
@@ -241,7 +243,7 @@ int CToralLibInfo::lib_fadetime_master() const {
 }
 
 void CToralLibInfo::set_lib_focusrecall(int value) {
-    if (!mAccessor)
+    if (!mAccessor || refusedWithoutData())
         return;
     const QDateTime own = lib_data_time();
     addUndo(CUndoData::eImage, 0);
@@ -251,7 +253,7 @@ void CToralLibInfo::set_lib_focusrecall(int value) {
 }
 
 void CToralLibInfo::set_lib_fadetime_level_on(bool on) {
-    if (!mAccessor)
+    if (!mAccessor || refusedWithoutData())
         return;
     const QDateTime own = lib_data_time();
     addUndo(CUndoData::eImage, 0);
@@ -261,7 +263,7 @@ void CToralLibInfo::set_lib_fadetime_level_on(bool on) {
 }
 
 void CToralLibInfo::set_lib_fadetime_master(int value) {
-    if (!mAccessor)
+    if (!mAccessor || refusedWithoutData())
         return;
     const QDateTime own = lib_data_time();
     addUndo(CUndoData::eImage, 0);

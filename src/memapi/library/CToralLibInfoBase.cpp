@@ -4,6 +4,7 @@
 #include "ILibAccessor.h"
 #include "IMemAPI.h"
 #include "LibFieldCodec.h"
+#include "MemResult.h"
 
 CToralLibInfoBase::Hold::Hold(const CToralLibInfoBase* owner) : mMemAPI(owner->mMemAPI) {
     if (mMemAPI)
@@ -108,6 +109,16 @@ void CToralLibInfoBase::addUndo(int type, int value) {
     mUndo.push_back(std::move(record));
 }
 
+bool CToralLibInfoBase::refusedWithoutData() {
+    if (lib_valid())
+        return false;
+    // A field written into an entry without data would make it look stored: a file entry would
+    // become a zeroed image around the field, which a recall writes into a channel. The console
+    // refuses such writes; so does every entry, with nothing to save or undo.
+    mAccessor->checkForError(kMemNotAvailable);
+    return true;
+}
+
 void CToralLibInfoBase::markFileDirty() {
     if (!mMemAPI || !mAccessor || !mAccessor->isFileAccessor())
         return;
@@ -133,7 +144,7 @@ QString CToralLibInfoBase::lib_title() const {
 }
 
 void CToralLibInfoBase::set_lib_title(const QString& title) {
-    if (!mAccessor)
+    if (!mAccessor || refusedWithoutData())
         return;
     markFileDirty();
     const QByteArray bytes = LibFieldCodec::encodeText(title, ILibAccessor::kTitleSize);
@@ -151,15 +162,8 @@ bool CToralLibInfoBase::lib_protect() const {
 }
 
 void CToralLibInfoBase::set_lib_protect(bool on) {
-    if (!mAccessor)
+    if (!mAccessor || refusedWithoutData())
         return;
-    if (mAccessor->isFileAccessor() && !lib_valid()) {
-        // A file entry without data has nothing to protect: it stays as it is, with nothing to
-        // save or undo; the accessor notes why.
-        Hold hold(this);
-        mAccessor->SetProtect(entryNumber(), on);
-        return;
-    }
     markFileDirty();
     addUndo(CUndoData::eImage, 0);
     Hold hold(this);
@@ -270,7 +274,7 @@ QDateTime CToralLibInfoBase::lib_data_time() const {
 }
 
 void CToralLibInfoBase::set_lib_data_time(const QDateTime& when) {
-    if (!mAccessor || !when.isValid())
+    if (!mAccessor || !when.isValid() || refusedWithoutData())
         return;
     std::uint8_t record[LibFieldCodec::kDateTimeSize];
     LibFieldCodec::fromDateTime(when, record);
@@ -316,7 +320,7 @@ bool CToralLibInfoBase::lib_recallsafeonoff() {
 }
 
 void CToralLibInfoBase::set_lib_recallsafeonoff(bool on) {
-    if (!mAccessor)
+    if (!mAccessor || refusedWithoutData())
         return;
     Hold hold(this);
     mAccessor->SetRecallSafeMaster(entryNumber(), on, ILibAccessor::kAllPlanes);

@@ -119,6 +119,8 @@ protected:
 
     std::uint16_t entryNumber() const { return static_cast<std::uint16_t>(mEntry); }
     void clearUndoList();
+    // True, with the reason noted, when the entry holds no data: its fields are not written.
+    bool refusedWithoutData();
     // A change of a file-side entry leaves the library's console file with unsaved changes.
     void markFileDirty();
     void refreshRecallSafe();

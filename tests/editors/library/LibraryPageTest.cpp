@@ -231,6 +231,31 @@ TEST_F(LibraryPageTest, StoreAsksOncePerEntryInAscendingOrder) {
     EXPECT_FALSE(image(kLibInputEQ, 43, true).isEmpty());
 }
 
+// A file side without a file takes stored entries as a library file not yet saved: its label
+// names that file as the question before an Open does, where it read NO FILE before.
+TEST_F(LibraryPageTest, EntriesStoredWithoutAFileShowTheNameTheyWillBeSavedUnder) {
+    selectChannel(3);
+    setPref(NS_Prefs::kConfirmStore, true);
+    LibTemplateExtensions* page = makePage(kLibInputEQ);
+    ASSERT_EQ(page->lblDisplay->text(), QStringLiteral("NO FILE"));
+    clickFile(page, {0});
+    ui.boxAnswers = {QMessageBox::Yes};
+    page->onoffStore->click();
+    ASSERT_FALSE(image(kLibInputEQ, 41, true).isEmpty());
+    EXPECT_EQ(page->lblDisplay->text(), QStringLiteral("Untitled 1"));
+    ui.boxAnswers = {QMessageBox::Cancel};
+    page->onoffFileOpen->click();
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[1].text, QStringLiteral("Save changes to Untitled 1?"));
+    EXPECT_TRUE(ui.openDialogs.empty());
+    EXPECT_EQ(page->lblDisplay->text(), QStringLiteral("Untitled 1"));
+    // Closed without saving, the side is empty and has no file again.
+    ui.boxAnswers = {QMessageBox::No};
+    page->onoffFileClose->click();
+    EXPECT_EQ(page->lblDisplay->text(), QStringLiteral("NO FILE"));
+    EXPECT_TRUE(image(kLibInputEQ, 41, true).isEmpty());
+}
+
 TEST_F(LibraryPageTest, StoreWithoutConfirmationShowsProgressAndOneUndoRestores) {
     selectChannel(3);
     setPref(NS_Prefs::kConfirmStore, false);

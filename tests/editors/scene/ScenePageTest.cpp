@@ -89,6 +89,27 @@ TEST_F(ScenePageTest, StoreAsksPerSceneWithTheConfirmationOn) {
     EXPECT_TRUE(scene(13)->property("lib_valid").toBool());
 }
 
+// Title and comment edits in the list belong to the stored scene alone, both alike: a later
+// store of another scene takes the current scene's title and comment, neither edited text.
+TEST_F(ScenePageTest, TitleAndCommentEditsOfAStoredSceneLeaveTheCurrentSceneAlike) {
+    LibTemplateExtensions2* page = makePage();
+    ASSERT_NE(page, nullptr);
+    setPref(NS_Prefs::kConfirmStore, false);
+    clickSide(page, false, {1});
+    page->onoffStore->click();
+    ASSERT_TRUE(scene(1)->property("lib_valid").toBool());
+    const QString title = scene(1)->property("lib_title").toString();
+    const QString comment = scene(1)->property("lib_comment").toString();
+    scene(1)->setProperty("lib_title", QStringLiteral("Song"));
+    scene(1)->setProperty("lib_comment", QStringLiteral("Intro"));
+    clickSide(page, false, {2});
+    page->onoffStore->click();
+    EXPECT_EQ(scene(2)->property("lib_title").toString(), title);
+    EXPECT_EQ(scene(2)->property("lib_comment").toString(), comment);
+    EXPECT_EQ(scene(1)->property("lib_title").toString().trimmed(), QStringLiteral("Song"));
+    EXPECT_EQ(scene(1)->property("lib_comment").toString().trimmed(), QStringLiteral("Intro"));
+}
+
 TEST_F(ScenePageTest, OneUndoUndoesAStoreIntoTwoScenesAndASecondRedoesIt) {
     LibTemplateExtensions2* page = makePage();
     ASSERT_NE(page, nullptr);

@@ -2,6 +2,7 @@
 // page made at once, the saved tab and the close warning.
 #include "CDWTabWidget.h"
 #include "ComTypes.h"
+#include "ListViewHeader.h"
 #include "RecallSafeIEditorExtensions.h"
 #include "SceneIEditorExtensions.h"
 #include "SceneTestSupport.h"
@@ -9,6 +10,7 @@
 #include "TGP_Information.h"
 
 #include <QKeySequence>
+#include <QScrollBar>
 
 namespace scenetest {
 namespace {
@@ -185,6 +187,35 @@ TEST_F(SceneWindowTest, WindowShotOfTheSceneMemoryTab) {
     SceneIEditorExtensions* w = openScene(1);
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(K9Screenshot::save(w, QStringLiteral("scene_memory_tab_filled")).isEmpty());
+}
+
+// The outer sideways bar of a side follows the range its list gets from the layout after the
+// page is shown, so paging right to the end and back leaves list and header at their start.
+TEST_F(SceneWindowTest, TheSidewaysBarsFollowTheListsRangeAndComeBackToTheStart) {
+    LibTemplateExtensions2* page = makePage();
+    ASSERT_NE(page, nullptr);
+    page->resize(page->sizeHint());
+    page->show();
+    settle();
+    const struct {
+        QScrollBar* outer;
+        ListView* list;
+        ListView* header;
+    } sides[] = {{page->hsbFileListView, page->cListFile2, page->cListFileHeader2},
+                 {page->hsbInternalDataListView, page->cListInternal2, page->cListInternalHeader2}};
+    for (const auto& side : sides) {
+        const QScrollBar* inner = side.list->horizontalScrollBar();
+        ASSERT_GT(inner->maximum(), 0);
+        EXPECT_EQ(side.outer->maximum(), inner->maximum());
+        EXPECT_EQ(side.outer->pageStep(), inner->pageStep());
+        while (side.outer->value() < side.outer->maximum())
+            side.outer->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        EXPECT_EQ(inner->value(), inner->maximum());
+        for (int i = 0; i < 100 && side.outer->value() > side.outer->minimum(); ++i)
+            side.outer->triggerAction(QAbstractSlider::SliderPageStepSub);
+        EXPECT_EQ(inner->value(), 0);
+        EXPECT_EQ(side.header->horizontalScrollBar()->value(), 0);
+    }
 }
 
 } // namespace

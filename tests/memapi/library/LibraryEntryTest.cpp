@@ -269,4 +269,60 @@ TEST_F(LibraryEntryTest, TheFileSideHoldsItsOwnImage) {
     EXPECT_FALSE(file->property("lib_read_only").toBool());
 }
 
+// A field written into an entry that holds no data is refused on either side: the entry stays
+// empty (a file entry does not become a zeroed image that a recall would write into a channel),
+// keeps no undo step, leaves the library file saved and sends nothing.
+TEST_F(LibraryEntryTest, FieldWritesLeaveAnEmptyEntryEmpty) {
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
+    const struct {
+        int kind;
+        const char* property;
+        QVariant value;
+    } cases[] = {{3, "lib_title", QStringLiteral("Name")},
+                 {8, "lib_title", QStringLiteral("Name")},
+                 {7, "lib_protect", true},
+                 {9, "lib_data_time", when},
+                 {0, "lib_title", QStringLiteral("Act 1")},
+                 {0, "lib_comment", QStringLiteral("Note")},
+                 {0, "lib_protect", true},
+                 {0, "lib_in_patch_num", 1},
+                 {0, "lib_out_patch_num", 1},
+                 {0, "lib_ha_patch_num", 1},
+                 {0, "lib_midi_msg", QByteArray(40, '\x01')},
+                 {0, "lib_tx_on", true},
+                 {0, "lib_gpi_0", 1},
+                 {0, "lib_remote", 1},
+                 {0, "lib_transport", 1},
+                 {0, "lib_focusrecall", 8},
+                 {0, "lib_fadetime_level_on", true},
+                 {0, "lib_fadetime_master", 25},
+                 {0, "lib_data_time", when},
+                 {0, "lib_recallsafeonoff", true}};
+    IMemAPIxtnd* xtnd = api->MAPI_xtndInterface(nullptr);
+    ASSERT_NE(xtnd, nullptr);
+    for (bool fileSide : {true, false}) {
+        for (const auto& c : cases) {
+            const int entry = library(c.kind)->GetLibNumMax();
+            QObject* info = entryObject(c.kind, entry, fileSide);
+            ASSERT_NE(info, nullptr);
+            ASSERT_FALSE(info->property("lib_valid").toBool()) << c.kind << " " << entry;
+            xtnd->MAPI_setLibFileDirty(c.kind, false);
+            port.clear();
+            info->setProperty(c.property, c.value);
+            joinAll();
+            const QString where = QStringLiteral("%1 kind %2 %3")
+                                      .arg(QLatin1String(c.property))
+                                      .arg(c.kind)
+                                      .arg(fileSide ? QStringLiteral("file") : QStringLiteral("console"));
+            EXPECT_FALSE(info->property("lib_valid").toBool()) << qPrintable(where);
+            EXPECT_TRUE(info->property("lib_buffer").toByteArray().isEmpty()) << qPrintable(where);
+            EXPECT_FALSE(info->property("lib_has_undo").toBool()) << qPrintable(where);
+            EXPECT_FALSE(xtnd->MAPI_libFileDirty(c.kind, nullptr)) << qPrintable(where);
+            EXPECT_EQ(info->property("lib_recallstoreerr").toString(), QStringLiteral("Not available."))
+                << qPrintable(where);
+            EXPECT_TRUE(port.sent().isEmpty()) << qPrintable(where);
+        }
+    }
+}
+
 } // namespace
