@@ -121,6 +121,7 @@ void CLabelDisplay::timerStop() {
 }
 
 void CLabelDisplay::updateErasePixmap() {
+    takeOwnerBrush();
     if (size().isEmpty())
         return;
     QPixmap picture(size());
@@ -137,11 +138,20 @@ void CLabelDisplay::updateErasePixmap() {
     } else if (!isEnabled()) {
         picture.fill(disabledFill);
     } else {
-        picture.fill(palette().color(QPalette::Window));
+        // The owner's own fill, not the picture this label put in its place.
+        QPainter(&picture).fillRect(picture.rect(), mOwnerBrush);
     }
     QPalette pal = palette();
-    pal.setBrush(QPalette::All, backgroundRole(), QBrush(picture));
+    mErasePicture = QBrush(picture);
+    pal.setBrush(QPalette::All, backgroundRole(), mErasePicture);
     setPalette(pal);
+}
+
+void CLabelDisplay::takeOwnerBrush() {
+    // Whatever stands in the palette and is not the picture set here is the owner's choice.
+    const QBrush current = palette().brush(QPalette::Active, backgroundRole());
+    if (current != mErasePicture)
+        mOwnerBrush = current;
 }
 
 void CLabelDisplay::changeEvent(QEvent* event) {

@@ -2,6 +2,7 @@
 // alternative text while a fader is held, blinks, and opens numeric entry on a double click.
 #pragma once
 
+#include <QBrush>
 #include <QColor>
 #include <QLabel>
 #include <QPixmap>
@@ -87,6 +88,7 @@ protected:
 
 private:
     QString& currentSlot() { return mAltCount != 0 ? mAltText : mNormalText; }
+    void takeOwnerBrush();
 
     QTimer* mBlinkTimer = nullptr;
     int mAltCount = 0;
@@ -104,4 +106,7 @@ private:
     bool mBlinking = false;
     int mTextChanges = 0;
     std::unique_ptr<CEditTextPreprocessor> mPreprocessor;
+    // The background the owner gave the label, and the picture the label last put in its place.
+    QBrush mOwnerBrush;
+    QBrush mErasePicture;
 };

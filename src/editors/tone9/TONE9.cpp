@@ -71,15 +71,12 @@ void TONE9::init() {
                   QBrush(NS_Utilities::loadPixmap(QStringLiteral(":/img/k9rx_tone9_VEQBack.png"))));
     m_ui.backGround->setPalette(back);
     m_ui.backGround->setAutoFillBackground(true);
-    for (CLabelDisplay* l : findChildren<CLabelDisplay*>())
-        paintLabel(l);
-}
-
-void TONE9::paintLabel(CLabelDisplay* label) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::All, QPalette::WindowText, QColor(236, 236, 236));
-    p.setColor(QPalette::All, QPalette::Window, QColor(59, 80, 94));
-    label->setPalette(p);
+    for (CLabelDisplay* l : findChildren<CLabelDisplay*>()) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::All, QPalette::WindowText, QColor(236, 236, 236));
+        p.setColor(QPalette::All, QPalette::Window, QColor(59, 80, 94));
+        l->setPalette(p);
+    }
 }
 
 void TONE9::postInitialize(IMemAPI* memAPI) {
@@ -132,9 +129,6 @@ void TONE9::applyFilterType(int type, CDial* gain, CLabelDisplay* label) {
     const bool carriesGain = type > 1;
     gain->setEnabled(carriesGain);
     label->setEnabled(carriesGain);
-    // The label's disabled face replaced its window colour: enabled again, it takes the editor's.
-    if (carriesGain)
-        paintLabel(label);
     label->setVisible(carriesGain);
 }
 

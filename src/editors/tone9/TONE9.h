@@ -41,7 +41,6 @@ protected:
 
 private:
     void applyFilterType(int type, CDial* gain, CLabelDisplay* label);
-    static void paintLabel(CLabelDisplay* label);
 
     Ui_TONE9 m_ui;
     QTimer* m_flatTimer = nullptr;

@@ -12,6 +12,7 @@
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWheelEvent>
@@ -80,11 +81,13 @@ void handOver(QObject* watched, QEvent* event) {
     handing() = outer;
 }
 
-// The run of wheel steps that the newest undo snapshot belongs to.
-struct WheelRun {
+// The run of wheel or key steps that the newest undo snapshot belongs to.
+struct StepRun {
     QPointer<QObject> widget;
     TMemProxy* proxy = nullptr;
     BoundAddress address;
+    // Wheel notches and key steps make runs of their own.
+    QEvent::Type kind = QEvent::None;
     // The undo stores' change count right after the run's snapshot.
     quint64 undoChanges = 0;
     qint64 last = 0;
@@ -95,8 +98,8 @@ struct WheelRun {
     }
 };
 
-WheelRun& wheelRun() {
-    static WheelRun run;
+StepRun& stepRun() {
+    static StepRun run;
     return run;
 }
 
@@ -120,13 +123,31 @@ PressRun& pressRun() {
     return run;
 }
 
-bool filterWheel(IMemAPI& memAPI, QObject* watched, TMemProxy& proxy, QWheelEvent& wheel) {
-    // Only a control that turns with the wheel changes a value; a wheel over anything else scrolls.
-    if (!qobject_cast<QAbstractSlider*>(watched) &&
-        !watched->property(MemAPIMouseFilter::kWheelWritesProperty).toBool())
+// Only a control that turns with the wheel or steps with the keys changes a value that way.
+bool takesSteps(QObject* watched) {
+    return qobject_cast<QAbstractSlider*>(watched) ||
+           watched->property(MemAPIMouseFilter::kWheelWritesProperty).toBool();
+}
+
+bool isStepKey(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
         return false;
-    QMouseEvent probe(QEvent::MouseMove, wheel.position(), Qt::NoButton, Qt::NoButton, wheel.modifiers());
-    TMemProxy* meant = proxy.realMemoryProxy(&probe);
+    }
+}
+
+// Hands a wheel notch or a key step to the widget and keeps one undo snapshot for a run of steps
+// that change something.
+bool filterStep(IMemAPI& memAPI, QObject* watched, TMemProxy* meant, QEvent* event) {
     if (!meant || meant->disabledUI() || !meant->isUndoEnable())
         return false;
     auto* stores = dynamic_cast<ToralIMemAPI*>(&memAPI);
@@ -135,16 +156,20 @@ bool filterWheel(IMemAPI& memAPI, QObject* watched, TMemProxy& proxy, QWheelEven
         memAPI.MAPI_save4undo(meant);
         return false;
     }
-    WheelRun& run = wheelRun();
+    StepRun& run = stepRun();
     const qint64 now = nowMs();
-    const bool goesOn = run.widget == watched && run.proxy == meant && run.address == boundAddress(*meant) &&
+    const bool goesOn = run.widget == watched && run.proxy == meant && run.kind == event->type() &&
+                        run.address == boundAddress(*meant) &&
                         now - run.last <= MemAPIMouseFilter::kWheelRunPauseMs &&
                         stores->undoStores().changes() == run.undoChanges;
     if (!goesOn)
         run.end();
     const QByteArray before = snapshotOf(*meant);
     const QPointer<QObject> alive(watched);
-    handOver(watched, &wheel);
+    handOver(watched, event);
+    // A key went on to the parents already, if the widget left it; they must not see it twice.
+    if (event->type() == QEvent::KeyPress)
+        event->accept();
     if (!alive)
         return true;
     if (snapshotOf(*meant) == before) {
@@ -159,8 +184,24 @@ bool filterWheel(IMemAPI& memAPI, QObject* watched, TMemProxy& proxy, QWheelEven
     run.widget = watched;
     run.proxy = meant;
     run.address = boundAddress(*meant);
+    run.kind = event->type();
     run.undoChanges = stores->undoStores().changes();
     return true;
+}
+
+bool filterWheel(IMemAPI& memAPI, QObject* watched, TMemProxy& proxy, QWheelEvent& wheel) {
+    // A wheel over anything else scrolls.
+    if (!takesSteps(watched))
+        return false;
+    QMouseEvent probe(QEvent::MouseMove, wheel.position(), Qt::NoButton, Qt::NoButton, wheel.modifiers());
+    return filterStep(memAPI, watched, proxy.realMemoryProxy(&probe), &wheel);
+}
+
+bool filterKey(IMemAPI& memAPI, QObject* watched, TMemProxy& proxy, QKeyEvent& key) {
+    if (!takesSteps(watched) || !isStepKey(key.key()))
+        return false;
+    // A key has no position: a control made of several parts says which one it means, or none.
+    return filterStep(memAPI, watched, proxy.realMemoryProxy(nullptr), &key);
 }
 
 // Hands a press, move or release of a widget that snapshots on change to the widget, and keeps the
@@ -197,6 +238,8 @@ bool MemAPIMouseFilter::filter(IMemAPI& memAPI, QObject* watched, QEvent* event)
         return false;
     if (event->type() == QEvent::Wheel)
         return filterWheel(memAPI, watched, *proxy, *static_cast<QWheelEvent*>(event));
+    if (event->type() == QEvent::KeyPress)
+        return filterKey(memAPI, watched, *proxy, *static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::MouseMove)
         return pressRun().widget == watched && filterPressRun(memAPI, watched, event);
     const bool press = event->type() == QEvent::MouseButtonPress;
@@ -206,7 +249,7 @@ bool MemAPIMouseFilter::filter(IMemAPI& memAPI, QObject* watched, QEvent* event)
     if (!press && pressRun().widget == watched && mouse->button() == Qt::LeftButton)
         return filterPressRun(memAPI, watched, event);
     if (press) {
-        wheelRun().end();
+        stepRun().end();
         pressRun().end();
     }
     TMemProxy* meant = proxy->realMemoryProxy(mouse);
