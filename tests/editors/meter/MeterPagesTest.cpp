@@ -1,5 +1,6 @@
 // The meter pages: cells and their places, the 32-channel console, rebinding on a metering-point
 // change, the fader readouts, the shared peak hold and a console level reaching its cell.
+#include "CDWTabWidget.h"
 #include "COnOffButton.h"
 #include "CPopup.h"
 #include "MeterLayouts.h"

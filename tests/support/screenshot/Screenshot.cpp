@@ -69,28 +69,37 @@ QString save(const QPixmap& picture, const QString& name, int scale) {
 QPixmap grabModal(const std::function<void()>& action) {
     QPixmap picture;
     bool busy = false; // the settling below runs the watcher's own ticks too
+    QPointer<QWidget> pictured;
     QTimer watcher;
     watcher.setInterval(0);
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        QWidget* up = busy ? nullptr : widgetUp();
+        QWidget* up = widgetUp();
         if (!up)
             return;
+        if (busy) {
+            // One that comes up over the one being pictured (a time-out's warning) would hold the
+            // settling below in its own event loop: it is closed at once.
+            if (up != pictured)
+                closeUp(up);
+            return;
+        }
         busy = true;
-        const QPointer<QWidget> guard(up);
+        pictured = up;
         if (picture.isNull()) {
             settle();
-            if (guard && guard->isVisible())
-                picture = guard->grab();
+            if (pictured && pictured->isVisible())
+                picture = pictured->grab();
         }
-        if (guard)
-            closeUp(guard);
+        if (pictured)
+            closeUp(pictured);
         busy = false;
     });
     watcher.start();
     action();
-    watcher.stop();
-    // A pop-up or modal widget shown without an event loop of its own is still up here.
+    // A pop-up or modal widget shown without an event loop of its own is still up here; the watcher
+    // keeps running through the settling, as a box may still come up from a posted event or timer.
     settle();
+    watcher.stop();
     while (QWidget* up = widgetUp()) {
         if (picture.isNull())
             picture = up->grab();

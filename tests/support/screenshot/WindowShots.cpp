@@ -8,6 +8,7 @@
 #include "ClientIUnknown.h"
 #include "CompIMPInitialise.h"
 #include "ComponentTestSupport.h"
+#include "ConsoleVersionInfo.h"
 #include "EditorAddOns.h"
 #include "EditorIPrefsQuery.h"
 #include "EditorMdiArea.h"
@@ -17,6 +18,7 @@
 #include "Screenshot.h"
 #include "TNameObserver.h"
 #include "TVirtualMIDIPortAccessor.h"
+#include "ToralIMemAPI.h"
 #include "VirtualMidiSystem.h"
 #include "layerBase.h"
 
@@ -41,6 +43,18 @@ using k9::platform::VirtualMidiSystem;
 // Long enough for a window's 100 ms coalesced re-binding and the refreshes it starts.
 constexpr int kCoalescedRefreshesMs = 350;
 
+// Online both ways with the console's version taken as answered: going online asks for it, and
+// without an answer a box comes up after the console's three seconds of real time, which a loaded
+// machine reaches while the window is still being pictured.
+void goOnlineAnswered(IMemAPI* memAPI) {
+    memAPI->MAPI_setOnline(IMemAPI::kOnlineBoth);
+    auto* toral = dynamic_cast<ToralIMemAPI*>(memAPI);
+    if (MemVersionInfo* version = toral ? toral->memVersionInfo() : nullptr) {
+        version->setVersion(MemVersionInfo::kAcceptedVersion);
+        version->setReceived(true);
+    }
+}
+
 // The listed windows. An editor subsystem adds a line per window (see ListedEditor for the fields);
 // the writes come before the window opens, so it shows what it reads when it is built.
 const std::vector<ListedEditor>& listedEditors() {
@@ -54,14 +68,7 @@ const std::vector<ListedEditor>& listedEditors() {
           {elem::kNameInputChannel, 1, 4, TNameObserver::packWord(QStringLiteral("In"), 0, false)},
           {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0, 4},
           {elem::kBackupLibrary, param::kBackupLibrary::kLibLast, 0, 12}}},
-        {"master_resync_form",
-         "MasterAddOn",
-         1,
-         1,
-         {},
-         nullptr,
-         "resync_btn",
-         [](IMemAPI* memAPI) { memAPI->MAPI_setOnline(3); }},
+        {"master_resync_form", "MasterAddOn", 1, 1, {}, nullptr, "resync_btn", goOnlineAnswered},
         {"sends_on_fader_window", "SendsOnFaderAddOn", 1},
         {"sends_on_fader_mode_on_paired",
          "SendsOnFaderAddOn",

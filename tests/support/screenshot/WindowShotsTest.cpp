@@ -9,10 +9,12 @@
 #include "QtTestApp.h"
 #include "Screenshot.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
@@ -209,6 +211,40 @@ TEST(ScreenshotTest, AModalDialogIsSavedWhileItRunsAndNothingWhenNoneComesUp) {
     EXPECT_FALSE(QImage(path).isNull());
     EXPECT_NE(answer, -1) << "the box was closed";
     EXPECT_TRUE(K9Screenshot::grabModal([] {}).isNull());
+}
+
+TEST(ScreenshotTest, ABoxThatComesUpOverThePicturedOneOrAfterItIsClosedToo) {
+    testApp();
+    // Should a box stay up, this closes it and the test fails instead of hanging.
+    int rescued = 0;
+    QTimer rescue;
+    QObject::connect(&rescue, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            ++rescued;
+            box->close();
+        }
+    });
+    rescue.start(20000);
+    for (const bool overThePictured : {true, false}) {
+        int late = -1;
+        const auto lateBox = [&late] {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("K9RX V3"),
+                            QStringLiteral("The console does not respond."));
+            late = box.exec();
+        };
+        const QPixmap picture = K9Screenshot::grabModal([&] {
+            QMessageBox first(QMessageBox::Question, QStringLiteral("K9RX V3"),
+                              QStringLiteral("Synchronize?"), QMessageBox::Yes | QMessageBox::No);
+            if (overThePictured)
+                QTimer::singleShot(0, lateBox);
+            first.exec();
+            if (!overThePictured)
+                QTimer::singleShot(0, lateBox);
+        });
+        EXPECT_FALSE(picture.isNull());
+        EXPECT_NE(late, -1) << (overThePictured ? "over the pictured box" : "after the action");
+    }
+    EXPECT_EQ(rescued, 0);
 }
 
 } // namespace
