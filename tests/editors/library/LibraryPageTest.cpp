@@ -232,7 +232,8 @@ TEST_F(LibraryPageTest, StoreAsksOncePerEntryInAscendingOrder) {
 }
 
 // A file side without a file takes stored entries as a library file not yet saved: its label
-// names that file as the question before an Open does, where it read NO FILE before.
+// names the file a save will propose, where it read NO FILE before, and the question before an
+// Open asks about the unsaved entries without naming a document that has no file yet.
 TEST_F(LibraryPageTest, EntriesStoredWithoutAFileShowTheNameTheyWillBeSavedUnder) {
     selectChannel(3);
     setPref(NS_Prefs::kConfirmStore, true);
@@ -246,7 +247,7 @@ TEST_F(LibraryPageTest, EntriesStoredWithoutAFileShowTheNameTheyWillBeSavedUnder
     ui.boxAnswers = {QMessageBox::Cancel};
     page->onoffFileOpen->click();
     ASSERT_EQ(ui.boxes.size(), 2u);
-    EXPECT_EQ(ui.boxes[1].text, QStringLiteral("Save changes to Untitled 1?"));
+    EXPECT_EQ(ui.boxes[1].text, QStringLiteral("Save changes to a file ?"));
     EXPECT_TRUE(ui.openDialogs.empty());
     EXPECT_EQ(page->lblDisplay->text(), QStringLiteral("Untitled 1"));
     // Closed without saving, the side is empty and has no file again.
