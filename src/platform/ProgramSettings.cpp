@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMetaType>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <QVariant>
@@ -60,6 +61,31 @@ QVector<Occurrence> occurrencesIn(const QByteArray& text) {
     return found;
 }
 
+// Qt turns every line's value into data as it reads the file, also one whose key a later line
+// repeats, while only the last can be asked for: in the copy each key line gets a name of its own
+// ("L<line>_" before it), so that every value can be found.
+QByteArray withKeysOfTheirOwn(const QByteArray& text) {
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 4);
+    int line = 0;
+    for (int at = 0; at <= text.size();) {
+        int end = at;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        const QByteArray content = text.mid(at, end - at);
+        const QByteArray trimmed = content.trimmed();
+        const bool continued = at > 1 && text[at - 2] == '\\';
+        if (!continued && !trimmed.isEmpty() && trimmed[0] != '[' && trimmed[0] != ';' && trimmed[0] != '#' &&
+            content.contains('='))
+            out += "L" + QByteArray::number(++line) + "_";
+        out += content;
+        if (end < text.size())
+            out += text[end];
+        at = end + 1;
+    }
+    return out;
+}
+
 // The file with one stream form turned into a byte string and every other one into a text, read
 // by Qt's own reader: the one byte string among the values is that form's bytes, found under
 // its key. False when the form is not a value of its own (part of a text, or a key).
@@ -73,6 +99,7 @@ bool streamFormBytes(const QByteArray& text, const QVector<Occurrence>& all, int
         from = all[i].at + all[i].form->prefix.size();
     }
     copy += text.mid(from).replace(kBytesForm, kKeptBytes);
+    copy = withKeysOfTheirOwn(copy);
 
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/k9rx-settings-XXXXXX.ini"));
     if (!file.open() || file.write(copy) != copy.size() || !file.flush())
@@ -84,7 +111,8 @@ bool streamFormBytes(const QByteArray& text, const QVector<Occurrence>& all, int
             value.userType() == QMetaType::QVariantList ? value.toList() : QVariantList{value};
         for (const QVariant& element : elements)
             if (element.userType() == QMetaType::QByteArray) {
-                *key = k;
+                *key = QString(k).replace(QRegularExpression(QStringLiteral("(^|/)L\\d+_")),
+                                          QStringLiteral("\\1"));
                 *bytes = element.toByteArray();
                 return true;
             }

@@ -96,6 +96,23 @@ TEST(ProgramSettingsTest, AStreamValueStatingMoreThanItHoldsIsKeptAsTextBeforeQt
     }
 }
 
+// Qt reads every line's value, also one whose key a later line of the section repeats: the damaged
+// value of the earlier line ended the program although the key then held the later, plain text.
+TEST(ProgramSettingsTest, ADamagedValueUnderAKeyThatALaterLineRepeatsIsSetAsideToo) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("k9rx.conf");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[preferences]\nenum2=@Variant(\\0\\0\\0\\v\\x10\\0\\0\\0)\nenum2=plain\n");
+    }
+    EXPECT_EQ(setAsideDamagedValues(path), QStringList{"preferences/enum2"});
+    QSettings settings(path, QSettings::IniFormat);
+    EXPECT_EQ(settings.value("preferences/enum2").toString(), "plain");
+    EXPECT_TRUE(setAsideDamagedValues(path).isEmpty());
+}
+
 TEST(ProgramSettingsTest, SoundStreamValuesByteStringsAndTextsStayAsTheyAre) {
     QByteArray text;
     {
