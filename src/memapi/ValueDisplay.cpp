@@ -175,10 +175,15 @@ int32_t ValueDisplay::displayString(short channel, int tableId, QString* text, Q
         int first = IEffectDisplay::kNoPosition;
         int second = IEffectDisplay::kNoPosition;
         if (mApi.effectDisplay().fx_cnvAdrToDispPos(type, elem::kEffect, param, first, second) ==
-            IEffectDisplay::kFxOk)
-            effectValue(channel, tableId == kSecondPosition ? second : first, *text, image);
-        else
+            IEffectDisplay::kFxOk) {
+            const int position = tableId == kSecondPosition ? second : first;
+            if (selector == kEffectHighestLabel || selector == kEffectLowestLabel)
+                effectLabel(channel, position, selector == kEffectHighestLabel, *text);
+            else
+                effectValue(channel, position, *text, image);
+        } else {
             text->clear();
+        }
         replaceInf(*text);
         return kOk;
     }
@@ -224,6 +229,15 @@ void ValueDisplay::effectValue(int unit, int position, QString& text, QPixmap* i
                 side->loadImage(image, text);
     }
     text = effectText(text);
+}
+
+void ValueDisplay::effectLabel(int unit, int position, bool highest, QString& text) {
+    FX_PRMINFO info;
+    const quint32 flags = highest ? FX_PRMINFO::kFxMaxLabel : FX_PRMINFO::kFxMinLabel;
+    const char* label = nullptr;
+    if (mApi.effectDisplay().GetParam(unit, position, info, flags) & IEffectDisplay::kFxOk)
+        label = highest ? info.maxLabel : info.minLabel;
+    text = label ? effectText(fixedText(label)) : QString();
 }
 
 int32_t ValueDisplay::stringList(int tableId, QStringList* strings) {

@@ -21,6 +21,10 @@ public:
     static constexpr int kFaderScale = 5046;
     // The table id that asks for the second display position of an effect parameter.
     static constexpr int kSecondPosition = 4096;
+    // The variants that ask an effect parameter's display for the label of the highest or the
+    // lowest stored value instead of the text of the stored one.
+    static constexpr int kEffectHighestLabel = 4097;
+    static constexpr int kEffectLowestLabel = 4098;
     // The display position that shows a tempo.
     static constexpr int kTempoPosition = 66;
 
@@ -60,6 +64,7 @@ private:
     int effectiveSelector(int tableId, int selector);
     int frequencyCode();
     void effectValue(int unit, int position, QString& text, QPixmap* image);
+    void effectLabel(int unit, int position, bool highest, QString& text);
 
     ToralIMemAPI& mApi;
     QObject* mFsNotifier = nullptr;

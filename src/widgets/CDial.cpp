@@ -4,6 +4,7 @@
 #include "CDialTip.h"
 #include "IEditorExtensions.h"
 #include "MainThread.h"
+#include "MemIds.h"
 #include "PixmapUtilities.h"
 #include "PlatformUi.h"
 #include "TBoundValue.h"
@@ -92,14 +93,16 @@ void CDial::process(const quint8* data, int operation, quint32 extra) {
 
 void CDial::shownRange(int* minimum, int* maximum) {
     RangeMemo& memo = mRangeMemo;
-    if (memo.table != mTableId || memo.minimum != *minimum || memo.maximum != *maximum) {
+    // An effect parameter's texts follow the unit's effect type, which the range alone does not tell.
+    if (memo.table != mTableId || memo.minimum != *minimum || memo.maximum != *maximum ||
+        element == elem::kEffect) {
         memo.table = mTableId;
         memo.minimum = *minimum;
         memo.maximum = *maximum;
         memo.low = *minimum;
         memo.high = *maximum;
         TBoundValue::narrowToTexts(*this, mTableId, &memo.low, &memo.high);
-        memo.downward = TBoundValue::runsDownward(*this, mTableId);
+        memo.downward = TBoundValue::runsDownward(*this, mTableId, *minimum, *maximum);
     }
     *minimum = memo.low;
     *maximum = memo.high;

@@ -113,7 +113,7 @@ void CTextSlider::process(const quint8* data, int operation, quint32 extra) {
     setWidgetShowState(this);
     int minimum = 0, maximum = 0;
     TBoundValue::readRange(*this, &minimum, &maximum);
-    mDownward = mUseTableId && !mLookup && TBoundValue::runsDownward(*this, mTableId);
+    mDownward = mUseTableId && !mLookup && TBoundValue::runsDownward(*this, mTableId, minimum, maximum);
     // Shown through a table, the slider stops at the last entry that reads as a value.
     if (mUseTableId && !mLookup) {
         if (mNarrowed.table != mTableId || mNarrowed.minimum != minimum || mNarrowed.maximum != maximum) {

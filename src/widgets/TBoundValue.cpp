@@ -6,6 +6,7 @@
 #include "MemIds.h"
 #include "TParamInfo.h"
 #include "TypedValue.h"
+#include "ValueDisplay.h"
 
 #include <QStringList>
 
@@ -13,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace TBoundValue {
 
@@ -145,9 +147,18 @@ bool readRange(TMemProxy& proxy, int* minimum, int* maximum) {
     return true;
 }
 
-bool runsDownward(TMemProxy& proxy, int tableId) {
-    if (!proxy.mMemAPI || proxy.element == elem::kEffect)
+bool runsDownward(TMemProxy& proxy, int tableId, int minimum, int maximum) {
+    if (!proxy.mMemAPI)
         return false;
+    if (proxy.element == elem::kEffect) {
+        // The engine shows only the stored value; the labels of its ends tell the way it runs.
+        const auto end = [&](int variant) {
+            return NS_Utilities::TypedValue::shown(displayText(proxy, tableId, 0, variant, nullptr));
+        };
+        const std::optional<double> low = end(ValueDisplay::kEffectLowestLabel),
+                                    high = end(ValueDisplay::kEffectHighestLabel);
+        return maximum > minimum && low && high && *high < *low;
+    }
     // The index the table gives a very large and a very small number: the ends of its order.
     constexpr float kFar = 1.0e6f;
     return proxy.mMemAPI->MAPI_getIndFloatParam(tableId, kFar, 0) <

@@ -54,10 +54,10 @@ QString displayText(TMemProxy& proxy, int tableId, int value, int variant, QPixm
 // Runs the memory's read of minimum and maximum; answers false when the address is not ready.
 bool readRange(TMemProxy& proxy, int* minimum, int* maximum);
 
-// True when the table's numbers fall as the stored value rises ("10 − v dB", a Q table running from
-// 16 down to 0.1): such a control turns up by lowering the stored value. False for tables without
-// numbers and for effect parameters, whose texts come from the effect engine.
-bool runsDownward(TMemProxy& proxy, int tableId);
+// True when the shown numbers fall as the stored value rises ("10 − v dB", a Q table running from
+// 16 down to 0.1): such a control turns up by lowering the stored value. Effect parameters are read
+// through the texts the effect engine gives the ends of minimum..maximum. False without numbers.
+bool runsDownward(TMemProxy& proxy, int tableId, int minimum, int maximum);
 
 // Narrows [*minimum, *maximum] to the values whose entry in string table tableId has a text (a
 // negative stored minimum is the index offset); unchanged for formats (ids below 0), effect

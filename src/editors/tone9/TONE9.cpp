@@ -8,6 +8,7 @@
 #include "CVEQGraph.h"
 #include "IMemAPI.h"
 #include "PixmapUtilities.h"
+#include "TBoundValue.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -140,6 +141,9 @@ void TONE9::handleChageLowFilterType(int type) {
 void TONE9::handleChangeHighFilterType(int type) {
     m_ui.VEQGraphBG->setG6Status(type);
     applyFilterType(type, m_ui.volumeDialG[kBands - 1], m_ui.GLabel[kBands - 1]);
+    // A shelf holds the high frequency at 1 kHz or above: the knob's range follows the type.
+    if (CDial* frequency = m_ui.volumeDialF[kBands - 1]; frequency && frequency->memAPIReady())
+        frequency->process(nullptr, TBoundValue::kRefresh, 0);
 }
 
 void TONE9::startFlatSeq() {

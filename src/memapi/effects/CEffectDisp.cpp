@@ -14,6 +14,9 @@ namespace {
 constexpr int kParam1 = param::kEffect::kEffectParam1;
 constexpr int kBaseParam1 = param::kBackupEffect::kEffectTempoBasePrm1;
 constexpr int kBaseBpm = param::kBackupEffect::kEffectTempoBaseBPM;
+// Offsets of the vintage equaliser's high band: its filter type and its frequency.
+constexpr int kTone9HiType = 20;
+constexpr int kTone9HiFreq = 21;
 
 // A relative step never wraps: the sum stops at the ends of the 32-bit range.
 int32_t saturatedSum(int64_t value, int32_t step) {
@@ -200,6 +203,15 @@ int CEffectDisp::GetMainParamDefault(int type, int param, int32_t* out) {
     return fxresult::kOk;
 }
 
+uint32_t CEffectDisp::editFloor(int type, int offset, const uint32_t* values) {
+    // A high shelf of the vintage equaliser turns at 1 kHz or above.
+    constexpr uint32_t kShelfLowestFreq = 72;
+    if (type == fx::kTone9 && offset == kTone9HiFreq &&
+        (values[kTone9HiType] == 2 || values[kTone9HiType] == 3))
+        return kShelfLowestFreq;
+    return 0;
+}
+
 int CEffectDisp::GetMainParam(int unit, int position, FX_PRMINFO* info, uint32_t flags) {
     const int type = unitType(unit);
     if (!fx::validType(type))
@@ -224,6 +236,9 @@ int CEffectDisp::GetMainParam(int unit, int position, FX_PRMINFO* info, uint32_t
         buf.values[5] = static_cast<uint32_t>(mStore->get(elem::kEffect, unit, kParam1 + 5));
     if (kind == fx::kKindSample && o >= 7)
         buf.values[o - 7] = static_cast<uint32_t>(mStore->get(elem::kEffect, unit, kParam1 + o - 7));
+    if (type == fx::kTone9 && o == kTone9HiFreq)
+        buf.values[kTone9HiType] =
+            static_cast<uint32_t>(mStore->get(elem::kEffect, unit, kParam1 + kTone9HiType));
     int result = fxresult::kOk;
     const auto step = [&](int r) {
         if (r != fxresult::kOk && (r & (fxresult::kNoType | fxresult::kRange | fxresult::kRefused)) &&
@@ -246,7 +261,7 @@ int CEffectDisp::GetMainParam(int unit, int position, FX_PRMINFO* info, uint32_t
         info->max = static_cast<int32_t>(m);
     }
     if (flags & fxinfo::kMin)
-        info->min = 0;
+        info->min = static_cast<int32_t>(editFloor(type, o, buf.values));
     if (flags & fxinfo::kName) {
         const int r = GetDispPrmName(type, o, info->name);
         if (!step(r))
@@ -1018,8 +1033,8 @@ void CEffectDisp::linkRules(int unit, int type, int offset, FX_PRM* b, bool) {
     case fx::kTone9: {
         if (offset % 4 == 1 && offset <= 21)
             v[offset] = std::min(v[offset], fx::isDoubleRate(currentFs()) ? 136u : 124u);
-        if ((offset == 20 || offset == 21) && (v[20] == 2 || v[20] == 3) && v[21] <= 71)
-            v[21] = 72;
+        if (offset == kTone9HiType || offset == kTone9HiFreq)
+            v[kTone9HiFreq] = std::max(v[kTone9HiFreq], editFloor(type, kTone9HiFreq, v));
         break;
     }
     case fx::kReelPair:

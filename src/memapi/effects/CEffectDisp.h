@@ -68,6 +68,8 @@ private:
     int writeBack(int unit, int editedOffset, const FX_PRM& buffer, uint32_t mask, uint32_t otherMask,
                   int source);
     void linkRules(int unit, int type, int offset, FX_PRM* buffer, bool linkSwitched);
+    // The lowest value an edit rule lets the offset hold, given the other values of the buffer.
+    static uint32_t editFloor(int type, int offset, const uint32_t* values);
     void fillFromMain(int unit, int type, int mainPosition, FX_PRMINFO* info, uint32_t flags);
     bool subAddress(int unit, int type, int position, int* element, int* ch, int* param);
 

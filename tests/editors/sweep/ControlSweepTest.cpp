@@ -618,7 +618,16 @@ protected:
         rangeOf(c, &low, &high);
         if (high <= low)
             return;
-        const int mid = low + (high - low) / 2;
+        // Where the readout falls as the stored value rises, the middle rounds toward the stored top:
+        // a control of two values then starts from the one that can go up.
+        setQuiet(p, low);
+        const std::optional<double> nLow = c.widget ? shownNumber(readout(c)) : std::nullopt;
+        setQuiet(p, high);
+        const std::optional<double> nHigh = c.widget ? shownNumber(readout(c)) : std::nullopt;
+        if (!c.widget)
+            return;
+        const bool falls = nLow && nHigh && *nHigh < *nLow;
+        const int mid = low + (high - low + (falls ? 1 : 0)) / 2;
         for (const bool wheel : {false, true}) {
             const QString move =
                 wheel ? (c.kind == Kind::Send ? QStringLiteral("send wheel") : QStringLiteral("wheel"))
@@ -820,7 +829,8 @@ protected:
         setQuiet(c.proxy, low);
         const QPoint atLow = c.handle->knobRect().center();
         setQuiet(c.proxy, high);
-        const QPoint along = c.handle->knobRect().center() - atLow;
+        const QPoint atHigh = c.handle->knobRect().center();
+        const QPoint along = atHigh - atLow;
         if (along.manhattanLength() < 4) {
             report(
                 window, c, QStringLiteral("handle"),
@@ -861,9 +871,20 @@ protected:
                            .arg(captionBefore)
                            .arg(after)
                            .arg(c.handle->captionText()));
-            // The handle follows the drag, up to the end of its range.
+            // The handle follows the drag, up to the end of its range. A handle whose value lies
+            // beyond the graph's visible span stands at the end of its track (where the top of its
+            // range stands) and cannot follow further: the drag may then not lower the value, and
+            // may move it by less than a step, as the view shows none of the track it runs on.
             const int followed = QPoint::dotProduct(landed - from, unit);
-            if (pixels > 1 && (after <= mid || (after < high && followed < pixels / 4)))
+            const bool beyondView = from == atHigh && landed == atHigh;
+            if (pixels > 1 && beyondView && after < mid)
+                report(window, c, QStringLiteral("handle drag"),
+                       QStringLiteral("a %1 px drag along its track from %2, at the end of its track, "
+                                      "leaves %3")
+                           .arg(pixels)
+                           .arg(mid)
+                           .arg(after));
+            else if (pixels > 1 && !beyondView && (after <= mid || (after < high && followed < pixels / 4)))
                 report(
                     window, c, QStringLiteral("handle drag"),
                     QStringLiteral("a %1 px drag along its track from %2 leaves %3, the handle moved %4 px")

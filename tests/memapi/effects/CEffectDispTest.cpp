@@ -227,6 +227,22 @@ TEST_F(EffectEngine, Tone9ShaperLimits) {
     EXPECT_EQ(word(0, 21), 72);
 }
 
+// The high band's frequency reports the floor its edit rule keeps (1 kHz under a shelf), so that a
+// control offers only what the engine takes; the other bands and the cut filters start at 0.
+TEST_F(EffectEngine, Tone9HighFrequencyMinimumFollowsTheType) {
+    unit(0, 56);
+    const struct {
+        int hiType, offset, minimum;
+    } cases[] = {{0, 21, 0}, {1, 21, 0}, {2, 21, 72}, {3, 21, 72}, {3, 1, 0}, {3, 17, 0}};
+    for (const auto& c : cases) {
+        word(0, 20) = c.hiType;
+        FX_PRMINFO info;
+        info.min = -1;
+        EXPECT_EQ(fx.GetParam(0, c.offset, &info, fxinfo::kMin), 1);
+        EXPECT_EQ(info.min, c.minimum) << "type " << c.hiType << ", offset " << c.offset;
+    }
+}
+
 TEST_F(EffectEngine, CrossoversAndThresholds) {
     unit(0, 49);
     word(0, 20) = 50;
