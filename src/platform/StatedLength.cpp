@@ -85,8 +85,8 @@ bool plainValueFollows(QDataStream& stream, std::initializer_list<quint32> plain
     const int at = 4 + flag;
     if (type == QMetaType::QDateTime && version >= QDataStream::Qt_5_2) {
         // Julian day (8 bytes), milliseconds (4), then the kind of time.
-        const int spec = at + 8 + 4;
-        return seen <= spec || qint8(head[spec]) != kTimeZoneSpec;
+        const int kindAt = at + 8 + 4;
+        return seen <= kindAt || qint8(head[kindAt]) != kTimeZoneSpec;
     }
     if ((!bytes && !bits) || seen < at + 4)
         return true;
