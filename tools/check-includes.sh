@@ -8,7 +8,8 @@
 # The folder is configured file by file with the tests and benchmarks; only the generated headers
 # are made (their generators run directly, without the libraries CMake orders before them), and the
 # few sources that include a generated meta-object file get it from moc. Prints each failing file with
-# its errors; exits 1 when any failed.
+# its errors; exits 1 when any failed. The tests and benchmarks keep the header every build of them
+# includes first (Qt, GoogleTest and the standard containers): what this finds is a project header left out.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 since=
