@@ -4,7 +4,8 @@
 # libFuzzer's coverage only in the fuzz targets and the libraries they link, the project's libraries
 # shared, linked by lld where it is installed; the test programs, the benchmarks (built, not run)
 # and the fuzz targets link the same libraries. Then CTest, then every fuzz target runs 10 seconds
-# on its seed corpus. Each phase prints its wall and CPU time.
+# on its seed corpus. Before all, each source and header changed since tools/includes-checked is
+# compiled alone (g++, syntax only). Each phase prints its wall and CPU time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -36,6 +37,10 @@ phase() {
     "$@"
     echo "-- $name: $((SECONDS - start)) s wall, $((($(cpu_ticks "$me") - ticks) / hz)) s CPU"
 }
+
+echo "== includes (each source and header changed since tools/includes-checked compiles alone)"
+# The unity batches below would hide a file that uses a header it does not include.
+phase "includes" bash tools/check-includes.sh --since "$(cat tools/includes-checked)" build/includes "$jobs"
 
 echo "== build (clang: AddressSanitizer + UndefinedBehaviorSanitizer, libFuzzer coverage where fuzzed)"
 # Line tables (-g1) are all the sanitizers' reports need: half the objects of full debug information.

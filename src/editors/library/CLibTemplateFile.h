@@ -4,6 +4,7 @@
 // shows the same file.
 #pragma once
 
+#include "ListView.h"
 #include "SmtCategories.h"
 #include "TDocuSaveLoad.h"
 
@@ -11,7 +12,6 @@
 
 class IMemAPI;
 class IMemAPIxtnd;
-class ListView;
 class QLabel;
 
 class CLibTemplateFile : public NS_Utilities::TDocuSaveLoad {

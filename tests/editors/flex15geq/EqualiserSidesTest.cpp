@@ -6,6 +6,7 @@
 #include "CPopup.h"
 #include "EditorsFixture.h"
 #include "Flex15GEQAddOn.h"
+#include "GEQWindowBase.h"
 #include "GEQAddOn.h"
 #include "TNameObserver.h"
 

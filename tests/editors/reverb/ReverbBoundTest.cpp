@@ -1,6 +1,7 @@
 // The HALO-7 editors made by their add-on and bound to an effect unit: the panel opened by the
 // post-initialisation and slid by its button (the test drives each 20 ms step), automatic zoom, the
 // reverb-time field refreshed by a room-size change, and the strips two editors share.
+#include "CPixmapMeter.h"
 #include "CPixmapSwitcher.h"
 #include "CPullDownMenu.h"
 #include "CReverbGraph.h"
