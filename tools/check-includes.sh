@@ -3,8 +3,8 @@
 # only because an earlier file of its unity batch brought in a header shows.
 #   check-includes.sh [--since COMMIT] [build folder, default build/includes] [jobs, default 3] [path regex]
 # Without --since: every source of src, tests, bench, tools and fuzz, and every header there.
-# With --since: only the sources and headers changed since COMMIT (committed or not); the whole tree
-# when COMMIT is not in this clone's history (a shallow clone).
+# With --since: only the sources and headers changed since COMMIT (committed or not); nothing, and
+# says so, when COMMIT is not in this clone's history (a shallow clone).
 # The folder is configured file by file with the tests and benchmarks; only the generated headers
 # are made (their generators run directly, without the libraries CMake orders before them), and the
 # few sources that include a generated meta-object file get it from moc. Prints each failing file with
@@ -34,8 +34,11 @@ if [ -n "$since" ] && git rev-parse -q --verify "$since^{commit}" >/dev/null; th
         echo "no source or header changed since $since"
         exit 0
     fi
+elif [ -n "$since" ]; then
+    # A shallow clone cannot tell what changed, and the whole tree takes most of an hour on two cores.
+    echo "$since is not in this clone's history: nothing checked (run tools/check-includes.sh whole by hand)"
+    exit 0
 else
-    [ -z "$since" ] || echo "$since is not in this clone's history: checking the whole tree"
     changed=all
 fi
 
