@@ -120,6 +120,14 @@ bool streamFormBytes(const QByteArray& text, const QVector<Occurrence>& all, int
     return false;
 }
 
+// Whether a stream form stands where a value (or an element of a list of values) begins.
+bool beginsAValue(const QByteArray& text, int at) {
+    int p = at - 1;
+    while (p >= 0 && (text[p] == ' ' || text[p] == '\t'))
+        --p;
+    return p >= 0 && (text[p] == '=' || text[p] == ',');
+}
+
 void setAsideDamagedValuesOf(QSettings& settings) {
     if (!setAsideDamagedValues(settings.fileName()).isEmpty())
         settings.sync(); // the changed file is read again
@@ -153,9 +161,16 @@ QStringList setAsideDamagedValues(const QString& fileName) {
     for (int i = 0; i < all.size(); ++i) {
         QString key;
         QByteArray bytes;
-        if (streamFormBytes(text, all, i, &key, &bytes) && !soundStreamValue(bytes, all[i].form->version)) {
+        if (streamFormBytes(text, all, i, &key, &bytes)) {
+            if (!soundStreamValue(bytes, all[i].form->version)) {
+                damaged.append(i);
+                keys.append(key);
+            }
+        } else if (beginsAValue(text, all[i].at)) {
+            // Qt decodes it, yet no key leads to it (a file its reader takes apart in other ways than
+            // line by line): set aside unread rather than risk it.
             damaged.append(i);
-            keys.append(key);
+            keys.append(QStringLiteral("byte %1").arg(all[i].at));
         }
     }
     if (damaged.isEmpty())
