@@ -1,6 +1,7 @@
 // Settings that an older version kept in a store of its own move into the program's store once;
 // a value in Qt's stream form that states more than it holds is kept as text before Qt reads it.
 #include "ProgramSettings.h"
+#include "StreamedHead.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -48,17 +49,9 @@ void writeFile(const QString& path, const QByteArray& value, const QByteArray& f
     file.write(text);
 }
 
-// A value's head in a stream form: type, null flag from 4.2 on, a stated length or count, and a
-// few bytes.
+// A value's head in a stream form with a stated length or count and a few bytes.
 QByteArray streamed(int version, quint32 type, quint32 stated) {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(version);
-    out << type;
-    if (version >= QDataStream::Qt_4_2)
-        out << qint8(0);
-    out << stated << quint32(0x41424344);
-    return bytes;
+    return streamedHead(version, type, stated, QByteArrayLiteral("ABCD"));
 }
 
 TEST(ProgramSettingsTest, AStreamValueStatingMoreThanItHoldsIsKeptAsTextBeforeQtReadsIt) {

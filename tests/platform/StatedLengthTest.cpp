@@ -1,6 +1,7 @@
 // Stated lengths of outside input against the bytes that remain: the plain check, and the look at
 // a stream value's type and length before Qt reads (and reserves for) it.
 #include "StatedLength.h"
+#include "StreamedHead.h"
 
 #include <QBitArray>
 #include <QByteArray>
@@ -40,18 +41,9 @@ TEST(StatedLengthTest, AStatedCountFitsOnlyWithinTheBytesLeft) {
     EXPECT_EQ(StatedLength::bytesOfBits(9), 2u);
 }
 
-// A value's head as the stream writes it: type, null flag from 4.2 on, a stated length, then
-// `data` bytes.
+// A value's head with a stated length, then `data` bytes.
 QByteArray head(int version, quint32 type, quint32 length, int data) {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(version);
-    out << type;
-    if (version >= QDataStream::Qt_4_2)
-        out << qint8(0);
-    out << length;
-    bytes.append(QByteArray(data, 'a'));
-    return bytes;
+    return streamedHead(version, type, length, QByteArray(data, 'a'));
 }
 
 bool follows(const QByteArray& bytes, int version) {
