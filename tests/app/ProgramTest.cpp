@@ -265,8 +265,8 @@ TEST_F(ProgramTest, ClosingAfterOpenAsksAboutTheOpenedFileAndSavesThere) {
     const QByteArray before = saved.readAll();
     saved.close();
     // A new session, then the file opened again.
-    ui.boxAnswers.push_back(QMessageBox::No);
     document()->DSL_newSession();
+    ASSERT_TRUE(ui.boxes.empty());
     ui.openAnswers.push_back({path, QString()});
     ASSERT_EQ(document()->DSL_load(window(), 0), NS_Utilities::TDocuSaveLoad::kOk);
     ASSERT_FALSE(document()->DSL_documentDirty());

@@ -40,14 +40,19 @@ void setTo(QObject* entry, const char* property, const QVariant& value) {
     entry->setProperty(property, value);
 }
 
+// Links the scene to the patch or head-amp entry after the one it links to now.
+void nextLink(QObject* entry, const char* property) {
+    setTo(entry, property, entry->property(property).toInt() + 1);
+}
+
 const EntryEdit kEdits[] = {
     {"SceneTitle", false, [](QObject* e) { setTo(e, "lib_title", QStringLiteral("Outro")); }},
     {"SceneComment", false, [](QObject* e) { setTo(e, "lib_comment", QStringLiteral("Band A")); }},
     {"SceneProtect", false, [](QObject* e) { setTo(e, "lib_protect", true); }},
     {"SceneClear", false, [](QObject* e) { setTo(e, "lib_clear", true); }},
-    {"SceneInputPatchLink", false, [](QObject* e) { setTo(e, "lib_in_patch_num", 2); }},
-    {"SceneOutputPatchLink", false, [](QObject* e) { setTo(e, "lib_out_patch_num", 2); }},
-    {"SceneHeadAmpLink", false, [](QObject* e) { setTo(e, "lib_ha_patch_num", 2); }},
+    {"SceneInputPatchLink", false, [](QObject* e) { nextLink(e, "lib_in_patch_num"); }},
+    {"SceneOutputPatchLink", false, [](QObject* e) { nextLink(e, "lib_out_patch_num"); }},
+    {"SceneHeadAmpLink", false, [](QObject* e) { nextLink(e, "lib_ha_patch_num"); }},
     {"SceneMIDITransmit", false, [](QObject* e) { setTo(e, "lib_tx_on", !e->property("lib_tx_on").toBool()); }},
     {"SceneGPI", false, [](QObject* e) { setTo(e, "lib_gpi_0", 1); }},
     {"SceneRemote", false, [](QObject* e) { setTo(e, "lib_remote", 1); }},
