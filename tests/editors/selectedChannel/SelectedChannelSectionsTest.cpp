@@ -345,10 +345,12 @@ TEST_F(SelectedChannelSectionsTest, AMixShowsItsLabelNameAndOutputIcon) {
     EXPECT_FALSE(label.isEmpty());
     EXPECT_EQ(w->channel_label->text(), label);
     EXPECT_EQ(w->NameEditLabel->text(), QStringLiteral("KickIn"));
-    w->updateIcon(2);
+    // The stored icon's output image, whatever the pop-up's signal passes.
+    set(elem::kIconMixChannel, param::kIconMixChannel::kIconID, 1, 2);
+    settle();
     EXPECT_EQ(w->ch_popup->currentImage(), 5);
     w->updateIcon(40);
-    EXPECT_EQ(w->ch_popup->currentImage(), 1);
+    EXPECT_EQ(w->ch_popup->currentImage(), 5);
 }
 
 TEST_F(SelectedChannelSectionsTest, PairedMixesShareOneBalanceAndLcrSwapsThePanButtons) {
