@@ -325,7 +325,7 @@ TEST_F(SelectedChannelFollowingTest, TheIconShownIsTheOneStoredWhicheverPathReac
         std::function<void(int)> reach;
     } paths[] = {
         {"console or overview selection", [&](int channel) { consoleSelects(channel); }},
-        {"channel grid", [&](int channel) { w->channelSelectPopup->setSelectionConfirm(channel); }},
+        {"the view's own channel", [&](int channel) { w->setchannel(channel); }},
     };
     for (const auto& p : paths) {
         for (int channel : {56, 0, 1, 0}) {

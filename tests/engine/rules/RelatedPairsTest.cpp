@@ -278,6 +278,8 @@ TEST_P(StereoBalanceTest, MovesBothSidesOfTheStereoBusAndNothingElse) {
     StoredImage expected = before;
     expected[{elem::kStereoBalance, 0, p::kStereoBalance::kBalance}] = 30;
     expected[{elem::kStereoBalance, 1, p::kStereoBalance::kBalance}] = -30;
+    // The current scene is marked edited, as by any scene parameter.
+    expected[{elem::kBackupLibrary, 0, p::kBackupLibrary::kLibEditFlag}] = 1;
     const StoredImage after = Image();
     for (const auto& [address, value] : after)
         EXPECT_EQ(value, expected.at(address)) << "element " << std::get<0>(address) << " channel "
