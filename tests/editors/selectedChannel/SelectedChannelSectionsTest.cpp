@@ -27,6 +27,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -345,10 +346,12 @@ TEST_F(SelectedChannelSectionsTest, AMixShowsItsLabelNameAndOutputIcon) {
     EXPECT_FALSE(label.isEmpty());
     EXPECT_EQ(w->channel_label->text(), label);
     EXPECT_EQ(w->NameEditLabel->text(), QStringLiteral("KickIn"));
-    w->updateIcon(2);
+    // The stored icon's output image, whatever the pop-up's signal passes.
+    set(elem::kIconMixChannel, param::kIconMixChannel::kIconID, 1, 2);
+    settle();
     EXPECT_EQ(w->ch_popup->currentImage(), 5);
     w->updateIcon(40);
-    EXPECT_EQ(w->ch_popup->currentImage(), 1);
+    EXPECT_EQ(w->ch_popup->currentImage(), 5);
 }
 
 TEST_F(SelectedChannelSectionsTest, PairedMixesShareOneBalanceAndLcrSwapsThePanButtons) {
@@ -641,6 +644,53 @@ TEST_F(SelectedChannelSectionsTest, HeadAmpAndEqualiserKnobsGoUpWithTheMouse) {
         settle();
         EXPECT_GT(number(shown), dragged) << shown.toStdString();
         EXPECT_EQ(get(knob->element, knob->param, knob->channel), knob->value());
+    }
+}
+
+// The stereo bus's balance moves under the wheel, a drag and End, from the factory memory and from a
+// memory whose stereo pair switch is off, as files saved before the factory memory paired it hold it.
+TEST_F(SelectedChannelSectionsTest, TheStereoBalanceMovesWhateverTheStoredPairSwitch) {
+    selectedChannelIEditorExtensions* w = lockedOn(80);
+    ASSERT_NE(w, nullptr);
+    CDial* knob = w->BalanceDial;
+    ASSERT_FALSE(w->ModeBalance->isHidden());
+    ASSERT_EQ(knob->element, elem::kStereoBalance);
+    constexpr short kBalance = param::kStereoBalance::kBalance;
+    EXPECT_EQ(get(elem::kStereoPair, param::kStereoPair::kPair, 0), 1) << "the factory pairs the stereo bus";
+    for (int pair : {1, 0}) {
+        SCOPED_TRACE(pair);
+        for (short ch = 0; ch < 2; ++ch)
+            set(elem::kStereoPair, param::kStereoPair::kPair, ch, pair);
+        auto centre = [&] {
+            set(elem::kStereoBalance, kBalance, 1, 0);
+            settle();
+            ASSERT_EQ(get(elem::kStereoBalance, kBalance, 0), 0);
+        };
+        auto moved = [&](const char* gesture) {
+            settle();
+            const int right = get(elem::kStereoBalance, kBalance, 1);
+            EXPECT_NE(right, 0) << gesture;
+            EXPECT_EQ(get(elem::kStereoBalance, kBalance, 0), -right) << gesture << ": the left side mirrors";
+            EXPECT_EQ(knob->value(), get(knob->element, knob->param, knob->channel)) << gesture;
+            return right;
+        };
+        const QPoint middle = knob->rect().center();
+        centre();
+        QWheelEvent up(QPointF(middle), QPointF(knob->mapToGlobal(middle)), QPoint(), QPoint(0, 120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(knob, &up);
+        moved("wheel");
+        centre();
+        QTest::mousePress(knob, Qt::LeftButton, Qt::NoModifier, middle);
+        const QPoint above = middle - QPoint(0, 30);
+        QMouseEvent move(QEvent::MouseMove, above, knob->mapToGlobal(above), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(knob, &move);
+        QTest::mouseRelease(knob, Qt::LeftButton, Qt::NoModifier, above);
+        moved("drag");
+        centre();
+        QTest::keyClick(knob, Qt::Key_End);
+        EXPECT_EQ(std::abs(moved("End")), 63);
     }
 }
 
