@@ -309,6 +309,41 @@ TEST_F(RackModuleTest, TheEmbeddedEditorFollowsTheRacksMount) {
     EXPECT_FALSE(closing);
 }
 
+// A locked window's embedded editor never opens the library: its LIBRARY button is disabled,
+// whatever the rack holds; the window that follows the console keeps it enabled.
+TEST_F(RackModuleTest, TheLibraryButtonIsDisabledOnlyInALockedWindow) {
+    startRackModule();
+    mount(0, 1);
+    mount(1, 2);
+    mount(5, 3);
+    const auto libraryButton = [](RackModuleEditorExtensions* w) -> QWidget* {
+        QWidget* editor = w ? w->embeddedEditor() : nullptr;
+        if (!editor)
+            return nullptr;
+        for (QWidget* b : editor->findChildren<QWidget*>())
+            if (b->objectName() == QLatin1String("library") ||
+                b->objectName() == QLatin1String("library_button"))
+                return b;
+        return nullptr;
+    };
+    for (int rack : {0, 1, 5}) {
+        SCOPED_TRACE(rack);
+        RackModuleEditorExtensions* locked = openModule(rack + 1);
+        ASSERT_NE(locked, nullptr);
+        ASSERT_TRUE(locked->isLocked());
+        QWidget* button = libraryButton(locked);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->isEnabled());
+    }
+    RackModuleEditorExtensions* following = openModule(9);
+    ASSERT_NE(following, nullptr);
+    following->setChannel(5);
+    settle(following);
+    QWidget* button = libraryButton(following);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+}
+
 TEST_F(RackModuleTest, AFailedOpenRetriesAfterTheNextMountChange) {
     // Without the flex 15 add-on the flex 15 editor cannot be opened.
     startRackModule();
