@@ -243,8 +243,11 @@ std::optional<int> CTextSlider::typedStep(double number) {
     stringForValue(minimum(), lowest);
     stringForValue(maximum(), highest);
     // The ends as the readout shows them bound what may be typed, as for a table's texts; an end
-    // that reads as no number (a match label) leaves the steps themselves to bound it.
-    const std::optional<double> low = TypedValue::shown(lowest), high = TypedValue::shown(highest);
+    // that reads as no number (a match label) leaves the steps themselves to bound it, and so does a
+    // readout of samples, which shows seconds where milliseconds are typed.
+    const bool endsRead = mRangeDiv > 0;
+    const std::optional<double> low = endsRead ? TypedValue::shown(lowest) : std::nullopt;
+    const std::optional<double> high = endsRead ? TypedValue::shown(highest) : std::nullopt;
     const auto slack = [](double end) { return 1e-6 * std::max(1.0, std::fabs(end)); };
     // The number comes in the base of the readout's unit; the value counts in the unit shown.
     const double shown = number / TypedValue::unitFactor(mText);

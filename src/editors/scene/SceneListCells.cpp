@@ -199,7 +199,7 @@ void FadeTimeCell::lineEditEditingFinished() {
     if (seconds && !held)
         NS_Utilities::CNumEdit::refuse(
             mList, NS_Utilities::CNumEdit::outsideText(NSScene::fadeTimeText(0),
-                                                       NSScene::fadeTimeText(kMaxFadeTenths)));
+                                                       NSScene::fadeTimeText(NSScene::kMaxFadeTenths)));
     if (!held) {
         restoreView();
         return;

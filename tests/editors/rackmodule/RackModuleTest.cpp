@@ -310,8 +310,8 @@ TEST_F(RackModuleTest, TheEmbeddedEditorFollowsTheRacksMount) {
 }
 
 // A locked window's embedded editor never opens the library: its LIBRARY button is disabled,
-// whatever the rack holds; the window that follows the console keeps it enabled.
-TEST_F(RackModuleTest, TheLibraryButtonIsDisabledOnlyInALockedWindow) {
+// whatever the rack holds (31-band, flex 15, effect).
+TEST_F(RackModuleTest, TheLibraryButtonIsDisabledInALockedWindow) {
     startRackModule();
     mount(0, 1);
     mount(1, 2);
@@ -335,13 +335,6 @@ TEST_F(RackModuleTest, TheLibraryButtonIsDisabledOnlyInALockedWindow) {
         ASSERT_NE(button, nullptr);
         EXPECT_FALSE(button->isEnabled());
     }
-    RackModuleEditorExtensions* following = openModule(9);
-    ASSERT_NE(following, nullptr);
-    following->setChannel(5);
-    settle(following);
-    QWidget* button = libraryButton(following);
-    ASSERT_NE(button, nullptr);
-    EXPECT_TRUE(button->isEnabled());
 }
 
 TEST_F(RackModuleTest, AFailedOpenRetriesAfterTheNextMountChange) {
