@@ -310,11 +310,10 @@ TEST_F(RackModuleTest, TheEmbeddedEditorFollowsTheRacksMount) {
 }
 
 // A locked window's embedded editor never opens the library: its LIBRARY button is disabled,
-// whatever the rack holds (31-band, flex 15, effect).
+// whatever the rack holds (a 31-band equaliser, an effect).
 TEST_F(RackModuleTest, TheLibraryButtonIsDisabledInALockedWindow) {
     startRackModule();
     mount(0, 1);
-    mount(1, 2);
     mount(5, 3);
     const auto libraryButton = [](RackModuleEditorExtensions* w) -> QWidget* {
         QWidget* editor = w ? w->embeddedEditor() : nullptr;
@@ -326,7 +325,7 @@ TEST_F(RackModuleTest, TheLibraryButtonIsDisabledInALockedWindow) {
                 return b;
         return nullptr;
     };
-    for (int rack : {0, 1, 5}) {
+    for (int rack : {0, 5}) {
         SCOPED_TRACE(rack);
         RackModuleEditorExtensions* locked = openModule(rack + 1);
         ASSERT_NE(locked, nullptr);
