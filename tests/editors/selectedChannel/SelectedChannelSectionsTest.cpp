@@ -19,8 +19,10 @@
 #include "TNameObserver.h"
 
 #include <QAction>
+#include <QDataStream>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegExp>
 #include <QSet>
@@ -89,6 +91,41 @@ TEST_F(SelectedChannelSectionsTest, BandFourAsLowPassHidesItsQAndSwitchesTheFilt
     EXPECT_FALSE(w->eq4_Group->isHidden());
     EXPECT_EQ(w->eqG_4->param, param::kInputEQ::kEQ4G);
     EXPECT_TRUE(w->eqG_4->isEnabled());
+}
+
+// As a low-pass filter band 4's gain knob is the filter's switch and its readout reads OFF or ON:
+// a number typed over it is refused with the texts the switch takes, and the memory stays as it was.
+TEST_F(SelectedChannelSectionsTest, ANumberTypedOverTheFilterSwitchIsRefusedWithItsTexts) {
+    selectedChannelIEditorExtensions* w = lockedOn(0);
+    ASSERT_NE(w, nullptr);
+    w->upperEQTypeChanged(2);
+    ASSERT_TRUE(w->eqG_4->altAddressModeOn());
+    const QString shown = w->eqG_4Display->text();
+    ASSERT_TRUE(shown == QStringLiteral("OFF") || shown == QStringLiteral("ON")) << shown.toStdString();
+    const auto memoryImage = [this] {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        api->MAPI_saveViaStream(stream);
+        return bytes;
+    };
+    for (const char* typed : {"1", "0", "-3.5"}) {
+        SCOPED_TRACE(typed);
+        const QByteArray before = memoryImage();
+        ui.boxes.clear();
+        QTest::mouseDClick(w->eqG_4Display, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QLineEdit* field = w->eqG_4Display->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QString::fromLatin1(typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes.front().title, QStringLiteral("Error"));
+        EXPECT_TRUE(ui.boxes.front().text.contains(QStringLiteral("OFF or ON")))
+            << ui.boxes.front().text.toStdString();
+        EXPECT_EQ(w->eqG_4Display->text(), shown);
+        EXPECT_TRUE(memoryImage() == before);
+    }
 }
 
 TEST_F(SelectedChannelSectionsTest, AnUpperModeGainNoElementDefinesIsDisabled) {
