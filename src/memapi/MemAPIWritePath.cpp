@@ -144,6 +144,32 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
     return result;
 }
 
+int32_t MemAPIWritePath::restoreIndParam(short element, short param, short channel, int value,
+                                         unsigned flags) {
+    if (element == elem::kEffect || isActionParameter(element, param))
+        return setIndParam(element, param, channel, value, flags, IMemAPI::ePostToConsole);
+    if (!ToralIMemAPI::validAddress(element, param, channel))
+        return kFail;
+    CElement* e = mApi.elementObject(element);
+    if (!e)
+        return kFail;
+    MemAPILockGuard lock(mApi);
+    const auto ch = static_cast<uint32_t>(channel);
+    const auto p = static_cast<uint32_t>(param);
+    const int16_t stored = e->SetIndParamCoreComp(ch, p, value, flags & ~ToralIMemAPI::kSendPlane);
+    if (stored != 0)
+        return stored == kMemSameParam ? kOk : stored;
+    markDocumentDirty(element, param);
+    e->SetIndParamDirtyCore(ch, p, flags & ~ToralIMemAPI::kSendPlane);
+    const bool send =
+        IMemAPI::onlineBothWays(mApi.MAPI_online()) &&
+        (ToralIMemAPI::isSelectedPrmOrAlike(element, param) ? mApi.MAPI_isSelChLink(nullptr) : true);
+    if (send)
+        e->SetIndParamDirty(ch, p, flags | ToralIMemAPI::kSendPlane);
+    notifyWrite(element, param, channel);
+    return kOk;
+}
+
 bool MemAPIWritePath::resolveWK370FromInpatch(short element, short param, short channel,
                                               IMemAPI::TSingleBaseAddress* address) {
     *address = IMemAPI::TSingleBaseAddress{};

@@ -22,6 +22,10 @@ public:
     int32_t setIndParam(short element, short param, short channel, int value, unsigned flags,
                         IMemAPI::EPostAction postAction);
     int32_t setIndParamAndDirty(short element, short param, short channel, int value, unsigned flags);
+    // Puts a value back without the rules an ordinary write runs (an undo restores every address
+    // the edit changed, and the rules would move the restored values again); marked, sent and
+    // shown like any other write. Effect words still go through the effect engine.
+    int32_t restoreIndParam(short element, short param, short channel, int value, unsigned flags);
     // A parameter change from the console, checked by the reader: count channels from
     // firstChannel, the values packed as they came.
     void storeIncoming(int element, int param, int firstChannel, int count, const quint8* values,

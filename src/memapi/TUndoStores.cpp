@@ -1,15 +1,53 @@
 #include "TUndoStores.h"
 #include "MemAPILockGuard.h"
 
+#include "CElement.h"
+#include "CMixerMemory.h"
 #include "IMemAPI.h"
 #include "MemAPIResult.h"
 #include "TMemProxy.h"
 #include "TParamInfo.h"
+#include "ToralIMemAPI.h"
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QSet>
+#include <QThread>
 
 using namespace NS_MemAPIResult;
+
+namespace {
+
+quint64 journalKey(uint32_t element, uint32_t channel, uint32_t param) {
+    return (quint64(element) << 32) | (quint64(channel & 0xffffu) << 16) | quint64(param & 0xffffu);
+}
+
+QVector<TParamInfo> readRecords(QBuffer& buffer) {
+    QVector<TParamInfo> records;
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    in.setVersion(TParamInfo::kStreamVersion);
+    TParamInfoReader record(nullptr);
+    while (!in.atEnd() && record.read(in))
+        records.append(record);
+    buffer.close();
+    return records;
+}
+
+QBuffer* bufferOf(const QVector<TParamInfo>& records) {
+    auto* buffer = new QBuffer;
+    buffer->open(QIODevice::WriteOnly);
+    {
+        QDataStream out(buffer);
+        out.setVersion(TParamInfo::kStreamVersion);
+        for (const TParamInfo& record : records)
+            TParamInfoWriter(record, &out);
+    }
+    buffer->close();
+    return buffer;
+}
+
+} // namespace
 
 TUndoStores::~TUndoStores() {
     clear(mUndo);
@@ -57,6 +95,11 @@ int32_t TUndoStores::save4undo(TMemProxy* proxy) {
 }
 
 int32_t TUndoStores::performUndoRedo(bool undo) {
+    // An edit still open (a pop-up's choice made, the pop-up not yet gone) is a step before this.
+    if (mEditDepth > 0) {
+        mEditDepth = 1;
+        endEdit(EndEdit::ePush);
+    }
     QBuffer* taken = nullptr;
     {
         MemAPILockGuard lock(mMemAPI);
@@ -66,46 +109,118 @@ int32_t TUndoStores::performUndoRedo(bool undo) {
         ++mChanges;
         taken = source.takeLast();
     }
+    const QVector<TParamInfo> records = readRecords(*taken);
+    delete taken;
 
     // The values as they are now go to the other store, so that the step can be reversed.
-    auto* reverse = new QBuffer;
-    reverse->open(QIODevice::WriteOnly);
-    taken->open(QIODevice::ReadOnly);
-    {
-        QDataStream out(reverse);
-        out.setVersion(TParamInfo::kStreamVersion);
-        QDataStream in(taken);
-        in.setVersion(TParamInfo::kStreamVersion);
-        TParamInfoReader record(nullptr);
-        while (!in.atEnd() && record.read(in)) {
-            TParamInfo now = record;
-            now.value =
-                mMemAPI.MAPI_getIndParam(record.element, record.param, record.channel, false, nullptr);
-            TParamInfoWriter(now, &out);
-        }
-    }
-    taken->close();
-    reverse->close();
-    pushUndoObject(reverse, !undo, false);
+    QVector<TParamInfo> now = records;
+    for (TParamInfo& record : now)
+        record.value = mMemAPI.MAPI_getIndParam(record.element, record.param, record.channel, false, nullptr);
+    pushUndoObject(bufferOf(now), !undo, false);
 
-    taken->open(QIODevice::ReadOnly);
-    {
-        QDataStream in(taken);
-        in.setVersion(TParamInfo::kStreamVersion);
-        TParamInfoReader record(nullptr);
-        const unsigned all = mMemAPI.MAPI_dirtyAllFlags(nullptr);
-        while (!in.atEnd() && record.read(in))
-            mMemAPI.MAPI_setIndParam(record.element, record.param, record.channel, record.value, all,
-                                     IMemAPI::ePostToConsole);
+    const unsigned all = mMemAPI.MAPI_dirtyAllFlags(nullptr);
+    for (const TParamInfo& record : records)
+        mMemAPI.MAPI_setIndParam(record.element, record.param, record.channel, record.value, all,
+                                 IMemAPI::ePostToConsole);
+    // A rule run by one of those writes may have moved an address the object restores as well
+    // (a crossover pushed by its neighbour, a pair spread): those are put back without the rules,
+    // so that the state is the one the object holds, and sent again.
+    if (auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI)) {
+        for (const TParamInfo& record : records)
+            if (mMemAPI.MAPI_getIndParam(record.element, record.param, record.channel, false, nullptr) !=
+                record.value)
+                toral->restoreIndParam(record.element, record.param, record.channel, record.value, all);
     }
-    taken->close();
-    delete taken;
     return kOk;
+}
+
+void TUndoStores::beginEdit() {
+    MemAPILockGuard lock(mMemAPI);
+    if (mEditDepth++ > 0)
+        return;
+    mEditThread = QThread::currentThread();
+    mEditChanges = mChanges.load();
+    mJournal.clear();
+    mJournalled.clear();
+    attachJournal(true);
+}
+
+bool TUndoStores::endEdit(EndEdit how) {
+    MemAPILockGuard lock(mMemAPI);
+    if (mEditDepth == 0 || --mEditDepth > 0)
+        return false;
+    attachJournal(false);
+    QVector<TParamInfo> changed;
+    for (const Before& before : qAsConst(mJournal)) {
+        if (storedValue(before) == before.raw)
+            continue;
+        TParamInfo record;
+        record.element = before.element;
+        record.channel = before.channel;
+        record.param = before.param;
+        record.value = before.value;
+        changed.append(record);
+    }
+    mJournal.clear();
+    mJournalled.clear();
+    if (how == EndEdit::eDiscard || changed.isEmpty() || mChanges.load() != mEditChanges)
+        return false;
+    if (how == EndEdit::eExtendTop && !mUndo.isEmpty()) {
+        // The run's object keeps the values from before its first step; what this step touched
+        // for the first time joins them.
+        QVector<TParamInfo> top = readRecords(*mUndo.last());
+        QSet<quint64> held;
+        for (const TParamInfo& record : qAsConst(top))
+            held.insert(journalKey(quint16(record.element), quint16(record.channel), quint16(record.param)));
+        for (const TParamInfo& record : qAsConst(changed))
+            if (!held.contains(journalKey(quint16(record.element), quint16(record.channel), quint16(record.param))))
+                top.append(record);
+        delete mUndo.takeLast();
+        mUndo.append(bufferOf(top));
+        ++mChanges;
+        return true;
+    }
+    pushUndoObject(bufferOf(changed), true, false);
+    return true;
+}
+
+void TUndoStores::attachJournal(bool on) {
+    auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
+    if (CMixerMemory* memory = toral ? toral->memory() : nullptr)
+        memory->SetWriteJournal(on ? this : nullptr);
+}
+
+void TUndoStores::beforeParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) {
+    // A change the console sends meanwhile is none of the edit's.
+    if (QThread::currentThread() != mEditThread)
+        return;
+    const quint64 key = journalKey(element, channel, param);
+    if (mJournalled.contains(key))
+        return;
+    Before before{static_cast<qint16>(element), static_cast<qint16>(channel), static_cast<qint16>(param), old, 0};
+    before.value = mMemAPI.MAPI_getIndParam(before.element, before.param, before.channel, false, nullptr);
+    mJournalled.insert(key, mJournal.size());
+    mJournal.append(before);
+}
+
+int32_t TUndoStores::storedValue(const Before& before) const {
+    auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
+    CMixerMemory* memory = toral ? toral->memory() : nullptr;
+    CElement* e = memory ? memory->GetElement(static_cast<uint32_t>(before.element)) : nullptr;
+    return e ? e->GetIndParamCore(static_cast<uint32_t>(before.channel), static_cast<uint32_t>(before.param))
+             : before.raw;
 }
 
 int32_t TUndoStores::flush() {
     MemAPILockGuard lock(mMemAPI);
     ++mChanges;
+    // An open edit ends here without a step: a flattening or a rebuilt memory is nothing undo
+    // can step back over, and the memory may be about to go.
+    if (mEditDepth > 0)
+        attachJournal(false);
+    mEditDepth = 0;
+    mJournal.clear();
+    mJournalled.clear();
     clear(mUndo);
     clear(mRedo);
     return kOk;

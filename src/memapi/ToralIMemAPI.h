@@ -127,6 +127,8 @@ public:
     // Adds to the undo store or to the redo store; false when an identical newest object was replaced.
     bool pushUndoObject(QBuffer* buffer, bool toUndo, bool clearRedo, bool unused = false);
     TUndoStores& undoStores() { return mUndo; }
+    // A write that runs no rules, for undo and redo (MemAPIWritePath::restoreIndParam).
+    int32_t restoreIndParam(short element, short param, short channel, int value, unsigned flags);
     CMixerMemory* memory() const { return mMemory.get(); }
     // The library side: entry objects, entry images, recalls and the library callback.
     MemAPILibraries* libraries() const { return mLibraries.get(); }

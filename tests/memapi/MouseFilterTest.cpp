@@ -1,6 +1,8 @@
 // The mouse filter's undo steps over the real memory interface: a run of wheel steps belongs to one
 // control at one address, and a step or a reset that changes nothing leaves no undo step.
+#include "CElement.h"
 #include "CMarshallDispatcher.h"
+#include "CMixerMemory.h"
 #include "MemAPIMouseFilter.h"
 #include "MemIds.h"
 #include "ParamWidget.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -44,6 +47,20 @@ protected:
         const int current = mMemAPI->MAPI_getIndParam(element, param, channel, false, nullptr);
         userChange(std::clamp(current + event->angleDelta().y() / 120, 0, top));
         event->accept();
+    }
+};
+
+// A button with no address of its own that, clicked, writes through the memory interface, as the
+// knee and link-mask buttons do: the click is what changes something.
+class ClickWriter : public ParamWidget {
+public:
+    using ParamWidget::ParamWidget;
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override {
+        if (onClick)
+            onClick();
     }
 };
 
@@ -84,6 +101,41 @@ public:
         QCoreApplication::sendPostedEvents();
     }
     int undoDepth() { return api->undoStores().undoCount(); }
+    void click(QWidget* target, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton, modifiers);
+        QCoreApplication::sendEvent(target, &release);
+        QCoreApplication::sendPostedEvents();
+    }
+    // Every stored value of the memory, so that a comparison sees whatever an edit changed.
+    std::vector<int32_t> image() {
+        std::vector<int32_t> values;
+        CMixerMemory* memory = api->memory();
+        for (uint32_t e = 0; memory && e < memory->GetNumElements(); ++e) {
+            CElement* element = memory->GetElement(e);
+            if (!element || !element->HasStorage())
+                continue;
+            for (uint32_t c = 0; c < element->GetNumChannels(); ++c)
+                for (uint32_t p = 0; p < element->GetNumParams(); ++p)
+                    values.push_back(element->GetIndParamCore(c, p));
+        }
+        return values;
+    }
+    // The edit, then Undo and Redo: Undo gives back the whole image before, Redo the whole image after.
+    void expectWholeUndoRedo(const std::function<void()>& edit, const char* what) {
+        api->MAPI_flushUndoBuffers();
+        now += MemAPIMouseFilter::kWheelRunPauseMs + 1;
+        const std::vector<int32_t> before = image();
+        edit();
+        const std::vector<int32_t> after = image();
+        EXPECT_NE(after, before) << what;
+        EXPECT_EQ(undoDepth(), 1) << what;
+        ASSERT_EQ(api->MAPI_performUndoRedo(true), 0) << what;
+        EXPECT_TRUE(image() == before) << what;
+        ASSERT_EQ(api->MAPI_performUndoRedo(false), 0) << what;
+        EXPECT_TRUE(image() == after) << what;
+    }
 
     CMarshallDispatcher dispatcher;
     std::unique_ptr<FilterMemAPI> api;
@@ -159,6 +211,64 @@ TEST_F(MouseFilterTest, WhatChangesNothingLeavesNoUndoStep) {
     EXPECT_EQ(undoDepth(), 1);
     ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
     EXPECT_EQ(fader(0), 1023);
+}
+
+// Whatever an edit writes beside the touched address (here straight into the memory, as a rule
+// does) is part of its undo
+// step, for a press, a run of wheel steps, a reset and a click of a button without an address.
+TEST_F(MouseFilterTest, UndoAndRedoRestoreEverythingTheEditChanged) {
+    bind(0);
+    setFader(0, 300);
+    setFader(1, 300);
+    auto* button = new ClickWriter(window.get());
+    button->resize(20, 20);
+    bind(0);
+    button->onClick = [this] {
+        api->MAPI_setIndParam(elem::kInputFader, 0, 0, fader(0) + 7, api->MAPI_dirtyAllFlags(nullptr),
+                              IMemAPI::ePostToConsole);
+        // What a rule writes beside the touched address reaches the memory without the interface.
+        api->memory()->GetElement(elem::kInputFader)->SetIndParamAndDirty(1, 0, fader(1) + 5, 0x7ff, 0);
+    };
+    expectWholeUndoRedo(
+        [this] {
+            wheel(120);
+            wheel(120);
+            wheel(-120 * 3);
+        },
+        "a run of wheel steps");
+    expectWholeUndoRedo([this, button] { click(button); }, "a button click");
+    expectWholeUndoRedo([this] { click(knob, Qt::ControlModifier); }, "a reset to the default");
+    expectWholeUndoRedo(
+        [this] {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(knob, &press);
+            knob->userChange(fader(0) + 20);
+            knob->userChange(fader(0) + 20);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(knob, &release);
+        },
+        "a drag");
+}
+
+// A press without a move, or a click of a button that writes nothing, changes nothing and leaves
+// no undo step; a control that takes no undo writes and leaves none either.
+TEST_F(MouseFilterTest, APressThatChangesNothingLeavesNoStep) {
+    auto* button = new ClickWriter(window.get());
+    button->resize(20, 20);
+    bind(0);
+    setFader(0, 400);
+    const std::vector<int32_t> before = image();
+    click(knob);
+    click(button);
+    EXPECT_EQ(undoDepth(), 0);
+    EXPECT_TRUE(image() == before);
+    button->setUndoEnable(false);
+    button->onClick = [this] { setFader(0, 401); };
+    click(button);
+    EXPECT_EQ(fader(0), 401);
+    EXPECT_EQ(undoDepth(), 0);
 }
 
 } // namespace

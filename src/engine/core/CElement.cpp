@@ -2,6 +2,7 @@
 
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
+#include "IParamWriteJournal.h"
 #include "MemIds.h"
 #include "MemResult.h"
 #include "MemoryGlobal.h"
@@ -515,7 +516,12 @@ int16_t CElement::SetIndParamCore(uint32_t ch, uint32_t param, int32_t value, ui
         return kMemNotAvailable;
     if (!InRange(ch, param))
         return kMemOutOfRange;
-    StoreRaw(ColumnFor(param), Desc(param)->kind, ch, value);
+    uint8_t* const column = ColumnFor(param);
+    // Only the current image is journalled: a store into a library entry's image is no edit.
+    if (IParamWriteJournal* journal = mMemory->GetWriteJournal();
+        journal && column == mColumns[param] && !mMemory->GetInitializing())
+        journal->beforeParamStore(mIndex, ch, param, GetIndParamCore(ch, param));
+    StoreRaw(column, Desc(param)->kind, ch, value);
     if (!mMemory->GetInitializing())
         SetLibraryEditFlag(ch, param);
     if (CanRaise())

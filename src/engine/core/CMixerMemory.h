@@ -22,6 +22,7 @@ class CPatcher;
 class TGrpMngr;
 class TUserLevelsBroker;
 class CMemAPIFactory;
+class IParamWriteJournal;
 struct TElementGlobal;
 struct TCollectionShared;
 
@@ -109,6 +110,10 @@ public:
     bool GetCueSelLinkProc() const { return mCueSelLinkProc; }
     void SetCueSelLinkProc(bool on) { mCueSelLinkProc = on; }
 
+    // Told of every store into the current image while set; null stops it. Not owned.
+    IParamWriteJournal* GetWriteJournal() const { return mWriteJournal; }
+    void SetWriteJournal(IParamWriteJournal* journal) { mWriteJournal = journal; }
+
 private:
     void ReleaseAll();
     uint8_t* UsedWord(const MemAreaLayout& area) const;
@@ -142,6 +147,7 @@ private:
     LcdPopupCancelProc mLcdPopupCancel = nullptr;
     TScene0ModelProcs mScene0ModelProcs;
     bool mCueSelLinkProc = false;
+    IParamWriteJournal* mWriteJournal = nullptr;
     TChannelFilterState mChannelFilterState;
     // Blocks served from the heap because their area was full; freed with the memory.
     std::vector<std::unique_ptr<uint64_t[]>> mOverflowBlocks;

@@ -7,6 +7,7 @@
 #include "ToralIMemAPI.h"
 
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -49,31 +51,14 @@ BoundAddress boundAddress(const TMemProxy& proxy) {
     return {proxy.element, proxy.param, proxy.channel};
 }
 
-// The values the proxy restores, as an undo snapshot holds them.
-QByteArray snapshotOf(TMemProxy& proxy) {
-    QByteArray block;
-    QBuffer buffer(&block);
-    buffer.open(QIODevice::WriteOnly);
-    QDataStream stream(&buffer);
-    stream.setVersion(TParamInfo::kStreamVersion);
-    proxy.copyParameters(stream, 0);
-    return block;
-}
-
-void pushSnapshot(ToralIMemAPI& stores, const QByteArray& before) {
-    auto* buffer = new QBuffer;
-    buffer->setData(before);
-    stores.undoStores().pushUndoObject(buffer, true, false);
-}
-
 // The event the filter is handing to its widget itself: it passes the filter untouched.
 QEvent*& handing() {
     static QEvent* event = nullptr;
     return event;
 }
 
-// Lets the widget (and the filters after this one) act on the event now, so that the values can be
-// compared with those before.
+// Lets the widget (and the filters after this one) act on the event now, inside the edit the
+// filter keeps open around it.
 void handOver(QObject* watched, QEvent* event) {
     QEvent* const outer = handing();
     handing() = event;
@@ -81,14 +66,20 @@ void handOver(QObject* watched, QEvent* event) {
     handing() = outer;
 }
 
-// The run of wheel or key steps that the newest undo snapshot belongs to.
+// The undo stores of the memory interface; null for an interface without them.
+TUndoStores* storesOf(IMemAPI& memAPI) {
+    auto* toral = dynamic_cast<ToralIMemAPI*>(&memAPI);
+    return toral ? &toral->undoStores() : nullptr;
+}
+
+// The run of wheel or key steps that the newest undo object belongs to.
 struct StepRun {
     QPointer<QObject> widget;
     TMemProxy* proxy = nullptr;
     BoundAddress address;
     // Wheel notches and key steps make runs of their own.
     QEvent::Type kind = QEvent::None;
-    // The undo stores' change count right after the run's snapshot.
+    // The undo stores' change count right after the run's newest step.
     quint64 undoChanges = 0;
     qint64 last = 0;
 
@@ -103,18 +94,24 @@ StepRun& stepRun() {
     return run;
 }
 
-// A press on a widget that takes its snapshot only once something changed, until the release.
+// A press on a control that allows undo: everything written from the press to the release is
+// one edit. A press that opens a pop-up keeps the edit open until the pop-up has gone, so that
+// the choice made in it is the edit.
 struct PressRun {
     QPointer<QObject> widget;
-    TMemProxy* proxy = nullptr;
-    QByteArray before;
-    bool taken = false;
+    QPointer<QWidget> popup;
+    TUndoStores* stores = nullptr;
+    quint64 serial = 0;
 
+    bool open() const { return stores != nullptr; }
     void end() {
+        TUndoStores* const s = stores;
+        stores = nullptr;
         widget.clear();
-        proxy = nullptr;
-        before.clear();
-        taken = false;
+        popup.clear();
+        ++serial;
+        if (s)
+            s->endEdit(TUndoStores::EndEdit::ePush);
     }
 };
 
@@ -145,47 +142,49 @@ bool isStepKey(int key) {
     }
 }
 
-// Hands a wheel notch or a key step to the widget and keeps one undo snapshot for a run of steps
-// that change something.
+// Hands a wheel notch or a key step to the widget as an edit; a run of steps that change something
+// is one undo step covering every address the run changed.
 bool filterStep(IMemAPI& memAPI, QObject* watched, TMemProxy* meant, QEvent* event) {
     if (!meant || meant->disabledUI() || !meant->isUndoEnable())
         return false;
-    auto* stores = dynamic_cast<ToralIMemAPI*>(&memAPI);
+    TUndoStores* stores = storesOf(memAPI);
     if (!stores) {
         // Without stores to compare with, every step is a step of its own.
         memAPI.MAPI_save4undo(meant);
         return false;
     }
+    pressRun().end();
     StepRun& run = stepRun();
     const qint64 now = nowMs();
     const bool goesOn = run.widget == watched && run.proxy == meant && run.kind == event->type() &&
                         run.address == boundAddress(*meant) &&
                         now - run.last <= MemAPIMouseFilter::kWheelRunPauseMs &&
-                        stores->undoStores().changes() == run.undoChanges;
+                        stores->changes() == run.undoChanges;
     if (!goesOn)
         run.end();
-    const QByteArray before = snapshotOf(*meant);
     const QPointer<QObject> alive(watched);
+    stores->beginEdit();
     handOver(watched, event);
+    const bool changed =
+        stores->endEdit(goesOn ? TUndoStores::EndEdit::eExtendTop : TUndoStores::EndEdit::ePush);
     // A key went on to the parents already, if the widget left it; they must not see it twice.
     if (event->type() == QEvent::KeyPress)
         event->accept();
-    if (!alive)
+    if (!alive) {
+        run.end();
         return true;
-    if (snapshotOf(*meant) == before) {
+    }
+    if (!changed) {
         if (goesOn)
             run.last = now;
         return true;
     }
-    run.last = now;
-    if (goesOn)
-        return true;
-    pushSnapshot(*stores, before);
     run.widget = watched;
     run.proxy = meant;
     run.address = boundAddress(*meant);
     run.kind = event->type();
-    run.undoChanges = stores->undoStores().changes();
+    run.undoChanges = stores->changes();
+    run.last = now;
     return true;
 }
 
@@ -204,26 +203,44 @@ bool filterKey(IMemAPI& memAPI, QObject* watched, TMemProxy& proxy, QKeyEvent& k
     return filterStep(memAPI, watched, proxy.realMemoryProxy(nullptr), &key);
 }
 
-// Hands a press, move or release of a widget that snapshots on change to the widget, and keeps the
-// snapshot taken at the press once a value differs from it.
-bool filterPressRun(IMemAPI& memAPI, QObject* watched, QEvent* event) {
-    PressRun& run = pressRun();
-    const QPointer<QObject> alive(watched);
-    handOver(watched, event);
-    // The widget acted on the event here; its parents must not see it a second time.
-    event->accept();
-    if (!alive || run.widget != watched || !run.proxy) {
-        run.end();
-        return true;
-    }
-    if (!run.taken && snapshotOf(*run.proxy) != run.before) {
-        if (auto* stores = dynamic_cast<ToralIMemAPI*>(&memAPI))
-            pushSnapshot(*stores, run.before);
-        run.taken = true;
-    }
-    if (event->type() == QEvent::MouseButtonRelease)
-        run.end();
+// A pop-up that the press or the release of the edit's widget opened: the edit stays open until
+// it has gone.
+bool watchPopup(IMemAPI& memAPI, QObject* watched, QWidget* before) {
+    QWidget* popup = QApplication::activePopupWidget();
+    QObject* filter = memAPI.MAPI_qself();
+    if (!popup || popup == before || popup == watched || !filter)
+        return false;
+    pressRun().popup = popup;
+    popup->installEventFilter(filter);
     return true;
+}
+
+// The release ends the press's edit, after the widget acted on it (a button writes on the click).
+// When the press or the release opened a pop-up, its choice is still to come: the edit stays open
+// until the pop-up has gone.
+bool filterRelease(IMemAPI& memAPI, QObject* watched, QEvent* event) {
+    PressRun& run = pressRun();
+    const quint64 serial = run.serial;
+    QWidget* const before = QApplication::activePopupWidget();
+    handOver(watched, event);
+    event->accept();
+    if (run.serial != serial || !run.open() || watchPopup(memAPI, watched, before))
+        return true;
+    run.end();
+    return true;
+}
+
+// The pop-up opened by a press has gone: its choice (a menu acts after it hid) ends the edit.
+bool filterPopupHide(QObject* watched, QEvent* event) {
+    PressRun& run = pressRun();
+    if (event->type() != QEvent::Hide || !run.open() || run.popup != watched)
+        return false;
+    const quint64 serial = run.serial;
+    QTimer::singleShot(0, [serial] {
+        if (pressRun().serial == serial)
+            pressRun().end();
+    });
+    return false;
 }
 
 } // namespace
@@ -233,57 +250,73 @@ void MemAPIMouseFilter::setClock(Clock now) {
 }
 
 bool MemAPIMouseFilter::filter(IMemAPI& memAPI, QObject* watched, QEvent* event) {
-    auto* proxy = dynamic_cast<TMemProxy*>(watched);
-    if (!proxy || !event || event == handing())
+    if (!event || event == handing() || !watched)
         return false;
+    auto* proxy = dynamic_cast<TMemProxy*>(watched);
+    if (!proxy)
+        return filterPopupHide(watched, event);
     if (event->type() == QEvent::Wheel)
         return filterWheel(memAPI, watched, *proxy, *static_cast<QWheelEvent*>(event));
     if (event->type() == QEvent::KeyPress)
         return filterKey(memAPI, watched, *proxy, *static_cast<QKeyEvent*>(event));
-    if (event->type() == QEvent::MouseMove)
-        return pressRun().widget == watched && filterPressRun(memAPI, watched, event);
     const bool press = event->type() == QEvent::MouseButtonPress;
     if (!press && event->type() != QEvent::MouseButtonRelease)
         return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
-    if (!press && pressRun().widget == watched && mouse->button() == Qt::LeftButton)
-        return filterPressRun(memAPI, watched, event);
-    if (press) {
-        stepRun().end();
-        pressRun().end();
+    if (!press) {
+        const PressRun& run = pressRun();
+        if (run.open() && run.widget == watched && !run.popup && mouse->button() == Qt::LeftButton)
+            return filterRelease(memAPI, watched, event);
+        return false;
     }
+    // An edit whose release never came here (the widget went, a pop-up took the mouse) ends now.
+    stepRun().end();
+    pressRun().end();
     TMemProxy* meant = proxy->realMemoryProxy(mouse);
     if (!meant || mouse->button() != Qt::LeftButton || meant->disabledUI())
         return false;
     // A drag moves from the value the control shows: a control that missed a refresh would write a
     // step from a stale value, which a link group spreads as a wrong difference to every member.
-    if (press && qobject_cast<QAbstractSlider*>(watched) && meant->memAPIReady())
+    if (qobject_cast<QAbstractSlider*>(watched) && meant->memAPIReady())
         meant->process(nullptr, kRefresh, 0);
-    auto* stores = dynamic_cast<ToralIMemAPI*>(&memAPI);
+    TUndoStores* stores = storesOf(memAPI);
+    const bool undo = meant->isUndoEnable();
     if ((mouse->modifiers() & Qt::ControlModifier) && meant->numDefaultKind() >= 1) {
-        if (!press)
-            return false;
-        const QByteArray before = meant->isUndoEnable() ? snapshotOf(*meant) : QByteArray();
-        if (meant->isUndoEnable() && !stores)
+        if (undo && stores)
+            stores->beginEdit();
+        else if (undo)
             memAPI.MAPI_save4undo(meant);
         if (mouse->modifiers() & Qt::ShiftModifier)
             meant->reset2AltDefaults(0);
         else
             meant->reset2defaults(0);
         // A reset to the value in force leaves no step.
-        if (stores && meant->isUndoEnable() && snapshotOf(*meant) != before)
-            pushSnapshot(*stores, before);
+        if (undo && stores)
+            stores->endEdit(TUndoStores::EndEdit::ePush);
         return true;
     }
-    if (!press || !meant->isUndoEnable())
+    if (!undo)
         return false;
-    if (stores && watched->property(MemAPIMouseFilter::kUndoOnChangeProperty).toBool()) {
-        PressRun& run = pressRun();
-        run.widget = watched;
-        run.proxy = meant;
-        run.before = snapshotOf(*meant);
-        return filterPressRun(memAPI, watched, event);
+    if (!stores) {
+        memAPI.MAPI_save4undo(meant);
+        return false;
     }
-    memAPI.MAPI_save4undo(meant);
-    return false;
+    // Everything the press, the drag and the release write is one edit; a press that changes
+    // nothing leaves no step.
+    PressRun& run = pressRun();
+    stores->beginEdit();
+    run.stores = stores;
+    run.widget = watched;
+    const quint64 serial = run.serial;
+    QWidget* const before = QApplication::activePopupWidget();
+    handOver(watched, event);
+    event->accept();
+    // The widget may have opened a pop-up on the press, or gone.
+    if (run.serial == serial && run.open()) {
+        if (!run.widget)
+            run.end();
+        else
+            watchPopup(memAPI, watched, before);
+    }
+    return true;
 }

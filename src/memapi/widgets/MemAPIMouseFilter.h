@@ -8,15 +8,17 @@ class IMemAPI;
 class QEvent;
 class QObject;
 
-// The mouse filter installed on every bound widget: Command-click (Control here) resets a widget
-// with defaults to its default, with Shift to its alternative default, leaving one undo step; a
-// plain press of a widget that allows undo takes an undo snapshot before the widget changes, and
-// a run of wheel steps, or of key steps (arrows, Page Up/Down, Home, End), on a control that takes
-// them is one undo step. A run belongs to one control at one address and to one kind of input; it
-// ends when another control is pressed, wheeled or stepped, when the control is rebound to another
-// address, when the undo stores changed (an undo took it back) or after a pause. A step that
-// changes nothing takes no snapshot: the filter hands the wheel or the key to the widget itself and
-// compares the values before and after.
+// The mouse filter installed on every bound widget. Each edit is one undo step holding every value
+// it changed, what rules and pair or link spreads wrote beside the touched address included: a press
+// on a control that allows undo opens the edit and its release closes it (after the widget acted
+// on the release, so a button's click belongs to it; a pop-up opened by the press or the release
+// keeps it open until the pop-up has gone, so the choice made there is the edit); Command-click
+// (Control here) resets a widget with defaults to its default, with Shift to its alternative
+// default; a run of wheel steps, or of key steps (arrows, Page Up/Down, Home, End), on a control
+// that takes them is one undo step. A run belongs to one control at one address and to one kind of
+// input; it ends when another control is pressed, wheeled or stepped, when the control is rebound
+// to another address, when the undo stores changed (an undo took it back) or after a pause. An
+// edit that changes nothing leaves no step.
 class MemAPIMouseFilter {
 public:
     // A pause longer than this between two wheel or key steps starts a new undo step.
@@ -24,8 +26,8 @@ public:
     // A widget that is no slider but writes a value on the wheel (or the keys) says so with this
     // property (true).
     static constexpr const char* kWheelWritesProperty = "wheelWritesValue";
-    // A widget whose press alone may change nothing (a handle pressed and let go) says so with this
-    // property (true): from its press to the release, the snapshot is taken only once a value changed.
+    // Kept for the widgets that still say so: every press now takes its step only once a value
+    // changed.
     static constexpr const char* kUndoOnChangeProperty = "undoOnChange";
 
     // True when the event was taken (or handed to the widget here).
