@@ -22,19 +22,34 @@
 #include "CAuxChild.h"
 #include "CCompositeAux.h"
 #include "CDial.h"
+#include "CElement.h"
+#include "CLibTemplate.h"
+#include "CLibTemplate2.h"
 #include "CFader.h"
 #include "CLabelDisplay.h"
+#include "CMenuObject.h"
 #include "CMeter.h"
+#include "CMixerMemory.h"
 #include "CNumEdit.h"
+#include "COnOffButton.h"
 #include "CPopup.h"
 #include "CPopupItem.h"
 #include "CPopupLabel.h"
+#include "CPullDownMenu.h"
+#include "CRadioButton.h"
 #include "CReverbGraph.h"
 #include "CTextSlider.h"
 #include "EFFECT.h"
 #include "EditorsFixture.h"
+#include "LibraryListCells.h"
+#include "LibraryListViewContent.h"
+#include "ListView.h"
+#include "MemAPILockGuard.h"
 #include "MemNames.h"
+#include "MemTableTypes.h"
+#include "MemoryGlobal.h"
 #include "ReverbKnob.h"
+#include "TDocuSaveLoad.h"
 #include "TNameObserver.h"
 
 #include <QAbstractButton>
@@ -54,6 +69,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -130,6 +146,116 @@ QString addressName(short element, short param) {
         if (p->param == param)
             return text + QLatin1Char('/') + QString::fromLatin1(p->name);
     return text + QStringLiteral("/%1").arg(param);
+}
+
+// ---- The whole memory image ----------------------------------------------------------------------
+
+// Every area of the memory that holds the console's settings, byte for byte: the mix and the scene
+// images, patches, head amps, setup, backup, the sort table, the extra elements, the scene store and
+// the libraries. Copying the raw areas costs a few milliseconds, where reading every parameter
+// through the interface would cost seconds.
+constexpr std::uint32_t kImageAreas[] = {kTagScene, kTagInPatch,  kTagOutPatch,      kTagHeadAmp,      kTagSetup,
+                                         kTagBackup, kTagSortTable, kTagExtraElements, kTagSceneLibrary, kTagLibrary};
+
+struct MemoryImage {
+    std::vector<QByteArray> areas;
+    QByteArray effectReturnNames;
+    bool operator==(const MemoryImage& o) const {
+        return areas == o.areas && effectReturnNames == o.effectReturnNames;
+    }
+    bool operator!=(const MemoryImage& o) const { return !(*this == o); }
+};
+
+MemoryImage readImage(IMemAPI* api) {
+    MemoryImage image;
+    auto* toral = dynamic_cast<ToralIMemAPI*>(api);
+    if (!toral || !toral->memory())
+        return image;
+    MemAPILockGuard lock(*api);
+    CMixerMemory* memory = toral->memory();
+    for (const std::uint32_t tag : kImageAreas) {
+        const std::uint8_t* at = memory->GetMemoryAddress(tag);
+        image.areas.push_back(at ? QByteArray(reinterpret_cast<const char*>(at), int(memory->GetMemorySize(tag)))
+                                 : QByteArray());
+    }
+    image.effectReturnNames =
+        QByteArray(reinterpret_cast<const char*>(memory->GetEffectReturnNames()), 8 * int(sizeof(std::uint32_t)));
+    return image;
+}
+
+// Where two images differ, by parameter: "kInputEQ/kGain ch 3: 0a 00 -> 0b 00", at most `most`
+// of them; a byte that no parameter's column holds is named by its area and offset.
+QString imageDifference(IMemAPI* api, const MemoryImage& from, const MemoryImage& to, int most = 6) {
+    auto* toral = dynamic_cast<ToralIMemAPI*>(api);
+    if (!toral || !toral->memory() || from.areas.size() != to.areas.size())
+        return QStringLiteral("(images of another shape)");
+    MemAPILockGuard lock(*api);
+    CMixerMemory* memory = toral->memory();
+    QStringList found;
+    int more = 0;
+    QSet<QString> named;
+    auto note = [&](const QString& text) {
+        if (!named.contains(text))
+            found << text;
+        named.insert(text);
+    };
+    for (std::size_t a = 0; a < from.areas.size(); ++a) {
+        const QByteArray &x = from.areas[a], &y = to.areas[a];
+        const std::uint32_t tag = kImageAreas[a];
+        if (x.size() != y.size()) {
+            note(QStringLiteral("area %1 used %2 -> %3 bytes").arg(tag, 0, 16).arg(x.size()).arg(y.size()));
+            continue;
+        }
+        const std::uint8_t* base = memory->GetMemoryAddress(tag);
+        for (int i = 0; i < x.size(); ++i) {
+            if (x[i] == y[i])
+                continue;
+            if (found.size() >= most) {
+                ++more; // bytes past the ones named: counted, not looked up
+                continue;
+            }
+            const std::uint8_t* at = base ? base + i : nullptr;
+            QString where;
+            for (std::uint32_t e = 0; at && where.isEmpty() && e < memory->GetNumElements(); ++e) {
+                CElement* element = memory->GetElement(e);
+                if (!element || !element->HasStorage() || element->GetTag() != tag)
+                    continue;
+                for (std::uint32_t p = 0; p < element->GetNumParams(); ++p) {
+                    const std::uint8_t* column = element->GetCurrentParamPtr(p);
+                    const bool bit = (element->GetIndParamKind(p) & 0x7f) == kKindBit;
+                    const std::uint32_t bytes = element->GetIndParamBytes(p);
+                    const std::uint32_t length = bit ? (element->GetNumChannels() + 7) / 8
+                                                     : element->GetNumChannels() * bytes;
+                    if (!column || at < column || at >= column + length)
+                        continue;
+                    const std::uint32_t offset = std::uint32_t(at - column);
+                    const std::uint32_t channel = bit ? offset * 8 : offset / bytes;
+                    const int start = bit ? i : i - int(offset % bytes);
+                    const int count = bit ? 1 : int(bytes);
+                    where = QStringLiteral("%1 ch %2%3: %4 -> %5")
+                                .arg(addressName(short(e), short(p)))
+                                .arg(channel)
+                                .arg(bit ? QStringLiteral("..%1").arg(channel + 7) : QString())
+                                .arg(QString::fromLatin1(x.mid(start, count).toHex(' ')),
+                                     QString::fromLatin1(y.mid(start, count).toHex(' ')));
+                    i = start + count - 1; // the value's other bytes are named with it
+                    break;
+                }
+            }
+            if (where.isEmpty())
+                where = QStringLiteral("area %1 byte %2: %3 -> %4")
+                            .arg(tag, 0, 16)
+                            .arg(i)
+                            .arg(quint8(x[i]), 2, 16, QLatin1Char('0'))
+                            .arg(quint8(y[i]), 2, 16, QLatin1Char('0'));
+            note(where);
+        }
+    }
+    if (from.effectReturnNames != to.effectReturnNames)
+        note(QStringLiteral("the effect return names"));
+    if (more > 0)
+        found << QStringLiteral("and %1 more bytes").arg(more);
+    return found.join(QStringLiteral("; "));
 }
 
 // The number a readout shows ("+10dB", "1.00kHz", "-∞"); none for a text without a leading number.
@@ -239,7 +365,17 @@ std::vector<double> pointerAngles(const std::vector<QImage>& pictures) {
     return angles;
 }
 
-enum class Kind { Knob, Fader, TextSlider, Name, Send, Handle };
+enum class Kind {
+    Knob,
+    Fader,
+    TextSlider,
+    Name,
+    Send,
+    Handle,
+    Button,  // a button or a switch: a click is its edit
+    Popup,   // a list that opens on a press: a choice in it is its edit
+    PullDown // a menu that opens on a press: a choice in it is its edit
+};
 
 struct Control {
     QPointer<QWidget> widget;
@@ -301,16 +437,97 @@ protected:
                 out.append({here, a});
         }
     }
-    void undo() {
+    void editMenu(const char* name) {
         QAction* action = nullptr;
         QList<QPair<QString, QAction*>> edit;
         leaves(menu(QStringLiteral("&Edit")), QString(), edit);
         for (const auto& e : edit)
-            if (e.first.endsWith(QLatin1String("Undo")))
+            if (e.first.endsWith(QLatin1String(name)))
                 action = e.second;
-        ASSERT_NE(action, nullptr) << "no Edit > Undo";
+        ASSERT_NE(action, nullptr) << "no Edit > " << name;
         action->trigger();
         settle();
+    }
+    void undo() { editMenu("Undo"); }
+    void redo() { editMenu("Redo"); }
+
+    // ---- The session's changed mark and the undo store ----
+    NS_Utilities::TDocuSaveLoad* document() const {
+        return dynamic_cast<NS_Utilities::TDocuSaveLoad*>(api->MAPI_qself());
+    }
+    void markUnchanged() {
+        if (auto* d = document())
+            d->DSL_setDocumentDirty(false);
+    }
+    bool markedChanged() const {
+        const NS_Utilities::TDocuSaveLoad* d = document();
+        return d && d->DSL_documentDirty();
+    }
+    int undoSteps() const {
+        auto* toral = dynamic_cast<ToralIMemAPI*>(api);
+        return toral ? toral->undoStores().undoCount() : 0;
+    }
+
+    // A press and a release at one point, without a move in between, is no edit: it leaves the whole
+    // image as it was and adds no undo step.
+    void checkStillPress(const QString& window, const Control& c, QPoint at) {
+        if (!c.widget)
+            return;
+        api->MAPI_flushUndoBuffers();
+        const MemoryImage before = readImage(api);
+        QTest::mousePress(c.widget, Qt::LeftButton, Qt::NoModifier, at);
+        if (c.widget)
+            QTest::mouseRelease(c.widget, Qt::LeftButton, Qt::NoModifier, at);
+        settle();
+        if (!c.widget)
+            return;
+        const MemoryImage after = readImage(api);
+        if (after != before)
+            report(window, c, QStringLiteral("press"),
+                   QStringLiteral("a press and release at %1,%2 without a move changes %3")
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(imageDifference(api, before, after)));
+        else if (undoSteps() != 0)
+            report(window, c, QStringLiteral("press"),
+                   QStringLiteral("a press and release at %1,%2 without a move changes nothing but leaves "
+                                  "%3 undo step(s)")
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(undoSteps()));
+    }
+
+    // After an edit that changed `before` into the image now: the session is marked changed, one
+    // Edit > Undo brings back the whole image before it and one Edit > Redo the whole image after
+    // it. Ends with the edit undone again. False when the control went away.
+    bool checkUndoRedo(const QString& window, const Control& c, const QString& edit, const MemoryImage& before) {
+        const MemoryImage after = readImage(api);
+        if (!markedChanged())
+            report(window, c, QStringLiteral("changed mark"),
+                   QStringLiteral("%1 changes %2 but does not mark the session changed")
+                       .arg(edit, imageDifference(api, before, after, 2)));
+        if (undoSteps() == 0)
+            report(window, c, QStringLiteral("undo step"),
+                   QStringLiteral("%1 changes %2 and leaves no undo step")
+                       .arg(edit, imageDifference(api, before, after, 2)));
+        undo();
+        if (!c.widget)
+            return false;
+        const MemoryImage undone = readImage(api);
+        if (undone != before)
+            report(window, c, QStringLiteral("undo image"),
+                   QStringLiteral("%1 then Edit > Undo: the image differs from before the edit: %2")
+                       .arg(edit, imageDifference(api, before, undone)));
+        redo();
+        if (!c.widget)
+            return false;
+        const MemoryImage redone = readImage(api);
+        if (redone != after)
+            report(window, c, QStringLiteral("redo image"),
+                   QStringLiteral("%1, Undo, then Edit > Redo: the image differs from after the edit: %2")
+                       .arg(edit, imageDifference(api, after, redone)));
+        undo();
+        return bool(c.widget);
     }
 
     // ---- Finding controls ----
@@ -338,9 +555,18 @@ protected:
                 c.kind = Kind::Fader;
             else if (qobject_cast<CTextSlider*>(widget))
                 c.kind = Kind::TextSlider;
+            else if (qobject_cast<CPopup*>(widget))
+                c.kind = Kind::Popup;
+            else if (qobject_cast<CPullDownMenu*>(widget))
+                c.kind = Kind::PullDown;
+            else if (qobject_cast<COnOffButton*>(widget) || qobject_cast<CRadioButton*>(widget))
+                c.kind = Kind::Button;
             else if (!qobject_cast<CDial*>(widget))
                 continue;
-            // A control shown disabled takes no input: only the exceptions may.
+            // A control shown disabled takes no input: only the exceptions may. A button shown
+            // disabled says that its choice does not apply now.
+            if (!widget->isEnabled() && (c.kind == Kind::Button || c.kind == Kind::Popup || c.kind == Kind::PullDown))
+                continue;
             c.readOnly = !widget->isEnabled();
             found.append(c);
         }
@@ -496,24 +722,32 @@ protected:
                          Qt::NoModifier);
         QCoreApplication::sendEvent(w, &move);
     }
-    void dragUp(const Control& c) {
+    // Where a drag takes hold of a control: a fader's handle, the end of a send's bar, the middle of
+    // the rest.
+    static QPoint grabPoint(const Control& c) {
         QWidget* w = c.widget;
-        QPoint from = w->rect().center();
-        QPoint step(0, -10);
-        if (auto* f = qobject_cast<CFader*>(w)) {
-            from = f->sliderRect().center();
-            if (f->orientation() == Qt::Horizontal)
-                step = QPoint(10, 0);
-        }
+        if (auto* f = qobject_cast<CFader*>(w))
+            return f->sliderRect().center();
         if (c.send) {
-            // A bar takes the value under the pointer: grab it where it ends, drag to the right.
+            // A bar takes the value under the pointer: grab it where it ends.
             int min = 0, max = 0;
             c.send->range(&min, &max);
             const QRect bar = c.send->rect();
             const double part = max > min ? double(c.send->value() - min) / double(max - min) : 0.0;
-            from = QPoint(bar.left() + int(part * bar.width()), bar.center().y());
-            step = QPoint(3, 0);
+            return QPoint(bar.left() + int(part * bar.width()), bar.center().y());
         }
+        if (c.handle)
+            return c.handle->knobRect().center();
+        return w->rect().center();
+    }
+    void dragUp(const Control& c) {
+        QWidget* w = c.widget;
+        const QPoint from = grabPoint(c);
+        QPoint step(0, -10);
+        if (auto* f = qobject_cast<CFader*>(w); f && f->orientation() == Qt::Horizontal)
+            step = QPoint(10, 0);
+        if (c.send)
+            step = QPoint(3, 0); // along the bar, to the right
         QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, from);
         QPoint at = from;
         for (int i = 0; i < 4 && c.widget; ++i) {
@@ -628,6 +862,10 @@ protected:
             return;
         const bool falls = nLow && nHigh && *nHigh < *nLow;
         const int mid = low + (high - low + (falls ? 1 : 0)) / 2;
+        setStored(p, mid);
+        checkStillPress(window, c, c.widget ? grabPoint(c) : QPoint());
+        // The whole image is checked on the first move that changes the value: one undo and redo a control.
+        bool imageChecked = false;
         for (const bool wheel : {false, true}) {
             const QString move =
                 wheel ? (c.kind == Kind::Send ? QStringLiteral("send wheel") : QStringLiteral("wheel"))
@@ -640,6 +878,8 @@ protected:
             const int before = stored(p);
             const QString shownBefore = readout(c);
             const int frameBefore = frameOf(c);
+            markUnchanged();
+            const MemoryImage imageBefore = imageChecked ? MemoryImage() : readImage(api);
             wheel ? wheelUp(c) : dragUp(c);
             if (!c.widget)
                 return;
@@ -694,7 +934,12 @@ protected:
                        QStringLiteral("the picture moves against the readout (%1 -> %2)")
                            .arg(frameBefore)
                            .arg(frameAfter));
-            undo();
+            if (!imageChecked) {
+                imageChecked = true;
+                if (!checkUndoRedo(window, c, move, imageBefore))
+                    return;
+            } else
+                undo();
             if (!c.widget)
                 return;
             if (stored(p) != before)
@@ -841,11 +1086,15 @@ protected:
         const QPoint unit = std::abs(along.x()) >= std::abs(along.y()) ? QPoint(along.x() > 0 ? 1 : -1, 0)
                                                                        : QPoint(0, along.y() > 0 ? 1 : -1);
         const int mid = low + (high - low) / 2;
+        setStored(c.proxy, mid);
+        checkStillPress(window, c, c.handle->knobRect().center());
         for (const int pixels : {1, 40}) {
             setStored(c.proxy, mid);
             if (!c.widget)
                 return;
             api->MAPI_flushUndoBuffers();
+            markUnchanged();
+            const MemoryImage imageBefore = pixels > 1 ? readImage(api) : MemoryImage();
             const QPoint from = c.handle->knobRect().center();
             const QString captionBefore = c.handle->captionText();
             QTest::mousePress(c.widget, Qt::LeftButton, Qt::NoModifier, from);
@@ -893,13 +1142,113 @@ protected:
                         .arg(after)
                         .arg(followed));
             if (after != mid) {
-                undo();
+                if (pixels > 1) {
+                    if (!checkUndoRedo(window, c, QStringLiteral("handle drag"), imageBefore))
+                        return;
+                } else
+                    undo();
                 if (c.widget && stored(c.proxy) != mid)
                     report(window, c, QStringLiteral("handle undo"),
                            QStringLiteral("Edit > Undo leaves %1 (was %2)").arg(stored(c.proxy)).arg(mid));
             }
         }
         if (c.widget)
+            setStored(c.proxy, original);
+    }
+
+    // Makes the choice of a button, a switch or a pop-up as a user does: a click on the button, the
+    // next entry of the list or menu that its press opens. Describes the edit; false when it has none
+    // to offer (a list that opens on another button, a list of one entry).
+    bool choose(const Control& c, QString* edit) {
+        QWidget* w = c.widget;
+        if (c.kind == Kind::Button) {
+            *edit = QStringLiteral("a click");
+            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+            settle();
+            return true;
+        }
+        if (auto* list = qobject_cast<CPopup*>(w)) {
+            QTest::mousePress(list, Qt::LeftButton, Qt::NoModifier, list->rect().center());
+            settle();
+            CPopupItem* grid = list ? list->PopupItem() : nullptr;
+            if (!grid || !grid->isVisible())
+                return false;
+            const QStringList items = list->items();
+            int current = -1;
+            for (int i = 0; i < items.size(); ++i)
+                if (items.at(i).trimmed() == list->text().trimmed())
+                    current = i;
+            CPopupLabel* cell = nullptr;
+            for (int k = 1; k <= items.size() && !cell; ++k) {
+                const int i = (std::max(current, 0) + k) % items.size();
+                CPopupLabel* candidate = grid->cell(i);
+                if (i != current && candidate && candidate->isVisible() && candidate->isEnabled()) {
+                    cell = candidate;
+                    *edit = QStringLiteral("choosing \"%1\" (was \"%2\")").arg(items.at(i).trimmed(),
+                                                                                    list->text().trimmed());
+                }
+            }
+            if (cell)
+                QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
+            settle();
+            if (grid && grid->isVisible())
+                grid->close();
+            settle();
+            return cell != nullptr;
+        }
+        if (auto* pull = qobject_cast<CPullDownMenu*>(w)) {
+            QTest::mousePress(pull, Qt::LeftButton, Qt::NoModifier, pull->rect().center());
+            settle();
+            QPointer<QMenu> menu = pull ? pull->menu() : nullptr;
+            if (!menu || !menu->isVisible())
+                return false;
+            QList<QAction*> entries;
+            int current = -1;
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator() || a->menu() || !a->isVisible() || !a->isEnabled())
+                    continue;
+                if (a->isChecked())
+                    current = entries.size();
+                entries.append(a);
+            }
+            QAction* next = entries.size() > 1 ? entries.at((std::max(current, 0) + 1) % entries.size()) : nullptr;
+            if (current < 0 && !entries.isEmpty())
+                next = entries.first();
+            if (next) {
+                *edit = QStringLiteral("choosing \"%1\"").arg(next->text());
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(next).center());
+            }
+            settle();
+            if (menu && menu->isVisible())
+                menu->hide();
+            settle();
+            return next != nullptr;
+        }
+        return false;
+    }
+
+    // A button, a switch or a pop-up: its choice is an edit like any other (the whole image back on
+    // one Undo and forward on one Redo, the session marked changed); a choice that changes nothing
+    // leaves no undo step.
+    void sweepChoice(const QString& window, const Control& c) {
+        const int original = stored(c.proxy);
+        api->MAPI_flushUndoBuffers();
+        markUnchanged();
+        const MemoryImage before = readImage(api);
+        QString edit;
+        const bool made = choose(c, &edit);
+        if (!c.widget)
+            return;
+        const MemoryImage after = readImage(api);
+        if (after == before) {
+            if (undoSteps() != 0)
+                report(window, c, QStringLiteral("press"),
+                       QStringLiteral("%1 changes nothing but leaves %2 undo step(s)")
+                           .arg(made ? edit : QStringLiteral("a press"))
+                           .arg(undoSteps()));
+        } else if (!checkUndoRedo(window, c, made ? edit : QStringLiteral("a press"), before))
+            return;
+        if (c.widget && stored(c.proxy) != original)
             setStored(c.proxy, original);
     }
 
@@ -940,6 +1289,9 @@ protected:
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, QStringLiteral("SWEEP NM").left(room));
         const QString typed = TNameObserver::withoutPadding(field->text());
+        api->MAPI_flushUndoBuffers();
+        markUnchanged();
+        const MemoryImage imageBefore = readImage(api);
         QTest::keyClick(field, Qt::Key_Return);
         settle();
         if (!field)
@@ -947,7 +1299,11 @@ protected:
         if (storedName(c) != typed)
             report(window, c, QStringLiteral("name"),
                    QStringLiteral("typed \"%1\", stored \"%2\"").arg(typed, storedName(c)));
-        undo();
+        if (storedName(c) != before) {
+            if (!checkUndoRedo(window, c, QStringLiteral("a typed name"), imageBefore))
+                return;
+        } else
+            undo();
         if (!field)
             return;
         if (storedName(c) != before)
@@ -1209,7 +1565,9 @@ protected:
                 QLatin1Char('|') + QString::number(tableIdOf(c)) +
                 // The Effect Editor's knob page and the add-on editor it embeds bind the same
                 // parameters with controls of their own.
-                (c.proxy->element == elem::kEffect ? QLatin1Char('|') + c.widget->objectName() : QString());
+                (c.proxy->element == elem::kEffect ? QLatin1Char('|') + c.widget->objectName() : QString()) +
+                // Buttons of one parameter write a value each (a row of selection buttons).
+                (c.kind == Kind::Button ? QLatin1Char('|') + c.widget->objectName() : QString());
             if (sweptKeys.contains(key))
                 continue;
             sweptKeys.insert(key);
@@ -1221,6 +1579,8 @@ protected:
                 sweepName(window, c);
             else if (c.kind == Kind::Handle)
                 sweepHandle(window, c);
+            else if (c.kind == Kind::Button || c.kind == Kind::Popup || c.kind == Kind::PullDown)
+                sweepChoice(window, c);
             else
                 sweepValue(window, c);
         }
@@ -1273,6 +1633,156 @@ protected:
     QSet<const Entry*> exceptionSeen;
     QStringList opened;
 };
+
+// The entries of the scene memory and of every library page, on the console's side: each operation
+// on a stored entry (the store itself, a title and a comment typed into its cells, protect and
+// clear) marks the session changed, so that New, Open and closing the program ask before they
+// drop it.
+class EntrySweep : public ControlSweep {
+protected:
+    QObject* entryInfo(int kind, int entry) {
+        QObject* info = nullptr;
+        api->MAPI_getLibInfo(kind, short(entry), &info, nullptr, false, 0);
+        return info;
+    }
+    static QPoint cellPoint(LibraryListViewContent* content, int row, int column) {
+        return QPoint(content->colPos(column) + 4, content->rowPos(row) + 4);
+    }
+    // The console side's first row that the user may write, and its cells by property.
+    struct Row {
+        int row = -1, entry = -1;
+        int titleColumn = -1, commentColumn = -1;
+    };
+    Row writableRow(LibraryListViewContent* content) {
+        const Utility::MatrixSize size = content->matrixSize();
+        for (int r = 0; r < size.rows; ++r) {
+            Row found;
+            found.row = r;
+            for (int col = 0; col < size.columns; ++col) {
+                auto* cell = dynamic_cast<LibNamedParamEditableTextCell*>(content->cell(Utility::MatrixPos{r, col}));
+                if (!cell)
+                    continue;
+                found.entry = cell->libIndex();
+                if (cell->propertyName() == QLatin1String("lib_title"))
+                    found.titleColumn = col;
+                if (cell->propertyName() == QLatin1String("lib_comment"))
+                    found.commentColumn = col;
+            }
+            QObject* info = found.entry >= 0 ? entryInfo(content->libKind(), found.entry) : nullptr;
+            if (info && !info->property("lib_read_only").toBool() && found.titleColumn >= 0 &&
+                content->rowPos(r) + 8 < content->height())
+                return found;
+        }
+        return Row();
+    }
+    // Types into a text cell as a user does: a double click opens its editor, Return stores.
+    bool typeIntoCell(LibraryListViewContent* content, int row, int column, const QString& text) {
+        QTest::mouseDClick(content, Qt::LeftButton, Qt::NoModifier, cellPoint(content, row, column));
+        settle();
+        auto* cell = dynamic_cast<LibNamedParamEditableTextCell*>(content->cell(Utility::MatrixPos{row, column}));
+        QLineEdit* editor = cell ? cell->editor() : nullptr;
+        if (!editor)
+            return false;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        return true;
+    }
+    void clickButton(QWidget* page, const char* name, QStringList* faults, const QString& where) {
+        auto* button = page->findChild<COnOffButton*>(QLatin1String(name));
+        if (!button || !button->isVisible()) {
+            *faults << QStringLiteral("%1: no %2 button").arg(where, QLatin1String(name));
+            return;
+        }
+        if (!button->isEnabled()) {
+            *faults << QStringLiteral("%1: %2 is disabled with a stored entry selected").arg(where, QLatin1String(name));
+            return;
+        }
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        settle();
+    }
+
+    void sweepEntries(const QString& where, QWidget* page, LibraryListViewContent* content, QStringList* faults) {
+        const Row row = writableRow(content);
+        if (row.row < 0) {
+            *faults << QStringLiteral("%1: no entry the user may write is shown").arg(where);
+            return;
+        }
+        const QString at = QStringLiteral("%1 entry %2").arg(where).arg(row.entry);
+        // Every question (store, clear) is answered yes.
+        ui.boxAnswers.assign(16, QMessageBox::Yes);
+        QTest::mouseClick(content, Qt::LeftButton, Qt::NoModifier, cellPoint(content, row.row, 0));
+        settle();
+        const auto step = [&](const QString& operation, const std::function<void()>& act) {
+            markUnchanged();
+            const MemoryImage before = readImage(api);
+            act();
+            const MemoryImage after = readImage(api);
+            if (after == before)
+                *faults << QStringLiteral("%1: %2 changes nothing").arg(at, operation);
+            else if (!markedChanged())
+                *faults << QStringLiteral("%1: %2 does not mark the session changed").arg(at, operation);
+        };
+        step(QStringLiteral("STORE"), [&] { clickButton(page, "onoffStore", faults, at); });
+        QObject* info = entryInfo(content->libKind(), row.entry);
+        if (!info || !info->property("lib_valid").toBool()) {
+            *faults << QStringLiteral("%1: STORE stores nothing").arg(at);
+            return;
+        }
+        step(QStringLiteral("a typed title"), [&] {
+            if (!typeIntoCell(content, row.row, row.titleColumn, QStringLiteral("SWEEP TITLE")))
+                *faults << QStringLiteral("%1: a double click opens no title editor").arg(at);
+        });
+        if (row.commentColumn >= 0)
+            step(QStringLiteral("a typed comment"), [&] {
+                if (!typeIntoCell(content, row.row, row.commentColumn, QStringLiteral("SWEEP COMMENT")))
+                    *faults << QStringLiteral("%1: a double click opens no comment editor").arg(at);
+            });
+        if (page->findChild<COnOffButton*>(QStringLiteral("onoffProtect"))) {
+            step(QStringLiteral("PROTECT on"), [&] { clickButton(page, "onoffProtect", faults, at); });
+            step(QStringLiteral("PROTECT off"), [&] { clickButton(page, "onoffProtect", faults, at); });
+        }
+        step(QStringLiteral("CLEAR"), [&] { clickButton(page, "onoffClear", faults, at); });
+        ui.boxAnswers.clear();
+    }
+};
+
+TEST_F(EntrySweep, EveryOperationOnAStoredEntryMarksTheSessionChanged) {
+    QList<QPair<QString, QAction*>> entries;
+    leaves(menu(QStringLiteral("&Windows")), QStringLiteral("Windows"), entries);
+    QStringList faults;
+    int pages = 0;
+    for (const auto& e : entries) {
+        if (!e.first.contains(QLatin1String("Library")) && !e.first.contains(QLatin1String("Scene")))
+            continue;
+        server->CS_closeEditor(nullptr);
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        e.second->trigger();
+        settle();
+        for (QMdiSubWindow* w : area->subWindowList()) {
+            if (!w->widget())
+                continue;
+            for (CLibTemplate* page : w->widget()->findChildren<CLibTemplate*>())
+                if (page->isVisible() && page->internalContent()) {
+                    ++pages;
+                    sweepEntries(e.first, page, page->internalContent(), &faults);
+                }
+            // The scene page's console lists: the left one holds the titles and comments.
+            constexpr int kConsoleLeft = 2;
+            for (CLibTemplate2* page : w->widget()->findChildren<CLibTemplate2*>())
+                if (page->isVisible() && page->content(kConsoleLeft)) {
+                    ++pages;
+                    sweepEntries(e.first, page, page->content(kConsoleLeft), &faults);
+                }
+        }
+    }
+    server->CS_closeEditor(nullptr);
+    settle();
+    EXPECT_GT(pages, 0) << "no library or scene page opened";
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " caught:\n" << qPrintable(faults.join(QLatin1Char('\n')));
+}
 
 // The windows of the "&Windows" menu, every other entry a test, so that the halves run side by side.
 class WindowSweep : public ControlSweep, public ::testing::WithParamInterface<int> {};
