@@ -72,6 +72,7 @@
 #include <functional>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -156,15 +157,37 @@ QString addressName(short element, short param) {
 // through the interface would cost seconds.
 constexpr std::uint32_t kImageAreas[] = {kTagScene, kTagInPatch,  kTagOutPatch,      kTagHeadAmp,      kTagSetup,
                                          kTagBackup, kTagSortTable, kTagExtraElements, kTagSceneLibrary, kTagLibrary};
+constexpr std::size_t kAreaCount = sizeof(kImageAreas) / sizeof(kImageAreas[0]);
 
 struct MemoryImage {
     std::vector<QByteArray> areas;
     QByteArray effectReturnNames;
     bool operator==(const MemoryImage& o) const {
-        return areas == o.areas && effectReturnNames == o.effectReturnNames;
+        if (areas.size() != o.areas.size() || effectReturnNames != o.effectReturnNames)
+            return false;
+        for (std::size_t a = 0; a < areas.size(); ++a)
+            if (areas[a].constData() != o.areas[a].constData() && areas[a] != o.areas[a]) // shared: equal
+                return false;
+        return true;
     }
     bool operator!=(const MemoryImage& o) const { return !(*this == o); }
 };
+
+// The last copy taken of each area. An edit touches a few bytes of one area, so most reads find an
+// area as it was last copied and share that copy: a comparison instead of an allocation of megabytes
+// and a copy (which made the image most of the sweep's time). Still every byte of every area.
+std::vector<QByteArray>& lastCopies() {
+    static std::vector<QByteArray> copies(kAreaCount);
+    return copies;
+}
+
+QByteArray copyOf(QByteArray& last, const std::uint8_t* at, std::size_t size) {
+    if (!at)
+        return QByteArray();
+    if (std::size_t(last.size()) != size || std::memcmp(last.constData(), at, size) != 0)
+        last = QByteArray(reinterpret_cast<const char*>(at), int(size));
+    return last;
+}
 
 MemoryImage readImage(IMemAPI* api) {
     MemoryImage image;
@@ -173,11 +196,10 @@ MemoryImage readImage(IMemAPI* api) {
         return image;
     MemAPILockGuard lock(*api);
     CMixerMemory* memory = toral->memory();
-    for (const std::uint32_t tag : kImageAreas) {
-        const std::uint8_t* at = memory->GetMemoryAddress(tag);
-        image.areas.push_back(at ? QByteArray(reinterpret_cast<const char*>(at), int(memory->GetMemorySize(tag)))
-                                 : QByteArray());
-    }
+    std::vector<QByteArray>& last = lastCopies();
+    for (std::size_t a = 0; a < kAreaCount; ++a)
+        image.areas.push_back(copyOf(last[a], memory->GetMemoryAddress(kImageAreas[a]),
+                                     memory->GetMemorySize(kImageAreas[a])));
     image.effectReturnNames =
         QByteArray(reinterpret_cast<const char*>(memory->GetEffectReturnNames()), 8 * int(sizeof(std::uint32_t)));
     return image;
@@ -206,9 +228,19 @@ QString imageDifference(IMemAPI* api, const MemoryImage& from, const MemoryImage
             note(QStringLiteral("area %1 used %2 -> %3 bytes").arg(tag, 0, 16).arg(x.size()).arg(y.size()));
             continue;
         }
+        if (x.constData() == y.constData() || x == y)
+            continue;
         const std::uint8_t* base = memory->GetMemoryAddress(tag);
+        const char* const xs = x.constData();
+        const char* const ys = y.constData();
+        constexpr int kBlock = 4096;
         for (int i = 0; i < x.size(); ++i) {
-            if (x[i] == y[i])
+            // Equal blocks skipped whole: a byte at a time, megabytes of unchanged store take seconds.
+            if (i % kBlock == 0 && x.size() - i >= kBlock && std::memcmp(xs + i, ys + i, kBlock) == 0) {
+                i += kBlock - 1;
+                continue;
+            }
+            if (xs[i] == ys[i])
                 continue;
             if (found.size() >= most) {
                 ++more; // bytes past the ones named: counted, not looked up
