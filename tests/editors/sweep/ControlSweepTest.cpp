@@ -23,10 +23,10 @@
 #include "CCompositeAux.h"
 #include "CDial.h"
 #include "CElement.h"
-#include "CLibTemplate.h"
-#include "CLibTemplate2.h"
 #include "CFader.h"
 #include "CLabelDisplay.h"
+#include "CLibTemplate.h"
+#include "CLibTemplate2.h"
 #include "CMenuObject.h"
 #include "CMeter.h"
 #include "CMixerMemory.h"
@@ -69,10 +69,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -155,8 +155,9 @@ QString addressName(short element, short param) {
 // images, patches, head amps, setup, backup, the sort table, the extra elements, the scene store and
 // the libraries. Copying the raw areas costs a few milliseconds, where reading every parameter
 // through the interface would cost seconds.
-constexpr std::uint32_t kImageAreas[] = {kTagScene, kTagInPatch,  kTagOutPatch,      kTagHeadAmp,      kTagSetup,
-                                         kTagBackup, kTagSortTable, kTagExtraElements, kTagSceneLibrary, kTagLibrary};
+constexpr std::uint32_t kImageAreas[] = {kTagScene,        kTagInPatch, kTagOutPatch,  kTagHeadAmp,
+                                         kTagSetup,        kTagBackup,  kTagSortTable, kTagExtraElements,
+                                         kTagSceneLibrary, kTagLibrary};
 constexpr std::size_t kAreaCount = sizeof(kImageAreas) / sizeof(kImageAreas[0]);
 
 struct MemoryImage {
@@ -198,10 +199,10 @@ MemoryImage readImage(IMemAPI* api) {
     CMixerMemory* memory = toral->memory();
     std::vector<QByteArray>& last = lastCopies();
     for (std::size_t a = 0; a < kAreaCount; ++a)
-        image.areas.push_back(copyOf(last[a], memory->GetMemoryAddress(kImageAreas[a]),
-                                     memory->GetMemorySize(kImageAreas[a])));
-    image.effectReturnNames =
-        QByteArray(reinterpret_cast<const char*>(memory->GetEffectReturnNames()), 8 * int(sizeof(std::uint32_t)));
+        image.areas.push_back(
+            copyOf(last[a], memory->GetMemoryAddress(kImageAreas[a]), memory->GetMemorySize(kImageAreas[a])));
+    image.effectReturnNames = QByteArray(reinterpret_cast<const char*>(memory->GetEffectReturnNames()),
+                                         8 * int(sizeof(std::uint32_t)));
     return image;
 }
 
@@ -256,8 +257,8 @@ QString imageDifference(IMemAPI* api, const MemoryImage& from, const MemoryImage
                     const std::uint8_t* column = element->GetCurrentParamPtr(p);
                     const bool bit = (element->GetIndParamKind(p) & 0x7f) == kKindBit;
                     const std::uint32_t bytes = element->GetIndParamBytes(p);
-                    const std::uint32_t length = bit ? (element->GetNumChannels() + 7) / 8
-                                                     : element->GetNumChannels() * bytes;
+                    const std::uint32_t length =
+                        bit ? (element->GetNumChannels() + 7) / 8 : element->GetNumChannels() * bytes;
                     if (!column || at < column || at >= column + length)
                         continue;
                     const std::uint32_t offset = std::uint32_t(at - column);
@@ -532,7 +533,8 @@ protected:
     // After an edit that changed `before` into the image now: the session is marked changed, one
     // Edit > Undo brings back the whole image before it and one Edit > Redo the whole image after
     // it. Ends with the edit undone again. False when the control went away.
-    bool checkUndoRedo(const QString& window, const Control& c, const QString& edit, const MemoryImage& before) {
+    bool checkUndoRedo(const QString& window, const Control& c, const QString& edit,
+                       const MemoryImage& before) {
         const MemoryImage after = readImage(api);
         if (!markedChanged())
             report(window, c, QStringLiteral("changed mark"),
@@ -597,7 +599,8 @@ protected:
                 continue;
             // A control shown disabled takes no input: only the exceptions may. A button shown
             // disabled says that its choice does not apply now.
-            if (!widget->isEnabled() && (c.kind == Kind::Button || c.kind == Kind::Popup || c.kind == Kind::PullDown))
+            if (!widget->isEnabled() &&
+                (c.kind == Kind::Button || c.kind == Kind::Popup || c.kind == Kind::PullDown))
                 continue;
             c.readOnly = !widget->isEnabled();
             found.append(c);
@@ -1216,8 +1219,8 @@ protected:
                 CPopupLabel* candidate = grid->cell(i);
                 if (i != current && candidate && candidate->isVisible() && candidate->isEnabled()) {
                     cell = candidate;
-                    *edit = QStringLiteral("choosing \"%1\" (was \"%2\")").arg(items.at(i).trimmed(),
-                                                                                    list->text().trimmed());
+                    *edit = QStringLiteral("choosing \"%1\" (was \"%2\")")
+                                .arg(items.at(i).trimmed(), list->text().trimmed());
                 }
             }
             if (cell)
@@ -1243,7 +1246,8 @@ protected:
                     current = entries.size();
                 entries.append(a);
             }
-            QAction* next = entries.size() > 1 ? entries.at((std::max(current, 0) + 1) % entries.size()) : nullptr;
+            QAction* next =
+                entries.size() > 1 ? entries.at((std::max(current, 0) + 1) % entries.size()) : nullptr;
             if (current < 0 && !entries.isEmpty())
                 next = entries.first();
             if (next) {
@@ -1691,7 +1695,8 @@ protected:
             Row found;
             found.row = r;
             for (int col = 0; col < size.columns; ++col) {
-                auto* cell = dynamic_cast<LibNamedParamEditableTextCell*>(content->cell(Utility::MatrixPos{r, col}));
+                auto* cell =
+                    dynamic_cast<LibNamedParamEditableTextCell*>(content->cell(Utility::MatrixPos{r, col}));
                 if (!cell)
                     continue;
                 found.entry = cell->libIndex();
@@ -1711,7 +1716,8 @@ protected:
     bool typeIntoCell(LibraryListViewContent* content, int row, int column, const QString& text) {
         QTest::mouseDClick(content, Qt::LeftButton, Qt::NoModifier, cellPoint(content, row, column));
         settle();
-        auto* cell = dynamic_cast<LibNamedParamEditableTextCell*>(content->cell(Utility::MatrixPos{row, column}));
+        auto* cell =
+            dynamic_cast<LibNamedParamEditableTextCell*>(content->cell(Utility::MatrixPos{row, column}));
         QLineEdit* editor = cell ? cell->editor() : nullptr;
         if (!editor)
             return false;
@@ -1728,14 +1734,16 @@ protected:
             return;
         }
         if (!button->isEnabled()) {
-            *faults << QStringLiteral("%1: %2 is disabled with a stored entry selected").arg(where, QLatin1String(name));
+            *faults << QStringLiteral("%1: %2 is disabled with a stored entry selected")
+                           .arg(where, QLatin1String(name));
             return;
         }
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
         settle();
     }
 
-    void sweepEntries(const QString& where, QWidget* page, LibraryListViewContent* content, QStringList* faults) {
+    void sweepEntries(const QString& where, QWidget* page, LibraryListViewContent* content,
+                      QStringList* faults) {
         const Row row = writableRow(content);
         if (row.row < 0) {
             *faults << QStringLiteral("%1: no entry the user may write is shown").arg(where);
@@ -1813,7 +1821,8 @@ TEST_F(EntrySweep, EveryOperationOnAStoredEntryMarksTheSessionChanged) {
     server->CS_closeEditor(nullptr);
     settle();
     EXPECT_GT(pages, 0) << "no library or scene page opened";
-    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " caught:\n" << qPrintable(faults.join(QLatin1Char('\n')));
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " caught:\n"
+                                  << qPrintable(faults.join(QLatin1Char('\n')));
 }
 
 // The windows of the "&Windows" menu, every other entry a test, so that the halves run side by side.
