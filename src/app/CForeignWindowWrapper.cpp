@@ -3,7 +3,6 @@
 #include "IMemAPI.h"
 #include "K9Version.h"
 #include "MainThread.h"
-#include "PlatformUi.h"
 #include "TDocuSaveLoad.h"
 #include "ToralIMemAPI.h"
 
@@ -55,18 +54,10 @@ bool CForeignWindowWrapper::closeAllowed() {
     // A changed session is never dropped behind an open dialog's back: the window stays.
     if (QApplication::activeModalWidget())
         return false;
-    switch (PlatformUi::current().messageBox(
-        QMessageBox::Question, this, title(), tr("Save changes to a file ?"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::Cancel)) {
-    case QMessageBox::Yes:
-        // Only a save that reports success lets the changes go.
-        return document->DSL_saveAs(this, 0) == NS_Utilities::TDocuSaveLoad::kOk;
-    case QMessageBox::No:
-        document->DSL_setDocumentDirty(false);
-        return true;
-    default:
-        return false;
-    }
+    // The question New and Open ask: a session opened from a file or saved to one names it and
+    // Yes saves there; only a session without a file asks for one. Only a save that reports
+    // success lets the changes go.
+    return document->DSL_discardCurrentDocument(this, 0) == NS_Utilities::TDocuSaveLoad::kOk;
 }
 
 void CForeignWindowWrapper::closeEvent(QCloseEvent* event) {

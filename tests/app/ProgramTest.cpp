@@ -4,9 +4,11 @@
 #include "CompIMPEventFilter.h"
 #include "ConsoleLook.h"
 #include "EditorMdiArea.h"
+#include "MemIds.h"
 #include "ProgramFixture.h"
 #include "Screenshot.h"
 #include "TVirtualMIDIPortAccessor.h"
+#include "ToralIMemAPI.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -248,6 +250,45 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"ChangedWithModalOpen", true, true, {}, nullptr, false, true, false},
         CloseCase{"CleanWithModalOpen", false, true, {}, nullptr, true, false, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+// After Open, closing with changes names the opened file and Yes saves to it without a dialog;
+// a session without a file still asks for one.
+TEST_F(ProgramTest, ClosingAfterOpenAsksAboutTheOpenedFileAndSavesThere) {
+    start();
+    if (!document())
+        GTEST_SKIP() << "the session document is not there yet";
+    const QString path = documents.filePath(QStringLiteral("show2.TKD"));
+    ui.saveAnswers.push_back({path, QString()});
+    ASSERT_EQ(document()->DSL_saveAs(window(), 0), NS_Utilities::TDocuSaveLoad::kOk);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+    // A new session, then the file opened again.
+    document()->DSL_newSession();
+    ASSERT_TRUE(ui.boxes.empty());
+    ui.openAnswers.push_back({path, QString()});
+    ASSERT_EQ(document()->DSL_load(window(), 0), NS_Utilities::TDocuSaveLoad::kOk);
+    ASSERT_FALSE(document()->DSL_documentDirty());
+    ASSERT_EQ(memAPI()->MAPI_setIndParam(elem::kInputFader, param::kInputFader::kFader, 0, 123,
+                                         ToralIMemAPI::kAllPlanes, IMemAPI::eNoPostAction),
+              0);
+    ASSERT_TRUE(document()->DSL_documentDirty());
+
+    ui.boxes.clear();
+    ui.saveDialogs.clear();
+    ui.boxAnswers.push_back(QMessageBox::Yes);
+    QPointer<CForeignWindowWrapper> guard(window());
+    window()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "K9RX V3");
+    EXPECT_EQ(ui.boxes[0].text, QStringLiteral("Save changes to ") + path + QStringLiteral("?"));
+    EXPECT_TRUE(ui.saveDialogs.empty());
+    EXPECT_TRUE(guard.isNull());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_NE(saved.readAll(), before) << "the change went into the opened file";
+}
 
 TEST_F(ProgramTest, ClosingAsksAboutUnsavedLibraryFilesFirst) {
     start();

@@ -122,6 +122,8 @@ private:
                               const std::function<void(QObject*)>& act);
     void showFailure(const QString& text);
     QString question(const char* verb, int number) const;
+    // What a failed recall of the entry says.
+    QString recallFailureText(int number, const QString& error) const;
 
     Style mStyle;
 };

@@ -40,6 +40,12 @@ QString CLibPageBase::question(const char* verb, int number) const {
            QStringLiteral("?");
 }
 
+QString CLibPageBase::recallFailureText(int number, const QString& error) const {
+    return mStyle.namesFailedRecall
+               ? question("Recall from ", number).chopped(1) + QStringLiteral(" failed: ") + error
+               : error;
+}
+
 void CLibPageBase::afterOperation() {
     repaintActiveSide();
     slotSelectionChanged();
@@ -69,6 +75,15 @@ void CLibPageBase::store(int target) {
     std::set<int> numbers;
     bool fileSide = false;
     selectedEntries(numbers, fileSide);
+    // A selected channel that the library cannot take is said at once, not after a question.
+    if (!numbers.empty()) {
+        QObject* first = getLibInfo(*memAPI, mKind, *numbers.begin(), fileSide);
+        const QString refusal = first ? first->property("lib_selection_refusal").toString() : QString();
+        if (!refusal.isEmpty()) {
+            showFailure(refusal);
+            return;
+        }
+    }
     const bool confirm = preferenceOn(*memAPI, NS_Prefs::kConfirmStore, true);
     const bool showProgress = !confirm && numbers.size() >= 2;
     std::unique_ptr<QProgressDialog> progress = makeProgress(int(numbers.size()), showProgress);
@@ -122,6 +137,11 @@ bool CLibPageBase::recall(int target) {
     QPointer<QObject> info = getLibInfo(*memAPI, mKind, number, fileSide);
     if (!info || (mStyle.recallNeedsData && !info->property("lib_valid").toBool()))
         return false;
+    const QString refusal = info->property("lib_selection_refusal").toString();
+    if (!refusal.isEmpty()) {
+        showFailure(recallFailureText(number, refusal));
+        return false;
+    }
     if (preferenceOn(*memAPI, NS_Prefs::kConfirmRecall, false)) {
         QPointer<CLibPageBase> self(this);
         const bool yes = askYesNo(this, tr("Confirmation"), question("Recall from ", number));
@@ -135,9 +155,7 @@ bool CLibPageBase::recall(int target) {
         // The mix stays as it was; the engineer must know the entry is not in force.
         repaintLists();
         slotSelectionChanged();
-        showFailure(mStyle.namesFailedRecall
-                        ? question("Recall from ", number).chopped(1) + QStringLiteral(" failed: ") + error
-                        : error);
+        showFailure(recallFailureText(number, error));
         return false;
     }
     afterOperation();

@@ -152,6 +152,12 @@ std::int32_t CLibAccessMapi::SetTitle(std::uint16_t entry, const char* title) {
     std::memcpy(text, title, kTitleSize);
     if (result(mLibrary->SetTitle(entry, text, kAllPlanes, 0)) != kOk)
         return kFail;
+    // The scene in force takes its new title too: the Master shows the entry's title, and the
+    // next store writes the current one, so the two must not part.
+    if (mKind == CLibraryBase::kLibScene && mMemAPI &&
+        mMemAPI->MAPI_getIndParam(elem::kBackupLibrary, param::kBackupLibrary::kLibLast, 0, false, nullptr) ==
+            entry)
+        mLibrary->SetCurrentTitle(text, kAllPlanes, 0);
     refreshWindows();
     wakeTask();
     return kOk;

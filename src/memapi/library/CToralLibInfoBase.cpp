@@ -330,6 +330,14 @@ QString CToralLibInfoBase::lib_recallstoreerr() const {
     return mAccessor ? mAccessor->getRecallStoreError() : QString();
 }
 
+QString CToralLibInfoBase::lib_selection_refusal() const {
+    if (!mAccessor)
+        return QString();
+    std::uint16_t variant = 0, index = 0;
+    Hold hold(this);
+    return mAccessor->getStoreRecallParams(&variant, &index, 0) ? QString() : ILibAccessor::differentKindsText();
+}
+
 int CToralLibInfoBase::lib_type() const {
     std::int32_t type = 0;
     if (!mAccessor)

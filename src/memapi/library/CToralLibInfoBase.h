@@ -34,6 +34,9 @@ class CToralLibInfoBase : public QObject {
     Q_PROPERTY(bool lib_recallorsafe READ lib_recallorsafe)
     Q_PROPERTY(bool lib_recallsafeonoff READ lib_recallsafeonoff WRITE set_lib_recallsafeonoff)
     Q_PROPERTY(QString lib_recallstoreerr READ lib_recallstoreerr)
+    // Empty while the selected channel can take a store or recall of this library; else what the
+    // store or recall would answer.
+    Q_PROPERTY(QString lib_selection_refusal READ lib_selection_refusal)
     Q_PROPERTY(int lib_type READ lib_type)
     Q_PROPERTY(int lib_ha_phantom READ lib_ha_phantom)
 
@@ -81,6 +84,7 @@ public:
     bool lib_recallorsafe();
     bool lib_recallsafeonoff();
     QString lib_recallstoreerr() const;
+    QString lib_selection_refusal() const;
     int lib_type() const;
     int lib_ha_phantom() const;
 

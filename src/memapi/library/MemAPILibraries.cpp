@@ -563,10 +563,10 @@ void MemAPILibraries::onLibraryEvent(const CallbackParams& p) {
         break;
     }
     case kCallbackLibSetData:
-        if (p.flags & kFromFileFlag) {
+        if (p.flags & kFromFileFlag)
             mApi.pushSelectiveRecall(kind, entry, true);
-            documentDirty();
-        }
+        // Whatever wrote the entry, a save keeps it.
+        documentDirty();
         notify();
         break;
     case kCallbackLibClear:
@@ -578,6 +578,7 @@ void MemAPILibraries::onLibraryEvent(const CallbackParams& p) {
             }
         }
         notify();
+        documentDirty();
         break;
     case kCallbackLibUndoStatus:
         if (send && p.words[2] != 0)
@@ -589,6 +590,7 @@ void MemAPILibraries::onLibraryEvent(const CallbackParams& p) {
         if (send)
             lc::sendTitleCommand(api, &libEntry);
         notify();
+        documentDirty();
         break;
     case kCallbackLibProtect:
         if (send) {
@@ -596,6 +598,7 @@ void MemAPILibraries::onLibraryEvent(const CallbackParams& p) {
             lc::sendProtectCommand(api, &libEntry);
         }
         notify();
+        documentDirty();
         break;
     case kCallbackLibEditCopy:
         if (send)
@@ -642,11 +645,23 @@ void MemAPILibraries::onLibraryEvent(const CallbackParams& p) {
             }
         }
         notify();
+        documentDirty();
         break;
     case kSelectiveRecallEvent:
         if (send)
             lc::sendLibSelRecallCommand(api, &libEntry);
         notify();
+        documentDirty();
+        break;
+    case kCallbackLibEditCut:
+    case kCallbackLibEditPaste:
+    case kCallbackLibEditInsert:
+    case kCallbackLibEditUndo:
+    case kCallbackLibSortTable:
+    case kCallbackGlobalPastePaste:
+        // Entries moved, pasted or put back, or the order changed: nothing to send, but the
+        // session holds something new.
+        documentDirty();
         break;
     case kCallbackPairCopy:
     case kCallbackPairBreak: {
@@ -692,6 +707,7 @@ void MemAPILibraries::onLibraryEvent(const CallbackParams& p) {
             lc::sendLibAttributeCommand(api, &attribute);
         }
         notify();
+        documentDirty();
         break;
     }
     default:

@@ -8,6 +8,7 @@
 #include "MemIds.h"
 #include "SimulatedLink.h"
 #include "ToralIMemAPI.h"
+#include "WholeMemoryImage.h"
 
 #include <QProgressDialog>
 
@@ -299,6 +300,51 @@ TEST_F(LibraryPageTest, ARefusedStoreShowsTheEntrysErrorAndStops) {
     EXPECT_EQ(ui.boxes.front().text, QStringLiteral("Different Kinds of Data"));
     EXPECT_TRUE(image(kLibGEQ, 1, true).isEmpty());
     EXPECT_TRUE(image(kLibGEQ, 2, true).isEmpty());
+}
+
+// A selected channel that the page's library cannot take: Store and Recall say so at once, with
+// no question before, and neither the memory nor the file side changes.
+TEST_F(LibraryPageTest, AStoreOrRecallTheSelectionCannotTakeIsRefusedBeforeAnyQuestion) {
+    struct Case {
+        int kind;
+        int channel;
+    };
+    const int kMix1 = 56;
+    const Case cases[] = {{kLibOutputEQ, 0}, {kLibOutputChannel, 0}, {kLibInputEQ, kMix1}, {kLibInputChannel, kMix1}};
+    setPref(NS_Prefs::kConfirmStore, true);
+    setPref(NS_Prefs::kConfirmRecall, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        selectChannel(c.channel);
+        LibTemplateExtensions* page = makePage(c.kind);
+        settle();
+        ui.boxes.clear();
+        ui.boxAnswers = {QMessageBox::Yes, QMessageBox::Yes};
+        const QByteArray before = editorstest::wholeMemoryImage(api);
+        clickFile(page, {0});
+        page->MainStoreEvent();
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, QStringLiteral("Different Kinds of Data"));
+        EXPECT_TRUE(image(c.kind, bounds(c.kind, true).firstEntry, true).isEmpty());
+
+        ui.boxes.clear();
+        clickConsole(page, {0});
+        EXPECT_FALSE(page->recall(0));
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_TRUE(ui.boxes[0].text.endsWith(QStringLiteral("Different Kinds of Data"))) << ui.boxes[0].text.toStdString();
+        EXPECT_FALSE(ui.boxes[0].text.contains(QLatin1Char('?')));
+        EXPECT_EQ(editorstest::wholeMemoryImage(api), before);
+    }
+    // The page's own selection still stores after the question.
+    selectChannel(0);
+    LibTemplateExtensions* page = makePage(kLibInputEQ);
+    ui.boxes.clear();
+    ui.boxAnswers = {QMessageBox::Yes};
+    clickFile(page, {0});
+    page->MainStoreEvent();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, QStringLiteral("Store to Input EQ Library #041?"));
+    EXPECT_FALSE(image(kLibInputEQ, 41, true).isEmpty());
 }
 
 TEST_F(LibraryPageTest, RecallNeedsOneEntryWithDataAndAsksOnlyWhenConfirmationIsOn) {

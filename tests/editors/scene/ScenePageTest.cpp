@@ -89,8 +89,9 @@ TEST_F(ScenePageTest, StoreAsksPerSceneWithTheConfirmationOn) {
     EXPECT_TRUE(scene(13)->property("lib_valid").toBool());
 }
 
-// Title and comment edits in the list belong to the stored scene alone, both alike: a later
-// store of another scene takes the current scene's title and comment, neither edited text.
+// Title and comment edits in the list of a stored scene that is not the one in force belong to
+// it alone, both alike: a later store of another scene takes the current scene's title and
+// comment, neither edited text. (The scene in force takes a new title along: the Master shows it.)
 TEST_F(ScenePageTest, TitleAndCommentEditsOfAStoredSceneLeaveTheCurrentSceneAlike) {
     LibTemplateExtensions2* page = makePage();
     ASSERT_NE(page, nullptr);
@@ -98,6 +99,8 @@ TEST_F(ScenePageTest, TitleAndCommentEditsOfAStoredSceneLeaveTheCurrentSceneAlik
     clickSide(page, false, {1});
     page->onoffStore->click();
     ASSERT_TRUE(scene(1)->property("lib_valid").toBool());
+    clickSide(page, false, {3});
+    page->onoffStore->click();
     const QString title = scene(1)->property("lib_title").toString();
     const QString comment = scene(1)->property("lib_comment").toString();
     scene(1)->setProperty("lib_title", QStringLiteral("Song"));
