@@ -418,6 +418,9 @@ struct Control {
     CAuxChild* send = nullptr;      // a bar of a send column (the widget is the column)
     ReverbKnob* handle = nullptr;   // a handle of a graph (the widget is the graph)
     bool readOnly = false;          // shown disabled
+    // The object that binds the parameter: a window may drop and make one anew while the sweep goes
+    // on (a strip binds the name of what its patch now feeds).
+    QPointer<QObject> binding = nullptr;
 };
 
 class ControlSweep : public EditorsFixture {
@@ -624,6 +627,11 @@ protected:
                     found.append({column, send, Kind::Send, nullptr, send});
             }
         }
+        for (Control& c : found)
+            c.binding = c.names    ? static_cast<QObject*>(c.names)
+                        : c.send   ? static_cast<QObject*>(c.send)
+                        : c.handle ? static_cast<QObject*>(c.handle)
+                                   : static_cast<QObject*>(c.widget.data());
         return found;
     }
 
@@ -1361,7 +1369,7 @@ protected:
         const Control* best = nullptr;
         int bestDistance = 0;
         for (const Control& c : controls) {
-            if (c.kind == Kind::Name || !c.widget || !shown)
+            if (c.kind == Kind::Name || !c.widget || !c.binding || !shown)
                 continue;
             if (c.widget->parentWidget() != label->parentWidget())
                 continue;
@@ -1585,7 +1593,7 @@ protected:
         for (const Control& c : controls) {
             if (!guard)
                 return;
-            if (!c.widget || !c.widget->isVisibleTo(editor))
+            if (!c.widget || !c.binding || !c.widget->isVisibleTo(editor))
                 continue;
             // The bars of a send column are one widget's drawing of one element's sends: the first
             // bar of each column stands for the others.
