@@ -75,6 +75,7 @@
 #include <functional>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -160,19 +161,72 @@ constexpr std::uint32_t kImageAreas[] = {kTagScene,        kTagInPatch, kTagOutP
                                          kTagSceneLibrary, kTagLibrary};
 constexpr std::size_t kAreaCount = sizeof(kImageAreas) / sizeof(kImageAreas[0]);
 
+// Byte ranges [first, end) of an area that hold no setting of the session.
+using Ranges = std::vector<std::pair<int, int>>;
+
 struct MemoryImage {
     std::vector<QByteArray> areas;
     QByteArray effectReturnNames;
+    std::vector<Ranges> navigation; // of each area
+    // Whether two copies of an area hold the same settings: the same bytes outside its navigation.
+    static bool sameArea(const QByteArray& x, const QByteArray& y, const Ranges& skip) {
+        if (x.constData() == y.constData()) // shared: one copy
+            return true;
+        if (x.size() != y.size())
+            return false;
+        int from = 0;
+        for (const auto& [first, end] : skip) {
+            if (first > from &&
+                std::memcmp(x.constData() + from, y.constData() + from, std::size_t(first - from)) != 0)
+                return false;
+            from = std::max(from, end);
+        }
+        return from >= x.size() ||
+               std::memcmp(x.constData() + from, y.constData() + from, std::size_t(x.size() - from)) == 0;
+    }
     bool operator==(const MemoryImage& o) const {
         if (areas.size() != o.areas.size() || effectReturnNames != o.effectReturnNames)
             return false;
         for (std::size_t a = 0; a < areas.size(); ++a)
-            if (areas[a].constData() != o.areas[a].constData() && areas[a] != o.areas[a]) // shared: equal
+            if (!sameArea(areas[a], o.areas[a], a < navigation.size() ? navigation[a] : Ranges()))
                 return false;
         return true;
     }
     bool operator!=(const MemoryImage& o) const { return !(*this == o); }
 };
+
+// The channel selection and what follows it (the selected channel and strips, fader flip, the
+// navigation keys' memory) is where the user stands, not a setting of the session: a write of it
+// marks nothing changed and no undo step brings it back, though a cue or a sends-on-fader switch
+// moves it. Its bytes are left out of every comparison of images; every other byte counts.
+constexpr short kNavigationElements[] = {elem::kBackupKeySelect, elem::kBackupNavigationSel};
+
+Ranges navigationOf(CMixerMemory* memory, std::uint32_t tag) {
+    Ranges ranges;
+    const std::uint8_t* base = memory->GetMemoryAddress(tag);
+    for (const short e : kNavigationElements) {
+        CElement* element = memory->GetElement(std::uint32_t(e));
+        if (!base || !element || !element->HasStorage() || element->GetTag() != tag)
+            continue;
+        for (std::uint32_t p = 0; p < element->GetNumParams(); ++p) {
+            const std::uint8_t* column = element->GetCurrentParamPtr(p);
+            const bool bit = (element->GetIndParamKind(p) & 0x7f) == kKindBit;
+            const std::uint32_t length = bit ? (element->GetNumChannels() + 7) / 8
+                                             : element->GetNumChannels() * element->GetIndParamBytes(p);
+            if (column && column >= base && column + length <= base + memory->GetMemorySize(tag))
+                ranges.emplace_back(int(column - base), int(column - base + length));
+        }
+    }
+    std::sort(ranges.begin(), ranges.end());
+    return ranges;
+}
+
+bool inRanges(const Ranges& ranges, int at) {
+    for (const auto& [first, end] : ranges)
+        if (at >= first && at < end)
+            return true;
+    return false;
+}
 
 // The last copy taken of each area. An edit touches a few bytes of one area, so most reads find an
 // area as it was last copied and share that copy: a comparison instead of an allocation of megabytes
@@ -198,6 +252,15 @@ MemoryImage readImage(IMemAPI* api) {
     MemAPILockGuard lock(*api);
     CMixerMemory* memory = toral->memory();
     std::vector<QByteArray>& last = lastCopies();
+    static CMixerMemory* rangesOf = nullptr;
+    static std::vector<Ranges> navigation;
+    if (rangesOf != memory) {
+        rangesOf = memory;
+        navigation.clear();
+        for (const std::uint32_t tag : kImageAreas)
+            navigation.push_back(navigationOf(memory, tag));
+    }
+    image.navigation = navigation;
     for (std::size_t a = 0; a < kAreaCount; ++a)
         image.areas.push_back(
             copyOf(last[a], memory->GetMemoryAddress(kImageAreas[a]), memory->GetMemorySize(kImageAreas[a])));
@@ -229,7 +292,8 @@ QString imageDifference(IMemAPI* api, const MemoryImage& from, const MemoryImage
             note(QStringLiteral("area %1 used %2 -> %3 bytes").arg(tag, 0, 16).arg(x.size()).arg(y.size()));
             continue;
         }
-        if (x.constData() == y.constData() || x == y)
+        const Ranges& skip = a < from.navigation.size() ? from.navigation[a] : Ranges();
+        if (MemoryImage::sameArea(x, y, skip))
             continue;
         const std::uint8_t* base = memory->GetMemoryAddress(tag);
         const char* const xs = x.constData();
@@ -241,7 +305,7 @@ QString imageDifference(IMemAPI* api, const MemoryImage& from, const MemoryImage
                 i += kBlock - 1;
                 continue;
             }
-            if (xs[i] == ys[i])
+            if (xs[i] == ys[i] || inRanges(skip, i))
                 continue;
             if (found.size() >= most) {
                 ++more; // bytes past the ones named: counted, not looked up
@@ -1833,11 +1897,12 @@ TEST_F(EntrySweep, EveryOperationOnAStoredEntryMarksTheSessionChanged) {
                                   << qPrintable(faults.join(QLatin1Char('\n')));
 }
 
-// The windows of the "&Windows" menu, every other entry a test, so that the halves run side by side.
+// The windows of the "&Windows" menu, every third entry a test, so that the shares run side by side.
+constexpr int kWindowShares = 3;
 class WindowSweep : public ControlSweep, public ::testing::WithParamInterface<int> {};
 
 TEST_P(WindowSweep, EveryWindowOfTheWindowsMenu) {
-    const int half = GetParam();
+    const int share = GetParam();
     QList<QPair<QString, QAction*>> entries;
     leaves(menu(QStringLiteral("&Windows")), QStringLiteral("Windows"), entries);
     ASSERT_FALSE(entries.isEmpty());
@@ -1847,13 +1912,13 @@ TEST_P(WindowSweep, EveryWindowOfTheWindowsMenu) {
     const QString rack = QStringLiteral("Windows > Rack > ");
     int index = 0;
     for (const auto& e : entries) {
-        if (arrange.contains(e.second->text()) || index++ % 2 != half)
+        if (arrange.contains(e.second->text()) || index++ % kWindowShares != share)
             continue;
         // A rack module shows what its rack holds: each one is swept on its own.
         tag = e.first.startsWith(rack) ? e.first.mid(rack.size()) : QString();
         sweepEntry(e.first, e.second);
     }
-    if (half == 0) {
+    if (share != kWindowShares - 1) {
         conclude();
         return;
     }
@@ -1867,7 +1932,7 @@ TEST_P(WindowSweep, EveryWindowOfTheWindowsMenu) {
     conclude();
 }
 
-INSTANTIATE_TEST_SUITE_P(Halves, WindowSweep, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Shares, WindowSweep, ::testing::Range(0, kWindowShares));
 
 // The effect unit of rack 5 with every type of its type list, each chosen in the list as a user
 // does (which recalls the type's factory values), with the editor each embeds: a share of the list
