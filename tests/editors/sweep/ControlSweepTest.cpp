@@ -1826,6 +1826,20 @@ protected:
         ui.boxAnswers.assign(16, QMessageBox::Yes);
         QTest::mouseClick(content, Qt::LeftButton, Qt::NoModifier, cellPoint(content, row.row, 0));
         settle();
+        // A page that stores a rack's settings stores the rack whose button is on: one is chosen as a
+        // user does, when none is.
+        QList<COnOffButton*> racks;
+        for (int i = 1; i <= 8; ++i)
+            if (auto* b = page->findChild<COnOffButton*>(QStringLiteral("onoffRackNo%1").arg(i));
+                b && b->isVisible())
+                racks << b;
+        if (std::none_of(racks.begin(), racks.end(), [](COnOffButton* b) { return b->isChecked(); }))
+            for (COnOffButton* b : racks)
+                if (b->isEnabled()) {
+                    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+                    settle();
+                    break;
+                }
         const auto step = [&](const QString& operation, const std::function<void()>& act) {
             markUnchanged();
             const MemoryImage before = readImage(api);
@@ -1851,11 +1865,13 @@ protected:
                 if (!typeIntoCell(content, row.row, row.commentColumn, QStringLiteral("SWEEP COMMENT")))
                     *faults << QStringLiteral("%1: a double click opens no comment editor").arg(at);
             });
+        step(QStringLiteral("CLEAR"), [&] { clickButton(page, "onoffClear", faults, at); });
+        // A protected entry cannot be cleared: protect is tried on the entry stored again, after CLEAR.
         if (page->findChild<COnOffButton*>(QStringLiteral("onoffProtect"))) {
+            clickButton(page, "onoffStore", faults, at);
             step(QStringLiteral("PROTECT on"), [&] { clickButton(page, "onoffProtect", faults, at); });
             step(QStringLiteral("PROTECT off"), [&] { clickButton(page, "onoffProtect", faults, at); });
         }
-        step(QStringLiteral("CLEAR"), [&] { clickButton(page, "onoffClear", faults, at); });
         ui.boxAnswers.clear();
     }
 };
@@ -1871,6 +1887,13 @@ TEST_F(EntrySweep, EveryOperationOnAStoredEntryMarksTheSessionChanged) {
         server->CS_closeEditor(nullptr);
         settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The output channel pages store the selected channel, which must be an output: MIX 1 is
+        // selected for them as a user does on the console, input channel 1 for the others.
+        constexpr int kInput1 = 0, kMix1 = 56;
+        api->MAPI_setIndParam(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0,
+                              e.first.contains(QLatin1String("Output")) ? kMix1 : kInput1,
+                              api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);
+        settle();
         e.second->trigger();
         settle();
         for (QMdiSubWindow* w : area->subWindowList()) {
