@@ -1870,6 +1870,12 @@ protected:
         if (page->findChild<COnOffButton*>(QStringLiteral("onoffProtect"))) {
             clickButton(page, "onoffStore", faults, at);
             step(QStringLiteral("PROTECT on"), [&] { clickButton(page, "onoffProtect", faults, at); });
+            // The button shows the protect of the entry it acts on: a second click takes it off.
+            auto* protect = page->findChild<COnOffButton*>(QStringLiteral("onoffProtect"));
+            QObject* protectedInfo = entryInfo(content->libKind(), row.entry);
+            if (protect && protectedInfo && protectedInfo->property("lib_protect").toBool() &&
+                !protect->isChecked())
+                *faults << QStringLiteral("%1: PROTECT shows off with the entry protected").arg(at);
             step(QStringLiteral("PROTECT off"), [&] { clickButton(page, "onoffProtect", faults, at); });
         }
         ui.boxAnswers.clear();
