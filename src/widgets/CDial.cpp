@@ -1,7 +1,9 @@
 #include "CDial.h"
+
 #include "MathsConstants.h"
 
 #include "CDialTip.h"
+#include "CNumEdit.h"
 #include "IEditorExtensions.h"
 #include "MainThread.h"
 #include "MemIds.h"
@@ -11,6 +13,7 @@
 #include "TCacheServer.h"
 
 #include <QBitmap>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -190,6 +193,14 @@ void CDial::changeAltAddressMode(bool on) {
 void CDial::acceptNum(double number) {
     if (!memAPIReady() || !mMemAPI)
         return;
+    if (mAltMode) {
+        // The readout is a switch ("OFF" or "ON"), not the number the table would read.
+        NS_Utilities::CNumEdit::refuse(
+            this, QCoreApplication::translate("CDial",
+                                              "This value is OFF or ON and takes no typed number; "
+                                              "turn the knob to switch it, so the value stays as it was."));
+        return;
+    }
     // The texts as emitValueChanges shows them.
     const int offset = (mTableId >= 0 && minimum() < 0) ? minimum() : 0;
     const int variant = (mTableId == -3 && maximum() == 5) ? 1 : 0;

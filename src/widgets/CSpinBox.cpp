@@ -1,12 +1,29 @@
 #include "CSpinBox.h"
 
 #include "CLabelDisplay.h"
+#include "CNumEdit.h"
 #include "CSpinBoxButton.h"
 #include "CSpinBoxValueConverter.h"
 #include "DefaultValueConverter.h"
+#include "TypedValue.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+
+namespace {
+
+// The value's text as the numeric entry reads it: with the unit that its own label shows.
+class SpinBoxUnitText : public CLabelDisplay::CEditTextPreprocessor {
+public:
+    explicit SpinBoxUnitText(const CSpinBox& box) : mBox(box) {}
+    void preprocess(QString& text, QString&) override { text += mBox.unit(); }
+
+private:
+    const CSpinBox& mBox;
+};
+
+} // namespace
 
 CSpinBox::CSpinBox(QWidget* parent, const char* name)
     : QWidget(parent), mConverter(std::make_unique<DefaultValueConverter>()) {
@@ -16,6 +33,7 @@ CSpinBox::CSpinBox(QWidget* parent, const char* name)
     mLabel->setAlignment(Qt::Alignment(130));
     mLabel->setEditable(true);
     mLabel->setEditFormat(QStringLiteral("%.0f"));
+    mLabel->setEditTextPreprocessor(new SpinBoxUnitText(*this));
     mUp = new CSpinBoxButton(this);
     mDown = new CSpinBoxButton(this);
     for (CSpinBoxButton* b : {mUp, mDown}) {
@@ -116,8 +134,24 @@ void CSpinBox::updateLabel() {
 }
 
 void CSpinBox::labelValueChanged(double number) {
-    const QString text = QString::number(number, 'g', 6);
-    const int value = mConverter->value(*this, text);
+    using NS_Utilities::TypedValue;
+    // The number comes in the base of the unit shown (seconds for "ms"); the converter reads it in
+    // that unit.
+    const double shown = number / TypedValue::unitFactor(mLabel->text() + mUnit);
+    const QString lowest = mConverter->text(*this, mMin);
+    const QString highest = mConverter->text(*this, mMax);
+    bool lowRead = false, highRead = false;
+    const double low = lowest.toDouble(&lowRead), high = highest.toDouble(&highRead);
+    const auto slack = [](double end) { return 1e-6 * std::max(1.0, std::fabs(end)); };
+    const QString text = QString::number(shown, 'g', 10);
+    const int value = std::isfinite(shown) ? mConverter->value(*this, text) : mValue;
+    const bool outside = !std::isfinite(shown) || (lowRead && shown < low - slack(low)) ||
+                         (highRead && shown > high + slack(high)) || value < mMin || value > mMax;
+    if (outside) {
+        NS_Utilities::CNumEdit::refuse(this,
+                                       NS_Utilities::CNumEdit::outsideText(lowest + mUnit, highest + mUnit));
+        return;
+    }
     if (value == mValue)
         return;
     emit textualValueChanged(text);

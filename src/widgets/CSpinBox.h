@@ -40,6 +40,9 @@ public:
     QPixmap upButtonCombinedImage() const;
     QPixmap downButtonCombinedImage() const;
     QString editFormat() const;
+    // The unit shown beside the value (in a label of its own): a number typed over the value is
+    // read in it, and a unit of its kind may be typed with it ("0.1s" over milliseconds).
+    QString unit() const { return mUnit; }
     CLabelDisplay* label() const { return mLabel; }
     CSpinBoxButton* upButton() const { return mUp; }
     CSpinBoxButton* downButton() const { return mDown; }
@@ -53,6 +56,7 @@ public:
     virtual void setUpButtonCombinedImage(const QPixmap& image);
     virtual void setDownButtonCombinedImage(const QPixmap& image);
     virtual void setEditFormat(const QString& format);
+    void setUnit(const QString& unit) { mUnit = unit; }
     // Takes the converter over; the previous one is deleted.
     virtual void setValueConverter(ValueConverter* converter);
     virtual void incDec(bool up);
@@ -60,6 +64,8 @@ public:
 public slots:
     virtual void setValue(int value);
     virtual void updateLabel();
+    // A number typed over the value, in the base of its unit (seconds for milliseconds); one beyond
+    // the texts of the lowest and highest value is refused in a box and changes nothing.
     virtual void labelValueChanged(double number);
     virtual void buttonFirstPressed();
     virtual void upButtonClicked();
@@ -79,4 +85,5 @@ private:
     CSpinBoxButton* mUp = nullptr;
     CSpinBoxButton* mDown = nullptr;
     std::unique_ptr<ValueConverter> mConverter;
+    QString mUnit;
 };

@@ -227,14 +227,40 @@ void CTextSlider::acceptNum(double number) {
             return;
         typed = *value;
     } else {
-        // The number comes in the base of the readout's unit; the value counts in the unit shown.
-        const double shown = number / NS_Utilities::TypedValue::unitFactor(mText);
-        const float m = mRangeDiv > 0 ? float(mRangeDiv) : float(frequency() / 1000);
-        typed = TBoundValue::toIntSafe(shown * double(m));
+        const std::optional<int> value = typedStep(number);
+        if (!value)
+            return;
+        typed = *value;
     }
     setFocus(Qt::OtherFocusReason);
     setValue(typed);
     update();
+}
+
+std::optional<int> CTextSlider::typedStep(double number) {
+    using NS_Utilities::TypedValue;
+    QString lowest, highest;
+    stringForValue(minimum(), lowest);
+    stringForValue(maximum(), highest);
+    // The ends as the readout shows them bound what may be typed, as for a table's texts; an end
+    // that reads as no number (a match label) leaves the steps themselves to bound it, and so does a
+    // readout of samples, which shows seconds where milliseconds are typed.
+    const bool endsRead = mRangeDiv > 0;
+    const std::optional<double> low = endsRead ? TypedValue::shown(lowest) : std::nullopt;
+    const std::optional<double> high = endsRead ? TypedValue::shown(highest) : std::nullopt;
+    const auto slack = [](double end) { return 1e-6 * std::max(1.0, std::fabs(end)); };
+    // The number comes in the base of the readout's unit; the value counts in the unit shown.
+    const double shown = number / TypedValue::unitFactor(mText);
+    const float m = mRangeDiv > 0 ? float(mRangeDiv) : float(frequency() / 1000);
+    const double steps = std::round(shown * double(m));
+    const bool outside = std::isnan(number) || !std::isfinite(steps) ||
+                         (low && number < *low - slack(*low)) || (high && number > *high + slack(*high)) ||
+                         steps < double(minimum()) || steps > double(maximum());
+    if (outside) {
+        NS_Utilities::CNumEdit::refuse(this, NS_Utilities::CNumEdit::outsideText(lowest, highest));
+        return std::nullopt;
+    }
+    return int(steps);
 }
 
 // Samples on a grid of tenths of a millisecond at the console's sampling frequency.

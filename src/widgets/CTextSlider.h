@@ -7,6 +7,8 @@
 
 #include <QAbstractSlider>
 
+#include <optional>
+
 namespace NS_Utilities {
 class CNumEdit;
 }
@@ -117,6 +119,10 @@ protected:
 
 private:
     int frequency() const;
+    // The value a number typed over the numeric readout sets (in the base of the readout's unit),
+    // rounded to the nearest step; a number beyond the readout's lowest or highest text is refused
+    // in a box, and none is answered.
+    std::optional<int> typedStep(double number);
     void updateStepCursor(int y);
     void focusEditorWindow();
 

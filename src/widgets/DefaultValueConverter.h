@@ -1,4 +1,5 @@
-// The spin box's plain converter: decimal text both ways, 0 for text that is not a whole number.
+// The spin box's plain converter: decimal text both ways; a typed number goes to the nearest whole
+// value, and a text that is no number keeps the value.
 #pragma once
 
 #include "CSpinBoxValueConverter.h"

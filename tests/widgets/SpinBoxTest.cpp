@@ -8,8 +8,11 @@
 #include "WidgetTestSupport.h"
 #include "libHelper.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cmath>
 
 using namespace widgettest;
 
@@ -85,9 +88,81 @@ TEST_F(SpinBoxTest, TypedNumbersGoThroughTheConverter) {
     EXPECT_EQ(spin->value(), 42);
     ASSERT_EQ(typed.count(), 1);
     EXPECT_EQ(typed.at(0).at(0).toString(), QStringLiteral("42"));
-    // Not a whole number: the default converter reads 0.
-    spin->labelValueChanged(12.5);
-    EXPECT_EQ(spin->value(), 0);
+    // Not a whole number: the default converter takes the nearest whole value.
+    spin->labelValueChanged(12.4);
+    EXPECT_EQ(spin->value(), 12);
+}
+
+// Tenths shown with one decimal, as the delay boxes show steps of their unit.
+class TenthsConverter : public CSpinBox::ValueConverter {
+public:
+    QString text(const CSpinBox&, int value) const override {
+        return QString::asprintf("%.1f", value / 10.0);
+    }
+    int value(const CSpinBox&, const QString& text) const override {
+        return int(std::lround(text.toDouble() * 10));
+    }
+};
+
+// A number typed over the value (double click, type, Return) is read in the unit shown beside it,
+// and a unit of that kind may come with it; what lies beyond the texts of the ends, or is no
+// number of that unit, is refused with the reason and changes nothing.
+TEST_F(SpinBoxTest, TypedTextIsReadInTheBoxsUnitAndRefusedBeyondItsRange) {
+    spin->setValueConverter(new TenthsConverter);
+    spin->setMaxValue(6000);
+    struct Case {
+        const char* unit;
+        const char* typed;
+        int value;        // after the entry
+        const char* said; // the refusal, or empty
+    };
+    const Case cases[] = {
+        {"ms", "250", 2500, ""},
+        {"ms", "250ms", 2500, ""},
+        {"ms", "0.1s", 1000, ""},
+        {"ms", "3m", 30, ""},
+        {"ms", "600", 6000, ""},
+        {"ms", "12.34", 123, ""},
+        {"ms", "2000", 500, "The value typed lies outside 0.0ms to 600.0ms, so the value stays as it was."},
+        {"ms", "-5", 500, "lies outside 0.0ms to 600.0ms"},
+        {"ms", "600.01", 500, "lies outside 0.0ms to 600.0ms"},
+        {"ms", "inf", 500, "lies outside 0.0ms to 600.0ms"},
+        {"ms", "1e1", 500, "\"1e1\" is not a number"},
+        {"ms", "abc", 500, "\"abc\" is not a number"},
+        {"ms", "", 500, "Nothing was typed, so the value stays as it was."},
+        {"ms", "3ft", 500, "\"3ft\" is not a value in ms or s"},
+        {"m", "3m", 30, ""},
+        {"m", "250ms", 500, "\"250ms\" is not a value in m"},
+        {"feet", "12ft", 120, ""},
+        {"feet", "12 feet", 120, ""},
+        {"sample", "40samples", 400, ""},
+        {"", "3ms", 500, "carries a unit, and this value has none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.unit) + " / " + c.typed);
+        spin->setUnit(QString::fromLatin1(c.unit));
+        spin->setValue(500);
+        platform.boxes.clear();
+        QSignalSpy changed(spin, qOverload<int>(&CSpinBox::valueChanged));
+        QTest::mouseDClick(spin->label(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QLineEdit* box = spin->label()->findChild<QLineEdit*>();
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->text(), QStringLiteral("50.0"));
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        ASSERT_EQ(box->text(), QString::fromLatin1(c.typed)) << "the field keeps what is typed";
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_EQ(spin->value(), c.value);
+        EXPECT_EQ(changed.count(), c.value == 500 ? 0 : 1);
+        ASSERT_EQ(platform.boxes.size(), *c.said ? 1u : 0u);
+        if (*c.said) {
+            EXPECT_EQ(platform.boxes.front().title, QStringLiteral("Error"));
+            EXPECT_TRUE(platform.boxes.front().text.contains(QString::fromLatin1(c.said)))
+                << platform.boxes.front().text.toStdString();
+        }
+    }
 }
 
 class MillisecondConverter : public CSpinBox::ValueConverter {

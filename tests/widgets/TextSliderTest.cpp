@@ -294,7 +294,7 @@ TEST_F(TextSliderTest, TypedNumbersInUnitsMillisecondsOrTableValues) {
     s->acceptNum(2.5);
     EXPECT_EQ(s->value(), 120);
     s->acceptNum(std::numeric_limits<double>::quiet_NaN());
-    EXPECT_EQ(s->value(), 0);
+    EXPECT_EQ(s->value(), 120) << "no number keeps the value";
     auto* bound = slider(0, 1023, QStringLiteral("FEkInputFader/kFader"));
     bound->setUseTableId(true);
     bound->setTableId(3);
@@ -308,7 +308,8 @@ TEST_F(TextSliderTest, TypedNumbersInUnitsMillisecondsOrTableValues) {
 
 // A number typed over a text slider is read in the unit its readout shows. A slider shown through a
 // table (a strip's high-pass frequency) takes the entry that reads nearest and refuses, with a word,
-// what it cannot reach; a slider of plain numbers (a fade time in seconds) counts in its own unit.
+// what it cannot reach; a slider of plain numbers (a fade time in seconds) counts in its own unit,
+// takes the nearest step and refuses what lies beyond the texts of its ends.
 TEST_F(TextSliderTest, TypedValuesAreReadInTheUnitTheReadoutShows) {
     auto* hpf = slider(0, 1, QStringLiteral("FEkInputHPF/kEQHPFFreq"));
     hpf->setTableId(10);
@@ -333,9 +334,16 @@ TEST_F(TextSliderTest, TypedValuesAreReadInTheUnitTheReadoutShows) {
         {true, "2.50kHz", "315Hz", "315Hz", ""},
         {true, "100Hz", "30k", "100Hz", "The value typed lies outside 16.0Hz to 23.6kHz"},
         {true, "100Hz", "1s", "100Hz", "is not a value in Hz or kHz"},
-        {false, "5.5s", "750ms", "0.7s", ""},
+        {false, "5.5s", "750ms", "0.8s", ""},
+        {false, "5.5s", "0.29", "0.3s", ""},
         {false, "5.5s", "12", "12.0s", ""},
+        {false, "5.5s", "60", "60.0s", ""},
         {false, "5.5s", "3k", "5.5s", "is not a value in ms or s"},
+        // Beyond the ends of a plain number: refused with the range, as the table's ends are.
+        {false, "5.5s", "9999", "5.5s", "The value typed lies outside 0.0s to 60.0s"},
+        {false, "5.5s", "-3", "5.5s", "The value typed lies outside 0.0s to 60.0s"},
+        {false, "5.5s", "60.01", "5.5s", "The value typed lies outside 0.0s to 60.0s"},
+        {false, "5.5s", "inf", "5.5s", "The value typed lies outside 0.0s to 60.0s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " / " + c.typed);

@@ -29,6 +29,15 @@ void showReadOnly(QWidget* parent) {
                                      QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+} // namespace
+
+void NSLibrary::showNotAvailable(QWidget* parent) {
+    PlatformUi::current().messageBox(QMessageBox::Critical, parent, cellTr("Error"), cellTr("Not available."),
+                                     QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+namespace {
+
 int selectedChannel(IMemAPI& memAPI) {
     return memAPI.MAPI_getIndParam(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0, false,
                                    nullptr);
@@ -236,8 +245,13 @@ void LibNamedParamEditableTextCell::doubleClicked(ListView& view, const QRect& r
         showReadOnly(&view);
         return;
     }
-    if (!entryValid() || mEditor)
+    if (mEditor)
         return;
+    // An empty entry has no title or comment to set.
+    if (!entryValid()) {
+        showNotAvailable(&view);
+        return;
+    }
     mView = &view;
     mSavedRows = view.selectedRows();
     view.clearSelection();

@@ -225,4 +225,6 @@ private:
 namespace NSLibrary {
 // Frame i of a strip of frames stacked downwards; a null pixmap for an empty strip.
 QPixmap stripFrame(const QPixmap& strip, int frames, int index);
+// The box that refuses setting a field of an empty entry: "Not available."
+void showNotAvailable(QWidget* parent);
 } // namespace NSLibrary

@@ -92,6 +92,7 @@ void OutputPortStrip::initialize(IMemAPI* memAPI) {
     m_memAPI = memAPI;
     m_ui.m_delayTimeSpinBox1->setValueConverter(new DelayTimeValueConverter(memAPI, kMsecUnit));
     m_ui.m_delayTimeSpinBox1->setEditFormat(unitText(kMsecUnit, kUnitFormats));
+    m_ui.m_delayTimeSpinBox1->setUnit(unitText(kMsecUnit, kUnitLabels));
     connect(m_ui.m_delayTimeDial, &QDial::valueChanged, this, &OutputPortStrip::delayTimeWidgetValueChanged);
     connect(m_ui.m_delayTimeSpinBox1, &CSpinBox::textualValueChanged, this,
             &OutputPortStrip::delayTimeSpinBoxTextualValueChanged);
@@ -289,6 +290,7 @@ void OutputPortStrip::delayTimeChanged(int value) {
 void OutputPortStrip::delayUnitChanged(int unit) {
     setUnitText(m_ui.m_unitLabel2, unitText(unit, kUnitLabels));
     m_ui.m_delayTimeSpinBox2->setValueConverter(new DelayTimeValueConverter(m_memAPI, unit));
+    m_ui.m_delayTimeSpinBox2->setUnit(unitText(unit, kUnitLabels));
     FlagScope updating(m_updating);
     if (m_delayNotifier) {
         updateWidgetRange();

@@ -1,23 +1,23 @@
 #include "SceneListCells.h"
 
+#include "CNumEdit.h"
 #include "ILibAccessor.h"
 #include "LibraryFunctions.h"
 #include "ListViewContent.h"
 #include "PlatformUi.h"
 
 #include <QCoreApplication>
-#include <QDoubleValidator>
+#include <QLocale>
 #include <QPainter>
 
 #include <cmath>
+#include <optional>
 
 using namespace NSLibrary;
 
 namespace {
 
 constexpr int kLowGroups = 15;
-constexpr double kValidatorLimit = 999999.9;
-constexpr int kValidatorDecimals = 6;
 // Decimal texts such as 2.3 are a hair below their value in binary: the cut to tenths must not
 // lose the tenth the user typed.
 constexpr double kTenthsSlack = 1e-7;
@@ -39,10 +39,15 @@ QString NSScene::fadeTimeText(int tenths) {
 bool NSScene::fadeTimeFromText(const QString& text, int* tenths) {
     bool ok = false;
     const double seconds = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(seconds))
+    return ok && fadeTimeFromSeconds(seconds, tenths);
+}
+
+bool NSScene::fadeTimeFromSeconds(double seconds, int* tenths) {
+    // Beyond the texts of the ends (a hair's slack for the decimal text of an end) is refused.
+    const double highest = kMaxFadeTenths / 10.0;
+    if (!std::isfinite(seconds) || seconds < -kTenthsSlack || seconds > highest + kTenthsSlack * highest)
         return false;
-    const double scaled = seconds * 10.0;
-    const double cut = scaled >= 0 ? std::floor(scaled + kTenthsSlack) : std::ceil(scaled - kTenthsSlack);
+    const double cut = std::floor(seconds * 10.0 + kTenthsSlack);
     if (tenths)
         *tenths = cut < 0 ? 0 : (cut > kMaxFadeTenths ? kMaxFadeTenths : int(cut));
     return true;
@@ -131,8 +136,10 @@ void FadeTimeCell::doubleClicked(ListView& view, const QRect& rect) {
         NSScene::refuseEdit(&view, sceneCellTr("Read only"));
         return;
     }
-    if (!entryValid())
+    if (!entryValid()) {
+        NSScene::refuseEdit(&view, sceneCellTr("Not available."));
         return;
+    }
     const QVariant protect = entryProperty("lib_protect");
     if (!protect.isValid() || protect.toBool()) {
         NSScene::refuseEdit(&view, sceneCellTr("Protected"));
@@ -152,9 +159,8 @@ void FadeTimeCell::doubleClicked(ListView& view, const QRect& rect) {
     edit->setFrame(false);
     edit->setFont(font());
     edit->setAlignment(Qt::AlignCenter);
-    auto* validator = new QDoubleValidator(-kValidatorLimit, kValidatorLimit, kValidatorDecimals, edit);
-    validator->setLocale(QLocale::c());
-    edit->setValidator(validator);
+    // No validator: what is typed stays in the field and a text that is no time is refused with the
+    // reason when the entry ends.
     QPalette pal = edit->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         pal.setColor(group, QPalette::Base, palette().bgColor(false));
@@ -185,9 +191,19 @@ void FadeTimeCell::lineEditEditingFinished() {
     edit->disconnect(this);
     edit->hide();
     edit->deleteLater();
+    // Read as the cell shows it, in seconds ("2.5s"); "500ms" is taken too.
+    const std::optional<double> seconds =
+        NS_Utilities::CNumEdit::readOrRefuse(mList, edit->text(), NSScene::fadeTimeText(0));
     int tenths = 0;
-    if (!NSScene::fadeTimeFromText(edit->text(), &tenths))
+    const bool held = seconds && NSScene::fadeTimeFromSeconds(*seconds, &tenths);
+    if (seconds && !held)
+        NS_Utilities::CNumEdit::refuse(
+            mList, NS_Utilities::CNumEdit::outsideText(NSScene::fadeTimeText(0),
+                                                       NSScene::fadeTimeText(NSScene::kMaxFadeTenths)));
+    if (!held) {
+        restoreView();
         return;
+    }
     clearAllUndo(memapi(), kLibScene);
     if (QObject* info = libInfo())
         info->setProperty(propertyName().toLatin1().constData(), tenths);
@@ -217,8 +233,10 @@ void SceneIndParamOnOffButtonCell::clicked(ListView& view, const QRect& rect) {
         return;
     }
     // An empty scene has nothing to switch: no write, and the undo records stay.
-    if (!entryProperty("lib_read_only").toBool() && !entryValid())
+    if (!entryProperty("lib_read_only").toBool() && !entryValid()) {
+        NSScene::refuseEdit(&view, sceneCellTr("Not available."));
         return;
+    }
     LibIndParamOnOffButtonCell::clicked(view, rect);
 }
 
@@ -255,8 +273,12 @@ void LibFocusParamOnOffButtonCell::clicked(ListView& view, const QRect&) {
     const QVariant value = entryProperty(name());
     QObject* info = libInfo();
     // An empty scene has no groups to switch: no write, and the undo records stay.
-    if (!value.isValid() || !info || !entryValid())
+    if (!value.isValid() || !info)
         return;
+    if (!entryValid()) {
+        NSScene::refuseEdit(&view, sceneCellTr("Not available."));
+        return;
+    }
     const int next = NSScene::focusAfterClick(value.toInt(), mMode);
     if (next < 0)
         return;

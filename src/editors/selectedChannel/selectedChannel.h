@@ -113,7 +113,8 @@ public slots:
     virtual void OnMatrixCreated(QWidget* widget);
     virtual void OnMatrixPairCreated(QWidget* widget);
     virtual void OnMatrixStMonoCreated(QWidget* widget);
-    virtual void updateIcon(int choice);
+    // Shows the icon the pop-up holds for the channel; the argument (the pop-up's signal) is not read.
+    virtual void updateIcon(int);
     virtual void haGainEnabledChange(bool enabled);
     virtual void handle_popupListsCreated(CPopup* popup);
     virtual void preButtonMenuItemSelected(int id, COnOffButton* button);

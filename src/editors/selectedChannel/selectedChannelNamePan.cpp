@@ -92,10 +92,12 @@ void selectedChannel::setNameEditLabel(int channel) {
     NameEditLabel->setText(first + second);
 }
 
-void selectedChannel::updateIcon(int choice) {
+void selectedChannel::updateIcon(int) {
     if (!mChannelNotifier)
         return;
-    // An unknown icon shows the first one rather than a picture past the strip.
+    // The icon stored for the channel, as the pop-up holds it, whichever path reached the channel and
+    // whatever the caller passes; an unknown icon shows the first one rather than a picture past the strip.
+    int choice = ch_popup->currentSelection();
     if (choice < 0 || choice >= kIconCount)
         choice = 0;
     // Output kinds use the second image of each icon.

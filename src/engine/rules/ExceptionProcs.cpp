@@ -15,6 +15,10 @@ static_assert(param::kInputPair::kPair == 0 && param::kMixPair::kPair == 0 &&
                   param::kMatrixPair::kPair == 0 && param::kStereoPair::kPair == 0,
               "pair switches are parameter 0");
 
+// The stereo elements' channels: the stereo bus's left and right, then the mono bus.
+constexpr uint32_t kStereoLeft = 0;
+constexpr uint32_t kStereoRight = 1;
+
 bool Paired(CElement** elements, uint32_t pairElement, uint32_t channel) {
     return Stored(elements, pairElement, channel, 0) == 1;
 }
@@ -127,8 +131,10 @@ int16_t BalanceExceptionProc(CElement** elements, ElemParamRec* rec, uint32_t) {
         pairElement = elem::kMatrixPair;
         break;
     case elem::kStereoBalance:
-        pairElement = elem::kStereoPair;
-        break;
+        // Left and right of the stereo bus are a pair on the console whatever the pair switch says:
+        // images stored before the factory memory paired them hold 0 there, and nothing can pair them
+        // again. The mono bus has no partner to balance against.
+        return rec->channel == kStereoLeft || rec->channel == kStereoRight ? kMemOk : kMemOutOfRange;
     default:
         return kMemOutOfRange;
     }

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 
 namespace NS_Utilities {
 
@@ -23,11 +22,6 @@ bool isNumberFormat(const char* format) {
 
 // The entry object a field answers to, so that a field taken over from an earlier one ends once.
 const char kOwnerProperty[] = "k9_numEditOwner";
-
-// What the field lets be typed: a sign, a number (a comma too, so that "7,5" can be refused with a
-// word rather than by a key that does nothing) and a unit of up to three letters, or an infinity.
-const char kTypedPattern[] = "[+-]?\\s*(?:(?:\\d+[.,]?\\d*|[.,]\\d*)\\s*[A-Za-z\\x{00B5}%]{0,3}"
-                             "|(?:i(?:n(?:f[A-Za-z]{0,3})?)?|[\\x{221E}\\x{20AC}][A-Za-z]{0,3}))?\\s*";
 
 // The digits after the point of a number's text.
 int decimalsOf(const QString& number) {
@@ -57,9 +51,7 @@ void CNumEdit::MyLineEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu->popup(event->globalPos());
 }
 
-CNumEdit::CNumEdit(QWidget* parent, const char* name)
-    : QObject(parent), mValidator(new QRegularExpressionValidator(
-                           QRegularExpression(QString::fromLatin1(kTypedPattern)), this)) {
+CNumEdit::CNumEdit(QWidget* parent, const char* name) : QObject(parent) {
     setObjectName(QString::fromLatin1(name));
 }
 
@@ -114,7 +106,9 @@ QLineEdit* CNumEdit::editBox() {
         box->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         box->hide();
     }
-    box->setValidator(mValidator);
+    // No validator: a key that types nothing tells nobody why; the text is refused on Return with
+    // the reason instead.
+    box->setValidator(nullptr);
     box->setProperty(kOwnerProperty, QVariant::fromValue<QObject*>(this));
     box->removeEventFilter(this);
     box->installEventFilter(this);
@@ -175,30 +169,43 @@ bool CNumEdit::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+std::optional<double> CNumEdit::readOrRefuse(QWidget* parent, const QString& typed, const QString& readout) {
+    const QString text = typed.trimmed();
+    const TypedValue::Reading reading = TypedValue::read(text, readout);
+    switch (reading.status) {
+    case TypedValue::Status::Number:
+        return reading.value;
+    case TypedValue::Status::Empty:
+        refuse(parent, numEditTr("Nothing was typed, so the value stays as it was."));
+        break;
+    case TypedValue::Status::NotANumber:
+        refuse(parent, numEditTr("\"%1\" is not a number, so the value stays as it was.\n"
+                                 "Decimals take a point, as in 7.5.")
+                           .arg(text));
+        break;
+    case TypedValue::Status::WrongUnit:
+        if (TypedValue::unitNames(readout).isEmpty())
+            refuse(parent, numEditTr("\"%1\" carries a unit, and this value has none, so the value "
+                                     "stays as it was.")
+                               .arg(text));
+        else
+            refuse(parent, numEditTr("\"%1\" is not a value in %2, so the value stays as it was.")
+                               .arg(text, TypedValue::unitNames(readout)));
+        break;
+    }
+    return std::nullopt;
+}
+
 void CNumEdit::acceptInput() {
     MyLineEdit* box = existingBox();
     if (!box)
         return;
-    const QString typed = box->text().trimmed();
+    const QString typed = box->text();
     const TypedValue::Reading reading = TypedValue::read(typed, mReadout);
-    if (reading.status == TypedValue::Status::Empty) {
-        abortInput();
-        return;
-    }
     if (reading.status != TypedValue::Status::Number) {
         // Nothing is proposed: the display goes on showing the value in force.
         abortInput();
-        if (reading.status == TypedValue::Status::NotANumber)
-            refuse(valueWidget(), numEditTr("\"%1\" is not a number, so the value stays as it was.\n"
-                                            "Decimals take a point, as in 7.5.")
-                                      .arg(typed));
-        else if (TypedValue::unitNames(mReadout).isEmpty())
-            refuse(valueWidget(), numEditTr("\"%1\" carries a unit, and this value has none, so the value "
-                                            "stays as it was.")
-                                      .arg(typed));
-        else
-            refuse(valueWidget(), numEditTr("\"%1\" is not a value in %2, so the value stays as it was.")
-                                      .arg(typed, TypedValue::unitNames(mReadout)));
+        readOrRefuse(valueWidget(), typed, mReadout);
         return;
     }
     emit numberProposed(reading.value);

@@ -1,8 +1,8 @@
 // Typing a number into a value display: a line edit laid over the display with the current value
 // selected; Return proposes the typed number, Escape or leaving the field discards it. The number
 // is read in the unit the display showed when the field opened, and proposed in that unit's base
-// (hertz, seconds; see TypedValue). Return on a text that is no number, or not in the display's
-// unit, closes the field too and says why nothing changed.
+// (hertz, seconds; see TypedValue). The field takes whatever is typed; Return on a text that is
+// empty, no number, or not in the display's unit closes the field too and says why nothing changed.
 #pragma once
 
 #include <QLineEdit>
@@ -10,7 +10,7 @@
 #include <QObject>
 #include <QPointer>
 
-class QValidator;
+#include <optional>
 
 namespace NS_Utilities {
 
@@ -31,8 +31,9 @@ public:
         QPointer<QMenu> mContextMenu;
     };
 
-    // Room for a readout's own text with its unit, such as "-12.40dB".
-    static constexpr int kMaxLength = 8;
+    // Room for any number with a unit ("28800samples") and more: what is typed is read whole, so
+    // that a refusal quotes it as it was typed.
+    static constexpr int kMaxLength = 32;
     static const char* const kFieldName;
 
     CNumEdit(QWidget* parent, const char* name);
@@ -45,6 +46,10 @@ public:
     static void refuse(QWidget* parent, const QString& text);
     // The refusal of a value outside what a control holds, from its lowest to its highest text.
     static QString outsideText(const QString& lowest, const QString& highest);
+    // The typed text read over readout (see TypedValue), in the base of the readout's unit; an empty
+    // text, a text that is no number or one in another unit is refused in a box over parent, and
+    // none is answered.
+    static std::optional<double> readOrRefuse(QWidget* parent, const QString& typed, const QString& readout);
     // The entry field, made when needed and answering to this object; null without a widget parent.
     QLineEdit* editBox();
 
@@ -66,7 +71,6 @@ private:
     QWidget* valueWidget() const;
     MyLineEdit* existingBox() const;
 
-    QValidator* mValidator;
     QString mReadout;
     // The field reports its end more than once (Return, then the focus it loses when hidden);
     // one entry ends once.

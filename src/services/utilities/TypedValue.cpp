@@ -55,10 +55,14 @@ Split splitText(const QString& text, bool strictUnit) {
     return s;
 }
 
-// The prefixed units: hertz with kilohertz, seconds with milliseconds. Any other unit is its own
-// base.
+// The prefixed units: hertz with kilohertz, seconds with milliseconds; feet and samples under
+// their short and long names. Any other unit is its own base.
 Unit unitOf(const QString& word) {
     const QString w = word.toLower();
+    if (w == QLatin1String("ft") || w == QLatin1String("feet") || w == QLatin1String("foot"))
+        return {QStringLiteral("ft"), 1.0};
+    if (w == QLatin1String("sample") || w == QLatin1String("samples"))
+        return {QStringLiteral("samples"), 1.0};
     if (w == QLatin1String("hz"))
         return {QStringLiteral("Hz"), 1.0};
     if (w == QLatin1String("khz"))
@@ -133,6 +137,10 @@ QString TypedValue::unitNames(const QString& readout) {
         return QStringLiteral("Hz or kHz");
     if (u.base == QLatin1String("s"))
         return QStringLiteral("ms or s");
+    if (u.base == QLatin1String("ft"))
+        return QStringLiteral("ft or feet");
+    if (u.base == QLatin1String("samples"))
+        return u.base;
     return s.unit;
 }
 

@@ -1,7 +1,7 @@
 // A number typed over a readout, read in the unit the readout shows: "3" over "2.50kHz" is 3 kHz,
 // "80" over "100Hz" is 80 Hz. A unit or a prefix typed with the number ("3k", "800Hz", "20ms",
 // "1.2s") is taken when it belongs to the readout's kind (hertz with kilohertz, seconds with
-// milliseconds). Values come out in the unit's base (hertz, seconds), so that a readout's own texts
+// milliseconds, "ft" with "feet", "samples" with "sample"). Values come out in the unit's base (hertz, seconds), so that a readout's own texts
 // and a typed text compare as numbers whatever prefix each carries.
 #pragma once
 

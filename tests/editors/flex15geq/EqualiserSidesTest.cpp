@@ -36,7 +36,10 @@ protected:
             return nullptr;
         w->setProperty("channel", rack);
         deliver();
-        editorstest::waitUntil([w] { return w->pendingUnitChanges() == 0 && w->rebinds() > 0; });
+        // A rebinding done is not enough: the first may bind the rack the console selects, before the
+        // chosen one's (gathered for 100 ms) runs.
+        editorstest::waitUntil(
+            [w, rack] { return w->rack() == rack && w->pendingUnitChanges() == 0 && w->rebinds() > 0; });
         deliver();
         return w;
     }
@@ -73,6 +76,12 @@ TEST_F(EqualiserSidesTest, EverySideOffersInsertsAndNamesItsPatches) {
             ASSERT_EQ(w->sideCount(), window.sides);
             const GEQWindowBase::Side& side = w->side(s);
             const std::string where = std::to_string(window.mountType) + "/" + std::to_string(s);
+            // The pop-ups show the rack's patches once the memory's posted alerts have reached them.
+            editorstest::waitUntil([&] {
+                deliver();
+                return side.inputMenu->currentRawSelection() ==
+                       get(elem::kPatchOutRackSrc, inputs[s], static_cast<short>(kRack));
+            });
             EXPECT_EQ(side.inputMenu->currentRawSelection(), 128) << where;
             EXPECT_EQ(side.outputMenu->currentRawSelection(), 106) << where;
             EXPECT_FALSE(side.inputName->isHidden()) << where;

@@ -81,6 +81,17 @@ TEST_F(LibraryListTest, RowsFirstEntriesAndReadOnlyRowsPerKind) {
         EXPECT_EQ(ui.boxes.front().text, QStringLiteral("Read only"));
         EXPECT_TRUE(entry(c.kind, c.lastReadOnly, false)->property("lib_read_only").toBool());
         EXPECT_FALSE(entry(c.kind, c.lastReadOnly + 1, false)->property("lib_read_only").toBool());
+        // The first user row is empty: it has no title to set, and says so.
+        auto* empty = dynamic_cast<LibNamedParamEditableTextCell*>(
+            console->cell(Utility::MatrixPos{c.lastReadOnly + 1 - c.consoleFirst, 1}));
+        ASSERT_NE(empty, nullptr);
+        ASSERT_FALSE(entry(c.kind, c.lastReadOnly + 1, false)->property("lib_valid").toBool());
+        ui.boxes.clear();
+        empty->doubleClicked(*page->cListInternal, QRect(0, 0, 120, 19));
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes.front().title, QStringLiteral("Error"));
+        EXPECT_EQ(ui.boxes.front().text, QStringLiteral("Not available."));
+        EXPECT_EQ(empty->editor(), nullptr);
     }
 }
 

@@ -17,7 +17,9 @@
 #include "TGP_Information.h"
 #include "TNameObserver.h"
 
+#include <QDataStream>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -245,6 +247,80 @@ TEST_F(OutputPortTest, StepsAndTypedTextStoreConvertedDelays) {
     EXPECT_EQ(get(kOmniDelay, kDelayTime, 0), stored);
     EXPECT_EQ(s->form().m_delayTimeSpinBox2->value(), 123);
     EXPECT_EQ(s->form().m_delayTimeSpinBox2->label()->text(), QStringLiteral("12.3"));
+}
+
+// The whole memory as the session file would hold it: a refused entry must change nothing in it.
+QByteArray memoryImage(IMemAPI& api) {
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    api.MAPI_saveViaStream(stream);
+    return bytes;
+}
+
+// A delay typed over either box (double click, type, Return) is read in the unit shown beside it,
+// with a unit of that kind if one is typed; a delay the port cannot hold, or a text that is no
+// delay in that unit, is refused with the reason and the memory stays as it was.
+TEST_F(OutputPortTest, TypedDelaysTakeTheBoxsUnitAndRefuseWhatThePortCannotHold) {
+    auto* w = openPort(1);
+    OutputPortStrip* s = strip(w, 0);
+    struct Case {
+        int unit;    // of the second box
+        bool second; // typed into the second box (else the millisecond box)
+        const char* typed;
+        const char* shown; // the box's text after the entry, when taken
+        const char* said;  // the refusal, or empty
+    };
+    const Case cases[] = {
+        {kMetres, false, "250", "250.00", ""},
+        {kMetres, false, "250ms", "250.00", ""},
+        {kMetres, false, "0.1s", "100.00", ""},
+        {kMetres, false, "600", "600.00", ""},
+        {kMetres, false, "2000", "", "The value typed lies outside 0.00ms to 600.00ms"},
+        {kMetres, false, "-5", "", "The value typed lies outside 0.00ms to 600.00ms"},
+        {kMetres, false, "250m", "250.00", ""}, // "m" over a time: milli, as "20m" over any time
+        {kMetres, false, "abc", "", "\"abc\" is not a number"},
+        {kMetres, false, "", "", "Nothing was typed"},
+        {kMetres, true, "3m", "3.0", ""},
+        {kMetres, true, "3", "3.0", ""},
+        {kMetres, true, "250ms", "", "\"250ms\" is not a value in m"},
+        {kMetres, true, "-1", "", "The value typed lies outside 0.0m to "},
+        {1, true, "10ft", "10.0", ""},
+        {kSamples, true, "480samples", "480", ""},
+        {kSamples, true, "1e9", "", "\"1e9\" is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.second ? "second box " : "ms box ") + c.typed);
+        set(kUnitElement, kUnitParam, 0, c.unit);
+        set(kOmniDelay, kDelayTime, 0, 96); // 2.00 ms at 48 kHz
+        settle();
+        CSpinBox* spin = c.second ? s->form().m_delayTimeSpinBox2 : s->form().m_delayTimeSpinBox1;
+        const QString before = spin->label()->text();
+        const QByteArray image = memoryImage(*api);
+        ui.boxes.clear();
+        QTest::mouseDClick(spin->label(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QLineEdit* field = spin->label()->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        settle();
+        if (*c.said) {
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            EXPECT_EQ(ui.boxes.front().title, QStringLiteral("Error"));
+            EXPECT_TRUE(ui.boxes.front().text.contains(QString::fromLatin1(c.said)))
+                << ui.boxes.front().text.toStdString();
+            EXPECT_EQ(spin->label()->text(), before);
+            EXPECT_TRUE(memoryImage(*api) == image) << "a refused delay changes nothing";
+        } else {
+            EXPECT_TRUE(ui.boxes.empty());
+            EXPECT_EQ(spin->label()->text(), QString::fromLatin1(c.shown));
+            int stored = 0;
+            api->MAPI_xtndInterface(nullptr)->MAPI_delayTimeConvertStepToParam(stored, spin->value(),
+                                                                               c.second ? c.unit : kMsec);
+            EXPECT_EQ(get(kOmniDelay, kDelayTime, 0), stored);
+        }
+    }
 }
 
 TEST_F(OutputPortTest, RefusedUnitNeitherWritesNorMovesTheDelay) {

@@ -23,6 +23,9 @@
 
 #include <QPointer>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -398,6 +401,50 @@ TEST_F(MastStereoWindowTest, ADoubleClickOpensTheSelectedChannelOnTheSideClicked
     EXPECT_EQ(openedEditor(1)->property("channel").toInt(), 82);
     QTest::mouseDClick(strip->hotChannelLR, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(openedEditor(1)->property("channel").toInt(), 80);
+}
+
+// The balance knob moves the stereo bus's balance under the wheel, a drag and End, from the factory
+// memory and from one whose stereo pair switch is off, as files saved before the factory paired it hold.
+TEST_F(MastStereoWindowTest, TheBalanceKnobMovesWhateverTheStoredPairSwitch) {
+    startStereo();
+    MasterStereoIEditorExtensions* w = openStereo();
+    ASSERT_NE(w, nullptr);
+    CDial* knob = w->stripList().first()->dialPanLR;
+    constexpr short kBalance = param::kStereoBalance::kBalance;
+    for (int pair : {1, 0}) {
+        SCOPED_TRACE(pair);
+        for (short ch = 0; ch < 2; ++ch)
+            set(elem::kStereoPair, param::kStereoPair::kPair, ch, pair);
+        auto centre = [&] {
+            set(elem::kStereoBalance, kBalance, 1, 0);
+            settle();
+            ASSERT_EQ(get(elem::kStereoBalance, kBalance, 0), 0);
+        };
+        auto moved = [&](const char* gesture) {
+            settle();
+            const int right = get(elem::kStereoBalance, kBalance, 1);
+            EXPECT_NE(right, 0) << gesture;
+            EXPECT_EQ(get(elem::kStereoBalance, kBalance, 0), -right) << gesture << ": the left side mirrors";
+            return right;
+        };
+        const QPoint middle = knob->rect().center();
+        centre();
+        QWheelEvent up(QPointF(middle), QPointF(knob->mapToGlobal(middle)), QPoint(), QPoint(0, 120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(knob, &up);
+        moved("wheel");
+        centre();
+        QTest::mousePress(knob, Qt::LeftButton, Qt::NoModifier, middle);
+        const QPoint above = middle - QPoint(0, 30);
+        QMouseEvent move(QEvent::MouseMove, above, knob->mapToGlobal(above), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(knob, &move);
+        QTest::mouseRelease(knob, Qt::LeftButton, Qt::NoModifier, above);
+        moved("drag");
+        centre();
+        QTest::keyClick(knob, Qt::Key_End);
+        EXPECT_EQ(std::abs(moved("End")), 63);
+    }
 }
 
 TEST_F(MastStereoWindowTest, TheStereoOnButtonSwitchesBothChannelsPairedOrNot) {

@@ -309,6 +309,33 @@ TEST_F(RackModuleTest, TheEmbeddedEditorFollowsTheRacksMount) {
     EXPECT_FALSE(closing);
 }
 
+// A locked window's embedded editor never opens the library: its LIBRARY button is disabled,
+// whatever the rack holds (a 31-band equaliser, an effect).
+TEST_F(RackModuleTest, TheLibraryButtonIsDisabledInALockedWindow) {
+    startRackModule();
+    mount(0, 1);
+    mount(5, 3);
+    const auto libraryButton = [](RackModuleEditorExtensions* w) -> QWidget* {
+        QWidget* editor = w ? w->embeddedEditor() : nullptr;
+        if (!editor)
+            return nullptr;
+        for (QWidget* b : editor->findChildren<QWidget*>())
+            if (b->objectName() == QLatin1String("library") ||
+                b->objectName() == QLatin1String("library_button"))
+                return b;
+        return nullptr;
+    };
+    for (int rack : {0, 5}) {
+        SCOPED_TRACE(rack);
+        RackModuleEditorExtensions* locked = openModule(rack + 1);
+        ASSERT_NE(locked, nullptr);
+        ASSERT_TRUE(locked->isLocked());
+        QWidget* button = libraryButton(locked);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->isEnabled());
+    }
+}
+
 TEST_F(RackModuleTest, AFailedOpenRetriesAfterTheNextMountChange) {
     // Without the flex 15 add-on the flex 15 editor cannot be opened.
     startRackModule();

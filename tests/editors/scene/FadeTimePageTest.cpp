@@ -10,6 +10,7 @@
 
 #include "CNumEdit.h"
 
+#include <QDataStream>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -145,13 +146,29 @@ TEST_F(FadeTimePageTest, TypedFadeTimesAreTakenOrRefusedAndReturnAndEscapeClose)
     struct Case {
         const char* typed;
         Qt::Key key;
-        int value;    // in force afterwards, tenths of a second
-        bool refusal; // an error box says why nothing changed
+        int value;        // in force afterwards, tenths of a second
+        const char* said; // the error box that says why nothing changed, or empty
     };
+    const char* const outside = "The value typed lies outside 0.0s to 60.0s, so the value stays as it was.";
     const Case cases[] = {
-        {"7,5", Qt::Key_Return, 55, true}, {"7,5", Qt::Key_Escape, 55, false},
-        {"7.5", Qt::Key_Enter, 75, false}, {"9", Qt::Key_Escape, 55, false},
-        {"", Qt::Key_Return, 55, false},   {"99", Qt::Key_Return, 600, false},
+        {"7,5", Qt::Key_Return, 55, "\"7,5\" is not a number"},
+        {"7,5", Qt::Key_Escape, 55, ""},
+        {"7.5", Qt::Key_Enter, 75, ""},
+        {"9", Qt::Key_Escape, 55, ""},
+        {"", Qt::Key_Return, 55, "Nothing was typed, so the value stays as it was."},
+        {"60", Qt::Key_Return, 600, ""},
+        {"500ms", Qt::Key_Return, 5, ""},
+        {"99", Qt::Key_Return, 55, outside},
+        {"9999", Qt::Key_Return, 55, outside},
+        {"-3", Qt::Key_Return, 55, outside},
+        {"inf", Qt::Key_Return, 55, outside},
+        {"1e1", Qt::Key_Return, 55, "\"1e1\" is not a number"},
+    };
+    const auto memoryImage = [this] {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        api->MAPI_saveViaStream(stream);
+        return bytes;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -159,6 +176,7 @@ TEST_F(FadeTimePageTest, TypedFadeTimesAreTakenOrRefusedAndReturnAndEscapeClose)
         set(elem::kSceneFadeTimeEnable, param::kSceneFadeTimeEnable::kFadeTimeMaster, 0, 55);
         settle();
         ui.boxes.clear();
+        const QByteArray before = memoryImage();
         QTest::mouseDClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(10, 4));
         auto* box = text->findChild<QLineEdit*>(QString::fromLatin1(NS_Utilities::CNumEdit::kFieldName));
         ASSERT_NE(box, nullptr);
@@ -172,11 +190,14 @@ TEST_F(FadeTimePageTest, TypedFadeTimesAreTakenOrRefusedAndReturnAndEscapeClose)
         EXPECT_FALSE(box->isVisible());
         EXPECT_EQ(get(elem::kSceneFadeTimeEnable, param::kSceneFadeTimeEnable::kFadeTimeMaster, 0), c.value);
         EXPECT_EQ(text->valueText(), QString::asprintf("%0.1fs", c.value / 10.0));
-        ASSERT_EQ(ui.boxes.size(), c.refusal ? 1u : 0u);
-        if (c.refusal) {
+        ASSERT_EQ(ui.boxes.size(), *c.said ? 1u : 0u);
+        if (*c.said) {
             EXPECT_EQ(ui.boxes.front().title, QStringLiteral("Error"));
-            EXPECT_TRUE(ui.boxes.front().text.contains(QStringLiteral("\"7,5\" is not a number")));
+            EXPECT_TRUE(ui.boxes.front().text.contains(QString::fromLatin1(c.said)))
+                << ui.boxes.front().text.toStdString();
         }
+        if (c.value == 55)
+            EXPECT_TRUE(memoryImage() == before) << "nothing taken, nothing changed";
     }
 }
 

@@ -62,7 +62,7 @@ TEST_F(SceneCellTest, RowsStartAtSceneZeroOnTheConsoleAndOneInTheFile) {
     EXPECT_EQ(rightCell(page, true, 0, 13), nullptr);
 }
 
-TEST_F(SceneCellTest, FadeTimesReadInSecondsAndEditsAreCutAndKeptInRange) {
+TEST_F(SceneCellTest, FadeTimesReadInSecondsAndEditsAreCutOrRefusedBeyondTheRange) {
     for (const auto& c : std::vector<std::pair<int, const char*>>{{0, "0.0s"}, {25, "2.5s"}, {600, "60.0s"}})
         EXPECT_EQ(NSScene::fadeTimeText(c.first), QString::fromLatin1(c.second));
     struct Case {
@@ -70,9 +70,11 @@ TEST_F(SceneCellTest, FadeTimesReadInSecondsAndEditsAreCutAndKeptInRange) {
         bool number;
         int tenths;
     };
+    // Beyond 0.0s to 60.0s is refused rather than kept at an end.
     for (const Case& c :
-         {Case{"2.35", true, 23}, Case{"2.3", true, 23}, Case{"-1", true, 0}, Case{"75", true, 600},
-          Case{"60", true, 600}, Case{"0.09", true, 0}, Case{"abc", false, -7}, Case{"", false, -7}}) {
+         {Case{"2.35", true, 23}, Case{"2.3", true, 23}, Case{"-1", false, -7}, Case{"75", false, -7},
+          Case{"60", true, 600}, Case{"60.01", false, -7}, Case{"0.09", true, 0}, Case{"abc", false, -7},
+          Case{"", false, -7}, Case{"inf", false, -7}}) {
         int tenths = -7;
         EXPECT_EQ(NSScene::fadeTimeFromText(QString::fromLatin1(c.text), &tenths), c.number) << c.text;
         EXPECT_EQ(tenths, c.tenths) << c.text;
@@ -92,18 +94,38 @@ TEST_F(SceneCellTest, TheFadeTimeEditorWritesTheTypedTimeOrNothing) {
     struct Case {
         const char* typed;
         int stored;
+        const char* said; // the refusal, or empty
     };
-    for (const Case& c : {Case{"2.35", 23}, Case{"abc", 23}, Case{"-1", 0}, Case{"75", 600}}) {
+    const Case cases[] = {
+        {"2.35", 23, ""},
+        {"abc", 23, "\"abc\" is not a number"},
+        {"-1", 23, "The value typed lies outside 0.0s to 60.0s, so the value stays as it was."},
+        {"75", 23, "The value typed lies outside 0.0s to 60.0s"},
+        {"500ms", 5, ""},
+        {"60", 600, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui.boxes.clear();
         page->cListInternal2->setSelectedRows({4});
         cell->doubleClicked(*page->cListInternal2, QRect(0, 0, 79, 19));
         MyLineEdit* edit = cell->fadeEditor();
-        ASSERT_NE(edit, nullptr) << c.typed;
+        ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->maxLength(), FadeTimeCell::kEditorLength);
-        // The validator would keep letters out of a typed text; a text set directly still ends.
-        edit->setText(QString::fromLatin1(c.typed));
-        cell->lineEditEditingFinished();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        ASSERT_EQ(edit->text(), QString::fromLatin1(c.typed)) << "the field keeps letters to refuse them";
+        const QByteArray before = image(4);
+        QTest::keyClick(edit, Qt::Key_Return);
         EXPECT_EQ(cell->fadeEditor(), nullptr);
-        EXPECT_EQ(info->property("lib_fadetime_master").toInt(), c.stored) << c.typed;
+        EXPECT_EQ(info->property("lib_fadetime_master").toInt(), c.stored);
+        ASSERT_EQ(ui.boxes.size(), *c.said ? 1u : 0u);
+        if (*c.said) {
+            EXPECT_EQ(ui.boxes.front().title, QStringLiteral("Error"));
+            EXPECT_TRUE(ui.boxes.front().text.contains(QString::fromLatin1(c.said)))
+                << ui.boxes.front().text.toStdString();
+            EXPECT_EQ(image(4), before) << "a refused time changes nothing";
+        }
     }
     // Escape keeps the stored time and gives the selection back.
     page->cListInternal2->setSelectedRows({4});
@@ -228,7 +250,7 @@ TEST_F(SceneCellTest, ScenesDraggedWithinASideMoveIntoAGap) {
     EXPECT_EQ(right->dragOperation(), LibraryListViewContent::DragNone);
 }
 
-TEST_F(SceneCellTest, ClicksOnAnEmptySceneChangeNothingNotEvenTheUndo) {
+TEST_F(SceneCellTest, ClicksOnAnEmptySceneSayNotAvailableAndChangeNothingNotEvenTheUndo) {
     fill(8);
     LibTemplateExtensions2* page = makePage();
     ASSERT_NE(page, nullptr);
@@ -239,20 +261,24 @@ TEST_F(SceneCellTest, ClicksOnAnEmptySceneChangeNothingNotEvenTheUndo) {
     clickCell(page, false, 9, kFadingColumn);
     EXPECT_TRUE(scene(8)->property("lib_has_undo").toBool());
     EXPECT_FALSE(scene(9)->property("lib_valid").toBool());
-    EXPECT_TRUE(ui.boxes.empty());
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    for (const auto& box : ui.boxes)
+        EXPECT_EQ(box.text, QStringLiteral("Not available."));
 }
 
-TEST_F(SceneCellTest, ProtectedAndReadOnlyScenesRefuseEveryEdit) {
+TEST_F(SceneCellTest, ProtectedReadOnlyAndEmptyScenesRefuseEveryEdit) {
     fill(3);
     LibTemplateExtensions2* page = makePage();
     ASSERT_NE(page, nullptr);
     scene(3)->setProperty("lib_protect", true);
+    ASSERT_FALSE(scene(9)->property("lib_valid").toBool());
     const QByteArray before = image(3);
+    const QByteArray empty = image(9);
     struct Case {
         int row;
         const char* refusal;
     };
-    for (const Case& c : {Case{3, "Protected"}, Case{0, "Read only"}}) {
+    for (const Case& c : {Case{3, "Protected"}, Case{0, "Read only"}, Case{9, "Not available."}}) {
         ui.boxes.clear();
         const QRect rect(0, 0, 32, 19);
         page->cListInternal->cell(Utility::MatrixPos{c.row, 1})->doubleClicked(*page->cListInternal, rect);
@@ -268,6 +294,7 @@ TEST_F(SceneCellTest, ProtectedAndReadOnlyScenesRefuseEveryEdit) {
         }
     }
     EXPECT_EQ(image(3), before);
+    EXPECT_EQ(image(9), empty);
 }
 
 TEST_F(SceneCellTest, TheTwoListsOfASideShareSelectionAndDrawing) {

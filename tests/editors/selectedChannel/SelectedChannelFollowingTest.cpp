@@ -13,6 +13,8 @@
 #include <QFrame>
 #include <QSignalSpy>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -291,6 +293,50 @@ TEST_F(SelectedChannelFollowingTest, TheChannelOffGreysTheKnobAtOnce) {
     set(elem::kStereoOn, param::kStereoOn::kChannelOn, 0, 1);
     settle();
     EXPECT_TRUE(sameImage(w->stereoFader->thumbImage(), ":/img/k9rx_slch_fdr_st_knob.png"));
+}
+
+// The icon name shown (the image strip holds two images of each icon) and the name of the icon stored.
+TEST_F(SelectedChannelFollowingTest, TheIconShownIsTheOneStoredWhicheverPathReachedTheChannel) {
+    startSelectedChannel();
+    // CH 1 keeps its factory icon; CH 2 and MIX 1 get others, so that a stale or a fixed image shows.
+    set(elem::kIconInputChannel, param::kIconInputChannel::kIconID, 1, 3);
+    set(elem::kIconMixChannel, param::kIconMixChannel::kIconID, 0, 16);
+    selectedChannelIEditorExtensions* w = openView(selectedChannelAddOn::kMainView);
+    ASSERT_NE(w, nullptr);
+    auto iconName = [&](int index) {
+        QString text;
+        api->MAPI_getDisplayStringForValue(0, 1010, &text, nullptr, index, 0, 0, 0);
+        return text;
+    };
+    auto stored = [&](int channel) {
+        return channel < 56 ? get(elem::kIconInputChannel, param::kIconInputChannel::kIconID, channel)
+                            : get(elem::kIconMixChannel, param::kIconMixChannel::kIconID, channel - 56);
+    };
+    auto expectStoredIcon = [&](int channel, const char* path) {
+        ASSERT_TRUE(shows(w, channel)) << path;
+        settle();
+        const int image = w->ch_popup->currentImage();
+        EXPECT_EQ(image % 2, channel >= 56 ? 1 : 0) << path;
+        EXPECT_EQ(iconName(image / 2), iconName(stored(channel))) << path << ", channel " << channel;
+    };
+    ASSERT_EQ(iconName(stored(0)), QStringLiteral("Dynamic"));
+    const struct {
+        const char* path;
+        std::function<void(int)> reach;
+    } paths[] = {
+        {"console or overview selection", [&](int channel) { consoleSelects(channel); }},
+        {"the view's own channel", [&](int channel) { w->setchannel(channel); }},
+    };
+    for (const auto& p : paths) {
+        for (int channel : {56, 0, 1, 0}) {
+            p.reach(channel);
+            expectStoredIcon(channel, p.path);
+        }
+    }
+    w->nextChannel();
+    expectStoredIcon(1, "next arrow");
+    w->prevChannel();
+    expectStoredIcon(0, "previous arrow");
 }
 
 struct InsertHeadAmpCase {

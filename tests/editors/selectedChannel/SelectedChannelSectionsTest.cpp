@@ -19,14 +19,17 @@
 #include "TNameObserver.h"
 
 #include <QAction>
+#include <QDataStream>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegExp>
 #include <QSet>
 #include <QWheelEvent>
 
 #include <cmath>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +91,41 @@ TEST_F(SelectedChannelSectionsTest, BandFourAsLowPassHidesItsQAndSwitchesTheFilt
     EXPECT_FALSE(w->eq4_Group->isHidden());
     EXPECT_EQ(w->eqG_4->param, param::kInputEQ::kEQ4G);
     EXPECT_TRUE(w->eqG_4->isEnabled());
+}
+
+// As a low-pass filter band 4's gain knob is the filter's switch and its readout reads OFF or ON:
+// a number typed over it is refused with the texts the switch takes, and the memory stays as it was.
+TEST_F(SelectedChannelSectionsTest, ANumberTypedOverTheFilterSwitchIsRefusedWithItsTexts) {
+    selectedChannelIEditorExtensions* w = lockedOn(0);
+    ASSERT_NE(w, nullptr);
+    w->upperEQTypeChanged(2);
+    ASSERT_TRUE(w->eqG_4->altAddressModeOn());
+    const QString shown = w->eqG_4Display->text();
+    ASSERT_TRUE(shown == QStringLiteral("OFF") || shown == QStringLiteral("ON")) << shown.toStdString();
+    const auto memoryImage = [this] {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        api->MAPI_saveViaStream(stream);
+        return bytes;
+    };
+    for (const char* typed : {"1", "0", "-3.5"}) {
+        SCOPED_TRACE(typed);
+        const QByteArray before = memoryImage();
+        ui.boxes.clear();
+        QTest::mouseDClick(w->eqG_4Display, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QLineEdit* field = w->eqG_4Display->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QString::fromLatin1(typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes.front().title, QStringLiteral("Error"));
+        EXPECT_TRUE(ui.boxes.front().text.contains(QStringLiteral("OFF or ON")))
+            << ui.boxes.front().text.toStdString();
+        EXPECT_EQ(w->eqG_4Display->text(), shown);
+        EXPECT_TRUE(memoryImage() == before);
+    }
 }
 
 TEST_F(SelectedChannelSectionsTest, AnUpperModeGainNoElementDefinesIsDisabled) {
@@ -345,10 +383,12 @@ TEST_F(SelectedChannelSectionsTest, AMixShowsItsLabelNameAndOutputIcon) {
     EXPECT_FALSE(label.isEmpty());
     EXPECT_EQ(w->channel_label->text(), label);
     EXPECT_EQ(w->NameEditLabel->text(), QStringLiteral("KickIn"));
-    w->updateIcon(2);
+    // The stored icon's output image, whatever the pop-up's signal passes.
+    set(elem::kIconMixChannel, param::kIconMixChannel::kIconID, 1, 2);
+    settle();
     EXPECT_EQ(w->ch_popup->currentImage(), 5);
     w->updateIcon(40);
-    EXPECT_EQ(w->ch_popup->currentImage(), 1);
+    EXPECT_EQ(w->ch_popup->currentImage(), 5);
 }
 
 TEST_F(SelectedChannelSectionsTest, PairedMixesShareOneBalanceAndLcrSwapsThePanButtons) {
@@ -641,6 +681,53 @@ TEST_F(SelectedChannelSectionsTest, HeadAmpAndEqualiserKnobsGoUpWithTheMouse) {
         settle();
         EXPECT_GT(number(shown), dragged) << shown.toStdString();
         EXPECT_EQ(get(knob->element, knob->param, knob->channel), knob->value());
+    }
+}
+
+// The stereo bus's balance moves under the wheel, a drag and End, from the factory memory and from a
+// memory whose stereo pair switch is off, as files saved before the factory memory paired it hold it.
+TEST_F(SelectedChannelSectionsTest, TheStereoBalanceMovesWhateverTheStoredPairSwitch) {
+    selectedChannelIEditorExtensions* w = lockedOn(80);
+    ASSERT_NE(w, nullptr);
+    CDial* knob = w->BalanceDial;
+    ASSERT_FALSE(w->ModeBalance->isHidden());
+    ASSERT_EQ(knob->element, elem::kStereoBalance);
+    constexpr short kBalance = param::kStereoBalance::kBalance;
+    EXPECT_EQ(get(elem::kStereoPair, param::kStereoPair::kPair, 0), 1) << "the factory pairs the stereo bus";
+    for (int pair : {1, 0}) {
+        SCOPED_TRACE(pair);
+        for (short ch = 0; ch < 2; ++ch)
+            set(elem::kStereoPair, param::kStereoPair::kPair, ch, pair);
+        auto centre = [&] {
+            set(elem::kStereoBalance, kBalance, 1, 0);
+            settle();
+            ASSERT_EQ(get(elem::kStereoBalance, kBalance, 0), 0);
+        };
+        auto moved = [&](const char* gesture) {
+            settle();
+            const int right = get(elem::kStereoBalance, kBalance, 1);
+            EXPECT_NE(right, 0) << gesture;
+            EXPECT_EQ(get(elem::kStereoBalance, kBalance, 0), -right) << gesture << ": the left side mirrors";
+            EXPECT_EQ(knob->value(), get(knob->element, knob->param, knob->channel)) << gesture;
+            return right;
+        };
+        const QPoint middle = knob->rect().center();
+        centre();
+        QWheelEvent up(QPointF(middle), QPointF(knob->mapToGlobal(middle)), QPoint(), QPoint(0, 120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(knob, &up);
+        moved("wheel");
+        centre();
+        QTest::mousePress(knob, Qt::LeftButton, Qt::NoModifier, middle);
+        const QPoint above = middle - QPoint(0, 30);
+        QMouseEvent move(QEvent::MouseMove, above, knob->mapToGlobal(above), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(knob, &move);
+        QTest::mouseRelease(knob, Qt::LeftButton, Qt::NoModifier, above);
+        moved("drag");
+        centre();
+        QTest::keyClick(knob, Qt::Key_End);
+        EXPECT_EQ(std::abs(moved("End")), 63);
     }
 }
 

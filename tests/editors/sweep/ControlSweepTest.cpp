@@ -97,11 +97,6 @@ struct Entry {
 
 // Controls that legitimately differ from the rule, each with the reason.
 const Entry kExceptions[] = {
-    {"MasterStereoIEditorExtensions", "kStereoBalance/kBalance", "wheel",
-     "the console keeps the STEREO balance at centre while L and R are not paired (the factory state); "
-     "the knob shows the centre it reads back"},
-    {"MasterStereoIEditorExtensions", "kStereoBalance/kBalance", "knob drag", "as its wheel, above"},
-    {"MasterStereoIEditorExtensions", "kStereoBalance/kBalance", "pointer", "as its wheel, above"},
     {"MeterIEditorExtensions", "kInputFader/kFader", "read-only",
      "the meter window's fader readouts only show"},
     {"MeterIEditorExtensions", "kMixFader/kFader", "read-only",

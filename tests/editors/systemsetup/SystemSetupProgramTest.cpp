@@ -108,10 +108,12 @@ TEST_F(SystemSetupProgramTest, TheFileMenuRunsAFreshModalDialogForEachChoice) {
     EXPECT_TRUE(actions[setup - 1]->isSeparator());
     EXPECT_GT(key, setup);
 
-    QDialog* first = nullptr;
+    // The first dialog is marked, so that a second run which handed back the kept dialog shows the mark
+    // even where the allocator gives a fresh dialog the first one's address.
+    const char* const kRunMark = "k9FirstRun";
     const QPointer<QDialog> gone =
         runEntry<SystemSetupIEditorExtensions>(kSetupEntry, [&](SystemSetup& dialog) {
-            first = &dialog;
+            dialog.setProperty(kRunMark, true);
             EXPECT_EQ(dialog.parentWidget(), window());
             EXPECT_TRUE(dialog.isModal());
             EXPECT_EQ(dialog.windowFlags() & ~Qt::WindowType_Mask,
@@ -121,7 +123,8 @@ TEST_F(SystemSetupProgramTest, TheFileMenuRunsAFreshModalDialogForEachChoice) {
         });
     EXPECT_TRUE(gone.isNull()) << "deleted after its run";
     runEntry<SystemSetupIEditorExtensions>(kSetupEntry, [&](SystemSetup& dialog) {
-        EXPECT_NE(&dialog, first) << "a fresh dialog";
+        EXPECT_FALSE(dialog.property(kRunMark).isValid()) << "a fresh dialog";
+        EXPECT_TRUE(gone.isNull()) << "the first one stays deleted";
         dialog.form().buttonCancel->click();
     });
     const QPointer<QDialog> key2 = runEntry<UserKeyGenIEditorExtensions>(kKeyEntry, [&](UserKeyGen& dialog) {

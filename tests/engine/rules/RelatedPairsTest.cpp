@@ -4,6 +4,9 @@
 #include "RecordingCallback.h"
 #include "RelatedFixture.h"
 
+#include <map>
+#include <tuple>
+
 namespace {
 
 namespace p = param;
@@ -238,5 +241,54 @@ TEST_F(RelatedTest, MixOnRefreshesActiveOnOfBothPartners) {
     EXPECT_EQ(Raw(elem::kBackupActiveMixOn, 6, 0), 0);
     EXPECT_EQ(Raw(elem::kBackupActiveMixOn, 7, 0), 0);
 }
+
+// Every stored value of the memory, by element, channel and parameter.
+using StoredImage = std::map<std::tuple<uint32_t, uint32_t, uint32_t>, int32_t>;
+
+class StereoBalanceTest : public RelatedTest, public ::testing::WithParamInterface<bool> {
+protected:
+    StoredImage Image() {
+        StoredImage image;
+        for (uint32_t e = 0; e < Memory().GetNumElements(); ++e) {
+            CElement* element = Memory().GetElement(e);
+            if (element == nullptr || !element->HasStorage())
+                continue;
+            for (uint32_t ch = 0; ch < element->GetNumChannels(); ++ch)
+                for (uint32_t prm = 0; prm < element->GetNumParams(); ++prm)
+                    image[{e, ch, prm}] = element->GetIndParamCore(ch, prm);
+        }
+        return image;
+    }
+};
+
+// The factory memory pairs the stereo bus; an image stored before it did holds the pair switch at 0.
+// Either way a balance write moves both sides of the bus and nothing else.
+TEST_P(StereoBalanceTest, MovesBothSidesOfTheStereoBusAndNothingElse) {
+    const bool oldImage = GetParam();
+    EXPECT_EQ(Raw(elem::kStereoPair, 0, p::kStereoPair::kPair), 1);
+    EXPECT_EQ(Raw(elem::kStereoPair, 1, p::kStereoPair::kPair), 1);
+    EXPECT_EQ(Raw(elem::kStereoPair, 2, p::kStereoPair::kPair), 0) << "the mono bus stands alone";
+    if (oldImage)
+        for (uint32_t ch : {0u, 1u})
+            SetRaw(elem::kStereoPair, ch, p::kStereoPair::kPair, 0);
+    const StoredImage before = Image();
+    ASSERT_EQ(Write(elem::kStereoBalance, 1, p::kStereoBalance::kBalance, -20), kMemOk);
+    ASSERT_EQ(Write(elem::kStereoBalance, 0, p::kStereoBalance::kBalance, 30), kMemOk);
+    EXPECT_EQ(Write(elem::kStereoBalance, 2, p::kStereoBalance::kBalance, 5), kMemOutOfRange);
+    StoredImage expected = before;
+    expected[{elem::kStereoBalance, 0, p::kStereoBalance::kBalance}] = 30;
+    expected[{elem::kStereoBalance, 1, p::kStereoBalance::kBalance}] = -30;
+    // The current scene is marked edited, as by any scene parameter.
+    expected[{elem::kBackupLibrary, 0, p::kBackupLibrary::kLibEditFlag}] = 1;
+    const StoredImage after = Image();
+    for (const auto& [address, value] : after)
+        EXPECT_EQ(value, expected.at(address)) << "element " << std::get<0>(address) << " channel "
+                                               << std::get<1>(address) << " parameter " << std::get<2>(address);
+}
+
+INSTANTIATE_TEST_SUITE_P(FactoryAndOldImage, StereoBalanceTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("OldPairSwitch") : std::string("Factory");
+                         });
 
 } // namespace

@@ -9,7 +9,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QValidator>
 
 #include <cmath>
 #include <limits>
@@ -64,7 +63,8 @@ TEST_F(NumEditTest, OpensWithTheNumberSelectedAndProposesWhatIsTyped) {
     EXPECT_EQ(box->selectedText(), "-12.5");
     EXPECT_TRUE(box->hasFocus());
     EXPECT_EQ(box->geometry(), mValue->rect());
-    EXPECT_EQ(box->maxLength(), 8);
+    EXPECT_EQ(box->maxLength(), CNumEdit::kMaxLength);
+    EXPECT_EQ(box->validator(), nullptr) << "no key is dropped without a word";
     EXPECT_FALSE(box->hasFrame());
     EXPECT_EQ(mEdit->objectName(), "entry");
     EXPECT_FALSE(K9Screenshot::save(&mWindow, QStringLiteral("numeric_entry_open"), 3).isEmpty());
@@ -76,23 +76,6 @@ TEST_F(NumEditTest, OpensWithTheNumberSelectedAndProposesWhatIsTyped) {
     EXPECT_EQ(accepted.count(), 1);
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(abortedAfter.count(), 1) << "the field's end follows the accept once";
-}
-
-// The field takes a readout's own text with its unit ("-12.40dB", "2.50kHz") but no more, and no
-// letters where a number belongs.
-TEST_F(NumEditTest, FieldTakesAReadoutsOwnTextButNoLettersBeforeANumber) {
-    mEdit->doEdit(QStringLiteral("0"), "%.1f", 0);
-    QLineEdit* box = field();
-    box->clear();
-    QTest::keyClicks(box, QStringLiteral("123456789"));
-    EXPECT_EQ(box->text(), "12345678");
-    int pos = 0;
-    for (QString typed : {"-12.40dB", "2.50kHz", "1.20 s", "3k", "7,5", "-inf", "+5"}) {
-        EXPECT_NE(box->validator()->validate(typed, pos), QValidator::Invalid) << typed.toStdString();
-    }
-    for (QString typed : {"abc", "k3", "3kHzz", "1.2.3"}) {
-        EXPECT_EQ(box->validator()->validate(typed, pos), QValidator::Invalid) << typed.toStdString();
-    }
 }
 
 TEST_F(NumEditTest, TextIsCutBeforeItsUnitAndFormatted) {
@@ -199,7 +182,9 @@ TEST(TypedValueTest, ANumberReadsInTheReadoutsUnitAndATypedUnitOfItsKindIsTaken)
         {"2.50kHz", "-", S::NotANumber, 0},    {"2.50kHz", "1e3", S::NotANumber, 0},
         {"2.50kHz", "20ms", S::WrongUnit, 0},  {"120ms", "3k", S::WrongUnit, 0},
         {"-12.5 dB", "3k", S::WrongUnit, 0},   {"0.70", "3k", S::WrongUnit, 0},
-        {"-12.5 dB", "3ms", S::WrongUnit, 0},
+        {"-12.5 dB", "3ms", S::WrongUnit, 0},  {"12.0feet", "3ft", S::Number, 3},
+        {"12.0feet", "3 Feet", S::Number, 3},  {"100sample", "5samples", S::Number, 5},
+        {"3.0m", "3m", S::Number, 3},          {"3.0m", "250ms", S::WrongUnit, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.readout) + " / " + c.typed);
@@ -250,8 +235,8 @@ TEST(TypedValueTest, TheNearestTextWinsAndTheEndsBound) {
     EXPECT_EQ(TypedValue::nearest(3, 0, 2, in({"L1", "Center", "R1"})).kind, K::NoNumbers);
 }
 
-// Return proposes the typed value in the base of the readout's unit; a text that is no number, or
-// of another unit, is refused with a word and nothing is proposed.
+// Return proposes the typed value in the base of the readout's unit; an empty text, a text that is
+// no number, or one of another unit, is refused with a word and nothing is proposed.
 TEST_F(NumEditTest, ReturnProposesTheValueInTheReadoutsUnitOrRefusesWithAWord) {
     FakePlatformUi ui;
     ScopedPlatformUi scope(&ui);
@@ -270,6 +255,15 @@ TEST_F(NumEditTest, ReturnProposesTheValueInTheReadoutsUnitOrRefusesWithAWord) {
         {"2.50kHz", "7,5", none, "\"7,5\" is not a number, so the value stays as it was."},
         {"2.50kHz", "20ms", none, "\"20ms\" is not a value in Hz or kHz, so the value stays as it was."},
         {"0.70", "3k", none, "\"3k\" carries a unit, and this value has none"},
+        // What was typed is kept whole and quoted whole.
+        {"2.50kHz", "1e1", none, "\"1e1\" is not a number, so the value stays as it was."},
+        {"2.50kHz", "abc", none, "\"abc\" is not a number"},
+        {"2.50kHz", "3kHzz", none, "\"3kHzz\" is not a value in Hz or kHz"},
+        {"0.70", "123456789012", 123456789012.0, ""},
+        {"-12.5 dB", "", none, "Nothing was typed, so the value stays as it was."},
+        {"12.0feet", "3ft", 3, ""},
+        {"100sample", "5 samples", 5, ""},
+        {"3.0m", "250ms", none, "\"250ms\" is not a value in m, so the value stays as it was."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
