@@ -22,19 +22,34 @@
 #include "CAuxChild.h"
 #include "CCompositeAux.h"
 #include "CDial.h"
+#include "CElement.h"
 #include "CFader.h"
 #include "CLabelDisplay.h"
+#include "CLibTemplate.h"
+#include "CLibTemplate2.h"
+#include "CMenuObject.h"
 #include "CMeter.h"
+#include "CMixerMemory.h"
 #include "CNumEdit.h"
+#include "COnOffButton.h"
 #include "CPopup.h"
 #include "CPopupItem.h"
 #include "CPopupLabel.h"
+#include "CPullDownMenu.h"
+#include "CRadioButton.h"
 #include "CReverbGraph.h"
 #include "CTextSlider.h"
 #include "EFFECT.h"
 #include "EditorsFixture.h"
+#include "LibraryListCells.h"
+#include "LibraryListViewContent.h"
+#include "ListView.h"
+#include "MemAPILockGuard.h"
 #include "MemNames.h"
+#include "MemTableTypes.h"
+#include "MemoryGlobal.h"
 #include "ReverbKnob.h"
+#include "TDocuSaveLoad.h"
 #include "TNameObserver.h"
 
 #include <QAbstractButton>
@@ -56,8 +71,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -125,6 +143,211 @@ QString addressName(short element, short param) {
         if (p->param == param)
             return text + QLatin1Char('/') + QString::fromLatin1(p->name);
     return text + QStringLiteral("/%1").arg(param);
+}
+
+// ---- The whole memory image ----------------------------------------------------------------------
+
+// Every area of the memory that holds the console's settings, byte for byte: the mix and the scene
+// images, patches, head amps, setup, backup, the sort table, the extra elements, the scene store and
+// the libraries. Copying the raw areas costs a few milliseconds, where reading every parameter
+// through the interface would cost seconds.
+constexpr std::uint32_t kImageAreas[] = {kTagScene,        kTagInPatch, kTagOutPatch,  kTagHeadAmp,
+                                         kTagSetup,        kTagBackup,  kTagSortTable, kTagExtraElements,
+                                         kTagSceneLibrary, kTagLibrary};
+constexpr std::size_t kAreaCount = sizeof(kImageAreas) / sizeof(kImageAreas[0]);
+
+// Byte ranges [first, end) of an area that hold no setting of the session.
+using Ranges = std::vector<std::pair<int, int>>;
+
+struct MemoryImage {
+    std::vector<QByteArray> areas;
+    QByteArray effectReturnNames;
+    std::vector<Ranges> navigation; // of each area
+    // Whether two copies of an area hold the same settings: the same bytes outside its navigation.
+    static bool sameArea(const QByteArray& x, const QByteArray& y, const Ranges& skip) {
+        if (x.constData() == y.constData()) // shared: one copy
+            return true;
+        if (x.size() != y.size())
+            return false;
+        int from = 0;
+        for (const auto& [first, end] : skip) {
+            if (first > from &&
+                std::memcmp(x.constData() + from, y.constData() + from, std::size_t(first - from)) != 0)
+                return false;
+            from = std::max(from, end);
+        }
+        return from >= x.size() ||
+               std::memcmp(x.constData() + from, y.constData() + from, std::size_t(x.size() - from)) == 0;
+    }
+    bool operator==(const MemoryImage& o) const {
+        if (areas.size() != o.areas.size() || effectReturnNames != o.effectReturnNames)
+            return false;
+        for (std::size_t a = 0; a < areas.size(); ++a)
+            if (!sameArea(areas[a], o.areas[a], a < navigation.size() ? navigation[a] : Ranges()))
+                return false;
+        return true;
+    }
+    bool operator!=(const MemoryImage& o) const { return !(*this == o); }
+};
+
+// The channel selection and what follows it (the selected channel and strips, fader flip, the
+// navigation keys' memory) is where the user stands, not a setting of the session: a write of it
+// marks nothing changed and no undo step brings it back, though a cue or a sends-on-fader switch
+// moves it. Its bytes are left out of every comparison of images; every other byte counts.
+constexpr short kNavigationElements[] = {elem::kBackupKeySelect, elem::kBackupNavigationSel};
+
+Ranges navigationOf(CMixerMemory* memory, std::uint32_t tag) {
+    Ranges ranges;
+    const std::uint8_t* base = memory->GetMemoryAddress(tag);
+    for (const short e : kNavigationElements) {
+        CElement* element = memory->GetElement(std::uint32_t(e));
+        if (!base || !element || !element->HasStorage() || element->GetTag() != tag)
+            continue;
+        for (std::uint32_t p = 0; p < element->GetNumParams(); ++p) {
+            const std::uint8_t* column = element->GetCurrentParamPtr(p);
+            const bool bit = (element->GetIndParamKind(p) & 0x7f) == kKindBit;
+            const std::uint32_t length = bit ? (element->GetNumChannels() + 7) / 8
+                                             : element->GetNumChannels() * element->GetIndParamBytes(p);
+            if (column && column >= base && column + length <= base + memory->GetMemorySize(tag))
+                ranges.emplace_back(int(column - base), int(column - base + length));
+        }
+    }
+    std::sort(ranges.begin(), ranges.end());
+    return ranges;
+}
+
+bool inRanges(const Ranges& ranges, int at) {
+    for (const auto& [first, end] : ranges)
+        if (at >= first && at < end)
+            return true;
+    return false;
+}
+
+// The last copy taken of each area. An edit touches a few bytes of one area, so most reads find an
+// area as it was last copied and share that copy: a comparison instead of an allocation of megabytes
+// and a copy (which made the image most of the sweep's time). Still every byte of every area.
+std::vector<QByteArray>& lastCopies() {
+    static std::vector<QByteArray> copies(kAreaCount);
+    return copies;
+}
+
+QByteArray copyOf(QByteArray& last, const std::uint8_t* at, std::size_t size) {
+    if (!at)
+        return QByteArray();
+    if (std::size_t(last.size()) != size || std::memcmp(last.constData(), at, size) != 0)
+        last = QByteArray(reinterpret_cast<const char*>(at), int(size));
+    return last;
+}
+
+MemoryImage readImage(IMemAPI* api) {
+    MemoryImage image;
+    auto* toral = dynamic_cast<ToralIMemAPI*>(api);
+    if (!toral || !toral->memory())
+        return image;
+    MemAPILockGuard lock(*api);
+    CMixerMemory* memory = toral->memory();
+    std::vector<QByteArray>& last = lastCopies();
+    static CMixerMemory* rangesOf = nullptr;
+    static std::vector<Ranges> navigation;
+    if (rangesOf != memory) {
+        rangesOf = memory;
+        navigation.clear();
+        for (const std::uint32_t tag : kImageAreas)
+            navigation.push_back(navigationOf(memory, tag));
+    }
+    image.navigation = navigation;
+    for (std::size_t a = 0; a < kAreaCount; ++a)
+        image.areas.push_back(
+            copyOf(last[a], memory->GetMemoryAddress(kImageAreas[a]), memory->GetMemorySize(kImageAreas[a])));
+    image.effectReturnNames = QByteArray(reinterpret_cast<const char*>(memory->GetEffectReturnNames()),
+                                         8 * int(sizeof(std::uint32_t)));
+    return image;
+}
+
+// Where two images differ, by parameter: "kInputEQ/kGain ch 3: 0a 00 -> 0b 00", at most `most`
+// of them; a byte that no parameter's column holds is named by its area and offset.
+QString imageDifference(IMemAPI* api, const MemoryImage& from, const MemoryImage& to, int most = 6) {
+    auto* toral = dynamic_cast<ToralIMemAPI*>(api);
+    if (!toral || !toral->memory() || from.areas.size() != to.areas.size())
+        return QStringLiteral("(images of another shape)");
+    MemAPILockGuard lock(*api);
+    CMixerMemory* memory = toral->memory();
+    QStringList found;
+    int more = 0;
+    QSet<QString> named;
+    auto note = [&](const QString& text) {
+        if (!named.contains(text))
+            found << text;
+        named.insert(text);
+    };
+    for (std::size_t a = 0; a < from.areas.size(); ++a) {
+        const QByteArray &x = from.areas[a], &y = to.areas[a];
+        const std::uint32_t tag = kImageAreas[a];
+        if (x.size() != y.size()) {
+            note(QStringLiteral("area %1 used %2 -> %3 bytes").arg(tag, 0, 16).arg(x.size()).arg(y.size()));
+            continue;
+        }
+        const Ranges& skip = a < from.navigation.size() ? from.navigation[a] : Ranges();
+        if (MemoryImage::sameArea(x, y, skip))
+            continue;
+        const std::uint8_t* base = memory->GetMemoryAddress(tag);
+        const char* const xs = x.constData();
+        const char* const ys = y.constData();
+        constexpr int kBlock = 4096;
+        for (int i = 0; i < x.size(); ++i) {
+            // Equal blocks skipped whole: a byte at a time, megabytes of unchanged store take seconds.
+            if (i % kBlock == 0 && x.size() - i >= kBlock && std::memcmp(xs + i, ys + i, kBlock) == 0) {
+                i += kBlock - 1;
+                continue;
+            }
+            if (xs[i] == ys[i] || inRanges(skip, i))
+                continue;
+            if (found.size() >= most) {
+                ++more; // bytes past the ones named: counted, not looked up
+                continue;
+            }
+            const std::uint8_t* at = base ? base + i : nullptr;
+            QString where;
+            for (std::uint32_t e = 0; at && where.isEmpty() && e < memory->GetNumElements(); ++e) {
+                CElement* element = memory->GetElement(e);
+                if (!element || !element->HasStorage() || element->GetTag() != tag)
+                    continue;
+                for (std::uint32_t p = 0; p < element->GetNumParams(); ++p) {
+                    const std::uint8_t* column = element->GetCurrentParamPtr(p);
+                    const bool bit = (element->GetIndParamKind(p) & 0x7f) == kKindBit;
+                    const std::uint32_t bytes = element->GetIndParamBytes(p);
+                    const std::uint32_t length =
+                        bit ? (element->GetNumChannels() + 7) / 8 : element->GetNumChannels() * bytes;
+                    if (!column || at < column || at >= column + length)
+                        continue;
+                    const std::uint32_t offset = std::uint32_t(at - column);
+                    const std::uint32_t channel = bit ? offset * 8 : offset / bytes;
+                    const int start = bit ? i : i - int(offset % bytes);
+                    const int count = bit ? 1 : int(bytes);
+                    where = QStringLiteral("%1 ch %2%3: %4 -> %5")
+                                .arg(addressName(short(e), short(p)))
+                                .arg(channel)
+                                .arg(bit ? QStringLiteral("..%1").arg(channel + 7) : QString())
+                                .arg(QString::fromLatin1(x.mid(start, count).toHex(' ')),
+                                     QString::fromLatin1(y.mid(start, count).toHex(' ')));
+                    i = start + count - 1; // the value's other bytes are named with it
+                    break;
+                }
+            }
+            if (where.isEmpty())
+                where = QStringLiteral("area %1 byte %2: %3 -> %4")
+                            .arg(tag, 0, 16)
+                            .arg(i)
+                            .arg(quint8(x[i]), 2, 16, QLatin1Char('0'))
+                            .arg(quint8(y[i]), 2, 16, QLatin1Char('0'));
+            note(where);
+        }
+    }
+    if (from.effectReturnNames != to.effectReturnNames)
+        note(QStringLiteral("the effect return names"));
+    if (more > 0)
+        found << QStringLiteral("and %1 more bytes").arg(more);
+    return found.join(QStringLiteral("; "));
 }
 
 // The number a readout shows ("+10dB", "1.00kHz", "-∞"); none for a text without a leading number.
@@ -234,7 +457,17 @@ std::vector<double> pointerAngles(const std::vector<QImage>& pictures) {
     return angles;
 }
 
-enum class Kind { Knob, Fader, TextSlider, Name, Send, Handle };
+enum class Kind {
+    Knob,
+    Fader,
+    TextSlider,
+    Name,
+    Send,
+    Handle,
+    Button,  // a button or a switch: a click is its edit
+    Popup,   // a list that opens on a press: a choice in it is its edit
+    PullDown // a menu that opens on a press: a choice in it is its edit
+};
 
 struct Control {
     QPointer<QWidget> widget;
@@ -244,6 +477,9 @@ struct Control {
     CAuxChild* send = nullptr;      // a bar of a send column (the widget is the column)
     ReverbKnob* handle = nullptr;   // a handle of a graph (the widget is the graph)
     bool readOnly = false;          // shown disabled
+    // The object that binds the parameter: a window may drop and make one anew while the sweep goes
+    // on (a strip binds the name of what its patch now feeds).
+    QPointer<QObject> binding = nullptr;
 };
 
 class ControlSweep : public EditorsFixture {
@@ -296,16 +532,98 @@ protected:
                 out.append({here, a});
         }
     }
-    void undo() {
+    void editMenu(const char* name) {
         QAction* action = nullptr;
         QList<QPair<QString, QAction*>> edit;
         leaves(menu(QStringLiteral("&Edit")), QString(), edit);
         for (const auto& e : edit)
-            if (e.first.endsWith(QLatin1String("Undo")))
+            if (e.first.endsWith(QLatin1String(name)))
                 action = e.second;
-        ASSERT_NE(action, nullptr) << "no Edit > Undo";
+        ASSERT_NE(action, nullptr) << "no Edit > " << name;
         action->trigger();
         settle();
+    }
+    void undo() { editMenu("Undo"); }
+    void redo() { editMenu("Redo"); }
+
+    // ---- The session's changed mark and the undo store ----
+    NS_Utilities::TDocuSaveLoad* document() const {
+        return dynamic_cast<NS_Utilities::TDocuSaveLoad*>(api->MAPI_qself());
+    }
+    void markUnchanged() {
+        if (auto* d = document())
+            d->DSL_setDocumentDirty(false);
+    }
+    bool markedChanged() const {
+        const NS_Utilities::TDocuSaveLoad* d = document();
+        return d && d->DSL_documentDirty();
+    }
+    int undoSteps() const {
+        auto* toral = dynamic_cast<ToralIMemAPI*>(api);
+        return toral ? toral->undoStores().undoCount() : 0;
+    }
+
+    // A press and a release at one point, without a move in between, is no edit: it leaves the whole
+    // image as it was and adds no undo step.
+    void checkStillPress(const QString& window, const Control& c, QPoint at) {
+        if (!c.widget)
+            return;
+        api->MAPI_flushUndoBuffers();
+        const MemoryImage before = readImage(api);
+        QTest::mousePress(c.widget, Qt::LeftButton, Qt::NoModifier, at);
+        if (c.widget)
+            QTest::mouseRelease(c.widget, Qt::LeftButton, Qt::NoModifier, at);
+        settle();
+        if (!c.widget)
+            return;
+        const MemoryImage after = readImage(api);
+        if (after != before)
+            report(window, c, QStringLiteral("press"),
+                   QStringLiteral("a press and release at %1,%2 without a move changes %3")
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(imageDifference(api, before, after)));
+        else if (undoSteps() != 0)
+            report(window, c, QStringLiteral("press"),
+                   QStringLiteral("a press and release at %1,%2 without a move changes nothing but leaves "
+                                  "%3 undo step(s)")
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(undoSteps()));
+    }
+
+    // After an edit that changed `before` into the image now: the session is marked changed, one
+    // Edit > Undo brings back the whole image before it and one Edit > Redo the whole image after
+    // it. Ends with the edit undone again. False when the control went away.
+    bool checkUndoRedo(const QString& window, const Control& c, const QString& edit,
+                       const MemoryImage& before) {
+        const MemoryImage after = readImage(api);
+        if (!markedChanged())
+            report(window, c, QStringLiteral("changed mark"),
+                   QStringLiteral("%1 changes %2 but does not mark the session changed")
+                       .arg(edit, imageDifference(api, before, after, 2)));
+        if (undoSteps() == 0)
+            report(window, c, QStringLiteral("undo step"),
+                   QStringLiteral("%1 changes %2 and leaves no undo step")
+                       .arg(edit, imageDifference(api, before, after, 2)));
+        undo();
+        if (!c.widget)
+            return false;
+        const MemoryImage undone = readImage(api);
+        if (undone != before)
+            report(window, c, QStringLiteral("undo image"),
+                   QStringLiteral("%1 then Edit > Undo: the image differs from before the edit: %2")
+                       .arg(edit, imageDifference(api, before, undone)));
+        redo();
+        if (!c.widget)
+            return false;
+        const MemoryImage redone = readImage(api);
+        if (redone != after)
+            report(window, c, QStringLiteral("redo image"),
+                   QStringLiteral("%1, Undo, then Edit > Redo: the image differs from after the edit: %2")
+                       .arg(edit, imageDifference(api, after, redone)));
+        undo();
+        return bool(c.widget);
     }
 
     // ---- Finding controls ----
@@ -333,9 +651,19 @@ protected:
                 c.kind = Kind::Fader;
             else if (qobject_cast<CTextSlider*>(widget))
                 c.kind = Kind::TextSlider;
+            else if (qobject_cast<CPopup*>(widget))
+                c.kind = Kind::Popup;
+            else if (qobject_cast<CPullDownMenu*>(widget))
+                c.kind = Kind::PullDown;
+            else if (qobject_cast<COnOffButton*>(widget) || qobject_cast<CRadioButton*>(widget))
+                c.kind = Kind::Button;
             else if (!qobject_cast<CDial*>(widget))
                 continue;
-            // A control shown disabled takes no input: only the exceptions may.
+            // A control shown disabled takes no input: only the exceptions may. A button shown
+            // disabled says that its choice does not apply now.
+            if (!widget->isEnabled() &&
+                (c.kind == Kind::Button || c.kind == Kind::Popup || c.kind == Kind::PullDown))
+                continue;
             c.readOnly = !widget->isEnabled();
             found.append(c);
         }
@@ -358,6 +686,11 @@ protected:
                     found.append({column, send, Kind::Send, nullptr, send});
             }
         }
+        for (Control& c : found)
+            c.binding = c.names    ? static_cast<QObject*>(c.names)
+                        : c.send   ? static_cast<QObject*>(c.send)
+                        : c.handle ? static_cast<QObject*>(c.handle)
+                                   : static_cast<QObject*>(c.widget.data());
         return found;
     }
 
@@ -491,24 +824,32 @@ protected:
                          Qt::NoModifier);
         QCoreApplication::sendEvent(w, &move);
     }
-    void dragUp(const Control& c) {
+    // Where a drag takes hold of a control: a fader's handle, the end of a send's bar, the middle of
+    // the rest.
+    static QPoint grabPoint(const Control& c) {
         QWidget* w = c.widget;
-        QPoint from = w->rect().center();
-        QPoint step(0, -10);
-        if (auto* f = qobject_cast<CFader*>(w)) {
-            from = f->sliderRect().center();
-            if (f->orientation() == Qt::Horizontal)
-                step = QPoint(10, 0);
-        }
+        if (auto* f = qobject_cast<CFader*>(w))
+            return f->sliderRect().center();
         if (c.send) {
-            // A bar takes the value under the pointer: grab it where it ends, drag to the right.
+            // A bar takes the value under the pointer: grab it where it ends.
             int min = 0, max = 0;
             c.send->range(&min, &max);
             const QRect bar = c.send->rect();
             const double part = max > min ? double(c.send->value() - min) / double(max - min) : 0.0;
-            from = QPoint(bar.left() + int(part * bar.width()), bar.center().y());
-            step = QPoint(3, 0);
+            return QPoint(bar.left() + int(part * bar.width()), bar.center().y());
         }
+        if (c.handle)
+            return c.handle->knobRect().center();
+        return w->rect().center();
+    }
+    void dragUp(const Control& c) {
+        QWidget* w = c.widget;
+        const QPoint from = grabPoint(c);
+        QPoint step(0, -10);
+        if (auto* f = qobject_cast<CFader*>(w); f && f->orientation() == Qt::Horizontal)
+            step = QPoint(10, 0);
+        if (c.send)
+            step = QPoint(3, 0); // along the bar, to the right
         QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, from);
         QPoint at = from;
         for (int i = 0; i < 4 && c.widget; ++i) {
@@ -623,6 +964,10 @@ protected:
             return;
         const bool falls = nLow && nHigh && *nHigh < *nLow;
         const int mid = low + (high - low + (falls ? 1 : 0)) / 2;
+        setStored(p, mid);
+        checkStillPress(window, c, c.widget ? grabPoint(c) : QPoint());
+        // The whole image is checked on the first move that changes the value: one undo and redo a control.
+        bool imageChecked = false;
         for (const bool wheel : {false, true}) {
             const QString move =
                 wheel ? (c.kind == Kind::Send ? QStringLiteral("send wheel") : QStringLiteral("wheel"))
@@ -635,6 +980,8 @@ protected:
             const int before = stored(p);
             const QString shownBefore = readout(c);
             const int frameBefore = frameOf(c);
+            markUnchanged();
+            const MemoryImage imageBefore = imageChecked ? MemoryImage() : readImage(api);
             wheel ? wheelUp(c) : dragUp(c);
             if (!c.widget)
                 return;
@@ -689,7 +1036,12 @@ protected:
                        QStringLiteral("the picture moves against the readout (%1 -> %2)")
                            .arg(frameBefore)
                            .arg(frameAfter));
-            undo();
+            if (!imageChecked) {
+                imageChecked = true;
+                if (!checkUndoRedo(window, c, move, imageBefore))
+                    return;
+            } else
+                undo();
             if (!c.widget)
                 return;
             if (stored(p) != before)
@@ -836,11 +1188,15 @@ protected:
         const QPoint unit = std::abs(along.x()) >= std::abs(along.y()) ? QPoint(along.x() > 0 ? 1 : -1, 0)
                                                                        : QPoint(0, along.y() > 0 ? 1 : -1);
         const int mid = low + (high - low) / 2;
+        setStored(c.proxy, mid);
+        checkStillPress(window, c, c.handle->knobRect().center());
         for (const int pixels : {1, 40}) {
             setStored(c.proxy, mid);
             if (!c.widget)
                 return;
             api->MAPI_flushUndoBuffers();
+            markUnchanged();
+            const MemoryImage imageBefore = pixels > 1 ? readImage(api) : MemoryImage();
             const QPoint from = c.handle->knobRect().center();
             const QString captionBefore = c.handle->captionText();
             QTest::mousePress(c.widget, Qt::LeftButton, Qt::NoModifier, from);
@@ -888,13 +1244,114 @@ protected:
                         .arg(after)
                         .arg(followed));
             if (after != mid) {
-                undo();
+                if (pixels > 1) {
+                    if (!checkUndoRedo(window, c, QStringLiteral("handle drag"), imageBefore))
+                        return;
+                } else
+                    undo();
                 if (c.widget && stored(c.proxy) != mid)
                     report(window, c, QStringLiteral("handle undo"),
                            QStringLiteral("Edit > Undo leaves %1 (was %2)").arg(stored(c.proxy)).arg(mid));
             }
         }
         if (c.widget)
+            setStored(c.proxy, original);
+    }
+
+    // Makes the choice of a button, a switch or a pop-up as a user does: a click on the button, the
+    // next entry of the list or menu that its press opens. Describes the edit; false when it has none
+    // to offer (a list that opens on another button, a list of one entry).
+    bool choose(const Control& c, QString* edit) {
+        QWidget* w = c.widget;
+        if (c.kind == Kind::Button) {
+            *edit = QStringLiteral("a click");
+            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+            settle();
+            return true;
+        }
+        if (auto* list = qobject_cast<CPopup*>(w)) {
+            QTest::mousePress(list, Qt::LeftButton, Qt::NoModifier, list->rect().center());
+            settle();
+            CPopupItem* grid = list ? list->PopupItem() : nullptr;
+            if (!grid || !grid->isVisible())
+                return false;
+            const QStringList items = list->items();
+            int current = -1;
+            for (int i = 0; i < items.size(); ++i)
+                if (items.at(i).trimmed() == list->text().trimmed())
+                    current = i;
+            CPopupLabel* cell = nullptr;
+            for (int k = 1; k <= items.size() && !cell; ++k) {
+                const int i = (std::max(current, 0) + k) % items.size();
+                CPopupLabel* candidate = grid->cell(i);
+                if (i != current && candidate && candidate->isVisible() && candidate->isEnabled()) {
+                    cell = candidate;
+                    *edit = QStringLiteral("choosing \"%1\" (was \"%2\")")
+                                .arg(items.at(i).trimmed(), list->text().trimmed());
+                }
+            }
+            if (cell)
+                QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
+            settle();
+            if (grid && grid->isVisible())
+                grid->close();
+            settle();
+            return cell != nullptr;
+        }
+        if (auto* pull = qobject_cast<CPullDownMenu*>(w)) {
+            QTest::mousePress(pull, Qt::LeftButton, Qt::NoModifier, pull->rect().center());
+            settle();
+            QPointer<QMenu> menu = pull ? pull->menu() : nullptr;
+            if (!menu || !menu->isVisible())
+                return false;
+            QList<QAction*> entries;
+            int current = -1;
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator() || a->menu() || !a->isVisible() || !a->isEnabled())
+                    continue;
+                if (a->isChecked())
+                    current = entries.size();
+                entries.append(a);
+            }
+            QAction* next =
+                entries.size() > 1 ? entries.at((std::max(current, 0) + 1) % entries.size()) : nullptr;
+            if (current < 0 && !entries.isEmpty())
+                next = entries.first();
+            if (next) {
+                *edit = QStringLiteral("choosing \"%1\"").arg(next->text());
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(next).center());
+            }
+            settle();
+            if (menu && menu->isVisible())
+                menu->hide();
+            settle();
+            return next != nullptr;
+        }
+        return false;
+    }
+
+    // A button, a switch or a pop-up: its choice is an edit like any other (the whole image back on
+    // one Undo and forward on one Redo, the session marked changed); a choice that changes nothing
+    // leaves no undo step.
+    void sweepChoice(const QString& window, const Control& c) {
+        const int original = stored(c.proxy);
+        api->MAPI_flushUndoBuffers();
+        markUnchanged();
+        const MemoryImage before = readImage(api);
+        QString edit;
+        const bool made = choose(c, &edit);
+        if (!c.widget)
+            return;
+        const MemoryImage after = readImage(api);
+        if (after == before) {
+            if (undoSteps() != 0)
+                report(window, c, QStringLiteral("press"),
+                       QStringLiteral("%1 changes nothing but leaves %2 undo step(s)")
+                           .arg(made ? edit : QStringLiteral("a press"))
+                           .arg(undoSteps()));
+        } else if (!checkUndoRedo(window, c, made ? edit : QStringLiteral("a press"), before))
+            return;
+        if (c.widget && stored(c.proxy) != original)
             setStored(c.proxy, original);
     }
 
@@ -935,6 +1392,9 @@ protected:
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, QStringLiteral("SWEEP NM").left(room));
         const QString typed = TNameObserver::withoutPadding(field->text());
+        api->MAPI_flushUndoBuffers();
+        markUnchanged();
+        const MemoryImage imageBefore = readImage(api);
         QTest::keyClick(field, Qt::Key_Return);
         settle();
         if (!field)
@@ -942,7 +1402,11 @@ protected:
         if (storedName(c) != typed)
             report(window, c, QStringLiteral("name"),
                    QStringLiteral("typed \"%1\", stored \"%2\"").arg(typed, storedName(c)));
-        undo();
+        if (storedName(c) != before) {
+            if (!checkUndoRedo(window, c, QStringLiteral("a typed name"), imageBefore))
+                return;
+        } else
+            undo();
         if (!field)
             return;
         if (storedName(c) != before)
@@ -964,7 +1428,7 @@ protected:
         const Control* best = nullptr;
         int bestDistance = 0;
         for (const Control& c : controls) {
-            if (c.kind == Kind::Name || !c.widget || !shown)
+            if (c.kind == Kind::Name || !c.widget || !c.binding || !shown)
                 continue;
             if (c.widget->parentWidget() != label->parentWidget())
                 continue;
@@ -1188,7 +1652,7 @@ protected:
         for (const Control& c : controls) {
             if (!guard)
                 return;
-            if (!c.widget || !c.widget->isVisibleTo(editor))
+            if (!c.widget || !c.binding || !c.widget->isVisibleTo(editor))
                 continue;
             // The bars of a send column are one widget's drawing of one element's sends: the first
             // bar of each column stands for the others.
@@ -1204,7 +1668,9 @@ protected:
                 QLatin1Char('|') + QString::number(tableIdOf(c)) +
                 // The Effect Editor's knob page and the add-on editor it embeds bind the same
                 // parameters with controls of their own.
-                (c.proxy->element == elem::kEffect ? QLatin1Char('|') + c.widget->objectName() : QString());
+                (c.proxy->element == elem::kEffect ? QLatin1Char('|') + c.widget->objectName() : QString()) +
+                // Buttons of one parameter write a value each (a row of selection buttons).
+                (c.kind == Kind::Button ? QLatin1Char('|') + c.widget->objectName() : QString());
             if (sweptKeys.contains(key))
                 continue;
             sweptKeys.insert(key);
@@ -1216,6 +1682,8 @@ protected:
                 sweepName(window, c);
             else if (c.kind == Kind::Handle)
                 sweepHandle(window, c);
+            else if (c.kind == Kind::Button || c.kind == Kind::Popup || c.kind == Kind::PullDown)
+                sweepChoice(window, c);
             else
                 sweepValue(window, c);
         }
@@ -1269,11 +1737,196 @@ protected:
     QStringList opened;
 };
 
-// The windows of the "&Windows" menu, every other entry a test, so that the halves run side by side.
+// The entries of the scene memory and of every library page, on the console's side: each operation
+// on a stored entry (the store itself, a title and a comment typed into its cells, protect and
+// clear) marks the session changed, so that New, Open and closing the program ask before they
+// drop it.
+class EntrySweep : public ControlSweep {
+protected:
+    QObject* entryInfo(int kind, int entry) {
+        QObject* info = nullptr;
+        api->MAPI_getLibInfo(kind, short(entry), &info, nullptr, false, 0);
+        return info;
+    }
+    static QPoint cellPoint(LibraryListViewContent* content, int row, int column) {
+        return QPoint(content->colPos(column) + 4, content->rowPos(row) + 4);
+    }
+    // The console side's first row that the user may write, and its cells by property.
+    struct Row {
+        int row = -1, entry = -1;
+        int titleColumn = -1, commentColumn = -1;
+    };
+    Row writableRow(LibraryListViewContent* content) {
+        const Utility::MatrixSize size = content->matrixSize();
+        for (int r = 0; r < size.rows; ++r) {
+            Row found;
+            found.row = r;
+            for (int col = 0; col < size.columns; ++col) {
+                auto* cell =
+                    dynamic_cast<LibNamedParamEditableTextCell*>(content->cell(Utility::MatrixPos{r, col}));
+                if (!cell)
+                    continue;
+                found.entry = cell->libIndex();
+                if (cell->propertyName() == QLatin1String("lib_title"))
+                    found.titleColumn = col;
+                if (cell->propertyName() == QLatin1String("lib_comment"))
+                    found.commentColumn = col;
+            }
+            QObject* info = found.entry >= 0 ? entryInfo(content->libKind(), found.entry) : nullptr;
+            if (info && !info->property("lib_read_only").toBool() && found.titleColumn >= 0 &&
+                content->rowPos(r) + 8 < content->height())
+                return found;
+        }
+        return Row();
+    }
+    // Types into a text cell as a user does: a double click opens its editor, Return stores.
+    bool typeIntoCell(LibraryListViewContent* content, int row, int column, const QString& text) {
+        QTest::mouseDClick(content, Qt::LeftButton, Qt::NoModifier, cellPoint(content, row, column));
+        settle();
+        auto* cell =
+            dynamic_cast<LibNamedParamEditableTextCell*>(content->cell(Utility::MatrixPos{row, column}));
+        QLineEdit* editor = cell ? cell->editor() : nullptr;
+        if (!editor)
+            return false;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        return true;
+    }
+    void clickButton(QWidget* page, const char* name, QStringList* faults, const QString& where) {
+        auto* button = page->findChild<COnOffButton*>(QLatin1String(name));
+        if (!button || !button->isVisible()) {
+            *faults << QStringLiteral("%1: no %2 button").arg(where, QLatin1String(name));
+            return;
+        }
+        if (!button->isEnabled()) {
+            *faults << QStringLiteral("%1: %2 is disabled with a stored entry selected")
+                           .arg(where, QLatin1String(name));
+            return;
+        }
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        settle();
+    }
+
+    void sweepEntries(const QString& where, QWidget* page, LibraryListViewContent* content,
+                      QStringList* faults) {
+        const Row row = writableRow(content);
+        if (row.row < 0) {
+            *faults << QStringLiteral("%1: no entry the user may write is shown").arg(where);
+            return;
+        }
+        const QString at = QStringLiteral("%1 entry %2").arg(where).arg(row.entry);
+        // Every question (store, clear) is answered yes.
+        ui.boxAnswers.assign(16, QMessageBox::Yes);
+        QTest::mouseClick(content, Qt::LeftButton, Qt::NoModifier, cellPoint(content, row.row, 0));
+        settle();
+        // A page that stores a rack's settings stores the rack whose button is on: one is chosen as a
+        // user does, when none is.
+        QList<COnOffButton*> racks;
+        for (int i = 1; i <= 8; ++i)
+            if (auto* b = page->findChild<COnOffButton*>(QStringLiteral("onoffRackNo%1").arg(i));
+                b && b->isVisible())
+                racks << b;
+        if (std::none_of(racks.begin(), racks.end(), [](COnOffButton* b) { return b->isChecked(); }))
+            for (COnOffButton* b : racks)
+                if (b->isEnabled()) {
+                    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+                    settle();
+                    break;
+                }
+        const auto step = [&](const QString& operation, const std::function<void()>& act) {
+            markUnchanged();
+            const MemoryImage before = readImage(api);
+            act();
+            const MemoryImage after = readImage(api);
+            if (after == before)
+                *faults << QStringLiteral("%1: %2 changes nothing").arg(at, operation);
+            else if (!markedChanged())
+                *faults << QStringLiteral("%1: %2 does not mark the session changed").arg(at, operation);
+        };
+        step(QStringLiteral("STORE"), [&] { clickButton(page, "onoffStore", faults, at); });
+        QObject* info = entryInfo(content->libKind(), row.entry);
+        if (!info || !info->property("lib_valid").toBool()) {
+            *faults << QStringLiteral("%1: STORE stores nothing").arg(at);
+            return;
+        }
+        step(QStringLiteral("a typed title"), [&] {
+            if (!typeIntoCell(content, row.row, row.titleColumn, QStringLiteral("SWEEP TITLE")))
+                *faults << QStringLiteral("%1: a double click opens no title editor").arg(at);
+        });
+        if (row.commentColumn >= 0)
+            step(QStringLiteral("a typed comment"), [&] {
+                if (!typeIntoCell(content, row.row, row.commentColumn, QStringLiteral("SWEEP COMMENT")))
+                    *faults << QStringLiteral("%1: a double click opens no comment editor").arg(at);
+            });
+        step(QStringLiteral("CLEAR"), [&] { clickButton(page, "onoffClear", faults, at); });
+        // A protected entry cannot be cleared: protect is tried on the entry stored again, after CLEAR.
+        if (page->findChild<COnOffButton*>(QStringLiteral("onoffProtect"))) {
+            clickButton(page, "onoffStore", faults, at);
+            step(QStringLiteral("PROTECT on"), [&] { clickButton(page, "onoffProtect", faults, at); });
+            // The button shows the protect of the entry it acts on: a second click takes it off.
+            auto* protect = page->findChild<COnOffButton*>(QStringLiteral("onoffProtect"));
+            QObject* protectedInfo = entryInfo(content->libKind(), row.entry);
+            if (protect && protectedInfo && protectedInfo->property("lib_protect").toBool() &&
+                !protect->isChecked())
+                *faults << QStringLiteral("%1: PROTECT shows off with the entry protected").arg(at);
+            step(QStringLiteral("PROTECT off"), [&] { clickButton(page, "onoffProtect", faults, at); });
+        }
+        ui.boxAnswers.clear();
+    }
+};
+
+TEST_F(EntrySweep, EveryOperationOnAStoredEntryMarksTheSessionChanged) {
+    QList<QPair<QString, QAction*>> entries;
+    leaves(menu(QStringLiteral("&Windows")), QStringLiteral("Windows"), entries);
+    QStringList faults;
+    int pages = 0;
+    for (const auto& e : entries) {
+        if (!e.first.contains(QLatin1String("Library")) && !e.first.contains(QLatin1String("Scene")))
+            continue;
+        server->CS_closeEditor(nullptr);
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The output channel pages store the selected channel, which must be an output: MIX 1 is
+        // selected for them as a user does on the console, input channel 1 for the others.
+        constexpr int kInput1 = 0, kMix1 = 56;
+        api->MAPI_setIndParam(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0,
+                              e.first.contains(QLatin1String("Output")) ? kMix1 : kInput1,
+                              api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);
+        settle();
+        e.second->trigger();
+        settle();
+        for (QMdiSubWindow* w : area->subWindowList()) {
+            if (!w->widget())
+                continue;
+            for (CLibTemplate* page : w->widget()->findChildren<CLibTemplate*>())
+                if (page->isVisible() && page->internalContent()) {
+                    ++pages;
+                    sweepEntries(e.first, page, page->internalContent(), &faults);
+                }
+            // The scene page's console lists: the left one holds the titles and comments.
+            constexpr int kConsoleLeft = 2;
+            for (CLibTemplate2* page : w->widget()->findChildren<CLibTemplate2*>())
+                if (page->isVisible() && page->content(kConsoleLeft)) {
+                    ++pages;
+                    sweepEntries(e.first, page, page->content(kConsoleLeft), &faults);
+                }
+        }
+    }
+    server->CS_closeEditor(nullptr);
+    settle();
+    EXPECT_GT(pages, 0) << "no library or scene page opened";
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " caught:\n"
+                                  << qPrintable(faults.join(QLatin1Char('\n')));
+}
+
+// The windows of the "&Windows" menu, every third entry a test, so that the shares run side by side.
+constexpr int kWindowShares = 3;
 class WindowSweep : public ControlSweep, public ::testing::WithParamInterface<int> {};
 
 TEST_P(WindowSweep, EveryWindowOfTheWindowsMenu) {
-    const int half = GetParam();
+    const int share = GetParam();
     QList<QPair<QString, QAction*>> entries;
     leaves(menu(QStringLiteral("&Windows")), QStringLiteral("Windows"), entries);
     ASSERT_FALSE(entries.isEmpty());
@@ -1283,13 +1936,13 @@ TEST_P(WindowSweep, EveryWindowOfTheWindowsMenu) {
     const QString rack = QStringLiteral("Windows > Rack > ");
     int index = 0;
     for (const auto& e : entries) {
-        if (arrange.contains(e.second->text()) || index++ % 2 != half)
+        if (arrange.contains(e.second->text()) || index++ % kWindowShares != share)
             continue;
         // A rack module shows what its rack holds: each one is swept on its own.
         tag = e.first.startsWith(rack) ? e.first.mid(rack.size()) : QString();
         sweepEntry(e.first, e.second);
     }
-    if (half == 0) {
+    if (share != kWindowShares - 1) {
         conclude();
         return;
     }
@@ -1303,7 +1956,7 @@ TEST_P(WindowSweep, EveryWindowOfTheWindowsMenu) {
     conclude();
 }
 
-INSTANTIATE_TEST_SUITE_P(Halves, WindowSweep, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Shares, WindowSweep, ::testing::Range(0, kWindowShares));
 
 // The effect unit of rack 5 with every type of its type list, each chosen in the list as a user
 // does (which recalls the type's factory values), with the editor each embeds: a share of the list
