@@ -19,6 +19,7 @@
 #include "ToralIMemAPI.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -156,9 +157,12 @@ TEST_F(PressAndKeysTest, APressAndReleaseWithoutAMoveChangesNothing) {
          }},
         {"pan pad", [](QWidget* w) { return dynamic_cast<CSurround*>(w) != nullptr; },
          [](QWidget* w) {
-             for (int y = 1; y < w->height(); y += 4)
-                 for (int x = 1; x < w->width(); x += 4)
-                     click(w, QPoint(x, y));
+             for (int y = 1; y < w->height(); y += 3)
+                 for (int x = 1; x < w->width(); x += 3) {
+                     QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+                     QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+                 }
+             settle();
          }},
         {"equaliser handle", [](QWidget* w) { return dynamic_cast<CEqCurve*>(w) != nullptr; },
          [&handlesPicked](QWidget* w) {
@@ -173,12 +177,24 @@ TEST_F(PressAndKeysTest, APressAndReleaseWithoutAMoveChangesNothing) {
          }},
     };
 
+    // A control of one window bound to the same parameter on another channel (the strips of an
+    // overview window) behaves alike: one stands for all.
+    QSet<QString> seen;
     for (QWidget* window : windows) {
         ASSERT_NE(window, nullptr);
         const QString windowName = QString::fromLatin1(window->metaObject()->className());
         for (QWidget* w : window->findChildren<QWidget*>()) {
             if (!usable(w))
                 continue;
+            if (auto* proxy = dynamic_cast<TMemProxy*>(w)) {
+                const QString key = QStringLiteral("%1 %2 %3/%4")
+                                        .arg(windowName, QString::fromLatin1(w->metaObject()->className()))
+                                        .arg(proxy->element)
+                                        .arg(proxy->param);
+                if (seen.contains(key))
+                    continue;
+                seen.insert(key);
+            }
             for (const Kind& kind : kinds) {
                 if (!kind.is(w))
                     continue;
