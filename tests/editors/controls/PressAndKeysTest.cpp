@@ -231,10 +231,11 @@ TEST_F(PressAndKeysTest, FaderKeysGoTheWayTheHandleGoes) {
     struct Fader {
         const char* name;
         CFader* fader;
+        int line; // the step the memory keeps for a single step up or down
     };
-    const Fader faders[] = {{"CH 1-16 strip", firstFader(layer, elem::kInputFader)},
-                            {"Selected Channel", firstFader(selected, elem::kInputFader)},
-                            {"GEQ band", geq->faders().value(10)}};
+    const Fader faders[] = {{"CH 1-16 strip", firstFader(layer, elem::kInputFader), 1},
+                            {"Selected Channel", firstFader(selected, elem::kInputFader), 1},
+                            {"GEQ band", geq->faders().value(10), 5}}; // a 0.5 dB grid
     enum Expect { kLineUp, kLineDown, kPageUp, kPageDown, kTop, kBottom };
     struct Key {
         const char* name;
@@ -258,8 +259,8 @@ TEST_F(PressAndKeysTest, FaderKeysGoTheWayTheHandleGoes) {
             settle();
             int expected = middle;
             switch (k.expect) {
-            case kLineUp: expected = middle + fader->singleStep(); break;
-            case kLineDown: expected = middle - fader->singleStep(); break;
+            case kLineUp: expected = middle + f.line; break;
+            case kLineDown: expected = middle - f.line; break;
             case kPageUp: expected = middle + fader->pageStep(); break;
             case kPageDown: expected = middle - fader->pageStep(); break;
             case kTop: expected = fader->maximum(); break;
@@ -268,11 +269,16 @@ TEST_F(PressAndKeysTest, FaderKeysGoTheWayTheHandleGoes) {
             const std::string what = std::string(f.name) + " " + k.name;
             EXPECT_EQ(fader->value(), expected) << what;
             EXPECT_EQ(get(fader->element, fader->param, fader->channel), expected) << what;
+            // A step may stay within the handle's pixel; it never moves the handle the other way.
             const bool raises = k.expect == kLineUp || k.expect == kPageUp || k.expect == kTop;
-            if (raises)
-                EXPECT_LT(fader->handlePosition(), handle) << what << ": the handle goes up";
+            if (k.expect == kTop)
+                EXPECT_EQ(fader->handlePosition(), 0) << what;
+            else if (k.expect == kBottom)
+                EXPECT_EQ(fader->handlePosition(), fader->available()) << what;
+            else if (raises)
+                EXPECT_LE(fader->handlePosition(), handle) << what << ": the handle goes up";
             else
-                EXPECT_GT(fader->handlePosition(), handle) << what << ": the handle goes down";
+                EXPECT_GE(fader->handlePosition(), handle) << what << ": the handle goes down";
         }
     }
 }
