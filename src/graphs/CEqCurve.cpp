@@ -347,6 +347,8 @@ void CEqCurve::mousePressEvent(QMouseEvent* event) {
         return;
     mDragging = true;
     mSelectedBand = -1;
+    mPressPoint = event->pos();
+    mMoved = false;
     if (!mConnected)
         return;
     buildBands();
@@ -358,7 +360,11 @@ void CEqCurve::mousePressEvent(QMouseEvent* event) {
 void CEqCurve::mouseMoveEvent(QMouseEvent* event) {
     if (!mDragging || mSelectedBand < 0)
         return;
-    drag(event->localPos().toPoint());
+    const QPoint at = event->localPos().toPoint();
+    if (!mMoved && at == mPressPoint)
+        return;
+    mMoved = true;
+    drag(at);
 }
 
 void CEqCurve::mouseReleaseEvent(QMouseEvent*) {

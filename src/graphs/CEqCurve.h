@@ -9,6 +9,7 @@
 
 #include <QBitmap>
 #include <QPixmap>
+#include <QPoint>
 #include <QWidget>
 
 #include <array>
@@ -97,6 +98,9 @@ private:
 
     bool mDragging = false;
     int mSelectedBand = -1;
+    // The handle follows the pointer only once the pointer has left the pressed pixel.
+    QPoint mPressPoint;
+    bool mMoved = false;
     bool mRepaintPending = false;
     bool mMustCatchHandle = false;
     int mPaintCount = 0;

@@ -325,18 +325,28 @@ void CSurround::mousePressEvent(QMouseEvent* event) {
         return;
     const QRect puck(calcOrigin(0), mMain.size());
     mDragging = puck.contains(event->localPos().toPoint());
+    mPressPoint = event->localPos().toPoint();
+    mMoved = false;
     mCountdown = kGhostEvery;
 }
 
 void CSurround::mouseMoveEvent(QMouseEvent* event) {
-    if (mDragging)
-        moveTo(scrnPos2LogicalPos(event->localPos().toPoint()));
+    if (!mDragging)
+        return;
+    const QPoint at = event->localPos().toPoint();
+    // A click on the puck away from its centre must not pull the puck under the pointer.
+    if (!mMoved && at == mPressPoint)
+        return;
+    mMoved = true;
+    moveTo(scrnPos2LogicalPos(at));
 }
 
 void CSurround::mouseReleaseEvent(QMouseEvent* event) {
     if (!mDragging)
         return;
-    moveTo(scrnPos2LogicalPos(event->localPos().toPoint()));
+    const QPoint at = event->localPos().toPoint();
+    if (mMoved || at != mPressPoint)
+        moveTo(scrnPos2LogicalPos(at));
     mDragging = false;
 }
 

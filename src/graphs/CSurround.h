@@ -109,6 +109,9 @@ private:
     int mGhostCount = 0;
     int mCountdown = 0;
     bool mDragging = false;
+    // The puck follows the pointer only once the pointer has left the pressed pixel.
+    QPoint mPressPoint;
+    bool mMoved = false;
     int mSuppressWrites = 0;
     float mScaleX = 1.0f;
     float mScaleY = 1.0f;

@@ -386,6 +386,8 @@ void CVEQGraph::mousePressEvent(QMouseEvent* event) {
         return;
     mDragging = true;
     mPress = p;
+    mLeftRow = false;
+    mLeftColumn = false;
     mSelected = 0;
     mPendingIndex = -1;
     mPendingValue = 0;
@@ -412,8 +414,10 @@ void CVEQGraph::mouseMoveEvent(QMouseEvent* event) {
     if (!mDragging || mPick.band == 0)
         return;
     const QPoint p = event->localPos().toPoint();
+    mLeftRow = mLeftRow || p.y() != mPress.y();
+    mLeftColumn = mLeftColumn || p.x() != mPress.x();
     const int w = mGraph.right() - mGraph.left() + 1, h = mGraph.bottom() - mGraph.top() + 1;
-    if (mGainDraggable) {
+    if (mGainDraggable && mLeftRow) {
         const double span = mTop - mBottom;
         const int pressBin = int((mTop - mPressGain) * h / span);
         const float gain = float(mTop - double(pressBin + (p.y() - mPress.y())) / h * span);
@@ -421,6 +425,8 @@ void CVEQGraph::mouseMoveEvent(QMouseEvent* event) {
         SetVolatileData(mPick.gainIndex, gain);
         valueChanged();
     }
+    if (!mLeftColumn)
+        return;
     const double s = std::log10(mHighFreq / mMinFreq) / w;
     const double pressLog = mPressFreq > 0 ? std::log10(mPressFreq / mMinFreq) / s : 0.0;
     const int pressBin = int(std::clamp(pressLog, -1e6, 1e6));

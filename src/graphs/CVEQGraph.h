@@ -110,6 +110,10 @@ private:
     bool mDragging = false;
     bool mGainDraggable = false;
     QPoint mPress;
+    // Gain follows the pointer once it has left the pressed row, frequency once it has left the
+    // pressed column: a click, or a move along one axis, leaves the other value as it was.
+    bool mLeftRow = false;
+    bool mLeftColumn = false;
     int mSelected = 0;
     int mPendingIndex = -1;
     float mPendingValue = 0;

@@ -366,8 +366,11 @@ void CCompositeAux::mousePressEvent(QMouseEvent* event) {
     emit alternativeDisplayBegin();
     const Qt::KeyboardModifiers held = event->modifiers() | NS_Utilities::modifierState();
     if (!(held & (Qt::ShiftModifier | Qt::ControlModifier))) {
-        mHit->SetValue(valueFromX(*mHit, event->pos().x()));
+        // A press alone changes nothing: the level follows the pointer from its first move on.
+        mPressX = event->pos().x();
+        mMoved = false;
         mHit->setPressed(true);
+        valueChange(mHit->value(), mHit); // the strip's readout shows the level while the bar is held
     }
 }
 
@@ -393,6 +396,9 @@ void CCompositeAux::wheelEvent(QWheelEvent* event) {
 void CCompositeAux::mouseMoveEvent(QMouseEvent* event) {
     if (!mHit || mToggleHit || !mHit->isPressed() || mHit->isHidden())
         return;
+    if (!mMoved && event->pos().x() == mPressX)
+        return;
+    mMoved = true;
     mHit->SetValue(valueFromX(*mHit, event->pos().x()));
     rebuildBackground();
     repaint();
@@ -404,7 +410,8 @@ void CCompositeAux::mouseReleaseEvent(QMouseEvent* event) {
     CAuxChild* hit = mHit;
     if (!mToggleHit) {
         if (hit->isPressed()) {
-            hit->SetValue(valueFromX(*hit, event->pos().x()));
+            if (mMoved || event->pos().x() != mPressX)
+                hit->SetValue(valueFromX(*hit, event->pos().x()));
             hit->setPressed(false);
         }
         mHit = nullptr;

@@ -164,6 +164,9 @@ private:
     int mSelectedIndex = -1;
     CAuxChild* mHit = nullptr;
     bool mToggleHit = false;
+    // The bar takes its value from the pointer only once the pointer has left the pressed column.
+    int mPressX = 0;
+    bool mMoved = false;
     quint16 mLayoutPending = 0;
     quint16 mRepaintPending = 0;
     bool mLaidOut = false;

@@ -204,6 +204,12 @@ void CFader::setPixmap(const QPixmap& image) {
     update();
 }
 
+void CFader::mousePressEvent(QMouseEvent* event) {
+    // A press shows the value again but is no edit: nothing is written until the handle moves.
+    TMemSilentHelper silence(mSilent, 0);
+    CSlider::mousePressEvent(event);
+}
+
 void CFader::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }

@@ -175,7 +175,9 @@ void CSlider::resetState() {
     }
     switch (mState) {
     case Dragging:
-        setValue(valueFromPosition(mHandlePosition));
+        // The value the handle stands for, not the one read back from its pixel: the pixel scale
+        // is coarser than the value's, so a press and release without a move would change it.
+        setValue(mHandleValue);
         emit sliderReleased();
         break;
     case Idle:
@@ -193,6 +195,8 @@ void CSlider::resetState() {
 void CSlider::mousePressEvent(QMouseEvent* event) {
     resetState();
     mStartValue = mHandleValue;
+    mPressPoint = event->pos();
+    mMoved = false;
     const QRect handle = sliderRect();
     if (event->button() == Qt::RightButton)
         return;
@@ -204,7 +208,7 @@ void CSlider::mousePressEvent(QMouseEvent* event) {
         mClickOffset = at - mHandlePosition;
         emit sliderPressed();
     } else if (event->button() == Qt::MiddleButton) {
-        moveSlider(at - getSlideLength() / 2);
+        // The handle comes to the pointer at the first move, so that a click alone changes nothing.
         mState = Dragging;
         mClickOffset = getSlideLength() / 2;
     } else if (!isBound()) {
@@ -235,6 +239,10 @@ void CSlider::repeatTimeout() {
 void CSlider::mouseMoveEvent(QMouseEvent* event) {
     if (mState != Dragging)
         return;
+    // A move event that has not left the pressed pixel is no move.
+    if (!mMoved && event->pos() == mPressPoint)
+        return;
+    mMoved = true;
     if (!isBound()) {
         const int m = style()->pixelMetric(QStyle::PM_MaximumDragDistance, nullptr, this);
         if (m >= 0) {
@@ -242,6 +250,7 @@ void CSlider::mouseMoveEvent(QMouseEvent* event) {
                                 ? QRect(-m, -2 * m / 3, width() + 2 * m, height() + 3 * m)
                                 : QRect(-2 * m / 3, -m, width() + 3 * m, height() + 2 * m);
             if (!r.contains(event->pos())) {
+                mHandleValue = mStartValue;
                 moveHandle(positionFromValue(mStartValue));
                 return;
             }
@@ -302,11 +311,12 @@ void CSlider::keyPressEvent(QKeyEvent* event) {
         if (sloppy || !vertical)
             setValue(value() + (event->key() == Qt::Key_Right ? singleStep() : -singleStep()));
         break;
+    // Page Up and Page Down go the way Up and Down go, a page at a time.
     case Qt::Key_PageUp:
-        setValue(value() - pageStep());
+        setValue(value() + pageStep());
         break;
     case Qt::Key_PageDown:
-        setValue(value() + pageStep());
+        setValue(value() - pageStep());
         break;
     default:
         mState = saved;

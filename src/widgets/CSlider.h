@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractSlider>
+#include <QPoint>
 
 class QTimer;
 
@@ -87,6 +88,8 @@ private:
     int mHandlePosition = 0;
     int mHandleValue = 0;
     int mClickOffset = 0;
+    QPoint mPressPoint;
+    bool mMoved = false; // the pointer has left the pressed pixel since the press
     int mState = Idle;
     int mTickOffset = 0;
     int mTickInterval = 0;

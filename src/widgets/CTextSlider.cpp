@@ -283,11 +283,12 @@ int CTextSlider::pageStepped(int direction) const {
 
 void CTextSlider::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
+    // Home goes to the end the readout calls lowest, End to the highest, as on a knob.
     case Qt::Key_Home:
-        setValue(minimum());
+        setValue(mDownward ? maximum() : minimum());
         break;
     case Qt::Key_End:
-        setValue(maximum());
+        setValue(mDownward ? minimum() : maximum());
         break;
     case Qt::Key_Up:
         if (mDownward)

@@ -39,6 +39,26 @@ TEST_F(SurroundTest, WithoutBackgroundEveryPointIsTheCentre) {
         EXPECT_EQ(s->scrnPos2LogicalPos(p), QPoint(0, 0));
 }
 
+// The puck is pressed anywhere on it: a press and release without a move leaves it where it is,
+// and a move event on the pressed pixel is no move.
+TEST_F(SurroundTest, AClickOnThePuckAwayFromItsCentreMovesNothing) {
+    set(elem::kInputSurround, sp::kSurroundX, 0, 20);
+    set(elem::kInputSurround, sp::kSurroundY, 0, 10);
+    CSurround* s = pad("FEkInputSurround/kSurroundX", true, 0);
+    const QPoint before = s->position();
+    api->clearWrites();
+    const QPoint origin = s->calcOrigin(0);
+    for (QPoint at : {origin + QPoint(1, 1), origin + QPoint(7, 2), origin + QPoint(2, 7)}) {
+        QTest::mousePress(s, Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(s->userInteractionActive());
+        QMouseEvent still(QEvent::MouseMove, at, s->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(s, &still);
+        QTest::mouseRelease(s, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(s->position(), before) << at.x() << "," << at.y();
+    }
+    EXPECT_TRUE(api->writes().empty());
+}
+
 TEST_F(SurroundTest, InputStorageNegatesY) {
     set(elem::kInputSurround, sp::kSurroundX, 0, 20);
     set(elem::kInputSurround, sp::kSurroundY, 0, 10);

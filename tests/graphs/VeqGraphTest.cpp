@@ -5,6 +5,9 @@
 
 #include <QTest>
 
+#include <set>
+#include <vector>
+
 using namespace graphtest;
 
 namespace {
@@ -86,6 +89,29 @@ TEST_F(VeqGraphTest, HighPassLowBandMovesOnlyItsFrequency) {
     for (const auto& w : api->writes())
         EXPECT_EQ(w.param, P(2));
     release(g, start + QPoint(30, -40));
+}
+
+// A click on a band writes nothing; a move along one axis writes only that axis's value (the
+// other one read back from the pixel would lose what the memory holds).
+TEST_F(VeqGraphTest, AClickWritesNothingAndAMoveOnlyItsAxis) {
+    struct Case {
+        QPoint move;
+        std::vector<int> params; // band 3's frequency P(10), gain P(11)
+    };
+    for (const Case& c : {Case{QPoint(0, 0), {}}, Case{QPoint(12, 0), {P(10)}}, Case{QPoint(0, -12), {P(11)}},
+                          Case{QPoint(12, -12), {P(10), P(11)}}}) {
+        CVEQGraph* g = graph();
+        api->clearWrites();
+        const QPoint start = onScreen(g, 3);
+        drag(g, start, start + c.move);
+        ASSERT_EQ(g->selectedBand(), 3);
+        release(g, start + c.move);
+        std::set<int> written;
+        for (const auto& w : api->writes())
+            written.insert(w.param);
+        EXPECT_EQ(written, std::set<int>(c.params.begin(), c.params.end())) << c.move.x() << "," << c.move.y();
+        delete g;
+    }
 }
 
 TEST_F(VeqGraphTest, FrequenciesStopAtTheTableEnds) {

@@ -124,6 +124,64 @@ TEST_F(FaderTest, DragWritesEveryIntermediateValueAndTextFollows) {
     EXPECT_EQ(ends.count(), 1);
 }
 
+// The fader law maps many values to one pixel: a press and release on the handle, a move event
+// that stays on the pressed pixel, or a middle click beside the handle must not take the value
+// the pixel stands for.
+TEST_F(FaderTest, APressWithoutAMoveChangesAndWritesNothing) {
+    auto* f = fader(QStringLiteral("FEkInputFader/kFader"));
+    api->MAPI_assignServer(window.get(), 0);
+    const int minus12dB = api->MAPI_getIndFloatParam(3, -12.0f, 0);
+    ASSERT_GT(minus12dB, 0);
+    for (int start : {minus12dB, minus12dB + 1, 641, 1023, 0}) {
+        set(elem::kInputFader, 0, 0, start);
+        ASSERT_EQ(f->value(), start);
+        api->clearWrites();
+        const QRect handle = f->sliderRect();
+        const QPoint onHandle = handle.topLeft() + QPoint(handle.width() / 2, handle.height() / 3);
+        QTest::mousePress(f, Qt::LeftButton, Qt::NoModifier, onHandle);
+        QMouseEvent still(QEvent::MouseMove, onHandle, f->mapToGlobal(onHandle), Qt::NoButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(f, &still);
+        QTest::mouseRelease(f, Qt::LeftButton, Qt::NoModifier, onHandle);
+        const QPoint beside(5, handle.top() > f->height() / 2 ? 2 : f->height() - 2);
+        QTest::mousePress(f, Qt::MiddleButton, Qt::NoModifier, beside);
+        QTest::mouseRelease(f, Qt::MiddleButton, Qt::NoModifier, beside);
+        EXPECT_EQ(f->value(), start) << start;
+        EXPECT_EQ(read(elem::kInputFader, 0, 0), start) << start;
+        EXPECT_TRUE(api->writes().empty()) << start;
+        // The middle button's drag still brings the handle to the pointer, at the first move.
+        QTest::mousePress(f, Qt::MiddleButton, Qt::NoModifier, beside);
+        const QPoint next = beside + QPoint(0, beside.y() < 10 ? 1 : -1);
+        QMouseEvent move(QEvent::MouseMove, next, f->mapToGlobal(next), Qt::NoButton, Qt::MiddleButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(f, &move);
+        QTest::mouseRelease(f, Qt::MiddleButton, Qt::NoModifier, next);
+        EXPECT_NE(f->value(), start) << start;
+        EXPECT_EQ(read(elem::kInputFader, 0, 0), f->value()) << start;
+    }
+}
+
+// Page Up and Page Down step the way Up and Down do; Home goes to the maximum (the top of a
+// flipped fader) and End to the minimum, the other way round with horDir.
+TEST_F(FaderTest, KeysStepTheWayTheirNamesSay) {
+    auto* f = fader();
+    struct Case {
+        Qt::Key key;
+        bool horDir;
+        int expected;
+    };
+    for (const Case& c : {Case{Qt::Key_Up, false, 501}, Case{Qt::Key_Down, false, 499},
+                          Case{Qt::Key_PageUp, false, 510}, Case{Qt::Key_PageDown, false, 490},
+                          Case{Qt::Key_Home, false, 1023}, Case{Qt::Key_End, false, 0},
+                          Case{Qt::Key_PageUp, true, 510}, Case{Qt::Key_Home, true, 0},
+                          Case{Qt::Key_End, true, 1023}}) {
+        f->setHorDir(c.horDir);
+        f->setValue(500);
+        QTest::keyClick(f, c.key);
+        EXPECT_EQ(f->value(), c.expected) << c.key << " horDir " << c.horDir;
+    }
+}
+
 TEST_F(FaderTest, TextArrivesFiftyMillisecondsLaterWhileSignalsAreBlocked) {
     auto* f = fader(QStringLiteral("FEkInputFader/kFader"));
     set(elem::kInputFader, 0, 0, 640);

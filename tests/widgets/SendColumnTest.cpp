@@ -162,9 +162,21 @@ TEST_F(SendColumnTest, DraggingABarWritesAndShowsItsText) {
     const QRect bar = c->send(0)->rect();
     const int maximum = api->MAPI_getIndParamMax(elem::kInputToMix, level(0), 0, nullptr);
     const int minimum = api->MAPI_getIndParamMin(elem::kInputToMix, level(0), 0, nullptr);
+    const int start = read(elem::kInputToMix, level(0), 0);
+    ASSERT_NE(start, minimum + int(float(maximum - minimum) * 0.5f));
+    // The press shows the level but leaves it: a click without a move changes nothing.
     QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, bar.topLeft() + QPoint(30, 1));
     EXPECT_EQ(begin.count(), 1);
-    EXPECT_EQ(read(elem::kInputToMix, level(0), 0), minimum + int(float(maximum - minimum) * 0.5f));
+    EXPECT_EQ(texts.count(), 1);
+    QMouseEvent still(QEvent::MouseMove, bar.topLeft() + QPoint(30, 4), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(c, &still);
+    EXPECT_EQ(read(elem::kInputToMix, level(0), 0), start);
+    // From the first move along the bar, the level follows the pointer.
+    QMouseEvent half(QEvent::MouseMove, bar.topLeft() + QPoint(31, 1), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(c, &half);
+    EXPECT_EQ(read(elem::kInputToMix, level(0), 0), minimum + int(float(maximum - minimum) * (31.0f / 60.0f)));
     // Another send changing meanwhile shows no text.
     const int before = texts.count();
     set(elem::kInputToMix, level(5), 0, 100);

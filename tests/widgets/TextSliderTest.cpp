@@ -161,6 +161,11 @@ TEST_F(TextSliderTest, UpRaisesTheShownNumberOfADownwardTable) {
         QTest::keyClick(s, Qt::Key_Up);
         EXPECT_EQ(s->value(), 20 + 3 * sign) << c.table;
         EXPECT_EQ(read(elem::kInputHA, param::kInputHA::kHAGain, 0), s->value());
+        // Home goes to the end that reads lowest, End to the one that reads highest.
+        QTest::keyClick(s, Qt::Key_Home);
+        EXPECT_EQ(s->value(), c.downward ? s->maximum() : s->minimum()) << c.table;
+        QTest::keyClick(s, Qt::Key_End);
+        EXPECT_EQ(s->value(), c.downward ? s->minimum() : s->maximum()) << c.table;
         delete s;
     }
 }
