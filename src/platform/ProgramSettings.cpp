@@ -34,13 +34,22 @@ bool writeWhole(const QString& fileName, const QByteArray& bytes, QString* error
     return false;
 }
 
-// The first of "<file>.damaged", "<file>.damaged-2", … that does not exist yet: an earlier copy is
-// never overwritten.
-QString copyName(const QString& fileName) {
+bool holds(const QString& fileName, const QByteArray& bytes) {
+    QFile file(fileName);
+    return file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+}
+
+// The first of "<file>.damaged", "<file>.damaged-2", … that does not exist yet or already holds
+// `bytes`: an earlier copy is never overwritten, and the same damage is kept once.
+QString copyName(const QString& fileName, const QByteArray& bytes) {
     QString name = fileName + QStringLiteral(".damaged");
-    for (int n = 2; QFile::exists(name) && n < 1000; ++n)
+    for (int n = 2; QFile::exists(name) && !holds(name, bytes) && n < 1000; ++n)
         name = fileName + QStringLiteral(".damaged-%1").arg(n);
     return name;
+}
+
+bool keepCopy(const QString& copy, const QByteArray& bytes, QString* error) {
+    return holds(copy, bytes) || writeWhole(copy, bytes, error);
 }
 
 std::unique_ptr<QSettings> openStore(const QString& organisation, const QString& application) {
@@ -89,12 +98,20 @@ QStringList setAsideDamagedValues(const QString& fileName) {
                                               : QStringLiteral("%1 unreadable lines").arg(read.unreadableLines));
     QString outcome;
     QString error;
-    const QString copy = copyName(fileName);
-    // A file its owner may not write is left alone, also by a user whom the system would let.
+    const QString copy = copyName(fileName, bytes);
+    // A file its owner may not write is left alone, also by a user whom the system would let; yet
+    // that user's QSettings would write it on the next change, without the damaged lines: their copy
+    // is kept then.
     const QFileInfo info(fileName);
-    if (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))
+    if (!info.isWritable())
         outcome = QStringLiteral("The file is read-only and stays as it is; they are not used.");
-    else if (!writeWhole(copy, bytes, &error))
+    else if (!(info.permissions() & QFileDevice::WriteOwner))
+        outcome = keepCopy(copy, bytes, &error)
+                      ? QStringLiteral("The file is read-only and stays as it is; they are not used and are "
+                                       "kept in %1.")
+                            .arg(QDir::toNativeSeparators(copy))
+                      : QStringLiteral("The file is read-only and stays as it is; they are not used.");
+    else if (!keepCopy(copy, bytes, &error))
         outcome = QStringLiteral("They are not used; the file stays as it is (no copy can be kept: %1).").arg(error);
     else if (!writeWhole(fileName, SettingsText::write(read.values), &error))
         outcome = QStringLiteral("They are not used; the file stays as it is (%1).").arg(error);

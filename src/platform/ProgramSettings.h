@@ -31,6 +31,5 @@ int takeOverOldSettings(QSettings& old, QSettings& program);
 // decode (Qt's stream forms, whatever cannot be taken apart) and lines that name no usable key are
 // left unused, with one warning; when the file can be changed, its bytes as they were are kept
 // beside it (".damaged") and the file is written again without them, so that the next start finds
-// it sound. A file that cannot be changed stays as it is. Answers the keys of the values set
-// aside.
+// it sound. A read-only file stays as it is. Answers the keys of the values set aside.
 QStringList setAsideDamagedValues(const QString& fileName);

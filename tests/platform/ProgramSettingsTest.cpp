@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -148,7 +149,14 @@ TEST(ProgramSettingsTest, AReadOnlyDamagedFileIsReadSafelyAndLeftAsItIs) {
     EXPECT_EQ(settings->allKeys(), QStringList{"preferences/enum1"});
     EXPECT_EQ(settings->value("preferences/enum1").toInt(), 5);
     EXPECT_EQ(contents(path), original);
-    EXPECT_FALSE(QFile::exists(path + ".damaged"));
+    // A user whom the system lets write the file anyway (as root) would write it on the next change:
+    // the damaged lines are kept in a copy then.
+    if (QFileInfo(path).isWritable()) {
+        EXPECT_EQ(contents(path + ".damaged"), original);
+        EXPECT_FALSE(QFile::exists(path + ".damaged-2")) << "the same damage is kept once";
+    }
+    else
+        EXPECT_FALSE(QFile::exists(path + ".damaged"));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
