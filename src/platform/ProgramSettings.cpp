@@ -94,8 +94,9 @@ QStringList setAsideDamagedValues(const QString& fileName) {
     QStringList what = read.setAside;
     what.removeDuplicates();
     if (read.unreadableLines > 0)
-        what.append(read.unreadableLines == 1 ? QStringLiteral("1 unreadable line")
-                                              : QStringLiteral("%1 unreadable lines").arg(read.unreadableLines));
+        what.append(read.unreadableLines == 1
+                        ? QStringLiteral("1 unreadable line")
+                        : QStringLiteral("%1 unreadable lines").arg(read.unreadableLines));
     QString outcome;
     QString error;
     const QString copy = copyName(fileName, bytes);
@@ -112,7 +113,8 @@ QStringList setAsideDamagedValues(const QString& fileName) {
                             .arg(QDir::toNativeSeparators(copy))
                       : QStringLiteral("The file is read-only and stays as it is; they are not used.");
     else if (!keepCopy(copy, bytes, &error))
-        outcome = QStringLiteral("They are not used; the file stays as it is (no copy can be kept: %1).").arg(error);
+        outcome = QStringLiteral("They are not used; the file stays as it is (no copy can be kept: %1).")
+                      .arg(error);
     else if (!writeWhole(fileName, SettingsText::write(read.values), &error))
         outcome = QStringLiteral("They are not used; the file stays as it is (%1).").arg(error);
     else

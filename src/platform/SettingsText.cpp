@@ -121,8 +121,8 @@ QString normalisedKey(const QString& key) {
 // commas between the texts of a list. Raw bytes are UTF-8. False when the text is not whole: an
 // unclosed quote, bytes that are not UTF-8.
 bool unescapedTexts(const QByteArray& raw, QStringList* texts, bool* isList) {
-    static const char kEscapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
-                                       {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'},
+    static const char kEscapes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
+                                       {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
                                        {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
     QString text;
     bool quoted = false;

@@ -62,7 +62,10 @@ const Damage kDamages[] = {
     {"escaped @ in octal", R"(x=\100Variant(\0\0\0\t\x7f\xff\xff\xff))", {"preferences/x"}, 0},
     {"escaped @ in hex", R"(x=\x40Variant(\0\0\0\t\x7f\xff\xff\xff))", {"preferences/x"}, 0},
     {"escaped letters", R"(x=@\x56\x61riant(\0\0\0\t\x7f\xff\xff\xff))", {"preferences/x"}, 0},
-    {"a line continued inside the word", "x=@Var\\\niant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)", {"preferences/x"}, 0},
+    {"a line continued inside the word",
+     "x=@Var\\\niant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)",
+     {"preferences/x"},
+     0},
     {"the continuation's CRLF", "x=@Var\\\r\niant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)", {"preferences/x"}, 0},
     // Lines that begin with "#" are comments here.
     {"a key of #", "#k=\"@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\"\n#k=1", {}, 0},
@@ -154,8 +157,7 @@ TEST(ProgramSettingsTest, AReadOnlyDamagedFileIsReadSafelyAndLeftAsItIs) {
     if (QFileInfo(path).isWritable()) {
         EXPECT_EQ(contents(path + ".damaged"), original);
         EXPECT_FALSE(QFile::exists(path + ".damaged-2")) << "the same damage is kept once";
-    }
-    else
+    } else
         EXPECT_FALSE(QFile::exists(path + ".damaged"));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
