@@ -14,6 +14,7 @@
 #include "MemorySecretStore.h"
 #include "PlatformUi.h"
 #include "PortSettings.h"
+#include "ProgramSettings.h"
 #include "TDocuSaveLoad.h"
 #include "VirtualMidiSystem.h"
 
@@ -79,7 +80,7 @@ struct Environment {
         app();
         const QString file = dir.filePath("ports.ini");
         DW2Host::setPortSettingsFactory(
-            [file] { return std::make_unique<QSettings>(file, QSettings::IniFormat); });
+            [file] { return openSettingsFile(file); });
         DW2Host::m_client = std::make_shared<k9::platform::VirtualMidiSystem>(
             std::vector<k9::platform::VirtualEndpointSpec>{{"K9RX", "K9RX Port1"}},
             std::vector<k9::platform::VirtualEndpointSpec>{{"K9RX", "K9RX Port1"}});

@@ -1,43 +1,23 @@
-// Any bytes as the program's settings file: once the damaged values are set aside, Qt reads every
-// value of the file without reserving towards a length or count the file cannot hold (which the
-// sanitizer reports as an allocation too big, or the program ends on), and a second look finds
-// nothing more to set aside.
-#include "ProgramSettings.h"
+// Any bytes as the program's settings file, read by the reader every settings store of the program
+// uses: nothing reserves towards a length the bytes state (the sanitizer reports an allocation too
+// big), and what it keeps, written in the program's format, reads back whole and unchanged.
+#include "SettingsText.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QByteArray>
 
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool installed = (qInstallMessageHandler(quiet), true);
-    (void)installed;
-    static QTemporaryDir folder;
-    static int count = 0;
-    // A file of its own each time: Qt keeps what it read of a file by its name.
-    const QString path = folder.filePath(QStringLiteral("k9rx-%1.conf").arg(++count));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            std::abort();
-        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    }
-    setAsideDamagedValues(path);
-    {
-        QSettings settings(path, QSettings::IniFormat);
-        for (const QString& key : settings.allKeys())
-            (void)settings.value(key);
-    }
-    if (!setAsideDamagedValues(path).isEmpty())
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    const SettingsText::Read first = SettingsText::read(bytes);
+    QStringList leftOut;
+    const QByteArray text = SettingsText::write(first.values, &leftOut);
+    const SettingsText::Read again = SettingsText::read(text);
+    // The writer's text is sound and says the same again when written.
+    if (again.damaged() || !leftOut.isEmpty() || SettingsText::write(again.values) != text)
         std::abort();
-    QFile::remove(path);
+    if (again.values.keys() != first.values.keys())
+        std::abort();
     return 0;
 }

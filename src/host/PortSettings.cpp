@@ -26,9 +26,9 @@ std::unique_ptr<QSettings> openPortSettings() {
     // Earlier versions kept the port identities in a store of their own: taken over once.
     static std::once_flag takenOver;
     std::call_once(takenOver, [&settings] {
-        QSettings old(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("k9rx.org"),
-                      QStringLiteral("Tesmer Dewarden"));
-        takeOverOldSettings(old, *settings);
+        const std::unique_ptr<QSettings> old =
+            openOlderSettings(QStringLiteral("k9rx.org"), QStringLiteral("Tesmer Dewarden"));
+        takeOverOldSettings(*old, *settings);
     });
     return settings;
 }

@@ -1,5 +1,7 @@
 // The one place the program keeps its own settings between runs: the numbered preferences, the
-// identities of the remembered MIDI ports and the strip windows' default layers.
+// identities of the remembered MIDI ports and the strip windows' default layers. Every settings
+// store of the program is opened here, in the program's own format (SettingsText): Qt's decoders,
+// which trust the lengths a file states, never see a byte of it.
 #pragma once
 
 #include <QSettings>
@@ -7,18 +9,27 @@
 
 #include <memory>
 
+// The program's format, registered with QSettings on first use; its files end in ".conf" and lie
+// where Qt's INI files of the same scope, organisation and application lie.
+QSettings::Format programSettingsFormat();
+
 std::unique_ptr<QSettings> openProgramSettings();
+
+// A store that an older version of the program kept under its own organisation and application
+// names, read in the program's format.
+std::unique_ptr<QSettings> openOlderSettings(const QString& organisation, const QString& application);
+
+// A settings file of a given name in the program's format (tests keep their settings apart so).
+std::unique_ptr<QSettings> openSettingsFile(const QString& fileName);
 
 // Moves every key of a store that an older version of the program wrote into the program's own
 // store and empties the old one, so that it is read once; a key the program's store already holds
-// keeps its value. Returns how many keys were taken. Damaged values of the old store are kept as
-// text first, as setAsideDamagedValues does.
+// keeps its value. Returns how many keys were taken.
 int takeOverOldSettings(QSettings& old, QSettings& program);
 
-// A settings file keeps a value that is neither a number nor a text in Qt's stream form, and Qt
-// reserves towards the lengths and counts that form states before it finds the data missing: a
-// damaged line of a few bytes would make it reserve gigabytes, and end the program. Every such
-// value whose type is not a plain one or whose stated length lies beyond its data is turned into
-// a text holding the same bytes (so nothing is lost), which the program reads as no value.
-// Call before a QSettings reads the file. Answers the keys of the values set aside.
+// Looks at a settings file before a QSettings reads it. Values the program's format does not
+// decode (Qt's stream forms, whatever cannot be taken apart) and lines that name no usable key are
+// left unused, with one warning; when the file can be changed, its bytes as they were are kept
+// beside it (".damaged") and the file is written again without them, so that the next start finds
+// it sound. A read-only file stays as it is. Answers the keys of the values set aside.
 QStringList setAsideDamagedValues(const QString& fileName);

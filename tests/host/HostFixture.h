@@ -9,6 +9,7 @@
 #include "MIDIClient.h"
 #include "PacingClock.h"
 #include "PortSettings.h"
+#include "ProgramSettings.h"
 #include "VirtualMidiSystem.h"
 
 #include <QSettings>
@@ -29,7 +30,7 @@ protected:
         ASSERT_TRUE(settingsDir.isValid());
         const QString path = settingsPath();
         DW2Host::setPortSettingsFactory(
-            [path] { return std::make_unique<QSettings>(path, QSettings::IniFormat); });
+            [path] { return openSettingsFile(path); });
         clock = std::make_shared<FakePacingClock>();
         DW2Host::setPacingClock(clock);
     }

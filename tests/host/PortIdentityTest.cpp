@@ -1,5 +1,6 @@
 #include "HostFixture.h"
 #include "KGuidConversion.h"
+#include "ProgramSettings.h"
 #include "TSystemMIDIPortAccessor.h"
 #include "TUniMIDIPortAccessor.h"
 
@@ -35,8 +36,7 @@ protected:
         return ports;
     }
     QStringList stored(const QString& key) {
-        QSettings settings(settingsPath(), QSettings::IniFormat);
-        return settings.value(key).toStringList();
+        return openSettingsFile(settingsPath())->value(key).toStringList();
     }
     // Port id and UUID of every input, by identifier.
     static QMap<QString, QUuid> uuidsByName(const TMIDIPortAccessor& ports, int direction) {
@@ -124,8 +124,7 @@ TEST_F(PortIdentityTest, DamagedStoreIsRewritten) {
         QFile::remove(settingsPath());
         const auto first = uuidsByName(*start({"A In", "B In"}), 0);
         {
-            QSettings settings(settingsPath(), QSettings::IniFormat);
-            damage.apply(settings);
+            damage.apply(*openSettingsFile(settingsPath()));
         }
         const auto after = uuidsByName(*start({"B In"}), 0);
         EXPECT_NE(after.value("B In"), first.value("B In")) << "a fresh identity";

@@ -117,9 +117,9 @@ std::unique_ptr<QSettings> CLayerHandler::openDefaultStore() {
     std::unique_ptr<QSettings> store = openProgramSettings();
     // Earlier versions kept the default layers in a store of their own: taken over once.
     static const bool takenOver = [&store] {
-        QSettings old(QSettings::UserScope, QStringLiteral("k9rx.example"),
-                      QStringLiteral("Toral Editor Component"));
-        takeOverOldSettings(old, *store);
+        const std::unique_ptr<QSettings> old =
+            openOlderSettings(QStringLiteral("k9rx.example"), QStringLiteral("Toral Editor Component"));
+        takeOverOldSettings(*old, *store);
         return true;
     }();
     (void)takenOver;

@@ -3,6 +3,7 @@
 #include "HostInterfaces.h"
 #include "MemorySecretStore.h"
 #include "PreferenceIds.h"
+#include "ProgramSettings.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -84,7 +85,7 @@ protected:
     }
 
     std::unique_ptr<QSettings> settingsFile(const QString& name = QStringLiteral("k9rx.ini")) {
-        return std::make_unique<QSettings>(dir.filePath(name), QSettings::IniFormat);
+        return openSettingsFile(dir.filePath(name));
     }
     QByteArray fileText(const QString& name = QStringLiteral("k9rx.ini")) {
         QFile file(dir.filePath(name));

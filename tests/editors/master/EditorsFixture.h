@@ -28,6 +28,7 @@
 #include "MemIds.h"
 #include "OutputPortAddOn.h"
 #include "PatchAddOn.h"
+#include "ProgramSettings.h"
 #include "RealAddOns.h"
 #include "SendsOnFaderAddOn.h"
 #include "SimulatedConsole.h"
@@ -75,7 +76,7 @@ struct EditorsSession {
     void install() const {
         const QString path = settingsPath();
         DW2Host::setPortSettingsFactory(
-            [path] { return std::make_unique<QSettings>(path, QSettings::IniFormat); });
+            [path] { return openSettingsFile(path); });
         DW2Host::setPacingClock(clock);
         DW2Host::m_client = system;
     }
