@@ -50,6 +50,9 @@ QBuffer* bufferOf(const QVector<TParamInfo>& records) {
 } // namespace
 
 TUndoStores::~TUndoStores() {
+    // The memory outlives these stores: it must not call a journal that is gone.
+    if (mEditDepth > 0)
+        attachJournal(false);
     clear(mUndo);
     clear(mRedo);
 }

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <memory>
 
 #include <cstdint>
 
@@ -52,6 +53,10 @@ public:
     // flattening emptied them.
     bool endEdit(EndEdit how);
 
+    // Expires with these stores: whoever keeps a pointer to them past one event (an edit left open
+    // by a press whose release never came) checks it before use.
+    std::weak_ptr<const void> lifetime() const { return mLifetime; }
+
     int undoCount() const;
     int redoCount() const;
     // Counts every change of the stores (push, undo, redo, flush): equal counts, nothing changed.
@@ -73,6 +78,7 @@ private:
     QList<QBuffer*> mUndo;
     QList<QBuffer*> mRedo;
     std::atomic<quint64> mChanges{0};
+    std::shared_ptr<const void> mLifetime = std::make_shared<char>(0);
 
     int mEditDepth = 0;
     QThread* mEditThread = nullptr;

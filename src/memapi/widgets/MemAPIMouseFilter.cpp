@@ -101,12 +101,16 @@ struct PressRun {
     QPointer<QObject> widget;
     QPointer<QWidget> popup;
     TUndoStores* stores = nullptr;
+    // The memory interface (and its stores) may have gone since the press: a session started
+    // afresh while a press had no release.
+    std::weak_ptr<const void> storesLife;
     quint64 serial = 0;
 
-    bool open() const { return stores != nullptr; }
+    bool open() const { return stores != nullptr && !storesLife.expired(); }
     void end() {
-        TUndoStores* const s = stores;
+        TUndoStores* const s = storesLife.expired() ? nullptr : stores;
         stores = nullptr;
+        storesLife.reset();
         widget.clear();
         popup.clear();
         ++serial;
@@ -306,6 +310,7 @@ bool MemAPIMouseFilter::filter(IMemAPI& memAPI, QObject* watched, QEvent* event)
     PressRun& run = pressRun();
     stores->beginEdit();
     run.stores = stores;
+    run.storesLife = stores->lifetime();
     run.widget = watched;
     const quint64 serial = run.serial;
     QWidget* const before = QApplication::activePopupWidget();

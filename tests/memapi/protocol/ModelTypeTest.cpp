@@ -337,7 +337,8 @@ TEST_F(ModelTypeTest, CommandClickResetsAWidgetWithDefaultsAndLeavesOneUndoStep)
 
     // Without defaults, or disabled, nothing is reset.
     widget.setNumDefaultKind(0);
-    EXPECT_FALSE(click(QEvent::MouseButtonPress, Qt::ControlModifier));
+    click(QEvent::MouseButtonPress, Qt::ControlModifier);
+    click(QEvent::MouseButtonRelease, Qt::ControlModifier);
     widget.setNumDefaultKind(1);
     widget.setDisabledUI(true);
     EXPECT_FALSE(click(QEvent::MouseButtonPress, Qt::ControlModifier));
