@@ -181,7 +181,7 @@ def check_effects(d, effects_path):
         want = type_maxima(d, e.index)
         if e.name != d["types"][e.index]["name"]:
             raise DataError(f"{effects_path}:{e.line}: type {e.index} is '{d['types'][e.index]['name']}'")
-        if e.maxima != want:
+        if e.maxima[:e.shown] != want:
             raise DataError(f"{effects_path}:{e.line}: maxima of type {e.index} differ from its kinds: "
                             f"{' '.join(map(str, want))}")
 
@@ -190,7 +190,7 @@ def write_effects(d, effects_path):
     with open(effects_path, encoding="utf-8") as f:
         lines = f.read().splitlines()
     head = [ln for ln in lines if ln.startswith("#")]
-    presets = [ln for ln in lines if ln.startswith("preset ")]
+    presets = [ln for ln in lines if ln.startswith(("hidden ", "preset "))]
     count = sum(1 for ln in lines if ln.startswith("type "))
     out = head + [f'type {t} "{d["types"][t]["name"]}" ' + " ".join(map(str, type_maxima(d, t)))
                   for t in range(count)] + presets
