@@ -236,12 +236,34 @@ void CReverbGraph::applyZoom(int index) {
 }
 
 void CReverbGraph::AutoZoom(int parameter) {
-    if (!(mAutoZoom || parameter == 11) || !mAutoZoomAllowed)
+    if (!mAutoZoomAllowed)
         return;
-    if (parameter != -1 && parameter != 1 && parameter != 6 && parameter != 11)
+    const bool exact = (mAutoZoom || parameter == 11) &&
+                       (parameter == -1 || parameter == 1 || parameter == 6 || parameter == 11);
+    // The parameters that move a handle along the time axis.
+    const bool moves = parameter == -1 || parameter == 1 || parameter == 3 || parameter == 6 ||
+                       parameter == 7 || parameter == 8 || parameter == 11;
+    if (exact || moves)
+        fitZoom(exact);
+}
+
+float CReverbGraph::longestHandleTime() const {
+    float longest = 0;
+    for (const ReverbKnob* knob : knobs()) {
+        float t = 0;
+        if (knob->graphAxisTime(&t))
+            longest = std::max(longest, t);
+    }
+    return longest;
+}
+
+void CReverbGraph::fitZoom(bool exact) {
+    const float handles = longestHandleTime();
+    // A handle beyond the span would sit pinned at its track's end, not showing its value.
+    if (!exact && handles <= span())
         return;
     const RevLine& line = mShape->currentLine();
-    const float t = float(line.reverbTimeMs()) + line.initialDelay();
+    const float t = std::max(float(line.reverbTimeMs()) + line.initialDelay(), handles);
     int index = kZoomCount - 1;
     for (int k = 0; k < kZoomCount - 1; ++k) {
         if (t < kZoomFit * float(graphtab::kRevZoomSpans[k])) {
@@ -298,6 +320,9 @@ void CReverbGraph::connectMemAPI() {
         knob->setNamedAddress(QStringLiteral("FEkEffect/kEffectParam%1").arg(n++));
         mMemAPI->MAPI_assignServerChannel(knob, channel);
     }
+    // The unit's own values, not the type's defaults the graph was made with, choose the span.
+    if (mAutoZoomAllowed)
+        fitZoom(true);
     update();
 }
 

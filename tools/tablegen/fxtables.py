@@ -162,8 +162,10 @@ def check(path, d):
     for k, row in d["kinds"].items():
         where = f"{path}:{row['line']}"
         if row["fmt"] in (2, 4) and row["table"] in d["lists"]:
-            if row["max"] >= len(d["lists"][row["table"]]):
-                raise DataError(f"{where}: kind {k} reaches {row['max']}, list {row['table']} has "
+            # The display offset moves the whole range along the list (the gate types start at its 7th).
+            last = row["max"] + row["offset"]
+            if row["offset"] < 0 or last >= len(d["lists"][row["table"]]):
+                raise DataError(f"{where}: kind {k} reaches {last}, list {row['table']} has "
                                 f"{len(d['lists'][row['table']])} entries")
     if d["offered"] is None or len(d["offered"]) != 54:
         raise DataError(f"{path}: the offered list must name 54 types")
