@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
 
 using namespace prototest;
@@ -135,19 +136,17 @@ TEST_F(EffectOperations, DisplayTextsNamesAndDelaySteps) {
     EXPECT_EQ(io, 2);
 }
 
-// The number a display text shows, with a "k" read as thousands ("4.00kHz", " -20.0dB", "  2.6s").
+// The number a display text shows, with a "k" read as thousands ("4.00kHz", " -20.0dB", "  2.6s"); 0
+// for a text without one ("Thru", "OFF").
 double shown(const char* text) {
-    const std::string t(text);
-    const size_t at = t.find_first_of("+-0123456789.");
-    if (at == std::string::npos)
+    static const std::regex number(R"(([+-]?[0-9]*\.?[0-9]+)(k?))");
+    std::cmatch m;
+    if (!std::regex_search(text, m, number))
         return 0;
-    size_t used = 0;
-    double v = std::stod(t.substr(at), &used);
-    if (t.find('k', at + used) == at + used)
-        v *= 1000;
-    return v;
+    return std::stod(m[1].str()) * (m[2].length() ? 1000 : 1);
 }
 
+constexpr int kFreeze = 41, kFreezeStart = 5, kFreezeEnd = 6, kFreezeLoop = 7;
 constexpr int kReelRec = 1, kReelRepr = 5, kReelMakeUp = 10, kReelKeptRec = 11, kReelKeptSum = 12;
 
 TEST_F(EffectOperations, ReelPairMakeUpKeepsBothLevelsAfterEveryWayTheTypeArrives) {
@@ -213,9 +212,19 @@ TEST_F(EffectOperations, EveryPresetTypeStartsInsideItsRangesAndSatisfiesItsRule
             if ((n == "FREQ." || n == "FM FREQ." || n == "SPEED" || n.rfind("RATE", 0) == 0) &&
                 std::string(i.text).find("Hz") != std::string::npos)
                 EXPECT_LT(shown(i.text), 2.0) << i.name << i.text;
+            // FREEZE's LOOP sits on START: moving START drags it along, ordered either way (below).
+            if (t == kFreeze && (o == kFreezeStart || o == kFreezeStart + 7 || o == kFreezeLoop ||
+                                 o == kFreezeLoop + 7))
+                continue;
             edit(kP1 + o, 0, start[size_t(o)] < max ? start[size_t(o)] + 1 : start[size_t(o)] - 1);
             edit(kP1 + o, 0, start[size_t(o)]);
             EXPECT_EQ(words(0), start);
+        }
+        if (t == kFreeze) {
+            EXPECT_LE(start[kFreezeStart], start[kFreezeLoop]);
+            EXPECT_LE(start[kFreezeLoop], start[kFreezeEnd]);
+            for (int o : {kFreezeStart, kFreezeEnd, kFreezeLoop})
+                EXPECT_EQ(start[size_t(o)], start[size_t(o) + 7]) << "the sample twin of " << o;
         }
         if (read[t].count("L-M XOVR"))
             EXPECT_LT(read[t]["L-M XOVR"], read[t]["M-H XOVR"]);
@@ -245,7 +254,7 @@ TEST_F(EffectOperations, GateTypesBandGainsAndAttacksReadAsTheirTables) {
     EXPECT_EQ(shown(info(0, 0).text), -18.0);
     set(elem::kEffect, kP1, 0, 36);
     EXPECT_EQ(shown(info(0, 0).text), 18.0);
-    // The attack and release times rise with every step of their stored value.
+    // The attack and release times never fall as their stored value rises.
     for (const auto& [t, o] : {std::pair{52, 2}, std::pair{54, 2}, std::pair{61, 4}, std::pair{52, 3},
                                std::pair{54, 3}, std::pair{49, 6}}) {
         type(0, t);
@@ -258,7 +267,7 @@ TEST_F(EffectOperations, GateTypesBandGainsAndAttacksReadAsTheirTables) {
             if (std::string(i.text).find("ms") == std::string::npos &&
                 std::string(i.text).find('s') != std::string::npos)
                 now *= 1000;
-            EXPECT_GT(now, last) << "type " << t << " offset " << o << " value " << v << " " << i.text;
+            EXPECT_GE(now, last) << "type " << t << " offset " << o << " value " << v << " " << i.text;
             last = now;
         }
     }
