@@ -307,11 +307,17 @@ TEST_F(ReverbGraphTest, OpensAndRefitsWithEveryTimeHandleInsideItsTrack) {
             EXPECT_LT(knob(g, 1)->knobRect().x(), 316) << "the reverb time handle short of its end";
         };
         everyHandleInside();
+        // While a drag raises the reverb time, its handle follows the pointer.
         ReverbKnob* time = knob(g, 1);
+        const QPoint at = inside(time);
         const int before = time->knobRect().x();
-        drag(g, time, QPoint(20, 0));
+        QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, at);
+        dragTo(g, at + QPoint(20, 0));
+        settle();
         EXPECT_GT(read(elem::kEffect, P(1), 0), c.time);
-        EXPECT_GT(time->knobRect().x(), before) << "the handle moved with the raised value";
+        EXPECT_GT(time->knobRect().x(), before);
+        QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, at + QPoint(20, 0));
+        settle();
         everyHandleInside();
         // A change from memory (a recall, the console) to the longest time: the span widens to it.
         set(elem::kEffect, P(1), 0, 69);
