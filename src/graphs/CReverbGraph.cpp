@@ -238,13 +238,13 @@ void CReverbGraph::applyZoom(int index) {
 void CReverbGraph::AutoZoom(int parameter) {
     if (!mAutoZoomAllowed)
         return;
-    const bool exact = (mAutoZoom || parameter == 11) &&
-                       (parameter == -1 || parameter == 1 || parameter == 6 || parameter == 11);
-    // The parameters that move a handle along the time axis.
+    // The parameters that move a handle along the time axis (-1: after a handle's release).
     const bool moves = parameter == -1 || parameter == 1 || parameter == 3 || parameter == 6 ||
                        parameter == 7 || parameter == 8 || parameter == 11;
-    if (exact || moves)
-        fitZoom(exact);
+    if (!moves)
+        return;
+    const bool exact = (mAutoZoom || parameter == 11) && parameter != 3 && parameter != 7 && parameter != 8;
+    fitZoom(exact);
 }
 
 float CReverbGraph::longestHandleTime() const {
