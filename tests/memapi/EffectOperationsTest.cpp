@@ -1,6 +1,8 @@
 // The effect operations of the memory interface over the real effect engine: type names and lookups,
 // the selected unit, recalls, and the reads, writes and display texts of the effect words.
 #include "AssociatedMemAPITest.h"
+#include "CLibraryBase.h"
+#include "CMixerMemory.h"
 #include "FxTypes.h"
 #include "FxVocabularyData.h"
 #include "IEffectDisplay.h"
@@ -159,7 +161,19 @@ TEST_F(EffectOperations, ReelPairMakeUpKeepsBothLevelsAfterEveryWayTheTypeArrive
         edit(kP1 + kReelRepr, unit, 1100);
         ASSERT_EQ(api->MAPI_recallEffect(fxdata::kPresetEntry[kReelPair], unit), 0);
     };
-    for (const auto& arrive : {std::function<void(int)>(byTypeChange), std::function<void(int)>(byRecall)}) {
+    // A scene that holds the type, recalled over another type.
+    const auto bySceneRecall = [&](int unit) {
+        byTypeChange(unit);
+        edit(kP1 + kReelRec, unit, 700);
+        edit(kP1 + kReelRepr, unit, 1100);
+        CLibraryBase* scenes = api->memory()->GetLibrary(CLibraryBase::kLibScene);
+        ASSERT_TRUE(scenes);
+        ASSERT_EQ(scenes->Store(0, 0, 5, 2047, 0), 0);
+        edit(param::kEffect::kEffectType, unit, 0);
+        ASSERT_EQ(api->MAPI_recallLibrary(CLibraryBase::kLibScene, 5, 0, 0, IMemAPI::eNoPostAction), 0);
+    };
+    for (const auto& arrive : {std::function<void(int)>(byTypeChange), std::function<void(int)>(byRecall),
+                               std::function<void(int)>(bySceneRecall)}) {
         arrive(1);
         ASSERT_EQ(get(elem::kEffect, param::kEffect::kEffectType, 1), kReelPair);
         const int rec = get(elem::kEffect, kP1 + kReelRec, 1), repr = get(elem::kEffect, kP1 + kReelRepr, 1);
