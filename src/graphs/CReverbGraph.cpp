@@ -244,6 +244,10 @@ void CReverbGraph::AutoZoom(int parameter) {
     if (!moves)
         return;
     const bool exact = (mAutoZoom || parameter == 11) && parameter != 3 && parameter != 7 && parameter != 8;
+    // Without automatic zoom a released handle keeps the span it was dragged on, so that it rests
+    // where the drag left it; the next change from memory or a wheel step refits.
+    if (parameter == -1 && !exact)
+        return;
     fitZoom(exact);
 }
 
@@ -259,9 +263,6 @@ float CReverbGraph::longestHandleTime() const {
 
 void CReverbGraph::fitZoom(bool exact) {
     const float handles = longestHandleTime();
-    // A handle beyond the span would sit pinned at its track's end, not showing its value.
-    if (!exact && handles <= span())
-        return;
     const RevLine& line = mShape->currentLine();
     const float t = std::max(float(line.reverbTimeMs()) + line.initialDelay(), handles);
     int index = kZoomCount - 1;
@@ -270,6 +271,19 @@ void CReverbGraph::fitZoom(bool exact) {
             index = k;
             break;
         }
+    }
+    if (exact) {
+        mChosenZoom = index;
+    } else {
+        // The chosen span while it shows every handle; a handle beyond the span, which would sit
+        // pinned at its track's end, widens it only as long as it needs to.
+        const float chosen = float(graphtab::kRevZoomSpans[std::clamp(mChosenZoom, 0, kZoomCount - 1)]);
+        if (handles <= chosen)
+            index = mChosenZoom;
+        else if (handles <= span())
+            return;
+        else
+            index = std::max(index, mChosenZoom);
     }
     if (index != mZoom)
         applyZoom(index);
@@ -281,6 +295,7 @@ void CReverbGraph::setZoom(int zoom) {
     const int clamped = std::clamp(zoom, 0, kZoomCount - 1);
     if (clamped == mZoom)
         return;
+    mChosenZoom = clamped;
     applyZoom(clamped);
 }
 

@@ -57,20 +57,17 @@ TEST(ReverbGraphModelTest, ZoomFollowsTheTypeAndClamps) {
     EXPECT_EQ(zooms.count(), 0) << "clamped to the zoom it already has";
     graph.setZoom(-3);
     EXPECT_EQ(graph.zoom(), 0);
-    // Auto zoom off: the chosen span stays while it shows every handle and widens, never narrows, for
-    // a handle beyond it.
+    // Auto zoom off: the chosen span stays while it shows every handle, widens for a handle beyond it
+    // and comes back once the handles fit it again.
     graph.setZoom(8);
     graph.SetParameter(1, 60);
     EXPECT_EQ(graph.zoom(), 8);
-    graph.setZoom(0);
+    graph.setZoom(3);
     graph.SetParameter(1, 61);
-    const int widened = graph.zoom();
-    EXPECT_GT(widened, 0);
+    EXPECT_GT(graph.zoom(), 3);
     graph.SetParameter(1, 0);
-    EXPECT_EQ(graph.zoom(), widened);
+    EXPECT_EQ(graph.zoom(), 3);
     graph.setAutoZoom(true);
-    graph.SetParameter(1, 1);
-    EXPECT_LT(graph.zoom(), widened);
     graph.SetParameter(1, 60);
     EXPECT_GT(graph.zoom(), 0);
 }
@@ -284,7 +281,8 @@ TEST_F(ReverbGraphTest, ADragMovesAHandleBeyondTheSpanFromItsOwnTime) {
 }
 
 // The graph opens with a span that shows every handle on the time axis inside its track, whatever
-// span the reverb type's defaults chose, and keeps it so after a drag and a change from memory.
+// span the reverb type's defaults chose; a drag moves the handle it raises, and a change from memory
+// refits.
 TEST_F(ReverbGraphTest, OpensAndRefitsWithEveryTimeHandleInsideItsTrack) {
     struct Case {
         CReverbGraph::revType type;
@@ -316,9 +314,11 @@ TEST_F(ReverbGraphTest, OpensAndRefitsWithEveryTimeHandleInsideItsTrack) {
         settle();
         EXPECT_GT(read(elem::kEffect, P(1), 0), c.time);
         EXPECT_GT(time->knobRect().x(), before);
+        // Let go, the handle rests where the drag left it.
+        const QRect dropped = time->knobRect();
         QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, at + QPoint(20, 0));
         settle();
-        everyHandleInside();
+        EXPECT_EQ(time->knobRect(), dropped);
         // A change from memory (a recall, the console) to the longest time: the span widens to it.
         set(elem::kEffect, P(1), 0, 69);
         settle();

@@ -151,6 +151,9 @@ TEST_F(ReverbBoundTest, AutoZoomMovesMenuAndGridToTheGraphsChoice) {
     setParam(1, 83);
     EXPECT_GT(u.graph->zoom(), kept);
     agree();
+    setParam(1, 0);
+    EXPECT_EQ(u.graph->zoom(), kept) << "back to the chosen zoom once the reverb fits it";
+    agree();
 }
 
 TEST_F(ReverbBoundTest, ARoomSizeChangeRefreshesTheReverbTimeField) {
