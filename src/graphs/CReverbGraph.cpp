@@ -236,18 +236,54 @@ void CReverbGraph::applyZoom(int index) {
 }
 
 void CReverbGraph::AutoZoom(int parameter) {
-    if (!(mAutoZoom || parameter == 11) || !mAutoZoomAllowed)
+    if (!mAutoZoomAllowed)
         return;
-    if (parameter != -1 && parameter != 1 && parameter != 6 && parameter != 11)
+    // The parameters that move a handle along the time axis (-1: after a handle's release).
+    const bool moves = parameter == -1 || parameter == 1 || parameter == 3 || parameter == 6 ||
+                       parameter == 7 || parameter == 8 || parameter == 11;
+    if (!moves)
         return;
+    const bool exact = (mAutoZoom || parameter == 11) && parameter != 3 && parameter != 7 && parameter != 8;
+    // Without automatic zoom a released handle keeps the span it was dragged on, so that it rests
+    // where the drag left it; the next change from memory or a wheel step refits.
+    if (parameter == -1 && !exact)
+        return;
+    fitZoom(exact);
+}
+
+float CReverbGraph::longestHandleTime() const {
+    float longest = 0;
+    for (const ReverbKnob* knob : knobs()) {
+        float t = 0;
+        if (knob->graphAxisTime(&t))
+            longest = std::max(longest, t);
+    }
+    return longest;
+}
+
+void CReverbGraph::fitZoom(bool exact) {
+    const float handles = longestHandleTime();
     const RevLine& line = mShape->currentLine();
-    const float t = float(line.reverbTimeMs()) + line.initialDelay();
+    const float t = std::max(float(line.reverbTimeMs()) + line.initialDelay(), handles);
     int index = kZoomCount - 1;
     for (int k = 0; k < kZoomCount - 1; ++k) {
         if (t < kZoomFit * float(graphtab::kRevZoomSpans[k])) {
             index = k;
             break;
         }
+    }
+    if (exact) {
+        mChosenZoom = index;
+    } else {
+        // The chosen span while it shows every handle; a handle beyond the span, which would sit
+        // pinned at its track's end, widens it only as long as it needs to.
+        const float chosen = float(graphtab::kRevZoomSpans[std::clamp(mChosenZoom, 0, kZoomCount - 1)]);
+        if (handles <= chosen)
+            index = mChosenZoom;
+        else if (handles <= span())
+            return;
+        else
+            index = std::max(index, mChosenZoom);
     }
     if (index != mZoom)
         applyZoom(index);
@@ -259,6 +295,7 @@ void CReverbGraph::setZoom(int zoom) {
     const int clamped = std::clamp(zoom, 0, kZoomCount - 1);
     if (clamped == mZoom)
         return;
+    mChosenZoom = clamped;
     applyZoom(clamped);
 }
 
@@ -298,6 +335,9 @@ void CReverbGraph::connectMemAPI() {
         knob->setNamedAddress(QStringLiteral("FEkEffect/kEffectParam%1").arg(n++));
         mMemAPI->MAPI_assignServerChannel(knob, channel);
     }
+    // The unit's own values, not the type's defaults the graph was made with, choose the span.
+    if (mAutoZoomAllowed)
+        fitZoom(true);
     update();
 }
 

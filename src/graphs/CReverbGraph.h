@@ -59,6 +59,8 @@ public:
 
     void SetParameter(int parameter, float value);
     float GetParameter(int parameter) const;
+    // With automatic zoom (or for a reverb type) the smallest span that shows the reverb and every
+    // handle; without it the chosen span, widened while a handle lies beyond it.
     void AutoZoom(int parameter);
     void setDefaults(int type);
     void updateData();
@@ -90,6 +92,9 @@ protected:
 
 private:
     ReverbKnob* knobAt(const QPoint& position) const;
+    // The longest time a handle on the time axis stands for (ms), 0 with none.
+    float longestHandleTime() const;
+    void fitZoom(bool exact);
     void UpdateEnvelopePoints(int band, const QPoint& left, const QPoint& right);
     void UpdateReverbTimePoints();
     void UpdateFilterPoints();
@@ -101,6 +106,8 @@ private:
     std::unique_ptr<RevShape> mShape;
     int mEdited = -1;
     int mZoom = 8;
+    // The zoom last chosen (setZoom) or fitted; a handle beyond it widens the zoom only for a while.
+    int mChosenZoom = 8;
     std::array<QPoint, kBands> mFloorLeft;
     std::array<QPoint, kBands> mFloorRight;
     std::array<QVector<QPoint>, kBands> mPolygons;

@@ -217,6 +217,19 @@ bool ReverbKnob::step(int steps) {
 
 // ---- Placement ------------------------------------------------------------------------------
 
+bool ReverbKnob::graphAxisTime(float* ms) const {
+    switch (mGraphParameter) {
+    case kReverbTime:
+    case kRoomSize:
+    case kHighRatio:
+    case kLowRatio:
+        *ms = handleTime();
+        return std::isfinite(*ms);
+    default:
+        return false;
+    }
+}
+
 float ReverbKnob::handleTime() const {
     const RevShape* shape = getCurrentShape();
     if (!shape)

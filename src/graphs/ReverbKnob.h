@@ -31,6 +31,9 @@ public:
                CReverbGraph* parent, const char* name = nullptr);
     ~ReverbKnob() override;
 
+    // The time (ms) a handle on the graph's time axis stands for; false for the others (the initial
+    // delay has its own span, the decay knee moves with the span, the rest are no times).
+    bool graphAxisTime(float* ms) const;
     void setDisplayRange(float minimum, float maximum) {
         mDisplayMin = minimum;
         mDisplayMax = maximum;

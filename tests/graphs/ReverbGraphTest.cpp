@@ -57,9 +57,16 @@ TEST(ReverbGraphModelTest, ZoomFollowsTheTypeAndClamps) {
     EXPECT_EQ(zooms.count(), 0) << "clamped to the zoom it already has";
     graph.setZoom(-3);
     EXPECT_EQ(graph.zoom(), 0);
-    // Auto zoom off: a reverb time change leaves the zoom.
+    // Auto zoom off: the chosen span stays while it shows every handle, widens for a handle beyond it
+    // and comes back once the handles fit it again.
+    graph.setZoom(8);
     graph.SetParameter(1, 60);
-    EXPECT_EQ(graph.zoom(), 0);
+    EXPECT_EQ(graph.zoom(), 8);
+    graph.setZoom(3);
+    graph.SetParameter(1, 61);
+    EXPECT_GT(graph.zoom(), 3);
+    graph.SetParameter(1, 0);
+    EXPECT_EQ(graph.zoom(), 3);
     graph.setAutoZoom(true);
     graph.SetParameter(1, 60);
     EXPECT_GT(graph.zoom(), 0);
@@ -269,6 +276,53 @@ TEST_F(ReverbGraphTest, ADragMovesAHandleBeyondTheSpanFromItsOwnTime) {
         drag(g, time, QPoint(c.movement, 0));
         EXPECT_EQ(read(elem::kEffect, P(1), 0), c.index) << c.movement;
         EXPECT_EQ(undoDepth(), c.index != kTime310 ? 1 : 0) << c.movement;
+        delete g;
+    }
+}
+
+// The graph opens with a span that shows every handle on the time axis inside its track, whatever
+// span the reverb type's defaults chose; a drag moves the handle it raises, and a change from memory
+// refits.
+TEST_F(ReverbGraphTest, OpensAndRefitsWithEveryTimeHandleInsideItsTrack) {
+    struct Case {
+        CReverbGraph::revType type;
+        int time, roomSize;
+    };
+    // A room at 3.10 s and a plate at 4.30 s, longer than the spans their defaults fit (1 s and 3 s).
+    for (const Case c : {Case{CReverbGraph::Warm_Room, 28, 19}, Case{CReverbGraph::Plate_1, 40, 15}}) {
+        SCOPED_TRACE(c.type);
+        set(elem::kEffect, P(1), 0, c.time);
+        set(elem::kEffect, P(2), 0, 200);
+        set(elem::kEffect, P(6), 0, c.roomSize);
+        CReverbGraph* g = graph(c.type);
+        ASSERT_FALSE(g->autoZoom());
+        const auto everyHandleInside = [&] {
+            for (ReverbKnob* k : g->knobs()) {
+                float t = 0;
+                if (k->graphAxisTime(&t))
+                    EXPECT_LE(t, g->span()) << "handle " << k->graphParameter();
+            }
+            EXPECT_LT(knob(g, 1)->knobRect().x(), 316) << "the reverb time handle short of its end";
+        };
+        everyHandleInside();
+        // While a drag raises the reverb time, its handle follows the pointer.
+        ReverbKnob* time = knob(g, 1);
+        const QPoint at = inside(time);
+        const int before = time->knobRect().x();
+        QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, at);
+        dragTo(g, at + QPoint(20, 0));
+        settle();
+        EXPECT_GT(read(elem::kEffect, P(1), 0), c.time);
+        EXPECT_GT(time->knobRect().x(), before);
+        // Let go, the handle rests where the drag left it.
+        const QRect dropped = time->knobRect();
+        QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, at + QPoint(20, 0));
+        settle();
+        EXPECT_EQ(time->knobRect(), dropped);
+        // A change from memory (a recall, the console) to the longest time: the span widens to it.
+        set(elem::kEffect, P(1), 0, 69);
+        settle();
+        everyHandleInside();
         delete g;
     }
 }

@@ -10,6 +10,7 @@ TYPE_RE = re.compile(r'^type\s+(\S+)\s+"([^"]*)"((?:\s+\S+)*)\s*$')
 
 
 PRESET_RE = re.compile(r'^preset\s+(\S+)((?:\s+\S+)*)\s*$')
+HIDDEN_RE = re.compile(r'^hidden\s+(\S+)((?:\s+\S+)*)\s*$')
 
 
 class EffectType:
@@ -17,6 +18,8 @@ class EffectType:
         self.index = index
         self.name = name
         self.maxima = maxima
+        # The words a type shows; words beyond them (hidden rows) only the engine's rules write.
+        self.shown = len(maxima)
         self.line = line
         self.preset = None
 
@@ -38,6 +41,22 @@ def read_effects(path):
         raw = f.read().splitlines()
     for line, _, tokens in source_lines(path):
         text = raw[line - 1].split("#", 1)[0].rstrip()
+        h = HIDDEN_RE.match(text)
+        if h:
+            index = parse_int(path, line, h.group(1), "type")
+            if not 0 <= index < len(types):
+                raise DataError(path, line, f"hidden words of type {index}, which no earlier row defines")
+            t = types[index]
+            if t.preset is not None or len(t.maxima) != t.shown:
+                raise DataError(path, line, f"hidden words of type {index} after its preset or given twice")
+            hidden = [parse_int(path, line, v, "maximum") for v in h.group(2).split()]
+            if not hidden or t.shown + len(hidden) > EFFECT_WORDS:
+                raise DataError(path, line, f"type {index} holds 1 to {EFFECT_WORDS - t.shown} hidden words")
+            for v in hidden:
+                if not 0 <= v <= 0xFFFFFFFF:
+                    raise DataError(path, line, f"maximum {v} does not fit 32 bits")
+            t.maxima = t.maxima + hidden
+            continue
         p = PRESET_RE.match(text)
         if p:
             index = parse_int(path, line, p.group(1), "type")

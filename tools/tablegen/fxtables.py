@@ -162,8 +162,10 @@ def check(path, d):
     for k, row in d["kinds"].items():
         where = f"{path}:{row['line']}"
         if row["fmt"] in (2, 4) and row["table"] in d["lists"]:
-            if row["max"] >= len(d["lists"][row["table"]]):
-                raise DataError(f"{where}: kind {k} reaches {row['max']}, list {row['table']} has "
+            # The display offset moves the whole range along the list (the gate types start at its 7th).
+            last = row["max"] + row["offset"]
+            if row["offset"] < 0 or last >= len(d["lists"][row["table"]]):
+                raise DataError(f"{where}: kind {k} reaches {last}, list {row['table']} has "
                                 f"{len(d['lists'][row['table']])} entries")
     if d["offered"] is None or len(d["offered"]) != 54:
         raise DataError(f"{path}: the offered list must name 54 types")
@@ -181,7 +183,7 @@ def check_effects(d, effects_path):
         want = type_maxima(d, e.index)
         if e.name != d["types"][e.index]["name"]:
             raise DataError(f"{effects_path}:{e.line}: type {e.index} is '{d['types'][e.index]['name']}'")
-        if e.maxima != want:
+        if e.maxima[:e.shown] != want:
             raise DataError(f"{effects_path}:{e.line}: maxima of type {e.index} differ from its kinds: "
                             f"{' '.join(map(str, want))}")
 
@@ -190,7 +192,7 @@ def write_effects(d, effects_path):
     with open(effects_path, encoding="utf-8") as f:
         lines = f.read().splitlines()
     head = [ln for ln in lines if ln.startswith("#")]
-    presets = [ln for ln in lines if ln.startswith("preset ")]
+    presets = [ln for ln in lines if ln.startswith(("hidden ", "preset "))]
     count = sum(1 for ln in lines if ln.startswith("type "))
     out = head + [f'type {t} "{d["types"][t]["name"]}" ' + " ".join(map(str, type_maxima(d, t)))
                   for t in range(count)] + presets

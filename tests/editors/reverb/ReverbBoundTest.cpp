@@ -140,13 +140,20 @@ TEST_F(ReverbBoundTest, AutoZoomMovesMenuAndGridToTheGraphsChoice) {
     EXPECT_LT(chosen[1], 4);         // the shortest a shorter one
     EXPECT_GT(chosen[3], chosen[4]); // a larger room, a longer reverb
 
-    // Off: the zoom stays where it is.
+    // Off: the zoom stays where it is while it shows the reverb; one beyond it widens the zoom, and
+    // menu and grid follow.
     press(u.autoZoomButton);
     ASSERT_FALSE(u.graph->autoZoom());
     const int kept = u.zoomMenu->currentItem();
-    setParam(1, 83);
+    setParam(1, 0);
     EXPECT_EQ(u.zoomMenu->currentItem(), kept);
     EXPECT_EQ(u.graphFrame->getCurrentImageID(), kept);
+    setParam(1, 83);
+    EXPECT_GT(u.graph->zoom(), kept);
+    agree();
+    setParam(1, 0);
+    EXPECT_EQ(u.graph->zoom(), kept) << "back to the chosen zoom once the reverb fits it";
+    agree();
 }
 
 TEST_F(ReverbBoundTest, ARoomSizeChangeRefreshesTheReverbTimeField) {
