@@ -26,6 +26,8 @@ public:
     // the edit changed, and the rules would move the restored values again); marked, sent and
     // shown like any other write. Effect words still go through the effect engine.
     int32_t restoreIndParam(short element, short param, short channel, int value, unsigned flags);
+    // Shows an address that a rule, not a write of its own, brought back to a restored value.
+    void notifyRestored(int element, int param, int channel) { notifyWrite(element, param, channel); }
     // A parameter change from the console, checked by the reader: count channels from
     // firstChannel, the values packed as they came.
     void storeIncoming(int element, int param, int firstChannel, int count, const quint8* values,

@@ -133,6 +133,10 @@ int32_t TUndoStores::performUndoRedo(bool undo) {
             if (mMemAPI.MAPI_getIndParam(record.element, record.param, record.channel, false, nullptr) !=
                 record.value)
                 toral->restoreIndParam(record.element, record.param, record.channel, record.value, all);
+        // An address that a rule of an earlier record already brought back took no write of its
+        // own, so its element is shown now rather than on the background task's next pass.
+        for (const TParamInfo& record : records)
+            toral->notifyRestored(record.element, record.param, record.channel);
     }
     return kOk;
 }

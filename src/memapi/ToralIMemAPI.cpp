@@ -723,6 +723,9 @@ int ToralIMemAPI::MAPI_getNumChannels(short element, int* code) {
 int32_t ToralIMemAPI::restoreIndParam(short element, short param, short channel, int value, unsigned flags) {
     return mWritePath->restoreIndParam(element, param, channel, value, flags);
 }
+void ToralIMemAPI::notifyRestored(short element, short param, short channel) {
+    mWritePath->notifyRestored(element, param, channel);
+}
 int ToralIMemAPI::MAPI_getIndParam(short element, short param, short channel, bool flag, int* code) {
     return mReads->indParam(element, param, channel, flag, code);
 }

@@ -129,6 +129,7 @@ public:
     TUndoStores& undoStores() { return mUndo; }
     // A write that runs no rules, for undo and redo (MemAPIWritePath::restoreIndParam).
     int32_t restoreIndParam(short element, short param, short channel, int value, unsigned flags);
+    void notifyRestored(short element, short param, short channel);
     CMixerMemory* memory() const { return mMemory.get(); }
     // The library side: entry objects, entry images, recalls and the library callback.
     MemAPILibraries* libraries() const { return mLibraries.get(); }

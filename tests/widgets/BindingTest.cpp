@@ -119,13 +119,14 @@ TEST_F(BindingTest, ControlClickResetsToDefaultAndControlShiftToAlternativeWithO
                                            false, nullptr));
 }
 
-TEST_F(BindingTest, PlainPressTakesOneSnapshotAndDisabledUiNone) {
+// A press and release that change nothing leave no undo step that would undo nothing.
+TEST_F(BindingTest, PlainPressWithoutAMoveTakesNoStepAndDisabledUiNone) {
     auto* knob = dial(kFader);
     api->MAPI_assignServer(window.get(), 0);
     QTest::mousePress(knob, Qt::LeftButton, Qt::NoModifier, QPoint(12, 12));
     QTest::mouseRelease(knob, Qt::LeftButton, Qt::NoModifier, QPoint(12, 12));
-    EXPECT_EQ(undoDepth(), 1);
-    api->undoStores().flush();
+    EXPECT_EQ(undoDepth(), 0);
+    EXPECT_TRUE(api->writes().empty());
     knob->setDisabledUI(true);
     QTest::mouseClick(knob, Qt::LeftButton, Qt::ControlModifier, QPoint(12, 12));
     EXPECT_EQ(undoDepth(), 0);
