@@ -42,6 +42,10 @@ public:
                          unsigned flags, IMemAPI::EPostAction postAction);
     QString getIndString(short element, short firstParam, short lastParam, short channel, int* code);
 
+    // An address whose writes do not mark the document changed: the console's surface state and
+    // facts about the console, which a session does not keep.
+    static bool documentDirtyExempt(int element, int param);
+
 private:
     // The prologue both write entry points share: the address checked and undo flushed before a
     // flattening parameter; the element, or null when the address is not valid. The callers then
@@ -49,7 +53,6 @@ private:
     CElement* beginWrite(int element, int param, int channel);
     // The write of setIndParamAndDirty after its prologue, under the memory lock.
     int32_t storeAndDirty(CElement* e, int element, int param, int channel, int value, unsigned flags);
-    static bool documentDirtyExempt(int element, int param);
     void markDocumentDirty(int element, int param);
     int mapSelectedChannel(int element, int param, int value);
     void notifyWrite(int element, int param, int channel);

@@ -4,6 +4,8 @@
 #include "CElement.h"
 #include "CMixerMemory.h"
 #include "IMemAPI.h"
+#include "MemAPIWritePath.h"
+#include "MemIds.h"
 #include "MemAPIResult.h"
 #include "TMemProxy.h"
 #include "TParamInfo.h"
@@ -159,7 +161,7 @@ bool TUndoStores::endEdit(EndEdit how) {
     attachJournal(false);
     QVector<TParamInfo> changed;
     for (const Before& before : qAsConst(mJournal)) {
-        if (storedValue(before) == before.raw)
+        if (storedValue(before) == before.raw || navigationOnly(before))
             continue;
         TParamInfo record;
         record.element = before.element;
@@ -208,6 +210,13 @@ void TUndoStores::beforeParamStore(uint32_t element, uint32_t channel, uint32_t 
     before.value = mMemAPI.MAPI_getIndParam(before.element, before.param, before.channel, false, nullptr);
     mJournalled.insert(key, mJournal.size());
     mJournal.append(before);
+}
+
+bool TUndoStores::navigationOnly(const Before& before) {
+    // The channel selection and the navigation that follows it are where the user is, not a
+    // setting: undo neither takes them back nor keeps a step for them alone.
+    return before.element == elem::kBackupNavigationSel ||
+           MemAPIWritePath::documentDirtyExempt(before.element, before.param);
 }
 
 int32_t TUndoStores::storedValue(const Before& before) const {

@@ -72,6 +72,7 @@ private:
     void beforeParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) override;
     void attachJournal(bool on);
     int32_t storedValue(const Before& before) const;
+    static bool navigationOnly(const Before& before);
     static void clear(QList<QBuffer*>& store);
 
     IMemAPI& mMemAPI;

@@ -17,6 +17,7 @@
 #include "GEQIEditorExtensions.h"
 #include "MemoryGlobal.h"
 #include "ToralIMemAPI.h"
+#include "WholeMemoryImage.h"
 
 #include <QPointer>
 #include <QSet>
@@ -56,23 +57,9 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // The whole memory image: the three buffers every area lives in.
-    static QByteArray image(const CMixerMemory* memory) {
-        if (!memory)
-            return QByteArray();
-        const MemoryGlobal& global = memory->GetMemoryGlobal();
-        QByteArray bytes(reinterpret_cast<const char*>(global.buffer1), kMemoryBuffer1Size);
-        bytes.append(reinterpret_cast<const char*>(global.buffer2), kMemoryBuffer2Size);
-        bytes.append(reinterpret_cast<const char*>(global.buffer3), kMemoryBuffer3Size);
-        return bytes;
-    }
-    QByteArray editorImage() const { return image(dynamic_cast<ToralIMemAPI*>(api)->memory()); }
-    QByteArray consoleImage() const { return console ? image(console->memory()) : QByteArray(); }
-    static int firstDifference(const QByteArray& a, const QByteArray& b) {
-        for (int i = 0; i < std::min(a.size(), b.size()); ++i)
-            if (a[i] != b[i])
-                return i;
-        return a.size() == b.size() ? -1 : std::min(a.size(), b.size());
+    QByteArray editorImage() const { return editorstest::wholeMemoryImage(api); }
+    QByteArray consoleImage() const {
+        return console ? editorstest::wholeMemoryImage(console->memory()) : QByteArray();
     }
 
     // The window of an add-on, opened as the window server opens it (a model reported late may
@@ -133,8 +120,9 @@ TEST_F(PressAndKeysTest, APressAndReleaseWithoutAMoveChangesNothing) {
              const QRect handle = f->sliderRect();
              click(f, handle.topLeft() + QPoint(handle.width() / 2, handle.height() / 3));
              click(f, handle.topLeft() + QPoint(handle.width() / 2, handle.height() - 1));
-             const QPoint beside = handle.top() > f->height() / 2 ? QPoint(handle.width() / 2, 1)
-                                                                  : QPoint(handle.width() / 2, f->height() - 2);
+             const QPoint beside = handle.top() > f->height() / 2
+                                       ? QPoint(handle.width() / 2, 1)
+                                       : QPoint(handle.width() / 2, f->height() - 2);
              click(f, beside, Qt::MiddleButton);
          }},
         {"knob", [](QWidget* w) { return dynamic_cast<CDial*>(w) != nullptr; },
@@ -202,9 +190,10 @@ TEST_F(PressAndKeysTest, APressAndReleaseWithoutAMoveChangesNothing) {
                 kind.press(w);
                 console->waitUntilIdle();
                 ++met[kind.name];
-                EXPECT_EQ(firstDifference(memory, editorImage()), -1)
-                    << kind.name << " " << w->objectName().toStdString() << " in " << windowName.toStdString();
-                EXPECT_EQ(firstDifference(consoleMemory, consoleImage()), -1)
+                EXPECT_EQ(editorstest::firstDifference(memory, editorImage()), -1)
+                    << kind.name << " " << w->objectName().toStdString() << " in "
+                    << windowName.toStdString();
+                EXPECT_EQ(editorstest::firstDifference(consoleMemory, consoleImage()), -1)
                     << "console: " << kind.name << " " << w->objectName().toStdString() << " in "
                     << windowName.toStdString();
             }
@@ -242,9 +231,9 @@ TEST_F(PressAndKeysTest, FaderKeysGoTheWayTheHandleGoes) {
         Qt::Key key;
         Expect expect;
     };
-    const Key keys[] = {{"Up", Qt::Key_Up, kLineUp},           {"Down", Qt::Key_Down, kLineDown},
-                        {"PgUp", Qt::Key_PageUp, kPageUp},     {"PgDn", Qt::Key_PageDown, kPageDown},
-                        {"Home", Qt::Key_Home, kTop},          {"End", Qt::Key_End, kBottom}};
+    const Key keys[] = {{"Up", Qt::Key_Up, kLineUp},       {"Down", Qt::Key_Down, kLineDown},
+                        {"PgUp", Qt::Key_PageUp, kPageUp}, {"PgDn", Qt::Key_PageDown, kPageDown},
+                        {"Home", Qt::Key_Home, kTop},      {"End", Qt::Key_End, kBottom}};
     for (const Fader& f : faders) {
         ASSERT_NE(f.fader, nullptr) << f.name;
         CFader* fader = f.fader;
@@ -259,12 +248,24 @@ TEST_F(PressAndKeysTest, FaderKeysGoTheWayTheHandleGoes) {
             settle();
             int expected = middle;
             switch (k.expect) {
-            case kLineUp: expected = middle + f.line; break;
-            case kLineDown: expected = middle - f.line; break;
-            case kPageUp: expected = middle + fader->pageStep(); break;
-            case kPageDown: expected = middle - fader->pageStep(); break;
-            case kTop: expected = fader->maximum(); break;
-            case kBottom: expected = fader->minimum(); break;
+            case kLineUp:
+                expected = middle + f.line;
+                break;
+            case kLineDown:
+                expected = middle - f.line;
+                break;
+            case kPageUp:
+                expected = middle + fader->pageStep();
+                break;
+            case kPageDown:
+                expected = middle - fader->pageStep();
+                break;
+            case kTop:
+                expected = fader->maximum();
+                break;
+            case kBottom:
+                expected = fader->minimum();
+                break;
             }
             const std::string what = std::string(f.name) + " " + k.name;
             EXPECT_EQ(fader->value(), expected) << what;

@@ -6,6 +6,7 @@
 #include "MemoryGlobal.h"
 #include "PreferenceIds.h"
 #include "SendsOnFaderIEditorExtensions.h"
+#include "WholeMemoryImage.h"
 #include "WindowStateRecords.h"
 
 #include <QBuffer>
@@ -84,23 +85,6 @@ class EditorsSessionTest : public EditorsFixture {
 protected:
     EditorsSessionTest() { keepSession = true; }
 
-    // The whole memory image: the three buffers every area lives in.
-    static QByteArray image(const CMixerMemory* memory) {
-        if (!memory)
-            return QByteArray();
-        const MemoryGlobal& global = memory->GetMemoryGlobal();
-        QByteArray bytes(reinterpret_cast<const char*>(global.buffer1), kMemoryBuffer1Size);
-        bytes.append(reinterpret_cast<const char*>(global.buffer2), kMemoryBuffer2Size);
-        bytes.append(reinterpret_cast<const char*>(global.buffer3), kMemoryBuffer3Size);
-        return bytes;
-    }
-    static int firstDifference(const QByteArray& a, const QByteArray& b) {
-        for (int i = 0; i < std::min(a.size(), b.size()); ++i)
-            if (a[i] != b[i])
-                return i;
-        return a.size() == b.size() ? -1 : std::min(a.size(), b.size());
-    }
-
     struct State {
         QByteArray memory;
         QByteArray consoleMemory;
@@ -131,8 +115,8 @@ protected:
         State s;
         ToralIMemAPI* toral = this->toral();
         auto* document = dynamic_cast<ToralIMemAPIQObject*>(api->MAPI_qself());
-        s.memory = image(toral->memory());
-        s.consoleMemory = console ? image(console->memory()) : QByteArray();
+        s.memory = editorstest::wholeMemoryImage(toral->memory());
+        s.consoleMemory = console ? editorstest::wholeMemoryImage(console->memory()) : QByteArray();
         s.prefs = prefs->values();
         s.windows = area->subWindowList().size();
         s.online = api->MAPI_online();
@@ -158,8 +142,9 @@ protected:
         return s;
     }
     void expectSame(const State& fresh, const State& reset) {
-        EXPECT_EQ(firstDifference(fresh.memory, reset.memory), -1) << "the editor's memory image";
-        EXPECT_EQ(firstDifference(fresh.consoleMemory, reset.consoleMemory), -1)
+        EXPECT_EQ(editorstest::firstDifference(fresh.memory, reset.memory), -1)
+            << "the editor's memory image";
+        EXPECT_EQ(editorstest::firstDifference(fresh.consoleMemory, reset.consoleMemory), -1)
             << "the console's memory image";
         EXPECT_EQ(fresh.prefs, reset.prefs);
         EXPECT_EQ(reset.windows, 0);

@@ -9,11 +9,11 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 namespace editorstest {
 
-inline QByteArray wholeMemoryImage(IMemAPI* api) {
-    auto* toral = dynamic_cast<ToralIMemAPI*>(api);
-    const CMixerMemory* memory = toral ? toral->memory() : nullptr;
+inline QByteArray wholeMemoryImage(const CMixerMemory* memory) {
     if (!memory)
         return QByteArray();
     const MemoryGlobal& global = memory->GetMemoryGlobal();
@@ -21,6 +21,20 @@ inline QByteArray wholeMemoryImage(IMemAPI* api) {
     bytes.append(reinterpret_cast<const char*>(global.buffer2), kMemoryBuffer2Size);
     bytes.append(reinterpret_cast<const char*>(global.buffer3), kMemoryBuffer3Size);
     return bytes;
+}
+
+inline QByteArray wholeMemoryImage(IMemAPI* api) {
+    auto* toral = dynamic_cast<ToralIMemAPI*>(api);
+    return wholeMemoryImage(toral ? toral->memory() : nullptr);
+}
+
+// The offset of the first byte that differs, -1 when the two images are equal.
+inline int firstDifference(const QByteArray& a, const QByteArray& b) {
+    const int common = std::min(a.size(), b.size());
+    for (int i = 0; i < common; ++i)
+        if (a[i] != b[i])
+            return i;
+    return a.size() == b.size() ? -1 : common;
 }
 
 } // namespace editorstest

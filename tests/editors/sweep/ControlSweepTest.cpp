@@ -113,6 +113,10 @@ const Entry kExceptions[] = {
     {"SceneIEditorExtensions", "kSceneFadeTimeEnable/kFadeTimeMaster", "drag",
      "the Scene window's master fade time takes no press (its window consumes them): it is set by "
      "typing a number or by the wheel"},
+    {"OutputPortIEditorExtensions", "kSetupDelayFunc/kDelayFuncUnit", "undo step",
+     "the delay unit buttons choose how delays read and take no undo step"},
+    {"OutputPortIEditorExtensions", "kSetupDelayFunc/kDelayFuncUnit", "undo image",
+     "the delay unit buttons take no undo step, so Undo takes back an earlier edit"},
 };
 
 // PENDING: faults the sweep catches in windows or widgets whose mends are still under way. An entry
