@@ -13,6 +13,7 @@
 #include "CTransLabel.h"
 #include "EqFreqEditTextPreprocessor.h"
 #include "IMemAPI.h"
+#include "KnobGestures.h"
 #include "PreButtonEventFilter.h"
 #include "SelectedChannelTestSupport.h"
 #include "StateDisplayWidget.h"
@@ -711,23 +712,11 @@ TEST_F(SelectedChannelSectionsTest, TheStereoBalanceMovesWhateverTheStoredPairSw
             EXPECT_EQ(knob->value(), get(knob->element, knob->param, knob->channel)) << gesture;
             return right;
         };
-        const QPoint middle = knob->rect().center();
-        centre();
-        QWheelEvent up(QPointF(middle), QPointF(knob->mapToGlobal(middle)), QPoint(), QPoint(0, 120),
-                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(knob, &up);
-        moved("wheel");
-        centre();
-        QTest::mousePress(knob, Qt::LeftButton, Qt::NoModifier, middle);
-        const QPoint above = middle - QPoint(0, 30);
-        QMouseEvent move(QEvent::MouseMove, above, knob->mapToGlobal(above), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(knob, &move);
-        QTest::mouseRelease(knob, Qt::LeftButton, Qt::NoModifier, above);
-        moved("drag");
-        centre();
-        QTest::keyClick(knob, Qt::Key_End);
-        EXPECT_EQ(std::abs(moved("End")), 63);
+        editorstest::wheelDragAndEnd(knob, centre, [&](const char* gesture) {
+            const int right = moved(gesture);
+            if (QLatin1String(gesture) == QLatin1String("End"))
+                EXPECT_EQ(std::abs(right), 63);
+        });
     }
 }
 
