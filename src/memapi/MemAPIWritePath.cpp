@@ -144,9 +144,9 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
     return result;
 }
 
-int32_t MemAPIWritePath::restoreIndParam(short element, short param, short channel, int value,
-                                         unsigned flags) {
-    if (element == elem::kEffect || isActionParameter(element, param))
+int32_t MemAPIWritePath::restoreIndParam(short element, short param, short channel, int value, unsigned flags,
+                                         bool storedWord) {
+    if ((element == elem::kEffect && !storedWord) || isActionParameter(element, param))
         return setIndParam(element, param, channel, value, flags, IMemAPI::ePostToConsole);
     if (!ToralIMemAPI::validAddress(element, param, channel))
         return kFail;

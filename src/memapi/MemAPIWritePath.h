@@ -24,8 +24,11 @@ public:
     int32_t setIndParamAndDirty(short element, short param, short channel, int value, unsigned flags);
     // Puts a value back without the rules an ordinary write runs (an undo restores every address
     // the edit changed, and the rules would move the restored values again); marked, sent and
-    // shown like any other write. Effect words still go through the effect engine.
-    int32_t restoreIndParam(short element, short param, short channel, int value, unsigned flags);
+    // shown like any other write. Action parameters go through the ordinary write; so do effect
+    // words, unless the value is the stored word itself (not the value as the interface reads it),
+    // which then goes back as it is and is sent as the effect engine sends its words.
+    int32_t restoreIndParam(short element, short param, short channel, int value, unsigned flags,
+                            bool storedWord = false);
     // Shows an address that a rule, not a write of its own, brought back to a restored value.
     void notifyRestored(int element, int param, int channel) { notifyWrite(element, param, channel); }
     // A parameter change from the console, checked by the reader: count channels from

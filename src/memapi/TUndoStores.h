@@ -6,6 +6,8 @@
 #include <QList>
 #include <QVector>
 
+#include "TParamInfo.h"
+
 #include <atomic>
 #include <memory>
 
@@ -44,9 +46,9 @@ public:
     void beginEdit();
     bool editOpen() const { return mEditDepth > 0; }
     enum class EndEdit {
-        ePush,        // a step of its own
-        eExtendTop,   // added to the newest undo object (the next step of a run)
-        eDiscard,     // no step (a control that takes none)
+        ePush,      // a step of its own
+        eExtendTop, // added to the newest undo object (the next step of a run)
+        eDiscard,   // no step (a control that takes none)
     };
     // True when the edit changed something and that went into the undo store. Nothing goes in when
     // the stores changed meanwhile: the editor pushed a step of its own, an undo ran or a
@@ -71,13 +73,23 @@ private:
 
     void beforeParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) override;
     void attachJournal(bool on);
-    int32_t storedValue(const Before& before) const;
     static bool navigationOnly(const Before& before);
-    static void clear(QList<QBuffer*>& store);
+    // One undo or redo object: its copy block and, when an edit's journal made it, the word each
+    // record's address stores (the value the interface reads may be computed and not store back
+    // the same word), so that undo and redo bring back the image exactly.
+    struct Object {
+        QBuffer* buffer = nullptr;
+        QVector<int32_t> stored; // one per record, or empty
+    };
+    static void clear(QList<Object>& store);
+    bool push(Object object, bool toUndo, bool clearRedo);
+    int32_t storedAt(int element, int channel, int param, int32_t otherwise) const;
+    void restore(const QVector<TParamInfo>& records, const QVector<int32_t>& stored,
+                 const QVector<Before>& touched);
 
     IMemAPI& mMemAPI;
-    QList<QBuffer*> mUndo;
-    QList<QBuffer*> mRedo;
+    QList<Object> mUndo;
+    QList<Object> mRedo;
     std::atomic<quint64> mChanges{0};
     std::shared_ptr<const void> mLifetime = std::make_shared<char>(0);
 

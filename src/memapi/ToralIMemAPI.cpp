@@ -720,8 +720,9 @@ int ToralIMemAPI::MAPI_getNumParams(short element, int* code) {
 int ToralIMemAPI::MAPI_getNumChannels(short element, int* code) {
     return mReads->numChannels(element, code);
 }
-int32_t ToralIMemAPI::restoreIndParam(short element, short param, short channel, int value, unsigned flags) {
-    return mWritePath->restoreIndParam(element, param, channel, value, flags);
+int32_t ToralIMemAPI::restoreIndParam(short element, short param, short channel, int value, unsigned flags,
+                                      bool storedWord) {
+    return mWritePath->restoreIndParam(element, param, channel, value, flags, storedWord);
 }
 void ToralIMemAPI::notifyRestored(short element, short param, short channel) {
     mWritePath->notifyRestored(element, param, channel);

@@ -128,7 +128,8 @@ public:
     bool pushUndoObject(QBuffer* buffer, bool toUndo, bool clearRedo, bool unused = false);
     TUndoStores& undoStores() { return mUndo; }
     // A write that runs no rules, for undo and redo (MemAPIWritePath::restoreIndParam).
-    int32_t restoreIndParam(short element, short param, short channel, int value, unsigned flags);
+    int32_t restoreIndParam(short element, short param, short channel, int value, unsigned flags,
+                            bool storedWord = false);
     void notifyRestored(short element, short param, short channel);
     CMixerMemory* memory() const { return mMemory.get(); }
     // The library side: entry objects, entry images, recalls and the library callback.

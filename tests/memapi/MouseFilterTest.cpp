@@ -16,9 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <vector>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -104,7 +104,8 @@ public:
     void click(QWidget* target, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, modifiers);
         QCoreApplication::sendEvent(target, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton, modifiers);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                            modifiers);
         QCoreApplication::sendEvent(target, &release);
         QCoreApplication::sendPostedEvents();
     }
@@ -250,6 +251,43 @@ TEST_F(MouseFilterTest, UndoAndRedoRestoreEverythingTheEditChanged) {
             QCoreApplication::sendEvent(knob, &release);
         },
         "a drag");
+}
+
+// Undo and Redo bring back the exact words, also where the ordinary write of a restored value does
+// not store it back as it was read: a backup fader the memory redirects to the live one, the
+// start and end positions of a freeze unit that its rule keeps in order, and a word of the unit
+// that its rule moves while an earlier one is written back.
+TEST_F(MouseFilterTest, UndoAndRedoBringBackTheExactWords) {
+    auto* button = new ClickWriter(window.get());
+    button->resize(20, 20);
+    bind(0);
+    const unsigned all = api->MAPI_dirtyAllFlags(nullptr);
+    constexpr int kFreezeType = 41, kStart = param::kEffect::kEffectParam6,
+                  kEnd = param::kEffect::kEffectParam7;
+    api->MAPI_setIndParam(elem::kEffect, param::kEffect::kEffectType, 0, kFreezeType, all,
+                          IMemAPI::eNoPostAction);
+    api->MAPI_setIndParam(elem::kEffect, kEnd, 0, 65500, all, IMemAPI::eNoPostAction);
+    api->MAPI_setIndParam(elem::kEffect, kStart, 0, 1000, all, IMemAPI::eNoPostAction);
+    const struct {
+        const char* what;
+        std::function<void()> write;
+    } cases[] = {
+        {"a backup fader written as a rule does",
+         [this] {
+             CElement* backup = api->memory()->GetElement(elem::kBackupStereoFader);
+             backup->SetIndParamAndDirty(1, 0, backup->GetIndParamCore(1, 0) + 9, 0x7ff, 0);
+         }},
+        {"a freeze start moved past its end",
+         [this, all] {
+             api->MAPI_setIndParam(elem::kEffect, kStart, 0, 74233, all, IMemAPI::ePostToConsole);
+         }},
+        {"a freeze end moved before its start",
+         [this, all] { api->MAPI_setIndParam(elem::kEffect, kEnd, 0, 500, all, IMemAPI::ePostToConsole); }},
+    };
+    for (const auto& c : cases) {
+        button->onClick = c.write;
+        expectWholeUndoRedo([this, button] { click(button); }, c.what);
+    }
 }
 
 // A press without a move, or a click of a button that writes nothing, changes nothing and leaves

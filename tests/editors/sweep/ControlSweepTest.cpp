@@ -1809,6 +1809,12 @@ protected:
                            .arg(where, QLatin1String(name));
             return;
         }
+        // The button ignores a press while the pressed look of its last click is still held: a
+        // second click comes after that, as a user's does.
+        componenttest::waitUntil([&] {
+            settle();
+            return !button->pressedLook();
+        });
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
         settle();
     }
