@@ -117,6 +117,11 @@ const Entry kExceptions[] = {
      "the delay unit buttons choose how delays read and take no undo step"},
     {"OutputPortIEditorExtensions", "kSetupDelayFunc/kDelayFuncUnit", "undo image",
      "the delay unit buttons take no undo step, so Undo takes back an earlier edit"},
+    {"MasterStereoIEditorExtensions", "kStereoOn/kChannelOn", "undo image",
+     "the stereo bus's active-on bits, which the console derives from ON, cue and solo, come back "
+     "as the rule derives them from the restored state, not as the cue buttons clicked earlier in "
+     "the sweep left them",
+     true},
 };
 
 // PENDING: faults the sweep catches in windows or widgets whose mends are still under way. An entry
