@@ -6,6 +6,7 @@
 #include "CNumEdit.h"
 #include "IEditorExtensions.h"
 #include "MainThread.h"
+#include "MemAPIMouseFilter.h"
 #include "MemIds.h"
 #include "PixmapUtilities.h"
 #include "PlatformUi.h"
@@ -205,8 +206,11 @@ void CDial::acceptNum(double number) {
     const int offset = (mTableId >= 0 && minimum() < 0) ? minimum() : 0;
     const int variant = (mTableId == -3 && maximum() == 5) ? 1 : 0;
     if (const std::optional<int> typed = TBoundValue::typedValue(*this, this, mTableId, number, minimum(),
-                                                                 maximum(), offset, variant, true))
+                                                                 maximum(), offset, variant, false)) {
+        // The value and what rules move beside it are one undo step.
+        const MemAPIMouseFilter::TypedEdit edit(*mMemAPI, *this);
         setValue(*typed);
+    }
 }
 
 // ---- Look --------------------------------------------------------------------------------------

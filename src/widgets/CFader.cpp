@@ -1,6 +1,7 @@
 #include "CFader.h"
 
 #include "MainThread.h"
+#include "MemAPIMouseFilter.h"
 #include "OneShotTimer.h"
 #include "PixmapUtilities.h"
 #include "TBoundValue.h"
@@ -149,8 +150,11 @@ void CFader::acceptNum(double number) {
     if (!memAPIReady() || !mMemAPI)
         return;
     if (const std::optional<int> typed =
-            TBoundValue::typedValue(*this, this, mTableId, number, minimum(), maximum(), 0, 0, true))
+            TBoundValue::typedValue(*this, this, mTableId, number, minimum(), maximum(), 0, 0, false)) {
+        // The value and what rules move beside it are one undo step.
+        const MemAPIMouseFilter::TypedEdit edit(*mMemAPI, *this);
         setValue(*typed);
+    }
 }
 
 int CFader::thumbFrame() const {

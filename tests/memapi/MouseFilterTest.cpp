@@ -251,6 +251,14 @@ TEST_F(MouseFilterTest, UndoAndRedoRestoreEverythingTheEditChanged) {
             QCoreApplication::sendEvent(knob, &release);
         },
         "a drag");
+    expectWholeUndoRedo(
+        [this] {
+            // A typed value, and what a rule writes beside it.
+            const MemAPIMouseFilter::TypedEdit edit(*api, *knob);
+            knob->userChange(fader(0) + 30);
+            api->memory()->GetElement(elem::kInputFader)->SetIndParamAndDirty(1, 0, fader(1) + 9, 0x7ff, 0);
+        },
+        "a typed value");
 }
 
 // Undo and Redo bring back the exact words, also where the ordinary write of a restored value does

@@ -249,6 +249,21 @@ bool filterPopupHide(QObject* watched, QEvent* event) {
 
 } // namespace
 
+MemAPIMouseFilter::TypedEdit::TypedEdit(IMemAPI& memAPI, TMemProxy& proxy) {
+    if (!proxy.isUndoEnable())
+        return;
+    mStores = storesOf(memAPI);
+    if (mStores)
+        mStores->beginEdit();
+    else
+        memAPI.MAPI_save4undo(&proxy);
+}
+
+MemAPIMouseFilter::TypedEdit::~TypedEdit() {
+    if (mStores)
+        mStores->endEdit(TUndoStores::EndEdit::ePush);
+}
+
 void MemAPIMouseFilter::setClock(Clock now) {
     wheelClock() = std::move(now);
 }

@@ -7,6 +7,8 @@
 class IMemAPI;
 class QEvent;
 class QObject;
+class TMemProxy;
+class TUndoStores;
 
 // The mouse filter installed on every bound widget. Each edit is one undo step holding every value
 // it changed, what rules and pair or link spreads wrote beside the touched address included: a press
@@ -32,6 +34,19 @@ public:
 
     // True when the event was taken (or handed to the widget here).
     static bool filter(IMemAPI& memAPI, QObject* watched, QEvent* event);
+
+    // A typed value written for a control, with what rules write beside it, as one undo step: the
+    // edit is open while the object lives. Nothing when the control takes no undo step.
+    class TypedEdit {
+    public:
+        TypedEdit(IMemAPI& memAPI, TMemProxy& proxy);
+        ~TypedEdit();
+        TypedEdit(const TypedEdit&) = delete;
+        TypedEdit& operator=(const TypedEdit&) = delete;
+
+    private:
+        TUndoStores* mStores = nullptr;
+    };
 
     // Milliseconds of a steady clock; tests put their own in (an empty function restores the real one).
     using Clock = std::function<qint64()>;
