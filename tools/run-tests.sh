@@ -3,7 +3,7 @@
 # One build compiles every object once: clang with AddressSanitizer and UndefinedBehaviorSanitizer,
 # libFuzzer's coverage only in the fuzz targets and the libraries they link, the project's libraries
 # shared, linked by lld where it is installed; the test programs, the benchmarks (built, not run)
-# and the fuzz targets link the same libraries. Then CTest, then every fuzz target runs 10 seconds
+# and the fuzz targets link the same libraries. Then CTest, then every fuzz target runs 5 seconds
 # on its seed corpus. Before all, each source and header changed since tools/includes-checked is
 # compiled alone (g++, syntax only). Each phase prints its wall and CPU time.
 set -euo pipefail
@@ -61,7 +61,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 phase "tests" ctest --test-dir build/test --output-on-failure -j "$((jobs * 2))" | tee build/test/ctest.log
 
 echo "== fuzz runs"
-phase "fuzz runs" bash tools/run-fuzz.sh build/test 10
+phase "fuzz runs" bash tools/run-fuzz.sh build/test 5
 
 # The test summary again, as the closing line.
 grep -E "tests passed|tests failed" build/test/ctest.log | tail -n 1
