@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -348,13 +349,21 @@ void CEqCurve::mousePressEvent(QMouseEvent* event) {
     mDragging = true;
     mSelectedBand = -1;
     mPressPoint = event->pos();
-    mMoved = false;
+    mMoved = mMovedAlongX = mMovedAlongY = false;
     if (!mConnected)
         return;
     buildBands();
     mSelectedBand = pick(event->pos());
-    if (mSelectedBand >= 0)
-        setSelectBand(mSelectedBand);
+    if (mSelectedBand < 0)
+        return;
+    if (isInput() && mSelectedBand == kHpfHandle) {
+        mPressFrequency = get(elem::kInputHPF, param::kInputHPF::kEQHPFFreq);
+        mPressGain = 0;
+    } else if (mSelectedBand <= 3) {
+        mPressFrequency = get(element, eqp::kEQ1F + mSelectedBand * kBandStride);
+        mPressGain = get(element, eqp::kEQ1G + mSelectedBand * kBandStride);
+    }
+    setSelectBand(mSelectedBand);
 }
 
 void CEqCurve::mouseMoveEvent(QMouseEvent* event) {
@@ -364,30 +373,47 @@ void CEqCurve::mouseMoveEvent(QMouseEvent* event) {
     if (!mMoved && at == mPressPoint)
         return;
     mMoved = true;
-    drag(at);
+    mMovedAlongX = mMovedAlongX || at.x() != mPressPoint.x();
+    mMovedAlongY = mMovedAlongY || at.y() != mPressPoint.y();
+    drag(at - mPressPoint);
 }
 
 void CEqCurve::mouseReleaseEvent(QMouseEvent*) {
     mDragging = false;
 }
 
-void CEqCurve::drag(const QPoint& position) {
+void CEqCurve::drag(const QPoint& movement) {
     const EqCurveGeometry geometry(width(), height());
     if (!geometry.drawable() || !mConnected || !memAPIReady())
         return;
-    const int f = geometry.XPosToFreqMem(position.x()) / 2;
-    const int g = geometry.YPosToGain(position.y()) / 10;
+    // The start moved by a number of units, kept within what a pointer may set, unless the start
+    // already lies beyond that: a move never jumps a value toward the limit it did not go to.
+    const auto moved = [](int start, double units, int lowest, int highest) {
+        const int v = start + int(std::lround(std::clamp(units, -1e6, 1e6)));
+        return std::clamp(v, std::min(start, lowest), std::max(start, highest));
+    };
+    // The frequency parameters count the graph's frequency index in twos, the gains in 1/10 dB.
+    const int f = moved(mPressFrequency, movement.x() * geometry.frequencyPerPixel() / 2,
+                        EqCurveGeometry::kPointerFirst / 2, EqCurveGeometry::kPointerLast / 2);
+    const int g = moved(mPressGain, -movement.y() * geometry.gainPerPixel() / 10,
+                        -EqCurveGeometry::kPointerGainLimit / 10, EqCurveGeometry::kPointerGainLimit / 10);
+    const auto writeChanged = [this](int e, int p, int value) {
+        if (get(e, p) != value)
+            write(e, p, value);
+    };
     const int l = mSelectedBand;
     if (isInput() && l == kHpfHandle) {
-        write(elem::kInputHPF, param::kInputHPF::kEQHPFFreq, f);
+        if (mMovedAlongX)
+            writeChanged(elem::kInputHPF, param::kInputHPF::kEQHPFFreq, f);
         return;
     }
     if (l > 3)
         return;
-    write(element, eqp::kEQ1F + l * kBandStride, f);
+    if (mMovedAlongX)
+        writeChanged(element, eqp::kEQ1F + l * kBandStride, f);
     bool gainFixed = l == 3 && isPassType(get(element, eqp::kEQ4Type));
     if (!isInput() && l == 0 && isPassType(get(element, eqp::kEQ1Type)))
         gainFixed = true;
-    if (!gainFixed)
-        write(element, eqp::kEQ1G + l * kBandStride, g);
+    if (!gainFixed && mMovedAlongY)
+        writeChanged(element, eqp::kEQ1G + l * kBandStride, g);
 }

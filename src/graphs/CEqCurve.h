@@ -89,7 +89,8 @@ private:
     void drawHandles(QPainter& painter);
     int pick(const QPoint& position) const;
     void setSelectBand(int handle);
-    void drag(const QPoint& position);
+    // Moves the picked handle by the pointer's movement from the press.
+    void drag(const QPoint& movement);
     void copy(QDataStream* stream);
     void paste(QDataStream* stream);
     void defaults();
@@ -98,9 +99,15 @@ private:
 
     bool mDragging = false;
     int mSelectedBand = -1;
-    // The handle follows the pointer only once the pointer has left the pressed pixel.
+    // The handle moves by the pointer's movement from the press, only once the pointer has left
+    // the pressed pixel, and each of its values only once the pointer has moved along its axis:
+    // where on the handle the press lands never jumps the band, and a sideways move keeps the gain.
     QPoint mPressPoint;
+    int mPressFrequency = 0; // the band's parameters at the press
+    int mPressGain = 0;
     bool mMoved = false;
+    bool mMovedAlongX = false;
+    bool mMovedAlongY = false;
     bool mRepaintPending = false;
     bool mMustCatchHandle = false;
     int mPaintCount = 0;

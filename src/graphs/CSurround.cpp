@@ -320,12 +320,22 @@ void CSurround::moveTo(const QPoint& logical) {
     emitValueChanged(true);
 }
 
+QPoint CSurround::positionAfterMovement(const QPoint& movement) const {
+    const auto moved = [](int start, int pixels, float scale) {
+        if (pixels == 0)
+            return start;
+        return std::clamp(start + int(std::lround(float(pixels) * scale)), -kLimit, kLimit);
+    };
+    return {moved(mPressPosition.x(), movement.x(), mScaleX), moved(mPressPosition.y(), movement.y(), mScaleY)};
+}
+
 void CSurround::mousePressEvent(QMouseEvent* event) {
     if (mDragging || event->button() != Qt::LeftButton || mMain.isNull())
         return;
     const QRect puck(calcOrigin(0), mMain.size());
     mDragging = puck.contains(event->localPos().toPoint());
     mPressPoint = event->localPos().toPoint();
+    mPressPosition = mPositions[0];
     mMoved = false;
     mCountdown = kGhostEvery;
 }
@@ -338,7 +348,7 @@ void CSurround::mouseMoveEvent(QMouseEvent* event) {
     if (!mMoved && at == mPressPoint)
         return;
     mMoved = true;
-    moveTo(scrnPos2LogicalPos(at));
+    moveTo(positionAfterMovement(at - mPressPoint));
 }
 
 void CSurround::mouseReleaseEvent(QMouseEvent* event) {
@@ -346,7 +356,7 @@ void CSurround::mouseReleaseEvent(QMouseEvent* event) {
         return;
     const QPoint at = event->localPos().toPoint();
     if (mMoved || at != mPressPoint)
-        moveTo(scrnPos2LogicalPos(at));
+        moveTo(positionAfterMovement(at - mPressPoint));
     mDragging = false;
 }
 

@@ -92,6 +92,9 @@ protected:
 
 private:
     void moveTo(const QPoint& logical);
+    // The position a drag gives: the position at the press moved by the pointer's movement, an axis
+    // the pointer has not moved along left as it was.
+    QPoint positionAfterMovement(const QPoint& movement) const;
     void layGhost();
     int toStored(int value, bool isY) const;
     int fromStored(int value, bool isY) const;
@@ -109,8 +112,10 @@ private:
     int mGhostCount = 0;
     int mCountdown = 0;
     bool mDragging = false;
-    // The puck follows the pointer only once the pointer has left the pressed pixel.
+    // The puck moves by the pointer's movement from the press (where on the puck the press lands
+    // never jumps it), and only once the pointer has left the pressed pixel.
     QPoint mPressPoint;
+    QPoint mPressPosition;
     bool mMoved = false;
     int mSuppressWrites = 0;
     float mScaleX = 1.0f;

@@ -30,6 +30,9 @@ public:
     QPoint handle(int frequency, int gain) const { return {FreqMemToXPos(frequency), gainToYPos(gain)}; }
     int XPosToFreqMem(int x) const;
     int YPosToGain(int y) const;
+    // What one pixel of pointer movement is worth: frequency index units along x, 1/100 dB up y.
+    double frequencyPerPixel() const { return points() < 1 ? 0.0 : double(kLast - kFirst + 1) / points(); }
+    double gainPerPixel() const { return mHeight < 2 ? 0.0 : double(kGainMaximum - kGainMinimum) / (mHeight - 1); }
 
 private:
     int mWidth;

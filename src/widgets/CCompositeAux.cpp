@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 CCompositeAux::CCompositeAux(QWidget* parent, const char* name) : QWidget(parent) {
     if (name)
@@ -357,6 +358,17 @@ int CCompositeAux::valueFromX(const CAuxChild& send, int x) const {
     return int(std::clamp<qint64>(v, minimum, std::max(minimum, maximum)));
 }
 
+int CCompositeAux::valueFromMovement(const CAuxChild& send, int startValue, int movement) const {
+    const int width = mStateImages[2].width();
+    if (width <= 0)
+        return send.value();
+    int minimum = 0, maximum = 0;
+    send.range(&minimum, &maximum);
+    const double change = double(qint64(maximum) - minimum) * double(movement) / double(width);
+    const qint64 v = qint64(startValue) + qint64(std::llround(std::clamp(change, -4e9, 4e9)));
+    return int(std::clamp<qint64>(v, minimum, std::max(minimum, maximum)));
+}
+
 void CCompositeAux::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
@@ -366,8 +378,9 @@ void CCompositeAux::mousePressEvent(QMouseEvent* event) {
     emit alternativeDisplayBegin();
     const Qt::KeyboardModifiers held = event->modifiers() | NS_Utilities::modifierState();
     if (!(held & (Qt::ShiftModifier | Qt::ControlModifier))) {
-        // A press alone changes nothing: the level follows the pointer from its first move on.
+        // A press alone changes nothing: the level moves with the pointer from its first move on.
         mPressX = event->pos().x();
+        mPressValue = mHit->value();
         mMoved = false;
         mHit->setPressed(true);
         valueChange(mHit->value(), mHit); // the strip's readout shows the level while the bar is held
@@ -399,7 +412,7 @@ void CCompositeAux::mouseMoveEvent(QMouseEvent* event) {
     if (!mMoved && event->pos().x() == mPressX)
         return;
     mMoved = true;
-    mHit->SetValue(valueFromX(*mHit, event->pos().x()));
+    mHit->SetValue(valueFromMovement(*mHit, mPressValue, event->pos().x() - mPressX));
     rebuildBackground();
     repaint();
 }
@@ -411,7 +424,7 @@ void CCompositeAux::mouseReleaseEvent(QMouseEvent* event) {
     if (!mToggleHit) {
         if (hit->isPressed()) {
             if (mMoved || event->pos().x() != mPressX)
-                hit->SetValue(valueFromX(*hit, event->pos().x()));
+                hit->SetValue(valueFromMovement(*hit, mPressValue, event->pos().x() - mPressX));
             hit->setPressed(false);
         }
         mHit = nullptr;

@@ -80,6 +80,9 @@ public:
     virtual void polish();
     // The level a bar position gives a send.
     int valueFromX(const CAuxChild& send, int x) const;
+    // The level a drag gives a send: its level at the press moved by the pointer's movement along
+    // the bar, a pixel's worth a pixel.
+    int valueFromMovement(const CAuxChild& send, int startValue, int movement) const;
     // Bar length drawn for a send: 0 draws nothing.
     int barLength(const CAuxChild& send) const;
 
@@ -164,8 +167,10 @@ private:
     int mSelectedIndex = -1;
     CAuxChild* mHit = nullptr;
     bool mToggleHit = false;
-    // The bar takes its value from the pointer only once the pointer has left the pressed column.
+    // The bar moves by the pointer's movement from the press, so that where on the bar the press
+    // lands never jumps the level; it moves only once the pointer has left the pressed column.
     int mPressX = 0;
+    int mPressValue = 0;
     bool mMoved = false;
     quint16 mLayoutPending = 0;
     quint16 mRepaintPending = 0;

@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QTest>
 
+#include <cmath>
+
 using namespace graphtest;
 
 namespace {
@@ -176,6 +178,53 @@ TEST_F(EqCurveTest, DragsWriteTheConsoleRangeAtTheEdges) {
         }
         EXPECT_EQ(g->selectedBand(), 1) << c.name << ": the selection outlives the release";
     }
+}
+
+// Pressed beside a handle's centre, a one-pixel move moves the band by at most one pixel's worth the
+// way the pointer went, and only the value of the axis it moved along: a sideways move keeps the
+// gain, an upward one the frequency.
+TEST_F(EqCurveTest, AHandleMovesByThePointersMovementFromThePress) {
+    bands(elem::kInputEQ);
+    set(elem::kInputEQ, eqp::kEQ2G, 0, 57);
+    CEqCurve* g = graph("FEkInputEQ");
+    const EqCurveGeometry geo(g->width(), g->height());
+    const int frequencyPixel = int(std::ceil(geo.frequencyPerPixel() / 2));
+    const int gainPixel = int(std::ceil(geo.gainPerPixel() / 10));
+    const QPoint steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const QPoint step : steps) {
+        for (const QPoint offset : {QPoint(3, -3), QPoint(-4, 5)}) {
+            set(elem::kInputEQ, eqp::kEQ2F, 0, 60);
+            set(elem::kInputEQ, eqp::kEQ2G, 0, 57);
+            settle();
+            const QPoint press = handleAt(g, 1) + offset;
+            QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, press);
+            ASSERT_EQ(g->selectedBand(), 1);
+            dragTo(g, press + step);
+            QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, press + step);
+            const int df = read(elem::kInputEQ, eqp::kEQ2F, 0) - 60;
+            const int dg = read(elem::kInputEQ, eqp::kEQ2G, 0) - 57;
+            const QString where = QStringLiteral("offset %1,%2 step %3,%4")
+                                      .arg(offset.x()).arg(offset.y()).arg(step.x()).arg(step.y());
+            EXPECT_LE(std::abs(df), frequencyPixel) << qPrintable(where);
+            EXPECT_LE(std::abs(dg), gainPixel) << qPrintable(where);
+            EXPECT_GE(df * step.x(), 0) << qPrintable(where);
+            EXPECT_LE(dg * step.y(), 0) << qPrintable(where); // up the graph raises the gain
+            if (step.x() == 0)
+                EXPECT_EQ(df, 0) << qPrintable(where);
+            if (step.y() == 0)
+                EXPECT_EQ(dg, 0) << qPrintable(where);
+        }
+    }
+    // A long sideways drag moves the frequency as far and leaves the gain.
+    set(elem::kInputEQ, eqp::kEQ2F, 0, 60);
+    settle();
+    const QPoint press = handleAt(g, 1) + QPoint(3, -3);
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, press);
+    for (int dx = 5; dx <= 30; dx += 5)
+        dragTo(g, press + QPoint(dx, 0));
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, press + QPoint(30, 0));
+    EXPECT_NEAR(read(elem::kInputEQ, eqp::kEQ2F, 0), 60 + 30 * geo.frequencyPerPixel() / 2, 1.0);
+    EXPECT_EQ(read(elem::kInputEQ, eqp::kEQ2G, 0), 57);
 }
 
 TEST_F(EqCurveTest, PassFilterHandlesWriteOnlyTheirFrequency) {

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 using namespace graphtest;
 
 namespace {
@@ -57,6 +59,54 @@ TEST_F(SurroundTest, AClickOnThePuckAwayFromItsCentreMovesNothing) {
         EXPECT_EQ(s->position(), before) << at.x() << "," << at.y();
     }
     EXPECT_TRUE(api->writes().empty());
+}
+
+// Pressed on the puck away from its centre, a one-pixel move moves the puck by at most one pixel's
+// worth along the axis the pointer moved, never under the pointer; the other axis stays. A longer
+// drag moves it as far as the pointer went.
+TEST_F(SurroundTest, ThePuckMovesByThePointersMovementFromThePress) {
+    CSurround* s = pad("FEkInputSurround/kSurroundX", true, 0);
+    const QPoint start(20, -10);
+    const auto move = [s](QPoint at) {
+        QMouseEvent m(QEvent::MouseMove, at, s->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(s, &m);
+    };
+    const QPoint steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const QPoint step : steps) {
+        for (const QPoint offset : {QPoint(1, 1), QPoint(7, 6)}) {
+            s->setXY(start.x(), start.y());
+            settle();
+            const QPoint press = s->calcOrigin(0) + offset;
+            QTest::mousePress(s, Qt::LeftButton, Qt::NoModifier, press);
+            ASSERT_TRUE(s->userInteractionActive());
+            move(press + step);
+            QTest::mouseRelease(s, Qt::LeftButton, Qt::NoModifier, press + step);
+            const QPoint change = s->position() - start;
+            const QString where = QStringLiteral("offset %1,%2 step %3,%4")
+                                      .arg(offset.x()).arg(offset.y()).arg(step.x()).arg(step.y());
+            // The pad's 127 positions over fewer pixels: a pixel is worth one or two positions.
+            EXPECT_LE(std::abs(change.x()), 2) << qPrintable(where);
+            EXPECT_LE(std::abs(change.y()), 2) << qPrintable(where);
+            EXPECT_GE(change.x() * step.x(), 0) << qPrintable(where);
+            EXPECT_GE(change.y() * step.y(), 0) << qPrintable(where);
+            if (step.x() == 0)
+                EXPECT_EQ(change.x(), 0) << qPrintable(where);
+            if (step.y() == 0)
+                EXPECT_EQ(change.y(), 0) << qPrintable(where);
+        }
+    }
+    s->setXY(start.x(), start.y());
+    settle();
+    const QPoint press = s->calcOrigin(0) + QPoint(2, 2);
+    QTest::mousePress(s, Qt::LeftButton, Qt::NoModifier, press);
+    for (int i = 1; i <= 10; ++i)
+        move(press + QPoint(-3 * i, 2 * i));
+    QTest::mouseRelease(s, Qt::LeftButton, Qt::NoModifier, press + QPoint(-30, 20));
+    const QPoint moved = s->calcOrigin(0) - (press - QPoint(2, 2));
+    EXPECT_NEAR(moved.x(), -30, 1);
+    EXPECT_NEAR(moved.y(), 20, 1);
+    EXPECT_EQ(read(elem::kInputSurround, sp::kSurroundX, 0), s->position().x());
+    EXPECT_EQ(read(elem::kInputSurround, sp::kSurroundY, 0), -s->position().y());
 }
 
 TEST_F(SurroundTest, InputStorageNegatesY) {

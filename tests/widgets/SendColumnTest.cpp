@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 using namespace widgettest;
 
 namespace {
@@ -172,11 +174,11 @@ TEST_F(SendColumnTest, DraggingABarWritesAndShowsItsText) {
                       Qt::NoModifier);
     QCoreApplication::sendEvent(c, &still);
     EXPECT_EQ(read(elem::kInputToMix, level(0), 0), start);
-    // From the first move along the bar, the level follows the pointer.
+    // From the first move along the bar, the level moves with the pointer: a pixel's worth.
     QMouseEvent half(QEvent::MouseMove, bar.topLeft() + QPoint(31, 1), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QCoreApplication::sendEvent(c, &half);
-    EXPECT_EQ(read(elem::kInputToMix, level(0), 0), minimum + int(float(maximum - minimum) * (31.0f / 60.0f)));
+    EXPECT_EQ(read(elem::kInputToMix, level(0), 0), start + int(std::lround((maximum - minimum) / 60.0)));
     // Another send changing meanwhile shows no text.
     const int before = texts.count();
     set(elem::kInputToMix, level(5), 0, 100);
@@ -198,6 +200,45 @@ TEST_F(SendColumnTest, DraggingABarWritesAndShowsItsText) {
             EXPECT_EQ(w.flags, 2047u);
             EXPECT_EQ(w.post, 1);
         }
+}
+
+// Wherever on the bar the press lands, a one-pixel move moves the level by one pixel's worth the
+// way the pointer went, never to the level under the pointer; a longer drag moves it as far.
+TEST_F(SendColumnTest, ABarMovesByThePointersMovementFromThePress) {
+    CCompositeAux* c = column();
+    const QRect bar = c->send(0)->rect();
+    const int maximum = api->MAPI_getIndParamMax(elem::kInputToMix, level(0), 0, nullptr);
+    const int minimum = api->MAPI_getIndParamMin(elem::kInputToMix, level(0), 0, nullptr);
+    const double pixel = double(maximum - minimum) / kBarWidth;
+    const int start = minimum + (maximum - minimum) / 2; // the bar ends at its middle
+    const auto move = [&](QPoint at) {
+        QMouseEvent m(QEvent::MouseMove, at, c->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(c, &m);
+    };
+    struct Case {
+        int pressAt; // pixels from the bar's left edge
+        int dx;
+    } cases[] = {{3, 1}, {3, -1}, {kBarWidth / 2, 1}, {kBarWidth - 3, -1}, {kBarWidth - 3, 1}};
+    for (const Case& k : cases) {
+        set(elem::kInputToMix, level(0), 0, start);
+        QCoreApplication::sendPostedEvents();
+        const QPoint press = bar.topLeft() + QPoint(k.pressAt, 2);
+        QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, press);
+        move(press + QPoint(k.dx, 0));
+        QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, press + QPoint(k.dx, 0));
+        const int change = read(elem::kInputToMix, level(0), 0) - start;
+        EXPECT_LE(std::abs(change), int(std::ceil(pixel))) << "pressed at " << k.pressAt << ", moved " << k.dx;
+        EXPECT_GE(change * k.dx, 0) << "pressed at " << k.pressAt << ", moved " << k.dx;
+    }
+    // A drag of a quarter of the bar to the left, pressed near its right end.
+    set(elem::kInputToMix, level(0), 0, start);
+    QCoreApplication::sendPostedEvents();
+    const QPoint press = bar.topLeft() + QPoint(kBarWidth - 3, 2);
+    QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, press);
+    for (int dx = -3; dx >= -kBarWidth / 4; dx -= 3)
+        move(press + QPoint(dx, 0));
+    QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, press + QPoint(-kBarWidth / 4, 0));
+    EXPECT_NEAR(read(elem::kInputToMix, level(0), 0), start - pixel * (kBarWidth / 4), 1.0);
 }
 
 TEST_F(SendColumnTest, OnOffAreaTogglesWithOneUndoRecord) {
