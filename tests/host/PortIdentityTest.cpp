@@ -5,6 +5,8 @@
 #include "TUniMIDIPortAccessor.h"
 
 #include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -123,14 +125,46 @@ TEST_F(PortIdentityTest, DamagedStoreIsRewritten) {
         SCOPED_TRACE(damage.name);
         QFile::remove(settingsPath());
         const auto first = uuidsByName(*start({"A In", "B In"}), 0);
-        {
-            damage.apply(*openSettingsFile(settingsPath()));
-        }
+        { damage.apply(*openSettingsFile(settingsPath())); }
         const auto after = uuidsByName(*start({"B In"}), 0);
         EXPECT_NE(after.value("B In"), first.value("B In")) << "a fresh identity";
         EXPECT_EQ(stored(TUniMIDIPortAccessor::namesKey(0)), QStringList{"1;B In<[Inp]>"});
         EXPECT_EQ(stored(TUniMIDIPortAccessor::idsKey(0)).size(), 1);
     }
+}
+
+// The ports an earlier version remembered in its own store, written by Qt's INI writer under the
+// user's configuration folder, keep their identities: the store is taken over on first use.
+TEST_F(PortIdentityTest, TheEarlierVersionsRememberedPortsKeepTheirIdentities) {
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    const QUuid console = QUuid::createUuid();
+    const QUuid synth = QUuid::createUuid();
+    {
+        QSettings earlier(QSettings::IniFormat, QSettings::UserScope, "k9rx.org", "Tesmer Dewarden");
+        earlier.setValue(TUniMIDIPortAccessor::namesKey(0),
+                         QStringList{"1;Console Port1<[Inp]>", "2;Synth, Out<[Inp]>"});
+        earlier.setValue(TUniMIDIPortAccessor::idsKey(0),
+                         QStringList{console.toString(QUuid::WithBraces), synth.toString(QUuid::WithBraces)});
+        earlier.sync();
+        ASSERT_EQ(earlier.status(), QSettings::NoError);
+        ASSERT_TRUE(QFile::exists(config.filePath("k9rx.org/Tesmer Dewarden.ini")));
+    }
+    setPortSettingsFactory({});
+    const auto inputs = uuidsByName(*start({"Synth, Out", "Console Port1"}), 0);
+    EXPECT_EQ(inputs.value("Console Port1"), console);
+    EXPECT_EQ(inputs.value("Synth, Out"), synth);
+    EXPECT_EQ(openSettingsFile(config.filePath("K9RX/k9rx.conf"))
+                  ->value(TUniMIDIPortAccessor::idsKey(0))
+                  .toStringList(),
+              (QStringList{console.toString(QUuid::WithBraces), synth.toString(QUuid::WithBraces)}));
+    if (home.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", home);
 }
 
 TEST_F(PortIdentityTest, UnknownIdentitiesAndEmptyLists) {
