@@ -4,6 +4,7 @@
 #include "TSystemMIDIPortAccessor.h"
 #include "TUniMIDIPortAccessor.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -165,6 +166,25 @@ TEST_F(PortIdentityTest, TheEarlierVersionsRememberedPortsKeepTheirIdentities) {
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", home);
+}
+
+// Identities that cannot be kept are said to be lost, naming the file; the ports still get them for
+// this run.
+TEST_F(PortIdentityTest, AStoreThatCannotBeWrittenIsNamed) {
+    ASSERT_TRUE(QDir().mkpath(settingsPath()));
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                warnings << text;
+        });
+    const auto inputs = uuidsByName(*start({"A In"}), 0);
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(inputs.value("A In").isNull());
+    ASSERT_FALSE(warnings.isEmpty());
+    EXPECT_EQ(warnings.last(), "The MIDI port identities could not be saved. The settings file " +
+                                   QDir::toNativeSeparators(settingsPath()) + " could not be written.");
 }
 
 TEST_F(PortIdentityTest, UnknownIdentitiesAndEmptyLists) {
