@@ -230,9 +230,23 @@ void CReverbGraph::markAll() {
 void CReverbGraph::applyZoom(int index) {
     mZoom = index;
     mShape->SetSpan(span());
-    emit zoomUpdated(mZoom);
+    announceZoom();
     markAll();
     update();
+}
+
+void CReverbGraph::announceZoom() {
+    // Binding to the memory holds every bound object's signals while the unit's values arrive; a zoom
+    // fitted to them then would leave the readout naming the span before it.
+    if (signalsBlocked())
+        return;
+    mAnnouncedZoom = mZoom;
+    emit zoomUpdated(mZoom);
+}
+
+void CReverbGraph::process(const quint8*, int operation, quint32) {
+    if (operation == 0 && mAnnouncedZoom != mZoom)
+        announceZoom();
 }
 
 void CReverbGraph::AutoZoom(int parameter) {

@@ -137,6 +137,30 @@ TEST_F(FadeTimePageTest, TheFadeTimeShowsInSecondsAndAPressOnTheTextDoesNothing)
     EXPECT_FALSE(K9Screenshot::save(window, QStringLiteral("scene_fade_time_tab")).isEmpty());
 }
 
+// The fade time box takes a typed time as the scene list's cell does.
+TEST_F(FadeTimePageTest, TypedFadeTimesStoreTheNearestTenth) {
+    FadeTimePage* page = openFadeTime();
+    ASSERT_NE(page, nullptr);
+    CTextSlider* text = page->tsFadeTime;
+    for (const TypedFadeTime& c : kTypedFadeTimes) {
+        SCOPED_TRACE(c.typed);
+        set(elem::kSceneFadeTimeEnable, param::kSceneFadeTimeEnable::kFadeTimeMaster, 0, 333);
+        settle();
+        ui.boxes.clear();
+        QTest::mouseDClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(10, 4));
+        auto* box = text->findChild<QLineEdit*>(QString::fromLatin1(NS_Utilities::CNumEdit::kFieldName));
+        ASSERT_NE(box, nullptr);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(get(elem::kSceneFadeTimeEnable, param::kSceneFadeTimeEnable::kFadeTimeMaster, 0), c.tenths);
+        EXPECT_EQ(text->valueText(), QString::asprintf("%0.1fs", c.tenths / 10.0));
+        EXPECT_TRUE(ui.boxes.empty());
+    }
+}
+
 // Typing a fade time: a number is taken, a text that is no number ("7,5") is refused with a word
 // and Return or Escape always close the field; the readout shows the value in force.
 TEST_F(FadeTimePageTest, TypedFadeTimesAreTakenOrRefusedAndReturnAndEscapeClose) {
