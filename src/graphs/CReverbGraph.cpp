@@ -85,7 +85,6 @@ CReverbGraph::CReverbGraph(QWidget* parent, const char* name)
     // The memory interface's filter keeps the handles' undo steps: a wheel run as on any knob, and a
     // press that only picks a handle up leaves none.
     setProperty(MemAPIMouseFilter::kWheelWritesProperty, true);
-    setProperty(MemAPIMouseFilter::kUndoOnChangeProperty, true);
 }
 
 CReverbGraph::~CReverbGraph() = default;

@@ -7,6 +7,7 @@
 #include "SceneIEditorExtensions.h"
 #include "SceneTestSupport.h"
 #include "Screenshot.h"
+#include "ToralIMemAPI.h"
 
 #include "CNumEdit.h"
 
@@ -102,6 +103,20 @@ TEST_F(FadeTimePageTest, SetAllOfTheInputsIsOneUndoStep) {
     api->MAPI_performUndoRedo(true);
     settle();
     EXPECT_EQ(countOn(false), 27);
+}
+
+// Set All when every switch is on already changes nothing and leaves no step.
+TEST_F(FadeTimePageTest, SetAllThatChangesNothingLeavesNoStep) {
+    FadeTimePage* page = openFadeTime();
+    ASSERT_NE(page, nullptr);
+    page->setAll_Input->click();
+    settle();
+    ASSERT_EQ(countOn(true), 64);
+    auto& stores = dynamic_cast<ToralIMemAPI&>(*api).undoStores();
+    const int steps = stores.undoCount();
+    page->setAll_Input->click();
+    settle();
+    EXPECT_EQ(stores.undoCount(), steps);
 }
 
 TEST_F(FadeTimePageTest, OnlySwitchesThatChangeWrite) {
