@@ -345,6 +345,19 @@ TEST_F(OnlineStepTest, ADeskChangeThatCrossesAnUndoIsSettledByAskingTheConsole) 
     EXPECT_EQ(onPan, (QStringList{change(pan, channelPan, 5, before), request(pan, channelPan, 5)}));
 }
 
+TEST(CrossingGuardTest, AnAnswerOlderThanTheEditorsLastSendIsAskedForAgain) {
+    TCrossingGuard guard;
+    guard.sent(kFader, 0, 3, 1000);
+    EXPECT_TRUE(guard.crosses(kFader, 0, 3, 1100));  // the desk's change: asked about
+    guard.sent(kFader, 0, 3, 1150);                  // the user moves on before the answer
+    EXPECT_TRUE(guard.crosses(kFader, 0, 3, 1160));  // the answer predates that send: ask again
+    EXPECT_FALSE(guard.crosses(kFader, 0, 3, 1170)); // this answer is the console's latest
+    EXPECT_EQ(guard.openQuestions(), 0);
+    EXPECT_FALSE(guard.crosses(kFader, 0, 3, 1180)); // nothing sent lately: a plain change
+    guard.sent(kFader, 0, 4, 2000);
+    EXPECT_FALSE(guard.crosses(kFader, 0, 4, 2000 + TCrossingGuard::kRoundTripMs + 1));
+}
+
 // ---- A download whose console falls silent ---------------------------------------------------
 
 TEST_F(OnlineStepTest, ADownloadWhoseConsoleFallsSilentReturnsTheFailureAndSaysWhatArrived) {
