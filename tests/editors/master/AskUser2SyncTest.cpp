@@ -346,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AskUser2SyncTest, AFailureSaysWhatArrivedAndWhatWasLeftAsItWas) {
     make();
     editor->setrecall_selective(1);
-    const QString outcome = QStringLiteral("Received: Prologue.\nNot received, the editor keeps its older data: Epilogue.");
+    const QString outcome =
+        QStringLiteral("Received: Prologue.\nNot received, the editor keeps its older data: Epilogue.");
     api.onRun = [&](QProgressDialog*) {
         const QString last = QStringLiteral("Failure [text of 1460] [3 secs]\n") + outcome;
         editor->MPProgress(nullptr, 2, 9, last.utf16());
@@ -355,9 +356,10 @@ TEST_F(AskUser2SyncTest, AFailureSaysWhatArrivedAndWhatWasLeftAsItWas) {
     };
     EXPECT_TRUE(executeAndGone());
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, QStringLiteral("Synchronization failed.\n\nPlease ensure that your cables are "
-                                               "connected.\n[ text of 1460 ]\n\n") +
-                                    outcome);
+    EXPECT_EQ(ui.boxes[0].text,
+              QStringLiteral("Synchronization failed.\n\nPlease ensure that your cables are "
+                             "connected.\n[ text of 1460 ]\n\n") +
+                  outcome);
 }
 
 TEST_F(AskUser2SyncTest, StopAndASecondRunDuringTheFirst) {
