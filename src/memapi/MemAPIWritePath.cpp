@@ -27,16 +27,6 @@ bool isFlattenParameter(int element, int param) {
     return isEqElement(element) && param == param::kInputEQ::kEQFlat;
 }
 
-// Action parameters: writes that only trigger something on the console and must not be echoed.
-bool isActionParameter(int element, int param) {
-    return isFlattenParameter(element, param) ||
-           (element == elem::kGEQ && (param == param::kGEQ::kGEQFlatL || param == param::kGEQ::kGEQFlatR)) ||
-           (element == elem::kPEQ && (param == param::kPEQ::kPEQLFlat || param == param::kPEQ::kPEQRFlat)) ||
-           (element == elem::kSetupCue && param == param::kSetupCue::kClearCue) ||
-           (element == elem::kBackupMixMinus && param == param::kBackupMixMinus::kDoMixMinus) ||
-           (element == elem::kBackupOutTrimParam && param == param::kBackupOutTrimParam::kOutPortTrimInit);
-}
-
 bool isEffectPlayOrRecord(int element, int param) {
     return element == elem::kBackupEffect &&
            (param == param::kBackupEffect::kEffectPlayFlag || param == param::kBackupEffect::kEffectRecFlag);
@@ -48,6 +38,15 @@ constexpr int kModel32 = 0;
 constexpr int32_t kNoEffectPosition = -108;
 
 } // namespace
+
+bool MemAPIWritePath::isActionParameter(int element, int param) {
+    return isFlattenParameter(element, param) ||
+           (element == elem::kGEQ && (param == param::kGEQ::kGEQFlatL || param == param::kGEQ::kGEQFlatR)) ||
+           (element == elem::kPEQ && (param == param::kPEQ::kPEQLFlat || param == param::kPEQ::kPEQRFlat)) ||
+           (element == elem::kSetupCue && param == param::kSetupCue::kClearCue) ||
+           (element == elem::kBackupMixMinus && param == param::kBackupMixMinus::kDoMixMinus) ||
+           (element == elem::kBackupOutTrimParam && param == param::kBackupOutTrimParam::kOutPortTrimInit);
+}
 
 bool MemAPIWritePath::documentDirtyExempt(int element, int param) {
     switch (element) {
@@ -117,6 +116,7 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
     if (!e)
         return kFail;
     MemAPILockGuard lock(mApi);
+    mApi.undoStores().noteWrite(element, param, channel);
     value = mapSelectedChannel(element, param, value);
     if (mApi.MAPI_getIndParam(element, param, channel, false, nullptr) == value)
         return kOk;
@@ -144,10 +144,8 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
     return result;
 }
 
-int32_t MemAPIWritePath::restoreIndParam(short element, short param, short channel, int value, unsigned flags,
-                                         bool storedWord) {
-    if ((element == elem::kEffect && !storedWord) || isActionParameter(element, param))
-        return setIndParam(element, param, channel, value, flags, IMemAPI::ePostToConsole);
+int32_t MemAPIWritePath::restoreIndParam(short element, short param, short channel, int value,
+                                         unsigned flags) {
     if (!ToralIMemAPI::validAddress(element, param, channel))
         return kFail;
     CElement* e = mApi.elementObject(element);
@@ -161,13 +159,24 @@ int32_t MemAPIWritePath::restoreIndParam(short element, short param, short chann
         return stored == kMemSameParam ? kOk : stored;
     markDocumentDirty(element, param);
     e->SetIndParamDirtyCore(ch, p, flags & ~ToralIMemAPI::kSendPlane);
-    const bool send =
-        IMemAPI::onlineBothWays(mApi.MAPI_online()) &&
-        (ToralIMemAPI::isSelectedPrmOrAlike(element, param) ? mApi.MAPI_isSelChLink(nullptr) : true);
-    if (send)
-        e->SetIndParamDirty(ch, p, flags | ToralIMemAPI::kSendPlane);
     notifyWrite(element, param, channel);
     return kOk;
+}
+
+void MemAPIWritePath::setRestoredSendMark(int element, int param, int channel, bool send) {
+    CElement* e = ToralIMemAPI::validAddress(element, param, channel) ? mApi.elementObject(element) : nullptr;
+    if (!e)
+        return;
+    MemAPILockGuard lock(mApi);
+    const auto ch = static_cast<uint32_t>(channel);
+    const auto p = static_cast<uint32_t>(param);
+    if (!send) {
+        e->ResetIndParamDirty(ch, p, ToralIMemAPI::kSendPlane);
+        return;
+    }
+    if (IMemAPI::onlineBothWays(mApi.MAPI_online()) &&
+        (ToralIMemAPI::isSelectedPrmOrAlike(element, param) ? mApi.MAPI_isSelChLink(nullptr) : true))
+        e->SetIndParamDirty(ch, p, ToralIMemAPI::kSendPlane);
 }
 
 bool MemAPIWritePath::resolveWK370FromInpatch(short element, short param, short channel,

@@ -22,13 +22,13 @@ public:
     int32_t setIndParam(short element, short param, short channel, int value, unsigned flags,
                         IMemAPI::EPostAction postAction);
     int32_t setIndParamAndDirty(short element, short param, short channel, int value, unsigned flags);
-    // Puts a value back without the rules an ordinary write runs (an undo restores every address
-    // the edit changed, and the rules would move the restored values again); marked, sent and
-    // shown like any other write. Action parameters go through the ordinary write; so do effect
-    // words, unless the value is the stored word itself (not the value as the interface reads it),
-    // which then goes back as it is and is sent as the effect engine sends its words.
-    int32_t restoreIndParam(short element, short param, short channel, int value, unsigned flags,
-                            bool storedWord = false);
+    // Puts a stored word back without the rules an ordinary write runs (undo brings back a state
+    // the memory had, and the rules would move the restored words again); marked and shown like any
+    // other write, and not sent: undo decides what it sends once every address holds its word.
+    int32_t restoreIndParam(short element, short param, short channel, int value, unsigned flags);
+    // Undo and redo send an address they restored (while a console wants changes), or take back
+    // the mark of one that ended as it was.
+    void setRestoredSendMark(int element, int param, int channel, bool send);
     // Shows an address that a rule, not a write of its own, brought back to a restored value.
     void notifyRestored(int element, int param, int channel) { notifyWrite(element, param, channel); }
     // A parameter change from the console, checked by the reader: count channels from
@@ -48,6 +48,8 @@ public:
     // An address whose writes do not mark the document changed: the console's surface state and
     // facts about the console, which a session does not keep.
     static bool documentDirtyExempt(int element, int param);
+    // A write that only triggers something (a flattening, a clear) and is never echoed.
+    static bool isActionParameter(int element, int param);
 
 private:
     // The prologue both write entry points share: the address checked and undo flushed before a

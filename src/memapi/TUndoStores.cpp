@@ -18,74 +18,81 @@
 
 using namespace NS_MemAPIResult;
 
-namespace {
-
-quint64 journalKey(uint32_t element, uint32_t channel, uint32_t param) {
-    return (quint64(element) << 32) | (quint64(channel & 0xffffu) << 16) | quint64(param & 0xffffu);
-}
-
-QVector<TParamInfo> readRecords(QBuffer& buffer) {
-    QVector<TParamInfo> records;
+UndoObject UndoObject::fromBlock(const QByteArray& block) {
+    UndoObject object;
+    object.block = block;
+    QByteArray bytes = block;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QDataStream in(&buffer);
     in.setVersion(TParamInfo::kStreamVersion);
     TParamInfoReader record(nullptr);
-    while (!in.atEnd() && record.read(in))
-        records.append(record);
-    buffer.close();
-    return records;
-}
-
-QBuffer* bufferOf(const QVector<TParamInfo>& records) {
-    auto* buffer = new QBuffer;
-    buffer->open(QIODevice::WriteOnly);
-    {
-        QDataStream out(buffer);
-        out.setVersion(TParamInfo::kStreamVersion);
-        for (const TParamInfo& record : records)
-            TParamInfoWriter(record, &out);
+    while (!in.atEnd() && record.read(in)) {
+        UndoEntry entry;
+        entry.element = record.element;
+        entry.channel = record.channel;
+        entry.param = record.param;
+        entry.value = record.value;
+        entry.stored = record.value;
+        object.entries.append(entry);
     }
-    buffer->close();
-    return buffer;
+    return object;
 }
-
-} // namespace
 
 TUndoStores::~TUndoStores() {
-    // The memory outlives these stores: it must not call a journal that is gone.
-    if (mEditDepth > 0)
-        attachJournal(false);
+    detach();
     clear(mUndo);
     clear(mRedo);
 }
 
-void TUndoStores::clear(QList<Object>& store) {
-    while (!store.isEmpty())
-        delete store.takeLast().buffer;
+void TUndoStores::detach() {
+    CMixerMemory* mem = memory();
+    if (!mem)
+        return;
+    MemAPILockGuard lock(mMemAPI);
+    if (mem->GetWriteJournal() == this)
+        mem->SetWriteJournal(nullptr);
+}
+
+CMixerMemory* TUndoStores::memory() const {
+    auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
+    return toral ? toral->memory() : nullptr;
+}
+
+void TUndoStores::ensureAttached() {
+    // A rebuilt memory starts without a journal; the stores were flushed with the old one.
+    if (CMixerMemory* mem = memory(); mem && mem->GetWriteJournal() != this)
+        mem->SetWriteJournal(this);
+}
+
+void TUndoStores::clear(QList<UndoObject>& store) {
+    store.clear();
 }
 
 bool TUndoStores::pushUndoObject(QBuffer* buffer, bool toUndo, bool clearRedo) {
-    return push(Object{buffer, {}}, toUndo, clearRedo);
+    if (!buffer)
+        return true;
+    UndoObject object = UndoObject::fromBlock(buffer->data());
+    delete buffer;
+    return push(std::move(object), toUndo, clearRedo);
 }
 
-bool TUndoStores::push(Object object, bool toUndo, bool clearRedo) {
+bool TUndoStores::push(UndoObject object, bool toUndo, bool clearRedo) {
     MemAPILockGuard lock(mMemAPI);
+    ensureAttached();
     ++mChanges;
     if (clearRedo)
         clear(mRedo);
-    QList<Object>& target = toUndo ? mUndo : mRedo;
+    QList<UndoObject>& target = toUndo ? mUndo : mRedo;
     bool replaced = false;
-    if (toUndo && object.buffer && !target.isEmpty() &&
-        target.last().buffer->data() == object.buffer->data()) {
-        delete target.takeLast().buffer;
+    if (toUndo && !object.block.isEmpty() && !target.isEmpty() && target.last().block == object.block) {
+        target.removeLast();
         replaced = true;
     }
-    if (object.buffer && !object.buffer->data().isEmpty())
-        target.append(object);
-    else
-        delete object.buffer;
+    if (!object.isEmpty())
+        target.append(std::move(object));
     while (target.size() > kMaxObjects)
-        delete target.takeFirst().buffer;
+        target.removeFirst();
     return !replaced;
 }
 
@@ -100,195 +107,328 @@ int32_t TUndoStores::save4undo(TMemProxy* proxy) {
         proxy->copyParameters(stream, 0);
     }
     buffer->close();
-    pushUndoObject(buffer, true, false);
+    // A snapshot is taken before a new edit.
+    pushUndoObject(buffer, true, true);
     return kOk;
 }
 
 int32_t TUndoStores::performUndoRedo(bool undo) {
+    // The whole step under the lock: the console's changes wait, and nothing is sent before every
+    // address holds its final value.
+    MemAPILockGuard lock(mMemAPI);
     // An edit still open (a pop-up's choice made, the pop-up not yet gone) is a step before this.
-    if (mEditDepth > 0) {
-        mEditDepth = 1;
+    if (mEditDepth.load() > 0) {
+        mEditDepth.store(1);
         endEdit(EndEdit::ePush);
     }
-    Object taken;
-    {
-        MemAPILockGuard lock(mMemAPI);
-        QList<Object>& source = undo ? mUndo : mRedo;
-        if (source.isEmpty())
-            return kFail;
-        ++mChanges;
-        taken = source.takeLast();
-    }
-    const QVector<TParamInfo> records = readRecords(*taken.buffer);
-    delete taken.buffer;
-    const QVector<int32_t> stored = taken.stored.size() == records.size() ? taken.stored : QVector<int32_t>();
-
-    // The values as they are now go to the other store, so that the step can be reversed.
-    QVector<TParamInfo> now = records;
-    QVector<int32_t> storedNow;
-    for (TParamInfo& record : now) {
-        record.value = mMemAPI.MAPI_getIndParam(record.element, record.param, record.channel, false, nullptr);
-        storedNow.append(storedAt(record.element, record.channel, record.param, record.value));
-    }
-    push(Object{bufferOf(now), storedNow}, !undo, false);
-
-    // The writes are journalled as an edit's are: what their rules change beyond the object's
-    // addresses is put back afterwards.
-    {
-        MemAPILockGuard lock(mMemAPI);
-        mEditThread = QThread::currentThread();
-        mJournal.clear();
-        mJournalled.clear();
-        attachJournal(true);
-    }
-    const unsigned all = mMemAPI.MAPI_dirtyAllFlags(nullptr);
-    for (const TParamInfo& record : records)
-        mMemAPI.MAPI_setIndParam(record.element, record.param, record.channel, record.value, all,
-                                 IMemAPI::ePostToConsole);
-    QVector<Before> touched;
-    {
-        MemAPILockGuard lock(mMemAPI);
-        attachJournal(false);
-        touched.swap(mJournal);
-        mJournalled.clear();
-    }
-    restore(records, stored, touched);
+    QList<UndoObject>& source = undo ? mUndo : mRedo;
+    if (source.isEmpty())
+        return kFail;
+    ++mChanges;
+    const UndoObject taken = source.takeLast();
+    push(restore(taken), !undo, false);
     return kOk;
 }
 
-void TUndoStores::restore(const QVector<TParamInfo>& records, const QVector<int32_t>& stored,
-                          const QVector<Before>& touched) {
-    auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
-    if (!toral)
-        return;
+bool TUndoStores::stillAsLeft(const UndoObject& object) const {
+    if (!object.exact || object.stampAfter != mStamp.load())
+        return false;
+    for (const UndoEntry& entry : object.entries)
+        if (wordAt(entry.element, entry.channel, entry.param, entry.left) != entry.left)
+            return false;
+    return true;
+}
+
+UndoObject TUndoStores::restoreWithoutMemory(const UndoObject& object) {
+    UndoObject reverse;
+    for (UndoEntry entry : object.entries) {
+        entry.value = mMemAPI.MAPI_getIndParam(entry.element, entry.param, entry.channel, false, nullptr);
+        entry.stored = entry.value;
+        reverse.entries.append(entry);
+    }
+    ordinaryWrites(object, false);
+    return reverse;
+}
+
+void TUndoStores::ordinaryWrites(const UndoObject& object, bool pristine) {
     const unsigned all = mMemAPI.MAPI_dirtyAllFlags(nullptr);
-    // A rule run by one of the writes may have moved an address the object restores as well (a
-    // crossover pushed by its neighbour, a pair spread, an effect's linked position), and a value
-    // read through a computed read may not store back the same word: each address is put back
-    // without the rules, to the word it stored, so that the state is the one the object holds, and
-    // sent again.
-    QSet<quint64> held;
-    for (int i = 0; i < records.size(); ++i) {
-        const TParamInfo& record = records.at(i);
-        held.insert(journalKey(quint16(record.element), quint16(record.channel), quint16(record.param)));
-        if (!stored.isEmpty()) {
-            if (storedAt(record.element, record.channel, record.param, stored.at(i)) != stored.at(i))
-                toral->restoreIndParam(record.element, record.param, record.channel, stored.at(i), all, true);
-        } else if (mMemAPI.MAPI_getIndParam(record.element, record.param, record.channel, false, nullptr) !=
-                   record.value) {
-            toral->restoreIndParam(record.element, record.param, record.channel, record.value, all);
+    auto write = [&](const UndoEntry& entry, int32_t value) {
+        // A trigger (a flattening) would act again, and flush the stores: never written again.
+        if (MemAPIWritePath::isActionParameter(entry.element, entry.param))
+            return;
+        if (mMemAPI.MAPI_getIndParam(entry.element, entry.param, entry.channel, false, nullptr) != value)
+            mMemAPI.MAPI_setIndParam(entry.element, entry.param, entry.channel, value, all,
+                                     IMemAPI::ePostToConsole);
+    };
+    // What the editor wrote, as the same edit would write it: it sends what that edit sends.
+    for (const UndoEntry& entry : object.entries)
+        if (entry.primary)
+            write(entry, entry.value);
+    if (pristine)
+        return;
+    // The memory changed since: the rules act on every address the step restores. What the rules
+    // brought back already is left alone; a later record may have moved an earlier one.
+    for (const UndoEntry& entry : object.entries)
+        if (!entry.primary && wordAt(entry.element, entry.channel, entry.param, entry.stored) != entry.stored)
+            write(entry, entry.stored);
+    for (const UndoEntry& entry : object.entries)
+        if (entry.primary)
+            write(entry, entry.value);
+}
+
+UndoObject TUndoStores::restore(const UndoObject& object) {
+    auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
+    if (!toral || !memory())
+        return restoreWithoutMemory(object);
+    ensureAttached();
+    const bool pristine = stillAsLeft(object);
+    const quint64 stampPrior = mStamp.load();
+    const quint64 foreignPrior = mForeignStores.load();
+    // The values the editor's addresses read now: what the reverse step writes back.
+    QVector<int32_t> readBefore;
+    for (const UndoEntry& entry : object.entries)
+        readBefore.append(entry.primary ? mMemAPI.MAPI_getIndParam(entry.element, entry.param, entry.channel,
+                                                                   false, nullptr)
+                                        : 0);
+
+    openJournal(true);
+    ordinaryWrites(object, pristine);
+    QHash<quint64, int32_t> afterOrdinary;
+    for (const Before& before : qAsConst(mJournal))
+        afterOrdinary.insert(
+            undoAddressKey(quint16(before.element), quint16(before.channel), quint16(before.param)),
+            wordAt(before.element, before.channel, before.param, before.raw));
+    if (pristine) {
+        // Nothing changed since the step: the state before it is one the memory had, and is put
+        // back word for word, what the writes' rules moved beside the object's addresses included.
+        const unsigned all = mMemAPI.MAPI_dirtyAllFlags(nullptr);
+        QSet<quint64> held;
+        for (const UndoEntry& entry : object.entries) {
+            held.insert(undoAddressKey(quint16(entry.element), quint16(entry.channel), quint16(entry.param)));
+            if (wordAt(entry.element, entry.channel, entry.param, entry.stored) != entry.stored)
+                toral->restoreIndParam(entry.element, entry.param, entry.channel, entry.stored, all);
+        }
+        for (int i = 0; i < mJournal.size(); ++i) {
+            const Before before = mJournal.at(i);
+            if (!held.contains(undoAddressKey(quint16(before.element), quint16(before.channel),
+                                              quint16(before.param))) &&
+                wordAt(before.element, before.channel, before.param, before.raw) != before.raw)
+                toral->restoreIndParam(before.element, before.param, before.channel, before.raw, all);
         }
     }
-    // An address the edit left alone keeps its value: whatever the writes' rules changed there
-    // (a computed read written back elsewhere, a head amp following a port passed on the way) goes
-    // back too.
-    QVector<TParamInfo> strays;
-    for (const Before& before : touched) {
-        if (held.contains(
-                journalKey(quint16(before.element), quint16(before.channel), quint16(before.param))) ||
-            storedAt(before.element, before.channel, before.param, before.raw) == before.raw)
+    settleSends(afterOrdinary, pristine);
+
+    // The reverse step: the editor's addresses first, as this object had them, then what else
+    // changed.
+    UndoObject reverse;
+    QSet<quint64> inReverse;
+    for (int i = 0; i < object.entries.size(); ++i) {
+        const UndoEntry& entry = object.entries.at(i);
+        if (!entry.primary)
             continue;
-        toral->restoreIndParam(before.element, before.param, before.channel, before.raw, all, true);
-        strays.append(TParamInfo{before.element, before.channel, before.param, before.raw});
+        const quint64 key =
+            undoAddressKey(quint16(entry.element), quint16(entry.channel), quint16(entry.param));
+        if (inReverse.contains(key))
+            continue;
+        const int journalled = mJournalled.value(key, -1);
+        UndoEntry back = entry;
+        back.value = readBefore.at(i);
+        back.left = wordAt(entry.element, entry.channel, entry.param, 0);
+        back.stored = journalled >= 0 ? mJournal.at(journalled).raw : back.left;
+        inReverse.insert(key);
+        reverse.entries.append(back);
     }
-    // An address that a rule of an earlier record already brought back took no write of its own,
-    // so its element is shown now rather than on the background task's next pass.
-    for (const TParamInfo& record : records + strays)
-        toral->notifyRestored(record.element, record.param, record.channel);
+    for (const Before& before : qAsConst(mJournal)) {
+        const quint64 key =
+            undoAddressKey(quint16(before.element), quint16(before.channel), quint16(before.param));
+        const int32_t now = wordAt(before.element, before.channel, before.param, before.raw);
+        if (now != before.raw)
+            toral->notifyRestored(before.element, before.param, before.channel);
+        if (inReverse.contains(key) || now == before.raw || navigationOnly(before.element, before.param))
+            continue;
+        inReverse.insert(key);
+        reverse.entries.append(
+            UndoEntry{before.element, before.channel, before.param, before.raw, before.raw, now, false});
+    }
+    closeJournal();
+    reverse.exact = mForeignStores.load() == foreignPrior;
+    reverse.stampBefore = stampPrior;
+    mStamp.store(pristine ? object.stampBefore : newStamp());
+    reverse.stampAfter = mStamp.load();
+    return reverse;
+}
+
+void TUndoStores::settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool pristine) {
+    auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
+    for (const Before& before : qAsConst(mJournal)) {
+        const int32_t now = wordAt(before.element, before.channel, before.param, before.raw);
+        const quint64 key =
+            undoAddressKey(quint16(before.element), quint16(before.channel), quint16(before.param));
+        if (now == before.raw) {
+            // Moved on the way and back: nothing to send, and never the value on the way.
+            if (!before.marked)
+                toral->setRestoredSendMark(before.element, before.param, before.channel, false);
+        } else if (pristine && now != afterOrdinary.value(key, before.raw)) {
+            // Put back beside the rules: the console's own rules would not get there either.
+            toral->setRestoredSendMark(before.element, before.param, before.channel, true);
+        }
+    }
+}
+
+void TUndoStores::openJournal(bool restoring) {
+    mEditThread.store(QThread::currentThread());
+    mJournal.clear();
+    mJournalled.clear();
+    mWritten.clear();
+    mWrittenAt.clear();
+    mRestoring.store(restoring);
+    ensureAttached();
+}
+
+void TUndoStores::closeJournal() {
+    mRestoring.store(false);
+    mEditThread.store(nullptr);
+    mJournal.clear();
+    mJournalled.clear();
+    mWritten.clear();
+    mWrittenAt.clear();
 }
 
 void TUndoStores::beginEdit() {
     MemAPILockGuard lock(mMemAPI);
-    if (mEditDepth++ > 0)
+    if (mEditDepth.fetch_add(1) > 0)
         return;
-    mEditThread = QThread::currentThread();
+    openJournal(false);
     mEditChanges = mChanges.load();
-    mJournal.clear();
-    mJournalled.clear();
-    attachJournal(true);
+    mEditStamp = mStamp.load();
+    mEditForeign = mForeignStores.load();
+}
+
+QVector<UndoEntry> TUndoStores::journalEntries() {
+    QVector<UndoEntry> entries;
+    QSet<quint64> held;
+    // The editor's own addresses first, in the order it wrote them: that is how undo writes them.
+    for (const Written& written : qAsConst(mWritten)) {
+        if (navigationOnly(written.element, written.param))
+            continue;
+        const quint64 key =
+            undoAddressKey(quint16(written.element), quint16(written.channel), quint16(written.param));
+        const int journalled = mJournalled.value(key, -1);
+        UndoEntry entry{written.element, written.channel, written.param, written.value, 0, 0, true};
+        entry.left = wordAt(written.element, written.channel, written.param, 0);
+        entry.stored = journalled >= 0 ? mJournal.at(journalled).raw : entry.left;
+        if (entry.stored == entry.left &&
+            mMemAPI.MAPI_getIndParam(written.element, written.param, written.channel, false, nullptr) ==
+                written.value)
+            continue;
+        held.insert(key);
+        entries.append(entry);
+    }
+    for (const Before& before : qAsConst(mJournal)) {
+        const quint64 key =
+            undoAddressKey(quint16(before.element), quint16(before.channel), quint16(before.param));
+        const int32_t now = wordAt(before.element, before.channel, before.param, before.raw);
+        if (held.contains(key) || now == before.raw || navigationOnly(before.element, before.param))
+            continue;
+        entries.append(
+            UndoEntry{before.element, before.channel, before.param, before.raw, before.raw, now, false});
+    }
+    return entries;
 }
 
 bool TUndoStores::endEdit(EndEdit how) {
     MemAPILockGuard lock(mMemAPI);
-    if (mEditDepth == 0 || --mEditDepth > 0)
+    if (mEditDepth.load() == 0 || mEditDepth.fetch_sub(1) > 1)
         return false;
-    attachJournal(false);
-    QVector<TParamInfo> changed;
-    QVector<int32_t> stored;
-    for (const Before& before : qAsConst(mJournal)) {
-        if (storedAt(before.element, before.channel, before.param, before.raw) == before.raw ||
-            navigationOnly(before))
-            continue;
-        TParamInfo record;
-        record.element = before.element;
-        record.channel = before.channel;
-        record.param = before.param;
-        record.value = before.value;
-        changed.append(record);
-        stored.append(before.raw);
-    }
-    mJournal.clear();
-    mJournalled.clear();
-    if (how == EndEdit::eDiscard || changed.isEmpty() || mChanges.load() != mEditChanges)
+    UndoObject object;
+    object.entries = journalEntries();
+    closeJournal();
+    if (object.isEmpty())
         return false;
-    if (how == EndEdit::eExtendTop && !mUndo.isEmpty()) {
-        // The run's object keeps the values from before its first step; what this step touched
-        // for the first time joins them.
-        Object last = mUndo.takeLast();
-        QVector<TParamInfo> top = readRecords(*last.buffer);
-        delete last.buffer;
-        QVector<int32_t> topStored = last.stored.size() == top.size() ? last.stored : QVector<int32_t>();
-        QSet<quint64> held;
-        for (const TParamInfo& record : qAsConst(top))
-            held.insert(journalKey(quint16(record.element), quint16(record.channel), quint16(record.param)));
-        for (int i = 0; i < changed.size(); ++i) {
-            const TParamInfo& record = changed.at(i);
-            if (held.contains(
-                    journalKey(quint16(record.element), quint16(record.channel), quint16(record.param))))
-                continue;
-            top.append(record);
-            if (!topStored.isEmpty())
-                topStored.append(stored.at(i));
-        }
-        mUndo.append(Object{bufferOf(top), topStored});
-        ++mChanges;
-        return true;
-    }
-    push(Object{bufferOf(changed), stored}, true, false);
+    const bool storesChanged = mChanges.load() != mEditChanges;
+    // A new edit: what was undone before it can no longer be redone over it.
+    ++mChanges;
+    clear(mRedo);
+    object.exact = memory() != nullptr && mForeignStores.load() == mEditForeign;
+    object.stampBefore = mEditStamp;
+    mStamp.store(newStamp());
+    object.stampAfter = mStamp.load();
+    if (how == EndEdit::eDiscard || storesChanged)
+        return false;
+    if (how == EndEdit::eExtendTop && !mUndo.isEmpty())
+        return extendTop(std::move(object));
+    push(std::move(object), true, false);
     return true;
 }
 
-void TUndoStores::attachJournal(bool on) {
-    auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
-    if (CMixerMemory* memory = toral ? toral->memory() : nullptr)
-        memory->SetWriteJournal(on ? this : nullptr);
+bool TUndoStores::extendTop(UndoObject object) {
+    // The run's object keeps the values from before its first step; what this step touched for the
+    // first time joins them, and every address holds what the run left.
+    UndoObject& top = mUndo.last();
+    QHash<quint64, int> held;
+    for (int i = 0; i < top.entries.size(); ++i) {
+        const UndoEntry& entry = top.entries.at(i);
+        held.insert(undoAddressKey(quint16(entry.element), quint16(entry.channel), quint16(entry.param)), i);
+    }
+    for (const UndoEntry& entry : qAsConst(object.entries)) {
+        const int at = held.value(
+            undoAddressKey(quint16(entry.element), quint16(entry.channel), quint16(entry.param)), -1);
+        if (at < 0)
+            top.entries.append(entry);
+    }
+    for (UndoEntry& entry : top.entries)
+        entry.left = wordAt(entry.element, entry.channel, entry.param, entry.left);
+    top.block.clear();
+    top.exact = top.exact && object.exact && top.stampAfter == object.stampBefore;
+    top.stampAfter = object.stampAfter;
+    return true;
+}
+
+void TUndoStores::noteWrite(int element, int param, int channel) {
+    if (mEditDepth.load() == 0 || mRestoring.load() || mEditThread.load() != QThread::currentThread())
+        return;
+    const quint64 key = undoAddressKey(quint32(element), quint32(channel), quint32(param));
+    if (mWrittenAt.contains(key))
+        return;
+    mWrittenAt.insert(key, mWritten.size());
+    mWritten.append(
+        Written{qint16(element), qint16(channel), qint16(param),
+                mMemAPI.MAPI_getIndParam(short(element), short(param), short(channel), false, nullptr)});
 }
 
 void TUndoStores::beforeParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) {
-    // A change the console sends meanwhile is none of the edit's.
-    if (QThread::currentThread() != mEditThread)
+    if (navigationOnly(int(element), int(param)))
         return;
-    const quint64 key = journalKey(element, channel, param);
+    const bool journalling =
+        (mEditDepth.load() > 0 || mRestoring.load()) && mEditThread.load() == QThread::currentThread();
+    if (!journalling) {
+        // A change that no step accounts for (the console's, a control that takes no undo): steps
+        // made before it are no longer put back word for word.
+        ++mForeignStores;
+        mStamp.store(newStamp());
+        return;
+    }
+    const quint64 key = undoAddressKey(element, channel, param);
     if (mJournalled.contains(key))
         return;
-    Before before{static_cast<qint16>(element), static_cast<qint16>(channel), static_cast<qint16>(param), old,
-                  0};
-    before.value = mMemAPI.MAPI_getIndParam(before.element, before.param, before.channel, false, nullptr);
+    bool marked = false;
+    if (CMixerMemory* mem = memory())
+        if (CElement* e = mem->GetElement(element))
+            marked = e->GetIndParamDirty(channel, param, ToralIMemAPI::kSendPlane, false);
     mJournalled.insert(key, mJournal.size());
-    mJournal.append(before);
+    mJournal.append(Before{static_cast<qint16>(element), static_cast<qint16>(channel),
+                           static_cast<qint16>(param), old, marked});
 }
 
-bool TUndoStores::navigationOnly(const Before& before) {
+bool TUndoStores::navigationOnly(int element, int param) {
     // The channel selection and the navigation that follows it are where the user is, not a
     // setting: undo neither takes them back nor keeps a step for them alone.
-    return before.element == elem::kBackupNavigationSel ||
-           MemAPIWritePath::documentDirtyExempt(before.element, before.param);
+    return element == elem::kBackupNavigationSel || MemAPIWritePath::documentDirtyExempt(element, param);
 }
 
-int32_t TUndoStores::storedAt(int element, int channel, int param, int32_t otherwise) const {
-    auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
-    CMixerMemory* memory = toral ? toral->memory() : nullptr;
-    CElement* e = memory && element >= 0 ? memory->GetElement(static_cast<uint32_t>(element)) : nullptr;
+int32_t TUndoStores::wordAt(int element, int channel, int param, int32_t otherwise) const {
+    CMixerMemory* mem = memory();
+    CElement* e = mem && element >= 0 ? mem->GetElement(static_cast<uint32_t>(element)) : nullptr;
     if (!e || !e->HasStorage() || channel < 0 || param < 0 || uint32_t(channel) >= e->GetNumChannels() ||
         uint32_t(param) >= e->GetNumParams())
         return otherwise;
@@ -300,19 +440,19 @@ int32_t TUndoStores::flush() {
     ++mChanges;
     // An open edit ends here without a step: a flattening or a rebuilt memory is nothing undo
     // can step back over, and the memory may be about to go.
-    if (mEditDepth > 0)
-        attachJournal(false);
-    mEditDepth = 0;
-    mJournal.clear();
-    mJournalled.clear();
+    mEditDepth.store(0);
+    closeJournal();
+    mStamp.store(newStamp());
     clear(mUndo);
     clear(mRedo);
     return kOk;
 }
 
 int TUndoStores::undoCount() const {
+    MemAPILockGuard lock(mMemAPI);
     return mUndo.size();
 }
 int TUndoStores::redoCount() const {
+    MemAPILockGuard lock(mMemAPI);
     return mRedo.size();
 }

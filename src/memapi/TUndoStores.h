@@ -1,32 +1,38 @@
 #pragma once
 
 #include "IParamWriteJournal.h"
+#include "UndoObject.h"
 
 #include <QHash>
 #include <QList>
 #include <QVector>
-
-#include "TParamInfo.h"
 
 #include <atomic>
 #include <memory>
 
 #include <cstdint>
 
+class CMixerMemory;
 class IMemAPI;
 class QBuffer;
 class QThread;
 class TMemProxy;
 
-// The undo and the redo store: stacks of copy blocks (one record per parameter that an object
-// restores), each holding at most kMaxObjects, the newest on top. Every change of the stores is
-// made under the memory lock, because an incoming flatten can flush them from another thread.
+// The undo and the redo store: stacks of undo objects, each holding at most kMaxObjects, the
+// newest on top. Every change of the stores is made under the memory lock, because an incoming
+// flatten can flush them from another thread. A new edit empties the redo store: what was undone
+// and then abandoned never comes back over a later edit.
 //
 // An edit's journal: from beginEdit to endEdit every store into the memory's current image made
-// on the thread that began the edit records the address's value before its first change, the
-// values that rules and pair or link spreads write beside the touched address included. The edit's
-// undo object is every address whose value then differs, so a press that changes nothing leaves no
-// step and an undo restores the whole state before the edit.
+// on the thread that began the edit records the address's word before its first change, the
+// words that rules and pair or link spreads write beside the touched address included, and every
+// address the editor writes through the memory interface is noted as the edit's own. The edit's
+// undo object is every address whose value then differs, so a press that changes nothing leaves
+// no step. An undo or a redo is journalled the same way and makes the object of the other store.
+//
+// The journal stays attached between edits and counts every other store (the console's, a
+// control that takes no undo): a step is put back word for word only while the memory is exactly
+// as the step left it; otherwise its addresses go through the ordinary write and the rules act.
 class TUndoStores : private IParamWriteJournal {
 public:
     static constexpr int kMaxObjects = 1024;
@@ -41,10 +47,12 @@ public:
     int32_t save4undo(TMemProxy* proxy);
     int32_t performUndoRedo(bool undo);
     int32_t flush();
+    // The memory is about to go: it must not call these stores any more.
+    void detach();
 
     // Edits nest: only the outermost endEdit acts.
     void beginEdit();
-    bool editOpen() const { return mEditDepth > 0; }
+    bool editOpen() const { return mEditDepth.load() > 0; }
     enum class EndEdit {
         ePush,      // a step of its own
         eExtendTop, // added to the newest undo object (the next step of a run)
@@ -54,6 +62,9 @@ public:
     // the stores changed meanwhile: the editor pushed a step of its own, an undo ran or a
     // flattening emptied them.
     bool endEdit(EndEdit how);
+    // The write path tells of every write asked of the memory interface, before it is made: inside
+    // an edit the address is the edit's own and its value as read now is what undo writes back.
+    void noteWrite(int element, int param, int channel);
 
     // Expires with these stores: whoever keeps a pointer to them past one event (an edit left open
     // by a press whose release never came) checks it before use.
@@ -67,35 +78,53 @@ public:
 private:
     struct Before {
         qint16 element, channel, param;
-        int32_t raw;   // the stored value, to tell whether the edit changed it
-        int32_t value; // the value as the memory interface reads it, for the undo record
+        int32_t raw; // the stored word
+        bool marked; // already waiting to be sent to the console
+    };
+    struct Written {
+        qint16 element, channel, param;
+        int32_t value; // as the interface read it before the first write
     };
 
     void beforeParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) override;
-    void attachJournal(bool on);
-    static bool navigationOnly(const Before& before);
-    // One undo or redo object: its copy block and, when an edit's journal made it, the word each
-    // record's address stores (the value the interface reads may be computed and not store back
-    // the same word), so that undo and redo bring back the image exactly.
-    struct Object {
-        QBuffer* buffer = nullptr;
-        QVector<int32_t> stored; // one per record, or empty
-    };
-    static void clear(QList<Object>& store);
-    bool push(Object object, bool toUndo, bool clearRedo);
-    int32_t storedAt(int element, int channel, int param, int32_t otherwise) const;
-    void restore(const QVector<TParamInfo>& records, const QVector<int32_t>& stored,
-                 const QVector<Before>& touched);
+    CMixerMemory* memory() const;
+    void ensureAttached();
+    void openJournal(bool restoring);
+    void closeJournal();
+    static bool navigationOnly(int element, int param);
+    QVector<UndoEntry> journalEntries();
+    void clear(QList<UndoObject>& store);
+    bool push(UndoObject object, bool toUndo, bool clearRedo);
+    bool extendTop(UndoObject object);
+    int32_t wordAt(int element, int channel, int param, int32_t otherwise) const;
+    quint64 newStamp() { return ++mNextStamp; }
+    // Carries the object out and answers the object that takes it back.
+    UndoObject restore(const UndoObject& object);
+    UndoObject restoreWithoutMemory(const UndoObject& object);
+    bool stillAsLeft(const UndoObject& object) const;
+    void ordinaryWrites(const UndoObject& object, bool pristine);
+    void settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool pristine);
 
     IMemAPI& mMemAPI;
-    QList<Object> mUndo;
-    QList<Object> mRedo;
+    QList<UndoObject> mUndo;
+    QList<UndoObject> mRedo;
     std::atomic<quint64> mChanges{0};
     std::shared_ptr<const void> mLifetime = std::make_shared<char>(0);
 
-    int mEditDepth = 0;
-    QThread* mEditThread = nullptr;
+    // Read by the journal on whichever thread stores, so atomic; changed under the memory lock.
+    std::atomic<int> mEditDepth{0};
+    std::atomic<QThread*> mEditThread{nullptr};
+    std::atomic<bool> mRestoring{false};
+    // The state the memory is in: a new stamp after every store that no step accounts for.
+    std::atomic<quint64> mStamp{0};
+    std::atomic<quint64> mNextStamp{0};
+    std::atomic<quint64> mForeignStores{0};
+
     quint64 mEditChanges = 0;
+    quint64 mEditStamp = 0;
+    quint64 mEditForeign = 0;
     QVector<Before> mJournal;
     QHash<quint64, int> mJournalled;
+    QVector<Written> mWritten;
+    QHash<quint64, int> mWrittenAt;
 };

@@ -101,6 +101,7 @@ ToralIMemAPI::~ToralIMemAPI() {
     if (ToralIMemAPIQObject* object = qobject())
         object->terminate();
     mUndo.flush();
+    mUndo.detach();
     // Entry objects reach into the memory's libraries: they go first.
     mLibraries.reset();
     setEffectDisplay(nullptr);
@@ -246,7 +247,8 @@ bool ToralIMemAPI::pushUndoObject(QBuffer* buffer, bool toUndo, bool clearRedo, 
 }
 
 int32_t ToralIMemAPI::MAPI_pushUndoObject(QBuffer* buffer) {
-    mUndo.pushUndoObject(buffer, true, false);
+    // An editor's own step is a new edit.
+    mUndo.pushUndoObject(buffer, true, true);
     return kOk;
 }
 
@@ -720,9 +722,11 @@ int ToralIMemAPI::MAPI_getNumParams(short element, int* code) {
 int ToralIMemAPI::MAPI_getNumChannels(short element, int* code) {
     return mReads->numChannels(element, code);
 }
-int32_t ToralIMemAPI::restoreIndParam(short element, short param, short channel, int value, unsigned flags,
-                                      bool storedWord) {
-    return mWritePath->restoreIndParam(element, param, channel, value, flags, storedWord);
+int32_t ToralIMemAPI::restoreIndParam(short element, short param, short channel, int value, unsigned flags) {
+    return mWritePath->restoreIndParam(element, param, channel, value, flags);
+}
+void ToralIMemAPI::setRestoredSendMark(short element, short param, short channel, bool send) {
+    mWritePath->setRestoredSendMark(element, param, channel, send);
 }
 void ToralIMemAPI::notifyRestored(short element, short param, short channel) {
     mWritePath->notifyRestored(element, param, channel);

@@ -127,10 +127,11 @@ public:
     // Adds to the undo store or to the redo store; false when an identical newest object was replaced.
     bool pushUndoObject(QBuffer* buffer, bool toUndo, bool clearRedo, bool unused = false);
     TUndoStores& undoStores() { return mUndo; }
-    // A write that runs no rules, for undo and redo (MemAPIWritePath::restoreIndParam).
-    int32_t restoreIndParam(short element, short param, short channel, int value, unsigned flags,
-                            bool storedWord = false);
+    // A stored word put back without the rules, for undo and redo (MemAPIWritePath::restoreIndParam).
+    int32_t restoreIndParam(short element, short param, short channel, int value, unsigned flags);
     void notifyRestored(short element, short param, short channel);
+    // Whether undo or redo sends an address it restored: set only while a console wants changes.
+    void setRestoredSendMark(short element, short param, short channel, bool send);
     CMixerMemory* memory() const { return mMemory.get(); }
     // The library side: entry objects, entry images, recalls and the library callback.
     MemAPILibraries* libraries() const { return mLibraries.get(); }

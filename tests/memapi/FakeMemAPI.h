@@ -89,7 +89,7 @@ public:
     int32_t MAPI_performUndoRedo(bool undo) override { return mUndo.performUndoRedo(undo); }
     int32_t MAPI_save4undo(TMemProxy* proxy) override { return mUndo.save4undo(proxy); }
     int32_t MAPI_pushUndoObject(QBuffer* buffer) override {
-        mUndo.pushUndoObject(buffer, true, false);
+        mUndo.pushUndoObject(buffer, true, true);
         return 0;
     }
     int32_t MAPI_flushUndoBuffers() override { return mUndo.flush(); }

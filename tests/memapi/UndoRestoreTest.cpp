@@ -1,0 +1,352 @@
+// Undo and redo over the real memory: a new edit empties the redo store, a step is put back word
+// for word only while the memory is as the step left it (otherwise the rules act), every rule holds
+// after each undo and redo, and what the engine derives from a restored value comes back with it.
+#include "CElement.h"
+#include "CMarshallDispatcher.h"
+#include "CMixerMemory.h"
+#include "MemIds.h"
+#include "QtTestApp.h"
+#include "TParamInfo.h"
+#include "ToralIMemAPI.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDataStream>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class RestoreMemAPI : public ToralIMemAPI {
+public:
+    int32_t MAPI_postParamChangeMIDImsg(short, short, short, int) override { return 0; }
+
+protected:
+    void initialSync() override {}
+};
+
+struct Address {
+    short element, param, channel;
+};
+
+constexpr short kEffectWord(int offset) {
+    return static_cast<short>(param::kEffect::kEffectParam1 + offset);
+}
+constexpr int kMultiBandDyna = 49, kFreeze = 41;
+constexpr short kLowMid = kEffectWord(20), kMidHigh = kEffectWord(21);
+constexpr short kFreezeStart = param::kEffect::kEffectParam6, kFreezeEnd = param::kEffect::kEffectParam7;
+
+class UndoRestoreTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        testApp();
+        api = std::make_unique<RestoreMemAPI>();
+        all = api->MAPI_dirtyAllFlags(nullptr);
+    }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents();
+        api.reset();
+        QCoreApplication::sendPostedEvents();
+    }
+    int read(const Address& a) {
+        return api->MAPI_getIndParam(a.element, a.param, a.channel, false, nullptr);
+    }
+    // A write that is no step of undo: what the console sends, or a set-up before the test.
+    void set(const Address& a, int value) {
+        api->MAPI_setIndParam(a.element, a.param, a.channel, value, all, IMemAPI::eNoPostAction);
+    }
+    // An edit as a control makes it: one step.
+    void edit(const std::function<void()>& writes) {
+        api->undoStores().beginEdit();
+        writes();
+        api->undoStores().endEdit(TUndoStores::EndEdit::ePush);
+    }
+    void editTo(const Address& a, int value) {
+        edit([&] {
+            api->MAPI_setIndParam(a.element, a.param, a.channel, value, all, IMemAPI::ePostToConsole);
+        });
+    }
+    int undo() { return api->MAPI_performUndoRedo(true); }
+    int redo() { return api->MAPI_performUndoRedo(false); }
+    std::vector<int32_t> image() {
+        std::vector<int32_t> values;
+        CMixerMemory* memory = api->memory();
+        for (uint32_t e = 0; memory && e < memory->GetNumElements(); ++e) {
+            CElement* element = memory->GetElement(e);
+            if (!element || !element->HasStorage())
+                continue;
+            for (uint32_t c = 0; c < element->GetNumChannels(); ++c)
+                for (uint32_t p = 0; p < element->GetNumParams(); ++p)
+                    values.push_back(element->GetIndParamCore(c, p));
+        }
+        return values;
+    }
+    // Every rule holds: writing each address's value again through the ordinary path changes
+    // nothing. An effect word goes to the effect engine, whose rules act on any write.
+    bool rulesHold(const std::vector<Address>& addresses) {
+        const std::vector<int32_t> before = image();
+        for (const Address& a : addresses) {
+            const int value = read(a);
+            if (a.element == elem::kEffect)
+                api->setFxParam(a.element, a.param, a.channel, value, all);
+            else
+                set(a, value);
+        }
+        return image() == before;
+    }
+    void useEffect(int type) { set({elem::kEffect, param::kEffect::kEffectType, 0}, type); }
+
+    CMarshallDispatcher dispatcher;
+    std::unique_ptr<RestoreMemAPI> api;
+    unsigned all = 0;
+};
+
+// Edit A, Undo, edit B, Undo, Redo, Redo: B comes back alone; A was abandoned. A step an editor
+// pushes itself is a new edit as well.
+TEST_F(UndoRestoreTest, ANewEditEmptiesTheRedoStore) {
+    const Address a{elem::kInputFader, 0, 4}, b{elem::kInputFader, 0, 5};
+    const struct {
+        const char* what;
+        std::function<void(UndoRestoreTest&)> editB;
+    } cases[] = {
+        {"an edit", [b](UndoRestoreTest& t) { t.editTo(b, 700); }},
+        {"an editor's own step",
+         [b](UndoRestoreTest& t) {
+             auto* buffer = t.api->MAPI_createUndoObject();
+             buffer->open(QIODevice::WriteOnly);
+             {
+                 QDataStream out(buffer);
+                 out.setVersion(TParamInfo::kStreamVersion);
+                 TParamInfo record;
+                 record.element = b.element;
+                 record.param = b.param;
+                 record.channel = b.channel;
+                 record.value = t.read(b);
+                 TParamInfoWriter(record, &out);
+             }
+             buffer->close();
+             t.api->MAPI_pushUndoObject(buffer);
+             t.set(b, 700);
+         }},
+    };
+    for (const auto& c : cases) {
+        api->MAPI_flushUndoBuffers();
+        set(a, 100);
+        set(b, 100);
+        editTo(a, 600);
+        ASSERT_EQ(undo(), 0) << c.what;
+        c.editB(*this);
+        ASSERT_EQ(undo(), 0) << c.what;
+        EXPECT_EQ(redo(), 0) << c.what;
+        EXPECT_NE(redo(), 0) << c.what;
+        EXPECT_EQ(read(a), 100) << c.what;
+        EXPECT_EQ(read(b), 700) << c.what;
+        EXPECT_EQ(api->undoStores().redoCount(), 0) << c.what;
+    }
+}
+
+// The console moves the upper crossover between the edit of the lower one and its undo: the undo
+// lets the crossover rule act rather than put the old word back above the new upper one; Redo
+// then brings back exactly the state the undo left.
+TEST_F(UndoRestoreTest, ACrossoverUndoneAfterTheConsoleMovedItsNeighbourStaysInOrder) {
+    useEffect(kMultiBandDyna);
+    const Address low{elem::kEffect, kLowMid, 0}, high{elem::kEffect, kMidHigh, 0};
+    set(high, 50);
+    set(low, 43);
+    ASSERT_EQ(read(low), 43);
+    ASSERT_EQ(read(high), 50);
+    editTo(low, 30);
+    set(high, 40); // the console's change
+    ASSERT_EQ(undo(), 0);
+    EXPECT_LE(read(low), read(high));
+    EXPECT_EQ(read(low), 43);
+    EXPECT_TRUE(rulesHold({low, high}));
+    const std::vector<int32_t> undone = image();
+    ASSERT_EQ(redo(), 0);
+    EXPECT_EQ(read(low), 30);
+    EXPECT_TRUE(rulesHold({low, high}));
+    ASSERT_EQ(undo(), 0);
+    EXPECT_TRUE(image() == undone);
+}
+
+// Undo and Redo of edits whose rules write beside them: with nothing between, each gives back the
+// whole image exactly; with a change of the console in between, every rule still holds.
+TEST_F(UndoRestoreTest, EveryRuleHoldsAfterUndoAndRedo) {
+    const Address master0{elem::kStereoFader, 0, 0}, master1{elem::kStereoFader, 0, 1};
+    const Address backup0{elem::kBackupStereoFader, 0, 0}, backup1{elem::kBackupStereoFader, 0, 1};
+    const Address start{elem::kEffect, kFreezeStart, 0}, end{elem::kEffect, kFreezeEnd, 0};
+    const Address low{elem::kEffect, kLowMid, 0}, high{elem::kEffect, kMidHigh, 0};
+    const struct {
+        const char* what;
+        std::function<void(UndoRestoreTest&)> prepare;
+        Address edited;
+        int value;
+        std::vector<Address> watched;
+        Address console;
+        int consoleValue;
+    } cases[] = {
+        {"the stereo master, spread to its pair and the backup faders",
+         [master0](UndoRestoreTest& t) { t.set(master0, 823); },
+         master0,
+         400,
+         {master0, master1, backup0, backup1},
+         master1,
+         500},
+        {"a freeze start moved past its end",
+         [start, end](UndoRestoreTest& t) {
+             t.useEffect(kFreeze);
+             t.set(end, 65500);
+             t.set(start, 1000);
+         },
+         start,
+         74233,
+         {start, end},
+         end,
+         70000},
+        {"a lower crossover moved above the upper",
+         [low, high](UndoRestoreTest& t) {
+             t.useEffect(kMultiBandDyna);
+             t.set(high, 50);
+             t.set(low, 43);
+         },
+         low,
+         60,
+         {low, high},
+         high,
+         70},
+    };
+    for (const auto& c : cases) {
+        for (const bool consoleBetween : {false, true}) {
+            const std::string what = std::string(c.what) + (consoleBetween ? ", the console between" : "");
+            api->MAPI_flushUndoBuffers();
+            c.prepare(*this);
+            const std::vector<int32_t> before = image();
+            editTo(c.edited, c.value);
+            const std::vector<int32_t> after = image();
+            ASSERT_NE(after, before) << what;
+            if (consoleBetween)
+                set(c.console, c.consoleValue);
+            ASSERT_EQ(undo(), 0) << what;
+            EXPECT_TRUE(rulesHold(c.watched)) << what;
+            if (!consoleBetween)
+                EXPECT_TRUE(image() == before) << what;
+            const std::vector<int32_t> undone = image();
+            ASSERT_EQ(redo(), 0) << what;
+            EXPECT_TRUE(rulesHold(c.watched)) << what;
+            if (!consoleBetween)
+                EXPECT_TRUE(image() == after) << what;
+            ASSERT_EQ(undo(), 0) << what;
+            EXPECT_TRUE(image() == undone) << what;
+        }
+    }
+}
+
+// The head-amp proxy follows the input patch back: a patch change undone shows the head amp of the
+// port the channel has again, whether the step is an edit's or the one the patch grid pushes.
+TEST_F(UndoRestoreTest, UndoingAPatchChangeBringsBackTheChannelsHeadAmp) {
+    const Address in3{elem::kInputHA, param::kInputHA::kHAGain, 2},
+        in10{elem::kInputHA, param::kInputHA::kHAGain, 9};
+    const Address patch{elem::kPatchInInput, param::kPatchInInput::kPatchIn, 2};
+    const Address proxy{elem::kBackupInputHA, param::kBackupInputHA::kHAGain, 2};
+    const struct {
+        const char* what;
+        std::function<void(UndoRestoreTest&)> change;
+    } cases[] = {
+        {"an edit", [patch](UndoRestoreTest& t) { t.editTo(patch, 10); }},
+        {"the grid's own step",
+         [patch](UndoRestoreTest& t) {
+             auto* buffer = t.api->MAPI_createUndoObject();
+             buffer->open(QIODevice::WriteOnly);
+             {
+                 QDataStream out(buffer);
+                 out.setVersion(TParamInfo::kStreamVersion);
+                 TParamInfo record;
+                 record.element = patch.element;
+                 record.param = patch.param;
+                 record.channel = patch.channel;
+                 record.value = t.read(patch);
+                 TParamInfoWriter(record, &out);
+             }
+             buffer->close();
+             t.api->MAPI_pushUndoObject(buffer);
+             t.api->MAPI_setIndParam(patch.element, patch.param, patch.channel, 10, t.all,
+                                     IMemAPI::ePostToConsole);
+         }},
+    };
+    for (const auto& c : cases) {
+        api->MAPI_flushUndoBuffers();
+        set(patch, 3);
+        set(in3, 10);
+        set(in10, 30);
+        ASSERT_EQ(read(proxy), 10) << c.what;
+        c.change(*this);
+        ASSERT_EQ(read(proxy), 30) << c.what;
+        ASSERT_EQ(undo(), 0) << c.what;
+        EXPECT_EQ(read(patch), 3) << c.what;
+        EXPECT_EQ(read(proxy), 10) << c.what;
+        ASSERT_EQ(redo(), 0) << c.what;
+        EXPECT_EQ(read(proxy), 30) << c.what;
+        ASSERT_EQ(undo(), 0) << c.what;
+        EXPECT_EQ(read(proxy), 10) << c.what;
+    }
+}
+
+// FLAT on a flex 15 side frees every band; Undo gives the gains back and spends the bands again.
+TEST_F(UndoRestoreTest, UndoingAFlexFlatBringsBackTheFreeBandCount) {
+    constexpr int kFlexMount = 2;
+    set({elem::kRackMount, param::kRackMount::kRackMountType, 0}, kFlexMount);
+    ASSERT_EQ(read({elem::kRackMount, param::kRackMount::kRackMountType, 0}), kFlexMount);
+    const Address count{elem::kGEQ, param::kGEQ::kAvailableBandsL, 0};
+    const Address flat{elem::kGEQ, param::kGEQ::kGEQFlatL, 0};
+    const struct {
+        const char* what;
+        bool ownStep;
+    } cases[] = {{"an edit", false}, {"the window's own step", true}};
+    for (const auto& c : cases) {
+        api->MAPI_flushUndoBuffers();
+        const int full = read(count);
+        for (int band = 0; band < 3; ++band)
+            set({elem::kGEQ, short(param::kGEQ::kGEQGainL1 + 2 * band), 0}, 5 + band);
+        ASSERT_EQ(read(count), full - 3) << c.what;
+        const std::vector<int32_t> before = image();
+        if (c.ownStep) {
+            auto* buffer = api->MAPI_createUndoObject();
+            buffer->open(QIODevice::WriteOnly);
+            {
+                QDataStream out(buffer);
+                out.setVersion(TParamInfo::kStreamVersion);
+                for (short p = param::kGEQ::kGEQGainL1; p < param::kGEQ::kGEQGainL1 + 31; ++p) {
+                    TParamInfo record;
+                    record.element = elem::kGEQ;
+                    record.param = p;
+                    record.channel = 0;
+                    record.value = read({elem::kGEQ, p, 0});
+                    TParamInfoWriter(record, &out);
+                }
+            }
+            buffer->close();
+            api->MAPI_pushUndoObject(buffer);
+            set(flat, 1);
+        } else {
+            editTo(flat, 1);
+        }
+        ASSERT_EQ(read(count), full) << c.what;
+        ASSERT_EQ(undo(), 0) << c.what;
+        EXPECT_EQ(read({elem::kGEQ, param::kGEQ::kGEQGainL1, 0}), 5) << c.what;
+        EXPECT_EQ(read(count), full - 3) << c.what;
+        if (!c.ownStep)
+            EXPECT_TRUE(image() == before) << c.what;
+        ASSERT_EQ(redo(), 0) << c.what;
+        EXPECT_EQ(read(count), full) << c.what;
+        ASSERT_EQ(undo(), 0) << c.what;
+        EXPECT_EQ(read(count), full - 3) << c.what;
+        for (int band = 0; band < 3; ++band)
+            set({elem::kGEQ, short(param::kGEQ::kGEQGainL1 + 2 * band), 0}, 0);
+    }
+}
+
+} // namespace
