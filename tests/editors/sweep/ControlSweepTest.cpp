@@ -143,9 +143,18 @@ const std::vector<Entry> kPending = {};
 // is in.
 struct Waiting {
     const char* check;
+    const char* address; // "kElement/kParam", "*" any
     const char* waitsFor;
 };
-const std::vector<Waiting> kWaiting = {};
+const std::vector<Waiting> kWaiting = {
+    {"double-click", "*", "the mouse filter taking a double-click's second click as a click (undo-controls)"},
+    {"slider typed steps", "*", "a value typed over a text slider taking an undo step (undo-controls)"},
+    {"slider typed undo", "*", "a value typed over a text slider taking an undo step (undo-controls)"},
+    {"slider undo step", "*", "a value typed over a text slider taking an undo step (undo-controls)"},
+    {"slider undo image", "*", "a value typed over a text slider taking an undo step (undo-controls)"},
+    {"rules after console write", "kDCAFader/kFader",
+     "undo restoring the values derived beside what it restores, the DCA fader's backup copy (undo-core)"},
+};
 
 bool matches(const char* pattern, const QString& text) {
     return QLatin1String(pattern) == QLatin1String("*") || text == QLatin1String(pattern);
@@ -1378,7 +1387,9 @@ protected:
     }
 
     // ---- The checks ----
-    void report(const QString& window, const Control& c, const QString& check, const QString& what) {
+    QString checkPrefix; // names the checks of a pass apart ("slider ": typing over a text slider)
+    void report(const QString& window, const Control& c, const QString& checkName, const QString& what) {
+        const QString check = checkPrefix + checkName;
         const QString address = addressName(c.proxy->element, c.proxy->param);
         const QString key = window + QLatin1Char('|') + address + QLatin1Char('|') + check;
         if (const Entry* e = find(std::begin(kExceptions), std::end(kExceptions), window, address, check)) {
@@ -1395,7 +1406,7 @@ protected:
         if (pending)
             return;
         for (const Waiting& w : kWaiting)
-            if (check == QLatin1String(w.check)) {
+            if (check == QLatin1String(w.check) && matches(w.address, address)) {
                 waiting[QString::fromLatin1(w.waitsFor)].insert(
                     key, QStringLiteral("%1 %2 ch %3: %4: %5").arg(window, address).arg(c.proxy->channel).arg(check, what));
                 return;
@@ -2471,7 +2482,9 @@ protected:
             if (sweptKeys.contains(key))
                 continue;
             sweptKeys.insert(key);
+            checkPrefix = QStringLiteral("slider ");
             sweepTyped(window, TypedField{slider}, c);
+            checkPrefix.clear();
         }
     }
 
