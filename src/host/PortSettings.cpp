@@ -23,11 +23,12 @@ std::unique_ptr<QSettings> openPortSettings() {
     if (factory)
         return factory();
     std::unique_ptr<QSettings> settings = openProgramSettings();
-    // Earlier versions kept the port identities in a store of their own: taken over once.
+    // Earlier versions kept the port identities in a store of their own, written by Qt's INI
+    // writer: taken over once, read by the program's reader.
     static std::once_flag takenOver;
     std::call_once(takenOver, [&settings] {
         const std::unique_ptr<QSettings> old =
-            openOlderSettings(QStringLiteral("k9rx.org"), QStringLiteral("Tesmer Dewarden"));
+            openOlderIniSettings(QStringLiteral("k9rx.org"), QStringLiteral("Tesmer Dewarden"));
         takeOverOldSettings(*old, *settings);
     });
     return settings;

@@ -1,6 +1,7 @@
 #include "TUniMIDIPortAccessor.h"
 
 #include "PortSettings.h"
+#include "ProgramSettings.h"
 
 #include <QtGlobal>
 
@@ -24,9 +25,9 @@ void TUniMIDIPortAccessor::init() {
     std::unique_ptr<QSettings> settings = openPortSettings();
     initDirection(*settings, 0);
     initDirection(*settings, 1);
-    settings->sync();
-    if (settings->status() != QSettings::NoError)
-        qWarning("The MIDI port identities could not be saved in %s", qUtf8Printable(settings->fileName()));
+    const QString failure = settingsWriteFailure(*settings);
+    if (!failure.isEmpty())
+        qWarning("The MIDI port identities could not be saved. %s", qUtf8Printable(failure));
 }
 
 void TUniMIDIPortAccessor::initDirection(QSettings& settings, int direction) {

@@ -31,6 +31,10 @@ void ConsoleProtocolLink::consolePresent() {
         object->incomingMidiData();
 }
 
+void ConsoleProtocolLink::changeMissedOffline() {
+    mMemAPI.stepWatch().consoleChangeMissed();
+}
+
 int ConsoleProtocolLink::numElements() {
     return mMemAPI.MAPI_getNumElements(nullptr);
 }

@@ -41,7 +41,10 @@ int32_t MemAPIProtocolSide::setIncomingHandler(TResponseHandler* handler) {
 int32_t MemAPIProtocolSide::postParamChange(short element, short param, short channel, int value) {
     quint8 message[kParamChangeSize];
     buildParamChange(message, mApi.deviceNumber(), element, param, channel, value);
-    return mApi.MAPI_writeMIDI(message, kParamChangeSize);
+    const int32_t result = mApi.MAPI_writeMIDI(message, kParamChangeSize);
+    if (result == kOk)
+        mApi.crossings().sent(element, param, channel, mApi.protocolClock().nowMs());
+    return result;
 }
 
 int32_t MemAPIProtocolSide::write(const void* bytes, int length) {

@@ -9,6 +9,8 @@
 #include "MemIds.h"
 #include "MemResult.h"
 #include "NS_SyncUtil.h"
+#include "ProtocolClock.h"
+#include "TCrossingGuard.h"
 #include "TMarshallEvent.h"
 #include "TNameObserver.h"
 #include "ToralIMemAPI.h"
@@ -127,7 +129,8 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
         notifyWrite(element, param, channel);
         return kOk;
     }
-    // Only a console that is there and wanted gets changes; going online synchronises the rest.
+    // Only a console that is there and wanted gets changes; what is changed meanwhile leaves the two
+    // apart, which the user is told when they are online together again.
     const bool online = IMemAPI::onlineBothWays(mApi.MAPI_online());
     const bool send =
         online &&
@@ -137,7 +140,10 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
     if (!isEffectPlayOrRecord(element, param))
         result = e->SetIndParamAndDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value,
                                         flags & ~ToralIMemAPI::kSendPlane, 0);
-    if (postAction == IMemAPI::ePostToConsole && send && !isEffectPlayOrRecord(element, param))
+    // A write the engine refused or left as it was has nothing to send: marking it would send the
+    // value it holds, which may be the console's own.
+    const bool stored = result == kOk || isEffectPlayOrRecord(element, param);
+    if (postAction == IMemAPI::ePostToConsole && send && stored && !isEffectPlayOrRecord(element, param))
         e->SetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param),
                             flags | ToralIMemAPI::kSendPlane);
     notifyWrite(element, param, channel);
@@ -250,9 +256,35 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         return;
     MemAPILockGuard lock(mApi);
     markDocumentDirty(element, param);
-    for (int i = 0; i < count; ++i)
-        storeAndDirty(e, element, param, firstChannel + i,
+    // A whole synchronisation asks for what it stores; an action is done, not held.
+    const bool settle = !mApi.synchronisationRunning() && !isActionParameter(element, param);
+    for (int i = 0; i < count; ++i) {
+        const int channel = firstChannel + i;
+        if (settle && crossesOwnWrite(e, element, param, channel))
+            continue;
+        storeAndDirty(e, element, param, channel,
                       NS_SyncUtil::read32(values + ToralIMemAPI::kIncomingValueSize * i), flags);
+    }
+}
+
+bool MemAPIWritePath::crossesOwnWrite(CElement* e, int element, int param, int channel) {
+    TCrossingGuard& crossings = mApi.crossings();
+    // The user's value still waits to be sent: it goes out after the console's and both end with it,
+    // where storing the console's would send that back and never the user's.
+    if (e->GetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param),
+                            ToralIMemAPI::kSendPlane, false)) {
+        crossings.forget(element, param, channel);
+        return true;
+    }
+    if (!crossings.crosses(element, param, channel, mApi.protocolClock().nowMs()))
+        return false;
+    // Which of the two the console took last only the console can say.
+    uint8_t request[NS_SyncUtil::kParamRequestSize];
+    NS_SyncUtil::buildParamRequest(request, mApi.deviceNumber(), element, param, channel);
+    if (mApi.MAPI_writeMIDI(request, NS_SyncUtil::kParamRequestSize) == kOk)
+        return true;
+    crossings.forget(element, param, channel);
+    return false;
 }
 
 int32_t MemAPIWritePath::storeAndDirty(CElement* e, int element, int param, int channel, int value,

@@ -56,6 +56,9 @@ private:
     // flattening parameter; the element, or null when the address is not valid. The callers then
     // take the memory lock and mark the document dirty, in that order.
     CElement* beginWrite(int element, int param, int channel);
+    // A change from the console that meets the editor's own write of the address, still to be sent
+    // or sent within the last round trip: not stored, the crossing settled instead. Under the lock.
+    bool crossesOwnWrite(CElement* e, int element, int param, int channel);
     // The write of setIndParamAndDirty after its prologue, under the memory lock.
     int32_t storeAndDirty(CElement* e, int element, int param, int channel, int value, unsigned flags);
     void markDocumentDirty(int element, int param);

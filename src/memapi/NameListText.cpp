@@ -54,6 +54,22 @@ QList<QByteArray> splitLines(const QByteArray& text) {
     return lines;
 }
 
+// A cell from its first byte (from) to the end of the line may hold name characters only: a file
+// whose bytes no name can hold is refused with the line and column (counted in characters, as an
+// editor shows them, from 1).
+bool checkCharacters(const QByteArray& line, int from, int lineNumber, TNameListReport* report) {
+    QString what;
+    const int at = NameListText::firstForeignCharacter(line.mid(from), &what);
+    if (at < 0)
+        return true;
+    const int column = QString::fromUtf8(line.left(from + at)).size() + 1;
+    return refuse(report, lineNumber,
+                  nameListTr("Line %1, column %2: %3 cannot stand in a console name.")
+                      .arg(lineNumber)
+                      .arg(column)
+                      .arg(what));
+}
+
 bool checkNameRows(const namelist::KindRow& kind, const QList<QByteArray>& lines, TNameListReport* report) {
     for (int i = 1; i < lines.size(); ++i) {
         const QByteArray& line = lines.at(i);
@@ -84,6 +100,8 @@ bool checkNameRows(const namelist::KindRow& kind, const QList<QByteArray>& lines
                               .arg(lineNumber)
                               .arg(kind.entries, 2, 10, QLatin1Char('0')));
         const int valueLength = line.size() - pos - 1;
+        if (!checkCharacters(line, pos + 1, lineNumber, report))
+            return false;
         if (valueLength > NameListText::kMaxValueLength)
             return refuse(report, lineNumber,
                           nameListTr("Line %1: the name is longer than %2 characters.")
@@ -110,12 +128,16 @@ bool checkPatchRows(CElement** elements, int kind, const QList<QByteArray>& line
                               .arg(lineNumber)
                               .arg(QString::fromLatin1(port)));
         const QByteArray& line = lines.at(i);
-        if (line.size() <= kPortLength || !line.startsWith(port) || line.at(kPortLength) != ',')
+        const bool unitNamed = slot.unitPort && line.startsWith(QByteArray(slot.unitPort, kPortLength));
+        if (line.size() <= kPortLength || !(line.startsWith(port) || unitNamed) ||
+            line.at(kPortLength) != ',')
             return refuse(report, lineNumber,
                           nameListTr("Line %1 must begin with \"%2,\".")
                               .arg(lineNumber)
                               .arg(QString::fromLatin1(port)));
         const QByteArray value = line.mid(kPortLength + 1);
+        if (!checkCharacters(line, kPortLength + 1, lineNumber, report))
+            return false;
         if (value.size() > NameListText::kMaxValueLength)
             return refuse(report, lineNumber,
                           nameListTr("Line %1: the source is longer than %2 characters.")
@@ -161,6 +183,49 @@ int NameListText::kindOfHeader(const QByteArray& text) {
     return -1;
 }
 
+bool NameListText::isNameCharacter(char c) {
+    // The name editor's set: letters, digits, the plain space and this punctuation; { | } ~ are not
+    // among it, nor control characters, nor anything beyond ASCII.
+    static const char kPunctuation[] = " /!$%&*+,-.:;<=>?@^_'`()[]\"#\\";
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        return true;
+    return c != '\0' && std::strchr(kPunctuation, c) != nullptr;
+}
+
+int NameListText::firstForeignCharacter(const QByteArray& cell, QString* what) {
+    for (int i = 0; i < cell.size(); ++i) {
+        const char c = cell.at(i);
+        // A tab is no part of a cell: the reader skips it.
+        if (isNameCharacter(c) || c == '\t')
+            continue;
+        const auto byte = static_cast<unsigned char>(c);
+        if (what) {
+            const QString hex = QStringLiteral("0x") +
+                                QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+            if (byte < 0x20 || byte == 0x7F) {
+                *what = nameListTr("the control character %1").arg(hex);
+            } else if (byte < 0x80) {
+                *what = nameListTr("\"%1\"").arg(QLatin1Char(c));
+            } else {
+                // A whole UTF-8 character is named as it reads; a byte that starts none, by its value.
+                const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+                const QByteArray sequence = cell.mid(i, length);
+                const QString text = QString::fromUtf8(sequence);
+                const bool whole = length > 1 && sequence.size() == length && text.size() >= 1 &&
+                                   !text.contains(QChar::ReplacementCharacter);
+                *what = whole ? nameListTr("\"%1\" (U+%2)")
+                                    .arg(text)
+                                    .arg(QString::number(text.toUcs4().value(0), 16)
+                                             .toUpper()
+                                             .rightJustified(4, QLatin1Char('0')))
+                              : nameListTr("the byte %1, which is no UTF-8 text,").arg(hex);
+            }
+        }
+        return i;
+    }
+    return -1;
+}
+
 bool NameListText::isStageBoxModel(CElement** elements) {
     const int32_t model =
         elements[elem::kBackupModelName]->GetIndParamCore(0, param::kBackupModelName::kModelName2);
@@ -180,10 +245,12 @@ std::vector<NameListText::PatchSlot> NameListText::patchSlots(CElement** element
         const vocab::Name4* values = es ? row.valuesES : row.values;
         const uint32_t count = es ? row.valueCountES : row.valueCount;
         const uint32_t channels = elements[row.element]->GetNumChannels();
+        uint32_t line = 0;
         for (uint32_t ch = 0; ch < channels; ++ch)
-            for (uint32_t p = row.firstParam; p <= row.lastParam; ++p)
+            for (uint32_t p = row.firstParam; p <= row.lastParam; ++p, ++line)
                 patchParams.push_back({row.element, static_cast<uint16_t>(ch), static_cast<uint16_t>(p),
-                                       ports[ch], values[0], count});
+                                       ports[line], row.unitPorts ? row.unitPorts[ch] : nullptr, values[0],
+                                       count});
     }
     return patchParams;
 }

@@ -1,8 +1,9 @@
 // The name and patch lists that the patch list page exchanges with files: the engine writes and
 // reads their text, this side makes outside text safe for the engine's reader first. Files of
 // other programs come with bare LF or CR line ends, a UTF-8 byte-order mark or no line end after
-// the last row; they are normalised to CR LF. Then every row is checked, value lengths included,
-// before anything is written, so a refused file changes nothing and says which line is wrong.
+// the last row; they are normalised to CR LF. Then every row is checked, value lengths and
+// characters included, before anything is written, so a refused file changes nothing and says which
+// line and column are wrong.
 #pragma once
 
 #include <QByteArray>
@@ -42,8 +43,9 @@ public:
         uint16_t element;
         uint16_t channel;
         uint16_t param;
-        const char* port;   // four characters
-        const char* values; // value names, four characters each
+        const char* port;     // four characters
+        const char* unitPort; // four characters: what earlier files wrote instead; null when none
+        const char* values;   // value names, four characters each
         uint32_t valueCount;
     };
 
@@ -68,6 +70,13 @@ public:
     // The index of the first value name that the first four characters of value (padded with
     // blanks) equal, at most max, or -1.
     static int matchValue(const PatchSlot& slot, const QByteArray& value, int32_t max);
+    // True for the characters a console name can hold: those the name editor lets a user type, with
+    // white space as the plain space the console stores.
+    static bool isNameCharacter(char c);
+    // The first byte of the cell that is no name character: its index in the cell, or -1, and in
+    // *what the character or byte it starts named for a person.
+    static int firstForeignCharacter(const QByteArray& cell, QString* what);
+
     // True when the memory holds the stage-box model, whose input sources have their own names.
     static bool isStageBoxModel(CElement** elements);
 };

@@ -229,8 +229,15 @@ int ToralIMemAPI::MAPI_maxAllChannels(int* code) {
 
 int32_t ToralIMemAPI::MAPI_setOnline(quint32 word) {
     const quint32 old = mOnline.exchange(word);
+    const bool apart = mStepWatch.onlineChanged(old, word);
+    // Whatever was in flight has landed or is lost.
+    if (IMemAPI::onlineBothWays(word) != IMemAPI::onlineBothWays(old))
+        mCrossings.clear();
     if (IMemAPI::onlineBothWays(word) && !IMemAPI::onlineBothWays(old))
         initialSync();
+    // The initial requests leave alone what differs: the user is told and may synchronise.
+    if (apart && mRecall)
+        mRecall->offerResynchronize();
     return kOk;
 }
 

@@ -3,6 +3,8 @@
 #include "IEffectDisplay.h"
 #include "NamedFunctions.h"
 #include "StdIMemAPI.h"
+#include "TCrossingGuard.h"
+#include "TStepWatch.h"
 #include "TUndoStores.h"
 #include "UserKeys.h"
 #include "WidgetBinder.h"
@@ -108,6 +110,10 @@ public:
                              IMPClientProgressHandler* handler, int* abort) override;
     // Whole, partial, selective and initial synchronisation.
     TRecallController& recallController() const { return *mRecall; }
+    // Whether the editor and the console may have come apart while not online together.
+    TStepWatch& stepWatch() { return mStepWatch; }
+    // Values sent lately and questions open about changes that crossed them on the link.
+    TCrossingGuard& crossings() { return mCrossings; }
     // Every library entry object forgets its undo.
     void clearAllLibUndo();
     // Marks an entry for a selective synchronisation in one direction.
@@ -354,4 +360,6 @@ private:
     std::unique_ptr<ValueDisplay> mDisplay;
     std::unique_ptr<TRecallController> mRecall;
     std::unique_ptr<MemAPIMeters> mMeters;
+    TStepWatch mStepWatch;
+    TCrossingGuard mCrossings;
 };

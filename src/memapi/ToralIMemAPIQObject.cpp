@@ -126,6 +126,8 @@ void ToralIMemAPIQObject::consoleNotResponding() {
         mPresenceTimer->start(kPresenceTimeoutMs);
         return;
     }
+    if (toral && IMemAPI::onlineBothWays(api->MAPI_online()))
+        toral->stepWatch().consoleFellSilent();
     api->MAPI_setOnline(api->MAPI_online() & ~IMemAPI::kOnlineConsole);
     emit_mixerOnline();
 }
@@ -180,8 +182,12 @@ ToralIMemAPI* ToralIMemAPIQObject::toral() const {
 
 void ToralIMemAPIQObject::DSL_setDocumentDirty(bool dirty) {
     TDocuSaveLoad::DSL_setDocumentDirty(dirty);
-    if (dirty)
-        mNewSession.store(false);
+    if (!dirty)
+        return;
+    mNewSession.store(false);
+    // A change made while not online together never reaches the console.
+    if (ToralIMemAPI* api = toral())
+        api->stepWatch().sessionChanged(api->MAPI_online());
 }
 
 QString ToralIMemAPIQObject::DSL_moduleName() const {
@@ -308,6 +314,7 @@ HRESULT ToralIMemAPIQObject::DSL_load(QWidget* parent, int kind) {
     IPrefsQuery* prefs = api->MAPI_prefs();
     if (prefs && prefs->syncOnFileLoad() && (api->MAPI_online() & IMemAPI::kOnlineConsole)) {
         // Offline until the console is found again; then the re-synchronisation may start.
+        mAutoSyncPending.store(true);
         api->MAPI_setOnline(IMemAPI::kOnlineUser);
         api->protocolClock().callLater(kAutoSyncDelayMs, this, [this] { startAutoSyncOnLoad(); });
     }
@@ -315,6 +322,7 @@ HRESULT ToralIMemAPIQObject::DSL_load(QWidget* parent, int kind) {
 }
 
 void ToralIMemAPIQObject::startAutoSyncOnLoad() {
+    mAutoSyncPending.store(false);
     ToralIMemAPI* api = toral();
     if (!api)
         return;

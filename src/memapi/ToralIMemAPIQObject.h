@@ -54,6 +54,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QTimer* presenceTimer() const { return mPresenceTimer; }
+    // A load went offline to re-synchronise once the console answers again, and that is to come.
+    bool autoSyncPending() const { return mAutoSyncPending.load(); }
     // Detaches from the memory interface; on the GUI thread, once.
     void terminate();
 
@@ -102,6 +104,7 @@ private:
     QTimer* mPresenceTimer;
     std::atomic<bool> mTerminated{false};
     std::atomic<bool> mNewSession{true};
+    std::atomic<bool> mAutoSyncPending{false};
     // Counted so that a failed load can tell whether it reached the session and whether the
     // session was put back or saved meanwhile.
     int mErases = 0;

@@ -9,18 +9,38 @@
 
 #include <memory>
 
-// The program's format, registered with QSettings on first use; its files end in ".conf" and lie
-// where Qt's INI files of the same scope, organisation and application lie.
+// A settings file larger than this is damaged: it is never read whole.
+constexpr qint64 kSettingsFileLimit = 4 * 1024 * 1024;
+// How many copies of damaged files are kept beside a settings file; the newest damage replaces
+// the oldest copy.
+constexpr int kDamagedCopies = 10;
+
+// The program's format, registered with QSettings on first use: its reader and writer, for a
+// store opened on a file name.
 QSettings::Format programSettingsFormat();
 
+// The program's store: "K9RX/k9rx.conf" in the user's configuration folder.
 std::unique_ptr<QSettings> openProgramSettings();
 
-// A store that an older version of the program kept under its own organisation and application
-// names, read in the program's format.
-std::unique_ptr<QSettings> openOlderSettings(const QString& organisation, const QString& application);
+// Tests keep the program's store in a file of their own; an empty name restores the default.
+void setProgramSettingsFile(const QString& fileName);
 
-// A settings file of a given name in the program's format (tests keep their settings apart so).
+// How long the rewrite of a damaged file waits for another program that holds the file's lock
+// (ten seconds; tests shorten it).
+void setSettingsLockWait(int milliseconds);
+
+// The store an older version of the program kept with Qt's INI writer under its organisation and
+// application names ("<organisation>/<application>.ini" in the user's configuration folder), read
+// and written in the program's format.
+std::unique_ptr<QSettings> openOlderIniSettings(const QString& organisation, const QString& application);
+
+// A settings file of a given name in the program's format. A path that is not a regular file (a
+// folder, a FIFO, a device) is never opened: the store reads nothing from it and cannot be written.
 std::unique_ptr<QSettings> openSettingsFile(const QString& fileName);
+
+// Writes what the store holds to its file: an empty text when it is kept there, else a sentence
+// that names the file that could not be written.
+QString settingsWriteFailure(QSettings& settings);
 
 // Moves every key of a store that an older version of the program wrote into the program's own
 // store and empties the old one, so that it is read once; a key the program's store already holds
@@ -29,7 +49,10 @@ int takeOverOldSettings(QSettings& old, QSettings& program);
 
 // Looks at a settings file before a QSettings reads it. Values the program's format does not
 // decode (Qt's stream forms, whatever cannot be taken apart) and lines that name no usable key are
-// left unused, with one warning; when the file can be changed, its bytes as they were are kept
-// beside it (".damaged") and the file is written again without them, so that the next start finds
-// it sound. A read-only file stays as it is. Answers the keys of the values set aside.
+// left unused, with one warning for each damage; when the file can be changed, its bytes as they
+// were are kept beside it (".damaged", ".damaged-2", …) and the file is written again without
+// them, under the lock file QSettings takes, so that the next start finds it sound. A file larger
+// than kSettingsFileLimit is damaged as a whole: it is not read but moved to such a copy. A
+// read-only file stays as it is, and no store of the program writes it. Answers the keys of the
+// values set aside.
 QStringList setAsideDamagedValues(const QString& fileName);

@@ -73,10 +73,19 @@ bool validUtf8(const char* bytes, int size) {
     return true;
 }
 
+// Every key the program keeps is printable ASCII; any other character in a key is the debris of
+// a damaged file (escaped invalid UTF-8 such as "%C3%28", a control character, half a surrogate
+// pair), which is neither used nor written.
+bool usableKeyText(const QString& key) {
+    for (const QChar ch : key)
+        if (ch.unicode() < 0x20 || ch.unicode() > 0x7E)
+            return false;
+    return true;
+}
+
 // A section name or key as Qt's INI writer escapes it: "\" for "/", %XX and %UXXXX for every
 // other character but letters, digits, "_", "-" and ".". Raw bytes must be printable ASCII, and so
-// must be what they stand for (or a printable character beyond ASCII): anything else is the
-// debris of a damaged file, which is neither used nor written back.
+// must be what they stand for.
 std::optional<QString> unescapedKey(const QByteArray& raw) {
     QString key;
     for (int i = 0; i < raw.size(); ++i) {
@@ -97,9 +106,8 @@ std::optional<QString> unescapedKey(const QByteArray& raw) {
             key += QLatin1Char(c);
         }
     }
-    for (const QChar ch : key)
-        if (!ch.isPrint() || ch.isSurrogate() || ch == QChar::ReplacementCharacter)
-            return std::nullopt;
+    if (!usableKeyText(key))
+        return std::nullopt;
     return key;
 }
 
@@ -528,6 +536,12 @@ QByteArray write(const QSettings::SettingsMap& values, QStringList* leftOut) {
         const QString key = normalisedKey(it.key());
         if (key.isEmpty())
             continue;
+        // The reader would refuse it: the next start would find the file damaged.
+        if (!usableKeyText(key)) {
+            if (leftOut)
+                leftOut->append(key);
+            continue;
+        }
         const int slash = key.indexOf(QLatin1Char('/'));
         const QString section = slash < 0 ? QString() : key.left(slash);
         QByteArray line;

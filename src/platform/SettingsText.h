@@ -16,8 +16,8 @@ struct Read {
     QSettings::SettingsMap values;
     // The keys whose values were set aside, in the order of their lines.
     QStringList setAside;
-    // Lines that name no usable key: a key of control or raw non-ASCII bytes, a line without "=",
-    // a key under a section whose header is not closed.
+    // Lines that name no usable key: a key of other than printable ASCII characters (raw or
+    // escaped), a line without "=", a key under a section whose header is not closed.
     int unreadableLines = 0;
 
     bool damaged() const { return !setAside.isEmpty() || unreadableLines > 0; }
@@ -25,8 +25,9 @@ struct Read {
 
 Read read(const QByteArray& text);
 
-// Values of a type the text cannot hold (a map, a list of lists, a type of no text form) are left
-// out, and their keys answered in `leftOut`.
+// Values of a type the text cannot hold (a map, a list of lists, a type of no text form) and keys
+// the reader refuses (any character but printable ASCII) are left out, and their keys answered
+// in `leftOut`.
 QByteArray write(const QSettings::SettingsMap& values, QStringList* leftOut = nullptr);
 
 } // namespace SettingsText

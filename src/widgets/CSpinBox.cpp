@@ -148,8 +148,14 @@ void CSpinBox::labelValueChanged(double number) {
     const bool outside = !std::isfinite(shown) || (lowRead && shown < low - slack(low)) ||
                          (highRead && shown > high + slack(high)) || value < mMin || value > mMax;
     if (outside) {
-        NS_Utilities::CNumEdit::refuse(this,
-                                       NS_Utilities::CNumEdit::outsideText(lowest + mUnit, highest + mUnit));
+        // Each end as the readout shows it: the number, then the unit beside it.
+        const auto withUnit = [this](const QString& end) {
+            if (mUnit.isEmpty())
+                return end;
+            return end + QLatin1Char(' ') + (end == QLatin1String("1") ? mUnit : mUnitPlural);
+        };
+        NS_Utilities::CNumEdit::refuse(
+            this, NS_Utilities::CNumEdit::outsideText(withUnit(lowest), withUnit(highest)));
         return;
     }
     if (value == mValue)

@@ -56,7 +56,12 @@ public:
     virtual void setUpButtonCombinedImage(const QPixmap& image);
     virtual void setDownButtonCombinedImage(const QPixmap& image);
     virtual void setEditFormat(const QString& format);
-    void setUnit(const QString& unit) { mUnit = unit; }
+    // The unit the value counts in; plural names it after any number but 1 in the texts that
+    // name a range ("0 samples"), the unit itself when empty.
+    void setUnit(const QString& unit, const QString& plural = QString()) {
+        mUnit = unit;
+        mUnitPlural = plural.isEmpty() ? unit : plural;
+    }
     // Takes the converter over; the previous one is deleted.
     virtual void setValueConverter(ValueConverter* converter);
     virtual void incDec(bool up);
@@ -86,4 +91,5 @@ private:
     CSpinBoxButton* mDown = nullptr;
     std::unique_ptr<ValueConverter> mConverter;
     QString mUnit;
+    QString mUnitPlural;
 };

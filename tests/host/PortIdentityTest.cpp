@@ -4,7 +4,10 @@
 #include "TSystemMIDIPortAccessor.h"
 #include "TUniMIDIPortAccessor.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -123,14 +126,65 @@ TEST_F(PortIdentityTest, DamagedStoreIsRewritten) {
         SCOPED_TRACE(damage.name);
         QFile::remove(settingsPath());
         const auto first = uuidsByName(*start({"A In", "B In"}), 0);
-        {
-            damage.apply(*openSettingsFile(settingsPath()));
-        }
+        { damage.apply(*openSettingsFile(settingsPath())); }
         const auto after = uuidsByName(*start({"B In"}), 0);
         EXPECT_NE(after.value("B In"), first.value("B In")) << "a fresh identity";
         EXPECT_EQ(stored(TUniMIDIPortAccessor::namesKey(0)), QStringList{"1;B In<[Inp]>"});
         EXPECT_EQ(stored(TUniMIDIPortAccessor::idsKey(0)).size(), 1);
     }
+}
+
+// The ports an earlier version remembered in its own store, written by Qt's INI writer under the
+// user's configuration folder, keep their identities: the store is taken over on first use.
+TEST_F(PortIdentityTest, TheEarlierVersionsRememberedPortsKeepTheirIdentities) {
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    const QUuid console = QUuid::createUuid();
+    const QUuid synth = QUuid::createUuid();
+    {
+        QSettings earlier(QSettings::IniFormat, QSettings::UserScope, "k9rx.org", "Tesmer Dewarden");
+        earlier.setValue(TUniMIDIPortAccessor::namesKey(0),
+                         QStringList{"1;Console Port1<[Inp]>", "2;Synth, Out<[Inp]>"});
+        earlier.setValue(TUniMIDIPortAccessor::idsKey(0),
+                         QStringList{console.toString(QUuid::WithBraces), synth.toString(QUuid::WithBraces)});
+        earlier.sync();
+        ASSERT_EQ(earlier.status(), QSettings::NoError);
+        ASSERT_TRUE(QFile::exists(config.filePath("k9rx.org/Tesmer Dewarden.ini")));
+    }
+    setPortSettingsFactory({});
+    const auto inputs = uuidsByName(*start({"Synth, Out", "Console Port1"}), 0);
+    EXPECT_EQ(inputs.value("Console Port1"), console);
+    EXPECT_EQ(inputs.value("Synth, Out"), synth);
+    EXPECT_EQ(openSettingsFile(config.filePath("K9RX/k9rx.conf"))
+                  ->value(TUniMIDIPortAccessor::idsKey(0))
+                  .toStringList(),
+              (QStringList{console.toString(QUuid::WithBraces), synth.toString(QUuid::WithBraces)}));
+    if (home.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", home);
+}
+
+// Identities that cannot be kept are said to be lost, naming the file; the ports still get them for
+// this run.
+TEST_F(PortIdentityTest, AStoreThatCannotBeWrittenIsNamed) {
+    ASSERT_TRUE(QDir().mkpath(settingsPath()));
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                warnings << text;
+        });
+    const auto inputs = uuidsByName(*start({"A In"}), 0);
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(inputs.value("A In").isNull());
+    ASSERT_FALSE(warnings.isEmpty());
+    EXPECT_EQ(warnings.last(), "The MIDI port identities could not be saved. The settings file " +
+                                   QDir::toNativeSeparators(settingsPath()) + " could not be written.");
 }
 
 TEST_F(PortIdentityTest, UnknownIdentitiesAndEmptyLists) {

@@ -3,16 +3,23 @@
 #include "ProgramSettings.h"
 #include "SettingsText.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QPoint>
 #include <QRect>
+#include <QSettings>
 #include <QSize>
 #include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,6 +33,29 @@ void put(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
+
+// The warnings given while it lives.
+class WarningLog {
+public:
+    WarningLog() {
+        current = this;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg && current)
+                current->lines << text;
+        });
+    }
+    ~WarningLog() {
+        qInstallMessageHandler(previous);
+        current = nullptr;
+    }
+    WarningLog(const WarningLog&) = delete;
+    WarningLog& operator=(const WarningLog&) = delete;
+    QStringList lines;
+
+private:
+    static inline WarningLog* current = nullptr;
+    QtMessageHandler previous = nullptr;
+};
 
 TEST(ProgramSettingsTest, AnOlderStoreIsTakenOverOnceWithoutOverwritingWhatTheProgramHolds) {
     QTemporaryDir folder;
@@ -139,7 +169,9 @@ TEST(ProgramSettingsTest, ARepeatedKeyKeepsItsLastSoundValue) {
     }
 }
 
-TEST(ProgramSettingsTest, AReadOnlyDamagedFileIsReadSafelyAndLeftAsItIs) {
+// What the warning says is what happens: a read-only file is never written, not even by a user
+// whom the system lets write it (as root).
+TEST(ProgramSettingsTest, AReadOnlyDamagedFileIsReadSafelyAndNeverWritten) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("k9rx.conf");
@@ -147,18 +179,19 @@ TEST(ProgramSettingsTest, AReadOnlyDamagedFileIsReadSafelyAndLeftAsItIs) {
     put(path, original);
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
 
+    WarningLog log;
     EXPECT_EQ(setAsideDamagedValues(path), QStringList{"preferences/x"});
     const auto settings = openSettingsFile(path);
     EXPECT_EQ(settings->allKeys(), QStringList{"preferences/enum1"});
     EXPECT_EQ(settings->value("preferences/enum1").toInt(), 5);
+    ASSERT_EQ(log.lines.size(), 1) << "said once, however many stores open the file";
+    EXPECT_TRUE(log.lines[0].endsWith("The file is read-only and stays as it is; they are not used."));
+
+    settings->setValue("preferences/enum2", 2);
+    EXPECT_EQ(settingsWriteFailure(*settings),
+              "The settings file " + QDir::toNativeSeparators(path) + " could not be written.");
     EXPECT_EQ(contents(path), original);
-    // A user whom the system lets write the file anyway (as root) would write it on the next change:
-    // the damaged lines are kept in a copy then.
-    if (QFileInfo(path).isWritable()) {
-        EXPECT_EQ(contents(path + ".damaged"), original);
-        EXPECT_FALSE(QFile::exists(path + ".damaged-2")) << "the same damage is kept once";
-    } else
-        EXPECT_FALSE(QFile::exists(path + ".damaged"));
+    EXPECT_FALSE(QFile::exists(path + ".damaged"));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -265,6 +298,218 @@ TEST(ProgramSettingsTest, AFileOfQtsIniWriterReadsTheSame) {
     EXPECT_EQ(read.values.keys(), qt.allKeys());
     for (const QString& key : qt.allKeys())
         EXPECT_EQ(read.values.value(key), qt.value(key)) << qPrintable(key);
+}
+
+// The edges of a settings path: what a store reads from it, whether the store can then be
+// written, and what becomes of the file. Nothing here waits for a FIFO's writer.
+struct EdgeCase {
+    const char* name;
+    std::function<void(const QString& path)> make;
+    QStringList keys;
+    bool writable;
+    std::function<void(const QString& path)> after;
+};
+
+QByteArray oversized() {
+    QByteArray bytes = "[preferences]\nenum1=5\n;";
+    bytes += QByteArray(int(kSettingsFileLimit), 'x');
+    return bytes + '\n';
+}
+
+const QByteArray kJunkKey = "[preferences]\nenum1=5\n%C3%28=1\n%UD83D=2\n";
+
+const EdgeCase kEdgeCases[] = {
+    {"a FIFO",
+     [](const QString& path) { ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+     {},
+     false,
+     [](const QString& path) {
+         EXPECT_TRUE(QFileInfo::exists(path));
+         EXPECT_FALSE(QFileInfo(path).isFile());
+     }},
+    {"a folder",
+     [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); },
+     {},
+     false,
+     [](const QString& path) { EXPECT_TRUE(QFileInfo(path).isDir()); }},
+    {"a file above the size bound",
+     [](const QString& path) { put(path, oversized()); },
+     {},
+     true,
+     [](const QString& path) {
+         // Moved aside whole, not read: the store starts afresh beside it.
+         EXPECT_EQ(QFileInfo(path + ".damaged").size(), oversized().size());
+         EXPECT_EQ(contents(path), "[preferences]\nenum9=9\n");
+     }},
+    {"a read-only file above the size bound",
+     [](const QString& path) {
+         put(path, oversized());
+         QFile::setPermissions(path, QFileDevice::ReadOwner);
+     },
+     {},
+     false,
+     [](const QString& path) {
+         EXPECT_EQ(QFileInfo(path).size(), oversized().size());
+         EXPECT_FALSE(QFile::exists(path + ".damaged"));
+     }},
+    {"escaped invalid UTF-8 and half a surrogate pair as keys",
+     [](const QString& path) { put(path, kJunkKey); },
+     {"preferences/enum1"},
+     true,
+     [](const QString& path) {
+         EXPECT_EQ(contents(path), "[preferences]\nenum1=5\nenum9=9\n") << "dropped, not written back";
+         EXPECT_EQ(contents(path + ".damaged"), kJunkKey);
+     }},
+};
+
+TEST(ProgramSettingsTest, TheEdgesOfASettingsPathNeitherHangNorLoseTheFile) {
+    for (const EdgeCase& c : kEdgeCases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath("k9rx.conf");
+        c.make(path);
+        WarningLog log;
+        {
+            const auto settings = openSettingsFile(path);
+            EXPECT_EQ(settings->allKeys(), c.keys);
+            settings->setValue("preferences/enum9", 9);
+            const QString failure = settingsWriteFailure(*settings);
+            EXPECT_EQ(failure.isEmpty(), c.writable) << qPrintable(failure);
+            if (!c.writable)
+                EXPECT_TRUE(failure.contains(QDir::toNativeSeparators(path) + " could not"))
+                    << qPrintable(failure);
+        }
+        openSettingsFile(path);
+        EXPECT_EQ(log.lines.size(), 1) << qPrintable(log.lines.join('\n'));
+        if (!log.lines.isEmpty())
+            EXPECT_TRUE(log.lines[0].contains(QDir::toNativeSeparators(path)));
+        c.after(path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+// Keys outside the BMP, half surrogate pairs and other characters the reader refuses are never
+// written, so that the file the writer makes is never found damaged; values outside the BMP come
+// back whole.
+TEST(ProgramSettingsTest, TheWriterKeepsOnlyTheKeysTheReaderTakes) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("k9rx.conf");
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const QString refused[] = {"preferences/" + smile, "preferences/" + QString(QChar(0xD83D)),
+                               QString::fromUtf8("preferences/\xC3\xA4"), "preferences/tab\tkey"};
+    WarningLog log;
+    {
+        const auto settings = openSettingsFile(path);
+        settings->setValue("preferences/enum1", smile);
+        for (const QString& key : refused)
+            settings->setValue(key, 1);
+        EXPECT_EQ(settingsWriteFailure(*settings), QString());
+    }
+    const SettingsText::Read read = SettingsText::read(contents(path));
+    EXPECT_FALSE(read.damaged()) << contents(path).constData();
+    EXPECT_EQ(read.values.keys(), QStringList{"preferences/enum1"});
+    EXPECT_EQ(read.values.value("preferences/enum1").toString(), smile);
+    EXPECT_TRUE(setAsideDamagedValues(path).isEmpty());
+    EXPECT_FALSE(QFile::exists(path + ".damaged"));
+    ASSERT_FALSE(log.lines.isEmpty());
+    EXPECT_TRUE(log.lines[0].startsWith("Settings the file cannot hold are not kept: "));
+
+    // Qt's writer escapes such a key; the reader drops that line, and the writer agrees.
+    QStringList leftOut;
+    SettingsText::write({{"preferences/" + smile, 1}}, &leftOut);
+    EXPECT_EQ(leftOut, QStringList{"preferences/" + smile});
+    const SettingsText::Read qt = SettingsText::read("[preferences]\n%UD83D%UDE00=1\n");
+    EXPECT_TRUE(qt.values.isEmpty());
+    EXPECT_EQ(qt.unreadableLines, 1);
+}
+
+// Copies of damaged files are bounded: a settings file keeps kDamagedCopies of them, the newest
+// damage replacing the oldest copy, and the same damage is kept once.
+TEST(ProgramSettingsTest, DamagedCopiesAreBoundedAndTheNewestReplacesTheOldest) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("k9rx.conf");
+    const auto copy = [&](int n) {
+        return n == 1 ? path + ".damaged" : path + QStringLiteral(".damaged-%1").arg(n);
+    };
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
+    const int oldest = 4;
+    for (int n = 1; n <= kDamagedCopies; ++n) {
+        put(copy(n), "copy " + QByteArray::number(n));
+        QFile file(copy(n));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            file.setFileTime(n == oldest ? start : start.addSecs(60 * n), QFileDevice::FileModificationTime));
+    }
+    const QByteArray damage = "[preferences]\nx=@Variant(new)\n";
+    for (int time = 0; time < 2; ++time) {
+        put(path, damage);
+        EXPECT_EQ(setAsideDamagedValues(path), QStringList{"preferences/x"});
+        for (int n = 1; n <= kDamagedCopies; ++n)
+            EXPECT_EQ(contents(copy(n)), n == oldest ? damage : "copy " + QByteArray::number(n)) << n;
+        EXPECT_FALSE(QFile::exists(copy(kDamagedCopies + 1)));
+    }
+}
+
+// The rewrite of a damaged file holds the lock file QSettings holds while it writes: while another
+// holds it the file stays as it is.
+TEST(ProgramSettingsTest, TheRewriteOfADamagedFileTakesTheSettingsLock) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("k9rx.conf");
+    const QByteArray damaged = "[preferences]\nenum1=5\nx=@Variant(1)\n";
+    put(path, damaged);
+    setSettingsLockWait(0);
+    {
+        QLockFile other(path + ".lock");
+        ASSERT_TRUE(other.tryLock(0));
+        WarningLog log;
+        EXPECT_EQ(setAsideDamagedValues(path), QStringList{"preferences/x"});
+        EXPECT_EQ(contents(path), damaged);
+        ASSERT_EQ(log.lines.size(), 1);
+        EXPECT_TRUE(log.lines[0].endsWith("the file stays as it is (it is locked by another program)."))
+            << qPrintable(log.lines[0]);
+    }
+    setSettingsLockWait(10000);
+    EXPECT_EQ(setAsideDamagedValues(path), QStringList{"preferences/x"});
+    EXPECT_EQ(contents(path), "[preferences]\nenum1=5\n");
+    EXPECT_EQ(contents(path + ".damaged"), damaged);
+    EXPECT_FALSE(QFile::exists(path + ".lock"));
+}
+
+// The store an earlier version kept with Qt's INI writer is read where that writer put it, by the
+// program's reader, and taken over once.
+TEST(ProgramSettingsTest, TheOlderIniStoreIsReadWhereQtsIniWriterPutIt) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+    const QStringList names{"1;Console Port1<[Inp]>", "2;Synth, Out<[Inp]>"};
+    const QStringList ids{QUuid::createUuid().toString(), QUuid::createUuid().toString()};
+    {
+        QSettings qt(QSettings::IniFormat, QSettings::UserScope, "k9rx.org", "Tesmer Dewarden");
+        qt.setValue("/preferences/SystemPorts/Input/portNames", names);
+        qt.setValue("/preferences/SystemPorts/Input/portIds", ids);
+        qt.sync();
+        ASSERT_EQ(qt.status(), QSettings::NoError);
+        EXPECT_EQ(qt.fileName(), folder.filePath("k9rx.org/Tesmer Dewarden.ini"));
+    }
+    {
+        const auto old = openOlderIniSettings("k9rx.org", "Tesmer Dewarden");
+        EXPECT_EQ(old->fileName(), folder.filePath("k9rx.org/Tesmer Dewarden.ini"));
+        const auto program = openSettingsFile(folder.filePath("program.conf"));
+        EXPECT_EQ(takeOverOldSettings(*old, *program), 2);
+        EXPECT_EQ(program->value("preferences/SystemPorts/Input/portNames").toStringList(), names);
+        EXPECT_EQ(program->value("preferences/SystemPorts/Input/portIds").toStringList(), ids);
+    }
+    EXPECT_TRUE(openOlderIniSettings("k9rx.org", "Tesmer Dewarden")->allKeys().isEmpty()) << "read once";
+    if (home.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", home);
 }
 
 } // namespace

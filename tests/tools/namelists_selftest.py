@@ -12,11 +12,14 @@ DATA = os.path.join(ROOT, "src", "engine", "data")
 
 CASES = [
     ("good data", None, None, 0, None),
-    ("a buffer size that is not header and lines", 'buffer=489', 'buffer=490', 1, "namelists.txt:12"),
-    ("an unknown element", "element=kDCAName", "element=kNoSuch", 1, "namelists.txt:15"),
-    ("port names that miss channels", "ports=kPortInsertMix ", "ports=kPortInsertMatrix ", 1, "namelists.txt:32"),
+    ("a buffer size that is not header and lines", 'buffer=489', 'buffer=490', 1, "namelists.txt:14"),
+    ("an unknown element", "element=kDCAName", "element=kNoSuch", 1, "namelists.txt:17"),
+    ("port names that miss channels", "ports=kPortInsertMix ", "ports=kPortInsertMatrix ", 1, "namelists.txt:34"),
     ("an unknown vocabulary", "values=kOutputSourceNames valuesES=kOutputSourceNames\nrow 6",
-     "values=kNoNames valuesES=kOutputSourceNames\nrow 6", 1, "namelists.txt:35"),
+     "values=kNoNames valuesES=kOutputSourceNames\nrow 6", 1, "namelists.txt:37"),
+    ("slot port names one per unit only", "ports=kPortSlot portsES", "ports=kPortSlotUnit portsES", 1,
+     "namelists.txt:38"),
+    ("unit port names that miss units", "unitPorts=kPortRackUnit", "unitPorts=kPortSlotUnit", 1, "namelists.txt:39"),
     ("a missing kind", 'kind 16 "HA LIB,TITLE" titles library=10 buffer=4614\n', "", 1, "17 expected"),
 ]
 

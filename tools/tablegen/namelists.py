@@ -4,7 +4,8 @@
     namelists.py --data <dir> --out <dir>
 
 Reads namelists.txt, checked against elements.txt (element names, channel and parameter counts) and
-vocabularies.txt (port and value names, one port name per channel), and writes NameListTables.h/.cpp.
+vocabularies.txt (port and value names, one port name per line, and optionally one per channel as
+earlier files wrote them), and writes NameListTables.h/.cpp.
 Bad data is refused with `file:line: message` and no output is left behind.
 """
 
@@ -105,7 +106,8 @@ def read(path, elements, vocabs):
                 e = by_name.get(tokens[2])
                 if e is None:
                     raise DataError(path, line, f"unknown element '{tokens[2]}'")
-                opts = parse_options(path, line, tokens[3:], {"params", "ports", "portsES", "values", "valuesES"})
+                opts = parse_options(path, line, tokens[3:], {"params", "ports", "portsES", "values", "valuesES",
+                                                             "unitPorts"})
                 first, last = span(path, line, opts.get("params"), "params")
                 if last >= len(e.params):
                     raise DataError(path, line, f"{e.name} has {len(e.params)} parameters")
@@ -115,10 +117,18 @@ def read(path, elements, vocabs):
                     if v not in vocabs:
                         raise DataError(path, line, f"unknown vocabulary '{v}'")
                     r[key] = v
+                lines = e.channels * (last - first + 1)
                 for key in ("ports", "portsES"):
-                    if vocabs[r[key]]["count"] != e.channels:
+                    if vocabs[r[key]]["count"] != lines:
                         raise DataError(path, line, f"{r[key]} names {vocabs[r[key]]['count']} ports, "
-                                                    f"{e.name} has {e.channels} channels")
+                                                    f"{e.name} has {lines} lines")
+                r["unitPorts"] = opts.get("unitPorts")
+                if r["unitPorts"] is not None:
+                    if r["unitPorts"] not in vocabs:
+                        raise DataError(path, line, f"unknown vocabulary '{r['unitPorts']}'")
+                    if vocabs[r["unitPorts"]]["count"] != e.channels:
+                        raise DataError(path, line, f"{r['unitPorts']} names {vocabs[r['unitPorts']]['count']} "
+                                                    f"units, {e.name} has {e.channels} channels")
                 rows[n] = r
             else:
                 raise DataError(path, line, f"unknown line '{tokens[0]}'")
@@ -160,12 +170,13 @@ struct PatchRow {
     uint16_t element;
     uint8_t firstParam;
     uint8_t lastParam;
-    const vocab::Name4* ports;
+    const vocab::Name4* ports;   // one a line: channel by channel, parameter by parameter
     const vocab::Name4* portsES;
     const vocab::Name4* values;
     uint16_t valueCount;
     const vocab::Name4* valuesES;
     uint16_t valueCountES;
+    const vocab::Name4* unitPorts; // one a channel, as earlier files named every line; null when none
 };
 
 """, f"constexpr uint16_t kKindCount = {len(kinds)};\nconstexpr uint16_t kRowCount = {len(rows)};\n",
@@ -182,7 +193,8 @@ struct PatchRow {
         r = rows[n]
         c.append(f'    {{{r["element"]}, {r["params"][0]}, {r["params"][1]}, vocab::{r["ports"]}, '
                  f'vocab::{r["portsES"]}, vocab::{r["values"]}, vocab::{r["values"]}Count, vocab::{r["valuesES"]}, '
-                 f'vocab::{r["valuesES"]}Count}},\n')
+                 f'vocab::{r["valuesES"]}Count, '
+                 f'{"vocab::" + r["unitPorts"] if r["unitPorts"] else "nullptr"}}},\n')
     c.append("};\n\n} // namespace namelist\n")
     return "".join(h), "".join(c)
 

@@ -330,7 +330,9 @@ std::int32_t CUserInterfaceServer::CS_showHelp(const QString&) {
             QStringLiteral("Failed to load \"%1\"\n\nThe user guide is not installed beside the program.\n")
                 .arg(path);
     else if (!PlatformUi::current().openUrl(QUrl::fromLocalFile(path)))
-        problem = QStringLiteral("Failed to open a web browser.\n");
+        // The guide is a file any browser opens: named, so the user can open it by hand.
+        problem = QStringLiteral("Failed to open a web browser.\n\nThe user guide is the file\n%1\n")
+                      .arg(QDir::toNativeSeparators(path));
     if (!problem.isEmpty())
         PlatformUi::current().messageBox(QMessageBox::Warning, m_workspace.data(),
                                          QStringLiteral(K9RX_PROGRAM_TITLE), problem, QMessageBox::Ok,
@@ -696,7 +698,9 @@ void CUserInterfaceServer::destroyHiddenWindows() {
     QList<QPointer<QObject>> hidden;
     for (const QPointer<QObject>& object : qAsConst(m_openEditors)) {
         auto* widget = qobject_cast<QWidget*>(object.data());
-        if (widget && widget->testAttribute(Qt::WA_WState_Hidden))
+        // A minimised sub-window hides its widget, which is still open.
+        const auto* sub = widget ? qobject_cast<QMdiSubWindow*>(widget->parentWidget()) : nullptr;
+        if (widget && widget->testAttribute(Qt::WA_WState_Hidden) && !(sub && sub->isMinimized()))
             hidden.append(object);
     }
     for (const QPointer<QObject>& object : hidden)

@@ -81,7 +81,8 @@ std::int32_t CWindowStateKeeper::write(QDataStream& stream) {
             for (QMdiSubWindow* sub : workspace->subWindowList(QMdiArea::StackingOrder)) {
                 QWidget* widget = sub->widget();
                 auto* extension = dynamic_cast<IEditorExtensions*>(widget);
-                if (!widget || !extension || widget->isHidden())
+                // A minimised sub-window hides its widget: it is still open and is written.
+                if (!widget || !extension || (widget->isHidden() && !sub->isMinimized()))
                     continue;
                 IGenericEditorPluginInterface* addOn = nullptr;
                 if (extension->EX_module(&addOn) != 0 || !addOn)
@@ -231,6 +232,12 @@ bool CWindowStateKeeper::reopen() {
                     return result;
                 if (auto* extension = dynamic_cast<IPersistPrivateData*>(window.data()))
                     extension->ppd_load(&record.state);
+                // A window saved minimised comes back minimised; a maximised one comes back at its
+                // rectangle, which the workspace fits.
+                if (window && (record.windowState & Qt::WindowMinimized))
+                    if (auto* widget = qobject_cast<QWidget*>(window.data()))
+                        if (auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget()))
+                            sub->showMinimized();
                 if (window && QCoreApplication::instance() && api) {
                     api->MAPI_lock(false);
                     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

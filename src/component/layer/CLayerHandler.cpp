@@ -114,16 +114,7 @@ void CLayerHandler::foldAll() {
 }
 
 std::unique_ptr<QSettings> CLayerHandler::openDefaultStore() {
-    std::unique_ptr<QSettings> store = openProgramSettings();
-    // Earlier versions kept the default layers in a store of their own: taken over once.
-    static const bool takenOver = [&store] {
-        const std::unique_ptr<QSettings> old =
-            openOlderSettings(QStringLiteral("k9rx.example"), QStringLiteral("Toral Editor Component"));
-        takeOverOldSettings(*old, *store);
-        return true;
-    }();
-    (void)takenOver;
-    return store;
+    return openProgramSettings();
 }
 
 QString CLayerHandler::defaultKey(const layerBase* layer) {
@@ -134,7 +125,11 @@ void CLayerHandler::setDefault() {
     layerBase* layer = getCurrentLayerBase();
     if (!layer)
         return;
-    openDefaultStore()->setValue(defaultKey(layer), static_cast<qlonglong>(layer->getBitMask()));
+    const std::unique_ptr<QSettings> store = openDefaultStore();
+    store->setValue(defaultKey(layer), static_cast<qlonglong>(layer->getBitMask()));
+    const QString failure = settingsWriteFailure(*store);
+    if (!failure.isEmpty())
+        qWarning("%s", qPrintable(failure));
 }
 
 void CLayerHandler::applyDefaultLayering(layerBase* layer) {

@@ -205,7 +205,8 @@ std::int32_t EditorIPrefsQuery::setDefaultPreferences(QSettings& settings) {
     settings.remove(settingsKey(kAdminPasswordFirst));
     settings.remove(settingsKey(kAdminPasswordSecond));
     keepPassword();
-    return kOk;
+    // Stored only once the file holds them.
+    return settingsWriteFailure(settings).isEmpty() ? kOk : kE_FAIL;
 }
 
 std::int32_t EditorIPrefsQuery::setClient(bool second) {

@@ -34,6 +34,7 @@ public:
     // written with. A damaged record changes nothing and answers failure.
     std::int32_t readFromStream(QDataStream& stream, int mode) override;
     std::int32_t getDefaultPreferences(QSettings& settings) override;
+    // Fails when the settings file cannot be written.
     std::int32_t setDefaultPreferences(QSettings& settings) override;
     std::int32_t setClient(bool second) override;
     bool syncOnFileLoad() override;

@@ -79,8 +79,10 @@ void CLibTemplateFile::getValues(int kind) {
     if (!name.isEmpty()) {
         setDocumentName(name);
         setDocumentHasFile(true);
-        setFileName();
     }
+    // The label follows this kind's file side at once, a side without a file but with unsaved
+    // entries too (a window opened again finds them still there).
+    setFileName();
 }
 
 void CLibTemplateFile::setFileName() {

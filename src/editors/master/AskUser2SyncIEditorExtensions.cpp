@@ -209,8 +209,13 @@ void AskUser2SyncIEditorExtensions::writePreferences() {
 void AskUser2SyncIEditorExtensions::reportFailure(int code, int runResult) {
     QString codeText;
     m_memAPI->MAPI_translateErrorCode(code, &codeText);
+    QString outcome;
+    {
+        QMutexLocker lock(&m_progressMutex);
+        outcome = NS_SyncFailureMessage::outcomeOf(m_progressText);
+    }
     PlatformUi::current().messageBox(QMessageBox::Warning, nullptr, windowTitle(),
-                                     NS_SyncFailureMessage::text(code, runResult, codeText), QMessageBox::Ok,
+                                     NS_SyncFailureMessage::text(code, runResult, codeText, outcome), QMessageBox::Ok,
                                      QMessageBox::Ok, QMessageBox::Ok);
 }
 

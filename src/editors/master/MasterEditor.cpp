@@ -9,6 +9,7 @@
 #include "CValueRangeProxy.h"
 #include "ConsoleSilentMessage.h"
 #include "DisplayTables.h"
+#include "FittedFont.h"
 #include "IClientServices.h"
 #include "IEditorExtensions.h"
 #include "IMemAPI.h"
@@ -209,6 +210,12 @@ void MasterEditor::perform_channelChange() {
     api->MAPI_assignServer(m_ui.chselFrame, number);
     QString label;
     api->MAPI_getDisplayStringForValue(0, kChannelLabelTable, &label, nullptr, number, 0, 0, 0);
+    // The widest captions must fit whole ("MONO(C)", not "MONO(C"), in the font the window shows
+    // once the window server has sized its fonts; fitted in pixels, it keeps that size.
+    QFont captionFont = m_ui.ch_label->font();
+    for (const char* caption : {"MONO(C)", "MATRIX8", "STIN4R"})
+        captionFont = FittedFont::fit(captionFont, QString::fromLatin1(caption), m_ui.ch_label->size());
+    m_ui.ch_label->setFont(captionFont);
     m_ui.ch_label->setText(label);
     int element = -1;
     int channel = -1;

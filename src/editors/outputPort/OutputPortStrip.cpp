@@ -23,6 +23,8 @@ namespace {
 constexpr int kNameWords = 2; // eight characters
 
 const char* const kUnitLabels[] = {"m", "feet", "sample", "ms"};
+// The units after a number other than 1, in the texts that name a range.
+const char* const kUnitPlurals[] = {"m", "feet", "samples", "ms"};
 const char* const kUnitFormats[] = {"%.1f", "%.1f", "%.0f", "%.2f"};
 constexpr int kUnits = 4;
 
@@ -92,7 +94,7 @@ void OutputPortStrip::initialize(IMemAPI* memAPI) {
     m_memAPI = memAPI;
     m_ui.m_delayTimeSpinBox1->setValueConverter(new DelayTimeValueConverter(memAPI, kMsecUnit));
     m_ui.m_delayTimeSpinBox1->setEditFormat(unitText(kMsecUnit, kUnitFormats));
-    m_ui.m_delayTimeSpinBox1->setUnit(unitText(kMsecUnit, kUnitLabels));
+    m_ui.m_delayTimeSpinBox1->setUnit(unitText(kMsecUnit, kUnitLabels), unitText(kMsecUnit, kUnitPlurals));
     connect(m_ui.m_delayTimeDial, &QDial::valueChanged, this, &OutputPortStrip::delayTimeWidgetValueChanged);
     connect(m_ui.m_delayTimeSpinBox1, &CSpinBox::textualValueChanged, this,
             &OutputPortStrip::delayTimeSpinBoxTextualValueChanged);
@@ -290,7 +292,7 @@ void OutputPortStrip::delayTimeChanged(int value) {
 void OutputPortStrip::delayUnitChanged(int unit) {
     setUnitText(m_ui.m_unitLabel2, unitText(unit, kUnitLabels));
     m_ui.m_delayTimeSpinBox2->setValueConverter(new DelayTimeValueConverter(m_memAPI, unit));
-    m_ui.m_delayTimeSpinBox2->setUnit(unitText(unit, kUnitLabels));
+    m_ui.m_delayTimeSpinBox2->setUnit(unitText(unit, kUnitLabels), unitText(unit, kUnitPlurals));
     FlagScope updating(m_updating);
     if (m_delayNotifier) {
         updateWidgetRange();

@@ -41,7 +41,8 @@ ConfirmDecision MultiSelectionOutPatchIConfirmUserAction::decide(IMemAPI& memAPI
                               kOutputSourceTable,
                               own,
                               countPortsFedBy(memAPI, {true, true, true, true}, own),
-                              outputPortSource(memAPI, newValue)};
+                              outputPortSource(memAPI, newValue),
+                              false};
     return decideMultiPatch(memAPI, prefs, side, oldValue, newValue);
 }
 
@@ -61,7 +62,8 @@ ConfirmDecision MultiSelectionDirectOutIConfirmUserAction::decide(IMemAPI& memAP
                               kOutputSourceTable,
                               own,
                               countPortsFedBy(memAPI, {true, true, false, false}, own),
-                              reachable ? outputPortSource(memAPI, newValue) : 0};
+                              reachable ? outputPortSource(memAPI, newValue) : 0,
+                              false};
     return decideMultiPatch(memAPI, prefs, side, oldValue, newValue);
 }
 
@@ -79,7 +81,8 @@ ConfirmDecision MultiSelectionInsertOutIConfirmUserAction::decide(IMemAPI& memAP
                               kOutputSourceTable,
                               own,
                               countPortsFedBy(memAPI, {false, true, true, false}, own),
-                              insertSendSource(memAPI, newValue)};
+                              insertSendSource(memAPI, newValue),
+                              false};
     return decideMultiPatch(memAPI, prefs, side, oldValue, newValue);
 }
 

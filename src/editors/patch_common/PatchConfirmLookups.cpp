@@ -207,8 +207,14 @@ ConfirmDecision decideMultiPatch(IMemAPI& memAPI, const PatchConfirmPrefs& prefs
                                  int oldValue, int newValue) {
     const QString shortForm =
         QCoreApplication::translate("NSPatchCommon", "Change patch?\n[%1] : %2 %3 -> %4 %5");
-    const QString longForm = QCoreApplication::translate(
-        "NSPatchCommon", "Change patch?\n[%1] : %2 %3 -> %4 %5\n\n%6 is already patched to %7.");
+    // Where the held port and the destination can share a name (the input port STIN1L feeds the
+    // channel STIN1L), the sentence names the destination first and its source as such.
+    const QString longForm =
+        side.destinationsAreChannels
+            ? QCoreApplication::translate(
+                  "NSPatchCommon", "Change patch?\n[%1] : %2 %3 -> %4 %5\n\n%7 already has the source %6.")
+            : QCoreApplication::translate(
+                  "NSPatchCommon", "Change patch?\n[%1] : %2 %3 -> %4 %5\n\n%6 is already patched to %7.");
     const auto patches = [](int count) {
         return QCoreApplication::translate("NSPatchCommon", "[%1 patches]").arg(count);
     };
@@ -221,7 +227,10 @@ ConfirmDecision decideMultiPatch(IMemAPI& memAPI, const PatchConfirmPrefs& prefs
     if (side.held == side.own) {
         text = shortForm.arg(side.unitName, oldName, already, newName, n >= 3 ? patches(n - 1) : QString());
     } else {
-        const QString shown = newValue == 0 || oldValue == 0 ? newName : oldName;
+        // A port added beside the ones the unit keeps is named with them.
+        const QString shown = newValue == 0 || oldValue == 0 ? newName
+                              : newName.isEmpty()            ? oldName
+                                                             : oldName + QStringLiteral(" + ") + newName;
         const QString after = newValue != 0 && n > 0 ? patches(n + 1) : QString();
         text = newValue > 0 && side.held > 0
                    ? longForm.arg(side.unitName, oldName, already, shown, after,

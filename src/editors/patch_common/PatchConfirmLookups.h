@@ -82,6 +82,8 @@ struct MultiPatchSide {
     int own = 0;
     int count = 0;
     int held = 0;
+    // The destinations are channels, whose names the input ports that feed them share.
+    bool destinationsAreChannels = false;
 };
 // Asks under "Steal Patch Confirmation" when the new port carries another source, which the change
 // takes away; the question counts the unit's patches before and after.

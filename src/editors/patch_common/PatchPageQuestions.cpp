@@ -46,7 +46,12 @@ NSPatchCommon::ConfirmDecision outGridQuestion(IMemAPI& memAPI, const NSPatchCom
     const bool fed = source != 0 || !NSPatchCommon::outputPortSourceWithinLimit(memAPI, port);
     const QString destination = NSPatchCommon::patchValueName(memAPI, NSPatchCommon::kOutputPortTable, port);
     const QString from = NSPatchCommon::patchValueName(memAPI, NSPatchCommon::kOutputSourceTable, source);
-    const QString to = noneOr(memAPI, proposed, rowSourceName(memAPI, grid, row));
+    // A bus row proposes its source number: named as every other question names sources ("MIX1"),
+    // not as the row header names the bus.
+    const QString to =
+        grid == OutGrid::OutputPatch
+            ? NSPatchCommon::patchValueName(memAPI, NSPatchCommon::kOutputSourceTable, proposed)
+            : noneOr(memAPI, proposed, rowSourceName(memAPI, grid, row));
 
     const bool insertGrid = grid == OutGrid::InputInsertOut || grid == OutGrid::OutputInsertOut;
     int heldBy = -1;

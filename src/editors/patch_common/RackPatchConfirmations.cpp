@@ -145,7 +145,8 @@ ConfirmDecision MultiSelectionEffectOutPatchConfirm::decide(IMemAPI& memAPI, con
                               kInputPortTable,
                               own,
                               countInputPatchesHolding(memAPI, own),
-                              rackDestinationInput(memAPI, newValue)};
+                              rackDestinationInput(memAPI, newValue),
+                              true};
     return decideMultiPatch(memAPI, prefs, side, oldValue, newValue);
 }
 

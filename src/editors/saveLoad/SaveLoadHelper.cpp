@@ -8,11 +8,15 @@
 #include "MainThread.h"
 #include "PlatformUi.h"
 #include "PreferenceIds.h"
+#include "ProgramSettings.h"
 #include "TDocuSaveLoad.h"
 #include "Utilities.h"
 
 #include <QSettings>
 #include <QTimer>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 enum Command { kNew = 1, kOpen = 2, kSave = 3, kSaveAs = 4 };
@@ -29,15 +33,25 @@ QString rememberedFolder(IPrefsQuery& prefs) {
         .toString();
 }
 
-void rememberFolder(IPrefsQuery& prefs, const QString& folder) {
-    prefs.setProperty(NS_Prefs::kDocumentFolder, folder);
-    EditorIPrefsQuery::openUserSettings()->setValue(EditorIPrefsQuery::settingsKey(NS_Prefs::kDocumentFolder),
-                                                    folder);
-}
-
 void warn(QWidget* parent, const QString& text) {
     PlatformUi::current().messageBox(QMessageBox::Warning, parent, QString(), text, QMessageBox::Ok,
                                      QMessageBox::Ok, QMessageBox::Ok);
+}
+
+// A folder that cannot be kept is said once a run, not after every file.
+void rememberFolder(IPrefsQuery& prefs, const QString& folder, QWidget* parent) {
+    prefs.setProperty(NS_Prefs::kDocumentFolder, folder);
+    const std::unique_ptr<QSettings> settings = EditorIPrefsQuery::openUserSettings();
+    const QString key = EditorIPrefsQuery::settingsKey(NS_Prefs::kDocumentFolder);
+    if (settings->value(key).toString() == folder)
+        return;
+    settings->setValue(key, folder);
+    const QString failure = settingsWriteFailure(*settings);
+    static std::atomic<bool> said{false};
+    if (!failure.isEmpty() && !said.exchange(true))
+        warn(parent,
+             SaveLoadHelper::tr("The folder of this file will not be remembered at the next start.\n\n%1")
+                 .arg(failure));
 }
 } // namespace
 
@@ -88,7 +102,7 @@ void SaveLoadHelper::performAction() {
             }
         }
         if (prefs)
-            rememberFolder(*prefs, document->DSL_getWorkingDirectry());
+            rememberFolder(*prefs, document->DSL_getWorkingDirectry(), m_parent.data());
     }
     if (result != 0 && !NS_Utilities::aborted(result))
         warn(m_parent.data(), tr("Action failed!\n\n[error:%1]").arg(static_cast<std::int32_t>(result)));

@@ -6,6 +6,7 @@
 #include "K9Version.h"
 #include "MPTypes.h"
 #include "PlatformUi.h"
+#include "ProgramSettings.h"
 #include "TInputOutput_Editor.h"
 
 #include <QCoreApplication>
@@ -75,12 +76,18 @@ void SystemSetupIEditorExtensions::performSetDefault() {
         DW2Host::freePortData(lists[0]);
         DW2Host::freePortData(lists[1]);
         std::int32_t result = 0;
+        QString failure;
         {
             const std::unique_ptr<QSettings> settings = EditorIPrefsQuery::openUserSettings();
             result = prefs->setDefaultPreferences(*settings);
+            // Whatever the preferences answer, they are stored only once the file holds them.
+            failure = settingsWriteFailure(*settings);
         }
         setBusy(false);
-        if (result == 0) {
+        if (!failure.isEmpty()) {
+            message = setDefaultText("Your Default Preferences were not stored.") + QStringLiteral("\n\n") +
+                      failure;
+        } else if (result == 0) {
             message = setDefaultText("Your Default Preferences were changed successfully.");
             const auto* editorPrefs = dynamic_cast<const EditorIPrefsQuery*>(prefs);
             if (editorPrefs && editorPrefs->passwordLastsSessionOnly())

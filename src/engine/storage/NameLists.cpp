@@ -121,9 +121,10 @@ void WritePatchNameCore(CElement** elements, const KindRow& k, Writer& w) {
         const vocab::Name4* ports = es ? row.portsES : row.ports;
         const vocab::Name4* values = es ? row.valuesES : row.values;
         const uint32_t count = es ? row.valueCountES : row.valueCount;
+        uint32_t line = 0;
         for (uint32_t ch = 0; ch < e->GetNumChannels(); ++ch) {
-            for (uint32_t p = row.firstParam; p <= row.lastParam; ++p) {
-                w.Name4(ports[ch]);
+            for (uint32_t p = row.firstParam; p <= row.lastParam; ++p, ++line) {
+                w.Name4(ports[line]);
                 w.Byte(',');
                 const int32_t v = e->GetIndParamCore(ch, p);
                 w.Name4(v >= 0 && static_cast<uint32_t>(v) < count ? values[v] : "    ");
@@ -240,7 +241,8 @@ int16_t ReadLines(CElement** elements, const KindRow& k, const uint8_t* text, ui
     return stored ? int16_t(kMemOk) : kMemNotOfThisKind;
 }
 
-// Patch lines in the writer's order: checked whole first, so a refusal writes nothing.
+// Patch lines in the writer's order: checked whole first, so a refusal writes nothing. A line names its
+// port, or for a unit of several ports the unit, as earlier files did: the order tells the port.
 int16_t ReadPatchNameCore(CElement** elements, const KindRow& k, const uint8_t* text, uint32_t length,
                           uint32_t start) {
     const bool es = IsES(elements);
@@ -252,10 +254,12 @@ int16_t ReadPatchNameCore(CElement** elements, const KindRow& k, const uint8_t* 
             const vocab::Name4* ports = es ? row.portsES : row.ports;
             const vocab::Name4* values = es ? row.valuesES : row.values;
             const uint32_t count = es ? row.valueCountES : row.valueCount;
+            uint32_t line = 0;
             for (uint32_t ch = 0; ch < e->GetNumChannels(); ++ch) {
-                for (uint32_t p = row.firstParam; p <= row.lastParam; ++p) {
-                    if (length - pos < 5 || std::memcmp(text + pos, ports[ch], 4) != 0 ||
-                        text[pos + 4] != ',')
+                for (uint32_t p = row.firstParam; p <= row.lastParam; ++p, ++line) {
+                    if (length - pos < 5 || text[pos + 4] != ',' ||
+                        (std::memcmp(text + pos, ports[line], 4) != 0 &&
+                         (row.unitPorts == nullptr || std::memcmp(text + pos, row.unitPorts[ch], 4) != 0)))
                         return kMemNotOfThisKind;
                     pos += 5;
                     const uint32_t valueStart = pos;

@@ -56,8 +56,11 @@ void ConsoleReader::read(const quint8* bytes, int length, bool first, bool skip)
         mTarget.consolePresent();
         return;
     }
-    if (!(mTarget.online() & kUserOnline))
+    if (!(mTarget.online() & kUserOnline)) {
+        if (header && (p[0] == kFnParam || p[0] == kFnNamed))
+            mTarget.changeMissedOffline();
         return;
+    }
     if (header) {
         switch (p[0]) {
         case kFnNamed:

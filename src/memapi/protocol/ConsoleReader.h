@@ -21,6 +21,9 @@ public:
 
         // The console's presence message.
         virtual void consolePresent() = 0;
+        // A change from the console that is not taken because the user is offline: the two memories
+        // may now differ.
+        virtual void changeMissedOffline() {}
         // The public counts of the memory, and the channels an element holds (0 when it has none).
         virtual int numElements() = 0;
         virtual int numParams(int element) = 0;

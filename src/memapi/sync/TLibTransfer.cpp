@@ -79,15 +79,24 @@ int TLibTransfer::send_receive_libs(std::int32_t& libraryResult, bool upload, st
                 error = code;
                 break;
             }
-            jobs += pass == 1 ? currentData(*row, libraryResult, upload, error, countOnly)
-                              : libraryEntries(*row, upload, error, countOnly);
+            const QString item = pass == 1 ? QStringLiteral("Current %1").arg(title(*row)) : title(*row);
+            if (countOnly)
+                mTask.items().plan(item);
+            int done = 0;
+            const int items = pass == 1 ? currentData(*row, libraryResult, upload, error, countOnly, done)
+                                        : libraryEntries(*row, upload, error, countOnly, done);
+            jobs += items;
+            if (!countOnly && (done > 0 || items == 0))
+                mTask.items().set(item, done >= items && error == 0 && !mTask.stopped()
+                                            ? TSyncItems::State::Done
+                                            : TSyncItems::State::Partly);
         }
     }
     return jobs;
 }
 
 int TLibTransfer::currentData(const TCAT_ID_Plus_LibKind& row, std::int32_t& libraryResult, bool upload,
-                              std::int32_t& error, bool countOnly) {
+                              std::int32_t& error, bool countOnly, int& done) {
     // Both directions visit the row's own items, so that every job is counted once.
     const int count = row.count;
     if (countOnly)
@@ -103,12 +112,14 @@ int TLibTransfer::currentData(const TCAT_ID_Plus_LibKind& row, std::int32_t& lib
             progress(1, QStringLiteral("%1 %2... [%3]")
                             .arg(QStringLiteral("Skipping Current"), title(row))
                             .arg(entry));
+            ++done;
             continue;
         }
         if (!upload) {
             mTask.setMessage(
                 QStringLiteral("%1 %2... [%3:%4:%5]").arg(QStringLiteral("Receiving Current"), title(row)));
             const std::int32_t result = request_lib(bulk, row);
+            done += result == 0 ? 1 : 0;
             if (result != 0 && result != TTotalRecallTask::kTimeout && !TTotalRecallTask::isAbort(result)) {
                 // One item the console could not give does not stop the rest.
                 if (libraryResult == 0)
@@ -129,12 +140,13 @@ int TLibTransfer::currentData(const TCAT_ID_Plus_LibKind& row, std::int32_t& lib
             api->MAPI_getLibData(true, row.libKind, static_cast<short>(entry), 0, image.data(),
                                  static_cast<int>(data.dataSize), &produced);
         error = read == 0 ? send_lib(bulk, entry, row, image.data(), data.dataSize) : read;
+        done += error == 0 ? 1 : 0;
     }
     return count;
 }
 
 int TLibTransfer::libraryEntries(const TCAT_ID_Plus_LibKind& row, bool upload, std::int32_t& error,
-                                 bool countOnly) {
+                                 bool countOnly, int& done) {
     ToralIMemAPI* api = mTask.memAPI();
     IMemAPI::TLibData data;
     api->MAPI_getLibInfo(row.libKind, 0, nullptr, &data, false, static_cast<quint8>(row.category));
@@ -147,6 +159,8 @@ int TLibTransfer::libraryEntries(const TCAT_ID_Plus_LibKind& row, bool upload, s
     if (!mTask.selection() || upload)
         empty = askUsage(row, last);
     for (int entry = first; entry <= last && error == 0 && !mTask.stopped(); ++entry) {
+        // Counted before the entry: one that fails leaves error set and ends the walk.
+        done = entry - first;
         if (mTask.exclude(row.libKind, entry)) {
             progress(1,
                      QStringLiteral("%1 %2... [%3]").arg(QStringLiteral("Skipping"), title(row)).arg(entry));
@@ -186,6 +200,8 @@ int TLibTransfer::libraryEntries(const TCAT_ID_Plus_LibKind& row, bool upload, s
         error = send_lib(entry, entry, row, reinterpret_cast<const std::uint8_t*>(image.constData()),
                          static_cast<std::size_t>(image.size()));
     }
+    if (error == 0 && !mTask.stopped())
+        done = jobs;
     return jobs;
 }
 

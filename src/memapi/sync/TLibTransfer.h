@@ -33,9 +33,11 @@ public:
 
 private:
     using Usage = std::bitset<kUsageBits>;
+    // Both answer the row's jobs; done receives how many of its items arrived (or were skipped).
     int currentData(const TCAT_ID_Plus_LibKind& row, std::int32_t& libraryResult, bool upload,
-                    std::int32_t& error, bool countOnly);
-    int libraryEntries(const TCAT_ID_Plus_LibKind& row, bool upload, std::int32_t& error, bool countOnly);
+                    std::int32_t& error, bool countOnly, int& done);
+    int libraryEntries(const TCAT_ID_Plus_LibKind& row, bool upload, std::int32_t& error, bool countOnly,
+                       int& done);
     // Asks the console which entries it holds; set bits: empty there.
     Usage askUsage(const TCAT_ID_Plus_LibKind& row, int lastEntry);
     std::int32_t clearOnConsole(const TCAT_ID_Plus_LibKind& row, int entry);

@@ -13,14 +13,17 @@
 #include "MemAPIResult.h"
 #include "NS_LibCommands.h"
 #include "NS_SyncUtil.h"
+#include "PlatformUi.h"
 #include "PreferenceIds.h"
 #include "TMarshallEvent.h"
 #include "TResponseHandler.h"
+#include "TStepWatch.h"
 #include "TTotalRecallTask.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QUuid>
@@ -110,7 +113,11 @@ std::int32_t TRecallController::totalRecallEx(void* selection, bool upload, unsi
         }
     }
     task->wait();
-    const std::int32_t result = task->libraryResult();
+    // A run that stopped failed even when every library transfer it reached succeeded: the caller
+    // learns the code, not a success (the run's error holds the library result when it has none).
+    const std::int32_t result = task->error() != 0 ? task->error() : task->libraryResult();
+    if (result == 0 && !selection && !(features & TTotalRecallTask::kCurrentOnly))
+        mApi.stepWatch().synchronised();
     if (!(features & TTotalRecallTask::kCurrentOnly) && !upload)
         clearAllLibUndo();
     if (ToralIMemAPIQObject* object = mApi.qobject())
@@ -223,24 +230,77 @@ void TRecallController::startSelectiveBulkReception() {
     }
     if (!selection)
         return;
-    IClientServices* services = mApi.MAPI_cs();
-    if (!IMemAPI::onlineBothWays(mApi.MAPI_online()) || !services)
+    if (!IMemAPI::onlineBothWays(mApi.MAPI_online()))
         return; // offline the batch is dropped
+    runResyncEditor(selection.get(), upload);
+}
+
+bool TRecallController::runResyncEditor(const TSelectiveMarks::Selection* selection, bool upload) {
+    IClientServices* services = mApi.MAPI_cs();
+    if (!services)
+        return false;
     QWidget* window = nullptr;
     if (services->CS_openEditor(QUuid(QString::fromLatin1(kMasterAddOn)), kResyncEditor, &window, nullptr,
                                 false) != 0 ||
         !window)
-        return;
+        return false;
     IMemAPIWidgetSide* side = IMemAPIWidgetSide::current();
     QPointer<QObject> guard(side ? side->object(window) : nullptr);
     if (!guard)
-        return;
-    guard->setProperty("recall_selective",
-                       QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(selection.get())));
-    guard->setProperty("recall_upload", upload);
+        return false;
+    if (selection) {
+        guard->setProperty("recall_selective",
+                           QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(selection)));
+        guard->setProperty("recall_upload", upload);
+    }
     services->CS_executeEditor(window);
     if (guard)
         guard->deleteLater();
+    return true;
+}
+
+// ---- Coming back together --------------------------------------------------------------------
+
+void TRecallController::offerResynchronize() {
+    TMarshallEvent::post(new TMarshallEvent(this, &TRecallController::askToResynchronize_bridge));
+}
+
+void TRecallController::askToResynchronize_bridge(QObject* target) {
+    if (auto* controller = qobject_cast<TRecallController*>(target))
+        controller->askToResynchronize();
+}
+
+QString TRecallController::apartText(int reason) {
+    const QString why = reason == static_cast<int>(TStepWatch::Reason::ConsoleSilent)
+                            ? QStringLiteral("The console did not answer for a while.")
+                            : QStringLiteral("Offline Edit was on.");
+    return QStringLiteral("%1 What was changed in the editor or at the console meanwhile has not reached "
+                          "the other side: the editor and the console may differ.\n\n"
+                          "Re-Synchronize now?")
+        .arg(why);
+}
+
+void TRecallController::askToResynchronize() {
+    if (!NS_Utilities::mainThreadRunning() || mApi.closingDown())
+        return;
+    const TStepWatch::Reason reason = mApi.stepWatch().reason();
+    // Gone again, brought together meanwhile, or being brought together now.
+    if (!IMemAPI::onlineBothWays(mApi.MAPI_online()) || reason == TStepWatch::Reason::None || running())
+        return;
+    if (ToralIMemAPIQObject* object = mApi.qobject())
+        if (object->autoSyncPending())
+            return; // the load's own re-synchronisation is on its way
+    QWidget* parent = nullptr;
+    QWidget* workspace = nullptr;
+    if (IClientServices* services = mApi.MAPI_cs())
+        if (services->CS_mainWidget(&workspace) == 0 && workspace)
+            parent = workspace->parentWidget();
+    const QMessageBox::StandardButton answer = PlatformUi::current().messageBox(
+        QMessageBox::Question, parent, QStringLiteral("Confirmation"), apartText(static_cast<int>(reason)),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes || !IMemAPI::onlineBothWays(mApi.MAPI_online()))
+        return;
+    runResyncEditor(nullptr, false);
 }
 
 // ---- Initial synchronisation -------------------------------------------------------------------

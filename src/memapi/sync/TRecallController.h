@@ -59,6 +59,13 @@ public:
     // Called with each new task before its thread starts.
     std::function<void(TTotalRecallTask&)> taskCreated;
 
+    // The editor and the console are online together again while they may differ: tells the user
+    // so and offers Re-Synchronize, the user choosing the direction. Any thread; asks on the GUI
+    // thread, once per return, unless a synchronisation runs or the link went again meanwhile.
+    void offerResynchronize();
+    // What the user is told (reason as TStepWatch::Reason).
+    static QString apartText(int reason);
+
     // Memory version, software versions, then the initial list; nothing is awaited.
     std::int32_t initialSync();
     // Requests every parameter and channel of the list; the first failed write's code, else 0.
@@ -69,6 +76,11 @@ public slots:
     void startSelectiveBulkReception();
 
 private:
+    void askToResynchronize();
+    static void askToResynchronize_bridge(QObject* target);
+    // Opens the Re-Synchronize editor; with a selection it runs that partial synchronisation,
+    // without one its form asks for the direction. False when it could not be opened.
+    bool runResyncEditor(const TSelectiveMarks::Selection* selection, bool upload);
     void restartTimer();
     static void restartTimer_bridge(QObject* target);
 

@@ -275,7 +275,10 @@ void TTotalRecallTask::runPhases(bool& negotiated) {
         jobs += 3;
     if (!partial)
         jobs += query_params(0, QString(), s_epilogue, err, true);
+    mItems.plan(prologueItem());
     jobs += mLibs->send_receive_libs(libResult, mUpload, err, true);
+    if (!partial)
+        mItems.plan(epilogueItem());
     if (err != 0) {
         mError.store(err);
         return;
@@ -370,6 +373,7 @@ void TTotalRecallTask::runPhases(bool& negotiated) {
     }
     if (stopped())
         return;
+    mItems.set(prologueItem(), TSyncItems::State::Done);
 
     // Current data and library entries.
     mLibs->send_receive_libs(libResult, mUpload, err, false);
@@ -389,6 +393,8 @@ void TTotalRecallTask::runPhases(bool& negotiated) {
                      false);
     if (err != 0)
         mError.store(err);
+    else if (!stopped())
+        mItems.set(epilogueItem(), TSyncItems::State::Done);
 }
 
 void TTotalRecallTask::finalReport(std::int64_t startMs) {
@@ -400,8 +406,12 @@ void TTotalRecallTask::finalReport(std::int64_t startMs) {
         mMemAPI->MAPI_translateErrorCode(error, &reason);
         text = QStringLiteral("Failure [%1]").arg(reason);
     }
+    // A failure says what arrived and what the other side still holds as it was.
+    const QString outcome = error != 0 && !isAbort(error) ? mItems.report(mUpload) : QString();
     if (mHandler) {
         text = QStringLiteral("%1 [%2 secs]").arg(text).arg((end - startMs) / 1000);
+        if (!outcome.isEmpty())
+            text += QLatin1Char('\n') + outcome;
         finishProgress(&text);
         // The last report is awaited, so that it reaches the handler before the run is over; one
         // that comes too late is kept from it.
@@ -411,7 +421,7 @@ void TTotalRecallTask::finalReport(std::int64_t startMs) {
         if (mPosted != 0)
             mStopped = true;
     } else {
-        setMessage(text);
+        setMessage(outcome.isEmpty() ? text : text + QLatin1Char('\n') + outcome);
     }
     if (error != 0 && mHandler)
         mHandler->MPAbort(nullptr, error);

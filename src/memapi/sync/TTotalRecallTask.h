@@ -7,6 +7,7 @@
 
 #include "ComTypes.h"
 #include "SyncTables.h"
+#include "TSyncItems.h"
 
 #include <QBitArray>
 #include <QMap>
@@ -98,6 +99,10 @@ public:
     std::function<void(const QString&)> messageObserver;
     // Fast sync on (1) or off (0), in the memory and sent to the console.
     void setCodecActive(int value);
+    // The items the run moves and how far each came.
+    TSyncItems& items() { return mItems; }
+    static QString prologueItem() { return QStringLiteral("Prologue"); }
+    static QString epilogueItem() { return QStringLiteral("Epilogue"); }
 
 protected:
     void run() override;
@@ -129,5 +134,6 @@ private:
     int mPosted = 0;
     QString mSnapshot;
     std::shared_ptr<IBlockCodec> mCodec;
+    TSyncItems mItems;
     std::unique_ptr<TLibTransfer> mLibs;
 };

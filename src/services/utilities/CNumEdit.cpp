@@ -61,8 +61,16 @@ void CNumEdit::refuse(QWidget* parent, const QString& text) {
 }
 
 QString CNumEdit::outsideText(const QString& lowest, const QString& highest) {
+    // A level above 0 dB reads with its sign, as the level readouts show it ("+10.00dB").
+    const auto signedLevel = [](const QString& end) {
+        if (!end.endsWith(QLatin1String("dB")) || end.startsWith(QLatin1Char('+')))
+            return end;
+        bool isNumber = false;
+        const double level = end.left(end.size() - 2).trimmed().toDouble(&isNumber);
+        return isNumber && level > 0 ? QLatin1Char('+') + end : end;
+    };
     return numEditTr("The value typed lies outside %1 to %2, so the value stays as it was.")
-        .arg(lowest, highest);
+        .arg(signedLevel(lowest), signedLevel(highest));
 }
 
 QWidget* CNumEdit::valueWidget() const {

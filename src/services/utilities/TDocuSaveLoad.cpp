@@ -76,7 +76,7 @@ void TDocuSaveLoad::DSL_registerExtension(const QString& extension, const QStrin
 QString TDocuSaveLoad::DSL_prompt() const {
     QStringList entries;
     for (int i = 0; i < mExtensions.size(); ++i)
-        entries << mFileTypeNames.at(i) + QStringLiteral("( *") + mExtensions.at(i) + QStringLiteral(")");
+        entries << filterOf(i);
     return entries.join(QStringLiteral(";;"));
 }
 
@@ -96,6 +96,25 @@ unsigned TDocuSaveLoad::DSL_appendExt(QString& path, const QString& selectedFilt
     }
     path += mExtensions.first();
     return 0;
+}
+
+int TDocuSaveLoad::kindOfName(const QString& path) const {
+    for (int kind = 0; kind < mExtensions.size(); ++kind)
+        if (path.endsWith(mExtensions.at(kind), Qt::CaseInsensitive) &&
+            path.size() > mExtensions.at(kind).size() &&
+            path.at(path.size() - mExtensions.at(kind).size() - 1) != QLatin1Char('/'))
+            return kind;
+    return -1;
+}
+
+QString TDocuSaveLoad::filterOf(int kind) const {
+    return mFileTypeNames.at(kind) + QStringLiteral("( *") + mExtensions.at(kind) + QStringLiteral(")");
+}
+
+QString TDocuSaveLoad::extensionsText() const {
+    QStringList names = mExtensions;
+    const QString last = names.isEmpty() ? QString() : names.takeLast();
+    return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + tr(" or ") + last;
 }
 
 // ---- folders -----------------------------------------------------------------------------------
@@ -208,7 +227,12 @@ HRESULT TDocuSaveLoad::DSL_save(QWidget* parent, int) {
         path = answer;
         DSL_appendExt(path, filter);
     }
+    const QString bound = path;
     const int kind = static_cast<int>(DSL_appendExt(path, filter));
+    // The file the document was opened from is written again under its own name, whatever the
+    // case of its extension.
+    if (mHasFile && kindOfName(bound) == kind)
+        path = bound;
     const HRESULT result = writeFile(parent, path, kind);
     if (result != kOk)
         return result;
@@ -284,7 +308,16 @@ HRESULT TDocuSaveLoad::DSL_load(QWidget* parent, int context) {
             DSL_setDocumentDirty(true);
         return kCancelled;
     }
-    const int kind = static_cast<int>(DSL_appendExt(path, filter));
+    // The file named is the file opened: its extension, in either case, gives its kind, whichever
+    // filter was chosen; a name without one of the kinds' extensions is refused.
+    const int kind = kindOfName(path);
+    if (kind < 0) {
+        showError(widgetFor(parent), tr("Could not open '%1': only files ending in %2 can be opened here.")
+                                         .arg(path, extensionsText()));
+        DSL_setDocumentDirty(wasDirty);
+        return kE_FAIL;
+    }
+    filter = filterOf(kind);
 
     QFile file(path);
     result = DSL_okToLoad(parent, context, file);

@@ -87,6 +87,12 @@ private:
     QWidget* dialogParent(QWidget* parent) const;
     QString caption(QWidget* widget, const QString& fallback) const;
     void showError(QWidget* widget, const QString& text) const;
+    // The kind whose extension ends the path, in either case; -1 when none does.
+    int kindOfName(const QString& path) const;
+    // The file dialogs' filter entry of a kind.
+    QString filterOf(int kind) const;
+    // The kinds' extensions for a message: ".TKD or .K9R".
+    QString extensionsText() const;
     // Writes the body into a temporary file beside path and puts it in place only when the
     // writer succeeded, so that a failed save leaves an existing file as it was.
     HRESULT writeFile(QWidget* parent, const QString& path, int kind);

@@ -351,7 +351,9 @@ TEST_F(WindowServerTest, HelpOpensTheGuideBesideTheProgramAndWarnsWhenItCannot) 
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].icon, QMessageBox::Warning);
     EXPECT_EQ(ui.boxes[0].title, QStringLiteral("K9RX V3"));
-    EXPECT_EQ(ui.boxes[0].text, QStringLiteral("Failed to open a web browser.\n"));
+    // The guide's file is named, to be opened by hand.
+    EXPECT_EQ(ui.boxes[0].text,
+              QStringLiteral("Failed to open a web browser.\n\nThe user guide is the file\n%1\n").arg(guide));
 }
 
 TEST_F(WindowServerTest, CloseParentClosesTheMainWindow) {

@@ -116,7 +116,34 @@ TEST_F(WindowStateTest, DialogsHiddenWindowsAndForeignWindowsAreNotWritten) {
     EXPECT_EQ(TestDialog::executions(), 1);
 }
 
-TEST_F(WindowStateTest, SavedRectanglesAreCheckedAndStatesNotApplied) {
+// A window minimised when the state was saved reopens minimised, at its size; the others normal.
+TEST_F(WindowStateTest, AMinimisedWindowReopensMinimised) {
+    QWidget* one = open(kEditors, 1);
+    QWidget* two = open(kEditors, 2);
+    ASSERT_TRUE(one && two);
+    two->resize(230, 140);
+    CUserInterfaceServer::resizeSubWindow(two);
+    qobject_cast<QMdiSubWindow*>(two->parentWidget())->showMinimized();
+    ASSERT_TRUE(two->parentWidget()->isMinimized());
+    const QByteArray bytes = save();
+    closeAll();
+    ASSERT_EQ(opened(kEditors, 2), nullptr);
+
+    load(bytes);
+    server->UI_triggerSavedUILoading(false);
+    TestEditor* first = opened(kEditors, 1);
+    TestEditor* second = opened(kEditors, 2);
+    ASSERT_TRUE(first && second) << "a minimised window is saved with the others";
+    EXPECT_FALSE(first->parentWidget()->isMinimized());
+    auto* sub = qobject_cast<QMdiSubWindow*>(second->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->isMinimized());
+    sub->showNormal();
+    EXPECT_FALSE(sub->isMinimized());
+    EXPECT_EQ(second->size(), QSize(230, 140));
+}
+
+TEST_F(WindowStateTest, SavedRectanglesAreCheckedAndOnlyMinimisingIsApplied) {
     TWindowStateRecord flat{
         WindowStateRecords::key(1, kEditors), QRect(QPoint(40, 50), QPoint(239, 50)), {}, 2};
     TWindowStateRecord huge{WindowStateRecords::key(2, kEditors), QRect(-90000, 30, 400000, 200), {}, 1};
@@ -130,7 +157,8 @@ TEST_F(WindowStateTest, SavedRectanglesAreCheckedAndStatesNotApplied) {
     ASSERT_NE(two, nullptr);
     EXPECT_GE(two->parentWidget()->x(), -WindowStateRecords::kMaxPosition);
     EXPECT_LE(two->width(), WindowStateRecords::kMaxExtent);
-    EXPECT_FALSE(two->parentWidget()->isMinimized());
+    // Its record says minimised (1): the one state that is applied.
+    EXPECT_TRUE(two->parentWidget()->isMinimized());
 }
 
 TEST_F(WindowStateTest, AFileNeverReopensADialog) {

@@ -8,8 +8,11 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -537,10 +540,18 @@ TEST_F(PrefsTest, ClientInfoComesFromTheHost) {
 
 TEST_F(PrefsTest, UserSettingsStoreOfTheEditor) {
     const auto settings = EditorIPrefsQuery::openUserSettings();
-    EXPECT_EQ(settings->scope(), QSettings::UserScope);
-    EXPECT_EQ(settings->organizationName(), QStringLiteral("K9RX"));
-    EXPECT_EQ(settings->applicationName(), QStringLiteral("k9rx"));
+    EXPECT_EQ(settings->fileName(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                                        QStringLiteral("/K9RX/k9rx.conf"));
     EXPECT_EQ(EditorIPrefsQuery::settingsKey(514), QStringLiteral("/preferences/enum514"));
+}
+
+// The defaults count as stored only once the settings file holds them.
+TEST_F(PrefsTest, StoringDefaultsFailsWhenTheFileCannotBeWritten) {
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("k9rx.ini"))));
+    prefs->setProperty(kConfirmPatch, 1);
+    const auto settings = settingsFile();
+    EXPECT_NE(prefs->setDefaultPreferences(*settings), 0);
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("k9rx.ini"))).isDir());
 }
 
 // A dialog that sets the password tells the user when it will not outlive the session.

@@ -245,6 +245,12 @@ TEST_F(LibraryPageTest, EntriesStoredWithoutAFileShowTheNameTheyWillBeSavedUnder
     page->onoffStore->click();
     ASSERT_FALSE(image(kLibInputEQ, 41, true).isEmpty());
     EXPECT_EQ(page->lblDisplay->text(), QStringLiteral("Untitled 1"));
+    // The window closed and opened again names the unsaved side before any list is clicked.
+    pages.pop_back();
+    page = makePage(kLibInputEQ);
+    EXPECT_EQ(page->lblDisplay->text(), QStringLiteral("Untitled 1"));
+    // A page of another kind, whose file side is untouched, still reads NO FILE.
+    EXPECT_EQ(makePage(kLibDynamics)->lblDisplay->text(), QStringLiteral("NO FILE"));
     ui.boxAnswers = {QMessageBox::Cancel};
     page->onoffFileOpen->click();
     ASSERT_EQ(ui.boxes.size(), 2u);

@@ -581,4 +581,22 @@ TEST_P(MasterShotTest, PicturesOfTheMasterWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Models, MasterShotTest, ::testing::Values(1, 0));
 
+// Every channel caption fits its box whole: "MONO(C)" keeps its closing bracket.
+TEST_F(MasterWindowTest, EveryChannelCaptionFitsWhole) {
+    MasterIEditorExtensions* w = openMaster();
+    ASSERT_NE(w, nullptr);
+    QLabel* label = w->form().ch_label;
+    const QFontMetrics metrics(label->font());
+    for (int number = 0; number <= 82; ++number) {
+        QString caption;
+        api->MAPI_getDisplayStringForValue(0, 23, &caption, nullptr, number, 0, 0, 0);
+        EXPECT_LE(metrics.horizontalAdvance(caption), label->width()) << caption.toStdString();
+        EXPECT_LE(metrics.tightBoundingRect(caption).height(), label->height()) << caption.toStdString();
+    }
+    set(kKeySelect, kSelCh, 0, 82);
+    EXPECT_TRUE(waitUntil([&] { return label->text() == QStringLiteral("MONO(C)"); }))
+        << label->text().toStdString();
+    EXPECT_FALSE(K9Screenshot::save(w, QStringLiteral("master_mono_caption"), 2).isEmpty());
+}
+
 } // namespace

@@ -275,18 +275,19 @@ TEST_F(OutputPortTest, TypedDelaysTakeTheBoxsUnitAndRefuseWhatThePortCannotHold)
         {kMetres, false, "250ms", "250.00", ""},
         {kMetres, false, "0.1s", "100.00", ""},
         {kMetres, false, "600", "600.00", ""},
-        {kMetres, false, "2000", "", "The value typed lies outside 0.00ms to 600.00ms"},
-        {kMetres, false, "-5", "", "The value typed lies outside 0.00ms to 600.00ms"},
+        {kMetres, false, "2000", "", "The value typed lies outside 0.00 ms to 600.00 ms"},
+        {kMetres, false, "-5", "", "The value typed lies outside 0.00 ms to 600.00 ms"},
         {kMetres, false, "250m", "250.00", ""}, // "m" over a time: milli, as "20m" over any time
         {kMetres, false, "abc", "", "\"abc\" is not a number"},
         {kMetres, false, "", "", "Nothing was typed"},
         {kMetres, true, "3m", "3.0", ""},
         {kMetres, true, "3", "3.0", ""},
         {kMetres, true, "250ms", "", "\"250ms\" is not a value in m"},
-        {kMetres, true, "-1", "", "The value typed lies outside 0.0m to "},
+        {kMetres, true, "-1", "", "The value typed lies outside 0.0 m to "},
         {1, true, "10ft", "10.0", ""},
         {kSamples, true, "480samples", "480", ""},
         {kSamples, true, "1e9", "", "\"1e9\" is not a number"},
+        {kSamples, true, "-3", "", "The value typed lies outside 0 samples to 26460 samples"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.second ? "second box " : "ms box ") + c.typed);

@@ -216,7 +216,7 @@ TEST_F(PatchPagesTest, ThePreferencesDecideWhichClicksAsk) {
         {"fed port", 1, 16, 17, "Change patch?\n[OMNI 1] : MIX1 -> MATRIX1"},
         {"lit cell", 3, 2, 0, "Change patch?\n[OMNI 1] : MIX3 -> NONE"},
         // Shown as no source, but the console holds one: it is not replaced without a question.
-        {"source beyond the model", 100, 0, 1, "Change patch?\n[OMNI 1] : NONE -> MIX 1"},
+        {"source beyond the model", 100, 0, 1, "Change patch?\n[OMNI 1] : NONE -> MIX1"},
     };
     for (bool always : {false, true}) {
         for (bool steal : {false, true}) {

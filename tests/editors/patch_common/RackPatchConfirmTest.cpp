@@ -161,25 +161,34 @@ TEST_F(RackPatchConfirmTest, EffectOutputsAskWhenADestinationIsFedByAnotherPort)
         store(elem::kPatchInInsertMix, param::kPatchInInsertMix::kPatchIn, 0, 116);
         inputPatch(4, 7);
     };
+    const auto stereoOnItsPort = [this, threeDestinations] {
+        threeDestinations();
+        inputPatch(48, 49);
+    };
     searchable.setChannel(11);
     ClosingWindow closing;
     MultiSelectionEffectOutPatchConfirm confirm(memAPI, &searchable, &closing);
-    runTable(confirm, BoxKind::Closable,
-             {
-                 {"a channel fed by another port", threeDestinations, 1, 5, true,
-                  "Change patch?\n[RACKOUT 6R] : CH1 [3 patches] -> CH1 [4 patches]\n\nIN 7 is already "
-                  "patched to CH5."},
-                 {"a destination deselected", threeDestinations, 1, 1, false,
-                  "Change patch?\n[RACKOUT 6R] : CH1 [3 patches] -> CH1 [2 patches]"},
-                 {"an insert return it feeds", threeDestinations, 1, 58, false,
-                  "Change patch?\n[RACKOUT 6R] : CH1 [3 patches] -> INS CH2 [2 patches]"},
-                 {"a free destination", threeDestinations, 1, 6, false,
-                  "Change patch?\n[RACKOUT 6R] : CH1 [3 patches] -> CH1 [4 patches]"},
-                 {"removed", threeDestinations, 1, 0, false,
-                  "Change patch?\n[RACKOUT 6R] : CH1 [3 patches] -> NONE "},
-                 {"the first destination", [this] { clearPatches(); }, 0, 6, false,
-                  "Change patch?\n[RACKOUT 6R] : NONE  -> CH6 "},
-             });
+    runTable(
+        confirm, BoxKind::Closable,
+        {
+            {"a channel fed by another port", threeDestinations, 1, 5, true,
+             "Change patch?\n[RACKOUT 6R] : CH1 [3 patches] -> CH1 + CH5 [4 patches]\n\nCH5 already has "
+             "the source IN 7."},
+            // The port and the channel it feeds share the name: the sentence tells them apart.
+            {"a stereo channel on its own port", stereoOnItsPort, 1, 49, true,
+             "Change patch?\n[RACKOUT 6R] : CH1 [3 patches] -> CH1 + STIN1L [4 patches]\n\nSTIN1L already "
+             "has the source STIN1L."},
+            {"a destination deselected", threeDestinations, 1, 1, false,
+             "Change patch?\n[RACKOUT 6R] : CH1 [3 patches] -> CH1 [2 patches]"},
+            {"an insert return it feeds", threeDestinations, 1, 58, false,
+             "Change patch?\n[RACKOUT 6R] : CH1 [3 patches] -> INS CH2 [2 patches]"},
+            {"a free destination", threeDestinations, 1, 6, false,
+             "Change patch?\n[RACKOUT 6R] : CH1 [3 patches] -> CH1 + CH6 [4 patches]"},
+            {"removed", threeDestinations, 1, 0, false,
+             "Change patch?\n[RACKOUT 6R] : CH1 [3 patches] -> NONE "},
+            {"the first destination", [this] { clearPatches(); }, 0, 6, false,
+             "Change patch?\n[RACKOUT 6R] : NONE  -> CH6 "},
+        });
     // No parent: the question stands alone, closed by the effect window.
     EXPECT_FALSE(platform.closableBoxes.back().box.hadParent);
     EXPECT_EQ(platform.closableBoxes.back().closer.data(), &closing);

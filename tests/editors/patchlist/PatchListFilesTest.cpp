@@ -1,5 +1,6 @@
 // The patch list page's files: the export of the five files into a folder with the overwrite
 // question steering the series, the import of one file, and what a refused file says.
+#include "CNameValidator.h"
 #include "NameListText.h"
 #include "PatchListFixture.h"
 #include "export_confirm.h"
@@ -237,6 +238,45 @@ TEST_F(PatchListFilesTest, RefusedFilesSayWhichFileAndLineAndChangeNothing) {
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes.back().icon, QMessageBox::Information);
     EXPECT_TRUE(lastBox().contains(QStringLiteral("line 4"))) << lastBox().toStdString();
+}
+
+// A name cell holding bytes no console name can hold (here NUL, 0xFF, 0xFE, 0x01 in the name of
+// CH 6) refuses the file, naming it, the line and the column, and no name changes.
+TEST_F(PatchListFilesTest, ANameNoConsoleCanHoldRefusesTheFile) {
+    exportTo(folder.path());
+    const QByteArray names = contents(path("INNAME.CSV"));
+    QByteArray bad = names;
+    const int at = bad.indexOf("_06,") + 4;
+    bad.replace(at, 4, QByteArray("\x00\xFF\xFE\x01", 4));
+    bad.replace("_01,", "_01,Kick");
+    put(path("bad.csv"), bad);
+    ui.boxes.clear();
+    import(path("bad.csv"));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes.back().icon, QMessageBox::Critical);
+    for (const char* says : {"bad.csv", "Line 7, column 5", "0x00", "console name"})
+        EXPECT_TRUE(lastBox().contains(QString::fromLatin1(says))) << says << ": " << lastBox().toStdString();
+    QTemporaryDir again;
+    ASSERT_TRUE(again.isValid());
+    exportTo(again.path());
+    EXPECT_EQ(contents(QDir(again.path()).filePath(QStringLiteral("INNAME.CSV"))), names);
+}
+
+// The file's check and the name editor agree on every character a name may hold.
+TEST_F(PatchListFilesTest, TheFilesTakeTheCharactersTheNameEditorTakes) {
+    CNameValidator validator;
+    for (int byte = 1; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        QString typed = byte < 128 ? QString(QLatin1Char(c)) : QString(QChar(byte));
+        int position = 0;
+        const bool editorTakes = validator.validate(typed, position) == QValidator::Acceptable;
+        const bool fileTakes = NameListText::isNameCharacter(c) || c == '\t';
+        // The editor takes any white space as a plain space; a file keeps to the space and the tab.
+        if (QChar(byte).isSpace() && byte != ' ' && byte != '\t')
+            EXPECT_FALSE(fileTakes) << byte;
+        else
+            EXPECT_EQ(fileTakes, editorTakes) << byte;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "KGuidConversion.h"
 #include "MPTypes.h"
 #include "MemIds.h"
+#include "ProgramSettings.h"
 #include "QtTestApp.h"
 #include "SetupTestMemAPI.h"
 #include "StageBoxDataConv.h"
@@ -19,6 +20,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -594,6 +598,75 @@ TEST(SystemSetupSetDefaultTest, WithoutStorablePreferencesTheBoxSaysTheDefaultsM
         EXPECT_EQ(prefs.values.value(NS_Prefs::kConfirmRecall).toInt(), withPrefs ? 1 : 0);
         EXPECT_FALSE(dialog.busy());
     }
+}
+
+// Set Default says the defaults are stored only when the settings file holds them, and names the
+// file that could not be written. A read-only file stays read-only even for a user whom the
+// system would let write it.
+TEST(SystemSetupSetDefaultTest, AFileThatCannotBeWrittenIsNamedAndTheDefaultsAreNotSaidStored) {
+    testApp();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("k9rx.conf"));
+    const QByteArray before = "[preferences]\nenum5=1\n";
+    const auto write = [&] {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"no file yet", [] {}, true},
+        {"a writable file", write, true},
+        {"a read-only file",
+         [&] {
+             write();
+             QFile::setPermissions(path,
+                                   QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+         },
+         false},
+        {"a folder in the file's place", [&] { ASSERT_TRUE(QDir().mkpath(path)); }, false},
+    };
+    setProgramSettingsFile(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        c.make();
+        SetupTestMemAPI api;
+        EditorIPrefsQuery prefs;
+        api.MAPI_associate(nullptr, &prefs, 0, nullptr);
+        FakePlatformUi ui;
+        ScopedPlatformUi scope(&ui);
+        SystemSetupIEditorExtensions dialog(nullptr, nullptr, nullptr, Qt::Dialog);
+        ASSERT_EQ(dialog.EX_postInitialize(&api), 0);
+        dialog.form().confirmation_recall->setChecked(false);
+        dialog.form().buttonSetDefault->click();
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        const QString key = EditorIPrefsQuery::settingsKey(NS_Prefs::kConfirmRecall);
+        if (c.stored) {
+            EXPECT_EQ(ui.boxes[0].text, "Your Default Preferences were changed successfully.");
+            EXPECT_EQ(openSettingsFile(path)->value(key).toString(), "0");
+            continue;
+        }
+        EXPECT_EQ(ui.boxes[0].text, "Your Default Preferences were not stored.\n\nThe settings file " +
+                                        QDir::toNativeSeparators(path) + " could not be written.");
+        const QFileInfo info(path);
+        if (info.isFile()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before) << "the file stays as it was";
+        } else {
+            EXPECT_TRUE(info.isDir());
+        }
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    setProgramSettingsFile(QString());
 }
 
 } // namespace

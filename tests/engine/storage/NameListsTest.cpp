@@ -106,6 +106,27 @@ TEST_F(NameListsTest, PatchTextIsCheckedWholeBeforeAnythingChanges) {
     EXPECT_EQ(patch.GetIndParamCore(0, 0), 5);
 }
 
+// Each output patch line names its own port; a line that names the slot or rack of the port, as
+// earlier files did, is read as the port its place stands for.
+TEST_F(NameListsTest, OutputPatchLinesNameTheirPortAndEarlierUnitNamesAreRead) {
+    const std::string text = Write(5);
+    EXPECT_NE(text.find("\r\nS1 1,NONE\r\nS1 2,NONE\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nS316,NONE\r\nRK1L,NONE\r\nRK1R,NONE\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("SLT"), std::string::npos);
+    std::string earlier = text;
+    earlier.replace(earlier.find("S2 3,NONE"), 9, "SLT2,MX 4");
+    earlier.replace(earlier.find("RK5R,NONE"), 9, "RK 5,MT 1");
+    EXPECT_EQ(Read(5, earlier), kMemOk);
+    EXPECT_EQ(mem().E(elem::kPatchOutSlotOutSrc).GetIndParamCore(1, 2), 4);
+    EXPECT_EQ(mem().E(elem::kPatchOutRackSrc).GetIndParamCore(4, 1), 17);
+    // The unit's name on a line of another unit is refused, and nothing changes.
+    std::string wrong = text;
+    wrong.replace(wrong.find("S1 1,NONE"), 9, "SLT1,MX 2");
+    wrong.replace(wrong.find("S2 1,"), 4, "SLT1");
+    EXPECT_EQ(Read(5, wrong), kMemNotOfThisKind);
+    EXPECT_EQ(mem().E(elem::kPatchOutSlotOutSrc).GetIndParamCore(0, 0), 0);
+}
+
 TEST_F(NameListsTest, EveryKindRoundTripsByteForByte) {
     mem().Lib(library::kScene).Store(0, 0, 3, 0, 0);
     mem().Lib(library::kInputChannel).Store(0, 0, 2, 0, 0);

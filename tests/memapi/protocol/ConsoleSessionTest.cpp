@@ -9,6 +9,7 @@
 #include "CMixerMemory.h"
 #include "CompIMPEventFilter.h"
 #include "ConsoleVersionInfo.h"
+#include "FakePlatformUi.h"
 #include "HostFixture.h"
 #include "IClientServices.h"
 #include "MemChecksum.h"
@@ -189,6 +190,9 @@ protected:
     std::unique_ptr<FakeClientServices> services;
     std::unique_ptr<ProtocolMemAPI> api;
     std::vector<std::thread> threads;
+    // Questions are answered at once (with their escape button unless a test queues an answer).
+    FakePlatformUi ui;
+    ScopedPlatformUi scopedUi{&ui};
 };
 
 TEST_F(ConsoleSessionTest, AParameterWriteArrivesAsTheEighteenBytes) {
@@ -308,10 +312,14 @@ TEST_F(ConsoleSessionTest, PresenceKeepsTheEditorOnlineAndItsAbsenceDropsBitOne)
     qself->consoleNotResponding();
     EXPECT_EQ(api->MAPI_online(), 1u);
     EXPECT_FALSE(changes.last().at(0).toBool());
-    // The next presence message brings it back with a new initial synchronisation.
+    // The next presence message brings it back with a new initial synchronisation, and the user
+    // is told that what was done at the console meanwhile may not have reached the editor.
     console->sendPresence();
     ASSERT_TRUE(waitUntil([&] { return api->MAPI_online() == 3; }));
     EXPECT_EQ(api->initialSyncs.load(), 2);
+    ASSERT_TRUE(waitUntil([&] { return !ui.boxes.empty(); }));
+    EXPECT_TRUE(ui.boxes.back().text.startsWith(QLatin1String("The console did not answer for a while.")));
+    EXPECT_TRUE(api->stepWatch().mayDiffer()); // declined: still apart
 }
 
 class SynchronisingMemAPI : public ProtocolMemAPI {

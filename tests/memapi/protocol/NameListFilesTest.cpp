@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QSet>
 
 using namespace prototest;
 
@@ -133,6 +134,116 @@ TEST_F(NameListFilesTest, HostileFilesAreRefusedWithTheirLineAndChangeNothing) {
         EXPECT_EQ(everything(), before) << c.what;
     }
     EXPECT_EQ(api->undoStores().undoCount(), 0);
+}
+
+// Bytes a console name cannot hold, in a name cell or a source cell, refuse the whole file with the
+// line and the column of the first such character, and nothing changes.
+TEST_F(NameListFilesTest, CellsWithCharactersNoNameHoldsAreRefusedWithLineAndColumn) {
+    const QByteArray names("IN,NAME\r\n_01,Kick\r\n_06,");
+    const struct {
+        const char* what;
+        int kind;
+        QByteArray text;
+        int line;
+        const char* says;
+    } cases[] = {
+        {"NUL and bytes beyond ASCII", NameListText::kInputNames, names + QByteArray("\x00\xFF\xFE\x01", 4),
+         3, "column 5: the control character 0x00"},
+        {"NUL inside a name", NameListText::kInputNames, names + QByteArray("Ki\x00k", 4), 3,
+         "column 7: the control character 0x00"},
+        {"byte 0xFF", NameListText::kInputNames, names + "Sn\xFF", 3,
+         "column 7: the byte 0xFF, which is no UTF-8"},
+        {"invalid UTF-8", NameListText::kInputNames, names + "A\xC3\x28", 3, "column 6: the byte 0xC3"},
+        {"a UTF-8 character", NameListText::kInputNames, names + "Caf\xC3\xA9", 3,
+         "column 8: \"\xC3\xA9\" (U+00E9)"},
+        {"control character", NameListText::kInputNames, names + "Sn\x01r", 3,
+         "column 7: the control character 0x01"},
+        {"escape", NameListText::kInputNames, names + "\x1B[1m", 3, "column 5: the control character 0x1B"},
+        {"delete", NameListText::kInputNames, names + "Sn\x7F", 3, "column 7: the control character 0x7F"},
+        {"a character the name editor refuses", NameListText::kStereoNames, "ST,NAME\r\n_02,a~b\r\n", 2,
+         "column 6: \"~\""},
+        {"a brace", NameListText::kEffectNames, "FX,NAME\r\n_01,{x}\r\n", 2, "column 5: \"{\""},
+        {"a source cell", NameListText::kInputPatch,
+         inPatchWith(3, QByteArray("AD\x00"
+                                   "1",
+                                   4)),
+         5, "column 8: the control character 0x00"},
+        {"a source cell beyond ASCII", NameListText::kInputPatch,
+         inPatchWith(0, "\xC3\x84"
+                        "D 1"),
+         2, "column 6: \"\xC3\x84\" (U+00C4)"},
+    };
+    const QList<QByteArray> before = everything();
+    for (const auto& c : cases) {
+        TNameListReport report;
+        EXPECT_NE(api->MAPI_readNameList(c.kind, c.text, &report), 0) << c.what;
+        EXPECT_EQ(report.problemLine, c.line) << c.what;
+        const QString expected = QStringLiteral("Line %1, %2").arg(c.line).arg(QString::fromUtf8(c.says));
+        EXPECT_TRUE(report.problem.startsWith(expected)) << c.what << ": " << report.problem.toStdString();
+        EXPECT_TRUE(report.problem.endsWith(QStringLiteral("cannot stand in a console name.")))
+            << report.problem.toStdString();
+        EXPECT_EQ(everything(), before) << c.what;
+    }
+    EXPECT_EQ(api->undoStores().undoCount(), 0);
+    // Every character the name editor takes passes, a tab (which the reader skips) too.
+    TNameListReport report;
+    ASSERT_EQ(
+        api->MAPI_readNameList(NameListText::kInputNames, "IN,NAME\r\n_01,(#\\\"\r\n_02,a\tb]\r\n", &report),
+        0)
+        << report.problem.toStdString();
+    EXPECT_TRUE(exported(NameListText::kInputNames).contains("_01,(#\\\"\r\n_02,ab] \r\n"));
+}
+
+// Every line of the output patch names its own port, as the input patch does: a slot's sixteen
+// outputs and a rack's two inputs each by name.
+TEST_F(NameListFilesTest, OutputPatchLinesNameEachPort) {
+    const QList<QByteArray> lines = exported(NameListText::kOutputPatch).split('\n');
+    QList<QByteArray> labels;
+    for (int i = 1; i < lines.size(); ++i)
+        if (!lines.at(i).isEmpty())
+            labels << lines.at(i).left(4);
+    QList<QByteArray> expected;
+    for (int slot = 1; slot <= 3; ++slot)
+        for (int port = 1; port <= 16; ++port)
+            expected << QByteArray("S") + QByteArray::number(slot) +
+                            QByteArray::number(port).rightJustified(2, ' ');
+    for (int rack = 1; rack <= 8; ++rack)
+        expected << "RK" + QByteArray::number(rack) + "L"
+                 << "RK" + QByteArray::number(rack) + "R";
+    expected << "2D L"
+             << "2D R";
+    EXPECT_EQ(labels, expected);
+    EXPECT_EQ(QSet<QByteArray>(labels.begin(), labels.end()).size(), labels.size());
+}
+
+// Files of the earlier export named a slot or a rack on each of its lines; the order of the lines
+// tells the port, so they still import.
+TEST_F(NameListFilesTest, EarlierOutputPatchFilesStillImport) {
+    QList<QByteArray> lines = exported(NameListText::kOutputPatch).split('\n');
+    for (int i = 1; i < lines.size(); ++i) {
+        QByteArray& line = lines[i];
+        const int index = i - 1;
+        if (index < 48)
+            line.replace(0, 4, "SLT" + QByteArray::number(index / 16 + 1));
+        else if (index < 64)
+            line.replace(0, 4, "RK " + QByteArray::number((index - 48) / 2 + 1));
+    }
+    // The second output of slot 2 and the right input of rack 3 from mix 5 and matrix 2.
+    lines[1 + 17].replace(5, 4, "MX 5");
+    lines[1 + 48 + 5].replace(5, 4, "MT 2");
+    const QByteArray earlier = lines.join('\n');
+    ASSERT_TRUE(earlier.contains("\r\nSLT2,MX 5\r\n")) << earlier.left(300).constData();
+    ASSERT_TRUE(earlier.contains("\r\nRK 3,MT 2\r\n"));
+    TNameListReport report;
+    ASSERT_EQ(api->MAPI_readNameList(NameListText::kOutputPatch, earlier, &report), 0)
+        << report.problem.toStdString();
+    EXPECT_EQ(api->MAPI_getIndParam(elem::kPatchOutSlotOutSrc, 1, 1, false, nullptr), 5);
+    EXPECT_EQ(api->MAPI_getIndParam(elem::kPatchOutRackSrc, 1, 2, false, nullptr), 16 + 2);
+    EXPECT_EQ(report.changed, 2);
+    // A unit's name on another unit's line is still refused.
+    lines[1 + 17].replace(0, 4, "SLT1");
+    EXPECT_NE(api->MAPI_readNameList(NameListText::kOutputPatch, lines.join('\n'), &report), 0);
+    EXPECT_EQ(report.problemLine, 19);
 }
 
 TEST_F(NameListFilesTest, ValuesThatNameNothingLeaveTheirRowAndAreReported) {

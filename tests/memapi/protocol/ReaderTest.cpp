@@ -98,7 +98,8 @@ TEST_F(ReaderTest, TheDeviceNumberComesFromThePreferences) {
         api->MAPI_associate(&port, &prefs, 0, nullptr);
         const std::uint8_t device = stored > 7 ? 0 : static_cast<std::uint8_t>(stored);
         port.clear();
-        api->MAPI_postParamChangeMIDImsg(elem::kInputFader, 0, 1, 5);
+        // Sent for another channel: a change of the address just sent would cross it on the link.
+        api->MAPI_postParamChangeMIDImsg(elem::kInputFader, 0, 2, 5);
         ASSERT_EQ(port.sent().size(), 1);
         EXPECT_EQ(static_cast<std::uint8_t>(port.sent()[0][2]), 0x10 | device);
         const std::uint8_t other = device == 0 ? 1 : 0;

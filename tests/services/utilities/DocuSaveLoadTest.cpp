@@ -266,6 +266,76 @@ TEST_F(DocuSaveLoadTest, LoadReadsTheChosenKindAndBindsTheDocument) {
     EXPECT_EQ(mDoc.lastSelectedFilter(), kConsoleFilter);
 }
 
+// Open opens the file named, whichever filter was chosen: its extension, in either case, gives its
+// kind; a name without one of the kinds' extensions is refused, and a missing file is named as typed.
+TEST_F(DocuSaveLoadTest, OpenOpensTheFileNamedWhateverTheFilter) {
+    writeDocumentFile(path("s6.K9R"), 1, "console");
+    writeDocumentFile(path("s6.TKD"), 0, "editor");
+    writeDocumentFile(path("lower.tkd"), 0, "lower");
+    writeDocumentFile(path("notes.txt"), 0, "text");
+    struct Case {
+        const char* name;
+        QString filter;
+        int kind; // -1: refused
+        QByteArray content;
+        QString message;
+    };
+    const Case cases[] = {
+        {"s6.K9R", kEditorFilter, 1, "console", {}},
+        {"s6.TKD", kConsoleFilter, 0, "editor", {}},
+        {"lower.tkd", kEditorFilter, 0, "lower", {}},
+        {"rand.K9R", kEditorFilter, -1, {}, "Could not open '" + path("rand.K9R") + "' for reading: "},
+        {"notes.txt",
+         kEditorFilter,
+         -1,
+         {},
+         "Could not open '" + path("notes.txt") + "': only files ending in .TKD or .K9R can be opened here."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mUi.boxes.clear();
+        mDoc.content = "initial";
+        mDoc.loadedKind = -1;
+        answerOpen(QString::fromLatin1(c.name), c.filter);
+        const HRESULT result = mDoc.DSL_load(nullptr, 0);
+        if (c.kind < 0) {
+            EXPECT_EQ(result, kE_FAIL);
+            ASSERT_EQ(mUi.boxes.size(), 1u);
+            EXPECT_TRUE(mUi.boxes[0].text.startsWith(c.message)) << qPrintable(mUi.boxes[0].text);
+            EXPECT_EQ(mDoc.content, "initial");
+            continue;
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(mUi.boxes.empty());
+        EXPECT_EQ(mDoc.loadedKind, c.kind);
+        EXPECT_EQ(mDoc.content, c.content);
+        EXPECT_EQ(mDoc.DSL_documentName(), path(QString::fromLatin1(c.name)));
+        EXPECT_EQ(mDoc.lastSelectedFilter(), c.kind == 0 ? kEditorFilter : kConsoleFilter);
+    }
+}
+
+// Save writes the file that was opened, under its own name, in the kind it was opened as.
+TEST_F(DocuSaveLoadTest, SaveWritesTheOpenedFileUnderItsOwnName) {
+    const QString files[] = {"lower.tkd", "s6.K9R"};
+    writeDocumentFile(path(files[0]), 0, "lower");
+    writeDocumentFile(path(files[1]), 1, "console");
+    for (const QString& name : files) {
+        SCOPED_TRACE(qPrintable(name));
+        answerOpen(name, kEditorFilter);
+        ASSERT_EQ(mDoc.DSL_load(nullptr, 0), 0);
+        const int kind = mDoc.loadedKind;
+        mDoc.content = "edited " + name.toLatin1();
+        mDoc.DSL_setDocumentDirty(true);
+        EXPECT_EQ(mDoc.DSL_save(nullptr, 0), 0);
+        EXPECT_EQ(mDoc.savedKind, kind);
+        mDoc.content.clear();
+        answerOpen(name, kEditorFilter);
+        ASSERT_EQ(mDoc.DSL_load(nullptr, 0), 0);
+        EXPECT_EQ(mDoc.content, "edited " + name.toLatin1());
+    }
+    EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files, QDir::Name), (QStringList{"lower.tkd", "s6.K9R"}));
+}
+
 TEST_F(DocuSaveLoadTest, FailedLoadTestLeavesTheDocumentAsItWas) {
     writeDocumentFile(path("doc.TKD"), 0, "from file");
     mDoc.DSL_setDocumentDirty(true);

@@ -291,4 +291,24 @@ TEST_F(NumEditTest, ReturnProposesTheValueInTheReadoutsUnitOrRefusesWithAWord) {
     }
 }
 
+// The ends of a refused range read as the readouts show them: a level above 0 dB with its sign.
+TEST(NumEditRangeText, LevelsAboveZeroCarryTheirSign) {
+    const QString inf = QString(QChar(0x2212)) + QChar(0x221E) + QStringLiteral("dB");
+    const struct {
+        QString lowest, highest, range;
+    } cases[] = {
+        {inf, QStringLiteral("10.00dB"), inf + QStringLiteral(" to +10.00dB")},
+        {QStringLiteral("-18.0dB"), QStringLiteral("+18.0dB"), QStringLiteral("-18.0dB to +18.0dB")},
+        {QStringLiteral("-96.00dB"), QStringLiteral("0.00dB"), QStringLiteral("-96.00dB to 0.00dB")},
+        {QStringLiteral("0 samples"), QStringLiteral("26460 samples"),
+         QStringLiteral("0 samples to 26460 samples")},
+        {QStringLiteral("16.0Hz"), QStringLiteral("20.0kHz"), QStringLiteral("16.0Hz to 20.0kHz")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            CNumEdit::outsideText(c.lowest, c.highest),
+            QStringLiteral("The value typed lies outside %1, so the value stays as it was.").arg(c.range))
+            << c.range.toStdString();
+}
+
 } // namespace

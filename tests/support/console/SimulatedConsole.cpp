@@ -115,6 +115,8 @@ void SimulatedConsole::run() {
 
 void SimulatedConsole::answer(const QByteArray& bytes) {
     occupy(bytes.size());
+    if (holdIfAsked(bytes))
+        return;
     std::vector<int> split;
     QList<QByteArray> bundle;
     Bundle mode = Bundle::None;
@@ -171,8 +173,8 @@ void SimulatedConsole::handle(const QByteArray& m) {
         read(reinterpret_cast<const std::uint8_t*>(m.constData()) + 6, &element, &param, &channel);
         const std::int32_t value = read32(reinterpret_cast<const std::uint8_t*>(m.constData()) + 12);
         std::lock_guard<std::mutex> lock(mMemoryMutex);
-        if (mMemory)
-            if (CElement* e = mMemory->GetElement(static_cast<std::uint32_t>(element)))
+        if (params())
+            if (CElement* e = params()->GetElement(static_cast<std::uint32_t>(element)))
                 e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param),
                                        value, 0, 0);
         return;
@@ -475,16 +477,69 @@ bool SimulatedConsole::fullLibExist(const QByteArray& library, int start) {
     return true;
 }
 
-ToralIMemAPI& SimulatedConsole::enableFullMemory() {
+ToralIMemAPI& SimulatedConsole::enableFullMemory(bool oneMemory) {
     if (!mFull)
         mFull = std::make_unique<ToralIMemAPI>();
+    if (oneMemory && !mOneMemory && mFull->memory()) {
+        const std::int32_t type = value(elem::kCodec, param::kCodec::kCodecType, 0);
+        const std::int32_t active = value(elem::kCodec, param::kCodec::kCodecActive, 0);
+        {
+            std::lock_guard<std::mutex> lock(mMemoryMutex);
+            mOneMemory = true;
+        }
+        setValue(elem::kCodec, param::kCodec::kCodecType, 0, type);
+        setValue(elem::kCodec, param::kCodec::kCodecActive, 0, active);
+    }
     return *mFull;
+}
+
+CMixerMemory* SimulatedConsole::params() const {
+    return mOneMemory && mFull ? mFull->memory() : mMemory.get();
+}
+
+void SimulatedConsole::deskChange(int element, int param, int channel, std::int32_t value) {
+    setValue(element, param, channel, value);
+    if (mSilent.load())
+        return;
+    const QByteArray message = paramChange(mDevice, element, param, channel, value);
+    if (!holdIfAsked(message))
+        mToEditor.inject(message);
+}
+
+void SimulatedConsole::holdNextMessage() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mHoldNext = true;
+}
+
+void SimulatedConsole::releaseHeld() {
+    QList<QByteArray> held;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        held.swap(mHeld);
+        mHoldNext = false;
+    }
+    for (const QByteArray& message : held)
+        mToEditor.inject(message);
+}
+
+int SimulatedConsole::heldCount() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mHeld.size();
+}
+
+bool SimulatedConsole::holdIfAsked(const QByteArray& bytes) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mHoldNext)
+        return false;
+    mHoldNext = false;
+    mHeld << bytes;
+    return true;
 }
 
 void SimulatedConsole::setValue(int element, int param, int channel, std::int32_t value) {
     std::lock_guard<std::mutex> lock(mMemoryMutex);
-    if (mMemory)
-        if (CElement* e = mMemory->GetElement(static_cast<std::uint32_t>(element)))
+    if (params())
+        if (CElement* e = params()->GetElement(static_cast<std::uint32_t>(element)))
             e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param), value, 0, 0);
 }
 
@@ -573,10 +628,14 @@ void SimulatedConsole::sendPresence() {
 }
 
 void SimulatedConsole::sendParamChange(int element, int param, int channel, std::int32_t value) {
+    // The console tells what it holds: asked about the address later, it answers the same.
+    setValue(element, param, channel, value);
     mToEditor.inject(paramChange(mDevice, element, param, channel, value));
 }
 
 void SimulatedConsole::sendWholeElementChange(int element, int param, const QList<std::int32_t>& values) {
+    for (int channel = 0; channel < values.size(); ++channel)
+        setValue(element, param, channel, values[channel]);
     QByteArray message = paramChange(mDevice, element, param, 126, 0);
     message.chop(6);
     for (std::int32_t v : values)
@@ -664,8 +723,8 @@ int SimulatedConsole::sendLibraryEdit(const QByteArray& name, const QByteArray& 
     const TCAT_ID_Plus_LibKind* row = NS_SyncTables::findByTransferName(transferName.constData());
     {
         std::lock_guard<std::mutex> lock(mMemoryMutex);
-        CLibraryBase* library = (mMemory && row && row->libKind >= 0)
-                                    ? mMemory->GetLibrary(static_cast<std::uint32_t>(row->libKind))
+        CLibraryBase* library = (params() && row && row->libKind >= 0)
+                                    ? params()->GetLibrary(static_cast<std::uint32_t>(row->libKind))
                                     : nullptr;
         const auto a = static_cast<std::uint16_t>(entry);
         const auto c = static_cast<std::uint16_t>(target);
@@ -694,8 +753,8 @@ int SimulatedConsole::sendLibraryUndo(const QByteArray& name, const QByteArray& 
     const TCAT_ID_Plus_LibKind* row = NS_SyncTables::findByTransferName(transferName.constData());
     {
         std::lock_guard<std::mutex> lock(mMemoryMutex);
-        CLibraryBase* library = (mMemory && row && row->libKind >= 0)
-                                    ? mMemory->GetLibrary(static_cast<std::uint32_t>(row->libKind))
+        CLibraryBase* library = (params() && row && row->libKind >= 0)
+                                    ? params()->GetLibrary(static_cast<std::uint32_t>(row->libKind))
                                     : nullptr;
         if (library && name == "LibStrUd")
             result = library->StoreUndo(kPlaneMaskAll, 0);
@@ -712,8 +771,8 @@ int SimulatedConsole::sendLibraryAttribute(const QByteArray& transferName, int e
     const TCAT_ID_Plus_LibKind* row = NS_SyncTables::findByTransferName(transferName.constData());
     {
         std::lock_guard<std::mutex> lock(mMemoryMutex);
-        if (mMemory && row && row->libKind >= 0)
-            if (CLibraryBase* library = mMemory->GetLibrary(static_cast<std::uint32_t>(row->libKind)))
+        if (params() && row && row->libKind >= 0)
+            if (CLibraryBase* library = params()->GetLibrary(static_cast<std::uint32_t>(row->libKind)))
                 result = library->SetIndParam(
                     static_cast<std::uint16_t>(entry), static_cast<std::uint32_t>(element),
                     static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param), value,
@@ -757,9 +816,9 @@ void SimulatedConsole::clearReceived() {
 
 int SimulatedConsole::value(int element, int param, int channel) const {
     std::lock_guard<std::mutex> lock(mMemoryMutex);
-    if (!mMemory)
+    if (!params())
         return 0;
-    CElement* e = mMemory->GetElement(static_cast<std::uint32_t>(element));
+    CElement* e = params()->GetElement(static_cast<std::uint32_t>(element));
     return e ? e->GetIndParam(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param), false)
              : 0;
 }

@@ -69,11 +69,21 @@ public:
     // ---- Full memory ----
     // From now on bulk requests, received entry images, "LibExist" and "LibClr__" work on a memory
     // of library entries and current data of its own (scripted images and usage still come first).
-    // Call on the GUI thread; the memory is made there.
-    ToralIMemAPI& enableFullMemory();
+    // Call on the GUI thread; the memory is made there. With oneMemory the parameters live in that
+    // memory too (the codec words carried over), so that a whole synchronisation moves what
+    // parameter changes and desk changes wrote; without it they stay in a memory of their own.
+    ToralIMemAPI& enableFullMemory(bool oneMemory = false);
     ToralIMemAPI* fullMemory() const { return mFull.get(); }
     // Writes a parameter of its memory (the busy words, the codec words, anything).
     void setValue(int element, int param, int channel, std::int32_t value);
+    // An engineer's change at the desk: stored with the console's own rules and sent to the editor,
+    // unless the console is silent (the link is down: the message is lost, the change stays).
+    void deskChange(int element, int param, int channel, std::int32_t value);
+    // The next message the console sends on its own or as an answer waits, alone, until
+    // releaseHeld (one message in flight while others pass); heldCount says whether it waits.
+    void holdNextMessage();
+    void releaseHeld();
+    int heldCount() const;
     // The next bulk block it sends with fast sync on carries a flagged payload that does not unpack,
     // or one that decodes to more than a block buffer holds.
     void corruptNextPackedBlock() { mCorruptPacked.store(true); }
@@ -91,6 +101,7 @@ public:
 
     // ---- Sending on its own ----
     void sendPresence();
+    // A change it sends on its own, stored in its memory first.
     void sendParamChange(int element, int param, int channel, std::int32_t value);
     void sendWholeElementChange(int element, int param, const QList<std::int32_t>& values);
     void sendNamed(const QByteArray& name, const QByteArray& second, const QByteArray& numbers);
@@ -123,7 +134,7 @@ public:
     bool waitUntilIdle(int timeoutMs = 10000) const;
     void clearReceived();
     int value(int element, int param, int channel) const;
-    CMixerMemory* memory() const { return mMemory.get(); }
+    CMixerMemory* memory() const { return params(); }
     std::uint8_t device() const { return mDevice; }
 
     // Message builders shared with tests.
@@ -156,6 +167,10 @@ private:
     QByteArray blockPayload(const QByteArray& share);
     void occupy(int bytes);
     void answer(const QByteArray& bytes);
+    // Sends, or keeps back when the next message is to be held; true when kept.
+    bool holdIfAsked(const QByteArray& bytes);
+    // The parameter memory: the full memory's with oneMemory, else its own. Under mMemoryMutex.
+    CMixerMemory* params() const;
     std::int32_t replyCode(const QByteArray& reply) const;
     bool replySuppressed(const QByteArray& reply) const;
 
@@ -198,6 +213,9 @@ private:
     std::atomic<int> mMeterLevel{0};
 
     std::unique_ptr<ToralIMemAPI> mFull;
+    bool mOneMemory = false;
+    bool mHoldNext = false;           // guarded by mMutex
+    QList<QByteArray> mHeld;          // guarded by mMutex
     KICodec* mCodec = nullptr;
     std::mutex mDinMutex;
     std::function<void(std::int64_t)> mOccupy;

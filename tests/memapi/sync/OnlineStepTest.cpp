@@ -1,0 +1,371 @@
+// Online against the simulated console, both whole memories compared at the end of each case and
+// the messages the console received checked in order: a link that drops with edits on both sides
+// and comes back (the user is told; Re-Synchronize brings the two together), changes that cross on
+// the link during an edit and during an Undo, and a download whose console falls silent.
+#include "FakePlatformUi.h"
+#include "MemIds.h"
+#include "NS_SyncUtil.h"
+#include "SyncTestSupport.h"
+#include "TParamInfo.h"
+#include "TRecallController.h"
+#include "TTotalRecallTask.h"
+#include "ToralIMemAPIQObject.h"
+
+#include "CElement.h"
+#include "CMixerMemory.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QDeadlineTimer>
+#include <QThread>
+
+using namespace synctest;
+using namespace NS_SyncUtil;
+
+namespace {
+
+constexpr int kFader = elem::kInputFader;
+
+int number14(const QByteArray& m, int at) {
+    return (static_cast<std::uint8_t>(m[at]) << 7) | static_cast<std::uint8_t>(m[at + 1]);
+}
+
+// A message the console received, as a test reads it: "change e/p/c=v", "request e/p/c" or "other".
+QString describe(const QByteArray& m) {
+    const bool request = m.size() == kParamRequestSize && (static_cast<std::uint8_t>(m[2]) & 0x70) == kKindRequest &&
+                         static_cast<std::uint8_t>(m[5]) == kFnParam;
+    const bool change = m.size() == kParamChangeSize && (static_cast<std::uint8_t>(m[2]) & 0x70) == kKindChange &&
+                        static_cast<std::uint8_t>(m[5]) == kFnParam;
+    if (!request && !change)
+        return QStringLiteral("other");
+    const QString address =
+        QStringLiteral("%1/%2/%3").arg(number14(m, 6)).arg(number14(m, 8)).arg(number14(m, 10));
+    if (request)
+        return QStringLiteral("request ") + address;
+    return QStringLiteral("change %1=%2").arg(address).arg(read32(reinterpret_cast<const std::uint8_t*>(m.constData()) + 12));
+}
+
+class OnlineStepTest : public SyncTest {
+protected:
+    void SetUp() override {
+        SyncTest::SetUp();
+        console().enableFullMemory(true);
+        services.execute = [this](QMap<int, QBitArray>* selection, bool) {
+            if (!selection)
+                resyncResult = api->MAPI_totalRecall(nullptr, resyncUpload, 0, &handler, nullptr);
+        };
+        settle();
+        baseline = differences();
+        console().clearReceived();
+    }
+    // Runs the GUI thread's events until the condition holds; the deadline is only a safety net.
+    static bool waitUntil(const std::function<bool()>& condition) {
+        QDeadlineTimer safety(20000);
+        while (!condition()) {
+            if (safety.hasExpired())
+                return false;
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+            QThread::msleep(1);
+        }
+        return true;
+    }
+    // Everything sent either way has arrived and been handled: a marker change from the console
+    // comes after what it sent before, and the console has read all the editor sent.
+    void settle() {
+        static int marker = 1;
+        marker = marker == 1 ? 2 : 1;
+        console().sendParamChange(kFader, 0, 47, marker);
+        ASSERT_TRUE(waitUntil([&] { return editor(kFader, 0, 47) == marker; }));
+        ASSERT_TRUE(console().waitUntilIdle());
+        ASSERT_TRUE(waitUntil([&] { return console().quiet(); }));
+    }
+    int editor(int e, int p, int c) {
+        CElement* element = api->memory()->GetElement(static_cast<std::uint32_t>(e));
+        return element->GetIndParamCore(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(p));
+    }
+    int atConsole(int e, int p, int c) { return console().value(e, p, c); }
+    // Addresses whose values differ between the two whole memories as each memory answers them
+    // (a backup word reads through its live parameter), the marker channel left out.
+    QStringList differences() {
+        QStringList out;
+        CMixerMemory* mine = api->memory();
+        CMixerMemory* theirs = console().memory();
+        for (std::uint32_t e = 1; e < mine->GetNumElements(); ++e) {
+            CElement* a = mine->GetElement(e);
+            CElement* b = theirs->GetElement(e);
+            if (!a || !b)
+                continue;
+            for (std::uint32_t p = 0; p < a->GetNumParams(); ++p)
+                for (std::uint32_t c = 0; c < a->GetNumChannels(); ++c)
+                    if (!(static_cast<int>(e) == kFader && c == 47) && a->GetIndParam(c, p) != b->GetIndParam(c, p))
+                        out << QStringLiteral("%1/%2/%3").arg(e).arg(p).arg(c);
+        }
+        return out;
+    }
+    // Differences beyond those the two had from the start (facts of the console the editor keeps
+    // apart, such as its codec word).
+    QStringList newDifferences() {
+        QStringList out;
+        for (const QString& d : differences())
+            if (!baseline.contains(d))
+                out << d;
+        return out;
+    }
+    // The parameter messages the console received, in order.
+    QStringList parameterMessages() {
+        console().waitUntilIdle();
+        QStringList out;
+        for (const QByteArray& m : console().received()) {
+            const QString text = describe(m);
+            if (text != QLatin1String("other") && !text.endsWith(QLatin1String("/0/47")) &&
+                !text.contains(QStringLiteral(" %1/0/47").arg(kFader)))
+                out << text;
+        }
+        return out;
+    }
+    static QString change(int e, int p, int c, int v) { return QStringLiteral("change %1/%2/%3=%4").arg(e).arg(p).arg(c).arg(v); }
+    static QString request(int e, int p, int c) { return QStringLiteral("request %1/%2/%3").arg(e).arg(p).arg(c); }
+
+    void write(int e, int p, int c, int v) {
+        ASSERT_EQ(api->MAPI_setIndParam(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c), v,
+                                        ToralIMemAPI::kAllPlanes, IMemAPI::ePostToConsole),
+                  0);
+    }
+    void fallSilent() {
+        console().setSilent(true);
+        api->qobject()->consoleNotResponding(); // the presence timer ran out
+        ASSERT_EQ(api->MAPI_online(), IMemAPI::kOnlineUser);
+    }
+    void comeBack() {
+        console().setSilent(false);
+        console().sendPresence();
+        ASSERT_TRUE(waitUntil([&] { return api->MAPI_online() == IMemAPI::kOnlineBoth; }));
+    }
+    // The question about coming back, once asked and answered.
+    bool toldApart(const char* why) {
+        if (!waitUntil([&] { return !ui.boxes.empty(); }))
+            return false;
+        const FakePlatformUi::BoxAsked& box = ui.boxes.back();
+        return box.title == QLatin1String("Confirmation") && box.text.contains(QLatin1String(why)) &&
+               box.text.contains(QLatin1String("may differ")) && box.defaultButton == QMessageBox::No;
+    }
+
+    FakePlatformUi ui;
+    ScopedPlatformUi scopedUi{&ui};
+    QStringList baseline;
+    bool resyncUpload = false;
+    std::int32_t resyncResult = -1;
+};
+
+// ---- A link that drops with edits on both sides ---------------------------------------------
+
+struct Return {
+    const char* name;
+    bool offlineEdit;      // the user left Offline Edit; else the console fell silent
+    QMessageBox::StandardButton answer;
+    bool upload;           // the direction chosen in Re-Synchronize
+};
+
+class LinkReturnTest : public OnlineStepTest, public ::testing::WithParamInterface<Return> {};
+
+TEST_P(LinkReturnTest, TheUserIsToldAndReSynchronizeBringsTheTwoTogether) {
+    const Return r = GetParam();
+    const int editorBefore = editor(kFader, 0, 41);
+    const int consoleBefore = atConsole(kFader, 0, 42);
+    if (r.offlineEdit)
+        api->MAPI_setOnline(IMemAPI::kOnlineConsole); // Offline Edit on, the console still answers
+    else
+        fallSilent();
+    write(kFader, 0, 41, 641);
+    console().deskChange(kFader, 0, 42, 420);
+    if (r.offlineEdit) {
+        // The desk's change came and was not taken.
+        ASSERT_TRUE(waitUntil([&] { return console().quiet(); }));
+        EXPECT_EQ(editor(kFader, 0, 42), consoleBefore);
+    }
+    EXPECT_TRUE(api->stepWatch().mayDiffer());
+    ui.boxAnswers.push_back(r.answer);
+    resyncUpload = r.upload;
+
+    if (r.offlineEdit)
+        api->MAPI_setOnline(IMemAPI::kOnlineBoth);
+    else
+        comeBack();
+
+    ASSERT_TRUE(toldApart(r.offlineEdit ? "Offline Edit was on." : "The console did not answer for a while."));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    if (r.answer != QMessageBox::Yes) {
+        settle();
+        // Nothing moved, and the two are still known to differ: in the two faders (and what reads
+        // through them) only.
+        const QStringList apart = newDifferences();
+        EXPECT_TRUE(apart.contains(QStringLiteral("%1/0/41").arg(kFader)));
+        EXPECT_TRUE(apart.contains(QStringLiteral("%1/0/42").arg(kFader)));
+        for (const QString& d : apart)
+            EXPECT_TRUE(d.endsWith(QLatin1String("/41")) || d.endsWith(QLatin1String("/42"))) << d.toStdString();
+        EXPECT_EQ(editor(kFader, 0, 41), 641);
+        EXPECT_EQ(atConsole(kFader, 0, 42), 420);
+        EXPECT_TRUE(api->stepWatch().mayDiffer());
+        EXPECT_FALSE(parameterMessages().contains(change(kFader, 0, 41, 641)));
+        return;
+    }
+    ASSERT_TRUE(waitUntil([&] { return resyncResult != -1; }));
+    EXPECT_EQ(resyncResult, 0);
+    settle();
+    EXPECT_EQ(newDifferences(), QStringList());
+    EXPECT_FALSE(api->stepWatch().mayDiffer());
+    EXPECT_EQ(editor(kFader, 0, 41), r.upload ? 641 : editorBefore);
+    EXPECT_EQ(editor(kFader, 0, 42), r.upload ? consoleBefore : 420);
+    // The initial requests went first; nothing sent a value on its own before the run.
+    const QStringList messages = parameterMessages();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.first().startsWith(QLatin1String("request "))) << messages.first().toStdString();
+    EXPECT_FALSE(messages.contains(change(kFader, 0, 42, 420)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkReturnTest,
+    ::testing::Values(Return{"SilentThenDownload", false, QMessageBox::Yes, false},
+                      Return{"SilentThenUpload", false, QMessageBox::Yes, true},
+                      Return{"SilentThenDeclined", false, QMessageBox::No, false},
+                      Return{"OfflineEditThenDownload", true, QMessageBox::Yes, false},
+                      Return{"OfflineEditThenUpload", true, QMessageBox::Yes, true}),
+    [](const ::testing::TestParamInfo<Return>& info) { return std::string(info.param.name); });
+
+TEST_F(OnlineStepTest, ComingBackWithNothingChangedInOfflineEditAsksNothing) {
+    api->MAPI_setOnline(IMemAPI::kOnlineConsole);
+    api->MAPI_setOnline(IMemAPI::kOnlineBoth);
+    settle();
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_FALSE(api->stepWatch().mayDiffer());
+}
+
+// ---- Changes that cross on the link -----------------------------------------------------------
+
+TEST_F(OnlineStepTest, ADeskChangeThatCrossesAnEditIsSettledByAskingTheConsole) {
+    console().holdNextMessage();
+    console().deskChange(kFader, 0, 20, 111); // in flight
+    ASSERT_EQ(console().heldCount(), 1);
+    write(kFader, 0, 20, 777);
+    ASSERT_TRUE(console().waitUntilIdle());
+    ASSERT_EQ(atConsole(kFader, 0, 20), 777); // the console took the editor's value last
+    console().releaseHeld();
+    settle();
+
+    EXPECT_EQ(editor(kFader, 0, 20), 777);
+    EXPECT_EQ(atConsole(kFader, 0, 20), 777);
+    EXPECT_EQ(newDifferences(), QStringList());
+    EXPECT_EQ(parameterMessages(), (QStringList{change(kFader, 0, 20, 777), request(kFader, 0, 20)}));
+    EXPECT_EQ(api->crossings().openQuestions(), 0);
+}
+
+TEST_F(OnlineStepTest, ADeskChangeAfterTheRoundTripIsStoredWithoutAQuestion) {
+    write(kFader, 0, 20, 777);
+    ASSERT_TRUE(console().waitUntilIdle());
+    link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 1) * 1000);
+    console().deskChange(kFader, 0, 20, 111);
+    settle();
+
+    EXPECT_EQ(editor(kFader, 0, 20), 111);
+    EXPECT_EQ(newDifferences(), QStringList());
+    EXPECT_EQ(parameterMessages(), QStringList{change(kFader, 0, 20, 777)});
+}
+
+TEST_F(OnlineStepTest, ADeskChangeMeetingAWriteStillToBeSentLetsTheUsersValueGoOut) {
+    // The editor's write is marked but not yet sent.
+    api->MAPI_setIgnoreIntermediateChanges(true);
+    write(kFader, 0, 20, 777);
+    console().deskChange(kFader, 0, 20, 111);
+    settle();
+    EXPECT_EQ(editor(kFader, 0, 20), 777);
+    api->MAPI_setIgnoreIntermediateChanges(false);
+    api->notifyTaskObject(kFader, false);
+    settle();
+
+    EXPECT_EQ(atConsole(kFader, 0, 20), 777);
+    EXPECT_EQ(editor(kFader, 0, 20), 777);
+    EXPECT_EQ(newDifferences(), QStringList());
+    // The user's value, once; never the desk's own value back.
+    const QStringList messages = parameterMessages();
+    EXPECT_EQ(messages.count(change(kFader, 0, 20, 777)), 1);
+    EXPECT_FALSE(messages.contains(change(kFader, 0, 20, 111)));
+}
+
+TEST_F(OnlineStepTest, AWriteTheEngineLeavesAsItWasSendsNothing) {
+    const int top = api->MAPI_getIndParamMax(kFader, 0, 20, nullptr);
+    write(kFader, 0, 20, top);
+    settle();
+    console().clearReceived();
+    // Held at the top of its range: the value stays, and the console already has it.
+    api->MAPI_setIndParam(kFader, 0, 20, top + 1000, ToralIMemAPI::kAllPlanes, IMemAPI::ePostToConsole);
+    settle();
+    EXPECT_EQ(editor(kFader, 0, 20), top);
+    EXPECT_EQ(parameterMessages(), QStringList());
+}
+
+TEST_F(OnlineStepTest, ADeskChangeThatCrossesAnUndoIsSettledByAskingTheConsole) {
+    const int pan = elem::kInputPan;
+    const int channelPan = param::kInputPan::kChannelPan;
+    const int before = editor(pan, channelPan, 5);
+    write(pan, channelPan, 5, before + 20);
+    settle();
+    console().clearReceived();
+    // The undo step of that edit.
+    auto* buffer = new QBuffer;
+    buffer->open(QIODevice::WriteOnly);
+    {
+        QDataStream out(buffer);
+        out.setVersion(TParamInfo::kStreamVersion);
+        TParamInfo record;
+        record.element = static_cast<short>(pan);
+        record.param = static_cast<short>(channelPan);
+        record.channel = 5;
+        record.value = before;
+        TParamInfoWriter(record, &out);
+    }
+    buffer->close();
+    api->MAPI_pushUndoObject(buffer);
+
+    console().holdNextMessage();
+    console().deskChange(pan, channelPan, 5, before - 30); // in flight
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    ASSERT_TRUE(console().waitUntilIdle());
+    console().releaseHeld();
+    settle();
+
+    EXPECT_EQ(editor(pan, channelPan, 5), atConsole(pan, channelPan, 5));
+    EXPECT_EQ(editor(pan, channelPan, 5), before);
+    EXPECT_EQ(newDifferences(), QStringList());
+    // On the crossed address: the undone value, then the question; never the desk's value back.
+    QStringList onPan;
+    for (const QString& m : parameterMessages())
+        if (m.contains(QStringLiteral(" %1/%2/5").arg(pan).arg(channelPan)))
+            onPan << m;
+    EXPECT_EQ(onPan, (QStringList{change(pan, channelPan, 5, before), request(pan, channelPan, 5)}));
+}
+
+// ---- A download whose console falls silent ---------------------------------------------------
+
+TEST_F(OnlineStepTest, ADownloadWhoseConsoleFallsSilentReturnsTheFailureAndSaysWhatArrived) {
+    api->recallController().taskCreated = [this](TTotalRecallTask& task) {
+        task.messageObserver = [this](const QString& text) {
+            if (text.startsWith(QLatin1String("Receiving Current Monitor")))
+                console().setSilent(true);
+        };
+    };
+    const std::int32_t result = api->MAPI_totalRecall(nullptr, false, 0, &handler, nullptr);
+
+    EXPECT_EQ(result, 1460);
+    EXPECT_EQ(handler.aborts(), QList<int>{1460});
+    const QStringList lines = handler.lastText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << handler.lastText().toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QLatin1String("Failure [Timeout error. (1460)] [")));
+    EXPECT_EQ(lines[1], QStringLiteral("Received: Prologue, Current Mixer Setting, Current Output Port."));
+    EXPECT_TRUE(lines[2].startsWith(
+        QLatin1String("Not received, the editor keeps its older data: Current Monitor, Current MIDI Setting, ")))
+        << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(QLatin1String(", Epilogue."))) << lines[2].toStdString();
+}
+
+} // namespace
