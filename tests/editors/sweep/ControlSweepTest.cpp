@@ -125,7 +125,9 @@ const Entry kExceptions[] = {
     {"OutputPortIEditorExtensions", "kSetupDelayFunc/kDelayFuncUnit", "undo image",
      "the delay unit buttons take no undo step, so Undo takes back an earlier edit"},
     {"OutputPortIEditorExtensions", "kSetupDelayFunc/kDelayFuncUnit", "double-click",
-     "the delay unit buttons take no undo step: Undo after a double-click takes back an earlier edit"},
+     "the delay unit buttons take no undo step: Undo after a double-click that changed the unit takes back "
+     "an earlier edit",
+     true},
     {"MasterStereoIEditorExtensions", "kStereoOn/kChannelOn", "undo image",
      "the stereo bus's active-on bits, which the console derives from ON, cue and solo, come back "
      "as the rule derives them from the restored state, not as the cue buttons clicked earlier in "
@@ -798,9 +800,11 @@ protected:
     // path changes nothing. What such a write changes is reported, and put back as it was.
     void checkRulesHold(const QString& window, const Control& c, const QString& what,
                         const std::vector<Address>& restored) {
+        // Not sent: the console holds these values already, and its answers would land later.
         const MemoryImage now = readImage(api);
+        const unsigned flags = api->MAPI_dirtyAllFlags(nullptr);
         for (const Address& a : restored)
-            setAt(a, valueAt(a));
+            api->MAPI_setIndParam(a.element, a.param, short(a.channel), valueAt(a), flags, IMemAPI::eNoPostAction);
         settle();
         const MemoryImage rewritten = readImage(api);
         if (rewritten == now)
