@@ -154,8 +154,6 @@ const std::vector<Waiting> kWaiting = {
     {"slider typed undo", "*", "a value typed over a text slider taking an undo step (undo-controls)"},
     {"slider undo step", "*", "a value typed over a text slider taking an undo step (undo-controls)"},
     {"slider undo image", "*", "a value typed over a text slider taking an undo step (undo-controls)"},
-    {"rules after console write", "kDCAFader/kFader",
-     "undo restoring the values derived beside what it restores, the DCA fader's backup copy (undo-core)"},
 };
 
 bool matches(const char* pattern, const QString& text) {
