@@ -386,10 +386,11 @@ void CEqCurve::drag(const QPoint& movement) {
     const EqCurveGeometry geometry(width(), height());
     if (!geometry.drawable() || !mConnected || !memAPIReady())
         return;
-    // The start moved by a number of units, kept within what a pointer may set, unless the start
+    // The start moved by the whole units the movement spans (short of a pixel's worth, never past
+    // it, before the parameter's own steps), kept within what a pointer may set unless the start
     // already lies beyond that: a move never jumps a value toward the limit it did not go to.
     const auto moved = [](int start, double units, int lowest, int highest) {
-        const int v = start + int(std::lround(std::clamp(units, -1e6, 1e6)));
+        const int v = start + int(std::trunc(std::clamp(units, -1e6, 1e6)));
         return std::clamp(v, std::min(start, lowest), std::max(start, highest));
     };
     // The frequency parameters count the graph's frequency index in twos, the gains in 1/10 dB.

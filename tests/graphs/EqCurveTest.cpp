@@ -184,25 +184,28 @@ TEST_F(EqCurveTest, DragsWriteTheConsoleRangeAtTheEdges) {
 // way the pointer went, and only the value of the axis it moved along: a sideways move keeps the
 // gain, an upward one the frequency.
 TEST_F(EqCurveTest, AHandleMovesByThePointersMovementFromThePress) {
+    // The gain is stored in 0.5 dB steps: a pixel's worth rounds to at most one of them.
+    constexpr int kGain = 60, kGainStep = 5;
     bands(elem::kInputEQ);
-    set(elem::kInputEQ, eqp::kEQ2G, 0, 57);
+    set(elem::kInputEQ, eqp::kEQ2G, 0, kGain);
     CEqCurve* g = graph("FEkInputEQ");
     const EqCurveGeometry geo(g->width(), g->height());
     const int frequencyPixel = int(std::ceil(geo.frequencyPerPixel() / 2));
-    const int gainPixel = int(std::ceil(geo.gainPerPixel() / 10));
+    const int gainPixel = std::max(kGainStep, int(std::ceil(geo.gainPerPixel() / 10)));
     const QPoint steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (const QPoint step : steps) {
         for (const QPoint offset : {QPoint(3, -3), QPoint(-4, 5)}) {
             set(elem::kInputEQ, eqp::kEQ2F, 0, 60);
-            set(elem::kInputEQ, eqp::kEQ2G, 0, 57);
+            set(elem::kInputEQ, eqp::kEQ2G, 0, kGain);
             settle();
+            ASSERT_EQ(read(elem::kInputEQ, eqp::kEQ2G, 0), kGain);
             const QPoint press = handleAt(g, 1) + offset;
             QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, press);
             ASSERT_EQ(g->selectedBand(), 1);
             dragTo(g, press + step);
             QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, press + step);
             const int df = read(elem::kInputEQ, eqp::kEQ2F, 0) - 60;
-            const int dg = read(elem::kInputEQ, eqp::kEQ2G, 0) - 57;
+            const int dg = read(elem::kInputEQ, eqp::kEQ2G, 0) - kGain;
             const QString where = QStringLiteral("offset %1,%2 step %3,%4")
                                       .arg(offset.x()).arg(offset.y()).arg(step.x()).arg(step.y());
             EXPECT_LE(std::abs(df), frequencyPixel) << qPrintable(where);
@@ -217,6 +220,7 @@ TEST_F(EqCurveTest, AHandleMovesByThePointersMovementFromThePress) {
     }
     // A long sideways drag moves the frequency as far and leaves the gain.
     set(elem::kInputEQ, eqp::kEQ2F, 0, 60);
+    set(elem::kInputEQ, eqp::kEQ2G, 0, kGain);
     settle();
     const QPoint press = handleAt(g, 1) + QPoint(3, -3);
     QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, press);
@@ -224,7 +228,7 @@ TEST_F(EqCurveTest, AHandleMovesByThePointersMovementFromThePress) {
         dragTo(g, press + QPoint(dx, 0));
     QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, press + QPoint(30, 0));
     EXPECT_NEAR(read(elem::kInputEQ, eqp::kEQ2F, 0), 60 + 30 * geo.frequencyPerPixel() / 2, 1.0);
-    EXPECT_EQ(read(elem::kInputEQ, eqp::kEQ2G, 0), 57);
+    EXPECT_EQ(read(elem::kInputEQ, eqp::kEQ2G, 0), kGain);
 }
 
 TEST_F(EqCurveTest, PassFilterHandlesWriteOnlyTheirFrequency) {

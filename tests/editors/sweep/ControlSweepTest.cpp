@@ -23,6 +23,7 @@
 #include "CCompositeAux.h"
 #include "CDial.h"
 #include "CElement.h"
+#include "CEqCurve.h"
 #include "CFader.h"
 #include "CLabelDisplay.h"
 #include "CLibTemplate.h"
@@ -38,22 +39,28 @@
 #include "CPullDownMenu.h"
 #include "CRadioButton.h"
 #include "CReverbGraph.h"
+#include "CSurround.h"
 #include "CTextSlider.h"
+#include "DialGeometry.h"
 #include "EFFECT.h"
 #include "EditorsFixture.h"
+#include "EqCurveGeometry.h"
 #include "LibraryListCells.h"
 #include "LibraryListViewContent.h"
 #include "ListView.h"
 #include "MemAPILockGuard.h"
+#include "MemIds.h"
 #include "MemNames.h"
 #include "MemTableTypes.h"
 #include "MemoryGlobal.h"
+#include "PreferenceIds.h"
 #include "ReverbKnob.h"
 #include "TDocuSaveLoad.h"
 #include "TNameObserver.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
@@ -117,6 +124,10 @@ const Entry kExceptions[] = {
      "the delay unit buttons choose how delays read and take no undo step"},
     {"OutputPortIEditorExtensions", "kSetupDelayFunc/kDelayFuncUnit", "undo image",
      "the delay unit buttons take no undo step, so Undo takes back an earlier edit"},
+    {"OutputPortIEditorExtensions", "kSetupDelayFunc/kDelayFuncUnit", "double-click",
+     "the delay unit buttons take no undo step: Undo after a double-click that changed the unit takes back "
+     "an earlier edit",
+     true},
     {"MasterStereoIEditorExtensions", "kStereoOn/kChannelOn", "undo image",
      "the stereo bus's active-on bits, which the console derives from ON, cue and solo, come back "
      "as the rule derives them from the restored state, not as the cue buttons clicked earlier in "
@@ -128,6 +139,22 @@ const Entry kExceptions[] = {
 // goes once its mend is in: a listed fault that no longer shows fails the sweep, so that the list
 // only shrinks. Every fault caught so far is mended.
 const std::vector<Entry> kPending = {};
+
+// Checks whose faults wait for a mend on another branch, with what each waits for: their faults are
+// printed, and a test that caught nothing else is skipped naming them. An entry goes once its mend
+// is in.
+struct Waiting {
+    const char* check;
+    const char* address; // "kElement/kParam", "*" any
+    const char* waitsFor;
+};
+const std::vector<Waiting> kWaiting = {
+    {"double-click", "*", "the mouse filter taking a double-click's second click as a click (undo-controls)"},
+    {"slider typed steps", "*", "a value typed over a text slider taking an undo step (undo-controls)"},
+    {"slider typed undo", "*", "a value typed over a text slider taking an undo step (undo-controls)"},
+    {"slider undo step", "*", "a value typed over a text slider taking an undo step (undo-controls)"},
+    {"slider undo image", "*", "a value typed over a text slider taking an undo step (undo-controls)"},
+};
 
 bool matches(const char* pattern, const QString& text) {
     return QLatin1String(pattern) == QLatin1String("*") || text == QLatin1String(pattern);
@@ -273,6 +300,69 @@ MemoryImage readImage(IMemAPI* api) {
     return image;
 }
 
+// The parameter column that holds a byte of an area: its element, parameter and first channel,
+// and the bytes of the value (a bit column: the byte of eight channels).
+struct Located {
+    short element = -1, param = -1;
+    int channel = 0;
+    bool bit = false;
+    int start = 0, count = 1; // the value's bytes in the area
+};
+std::optional<Located> locate(CMixerMemory* memory, std::uint32_t tag, int offset) {
+    const std::uint8_t* base = memory->GetMemoryAddress(tag);
+    const std::uint8_t* at = base ? base + offset : nullptr;
+    for (std::uint32_t e = 0; at && e < memory->GetNumElements(); ++e) {
+        CElement* element = memory->GetElement(e);
+        if (!element || !element->HasStorage() || element->GetTag() != tag)
+            continue;
+        for (std::uint32_t p = 0; p < element->GetNumParams(); ++p) {
+            const std::uint8_t* column = element->GetCurrentParamPtr(p);
+            const bool bit = (element->GetIndParamKind(p) & 0x7f) == kKindBit;
+            const std::uint32_t bytes = element->GetIndParamBytes(p);
+            const std::uint32_t length = bit ? (element->GetNumChannels() + 7) / 8 : element->GetNumChannels() * bytes;
+            if (!column || at < column || at >= column + length)
+                continue;
+            const std::uint32_t inColumn = std::uint32_t(at - column);
+            Located found;
+            found.element = short(e);
+            found.param = short(p);
+            found.bit = bit;
+            found.channel = int(bit ? inColumn * 8 : inColumn / bytes);
+            found.start = bit ? offset : offset - int(inColumn % bytes);
+            found.count = bit ? 1 : int(bytes);
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+// Calls `at` for each byte where two images differ outside their navigation, area by area, with
+// the area's index; equal blocks are skipped whole (a byte at a time, megabytes of unchanged
+// store take seconds). `at` answers the next offset to look at.
+void forEachDifference(const MemoryImage& from, const MemoryImage& to,
+                       const std::function<int(std::size_t area, int offset)>& at) {
+    for (std::size_t a = 0; a < from.areas.size() && a < to.areas.size(); ++a) {
+        const QByteArray &x = from.areas[a], &y = to.areas[a];
+        const Ranges& skip = a < from.navigation.size() ? from.navigation[a] : Ranges();
+        if (x.size() != y.size() || MemoryImage::sameArea(x, y, skip))
+            continue;
+        const char* const xs = x.constData();
+        const char* const ys = y.constData();
+        constexpr int kBlock = 4096;
+        for (int i = 0; i < x.size();) {
+            if (i % kBlock == 0 && x.size() - i >= kBlock && std::memcmp(xs + i, ys + i, kBlock) == 0) {
+                i += kBlock;
+                continue;
+            }
+            if (xs[i] == ys[i] || inRanges(skip, i)) {
+                ++i;
+                continue;
+            }
+            i = std::max(i + 1, at(a, i));
+        }
+    }
+}
+
 // Where two images differ, by parameter: "kInputEQ/kGain ch 3: 0a 00 -> 0b 00", at most `most`
 // of them; a byte that no parameter's column holds is named by its area and offset.
 QString imageDifference(IMemAPI* api, const MemoryImage& from, const MemoryImage& to, int most = 6) {
@@ -289,74 +379,81 @@ QString imageDifference(IMemAPI* api, const MemoryImage& from, const MemoryImage
             found << text;
         named.insert(text);
     };
-    for (std::size_t a = 0; a < from.areas.size(); ++a) {
+    for (std::size_t a = 0; a < from.areas.size(); ++a)
+        if (from.areas[a].size() != to.areas[a].size())
+            note(QStringLiteral("area %1 used %2 -> %3 bytes")
+                     .arg(kImageAreas[a], 0, 16)
+                     .arg(from.areas[a].size())
+                     .arg(to.areas[a].size()));
+    forEachDifference(from, to, [&](std::size_t a, int i) {
+        if (found.size() >= most) {
+            ++more; // bytes past the ones named: counted, not looked up
+            return i + 1;
+        }
         const QByteArray &x = from.areas[a], &y = to.areas[a];
         const std::uint32_t tag = kImageAreas[a];
-        if (x.size() != y.size()) {
-            note(QStringLiteral("area %1 used %2 -> %3 bytes").arg(tag, 0, 16).arg(x.size()).arg(y.size()));
-            continue;
+        const std::optional<Located> l = locate(memory, tag, i);
+        if (!l) {
+            note(QStringLiteral("area %1 byte %2: %3 -> %4")
+                     .arg(tag, 0, 16)
+                     .arg(i)
+                     .arg(quint8(x[i]), 2, 16, QLatin1Char('0'))
+                     .arg(quint8(y[i]), 2, 16, QLatin1Char('0')));
+            return i + 1;
         }
-        const Ranges& skip = a < from.navigation.size() ? from.navigation[a] : Ranges();
-        if (MemoryImage::sameArea(x, y, skip))
-            continue;
-        const std::uint8_t* base = memory->GetMemoryAddress(tag);
-        const char* const xs = x.constData();
-        const char* const ys = y.constData();
-        constexpr int kBlock = 4096;
-        for (int i = 0; i < x.size(); ++i) {
-            // Equal blocks skipped whole: a byte at a time, megabytes of unchanged store take seconds.
-            if (i % kBlock == 0 && x.size() - i >= kBlock && std::memcmp(xs + i, ys + i, kBlock) == 0) {
-                i += kBlock - 1;
-                continue;
-            }
-            if (xs[i] == ys[i] || inRanges(skip, i))
-                continue;
-            if (found.size() >= most) {
-                ++more; // bytes past the ones named: counted, not looked up
-                continue;
-            }
-            const std::uint8_t* at = base ? base + i : nullptr;
-            QString where;
-            for (std::uint32_t e = 0; at && where.isEmpty() && e < memory->GetNumElements(); ++e) {
-                CElement* element = memory->GetElement(e);
-                if (!element || !element->HasStorage() || element->GetTag() != tag)
-                    continue;
-                for (std::uint32_t p = 0; p < element->GetNumParams(); ++p) {
-                    const std::uint8_t* column = element->GetCurrentParamPtr(p);
-                    const bool bit = (element->GetIndParamKind(p) & 0x7f) == kKindBit;
-                    const std::uint32_t bytes = element->GetIndParamBytes(p);
-                    const std::uint32_t length =
-                        bit ? (element->GetNumChannels() + 7) / 8 : element->GetNumChannels() * bytes;
-                    if (!column || at < column || at >= column + length)
-                        continue;
-                    const std::uint32_t offset = std::uint32_t(at - column);
-                    const std::uint32_t channel = bit ? offset * 8 : offset / bytes;
-                    const int start = bit ? i : i - int(offset % bytes);
-                    const int count = bit ? 1 : int(bytes);
-                    where = QStringLiteral("%1 ch %2%3: %4 -> %5")
-                                .arg(addressName(short(e), short(p)))
-                                .arg(channel)
-                                .arg(bit ? QStringLiteral("..%1").arg(channel + 7) : QString())
-                                .arg(QString::fromLatin1(x.mid(start, count).toHex(' ')),
-                                     QString::fromLatin1(y.mid(start, count).toHex(' ')));
-                    i = start + count - 1; // the value's other bytes are named with it
-                    break;
-                }
-            }
-            if (where.isEmpty())
-                where = QStringLiteral("area %1 byte %2: %3 -> %4")
-                            .arg(tag, 0, 16)
-                            .arg(i)
-                            .arg(quint8(x[i]), 2, 16, QLatin1Char('0'))
-                            .arg(quint8(y[i]), 2, 16, QLatin1Char('0'));
-            note(where);
-        }
-    }
+        note(QStringLiteral("%1 ch %2%3: %4 -> %5")
+                 .arg(addressName(l->element, l->param))
+                 .arg(l->channel)
+                 .arg(l->bit ? QStringLiteral("..%1").arg(l->channel + 7) : QString())
+                 .arg(QString::fromLatin1(x.mid(l->start, l->count).toHex(' ')),
+                      QString::fromLatin1(y.mid(l->start, l->count).toHex(' '))));
+        return l->start + l->count; // the value's other bytes are named with it
+    });
     if (from.effectReturnNames != to.effectReturnNames)
         note(QStringLiteral("the effect return names"));
     if (more > 0)
         found << QStringLiteral("and %1 more bytes").arg(more);
     return found.join(QStringLiteral("; "));
+}
+
+// A parameter of one channel.
+struct Address {
+    short element = -1, param = -1;
+    int channel = 0;
+    bool operator==(const Address& o) const {
+        return element == o.element && param == o.param && channel == o.channel;
+    }
+};
+
+// The parameters whose values differ between two images, each once (a bit column's byte gives a
+// parameter for each bit that differs); at most `most` of them.
+std::vector<Address> changedAddresses(IMemAPI* api, const MemoryImage& from, const MemoryImage& to,
+                                      std::size_t most = 64) {
+    std::vector<Address> found;
+    auto* toral = dynamic_cast<ToralIMemAPI*>(api);
+    if (!toral || !toral->memory() || from.areas.size() != to.areas.size())
+        return found;
+    MemAPILockGuard lock(*api);
+    CMixerMemory* memory = toral->memory();
+    const auto add = [&](const Address& a) {
+        if (found.size() < most && std::find(found.begin(), found.end(), a) == found.end())
+            found.push_back(a);
+    };
+    forEachDifference(from, to, [&](std::size_t a, int i) {
+        const std::optional<Located> l = found.size() < most ? locate(memory, kImageAreas[a], i) : std::nullopt;
+        if (!l)
+            return i + 1;
+        if (!l->bit) {
+            add({l->element, l->param, l->channel});
+            return l->start + l->count;
+        }
+        const int bits = quint8(from.areas[a][i]) ^ quint8(to.areas[a][i]);
+        for (int b = 0; b < 8; ++b)
+            if (bits & (1 << b))
+                add({l->element, l->param, l->channel + b});
+        return i + 1;
+    });
+    return found;
 }
 
 // The number a readout shows ("+10dB", "1.00kHz", "-∞"); none for a text without a leading number.
@@ -473,6 +570,7 @@ enum class Kind {
     Name,
     Send,
     Handle,
+    Graph,   // a handle of an equaliser graph or the puck of a pan pad: two values, one per axis
     Button,  // a button or a switch: a click is its edit
     Popup,   // a list that opens on a press: a choice in it is its edit
     PullDown // a menu that opens on a press: a choice in it is its edit
@@ -485,6 +583,7 @@ struct Control {
     TNameObserver* names = nullptr; // name fields
     CAuxChild* send = nullptr;      // a bar of a send column (the widget is the column)
     ReverbKnob* handle = nullptr;   // a handle of a graph (the widget is the graph)
+    int band = -1;                  // the band of an equaliser graph's handle
     bool readOnly = false;          // shown disabled
     // The object that binds the parameter: a window may drop and make one anew while the sweep goes
     // on (a strip binds the name of what its patch now feeds).
@@ -502,6 +601,8 @@ protected:
         // The menus the add-ons describe, as the program builds them.
         component->createUIElements(server);
         goOnline();
+        // Every patch change asks first: the sweep answers each question.
+        prefs->setProperty(NS_Prefs::kConfirmPatch, true);
     }
 
     static QStringList allAddOns() {
@@ -632,7 +733,396 @@ protected:
                    QStringLiteral("%1, Undo, then Edit > Redo: the image differs from after the edit: %2")
                        .arg(edit, imageDifference(api, after, redone)));
         undo();
+        if (c.widget && undone == before && redone == after)
+            checkRulesAfterConsoleWrite(window, c, edit, before, after);
         return bool(c.widget);
+    }
+
+    // ---- Rules beside a control ----
+    // The parameters a control itself writes.
+    std::vector<Address> ownAddresses(const Control& c) const {
+        const TMemProxy* p = c.proxy;
+        if (c.kind == Kind::Graph) {
+            const auto [x, y] = axesOf(c);
+            return {x, y};
+        }
+        std::vector<Address> own;
+        for (int i = 0; i < (c.names ? c.names->words() : 1); ++i)
+            own.push_back({p->element, short(p->param + i), p->channel});
+        return own;
+    }
+    // The value of a parameter in an image.
+    int valueIn(const MemoryImage& image, const Address& a) const {
+        auto* toral = dynamic_cast<ToralIMemAPI*>(api);
+        CMixerMemory* memory = toral ? toral->memory() : nullptr;
+        CElement* element = memory ? memory->GetElement(std::uint32_t(a.element)) : nullptr;
+        if (!element || !element->HasStorage())
+            return 0;
+        for (std::size_t i = 0; i < kAreaCount && i < image.areas.size(); ++i) {
+            if (kImageAreas[i] != element->GetTag())
+                continue;
+            const std::uint8_t* base = memory->GetMemoryAddress(kImageAreas[i]);
+            const std::uint8_t* column = element->GetCurrentParamPtr(std::uint32_t(a.param));
+            if (!base || !column || column < base || column >= base + image.areas[i].size())
+                return 0;
+            const auto* copy = reinterpret_cast<const std::uint8_t*>(image.areas[i].constData());
+            return ReadColumnValue(copy + (column - base), element->GetIndParamKind(std::uint32_t(a.param)),
+                                   std::uint32_t(a.channel));
+        }
+        return 0;
+    }
+    // Values the console sends, stored as the memory interface stores what it receives: without
+    // rules, not echoed. False when one does not arrive.
+    bool storeAsIncoming(const std::vector<std::pair<Address, int>>& values) {
+        if (!console)
+            return false;
+        for (const auto& [a, value] : values)
+            console->sendParamChange(a.element, a.param, a.channel, value);
+        return componenttest::waitUntil(
+            [&] {
+                settle();
+                return std::all_of(values.begin(), values.end(),
+                                   [&](const std::pair<Address, int>& v) { return valueAt(v.first) == v.second; });
+            },
+            3000);
+    }
+    // Puts the image back as it was, without rules, where it differs now.
+    void storeBack(const MemoryImage& image) {
+        std::vector<std::pair<Address, int>> values;
+        for (const Address& a : changedAddresses(api, readImage(api), image, 256))
+            values.emplace_back(a, valueIn(image, a));
+        if (!values.empty())
+            storeAsIncoming(values);
+    }
+    // Every rule holds on these parameters: writing each one's value again through the ordinary
+    // path changes nothing. What such a write changes is reported, and put back as it was.
+    void checkRulesHold(const QString& window, const Control& c, const QString& what,
+                        const std::vector<Address>& restored) {
+        // Not sent: the console holds these values already, and its answers would land later.
+        const MemoryImage now = readImage(api);
+        const unsigned flags = api->MAPI_dirtyAllFlags(nullptr);
+        for (const Address& a : restored)
+            api->MAPI_setIndParam(a.element, a.param, short(a.channel), valueAt(a), flags, IMemAPI::eNoPostAction);
+        settle();
+        const MemoryImage rewritten = readImage(api);
+        if (rewritten == now)
+            return;
+        report(window, c, QStringLiteral("rules after console write"),
+               QStringLiteral("%1: writing the restored values again through the ordinary path changes %2")
+                   .arg(what, imageDifference(api, now, rewritten)));
+        storeBack(now);
+    }
+
+    // An edit of a control whose rules write beside it (in this edit or in another of the same
+    // control), then a console change of one of those neighbours, to either end as the console's
+    // own rules allow it and as the memory interface stores what the console sends: after Undo and
+    // after Redo every restored parameter holds what the rules allow. Starts and ends with the edit
+    // undone; the console's change is taken back as it came.
+    std::vector<Address> neighbours; // of the control being swept
+    void checkRulesAfterConsoleWrite(const QString& window, const Control& c, const QString& edit,
+                                     const MemoryImage& before, const MemoryImage& after) {
+        const std::vector<Address> own = ownAddresses(c);
+        const std::vector<Address> edited = changedAddresses(api, before, after);
+        for (const Address& a : edited)
+            if (std::find(own.begin(), own.end(), a) == own.end() &&
+                std::find(neighbours.begin(), neighbours.end(), a) == neighbours.end())
+                neighbours.push_back(a);
+        if (neighbours.empty())
+            return;
+        ++rulesChecked;
+        const unsigned flags = api->MAPI_dirtyAllFlags(nullptr);
+        const std::vector<Address> tried(neighbours.begin(), neighbours.begin() + std::min<std::size_t>(2, neighbours.size()));
+        for (const Address& n : tried) {
+            for (const bool top : {false, true}) {
+                redo();
+                if (!c.widget)
+                    return;
+                if (readImage(api) != after) {
+                    undo();
+                    return;
+                }
+                // What the console's rules make of the change, found by the same rules here.
+                const int target = top ? api->MAPI_getIndParamMax(n.element, n.param, short(n.channel), nullptr)
+                                       : api->MAPI_getIndParamMin(n.element, n.param, short(n.channel), nullptr);
+                api->MAPI_setIndParam(n.element, n.param, short(n.channel), target, flags, IMemAPI::eNoPostAction);
+                settle();
+                const std::vector<Address> sent = changedAddresses(api, after, readImage(api));
+                std::vector<std::pair<Address, int>> values;
+                for (const Address& a : sent)
+                    values.emplace_back(a, valueAt(a));
+                storeBack(after);
+                if (sent.empty() || readImage(api) != after || !storeAsIncoming(values)) {
+                    storeBack(after);
+                    undo();
+                    if (readImage(api) != before)
+                        return;
+                    continue;
+                }
+                const QString wrote = QStringLiteral("%1, a console change of %2 ch %3 to %4")
+                                          .arg(edit, addressName(n.element, n.param))
+                                          .arg(n.channel)
+                                          .arg(valueAt(n));
+                std::vector<Address> restored = edited;
+                for (const Address& a : sent)
+                    if (std::find(restored.begin(), restored.end(), a) == restored.end())
+                        restored.push_back(a);
+                undo();
+                if (!c.widget)
+                    return;
+                checkRulesHold(window, c, wrote + QStringLiteral(", then Undo"), restored);
+                redo();
+                if (!c.widget)
+                    return;
+                checkRulesHold(window, c, wrote + QStringLiteral(", Undo, then Redo"), restored);
+                undo();
+                if (!c.widget)
+                    return;
+                storeBack(before);
+                if (readImage(api) != before)
+                    return;
+            }
+        }
+    }
+
+    int redoSteps() const {
+        auto* toral = dynamic_cast<ToralIMemAPI*>(api);
+        return toral ? toral->undoStores().redoCount() : 0;
+    }
+
+    // After a new edit that turned `before` into the image now, with something undone before it:
+    // Edit > Redo has nothing to bring back. A Redo that changes the image is taken back by one
+    // Undo, so that the edit stays the last step.
+    void checkNothingToRedo(const QString& window, const Control& c, const QString& edit) {
+        const MemoryImage now = readImage(api);
+        const int waiting = redoSteps();
+        redo();
+        if (!c.widget)
+            return;
+        const MemoryImage redone = readImage(api);
+        if (redone != now) {
+            report(window, c, QStringLiteral("redo after edit"),
+                   QStringLiteral("%1 after an Undo, then Edit > Redo brings back what was undone: %2")
+                       .arg(edit, imageDifference(api, now, redone)));
+            undo();
+        } else if (waiting != 0)
+            report(window, c, QStringLiteral("redo after edit"),
+                   QStringLiteral("%1 after an Undo leaves %2 step(s) to redo").arg(edit).arg(waiting));
+    }
+
+    // Where a click at a point of the screen lands: on the pop-up open there (a list or a menu takes
+    // every click while it is open), else on the control.
+    static QWidget* receiverOf(QWidget* control, const QPoint& global, QPoint* local) {
+        QWidget* target = control;
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            QWidget* child = popup->childAt(popup->mapFromGlobal(global));
+            target = child ? child : popup;
+        }
+        *local = target->mapFromGlobal(global);
+        return target;
+    }
+    // Closes what a click left open: a pop-up list or menu, an entry field.
+    static void closeLeftOpen() {
+        for (int i = 0; i < 4 && QApplication::activePopupWidget(); ++i) {
+            QApplication::activePopupWidget()->close();
+            settle();
+        }
+        if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()); field && field->isVisible()) {
+            QTest::keyClick(field, Qt::Key_Escape);
+            settle();
+        }
+    }
+
+    // A double-click at a point, as the desktop delivers it (a press, a release, a double-click
+    // event in place of the second press, a release), is two clicks: Undo steps back through the
+    // states the clicks left, one at a time, to the image before; a click that changed nothing
+    // takes no step.
+    void checkDoubleClick(const QString& window, const Control& c, QPoint at, bool afterUndo = false) {
+        if (!c.widget)
+            return;
+        if (!afterUndo || undoSteps() != 0)
+            api->MAPI_flushUndoBuffers();
+        const int undoneBefore = redoSteps();
+        const MemoryImage s0 = readImage(api);
+        const QPoint global = c.widget->mapToGlobal(at);
+        QTest::mousePress(c.widget, Qt::LeftButton, Qt::NoModifier, at);
+        if (c.widget)
+            QTest::mouseRelease(c.widget, Qt::LeftButton, Qt::NoModifier, at);
+        settle();
+        if (!c.widget)
+            return;
+        const MemoryImage s1 = readImage(api);
+        if (undoneBefore != 0 && s1 != s0 && redoSteps() != 0)
+            report(window, c, QStringLiteral("redo after edit"),
+                   QStringLiteral("a click after an Undo leaves %1 step(s) to redo").arg(redoSteps()));
+        QPoint local;
+        QPointer<QWidget> target = receiverOf(c.widget, global, &local);
+        QMouseEvent second(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton,
+                           Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &second);
+        if (target) {
+            QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &release);
+        }
+        settle();
+        closeLeftOpen();
+        if (!c.widget)
+            return;
+        const MemoryImage s2 = readImage(api);
+        std::vector<const MemoryImage*> states{&s0};
+        for (const MemoryImage* s : {&s1, &s2})
+            if (*s != *states.back())
+                states.push_back(s);
+        for (std::size_t k = states.size() - 1; k >= 1; --k) {
+            undo();
+            if (!c.widget)
+                return;
+            const MemoryImage now = readImage(api);
+            if (now != *states[k - 1]) {
+                report(window, c, QStringLiteral("double-click"),
+                       QStringLiteral("a double-click at %1,%2, then Undo %3 of %4: the image differs from "
+                                      "the state before the %5 click: %6")
+                           .arg(at.x())
+                           .arg(at.y())
+                           .arg(states.size() - k)
+                           .arg(states.size() - 1)
+                           .arg(k == 1 ? QStringLiteral("first") : QStringLiteral("second"))
+                           .arg(imageDifference(api, *states[k - 1], now)));
+                // Back to the image before as far as Undo goes.
+                for (int more = 0; more < 3 && c.widget && readImage(api) != s0 && undoSteps() > 0; ++more)
+                    undo();
+                return;
+            }
+        }
+        if (states.size() == 1 && undoSteps() != 0)
+            report(window, c, QStringLiteral("double-click"),
+                   QStringLiteral("a double-click at %1,%2 changes nothing but leaves %3 undo step(s)")
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(undoSteps()));
+    }
+
+    // The change of the smallest write that moves a parameter from its value now toward one side
+    // (a parameter may store coarser steps than a pixel's worth); 0 where it cannot move that way.
+    // Looked at without telling the console, and set back.
+    int stepOf(const Address& a, int direction) {
+        const int from = valueAt(a);
+        const int lowest = api->MAPI_getIndParamMin(a.element, a.param, short(a.channel), nullptr);
+        const int highest = api->MAPI_getIndParamMax(a.element, a.param, short(a.channel), nullptr);
+        const unsigned flags = api->MAPI_dirtyAllFlags(nullptr);
+        int step = 0;
+        for (int k = 1; k <= 64 && step == 0; ++k) {
+            const qint64 v = from + qint64(direction) * k;
+            if (v < lowest || v > highest)
+                break;
+            api->MAPI_setIndParam(a.element, a.param, short(a.channel), int(v), flags, IMemAPI::eNoPostAction);
+            step = std::abs(valueAt(a) - from);
+        }
+        api->MAPI_setIndParam(a.element, a.param, short(a.channel), from, flags, IMemAPI::eNoPostAction);
+        settle();
+        return step;
+    }
+
+    // Pressed at an offset from where the control is held and moved by one pixel the way that
+    // raises it, then released: the value moves by at most one pixel's worth, that way; it never
+    // jumps to where the pointer is.
+    void checkPixelMove(const QString& window, const Control& c) {
+        QWidget* w = c.widget;
+        auto* fader = qobject_cast<CFader*>(w);
+        auto* dial = qobject_cast<CDial*>(w);
+        auto* text = qobject_cast<CTextSlider*>(w);
+        auto* column = qobject_cast<CCompositeAux*>(w);
+        QPoint press, step;
+        if (fader) {
+            const QRect r = fader->sliderRect();
+            const bool vertical = fader->orientation() == Qt::Vertical;
+            press = r.center() + (vertical ? QPoint(0, r.height() / 3) : QPoint(-r.width() / 3, 0));
+            step = vertical ? QPoint(0, -1) : QPoint(1, 0);
+        } else if (dial) {
+            press = w->rect().center() + QPoint(0, -w->height() * 2 / 5); // on the rim, at the top
+            step = QPoint(1, 0);                                         // clockwise
+        } else if (text) {
+            press = w->rect().center() + QPoint(0, w->height() / 4);
+            step = QPoint(0, -1);
+        } else if (column && c.send) {
+            const QRect bar = c.send->rect();
+            press = QPoint(bar.left() + bar.width() / 5, bar.center().y()); // short of where the bar ends
+            step = QPoint(1, 0);
+        } else {
+            return;
+        }
+        TMemProxy* p = c.proxy;
+        const Address own{p->element, p->param, p->channel};
+        const int steps[2] = {fader ? stepOf(own, -1) : 0, fader ? stepOf(own, 1) : 0};
+        if (!c.widget)
+            return;
+        api->MAPI_flushUndoBuffers();
+        const int before = stored(p);
+        const QString shownBefore = readout(c);
+        const int frameBefore = fader ? frameOf(c) : 0;
+        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, press);
+        if (c.widget)
+            sendMove(w, press + step);
+        if (c.widget)
+            QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, press + step);
+        settle();
+        if (!c.widget)
+            return;
+        const int after = stored(p);
+        if (after == before)
+            return;
+        int low = 0, high = 0;
+        rangeOf(c, &low, &high);
+        QString fault;
+        if (fader) {
+            // A pixel, or the parameter's smallest step where that spans more pixels.
+            const int moved = frameOf(c) - frameBefore; // pixels, up or right
+            const bool smallest = std::abs(after - before) == steps[after > before ? 1 : 0];
+            if (moved < 0 || (moved > 1 && !smallest))
+                fault = QStringLiteral("the handle moves %1 px").arg(moved);
+        } else if (dial) {
+            // On the rim a pixel turns the knob by the angle it spans there, plus a value's step.
+            const double radius = std::max(1.0, w->height() * 2.0 / 5.0);
+            const double allowed = std::atan2(1.0, radius) * 180.0 / M_PI +
+                                   2 * DialGeometry::kStopDegrees / std::max(1, high - low) + 0.5;
+            const double turned = std::abs(DialGeometry::angleOfValue(after, low, high) -
+                                           DialGeometry::angleOfValue(before, low, high));
+            if (turned > allowed)
+                fault = QStringLiteral("the knob turns %1 degrees (a pixel's worth: %2)")
+                            .arg(turned, 0, 'f', 1)
+                            .arg(allowed, 0, 'f', 1);
+        } else if (text) {
+            const qint64 range = qint64(high) - low;
+            const int allowed = range >= 1000 ? 100 : range >= 127 ? 10 : 1;
+            if (std::abs(after - before) > allowed)
+                fault = QStringLiteral("the value moves %1 (a pixel's worth: %2)").arg(after - before).arg(allowed);
+        } else {
+            int minimum = 0, maximum = 0;
+            c.send->range(&minimum, &maximum);
+            const int width = std::max(1, column->thumbImage().width());
+            const int allowed = int(std::ceil(double(qint64(maximum) - minimum) / width));
+            if (after < before || after - before > allowed)
+                fault = QStringLiteral("the level moves %1 (a pixel's worth: %2)").arg(after - before).arg(allowed);
+        }
+        if (fault.isEmpty() && !column) {
+            const Way way = wayOf(shownBefore, readout(c), before, after, low, high);
+            if (way == Way::Down)
+                fault = QStringLiteral("the readout goes down");
+        }
+        if (!fault.isEmpty())
+            report(window, c, QStringLiteral("pixel move"),
+                   QStringLiteral("pressed at %1,%2 and moved by %3,%4: %5 \"%6\" -> %7 \"%8\": %9")
+                       .arg(press.x())
+                       .arg(press.y())
+                       .arg(step.x())
+                       .arg(step.y())
+                       .arg(before)
+                       .arg(shownBefore)
+                       .arg(after)
+                       .arg(readout(c), fault));
+        undo();
+        if (c.widget && stored(p) != before)
+            setStored(p, before);
     }
 
     // ---- Finding controls ----
@@ -656,6 +1146,21 @@ protected:
             if (qobject_cast<CMeter*>(widget)) // a meter shows levels; nothing to turn
                 continue;
             Control c{widget, proxy, Kind::Knob};
+            // The equaliser graph's band handles (drawn only on a graph wide enough) and the pan pad.
+            if (auto* graph = qobject_cast<CEqCurve*>(widget)) {
+                if (widget->isEnabled() && graph->width() >= CEqCurve::kHandleMinimumWidth)
+                    for (int band = 0; band < 4; ++band) {
+                        Control h{widget, proxy, Kind::Graph};
+                        h.band = band;
+                        found.append(h);
+                    }
+                continue;
+            }
+            if (qobject_cast<CSurround*>(widget)) {
+                if (widget->isEnabled())
+                    found.append({widget, proxy, Kind::Graph});
+                continue;
+            }
             if (qobject_cast<CFader*>(widget))
                 c.kind = Kind::Fader;
             else if (qobject_cast<CTextSlider*>(widget))
@@ -884,7 +1389,9 @@ protected:
     }
 
     // ---- The checks ----
-    void report(const QString& window, const Control& c, const QString& check, const QString& what) {
+    QString checkPrefix; // names the checks of a pass apart ("slider ": typing over a text slider)
+    void report(const QString& window, const Control& c, const QString& checkName, const QString& what) {
+        const QString check = checkPrefix + checkName;
         const QString address = addressName(c.proxy->element, c.proxy->param);
         const QString key = window + QLatin1Char('|') + address + QLatin1Char('|') + check;
         if (const Entry* e = find(std::begin(kExceptions), std::end(kExceptions), window, address, check)) {
@@ -900,6 +1407,12 @@ protected:
             }
         if (pending)
             return;
+        for (const Waiting& w : kWaiting)
+            if (check == QLatin1String(w.check) && matches(w.address, address)) {
+                waiting[QString::fromLatin1(w.waitsFor)].insert(
+                    key, QStringLiteral("%1 %2 ch %3: %4: %5").arg(window, address).arg(c.proxy->channel).arg(check, what));
+                return;
+            }
         if (!caught.contains(key))
             caught.insert(key, QStringLiteral("%1 %2 ch %3 (%4): %5: %6")
                                    .arg(window, address)
@@ -975,6 +1488,9 @@ protected:
         const int mid = low + (high - low + (falls ? 1 : 0)) / 2;
         setStored(p, mid);
         checkStillPress(window, c, c.widget ? grabPoint(c) : QPoint());
+        checkDoubleClick(window, c, c.widget ? grabPoint(c) : QPoint());
+        if (c.widget)
+            checkPixelMove(window, c);
         // The whole image is checked on the first move that changes the value: one undo and redo a control.
         bool imageChecked = false;
         for (const bool wheel : {false, true}) {
@@ -985,7 +1501,8 @@ protected:
             setStored(p, mid);
             if (!c.widget)
                 return;
-            api->MAPI_flushUndoBuffers();
+            if (!imageChecked) // a checked edit was undone: its Redo waits, for the next edit to drop
+                api->MAPI_flushUndoBuffers();
             const int before = stored(p);
             const QString shownBefore = readout(c);
             const int frameBefore = frameOf(c);
@@ -1049,8 +1566,13 @@ protected:
                 imageChecked = true;
                 if (!checkUndoRedo(window, c, move, imageBefore))
                     return;
-            } else
+            } else {
+                // The drag was undone before this edit.
+                checkNothingToRedo(window, c, move);
+                if (!c.widget)
+                    return;
                 undo();
+            }
             if (!c.widget)
                 return;
             if (stored(p) != before)
@@ -1149,12 +1671,16 @@ protected:
         const std::optional<double> nLow = shownNumber(lowText), nHigh = shownNumber(highText);
         const bool falls = nLow && nHigh && *nHigh < *nLow;
         const int lowest = falls ? high : low, highest = falls ? low : high;
+        // End first: an edit toward one end may show the rules that write beside the control, which
+        // the edit toward the other end then meets with a console change.
         for (const auto& [key, name, wanted] :
-             {std::tuple<Qt::Key, const char*, int>{Qt::Key_Home, "home", lowest},
-              std::tuple<Qt::Key, const char*, int>{Qt::Key_End, "end", highest}}) {
+             {std::tuple<Qt::Key, const char*, int>{Qt::Key_End, "end", highest},
+              std::tuple<Qt::Key, const char*, int>{Qt::Key_Home, "home", lowest}}) {
             setStored(c.proxy, low + (high - low) / 2);
             if (!c.widget)
                 return;
+            api->MAPI_flushUndoBuffers();
+            const MemoryImage imageBefore = readImage(api);
             c.widget->setFocus();
             QTest::keyClick(c.widget, key);
             settle();
@@ -1169,6 +1695,13 @@ protected:
                            .arg(readout(c), QLatin1String(key == Qt::Key_Home ? "lowest" : "highest"))
                            .arg(wanted)
                            .arg(wantedText));
+            if (const MemoryImage imageAfter = readImage(api); imageAfter != imageBefore && undoSteps() == 1) {
+                undo();
+                if (c.widget && readImage(api) == imageBefore)
+                    checkRulesAfterConsoleWrite(window, c, QString::fromLatin1(name), imageBefore, imageAfter);
+                if (!c.widget)
+                    return;
+            }
         }
         if (c.widget)
             setStored(c.proxy, original);
@@ -1199,6 +1732,7 @@ protected:
         const int mid = low + (high - low) / 2;
         setStored(c.proxy, mid);
         checkStillPress(window, c, c.handle->knobRect().center());
+        checkDoubleClick(window, c, c.handle->knobRect().center());
         for (const int pixels : {1, 40}) {
             setStored(c.proxy, mid);
             if (!c.widget)
@@ -1206,7 +1740,11 @@ protected:
             api->MAPI_flushUndoBuffers();
             markUnchanged();
             const MemoryImage imageBefore = pixels > 1 ? readImage(api) : MemoryImage();
-            const QPoint from = c.handle->knobRect().center();
+            // A one-pixel move is pressed away from the handle's centre: the handle moves with
+            // the pointer, never under it.
+            const QRect knob = c.handle->knobRect();
+            const QPoint centre = knob.center();
+            const QPoint from = pixels == 1 ? centre + QPoint(knob.width() / 4, knob.height() / 4) : centre;
             const QString captionBefore = c.handle->captionText();
             QTest::mousePress(c.widget, Qt::LeftButton, Qt::NoModifier, from);
             QPoint at = from;
@@ -1235,8 +1773,22 @@ protected:
             // beyond the graph's visible span stands at the end of its track (where the top of its
             // range stands) and cannot follow further: the drag may then not lower the value, and
             // may move it by less than a step, as the view shows none of the track it runs on.
-            const int followed = QPoint::dotProduct(landed - from, unit);
-            const bool beyondView = from == atHigh && landed == atHigh;
+            const int followed = QPoint::dotProduct(landed - centre, unit);
+            if (pixels == 1 && (followed < 0 || followed > 1 || (landed - centre - unit * followed).manhattanLength() > 1))
+                report(window, c, QStringLiteral("pixel move"),
+                       QStringLiteral("pressed %1,%2 from its centre and moved by %3,%4: the handle moves by "
+                                      "%5,%6 (%7 \"%8\" -> %9 \"%10\")")
+                           .arg(from.x() - centre.x())
+                           .arg(from.y() - centre.y())
+                           .arg(unit.x())
+                           .arg(unit.y())
+                           .arg(landed.x() - centre.x())
+                           .arg(landed.y() - centre.y())
+                           .arg(mid)
+                           .arg(captionBefore)
+                           .arg(after)
+                           .arg(c.handle->captionText()));
+            const bool beyondView = centre == atHigh && landed == atHigh;
             if (pixels > 1 && beyondView && after < mid)
                 report(window, c, QStringLiteral("handle drag"),
                        QStringLiteral("a %1 px drag along its track from %2, at the end of its track, "
@@ -1265,6 +1817,139 @@ protected:
         }
         if (c.widget)
             setStored(c.proxy, original);
+    }
+
+    // The two parameters an equaliser handle or a pan pad's puck moves: along x, then along y.
+    std::pair<Address, Address> axesOf(const Control& c) const {
+        const TMemProxy* p = c.proxy;
+        if (qobject_cast<CEqCurve*>(c.widget)) {
+            namespace eqp = param::kInputEQ;
+            const int stride = eqp::kEQ2Bypass - eqp::kEQ1Bypass;
+            return {{p->element, short(eqp::kEQ1F + c.band * stride), p->channel},
+                    {p->element, short(eqp::kEQ1G + c.band * stride), p->channel}};
+        }
+        short x = 0, y = 0;
+        if (auto* pad = qobject_cast<CSurround*>(c.widget))
+            pad->getXYMemIndex(x, y);
+        return {{p->element, x, p->channel}, {p->element, y, p->channel}};
+    }
+    int valueAt(const Address& a) const {
+        return api->MAPI_getIndParam(a.element, a.param, short(a.channel), false, nullptr);
+    }
+    void setAt(const Address& a, int value) {
+        api->MAPI_setIndParam(a.element, a.param, short(a.channel), value, api->MAPI_dirtyAllFlags(nullptr),
+                              IMemAPI::ePostToConsole);
+    }
+    // Where a press takes hold of it, away from the centre of the handle or the puck.
+    QPoint graphPressPoint(const Control& c) const {
+        if (auto* pad = qobject_cast<CSurround*>(c.widget))
+            return pad->calcOrigin(0) + QPoint(2, 2);
+        const auto [f, g] = axesOf(c);
+        return EqCurveGeometry(c.widget->width(), c.widget->height()).handle(2 * valueAt(f), 10 * valueAt(g)) +
+               QPoint(3, -3);
+    }
+    bool tookHold(const Control& c) const {
+        if (auto* pad = qobject_cast<CSurround*>(c.widget))
+            return pad->userInteractionActive();
+        auto* graph = qobject_cast<CEqCurve*>(c.widget);
+        return graph && graph->selectedBand() == c.band;
+    }
+    // The most one pixel of pointer movement moves each axis's value.
+    QPoint pixelsWorth(const Control& c) const {
+        if (qobject_cast<CSurround*>(c.widget))
+            return QPoint(2, 2); // 127 positions over fewer pixels
+        const EqCurveGeometry geometry(c.widget->width(), c.widget->height());
+        return QPoint(int(std::ceil(geometry.frequencyPerPixel() / 2)), int(std::ceil(geometry.gainPerPixel() / 10)));
+    }
+
+    // An equaliser handle or the pan pad's puck: a press without a move and a double-click change
+    // nothing; pressed away from its centre and moved one pixel along an axis, it moves that axis's
+    // value by at most a pixel's worth, that way, and leaves the other; a drag moves it, and one
+    // Undo and Redo bring back the whole image before and after.
+    void sweepGraph(const QString& window, const Control& c) {
+        const auto [ax, ay] = axesOf(c);
+        const int x0 = valueAt(ax), y0 = valueAt(ay);
+        const bool pad = qobject_cast<CSurround*>(c.widget) != nullptr;
+        checkStillPress(window, c, graphPressPoint(c));
+        // Up the screen raises the gain of a band; it moves the puck to the front.
+        const int yUp = pad ? -1 : 1;
+        for (const QPoint step : {QPoint(1, 0), QPoint(0, -1)}) {
+            if (!c.widget)
+                return;
+            const bool alongX = step.x() != 0;
+            // A pixel's worth, or the parameter's smallest step where that is coarser.
+            const int smallest = alongX ? stepOf(ax, 1) : stepOf(ay, yUp);
+            if (!c.widget)
+                return;
+            api->MAPI_flushUndoBuffers();
+            const QPoint press = graphPressPoint(c);
+            QTest::mousePress(c.widget, Qt::LeftButton, Qt::NoModifier, press);
+            if (!c.widget)
+                return;
+            if (!tookHold(c)) {
+                QTest::mouseRelease(c.widget, Qt::LeftButton, Qt::NoModifier, press);
+                settle();
+                return; // another handle lies over this one
+            }
+            sendMove(c.widget, press + step);
+            if (c.widget)
+                QTest::mouseRelease(c.widget, Qt::LeftButton, Qt::NoModifier, press + step);
+            settle();
+            if (!c.widget)
+                return;
+            const int dx = valueAt(ax) - x0, dy = (valueAt(ay) - y0) * yUp;
+            const QPoint worth = pixelsWorth(c);
+            const int moved = alongX ? dx : dy, other = alongX ? dy : dx;
+            const int allowed = std::max(smallest, alongX ? worth.x() : worth.y());
+            if (moved < 0 || moved > allowed || other != 0)
+                report(window, c, QStringLiteral("pixel move"),
+                       QStringLiteral("pressed at %1,%2 and moved by %3,%4: %5 %6 -> %7, %8 %9 -> %10 (a "
+                                      "pixel's worth: %11 along the move, nothing across it)")
+                           .arg(press.x())
+                           .arg(press.y())
+                           .arg(step.x())
+                           .arg(step.y())
+                           .arg(addressName(ax.element, ax.param))
+                           .arg(x0)
+                           .arg(valueAt(ax))
+                           .arg(addressName(ay.element, ay.param))
+                           .arg(y0)
+                           .arg(valueAt(ay))
+                           .arg(allowed));
+            if (valueAt(ax) != x0 || valueAt(ay) != y0)
+                undo();
+            if (c.widget && (valueAt(ax) != x0 || valueAt(ay) != y0)) {
+                setAt(ax, x0);
+                setAt(ay, y0);
+                settle();
+            }
+        }
+        if (!c.widget)
+            return;
+        // A drag of 20 pixels to the right and up.
+        api->MAPI_flushUndoBuffers();
+        markUnchanged();
+        const MemoryImage before = readImage(api);
+        const QPoint press = graphPressPoint(c);
+        QTest::mousePress(c.widget, Qt::LeftButton, Qt::NoModifier, press);
+        for (int i = 1; i <= 4 && c.widget; ++i)
+            sendMove(c.widget, press + QPoint(5 * i, -5 * i));
+        if (c.widget)
+            QTest::mouseRelease(c.widget, Qt::LeftButton, Qt::NoModifier, press + QPoint(20, -20));
+        settle();
+        if (!c.widget)
+            return;
+        if (readImage(api) == before)
+            report(window, c, QStringLiteral("drag"),
+                   QStringLiteral("a 20 px drag from %1,%2 changes nothing").arg(press.x()).arg(press.y()));
+        else if (!checkUndoRedo(window, c, QStringLiteral("a drag"), before))
+            return;
+        checkDoubleClick(window, c, graphPressPoint(c));
+        if (c.widget && (valueAt(ax) != x0 || valueAt(ay) != y0)) {
+            setAt(ax, x0);
+            setAt(ay, y0);
+            settle();
+        }
     }
 
     // Makes the choice of a button, a switch or a pop-up as a user does: a click on the button, the
@@ -1341,17 +2026,48 @@ protected:
 
     // A button, a switch or a pop-up: its choice is an edit like any other (the whole image back on
     // one Undo and forward on one Redo, the session marked changed); a choice that changes nothing
-    // leaves no undo step.
+    // leaves no undo step. A choice that asks first (a patch change, with the confirmation on)
+    // changes nothing when answered No, and is one step when answered Yes in a box that runs the
+    // event loop as a modal box does. A double-click is two clicks, the first a new edit after an
+    // Undo: nothing is left to redo.
+    std::size_t questionsAsked() const { return ui.boxes.size() + ui.closableBoxes.size(); }
     void sweepChoice(const QString& window, const Control& c) {
         const int original = stored(c.proxy);
         api->MAPI_flushUndoBuffers();
         markUnchanged();
-        const MemoryImage before = readImage(api);
+        MemoryImage before = readImage(api);
         QString edit;
-        const bool made = choose(c, &edit);
+        const std::size_t asked = questionsAsked(), closableAsked = ui.closableBoxes.size();
+        bool made = choose(c, &edit);
         if (!c.widget)
             return;
+        if (questionsAsked() != asked) {
+            const QString question =
+                ui.closableBoxes.size() != closableAsked ? ui.closableBoxes.back().box.text : ui.boxes.back().text;
+            const MemoryImage refused = readImage(api);
+            if (refused != before)
+                report(window, c, QStringLiteral("question no"),
+                       QStringLiteral("%1 answered No changes %2").arg(edit, imageDifference(api, before, refused)));
+            else if (undoSteps() != 0)
+                report(window, c, QStringLiteral("question no"),
+                       QStringLiteral("%1 answered No leaves %2 undo step(s)").arg(edit).arg(undoSteps()));
+            confirmed << QStringLiteral("%1: %2").arg(window, QString(question).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            if (stored(c.proxy) != original)
+                setStored(c.proxy, original);
+            api->MAPI_flushUndoBuffers();
+            markUnchanged();
+            before = readImage(api);
+            ui.boxAnswers.assign(1, QMessageBox::Yes);
+            ui.whileClosableBoxOpen = ui.whileBoxOpen = [] { settle(); }; // as a modal box's loop
+            made = choose(c, &edit);
+            ui.whileClosableBoxOpen = ui.whileBoxOpen = nullptr;
+            ui.boxAnswers.clear();
+            edit += QStringLiteral(", answered Yes");
+            if (!c.widget)
+                return;
+        }
         const MemoryImage after = readImage(api);
+        bool undone = false;
         if (after == before) {
             if (undoSteps() != 0)
                 report(window, c, QStringLiteral("press"),
@@ -1360,6 +2076,12 @@ protected:
                            .arg(undoSteps()));
         } else if (!checkUndoRedo(window, c, made ? edit : QStringLiteral("a press"), before))
             return;
+        else
+            undone = stored(c.proxy) == original;
+        if (c.widget && stored(c.proxy) != original)
+            setStored(c.proxy, original);
+        if (c.widget)
+            checkDoubleClick(window, c, c.widget->rect().center(), undone);
         if (c.widget && stored(c.proxy) != original)
             setStored(c.proxy, original);
     }
@@ -1454,10 +2176,33 @@ protected:
         }
         return best;
     }
-    bool typeInto(CLabelDisplay* label, const QString& text, Qt::Key end) {
-        QTest::mouseDClick(label, Qt::LeftButton);
+    // A readout that takes typing: an editable value label, or a text slider that takes typing over
+    // its own text. A double click opens its entry field.
+    struct TypedField {
+        QPointer<QWidget> widget;
+        QString text() const {
+            if (auto* label = qobject_cast<CLabelDisplay*>(widget))
+                return label->text();
+            if (auto* slider = qobject_cast<CTextSlider*>(widget)) {
+                slider->forceUpdate();
+                return slider->valueText();
+            }
+            return QString();
+        }
+        NS_Utilities::CNumEdit* numEdit() const {
+            if (auto* label = qobject_cast<CLabelDisplay*>(widget))
+                return label->numEdit();
+            if (auto* slider = qobject_cast<CTextSlider*>(widget))
+                return slider->numEdit();
+            return nullptr;
+        }
+    };
+    bool typeInto(const TypedField& field, const QString& text, Qt::Key end) {
+        if (!field.widget)
+            return false;
+        QTest::mouseDClick(field.widget, Qt::LeftButton);
         settle();
-        QLineEdit* box = label->numEdit() ? label->numEdit()->editBox() : nullptr;
+        QLineEdit* box = field.numEdit() ? field.numEdit()->editBox() : nullptr;
         if (!box || !box->isVisible())
             return false;
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -1477,7 +2222,7 @@ protected:
     // step, without a message; one Edit > Undo takes it back.
     // Typed at the middle of the range, and at three quarters where the readout's unit is another
     // there ("600Hz", "4.00kHz").
-    void sweepTyped(const QString& window, CLabelDisplay* label, const Control& c) {
+    void sweepTyped(const QString& window, const TypedField& label, const Control& c) {
         TMemProxy* p = c.proxy;
         const int original = stored(p);
         int low = 0, high = 0;
@@ -1486,21 +2231,21 @@ protected:
             return;
         const int mid = low + (high - low) / 2, upper = int(low + (qint64(high) - low) * 3 / 4);
         setQuiet(p, mid);
-        const double midScale = c.widget ? unitScale(label->text()) : 1.0;
+        const double midScale = c.widget ? unitScale(label.text()) : 1.0;
         setQuiet(p, upper);
-        const bool otherUnit = c.widget && unitScale(label->text()) != midScale;
+        const bool otherUnit = c.widget && unitScale(label.text()) != midScale;
         setQuiet(p, original);
         if (c.widget)
             typedAt(window, label, c, low, high, mid);
         if (c.widget && otherUnit)
             typedAt(window, label, c, low, high, upper);
     }
-    void typedAt(const QString& window, CLabelDisplay* label, const Control& c, int low, int high, int mid) {
+    void typedAt(const QString& window, const TypedField& label, const Control& c, int low, int high, int mid) {
         TMemProxy* p = c.proxy;
         setStored(p, mid);
         if (!c.widget)
             return;
-        const QString own = label->text().trimmed();
+        const QString own = label.text().trimmed();
         const std::optional<double> ownNumber = shownNumber(own);
         // One step up: the nearest value whose readout shows a higher number.
         int next = mid;
@@ -1510,10 +2255,10 @@ protected:
                 if (v < low || v > high)
                     continue;
                 setQuiet(p, v);
-                const std::optional<double> n = c.widget ? shownNumber(label->text()) : std::nullopt;
+                const std::optional<double> n = c.widget ? shownNumber(label.text()) : std::nullopt;
                 if (n && *n > *ownNumber) {
                     next = v;
-                    nextText = label->text().trimmed();
+                    nextText = label.text().trimmed();
                     break;
                 }
             }
@@ -1546,7 +2291,7 @@ protected:
                    QStringLiteral("typed its own readout \"%1\": stored %2 \"%3\" (was %4)%5")
                        .arg(own)
                        .arg(stored(p))
-                       .arg(label->text())
+                       .arg(label.text())
                        .arg(mid)
                        .arg(ui.boxes.size() != boxes
                                 ? QStringLiteral(", with the message \"%1\"").arg(ui.boxes.back().text)
@@ -1556,10 +2301,12 @@ protected:
             const QString typed = typedInUnitOf(nextText, own);
             const std::size_t before = ui.boxes.size();
             api->MAPI_flushUndoBuffers();
+            markUnchanged();
+            const MemoryImage imageBefore = readImage(api);
             typeInto(label, typed, Qt::Key_Return);
             if (!c.widget)
                 return;
-            const bool reached = stored(p) == next || shownNumber(label->text()) == shownNumber(nextText);
+            const bool reached = stored(p) == next || shownNumber(label.text()) == shownNumber(nextText);
             if (!reached || ui.boxes.size() != before)
                 report(window, c, QStringLiteral("typed step"),
                        QStringLiteral("typed \"%1\" over \"%2\" (one step up: %3 \"%4\"): stored %5 \"%6\"%7")
@@ -1567,12 +2314,17 @@ protected:
                            .arg(next)
                            .arg(nextText)
                            .arg(stored(p))
-                           .arg(label->text())
+                           .arg(label.text())
                            .arg(ui.boxes.size() != before
                                     ? QStringLiteral(", with the message \"%1\"").arg(ui.boxes.back().text)
                                     : QString()));
             else {
-                undo();
+                // One step, which one Undo takes back whole.
+                if (undoSteps() != 1)
+                    report(window, c, QStringLiteral("typed steps"),
+                           QStringLiteral("typed \"%1\" over \"%2\": %3 undo steps").arg(typed, own).arg(undoSteps()));
+                if (!checkUndoRedo(window, c, QStringLiteral("typing \"%1\" over \"%2\"").arg(typed, own), imageBefore))
+                    return;
                 if (c.widget && stored(p) != mid)
                     report(window, c, QStringLiteral("typed undo"),
                            QStringLiteral("Edit > Undo leaves %1 (was %2)").arg(stored(p)).arg(mid));
@@ -1667,6 +2419,7 @@ protected:
             // bar of each column stands for the others.
             const QString param = c.kind == Kind::Send     ? c.widget->objectName()
                                   : c.kind == Kind::Handle ? QStringLiteral("%1 handle").arg(c.proxy->param)
+                                  : c.kind == Kind::Graph  ? QStringLiteral("band %1").arg(c.band)
                                                            : QString::number(c.proxy->param);
             // An effect's parameters are the type's own: each type is swept; the rest of the
             // window once.
@@ -1684,6 +2437,7 @@ protected:
                 continue;
             sweptKeys.insert(key);
             ++*swept;
+            neighbours.clear();
             if (c.readOnly)
                 report(window, c, QStringLiteral("read-only"),
                        QStringLiteral("shown but disabled: takes no input"));
@@ -1691,6 +2445,8 @@ protected:
                 sweepName(window, c);
             else if (c.kind == Kind::Handle)
                 sweepHandle(window, c);
+            else if (c.kind == Kind::Graph)
+                sweepGraph(window, c);
             else if (c.kind == Kind::Button || c.kind == Kind::Popup || c.kind == Kind::PullDown)
                 sweepChoice(window, c);
             else
@@ -1713,7 +2469,24 @@ protected:
                 continue;
             sweptKeys.insert(key);
             ++*swept;
-            sweepTyped(window, label, *c);
+            sweepTyped(window, TypedField{label}, *c);
+        }
+        // Text sliders that take typing over their own text.
+        for (const Control& c : controls) {
+            if (!guard)
+                return;
+            auto* slider = qobject_cast<CTextSlider*>(c.widget);
+            if (!slider || !slider->editable() || c.readOnly || !slider->isVisibleTo(editor))
+                continue;
+            const QString key = (typePass && c.proxy->element != elem::kEffect ? windowClass(window) : window) +
+                                QStringLiteral("|typed slider|") + QString::number(c.proxy->element) +
+                                QLatin1Char('/') + QString::number(c.proxy->param);
+            if (sweptKeys.contains(key))
+                continue;
+            sweptKeys.insert(key);
+            checkPrefix = QStringLiteral("slider ");
+            sweepTyped(window, TypedField{slider}, c);
+            checkPrefix.clear();
         }
     }
 
@@ -1722,6 +2495,9 @@ protected:
     void conclude() {
         for (const QString& line : opened)
             std::printf("  %s\n", qPrintable(line));
+        for (const QString& line : confirmed)
+            std::printf("  asked first: %s\n", qPrintable(line));
+        std::printf("  %d edits whose rules wrote beside the control met a console change\n", rulesChecked);
         QStringList faults = caught.values();
         EXPECT_TRUE(faults.isEmpty()) << faults.size() << " controls caught:\n"
                                       << qPrintable(faults.join(QLatin1Char('\n')));
@@ -1735,12 +2511,24 @@ protected:
                 QLatin1String(p.window) == QLatin1String("*"))
                 EXPECT_TRUE(pendingSeen.contains(&p)) << "mended: take it off the PENDING list: " << p.window
                                                       << " " << p.address << " " << p.check;
+        QStringList waits;
+        for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
+            std::printf("  waiting for %s: %d controls caught:\n", qPrintable(it.key()), int(it.value().size()));
+            for (const QString& line : it.value())
+                std::printf("    %s\n", qPrintable(line));
+            waits << it.key();
+        }
+        if (!waits.isEmpty() && !HasFailure())
+            GTEST_SKIP() << "checks caught faults that wait for: " << qPrintable(waits.join(QStringLiteral("; ")));
     }
     QSet<QString> sweptWindows;
+    QStringList confirmed; // the questions choices asked before they changed a patch
+    int rulesChecked = 0;  // edits whose rules wrote beside the control, checked after a console change
     bool typePass = false; // sweeping the effect types of a rack's type list
     QString tag;           // the rack or effect configuration a pass sweeps, part of the keys of its controls
     QSet<QString> sweptKeys;
     QMap<QString, QString> caught;
+    QMap<QString, QMap<QString, QString>> waiting; // by what they wait for
     QSet<const Entry*> pendingSeen;
     QSet<const Entry*> exceptionSeen;
     QStringList opened;

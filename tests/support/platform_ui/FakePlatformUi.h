@@ -68,6 +68,8 @@ public:
     std::deque<QMessageBox::StandardButton> boxAnswers;
     // Runs while a closable box is open, e.g. to change what the question is about.
     std::function<void()> whileClosableBoxOpen;
+    // Runs while a plain box is open, e.g. the events a modal box's loop would handle.
+    std::function<void()> whileBoxOpen;
 
     std::vector<FileDialogAsked> saveDialogs;
     std::vector<FileDialogAsked> openDialogs;
@@ -161,6 +163,8 @@ public:
                                            QMessageBox::StandardButton escapeButton) override {
         boxes.push_back(
             {icon, parent != nullptr, boxTitle(title), text, buttons, defaultButton, escapeButton});
+        if (whileBoxOpen)
+            whileBoxOpen();
         return nextBoxAnswer(defaultButton, escapeButton);
     }
 
@@ -172,6 +176,8 @@ public:
                                                            int minimumWidth) override {
         boxes.push_back({icon, parent != nullptr, boxTitle(title), text, buttons, defaultButton, escapeButton,
                          minimumWidth});
+        if (whileBoxOpen)
+            whileBoxOpen();
         return nextBoxAnswer(defaultButton, escapeButton);
     }
 
