@@ -282,6 +282,10 @@ bool filterPopupHide(QObject* watched, QEvent* event) {
 MemAPIMouseFilter::TypedEdit::TypedEdit(IMemAPI& memAPI, TMemProxy& proxy) {
     if (!proxy.isUndoEnable())
         return;
+    // The double-click that opened the entry field may still hold its press's edit open (its
+    // release went to the field): the typed value is a step of its own, there now.
+    stepRun().end();
+    pressRun().end();
     if (storesOf(memAPI))
         mEdit.emplace(&memAPI);
     else

@@ -150,10 +150,6 @@ struct Waiting {
 };
 const std::vector<Waiting> kWaiting = {
     {"double-click", "*", "the mouse filter taking a double-click's second click as a click (undo-controls)"},
-    {"slider typed steps", "*", "a value typed over a text slider taking an undo step (undo-controls)"},
-    {"slider typed undo", "*", "a value typed over a text slider taking an undo step (undo-controls)"},
-    {"slider undo step", "*", "a value typed over a text slider taking an undo step (undo-controls)"},
-    {"slider undo image", "*", "a value typed over a text slider taking an undo step (undo-controls)"},
 };
 
 bool matches(const char* pattern, const QString& text) {
