@@ -1963,10 +1963,11 @@ protected:
             settle();
             return true;
         }
-        if (auto* list = qobject_cast<CPopup*>(w)) {
+        // The list and its grid may go while events are handled (a choice that rebuilds the window).
+        if (QPointer<CPopup> list = qobject_cast<CPopup*>(w)) {
             QTest::mousePress(list, Qt::LeftButton, Qt::NoModifier, list->rect().center());
             settle();
-            CPopupItem* grid = list ? list->PopupItem() : nullptr;
+            QPointer<CPopupItem> grid = list ? list->PopupItem() : nullptr;
             if (!grid || !grid->isVisible())
                 return false;
             const QStringList items = list->items();
