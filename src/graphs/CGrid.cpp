@@ -6,14 +6,16 @@
 #include "K_Guard.h"
 #include "MainThread.h"
 #include "TBoundValue.h"
+#include "UndoEdit.h"
 
 #include <QBitmap>
-#include <QBuffer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -341,23 +343,6 @@ void CGrid::process(const quint8* data, int operation, quint32 extra) {
 
 // ---- Editing --------------------------------------------------------------------------------
 
-void CGrid::pushUndo(const std::vector<std::pair<int, int>>& cells) {
-    if (!mMemAPI)
-        return;
-    QBuffer* buffer = mMemAPI->MAPI_createUndoObject();
-    if (!buffer)
-        return;
-    buffer->open(QIODevice::WriteOnly);
-    {
-        QDataStream stream(buffer);
-        stream.setVersion(TParamInfo::kStreamVersion);
-        for (const auto& cell : cells)
-            copyParameters(stream, cellExtra(cell.first, cell.second));
-    }
-    buffer->close();
-    mMemAPI->MAPI_pushUndoObject(buffer);
-}
-
 void CGrid::connectionChange(int row, int column, bool withUndo) {
     if (d->cellDisabled(column, row) || !NS_Utilities::mainThreadRunning())
         return;
@@ -399,8 +384,10 @@ void CGrid::connectionChange(int row, int column, bool withUndo) {
     }
     if (!a.valid)
         return;
+    // The cell and whatever its rules and the receivers write beside it are one undo step.
+    std::optional<UndoEdit> edit;
     if (withUndo)
-        pushUndo({{row, column}});
+        edit.emplace(mMemAPI);
     if (setBitParam(a.element, a.param, a.channel, next) < 0)
         return;
     emit patchUpdated(row, column, !wasSet);
@@ -408,10 +395,7 @@ void CGrid::connectionChange(int row, int column, bool withUndo) {
 }
 
 void CGrid::clearRow(int row) {
-    std::vector<std::pair<int, int>> cells;
-    for (int column = 0; column < cols(); ++column)
-        cells.push_back({row, column});
-    pushUndo(cells);
+    const UndoEdit edit(mMemAPI);
     for (int column = 0; column < cols(); ++column)
         if (valueAt(row, column, nullptr))
             connectionChange(row, column, false);
@@ -428,7 +412,7 @@ void CGrid::setAllChannelsForField(int field, bool on) {
         if (!d->cellDisabled(column, row))
             cells.push_back({row, column});
     }
-    pushUndo(cells);
+    const UndoEdit edit(mMemAPI);
     for (const auto& cell : cells) {
         const int c = getChannelIndex(cell.first, cell.second);
         const CellAddress a = namedAddressOf(c);

@@ -197,8 +197,6 @@ private:
     void recordOf(int row, int column, TParamInfo& record);
     void setSizeList(CGrid_PD::SizeList which, const QString& text);
     void setupAutoUpdate();
-    void pushUndo(const std::vector<std::pair<int, int>>& cells);
-    quint32 cellExtra(int row, int column) const { return (quint32(row) << 16) | quint32(column & 0xffff); }
 
     std::unique_ptr<CGrid_PD> d;
     QColor mCursorColor = Qt::red;

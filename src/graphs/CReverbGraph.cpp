@@ -85,7 +85,6 @@ CReverbGraph::CReverbGraph(QWidget* parent, const char* name)
     // The memory interface's filter keeps the handles' undo steps: a wheel run as on any knob, and a
     // press that only picks a handle up leaves none.
     setProperty(MemAPIMouseFilter::kWheelWritesProperty, true);
-    setProperty(MemAPIMouseFilter::kUndoOnChangeProperty, true);
 }
 
 CReverbGraph::~CReverbGraph() = default;
@@ -230,9 +229,23 @@ void CReverbGraph::markAll() {
 void CReverbGraph::applyZoom(int index) {
     mZoom = index;
     mShape->SetSpan(span());
-    emit zoomUpdated(mZoom);
+    announceZoom();
     markAll();
     update();
+}
+
+void CReverbGraph::announceZoom() {
+    // Binding to the memory holds every bound object's signals while the unit's values arrive; a zoom
+    // fitted to them then would leave the readout naming the span before it.
+    if (signalsBlocked())
+        return;
+    mAnnouncedZoom = mZoom;
+    emit zoomUpdated(mZoom);
+}
+
+void CReverbGraph::process(const quint8*, int operation, quint32) {
+    if (operation == 0 && mAnnouncedZoom != mZoom)
+        announceZoom();
 }
 
 void CReverbGraph::AutoZoom(int parameter) {

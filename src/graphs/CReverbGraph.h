@@ -72,7 +72,8 @@ public:
     void connectMemAPI() override;
 
 public slots:
-    void process(const quint8*, int, quint32) override {}
+    // A refresh announces a zoom taken while the binding held the signals back.
+    void process(const quint8* data, int operation, quint32 extra) override;
     void setNamedAddress(const QString& text) override { TMemProxy::setNamedAddress(text); }
     void setUndoEnable(bool enable) override { TMemProxy::setUndoEnable(enable); }
     void setNumDefaultKind(int kind) override { TMemProxy::setNumDefaultKind(kind); }
@@ -95,6 +96,8 @@ private:
     // The longest time a handle on the time axis stands for (ms), 0 with none.
     float longestHandleTime() const;
     void fitZoom(bool exact);
+    // zoomUpdated for the zoom drawn, unless the signals are held back (it is then announced later).
+    void announceZoom();
     void UpdateEnvelopePoints(int band, const QPoint& left, const QPoint& right);
     void UpdateReverbTimePoints();
     void UpdateFilterPoints();
@@ -106,6 +109,8 @@ private:
     std::unique_ptr<RevShape> mShape;
     int mEdited = -1;
     int mZoom = 8;
+    // The zoom last announced by zoomUpdated, so that the readout and grid learn every zoom drawn.
+    int mAnnouncedZoom = -1;
     // The zoom last chosen (setZoom) or fitted; a handle beyond it widens the zoom only for a while.
     int mChosenZoom = 8;
     std::array<QPoint, kBands> mFloorLeft;

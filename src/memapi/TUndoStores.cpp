@@ -89,7 +89,8 @@ bool TUndoStores::push(UndoObject object, bool toUndo, bool clearRedo) {
         target.removeLast();
         replaced = true;
     }
-    if (!object.isEmpty())
+    // A block of at least one byte is a step even without a whole record in it.
+    if (!object.isEmpty() || !object.block.isEmpty())
         target.append(std::move(object));
     while (target.size() > kMaxObjects)
         target.removeFirst();

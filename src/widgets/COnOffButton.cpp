@@ -180,9 +180,16 @@ bool COnOffButton::hitButton(const QPoint& pos) const {
 
 void COnOffButton::mousePressEvent(QMouseEvent* event) {
     markDirty();
-    if (disabledUI() || mPressedLook || event->button() != Qt::LeftButton) {
+    if (disabledUI() || (mPressedLook && isDown()) || event->button() != Qt::LeftButton) {
         event->ignore();
         return;
+    }
+    // The last click's look may still linger: a quick next click (the second of a double-click) is
+    // a click all the same.
+    for (QTimer* linger :
+         findChildren<QTimer*>(QLatin1String(kClickDelayTimer), Qt::FindDirectChildrenOnly)) {
+        linger->stop();
+        linger->deleteLater();
     }
     mPressedLook = true;
     if (autoRepeat()) {
@@ -215,7 +222,7 @@ void COnOffButton::mouseReleaseEvent(QMouseEvent* event) {
         mPressedLook = false;
         update();
     } else if (mPressedLook) {
-        OneShotTimer::start(this, "clickDelay", kTrackingHoldMs, [this] { clickDelayDone(); });
+        OneShotTimer::start(this, kClickDelayTimer, kTrackingHoldMs, [this] { clickDelayDone(); });
     }
     QPushButton::mouseReleaseEvent(event);
 }

@@ -40,6 +40,8 @@ public:
 
     // How long the pressed look stays after a release.
     static constexpr int kTrackingHoldMs = 100;
+    // The name of the single-shot timer that ends the pressed look after a release.
+    static constexpr const char* kClickDelayTimer = "clickDelay";
     // Operation of process that shows a given value (the extra word) as if memory held it.
     static constexpr int kShowValue = -1;
 

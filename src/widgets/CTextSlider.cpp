@@ -3,6 +3,7 @@
 #include "CNumEdit.h"
 #include "IEditorExtensions.h"
 #include "MainThread.h"
+#include "MemAPIMouseFilter.h"
 #include "SafeNumberFormat.h"
 #include "StepArrowCursors.h"
 #include "TBoundValue.h"
@@ -233,7 +234,13 @@ void CTextSlider::acceptNum(double number) {
         typed = *value;
     }
     setFocus(Qt::OtherFocusReason);
-    setValue(typed);
+    {
+        // The value and what rules move beside it are one undo step.
+        std::optional<MemAPIMouseFilter::TypedEdit> edit;
+        if (mMemAPI && memAPIReady())
+            edit.emplace(*mMemAPI, *this);
+        setValue(typed);
+    }
     update();
 }
 

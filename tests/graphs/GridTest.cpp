@@ -1,4 +1,6 @@
+#include "CElement.h"
 #include "CGrid.h"
+#include "CMixerMemory.h"
 #include "CSimpleNotifier.h"
 #include "GraphTestSupport.h"
 #include "Screenshot.h"
@@ -264,6 +266,29 @@ TEST_F(GridTest, VetoLeavesParameterUndoAndSignalsUntouched) {
     EXPECT_EQ(safe(2), 1);
     EXPECT_EQ(undoDepth(), depth + 1);
     EXPECT_EQ(updated.count(), 1);
+}
+
+// A cell's step holds what the receivers of its change and the rules write beside it: Undo brings
+// back the whole state before the click, Redo the whole state after.
+TEST_F(GridTest, ACellsStepHoldsWhatIsWrittenBesideIt) {
+    set(kSafeElement, kSafeParam, 3, 5);
+    set(kSafeElement, kSafeParam, 9, 100);
+    CGrid* g = grid(kSafe);
+    QObject::connect(g, &CGrid::patchUpdated, g, [this] {
+        // What a rule writes beside the cell reaches the memory without the interface.
+        api->memory()->GetElement(kSafeElement)->SetIndParamAndDirty(9, kSafeParam, safe(9) + 1, 0x7ff, 0);
+    });
+    api->MAPI_flushUndoBuffers();
+    click(g, 1, 3);
+    EXPECT_EQ(safe(3), 7);
+    EXPECT_EQ(safe(9), 101);
+    EXPECT_EQ(undoDepth(), 1);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    EXPECT_EQ(safe(3), 5);
+    EXPECT_EQ(safe(9), 100);
+    ASSERT_EQ(api->MAPI_performUndoRedo(false), 0);
+    EXPECT_EQ(safe(3), 7);
+    EXPECT_EQ(safe(9), 101);
 }
 
 TEST_F(GridTest, ClearRowIsOneUndoStep) {

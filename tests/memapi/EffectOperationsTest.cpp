@@ -36,8 +36,8 @@ protected:
     void type(int unit, int t) { set(elem::kEffect, param::kEffect::kEffectType, unit, t); }
     // An edit as a control makes it: through the effect engine's rules, sent to the console.
     void edit(int param, int unit, int value) {
-        api->MAPI_setIndParam(elem::kEffect, static_cast<short>(param), static_cast<short>(unit), value,
-                              2047, IMemAPI::ePostToConsole);
+        api->MAPI_setIndParam(elem::kEffect, static_cast<short>(param), static_cast<short>(unit), value, 2047,
+                              IMemAPI::ePostToConsole);
     }
     std::array<int, 32> words(int unit) {
         std::array<int, 32> w{};
@@ -182,7 +182,7 @@ TEST_F(EffectOperations, ReelPairMakeUpKeepsBothLevelsAfterEveryWayTheTypeArrive
         std::array<int, 32> before = words(1);
         edit(kP1 + kReelMakeUp, 1, 1);
         before[kReelMakeUp] = 1;
-        EXPECT_EQ(words(1), before); // MAKE UP on changes nothing else
+        EXPECT_EQ(words(1), before);       // MAKE UP on changes nothing else
         edit(kP1 + kReelRec, 1, rec + 10); // REC +1 dB: REPR -1 dB
         EXPECT_EQ(get(elem::kEffect, kP1 + kReelRepr, 1), repr - 10);
         EXPECT_EQ(get(elem::kEffect, kP1 + kReelMakeUp, 1), 1);
@@ -227,8 +227,8 @@ TEST_F(EffectOperations, EveryPresetTypeStartsInsideItsRangesAndSatisfiesItsRule
                 std::string(i.text).find("Hz") != std::string::npos)
                 EXPECT_LT(shown(i.text), 2.0) << i.name << i.text;
             // FREEZE's LOOP sits on START: moving START drags it along, ordered either way (below).
-            if (t == kFreeze && (o == kFreezeStart || o == kFreezeStart + 7 || o == kFreezeLoop ||
-                                 o == kFreezeLoop + 7))
+            if (t == kFreeze &&
+                (o == kFreezeStart || o == kFreezeStart + 7 || o == kFreezeLoop || o == kFreezeLoop + 7))
                 continue;
             edit(kP1 + o, 0, start[size_t(o)] < max ? start[size_t(o)] + 1 : start[size_t(o)] - 1);
             edit(kP1 + o, 0, start[size_t(o)]);
@@ -251,6 +251,24 @@ TEST_F(EffectOperations, EveryPresetTypeStartsInsideItsRangesAndSatisfiesItsRule
     EXPECT_GT(read[58]["REV TIME"], read[59]["REV TIME"]);
     EXPECT_NEAR(read[60]["REV TIME"], 2.0, 0.5);
     EXPECT_GE(read[7]["DELAY"], 100.0);
+    // Where an engineer starts a compressor's attack and a phaser's sweep.
+    struct Start {
+        int type;
+        const char* name;
+        double low, high; // in the unit the text shows: ms, Hz or %
+    };
+    const Start starts[] = {
+        {54, "ATTACK 1", 1, 30}, {54, "ATTACK 2", 1, 30},  {55, "ATTACK", 1, 30}, {61, "ATTACK", 1, 30},
+        {49, "CMP.ATK", 1, 30},  {65, "SPEED", 0.2, 2},    {66, "SPEED", 0.2, 2}, {66, "MANUAL", 25, 75},
+        {66, "DEPTH", 40, 100},  {66, "FEEDBACK", 20, 80}, {66, "COLOR", 25, 75}, {67, "RATE 1", 0.2, 2},
+        {67, "RATE 2", 0.2, 2},  {67, "DEPTH A", 40, 100}, {67, "FB A", 20, 80},  {67, "DEPTH B", 40, 100},
+        {67, "FB B", 20, 80},
+    };
+    for (const Start& s : starts) {
+        ASSERT_EQ(read[s.type].count(s.name), 1u) << s.type << " " << s.name;
+        EXPECT_GE(read[s.type][s.name], s.low) << s.type << " " << s.name;
+        EXPECT_LE(read[s.type][s.name], s.high) << s.type << " " << s.name;
+    }
 }
 
 TEST_F(EffectOperations, GateTypesBandGainsAndAttacksReadAsTheirTables) {
@@ -268,9 +286,29 @@ TEST_F(EffectOperations, GateTypesBandGainsAndAttacksReadAsTheirTables) {
     EXPECT_EQ(shown(info(0, 0).text), -18.0);
     set(elem::kEffect, kP1, 0, 36);
     EXPECT_EQ(shown(info(0, 0).text), 18.0);
-    // The attack and release times never fall as their stored value rises.
-    for (const auto& [t, o] : {std::pair{52, 2}, std::pair{54, 2}, std::pair{61, 4}, std::pair{52, 3},
-                               std::pair{54, 3}, std::pair{49, 6}}) {
+    // The ends of the compressors' attack and of the phasers' speed, manual, depth and feedback.
+    struct End {
+        int type, offset, value;
+        const char* text;
+    };
+    const End ends[] = {
+        {54, 2, 0, " 0.010ms"},   {54, 2, 213, " 9.870ms"}, {54, 2, 214, " 10.13ms"},
+        {54, 2, 220, " 11.85ms"}, {55, 2, 0, " 0.010ms"},   {61, 4, 220, " 11.85ms"},
+        {65, 1, 1, " 0.100Hz"},   {65, 1, 63, "10.000Hz"},  {66, 2, 63, "10.000Hz"},
+        {66, 3, 0, "   0.0% "},   {66, 3, 1, "   0.4% "},   {66, 3, 250, " 100.0% "},
+        {66, 5, 250, " 100.0% "}, {67, 4, 0, "  10.0% "},   {67, 4, 66, " 100.0% "},
+        {67, 5, 250, " 100.0% "}, {67, 8, 250, " 100.0% "},
+    };
+    for (const End& e : ends) {
+        type(0, e.type);
+        set(elem::kEffect, kP1 + e.offset, 0, e.value);
+        EXPECT_STREQ(info(0, e.offset).text, e.text) << e.type << " " << e.offset << " " << e.value;
+    }
+    // The attack and release times, and the phasers' speeds and percentages, never fall as their
+    // stored value rises.
+    for (const auto& [t, o] :
+         {std::pair{52, 2}, std::pair{54, 2}, std::pair{61, 4}, std::pair{52, 3}, std::pair{54, 3},
+          std::pair{49, 6}, std::pair{65, 1}, std::pair{66, 3}, std::pair{67, 4}, std::pair{67, 5}}) {
         type(0, t);
         const int max = api->MAPI_getIndParamMax(elem::kEffect, kP1 + o, 0, nullptr);
         double last = -1;

@@ -10,7 +10,12 @@
 #include "ToralIMemAPI.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -64,6 +69,24 @@ protected:
     }
 };
 
+// A control that opens a pop-up on a press of the button it takes (a channel's icon opens on the
+// right one), as the pop-up controls do.
+class PopupOpener : public ParamWidget {
+public:
+    using ParamWidget::ParamWidget;
+    Qt::MouseButton opensOn = Qt::LeftButton;
+    QPointer<QWidget> popup;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != opensOn)
+            return;
+        popup = new QWidget(this, Qt::Popup);
+        popup->resize(30, 30);
+        popup->show();
+    }
+};
+
 class MouseFilterTest : public ::testing::Test {
 public:
     void SetUp() override {
@@ -101,6 +124,23 @@ public:
         QCoreApplication::sendPostedEvents();
     }
     int undoDepth() { return api->undoStores().undoCount(); }
+    static void mouse(QWidget* target, QEvent::Type type, Qt::MouseButton button = Qt::LeftButton) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, QPointF(5, 5), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+        QCoreApplication::sendPostedEvents();
+    }
+    // Lets queued and timed events run until the condition holds (a safety bound, not a timing).
+    static bool waitFor(const std::function<bool()>& done) {
+        QElapsedTimer safety;
+        safety.start();
+        while (!done() && safety.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(2);
+        }
+        return done();
+    }
     void click(QWidget* target, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, modifiers);
         QCoreApplication::sendEvent(target, &press);
@@ -315,6 +355,92 @@ TEST_F(MouseFilterTest, APressThatChangesNothingLeavesNoStep) {
     click(button);
     EXPECT_EQ(fader(0), 401);
     EXPECT_EQ(undoDepth(), 0);
+}
+
+// The second click of a double-click comes as a double-click event, not as a press: it is an edit
+// of its own all the same, with what its rules write beside it.
+TEST_F(MouseFilterTest, TheSecondClickOfADoubleClickIsAStepOfItsOwn) {
+    auto* button = new ClickWriter(window.get());
+    button->resize(20, 20);
+    bind(0);
+    setFader(0, 300);
+    setFader(1, 300);
+    button->onClick = [this] {
+        api->MAPI_setIndParam(elem::kInputFader, 0, 0, fader(0) + 7, api->MAPI_dirtyAllFlags(nullptr),
+                              IMemAPI::ePostToConsole);
+        api->memory()->GetElement(elem::kInputFader)->SetIndParamAndDirty(1, 0, fader(1) + 5, 0x7ff, 0);
+    };
+    api->MAPI_flushUndoBuffers();
+    const std::vector<int32_t> before = image();
+    mouse(button, QEvent::MouseButtonPress);
+    mouse(button, QEvent::MouseButtonRelease);
+    const std::vector<int32_t> once = image();
+    mouse(button, QEvent::MouseButtonDblClick);
+    mouse(button, QEvent::MouseButtonRelease);
+    EXPECT_EQ(fader(0), 314);
+    EXPECT_EQ(undoDepth(), 2);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    EXPECT_TRUE(image() == once);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    EXPECT_TRUE(image() == before);
+}
+
+// A wheel notch or a key while the press still holds the control (a fader dragged, then wheeled
+// before the release) belongs to the press: one press is one step.
+TEST_F(MouseFilterTest, AWheelWhileThePressHoldsTheControlIsPartOfItsStep) {
+    bind(0);
+    setFader(0, 500);
+    expectWholeUndoRedo(
+        [this] {
+            mouse(knob, QEvent::MouseButtonPress);
+            knob->userChange(fader(0) + 20);
+            wheel(120);
+            wheel(120);
+            mouse(knob, QEvent::MouseButtonRelease);
+        },
+        "a drag, then the wheel");
+    EXPECT_EQ(fader(0), 522);
+}
+
+// A pop-up's choice is the press's edit: a right press that opens one (a channel's icon) as a left
+// one does, and a choice confirmed in a modal box, whose own event loop runs before the write.
+TEST_F(MouseFilterTest, APopupsChoiceIsOneStepWhateverOpensOrConfirmsIt) {
+    auto* opener = new PopupOpener(window.get(), QStringLiteral("FEkInputFader/kFader"));
+    opener->resize(20, 20);
+    window->show();
+    bind(0);
+    struct Case {
+        const char* what;
+        Qt::MouseButton button;
+        bool confirmed;
+    };
+    const Case cases[] = {{"a right press's pop-up", Qt::RightButton, false},
+                          {"a choice confirmed in a modal box", Qt::LeftButton, true},
+                          {"a right press's choice confirmed", Qt::RightButton, true}};
+    for (const Case& c : cases) {
+        opener->opensOn = c.button;
+        setFader(0, 600);
+        setFader(1, 600);
+        expectWholeUndoRedo(
+            [&] {
+                mouse(opener, QEvent::MouseButtonPress, c.button);
+                ASSERT_NE(opener->popup, nullptr) << c.what;
+                // The choice: the pop-up goes, then (confirmed) a box runs its own loop first.
+                opener->popup->hide();
+                if (c.confirmed) {
+                    QEventLoop box;
+                    QTimer::singleShot(20, &box, &QEventLoop::quit);
+                    box.exec();
+                }
+                opener->userChange(fader(0) + 11);
+                api->memory()
+                    ->GetElement(elem::kInputFader)
+                    ->SetIndParamAndDirty(1, 0, fader(1) + 3, 0x7ff, 0);
+                delete opener->popup.data();
+                EXPECT_TRUE(waitFor([this] { return undoDepth() == 1; })) << c.what;
+            },
+            c.what);
+    }
 }
 
 } // namespace

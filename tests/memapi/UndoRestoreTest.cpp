@@ -17,6 +17,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -347,6 +349,29 @@ TEST_F(UndoRestoreTest, UndoingAFlexFlatBringsBackTheFreeBandCount) {
         for (int band = 0; band < 3; ++band)
             set({elem::kGEQ, short(param::kGEQ::kGEQGainL1 + 2 * band), 0}, 0);
     }
+}
+
+// A flattening from the console empties the stores on the console's thread while an edit is open
+// on the GUI thread: the edit ends there without a step, and the next edit is a step of its own
+// that leaves the console's change alone.
+TEST_F(UndoRestoreTest, AFlushOnTheConsoleThreadEndsAnOpenEditWithoutAStep) {
+    const Address mine{elem::kInputFader, 0, 3}, theirs{elem::kInputFader, 0, 7};
+    set(mine, 100);
+    api->undoStores().beginEdit();
+    api->MAPI_setIndParam(mine.element, mine.param, mine.channel, 300, all, IMemAPI::ePostToConsole);
+    std::thread console([this, theirs] {
+        api->MAPI_flushUndoBuffers();
+        set(theirs, 9);
+    });
+    console.join();
+    api->MAPI_setIndParam(mine.element, mine.param, mine.channel, 400, all, IMemAPI::ePostToConsole);
+    EXPECT_FALSE(api->undoStores().endEdit(TUndoStores::EndEdit::ePush));
+    EXPECT_FALSE(api->undoStores().editOpen());
+    EXPECT_EQ(api->undoStores().undoCount(), 0);
+    editTo(mine, 500);
+    ASSERT_EQ(undo(), 0);
+    EXPECT_EQ(read(mine), 400);
+    EXPECT_EQ(read(theirs), 9);
 }
 
 } // namespace

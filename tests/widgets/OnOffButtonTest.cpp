@@ -419,4 +419,27 @@ TEST_F(OnOffButtonTest, LosingTheWindowEndsAHeldAutoRepeatPress) {
     EXPECT_FALSE(b->isDown());
 }
 
+// A quick second click while the first click's look lingers (the second click of a double-click,
+// which comes as a double-click event) switches like any click; the look then lasts from its release.
+TEST_F(OnOffButtonTest, AQuickSecondClickIsTakenWhileTheLookLingers) {
+    auto* b = button(kChannelOn, 0, 3);
+    bind();
+    const QPoint at(kW / 2, kH / 2);
+    const bool was = b->isChecked();
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(b->pressedLook());
+    ASSERT_NE(b->findChild<QTimer*>(QStringLiteral("clickDelay")), nullptr);
+    EXPECT_NE(b->isChecked(), was);
+    QMouseEvent second(QEvent::MouseButtonDblClick, at, b->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(b, &second);
+    QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(b->isChecked(), was);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QTimer*> lingers = b->findChildren<QTimer*>(QStringLiteral("clickDelay"));
+    ASSERT_EQ(lingers.size(), 1);
+    fire(lingers.first());
+    EXPECT_FALSE(b->pressedLook());
+}
+
 } // namespace

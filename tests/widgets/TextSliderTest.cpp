@@ -305,10 +305,18 @@ TEST_F(TextSliderTest, TypedNumbersInUnitsMillisecondsOrTableValues) {
     bound->setTableId(3);
     const int index = api->MAPI_getIndFloatParam(3, -10.0f, 0);
     ASSERT_GE(index, 0);
+    const int before = read(elem::kInputFader, 0, 0);
+    ASSERT_NE(before, index);
     const int undo = undoDepth();
     bound->acceptNum(-10.0);
     EXPECT_EQ(read(elem::kInputFader, 0, 0), index);
-    EXPECT_EQ(undoDepth(), undo);
+    // A typed value is one undo step, as a typed knob value is; typed again it changes nothing and
+    // leaves none.
+    EXPECT_EQ(undoDepth(), undo + 1);
+    bound->acceptNum(-10.0);
+    EXPECT_EQ(undoDepth(), undo + 1);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    EXPECT_EQ(read(elem::kInputFader, 0, 0), before);
 }
 
 // A number typed over a text slider is read in the unit its readout shows. A slider shown through a

@@ -215,11 +215,3 @@ void flex15GEQ::doEQFlatADialog() {
 void flex15GEQ::doEQFlatBDialog() {
     askFlat(m_sides[1], tr("Reset flex15GEQ Gains?"));
 }
-
-void flex15GEQ::snapshotBeforeFlat(GEQWindowBase::Side& side) {
-    undoGEQFlat(m_sides[side.index].frame);
-}
-
-void flex15GEQ::undoGEQFlat(QFrame* parent) {
-    pushFaderUndo(parent);
-}

@@ -47,7 +47,6 @@ public slots:
     virtual void doEQFlatBDialog();
     virtual void doUpdateAvailableFadersA();
     virtual void doUpdateAvailableFadersB();
-    virtual void undoGEQFlat(QFrame* parent);
     virtual void UpdateFadersA();
     virtual void UpdateFadersB();
 
@@ -56,7 +55,6 @@ protected:
     void watchOwnParameters(IMemAPI& api) override;
     void confirmPatches(IMemAPI* api, GEQWindowBase::Side& side) override;
     void rebound() override;
-    void snapshotBeforeFlat(GEQWindowBase::Side& side) override;
 
 private:
     void setupForm();

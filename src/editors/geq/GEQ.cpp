@@ -79,14 +79,6 @@ void GEQ::doEQFlatDialog() {
     askFlat(m_side, tr("Reset GEQ Gains?"));
 }
 
-void GEQ::snapshotBeforeFlat(Side&) {
-    undoGEQFlat();
-}
-
-void GEQ::undoGEQFlat() {
-    pushFaderUndo(m_ui.fader_scale_bgnd);
-}
-
 void GEQ::updateGainFaders(int) {
     coalesce(m_side.gainRefreshCounter, this, &GEQ::doUpdateGainFaders);
 }

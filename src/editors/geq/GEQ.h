@@ -31,7 +31,6 @@ public slots:
     virtual void doUpdateGainFaders();
     virtual void updateGainFaders(int value);
     virtual void handle_mountType(int mountType);
-    virtual void undoGEQFlat();
 
 protected:
     void confirmPatches(IMemAPI* api, Side& side) override;
@@ -39,7 +38,6 @@ protected:
     // mount is watched.
     void watchOtherRacks(IMemAPI& api, int ch) override;
     void rebound() override;
-    void snapshotBeforeFlat(Side& side) override;
 
 private:
     Ui_GEQ m_ui;

@@ -18,9 +18,8 @@
 #include "RackPatchPopups.h"
 #include "StateDisplayWidget.h"
 #include "TNameObserver.h"
+#include "UndoEdit.h"
 
-#include <QBuffer>
-#include <QDataStream>
 #include <QPointer>
 
 #include <algorithm>
@@ -33,7 +32,6 @@ constexpr int kBaseFieldRow = 16;
 constexpr int kBaseBandStep = 19;
 constexpr int kBasePopupPoints = 8;
 constexpr int kBaseNameWords = 2; // eight characters
-constexpr int kBaseUndoStreamVersion = 6;
 constexpr int kBaseSelectValues = 16;
 
 bool baseRackValid(int rack) {
@@ -325,32 +323,15 @@ void GEQWindowBase::askFlat(Side& side, const QString& question) {
     if (!alive)
         return;
     if (answer == QMessageBox::Yes && memapi()) {
-        snapshotBeforeFlat(side);
         // Written every time: flat is an action, not a state the notifier could skip as unchanged.
+        // The gains its rules reset and whatever else they move are one undo step.
         IMemAPI* now = memapi();
+        const UndoEdit edit(now);
         now->MAPI_setIndParam(elem::kGEQ, side.index == 0 ? param::kGEQ::kGEQFlatL : param::kGEQ::kGEQFlatR,
                               static_cast<short>(r), 1, now->MAPI_dirtyAllFlags(nullptr),
                               IMemAPI::ePostToConsole);
     }
     side.eqflat->setChecked(false);
-}
-
-void GEQWindowBase::pushFaderUndo(QWidget* panel) {
-    IMemAPI* api = memapi();
-    if (!api || !panel)
-        return;
-    QBuffer* buffer = api->MAPI_createUndoObject();
-    if (!buffer)
-        return;
-    buffer->open(QIODevice::WriteOnly);
-    {
-        QDataStream stream(buffer);
-        stream.setVersion(kBaseUndoStreamVersion);
-        for (CFader* f : panel->findChildren<CFader*>())
-            f->copyParameters(stream, 0);
-    }
-    buffer->close();
-    api->MAPI_pushUndoObject(buffer);
 }
 
 // ---- Fader refresh --------------------------------------------------------------------------------

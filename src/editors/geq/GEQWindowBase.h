@@ -115,8 +115,6 @@ protected:
     virtual void watchOtherRacks(IMemAPI&, int) {}
     // After a re-binding: whatever the window shows of the new rack.
     virtual void rebound() = 0;
-    // Before a side is flattened: the undo snapshot of its faders.
-    virtual void snapshotBeforeFlat(Side& side) = 0;
 
     template <class InConfirm, class OutConfirm> void installConfirmations(IMemAPI* api, Side& side);
 
@@ -126,8 +124,6 @@ protected:
 
     // Asks whether to reset the side's gains; on Yes takes the snapshot and flattens the side.
     void askFlat(Side& side, const QString& question);
-    // One undo step holding the gains of every fader in panel.
-    void pushFaderUndo(QWidget* panel);
 
     // Counts a change; the first of a burst runs slot kCoalesceMs later.
     template <class Window> void coalesce(int& counter, Window* window, void (Window::*slot)());

@@ -215,8 +215,8 @@ void AskUser2SyncIEditorExtensions::reportFailure(int code, int runResult) {
         outcome = NS_SyncFailureMessage::outcomeOf(m_progressText);
     }
     PlatformUi::current().messageBox(QMessageBox::Warning, nullptr, windowTitle(),
-                                     NS_SyncFailureMessage::text(code, runResult, codeText, outcome), QMessageBox::Ok,
-                                     QMessageBox::Ok, QMessageBox::Ok);
+                                     NS_SyncFailureMessage::text(code, runResult, codeText, outcome),
+                                     QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 HRESULT AskUser2SyncIEditorExtensions::EX_module(IGenericEditorPluginInterface** module) {

@@ -15,7 +15,8 @@ QString NS_SyncFailureMessage::reason(int code, int runResult) {
     return QCoreApplication::translate(context, "Please ensure that your cables are connected.");
 }
 
-QString NS_SyncFailureMessage::text(int code, int runResult, const QString& codeText, const QString& outcome) {
+QString NS_SyncFailureMessage::text(int code, int runResult, const QString& codeText,
+                                    const QString& outcome) {
     const QString text =
         QCoreApplication::translate("AskUser2SyncIEditorExtensions", "Synchronization failed.\n\n%1\n[ %2 ]")
             .arg(reason(code, runResult), codeText);

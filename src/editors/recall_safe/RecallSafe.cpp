@@ -13,13 +13,13 @@
 #include "NameEditorEventFilter.h"
 #include "PixmapUtilities.h"
 #include "TNameObserver.h"
-#include "TParamInfo.h"
+#include "UndoEdit.h"
 
-#include <QBuffer>
-#include <QDataStream>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
+
+#include <optional>
 
 const QColor RecallSafe::s_colInputCh(102, 204, 255);
 const QColor RecallSafe::s_colInputChSel(255, 255, 255);
@@ -496,20 +496,10 @@ void RecallSafe::buildRows() {
 // ---- bulk ----
 
 void RecallSafe::set_all_onoff(const std::vector<COnOffButton*>& buttons, bool set, bool recordUndo) {
-    IMemAPI* memAPI = memapi();
-    if (recordUndo && memAPI) {
-        if (QBuffer* buffer = memAPI->MAPI_createUndoObject()) {
-            buffer->open(QIODevice::WriteOnly);
-            {
-                QDataStream stream(buffer);
-                stream.setVersion(TParamInfo::kStreamVersion);
-                for (COnOffButton* b : buttons)
-                    b->copyParameters(stream, 0);
-            }
-            buffer->close();
-            memAPI->MAPI_pushUndoObject(buffer);
-        }
-    }
+    // The switches and what their rules write beside them are one undo step.
+    std::optional<UndoEdit> edit;
+    if (recordUndo)
+        edit.emplace(memapi());
     for (COnOffButton* b : buttons)
         b->setChecked(set);
 }

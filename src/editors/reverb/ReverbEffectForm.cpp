@@ -46,6 +46,9 @@ void ReverbEffectForm::makeConnections() {
     connect(u.panelCover, &CAnimMenu::showMenu, u.parameterPanel, &QWidget::setVisible);
     connect(u.zoomMenu, &CPullDownMenu::valueChanged, u.graph, &CReverbGraph::setZoom);
     connect(u.autoZoomButton, &QAbstractButton::toggled, u.graph, &CReverbGraph::setAutoZoom);
+    // The grid follows the graph's own announcement too: a zoom the graph fits while the binding holds
+    // the menu's signals back reaches the menu, but not through it the grid.
+    connect(u.graph, &CReverbGraph::zoomUpdated, u.graphFrame, &CPixmapSwitcher::setCurrentImage);
     connect(u.graph, &CReverbGraph::zoomUpdated, u.zoomMenu, &CPullDownMenu::indexChanged);
 }
 

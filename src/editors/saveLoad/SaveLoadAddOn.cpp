@@ -2,6 +2,7 @@
 
 #include "AddOnArchiver.h"
 #include "ComTypes.h"
+#include "EditMenuState.h"
 #include "IClientServices.h"
 #include "IMemAPI.h"
 #include "SaveLoadHelper.h"
@@ -53,6 +54,7 @@ SaveLoadAddOn::~SaveLoadAddOn() = default;
 
 HRESULT SaveLoadAddOn::Init_SaveLoadAddOn() {
     m_view.reset();
+    m_edit.reset();
     return 0;
 }
 
@@ -84,7 +86,17 @@ TGP_Information* SaveLoadAddOn::GP_inforamtion(int subId, int* result) {
     info->flags = TGP_Information::kSingleWindow | TGP_Information::kNoMemoryLock;
     if (subId == kView)
         wireViewMenu();
+    else if (subId == kUndo || subId == kRedo)
+        wireEditMenu();
     return answer(info, result, 0);
+}
+
+void SaveLoadAddOn::wireEditMenu() {
+    IClientServices* services = clientServices();
+    if (!m_edit && services)
+        m_edit = std::make_unique<EditMenuState>(services, [this] { return memAPI(); });
+    if (m_edit)
+        m_edit->wire();
 }
 
 void SaveLoadAddOn::wireViewMenu() {

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class EditMenuState;
 class SaveLoadQObject;
 
 class SaveLoadAddOn : public CAddOnBase {
@@ -34,6 +35,8 @@ public:
 
 private:
     void wireViewMenu();
+    void wireEditMenu();
 
     std::unique_ptr<SaveLoadQObject> m_view;
+    std::unique_ptr<EditMenuState> m_edit;
 };

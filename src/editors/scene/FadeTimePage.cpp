@@ -5,11 +5,9 @@
 #include "CTextSlider.h"
 #include "IMemAPI.h"
 #include "PixmapUtilities.h"
-#include "TParamInfo.h"
+#include "UndoEdit.h"
 
-#include <QBuffer>
 #include <QButtonGroup>
-#include <QDataStream>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -213,21 +211,11 @@ std::vector<COnOffButton*> FadeTimePage::sideButtons(bool input) const {
 
 void FadeTimePage::bulk(bool input, bool on) {
     const std::vector<COnOffButton*> buttons = sideButtons(input);
-    QBuffer* buffer = mMemAPI ? mMemAPI->MAPI_createUndoObject() : nullptr;
-    if (buffer) {
-        buffer->open(QIODevice::WriteOnly);
-        QDataStream stream(buffer);
-        stream.setVersion(TParamInfo::kStreamVersion);
-        for (COnOffButton* b : buttons)
-            b->copyParameters(stream, 0);
-    }
+    // The switches and what their rules write beside them are one undo step.
+    const UndoEdit edit(mMemAPI);
     // Hidden switches of the 32-channel console are switched as well: the scene keeps them.
     for (COnOffButton* b : buttons)
         b->setChecked(on);
-    if (buffer) {
-        buffer->close();
-        mMemAPI->MAPI_pushUndoObject(buffer);
-    }
 }
 
 void FadeTimePage::setAllInput() {

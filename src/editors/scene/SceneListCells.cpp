@@ -47,9 +47,10 @@ bool NSScene::fadeTimeFromSeconds(double seconds, int* tenths) {
     const double highest = kMaxFadeTenths / 10.0;
     if (!std::isfinite(seconds) || seconds < -kTenthsSlack || seconds > highest + kTenthsSlack * highest)
         return false;
-    const double cut = std::floor(seconds * 10.0 + kTenthsSlack);
+    // The same rounding as the fade time box, so that one typed time is one stored time in both.
+    const double nearest = std::round(seconds * 10.0);
     if (tenths)
-        *tenths = cut < 0 ? 0 : (cut > kMaxFadeTenths ? kMaxFadeTenths : int(cut));
+        *tenths = nearest < 0 ? 0 : (nearest > kMaxFadeTenths ? kMaxFadeTenths : int(nearest));
     return true;
 }
 

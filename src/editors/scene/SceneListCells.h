@@ -11,8 +11,9 @@
 namespace NSScene {
 // The text of a fade time stored in tenths of a second: 25 reads "2.5s".
 QString fadeTimeText(int tenths);
-// The stored value of an edited fade time in seconds: cut toward zero to tenths; false for a text
-// that is no number and for a time beyond 0.0 to 60.0 seconds (nothing is stored then).
+// The stored value of an edited fade time in seconds: the nearest tenth, as the Scene window's fade
+// time box takes it (2.39 is 2.4s); false for a text that is no number and for a time beyond 0.0 to
+// 60.0 seconds (nothing is stored then).
 bool fadeTimeFromText(const QString& text, int* tenths);
 bool fadeTimeFromSeconds(double seconds, int* tenths);
 // The focus recall value after a click on the group of mode m, from the value v; -1 when the

@@ -12,10 +12,9 @@
 #include "MemIds.h"
 #include "Pair.h"
 #include "PreButtonEventFilter.h"
-#include "TParamInfo.h"
+#include "UndoEdit.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QLabel>
 
 #include <iterator>
@@ -197,28 +196,13 @@ void selectedChannel::preButtonMenuItemSelected(int id, COnOffButton* button) {
     if (addresses.empty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QBuffer* buffer = api->MAPI_createUndoObject();
-    if (buffer) {
-        buffer->open(QIODevice::WriteOnly);
-        {
-            QDataStream stream(buffer);
-            stream.setVersion(TParamInfo::kStreamVersion);
-            for (const SendAddress& a : addresses) {
-                TParamInfo record;
-                record.element = a.element;
-                record.channel = a.channel;
-                record.param = a.param;
-                record.value = api->MAPI_getIndParam(a.element, a.param, a.channel, false, nullptr);
-                TParamInfoWriter(record, &stream);
-            }
-        }
-        buffer->close();
+    {
+        // The sends and what their rules write beside them are one undo step.
+        const UndoEdit edit(api);
+        const int value = id % 2 == 1 ? 1 : 0; // odd entries are PRE
+        const int dirty = api->MAPI_dirtyAllFlags(nullptr);
+        for (const SendAddress& a : addresses)
+            api->MAPI_setIndParam(a.element, a.param, a.channel, value, dirty, IMemAPI::ePostToConsole);
     }
-    const int value = id % 2 == 1 ? 1 : 0; // odd entries are PRE
-    const int dirty = api->MAPI_dirtyAllFlags(nullptr);
-    for (const SendAddress& a : addresses)
-        api->MAPI_setIndParam(a.element, a.param, a.channel, value, dirty, IMemAPI::ePostToConsole);
-    if (buffer)
-        api->MAPI_pushUndoObject(buffer);
     QApplication::restoreOverrideCursor();
 }

@@ -10,8 +10,6 @@
 #include "PixmapUtilities.h"
 #include "TBoundValue.h"
 
-#include <QBuffer>
-#include <QDataStream>
 #include <QFrame>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -124,6 +122,7 @@ void TONE9::setFlatTimer() {
 void TONE9::resetFlatTimer() {
     if (m_flatTimer)
         m_flatTimer->stop();
+    m_flatEdit.reset();
 }
 
 void TONE9::applyFilterType(int type, CDial* gain, CLabelDisplay* label) {
@@ -147,23 +146,10 @@ void TONE9::handleChangeHighFilterType(int type) {
 }
 
 void TONE9::startFlatSeq() {
-    if (IMemAPIxtnd* x = memapi()) {
-        auto* buffer = new QBuffer;
-        buffer->open(QIODevice::WriteOnly);
-        {
-            QDataStream stream(buffer);
-            TMemProxy* const proxies[] = {
-                m_ui.volumeDialLC,   m_ui.volumeDialQ[0], m_ui.volumeDialQ[1], m_ui.volumeDialQ[2],
-                m_ui.volumeDialQ[3], m_ui.volumeDialHC,   m_ui.swToggle[0],    m_ui.swToggle[1],
-                m_ui.swToggle[2],    m_ui.swToggle[3],    m_ui.swToggle[4],    m_ui.swToggle[5],
-                m_ui.volumeDialL,    m_ui.volumeDialR,    m_ui.typeToggle,     m_ui.VEQGraphBG};
-            for (TMemProxy* p : proxies)
-                p->copyParameters(stream, 0);
-        }
-        buffer->close();
-        // The memory interface keeps the buffer (and deletes an empty one).
-        x->MAPI_pushUndoObject(buffer);
-    }
+    // The flat, the resets while the button is held and what their rules write beside them are one
+    // undo step, open until the button is let go.
+    m_flatEdit.reset();
+    m_flatEdit.emplace(memapi());
     m_ui.VEQGraphBG->doFlat();
     setFlatTimer();
 }

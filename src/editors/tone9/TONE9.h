@@ -1,12 +1,15 @@
 // The TONE9 equaliser editor's form: six bands, levels, the type switch, a live response graph
-// that the close bar folds away, and the flat switch. A press flattens the curve (one undo step
-// holding every parameter before it); held, each second resets every parameter to its default.
+// that the close bar folds away, and the flat switch. A press flattens the curve; held, each second
+// resets every parameter to its default; from the press to the release it is one undo step.
 // The filter types decide whether bands 1 and 6 show a gain; the editor applies them also once
 // it is bound, through two notifiers that report the current types at the binding.
 #pragma once
 
 #include "AddOnEffectForm.h"
 #include "Ui_TONE9.h"
+#include "UndoEdit.h"
+
+#include <optional>
 
 class CSimpleNotifier;
 class QTimer;
@@ -44,6 +47,7 @@ private:
 
     Ui_TONE9 m_ui;
     QTimer* m_flatTimer = nullptr;
+    std::optional<UndoEdit> m_flatEdit;
     CSimpleNotifier* m_lowType = nullptr;
     CSimpleNotifier* m_highType = nullptr;
     int m_openHeight = 0;

@@ -305,10 +305,9 @@ void InChPostRecallProc(CElement** el, LibParamRec* rec, uint32_t mask, bool, bo
         SetToDefault(el, elem::kIconInputChannel, c, mask);
     }
     RestoreFilter(el, lib);
-    Rel(el, elem::kBackupInputHA, c, p::kBackupInputHA::kHAPhantom, EntryValue(lib, rec, elem::kInputHA, 0),
-        mask);
-    Rel(el, elem::kBackupInputHA, c, p::kBackupInputHA::kHAGain, EntryValue(lib, rec, elem::kInputHA, 1),
-        mask);
+    // The entry's head-amp values are not copied into the proxy: the filter keeps the head amp as it
+    // was, and the proxy shows the head amp that feeds the channel (a lit +48V is phantom power on),
+    // so the refresh above already left it right.
     ResetKeyInCueIfNotApplicable(el, mask);
 }
 

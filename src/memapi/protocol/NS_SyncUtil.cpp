@@ -16,8 +16,12 @@ std::uint8_t* write16(int number, std::uint8_t* buffer) {
     return buffer + 2;
 }
 
+int number14(const std::uint8_t* at) {
+    return (at[0] << 7) | at[1];
+}
+
 int read16(const std::uint8_t*& cursor) {
-    const int number = (cursor[0] << 7) | cursor[1];
+    const int number = number14(cursor);
     cursor += 2;
     return number;
 }

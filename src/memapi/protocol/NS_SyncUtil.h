@@ -37,6 +37,8 @@ constexpr int kNameSize = 8;
 std::uint8_t* build_stdhdr(std::uint8_t* buffer, std::uint8_t deviceByte);
 std::uint8_t* write16(int number, std::uint8_t* buffer);
 int read16(const std::uint8_t*& cursor);
+// The same two bytes read in place.
+int number14(const std::uint8_t* at);
 std::uint8_t* write(std::uint8_t* buffer, int element, int param, int channel);
 const std::uint8_t* read(const std::uint8_t* buffer, int* element, int* param, int* channel);
 

@@ -73,10 +73,6 @@ QByteArray nameOf(const quint8* bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes), size);
 }
 
-int number14(const quint8* at) {
-    return (at[0] << 7) | at[1];
-}
-
 // The scene library's undo buffers and edits; clear acts on every library.
 bool sceneOnly(int code) {
     return code >= NamedFunctions::kFnStoreUndo && code <= NamedFunctions::kFnEditUndo &&

@@ -19,7 +19,7 @@ void TCrossingGuard::sent(int element, int param, int channel, std::int64_t nowM
     if (mSent.size() >= kCrossingPruneAt)
         for (auto it = mSent.begin(); it != mSent.end();)
             it = nowMs - it.value().atMs > kRoundTripMs && !mAsked.contains(it.key()) ? mSent.erase(it)
-                                                                                     : std::next(it);
+                                                                                      : std::next(it);
     mSent.insert(key(element, param, channel), Sent{nowMs, ++mOrder});
 }
 

@@ -19,10 +19,6 @@ constexpr int32_t kEmptyLastBlock = -108;
 constexpr std::size_t kBlockBuffer = NS_BlockLimits::kBlockBuffer;
 constexpr std::size_t kMaxImage = NS_BlockLimits::kMaxImage;
 
-int number14(const std::uint8_t* at) {
-    return (at[0] << 7) | at[1];
-}
-
 // Position 0 the function byte 00, 1 to 8 the reply name.
 bool isNamed(const std::uint8_t* bytes, int length, const char* name) {
     return length > 8 && bytes[0] == kFnNamed && std::memcmp(bytes + 1, name, kNameSize) == 0;

@@ -25,6 +25,11 @@ public:
     // A whole synchronisation, libraries included, succeeded.
     void synchronised();
     bool mayDiffer() const { return reason() != Reason::None; }
+    // As at start: never online together, nothing apart.
+    void reset() {
+        mBeenOnline.store(false);
+        mReason.store(static_cast<int>(Reason::None));
+    }
     Reason reason() const { return static_cast<Reason>(mReason.load()); }
 
 private:

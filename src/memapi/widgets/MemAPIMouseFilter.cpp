@@ -4,7 +4,7 @@
 #include "TMemProxy.h"
 #include "TParamInfo.h"
 #include "TUndoStores.h"
-#include "ToralIMemAPI.h"
+#include "UndoEdit.h"
 
 #include <QAbstractSlider>
 #include <QApplication>
@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -66,10 +67,8 @@ void handOver(QObject* watched, QEvent* event) {
     handing() = outer;
 }
 
-// The undo stores of the memory interface; null for an interface without them.
 TUndoStores* storesOf(IMemAPI& memAPI) {
-    auto* toral = dynamic_cast<ToralIMemAPI*>(&memAPI);
-    return toral ? &toral->undoStores() : nullptr;
+    return UndoEdit::storesOf(&memAPI);
 }
 
 // The run of wheel or key steps that the newest undo object belongs to.
@@ -105,6 +104,11 @@ struct PressRun {
     // afresh while a press had no release.
     std::weak_ptr<const void> storesLife;
     quint64 serial = 0;
+    // The button whose release ends the edit.
+    Qt::MouseButton button = Qt::NoButton;
+    // The event loop the press came in: a pop-up's choice ends the edit only back in it, not in a
+    // modal box (a confirmation) that the choice opened.
+    int loopLevel = 0;
 
     bool open() const { return stores != nullptr && !storesLife.expired(); }
     void end() {
@@ -113,6 +117,7 @@ struct PressRun {
         storesLife.reset();
         widget.clear();
         popup.clear();
+        button = Qt::NoButton;
         ++serial;
         if (s)
             s->endEdit(TUndoStores::EndEdit::ePush);
@@ -156,6 +161,15 @@ bool filterStep(IMemAPI& memAPI, QObject* watched, TMemProxy* meant, QEvent* eve
         // Without stores to compare with, every step is a step of its own.
         memAPI.MAPI_save4undo(meant);
         return false;
+    }
+    // A wheel notch or a key while the mouse still holds the same control (a fader dragged and then
+    // wheeled) belongs to the press's edit: one press is one step.
+    const PressRun& press = pressRun();
+    if (press.open() && press.widget == watched && !press.popup) {
+        handOver(watched, event);
+        if (event->type() == QEvent::KeyPress)
+            event->accept();
+        return true;
     }
     pressRun().end();
     StepRun& run = stepRun();
@@ -234,16 +248,32 @@ bool filterRelease(IMemAPI& memAPI, QObject* watched, QEvent* event) {
     return true;
 }
 
-// The pop-up opened by a press has gone: its choice (a menu acts after it hid) ends the edit.
+int currentLoopLevel() {
+    return QThread::currentThread()->loopLevel();
+}
+
+// Ends the press's edit once the events queued now have run (a menu acts after it hid), back in
+// the event loop of the press. While a modal box that the choice opened (a confirmation) runs its
+// own loop, the confirmed write is still to come: the edit waits for the box to go.
+void endPopupEditLater(quint64 serial) {
+    QTimer::singleShot(0, [serial] {
+        PressRun& run = pressRun();
+        if (run.serial != serial)
+            return;
+        if (currentLoopLevel() > run.loopLevel) {
+            QTimer::singleShot(MemAPIMouseFilter::kNestedLoopPollMs, [serial] { endPopupEditLater(serial); });
+            return;
+        }
+        run.end();
+    });
+}
+
+// The pop-up opened by a press has gone: its choice ends the edit.
 bool filterPopupHide(QObject* watched, QEvent* event) {
     PressRun& run = pressRun();
     if (event->type() != QEvent::Hide || !run.open() || run.popup != watched)
         return false;
-    const quint64 serial = run.serial;
-    QTimer::singleShot(0, [serial] {
-        if (pressRun().serial == serial)
-            pressRun().end();
-    });
+    endPopupEditLater(run.serial);
     return false;
 }
 
@@ -252,17 +282,13 @@ bool filterPopupHide(QObject* watched, QEvent* event) {
 MemAPIMouseFilter::TypedEdit::TypedEdit(IMemAPI& memAPI, TMemProxy& proxy) {
     if (!proxy.isUndoEnable())
         return;
-    mStores = storesOf(memAPI);
-    if (mStores)
-        mStores->beginEdit();
+    if (storesOf(memAPI))
+        mEdit.emplace(&memAPI);
     else
         memAPI.MAPI_save4undo(&proxy);
 }
 
-MemAPIMouseFilter::TypedEdit::~TypedEdit() {
-    if (mStores)
-        mStores->endEdit(TUndoStores::EndEdit::ePush);
-}
+MemAPIMouseFilter::TypedEdit::~TypedEdit() = default;
 
 void MemAPIMouseFilter::setClock(Clock now) {
     wheelClock() = std::move(now);
@@ -278,13 +304,15 @@ bool MemAPIMouseFilter::filter(IMemAPI& memAPI, QObject* watched, QEvent* event)
         return filterWheel(memAPI, watched, *proxy, *static_cast<QWheelEvent*>(event));
     if (event->type() == QEvent::KeyPress)
         return filterKey(memAPI, watched, *proxy, *static_cast<QKeyEvent*>(event));
-    const bool press = event->type() == QEvent::MouseButtonPress;
+    // The second click of a double-click comes as a double-click event: it is a press all the same.
+    const bool press =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
     if (!press && event->type() != QEvent::MouseButtonRelease)
         return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (!press) {
         const PressRun& run = pressRun();
-        if (run.open() && run.widget == watched && !run.popup && mouse->button() == Qt::LeftButton)
+        if (run.open() && run.widget == watched && !run.popup && mouse->button() == run.button)
             return filterRelease(memAPI, watched, event);
         return false;
     }
@@ -292,15 +320,17 @@ bool MemAPIMouseFilter::filter(IMemAPI& memAPI, QObject* watched, QEvent* event)
     stepRun().end();
     pressRun().end();
     TMemProxy* meant = proxy->realMemoryProxy(mouse);
-    if (!meant || mouse->button() != Qt::LeftButton || meant->disabledUI())
+    // The left button edits; the right one opens the pop-ups that take it (a channel's icon).
+    const bool left = mouse->button() == Qt::LeftButton;
+    if (!meant || (!left && mouse->button() != Qt::RightButton) || meant->disabledUI())
         return false;
     // A drag moves from the value the control shows: a control that missed a refresh would write a
     // step from a stale value, which a link group spreads as a wrong difference to every member.
-    if (qobject_cast<QAbstractSlider*>(watched) && meant->memAPIReady())
+    if (left && qobject_cast<QAbstractSlider*>(watched) && meant->memAPIReady())
         meant->process(nullptr, kRefresh, 0);
     TUndoStores* stores = storesOf(memAPI);
     const bool undo = meant->isUndoEnable();
-    if ((mouse->modifiers() & Qt::ControlModifier) && meant->numDefaultKind() >= 1) {
+    if (left && (mouse->modifiers() & Qt::ControlModifier) && meant->numDefaultKind() >= 1) {
         if (undo && stores)
             stores->beginEdit();
         else if (undo)
@@ -327,16 +357,19 @@ bool MemAPIMouseFilter::filter(IMemAPI& memAPI, QObject* watched, QEvent* event)
     run.stores = stores;
     run.storesLife = stores->lifetime();
     run.widget = watched;
+    run.button = mouse->button();
+    run.loopLevel = currentLoopLevel();
     const quint64 serial = run.serial;
     QWidget* const before = QApplication::activePopupWidget();
     handOver(watched, event);
     event->accept();
-    // The widget may have opened a pop-up on the press, or gone.
+    // The widget may have opened a pop-up on the press, or gone. A right press is an edit only
+    // through the pop-up it opened.
     if (run.serial == serial && run.open()) {
         if (!run.widget)
             run.end();
-        else
-            watchPopup(memAPI, watched, before);
+        else if (!watchPopup(memAPI, watched, before) && !left)
+            run.end();
     }
     return true;
 }

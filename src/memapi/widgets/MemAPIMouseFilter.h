@@ -2,25 +2,29 @@
 
 #include <QtGlobal>
 
+#include "UndoEdit.h"
+
 #include <functional>
+#include <optional>
 
 class IMemAPI;
 class QEvent;
 class QObject;
 class TMemProxy;
-class TUndoStores;
 
 // The mouse filter installed on every bound widget. Each edit is one undo step holding every value
 // it changed, what rules and pair or link spreads wrote beside the touched address included: a press
-// on a control that allows undo opens the edit and its release closes it (after the widget acted
-// on the release, so a button's click belongs to it; a pop-up opened by the press or the release
-// keeps it open until the pop-up has gone, so the choice made there is the edit); Command-click
-// (Control here) resets a widget with defaults to its default, with Shift to its alternative
-// default; a run of wheel steps, or of key steps (arrows, Page Up/Down, Home, End), on a control
-// that takes them is one undo step. A run belongs to one control at one address and to one kind of
-// input; it ends when another control is pressed, wheeled or stepped, when the control is rebound
-// to another address, when the undo stores changed (an undo took it back) or after a pause. An
-// edit that changes nothing leaves no step.
+// on a control that allows undo (the second click of a double-click is a press too) opens the edit
+// and its release closes it (after the widget acted on the release, so a button's click belongs to
+// it; a pop-up opened by the press or the release keeps it open until the pop-up has gone and any
+// modal box its choice opened, a confirmation, has closed, so the choice made there is the edit; a
+// wheel notch or a key while the press holds the control belongs to it); a right press is an edit
+// when it opens a pop-up (a channel's icon); Command-click (Control here) resets a widget with
+// defaults to its default, with Shift to its alternative default; a run of wheel steps, or of key
+// steps (arrows, Page Up/Down, Home, End), on a control that takes them is one undo step. A run
+// belongs to one control at one address and to one kind of input; it ends when another control is
+// pressed, wheeled or stepped, when the control is rebound to another address, when the undo stores
+// changed (an undo took it back) or after a pause. An edit that changes nothing leaves no step.
 class MemAPIMouseFilter {
 public:
     // A pause longer than this between two wheel or key steps starts a new undo step.
@@ -28,9 +32,9 @@ public:
     // A widget that is no slider but writes a value on the wheel (or the keys) says so with this
     // property (true).
     static constexpr const char* kWheelWritesProperty = "wheelWritesValue";
-    // Kept for the widgets that still say so: every press now takes its step only once a value
-    // changed.
-    static constexpr const char* kUndoOnChangeProperty = "undoOnChange";
+    // While a modal box that a pop-up's choice opened runs, the press's edit looks this often
+    // whether the box has gone.
+    static constexpr int kNestedLoopPollMs = 50;
 
     // True when the event was taken (or handed to the widget here).
     static bool filter(IMemAPI& memAPI, QObject* watched, QEvent* event);
@@ -45,7 +49,7 @@ public:
         TypedEdit& operator=(const TypedEdit&) = delete;
 
     private:
-        TUndoStores* mStores = nullptr;
+        std::optional<UndoEdit> mEdit;
     };
 
     // Milliseconds of a steady clock; tests put their own in (an empty function restores the real one).

@@ -9,6 +9,8 @@
 #include "Flex15GEQLinkingIEditorExtensions.h"
 #include "QtTestApp.h"
 #include "TGP_Information.h"
+#include "ToralIMemAPI.h"
+#include "WholeMemoryImage.h"
 
 #include <QPushButton>
 
@@ -143,6 +145,31 @@ TEST_F(Flex15Test, YesOnSideBFlattensSideBOnly) {
     EXPECT_EQ(get(elem::kGEQ, param::kGEQ::kGEQGainR1 + 3, 5), 0);
     EXPECT_EQ(get(elem::kGEQ, param::kGEQ::kGEQGainL1 + 3, 5), 40);
     EXPECT_FALSE(w->sideB().eqflat->isChecked());
+}
+
+// Yes to the flat is one undo step of the whole memory: Undo brings back the gains and what the
+// flat's rules changed beside them (the side's count of free bands), Redo the state after.
+TEST_F(Flex15Test, TheFlatIsOneWholeUndoStep) {
+    startFlex();
+    auto* w = openFlex(1, 5);
+    ASSERT_NE(w, nullptr);
+    for (int band : {2, 3, 7})
+        set(elem::kGEQ, param::kGEQ::kGEQGainL1 + band, 5, 40);
+    auto& stores = dynamic_cast<ToralIMemAPI&>(*api).undoStores();
+    api->MAPI_flushUndoBuffers();
+    const QByteArray before = editorstest::wholeMemoryImage(api);
+    ui.boxAnswers.push_back(QMessageBox::Yes);
+    w->sideA().eqflat->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(get(elem::kGEQ, param::kGEQ::kGEQGainL1 + 3, 5), 0);
+    const QByteArray after = editorstest::wholeMemoryImage(api);
+    EXPECT_EQ(stores.undoCount(), 1);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editorstest::firstDifference(before, editorstest::wholeMemoryImage(api)), -1);
+    ASSERT_EQ(api->MAPI_performUndoRedo(false), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editorstest::firstDifference(after, editorstest::wholeMemoryImage(api)), -1);
 }
 
 TEST_F(Flex15Test, SideLinkWritesOnlyWhatTheEngineTakes) {

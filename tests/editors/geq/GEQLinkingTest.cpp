@@ -159,6 +159,8 @@ TEST_F(GEQLinkingTest, AcceptingEmptiesTheUndoHistoryCancellingDoesNot) {
     startGEQ();
     auto* w = openGEQ(1, 0);
     ASSERT_NE(w, nullptr);
+    // A flat that changes a gain: one undo step.
+    setGain(0, 4, 60);
     ui.boxAnswers.push_back(QMessageBox::Yes);
     w->form().eqflat->click();
     ASSERT_EQ(undoSteps(), 1);

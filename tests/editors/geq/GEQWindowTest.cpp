@@ -237,7 +237,6 @@ public:
 protected:
     void confirmPatches(IMemAPI*, Side&) override {}
     void rebound() override {}
-    void snapshotBeforeFlat(Side&) override {}
 
 private:
     std::unique_ptr<Side> m_ownSides[2];

@@ -336,9 +336,31 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{-666, 0, "Console is busy. Please try again later."},
                       FailureCase{0, -665, "Console is busy. Please try again later."},
                       FailureCase{-664, 0, "Admin Password is wrong. Please confirm it."},
-                      FailureCase{1460, 0, "Some data transfer was not complete."},
-                      FailureCase{1460, 1460, "Some data transfer was not complete."},
+                      FailureCase{-6, 0, "Some data transfer was not complete."},
+                      FailureCase{-6, -6, "Some data transfer was not complete."},
+                      // A run that stopped because the console fell silent answers its time-out.
+                      FailureCase{1460, 0, "Please ensure that your cables are connected."},
+                      FailureCase{1460, 1460, "Please ensure that your cables are connected."},
                       FailureCase{1460, 5, "Please ensure that your cables are connected."}));
+
+TEST_F(AskUser2SyncTest, AFailureSaysWhatArrivedAndWhatWasLeftAsItWas) {
+    make();
+    editor->setrecall_selective(1);
+    const QString outcome =
+        QStringLiteral("Received: Prologue.\nNot received, the editor keeps its older data: Epilogue.");
+    api.onRun = [&](QProgressDialog*) {
+        const QString last = QStringLiteral("Failure [text of 1460] [3 secs]\n") + outcome;
+        editor->MPProgress(nullptr, 2, 9, last.utf16());
+        editor->MPAbort(nullptr, 1460);
+        return 1460;
+    };
+    EXPECT_TRUE(executeAndGone());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text,
+              QStringLiteral("Synchronization failed.\n\nPlease ensure that your cables are "
+                             "connected.\n[ text of 1460 ]\n\n") +
+                  outcome);
+}
 
 TEST_F(AskUser2SyncTest, StopAndASecondRunDuringTheFirst) {
     make();

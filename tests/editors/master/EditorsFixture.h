@@ -453,6 +453,9 @@ private:
         auto* toral = dynamic_cast<ToralIMemAPI*>(api);
         ASSERT_NE(toral, nullptr);
         toral->reset2defaults(true);
+        // Never online with a console yet, nothing in flight on the link.
+        toral->stepWatch().reset();
+        toral->crossings().clear();
         if (auto* document = dynamic_cast<ToralIMemAPIQObject*>(api->MAPI_qself())) {
             document->DSL_startAsNew();
             document->setNewSession(true);

@@ -8,6 +8,8 @@
 #include "RecallSafeIEditorExtensions.h"
 #include "Screenshot.h"
 #include "TGP_Information.h"
+#include "ToralIMemAPI.h"
+#include "WholeMemoryImage.h"
 
 #include <QLabel>
 
@@ -163,6 +165,34 @@ TEST_F(RecallSafeTest, EveryBulkButtonChangesExactlyItsColumnsBit) {
         for (int row = 0; row < 27; ++row)
             ASSERT_EQ(outputMode(row), 0) << kOutputNames[c] << row;
     }
+}
+
+// Set All switches the global safes, and the rule that keeps DCA ALL and one DCA's LEVEL/ON apart
+// moves what it must beside them: one Undo brings the whole memory back, Redo the state after.
+TEST_F(RecallSafeTest, SetAllIsOneWholeUndoStep) {
+    RecallSafeIEditorExtensions* w = make();
+    ASSERT_NE(w, nullptr);
+    w->dcaLevelSafes()[2]->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(get(elem::kSetupRecallSafeDCA, rs::kRecallSafeOn, 2), 1);
+    auto& stores = dynamic_cast<ToralIMemAPI&>(*api).undoStores();
+    api->MAPI_flushUndoBuffers();
+    const QByteArray before = editorstest::wholeMemoryImage(api);
+    w->bulkButton(QStringLiteral("other_set_all"))->click();
+    QCoreApplication::processEvents();
+    const QByteArray after = editorstest::wholeMemoryImage(api);
+    ASSERT_NE(after, before);
+    EXPECT_EQ(stores.undoCount(), 1);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editorstest::firstDifference(before, editorstest::wholeMemoryImage(api)), -1);
+    ASSERT_EQ(api->MAPI_performUndoRedo(false), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editorstest::firstDifference(after, editorstest::wholeMemoryImage(api)), -1);
+    // Set All again changes nothing and leaves no step.
+    w->bulkButton(QStringLiteral("other_set_all"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stores.undoCount(), 1);
 }
 
 TEST_F(RecallSafeTest, TheGlobalSafesSwitchTogetherAndComeBackOnOneUndo) {

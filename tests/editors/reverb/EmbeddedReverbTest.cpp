@@ -1,6 +1,10 @@
 // The HALO-7 editors inside the Effect Editor, as the program runs them: each reverb type embeds its
 // editor bound to the unit (with the window shots); online, a field edit reaches the console and
-// the console's room-size change refreshes the reverb-time field.
+// the console's room-size change refreshes the reverb-time field; after a type change the zoom
+// readout names the span the graph draws.
+#include "CPixmapSwitcher.h"
+#include "CPullDownMenu.h"
+#include "CReverbGraph.h"
 #include "CTextSlider.h"
 #include "EffectWindowFixture.h"
 #include "ReverbEffects.h"
@@ -65,6 +69,36 @@ TEST_F(EmbeddedReverbTest, EachReverbTypeEmbedsItsEditorBoundToTheUnit) {
         EXPECT_EQ(editor->menuStatus(), 1);
         EXPECT_TRUE(editor->form().parameterPanel->isVisibleTo(w));
         EXPECT_FALSE(K9Screenshot::save(w, QString::fromLatin1(c.shot)).isEmpty());
+    }
+}
+
+// The type changed in the open Effect Editor: the editor it embeds then reads the zoom it draws.
+TEST_F(EmbeddedReverbTest, AfterATypeChangeTheZoomReadoutNamesTheSpanDrawn) {
+    startWithReverbs(false);
+    const QStringList names = QString::fromLatin1(NS_Reverb::kZoomItems).split(QLatin1Char(';'));
+    const auto spanOf = [](const QString& name) {
+        return name.endsWith(QLatin1String("ms")) ? name.chopped(2).toFloat()
+                                                  : name.chopped(1).toFloat() * 1000;
+    };
+    set(elem::kEffect, param::kEffect::kEffectUtility, 0, 1);
+    setType(0, kHalo7HallCode);
+    auto* w = openEffect(1, 0);
+    ASSERT_TRUE(w);
+    for (const int code : {kHalo7RoomCode, kHalo7PlateCode, kHalo7HallCode, kHalo7RoomCode}) {
+        SCOPED_TRACE(code);
+        setType(0, code);
+        ASSERT_TRUE(editorstest::waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ReverbEffectForm* now = reverbOf(w);
+            return now && now->effectTypeIndex() == code;
+        }));
+        ReverbEffectForm* editor = reverbOf(w);
+        const Ui_ReverbForm& u = editor->form();
+        const int shown = u.zoomMenu->currentItem();
+        ASSERT_GE(shown, 0);
+        ASSERT_LT(shown, names.size());
+        EXPECT_FLOAT_EQ(spanOf(names.at(shown)), u.graph->span()) << names.at(shown).toStdString();
+        EXPECT_EQ(u.graphFrame->getCurrentImageID(), shown);
     }
 }
 

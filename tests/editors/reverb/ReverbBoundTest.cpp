@@ -156,6 +156,42 @@ TEST_F(ReverbBoundTest, AutoZoomMovesMenuAndGridToTheGraphsChoice) {
     agree();
 }
 
+// The zoom readout names the span the graph draws: on open with the type's preset, after each zoom
+// button, and in the editor a type change opens.
+TEST_F(ReverbBoundTest, TheZoomReadoutNamesTheSpanTheGraphDraws) {
+    startBare();
+    const QStringList names = QString::fromLatin1(NS_Reverb::kZoomItems).split(QLatin1Char(';'));
+    const auto spanOf = [](const QString& name) {
+        return name.endsWith(QLatin1String("ms")) ? name.chopped(2).toFloat()
+                                                  : name.chopped(1).toFloat() * 1000;
+    };
+    const auto readoutNamesTheSpan = [&](ReverbEffectForm* w, const char* when) {
+        SCOPED_TRACE(when);
+        const Ui_ReverbForm& u = w->form();
+        const int shown = u.zoomMenu->currentItem();
+        ASSERT_GE(shown, 0);
+        ASSERT_LT(shown, names.size());
+        EXPECT_FLOAT_EQ(spanOf(names.at(shown)), u.graph->span()) << names.at(shown).toStdString();
+        EXPECT_EQ(u.graphFrame->getCurrentImageID(), shown);
+    };
+    // Each kind opened afresh, then after a change from the kind before it.
+    for (int round = 0; round < 2; ++round) {
+        for (const KindCase& k : kKinds) {
+            SCOPED_TRACE(k.objectName);
+            SCOPED_TRACE(round);
+            owned.clear();
+            settleEvents();
+            ReverbEffectForm* w = reverbEditor(k);
+            ASSERT_TRUE(w);
+            readoutNamesTheSpan(w, "opened");
+            press(w->form().zoomInButton);
+            readoutNamesTheSpan(w, "-");
+            press(w->form().zoomOutButton);
+            readoutNamesTheSpan(w, "+");
+        }
+    }
+}
+
 TEST_F(ReverbBoundTest, ARoomSizeChangeRefreshesTheReverbTimeField) {
     startBare();
     for (const KindCase& k : kKinds) {

@@ -12,13 +12,16 @@
 #include "ProgramFixture.h"
 #include "SaveLoadAddOn.h"
 #include "TNameObserver.h"
+#include "TUndoStores.h"
 #include "TestStripWindow.h"
+#include "UndoEdit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSettings>
@@ -28,6 +31,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -349,6 +353,46 @@ TEST_F(SessionTest, UndoRedoHelpAndUnknownCommands) {
     // Undo and redo answer what the memory answers, and never open a window.
     for (int subId : {6, 7})
         EXPECT_EQ(session->GP_create(subId, &result), nullptr);
+}
+
+// Edit > Undo and Redo are enabled in the open menu only while there is something to undo or to
+// redo (a recall may have emptied the stores); with the menu closed their keys stay live.
+TEST_F(SessionTest, UndoAndRedoAreDisabledWhileThereIsNothingToTakeBack) {
+    start();
+    if (!haveDocument())
+        GTEST_SKIP() << "the session document is not there yet";
+    QAction* undo = entry(QStringLiteral("&Edit"), QStringLiteral("Undo"));
+    QAction* redo = entry(QStringLiteral("&Edit"), QStringLiteral("Redo"));
+    ASSERT_TRUE(undo && redo);
+    auto* menu = qobject_cast<QMenu*>(undo->parent());
+    ASSERT_NE(menu, nullptr);
+    const auto shown = [&] {
+        menu->popup(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        const std::pair<bool, bool> state{undo->isEnabled(), redo->isEnabled()};
+        menu->hide();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(undo->isEnabled() && redo->isEnabled()) << "closed, the keys stay live";
+        return state;
+    };
+    using State = std::pair<bool, bool>;
+    memAPI()->MAPI_flushUndoBuffers();
+    EXPECT_EQ(shown(), State(false, false)) << "nothing to undo or redo";
+    {
+        const UndoEdit edit(memAPI());
+        const int fader = memAPI()->MAPI_getIndParam(elem::kInputFader, 0, 0, false, nullptr);
+        memAPI()->MAPI_setIndParam(elem::kInputFader, 0, 0, fader == 0 ? 1 : 0,
+                                   memAPI()->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);
+    }
+    EXPECT_EQ(shown(), State(true, false)) << "an edit";
+    TUndoStores* stores = UndoEdit::storesOf(memAPI());
+    ASSERT_NE(stores, nullptr);
+    undo->trigger();
+    ASSERT_TRUE(waitUntil([stores] { return stores->redoCount() == 1; }));
+    EXPECT_EQ(shown(), State(false, true)) << "the edit undone";
+    // What a recall that empties the stores leaves.
+    memAPI()->MAPI_flushUndoBuffers();
+    EXPECT_EQ(shown(), State(false, false)) << "the stores emptied";
 }
 
 // A window with one knob on the first input channel's fader, as an editor window binds it.

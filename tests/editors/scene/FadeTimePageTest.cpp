@@ -7,6 +7,7 @@
 #include "SceneIEditorExtensions.h"
 #include "SceneTestSupport.h"
 #include "Screenshot.h"
+#include "ToralIMemAPI.h"
 
 #include "CNumEdit.h"
 
@@ -104,6 +105,20 @@ TEST_F(FadeTimePageTest, SetAllOfTheInputsIsOneUndoStep) {
     EXPECT_EQ(countOn(false), 27);
 }
 
+// Set All when every switch is on already changes nothing and leaves no step.
+TEST_F(FadeTimePageTest, SetAllThatChangesNothingLeavesNoStep) {
+    FadeTimePage* page = openFadeTime();
+    ASSERT_NE(page, nullptr);
+    page->setAll_Input->click();
+    settle();
+    ASSERT_EQ(countOn(true), 64);
+    auto& stores = dynamic_cast<ToralIMemAPI&>(*api).undoStores();
+    const int steps = stores.undoCount();
+    page->setAll_Input->click();
+    settle();
+    EXPECT_EQ(stores.undoCount(), steps);
+}
+
 TEST_F(FadeTimePageTest, OnlySwitchesThatChangeWrite) {
     FadeTimePage* page = openFadeTime();
     ASSERT_NE(page, nullptr);
@@ -135,6 +150,30 @@ TEST_F(FadeTimePageTest, TheFadeTimeShowsInSecondsAndAPressOnTheTextDoesNothing)
     EXPECT_FALSE(QCoreApplication::sendEvent(page->tsFadeTime, &press) && press.isAccepted() &&
                  page->tsFadeTime->hasFocus());
     EXPECT_FALSE(K9Screenshot::save(window, QStringLiteral("scene_fade_time_tab")).isEmpty());
+}
+
+// The fade time box takes a typed time as the scene list's cell does.
+TEST_F(FadeTimePageTest, TypedFadeTimesStoreTheNearestTenth) {
+    FadeTimePage* page = openFadeTime();
+    ASSERT_NE(page, nullptr);
+    CTextSlider* text = page->tsFadeTime;
+    for (const TypedFadeTime& c : kTypedFadeTimes) {
+        SCOPED_TRACE(c.typed);
+        set(elem::kSceneFadeTimeEnable, param::kSceneFadeTimeEnable::kFadeTimeMaster, 0, 333);
+        settle();
+        ui.boxes.clear();
+        QTest::mouseDClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(10, 4));
+        auto* box = text->findChild<QLineEdit*>(QString::fromLatin1(NS_Utilities::CNumEdit::kFieldName));
+        ASSERT_NE(box, nullptr);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(get(elem::kSceneFadeTimeEnable, param::kSceneFadeTimeEnable::kFadeTimeMaster, 0), c.tenths);
+        EXPECT_EQ(text->valueText(), QString::asprintf("%0.1fs", c.tenths / 10.0));
+        EXPECT_TRUE(ui.boxes.empty());
+    }
 }
 
 // Typing a fade time: a number is taken, a text that is no number ("7,5") is refused with a word

@@ -62,7 +62,7 @@ TEST_F(SceneCellTest, RowsStartAtSceneZeroOnTheConsoleAndOneInTheFile) {
     EXPECT_EQ(rightCell(page, true, 0, 13), nullptr);
 }
 
-TEST_F(SceneCellTest, FadeTimesReadInSecondsAndEditsAreCutOrRefusedBeyondTheRange) {
+TEST_F(SceneCellTest, FadeTimesReadInSecondsAndEditsAreRoundedOrRefusedBeyondTheRange) {
     for (const auto& c : std::vector<std::pair<int, const char*>>{{0, "0.0s"}, {25, "2.5s"}, {600, "60.0s"}})
         EXPECT_EQ(NSScene::fadeTimeText(c.first), QString::fromLatin1(c.second));
     struct Case {
@@ -72,8 +72,8 @@ TEST_F(SceneCellTest, FadeTimesReadInSecondsAndEditsAreCutOrRefusedBeyondTheRang
     };
     // Beyond 0.0s to 60.0s is refused rather than kept at an end.
     for (const Case& c :
-         {Case{"2.35", true, 23}, Case{"2.3", true, 23}, Case{"-1", false, -7}, Case{"75", false, -7},
-          Case{"60", true, 600}, Case{"60.01", false, -7}, Case{"0.09", true, 0}, Case{"abc", false, -7},
+         {Case{"2.35", true, 24}, Case{"2.3", true, 23}, Case{"-1", false, -7}, Case{"75", false, -7},
+          Case{"60", true, 600}, Case{"60.01", false, -7}, Case{"0.09", true, 1}, Case{"abc", false, -7},
           Case{"", false, -7}, Case{"inf", false, -7}}) {
         int tenths = -7;
         EXPECT_EQ(NSScene::fadeTimeFromText(QString::fromLatin1(c.text), &tenths), c.number) << c.text;
@@ -97,7 +97,7 @@ TEST_F(SceneCellTest, TheFadeTimeEditorWritesTheTypedTimeOrNothing) {
         const char* said; // the refusal, or empty
     };
     const Case cases[] = {
-        {"2.35", 23, ""},
+        {"2.34", 23, ""},
         {"abc", 23, "\"abc\" is not a number"},
         {"-1", 23, "The value typed lies outside 0.0s to 60.0s, so the value stays as it was."},
         {"75", 23, "The value typed lies outside 0.0s to 60.0s"},
@@ -137,6 +137,31 @@ TEST_F(SceneCellTest, TheFadeTimeEditorWritesTheTypedTimeOrNothing) {
     cell->lineEditEditingCancelled();
     EXPECT_EQ(info->property("lib_fadetime_master").toInt(), 600);
     EXPECT_EQ(page->cListInternal2->selectedRows(), std::set<int>{4});
+}
+
+// The list's cell takes a typed time as the Scene window's fade time box does.
+TEST_F(SceneCellTest, TypedFadeTimesStoreTheNearestTenth) {
+    fill(5);
+    LibTemplateExtensions2* page = makePage();
+    ASSERT_NE(page, nullptr);
+    page->show();
+    QObject* info = scene(5);
+    auto* cell = dynamic_cast<FadeTimeCell*>(rightCell(page, false, 5, kFadeTimeColumn));
+    ASSERT_NE(cell, nullptr);
+    for (const TypedFadeTime& c : kTypedFadeTimes) {
+        SCOPED_TRACE(c.typed);
+        info->setProperty("lib_fadetime_master", 333);
+        ui.boxes.clear();
+        cell->doubleClicked(*page->cListInternal2, QRect(0, 0, 79, 19));
+        MyLineEdit* edit = cell->fadeEditor();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(info->property("lib_fadetime_master").toInt(), c.tenths);
+        EXPECT_EQ(cell->shownText(), NSScene::fadeTimeText(c.tenths));
+        EXPECT_TRUE(ui.boxes.empty());
+    }
 }
 
 TEST_F(SceneCellTest, FocusClicksFollowTheGroupRules) {

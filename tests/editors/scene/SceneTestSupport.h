@@ -21,6 +21,17 @@ namespace scenetest {
 
 using namespace NSLibrary;
 
+// Typed fade times and the tenths of a second stored for them, the same in the scene list's cell and
+// in the Scene window's fade time box: the nearest tenth.
+struct TypedFadeTime {
+    const char* typed;
+    int tenths;
+};
+inline constexpr TypedFadeTime kTypedFadeTimes[] = {
+    {"2.39", 24}, {"2.35", 24},   {"2.34", 23},   {"2.3", 23},    {"0.05", 1}, {"0.04", 0},
+    {"0", 0},     {"12.96", 130}, {"59.94", 599}, {"59.95", 600}, {"60", 600}, {"2449ms", 24},
+};
+
 class SceneFixture : public editorstest::EditorsFixture {
 protected:
     SceneFixture() { keepSession = true; }

@@ -154,6 +154,21 @@ TEST_F(Tone9Test, AShortFlatClickPushesOneUndoStepOfTheWholeUnitAndFlattens) {
     EXPECT_EQ(allValues(), before);
 }
 
+// A flat of a unit that is flat already changes nothing and leaves no step: Undo never spends a
+// press on nothing.
+TEST_F(Tone9Test, AFlatOfAFlatUnitLeavesNoStep) {
+    startBare();
+    TONE9* w = tone9();
+    ASSERT_TRUE(w);
+    moveEverything();
+    QTest::mouseClick(w->form().flatToggle, Qt::LeftButton);
+    const std::vector<int> flat = allValues();
+    const int steps = undoCount();
+    QTest::mouseClick(w->form().flatToggle, Qt::LeftButton);
+    EXPECT_EQ(allValues(), flat);
+    EXPECT_EQ(undoCount(), steps);
+}
+
 TEST_F(Tone9Test, AHeldFlatButtonResetsEveryParameterAtEachTickUntilReleased) {
     startBare();
     TONE9* w = tone9();

@@ -1,6 +1,7 @@
 // Store and recall procedures of the channel and head-amp libraries and of the stored blocks.
 #include "CLibraryBase.h"
 #include "ConsolePreferences.h"
+#include "HeadAmpLookup.h"
 #include "LibraryBlockProcs.h"
 #include "MemResult.h"
 #include "RulesFixture.h"
@@ -35,6 +36,39 @@ TEST_F(LibraryProcs, AnInputChannelEntryKeepsPanModeAndAttenuator) {
     DeliverFilter filter = nullptr;
     lib.GetDeliverFilter(&filter);
     EXPECT_EQ(filter, gDeliverFilterTable[2]);
+}
+
+// CH 1's head amp at -30 dB with +48V stored, recalled onto CH 10 (-62 dB, +48V off): the recall
+// leaves CH 10's head amp alone, and what its head-amp display shows is that head amp, now and after
+// a recall onto another channel or the refresh a model change makes.
+TEST_F(LibraryProcs, AnInputChannelRecallShowsTheHeadAmpThatFeedsTheChannel) {
+    namespace ha = p::kBackupInputHA;
+    CLibraryBase& lib = Lib(library::kInputChannel);
+    const uint32_t ch1 = 0, ch10 = 9, ch5 = 4;
+    const int32_t minus30 = 40, minus62 = 72;
+    mem_UpdateHAProxy(Elements(), kPlaneMaskAll);
+    ASSERT_EQ(Write(elem::kBackupInputHA, ch1, ha::kHAGain, minus30), kMemOk);
+    ASSERT_EQ(Write(elem::kBackupInputHA, ch1, ha::kHAPhantom, 1), kMemOk);
+    ASSERT_EQ(Raw(elem::kInputHA, ch1, p::kInputHA::kHAGain), minus30);
+    ASSERT_EQ(Raw(elem::kInputHA, ch1, p::kInputHA::kHAPhantom), 1);
+    ASSERT_EQ(Raw(elem::kInputHA, ch10, p::kInputHA::kHAGain), minus62);
+    ASSERT_EQ(lib.Store(0, ch1, 1, kPlaneMaskAll, 0), kMemOk);
+    const auto shownIsHeld = [&](uint32_t c, int32_t gain, int32_t phantom) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(Raw(elem::kBackupInputHA, c, ha::kHAConnected), 1);
+        EXPECT_EQ(Raw(elem::kInputHA, c, p::kInputHA::kHAGain), gain);
+        EXPECT_EQ(Raw(elem::kInputHA, c, p::kInputHA::kHAPhantom), phantom);
+        EXPECT_EQ(Raw(elem::kBackupInputHA, c, ha::kHAGain), gain);
+        EXPECT_EQ(Raw(elem::kBackupInputHA, c, ha::kHAPhantom), phantom);
+    };
+    ASSERT_EQ(lib.Recall(0, ch10, 1, kPlaneMaskAll, false, 0), kMemOk);
+    shownIsHeld(ch10, minus62, 0);
+    ASSERT_EQ(lib.Recall(0, ch5, 1, kPlaneMaskAll, false, 0), kMemOk);
+    shownIsHeld(ch10, minus62, 0);
+    shownIsHeld(ch5, minus62, 0);
+    mem_UpdateHAProxy(Elements(), kPlaneMaskAll);
+    shownIsHeld(ch10, minus62, 0);
+    shownIsHeld(ch1, minus30, 1);
 }
 
 TEST_F(LibraryProcs, TheInitialInputEntryHonoursTheFaderPreference) {

@@ -1,8 +1,11 @@
 // The editor document: the editor file and the console file saved, erased and loaded back, the
 // whole state in a stream, files refused before anything of the session changes, the question
 // about modified library files, a new session, the model type after a load and the
-// re-synchronisation that follows a load with the console answering.
+// re-synchronisation that follows a load with the console answering, and the head amp that an
+// input-channel recall shows through recalls, a change of model and a reopen.
+#include "CLibraryBase.h"
 #include "CMarshallDispatcher.h"
+#include "CMixerMemory.h"
 #include "ConsoleFileCodec.h"
 #include "ConsoleLoadProgress.h"
 #include "DocumentTestSupport.h"
@@ -532,6 +535,53 @@ TEST_F(EditorDocumentTest, TheLoadProgressShowsTheRecordBeingLoaded) {
     EXPECT_GE(dialog->width(), 288);
     EXPECT_EQ(dialog->findChild<QPushButton*>(), nullptr);
     EXPECT_FALSE(K9Screenshot::save(dialog, QStringLiteral("console_load_progress")).isEmpty());
+}
+
+// An input-channel entry stored from CH 1 (-30 dB, +48V) and recalled onto CH 10 (-62 dB, +48V off):
+// the channel's head-amp display shows the head amp that feeds it, after the recall, after a recall
+// onto another channel, after a change of model and after the session is saved and opened again.
+TEST_F(EditorDocumentTest, AnInputChannelRecallShowsTheHeadAmpThatFeedsTheChannelUntilItIsReopened) {
+    namespace ha = param::kBackupInputHA;
+    constexpr short ch1 = 0, ch10 = 9, ch5 = 4;
+    constexpr int minus30 = 40, minus62 = 72;
+    const auto read = [this](short element, short parameter, short channel) {
+        return api->MAPI_getIndParam(element, parameter, channel, false, nullptr);
+    };
+    api->MAPI_setIndParam(elem::kBackupInputHA, ha::kHAGain, ch1, minus30, kAllPlanes,
+                          IMemAPI::eNoPostAction);
+    api->MAPI_setIndParam(elem::kBackupInputHA, ha::kHAPhantom, ch1, 1, kAllPlanes, IMemAPI::eNoPostAction);
+    ASSERT_EQ(read(elem::kInputHA, param::kInputHA::kHAGain, ch1), minus30);
+    ASSERT_EQ(read(elem::kInputHA, param::kInputHA::kHAPhantom, ch1), 1);
+    ASSERT_EQ(api->memory()->GetLibrary(library::kInputChannel)->Store(0, ch1, 1, kAllPlanes, 0), 0);
+    const auto shownIsHeld = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const short c : {ch1, ch5, ch10}) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(read(elem::kBackupInputHA, ha::kHAConnected, c), 1);
+            EXPECT_EQ(read(elem::kBackupInputHA, ha::kHAGain, c),
+                      read(elem::kInputHA, param::kInputHA::kHAGain, c));
+            EXPECT_EQ(read(elem::kBackupInputHA, ha::kHAPhantom, c),
+                      read(elem::kInputHA, param::kInputHA::kHAPhantom, c));
+        }
+        EXPECT_EQ(read(elem::kBackupInputHA, ha::kHAGain, ch10), minus62);
+        EXPECT_EQ(read(elem::kBackupInputHA, ha::kHAPhantom, ch10), 0);
+        EXPECT_EQ(read(elem::kBackupInputHA, ha::kHAGain, ch1), minus30);
+        EXPECT_EQ(read(elem::kBackupInputHA, ha::kHAPhantom, ch1), 1);
+    };
+    ASSERT_EQ(api->MAPI_recallLibrary(library::kInputChannel, 1, ch10, 0, IMemAPI::eNoPostAction), 0);
+    QCoreApplication::sendPostedEvents();
+    shownIsHeld("recalled onto CH 10");
+    ASSERT_EQ(api->MAPI_recallLibrary(library::kInputChannel, 1, ch5, 0, IMemAPI::eNoPostAction), 0);
+    QCoreApplication::sendPostedEvents();
+    shownIsHeld("recalled onto CH 5");
+    prefs.setProperty(kModelType, 1);
+    api->reloadModelFromPrefs();
+    shownIsHeld("after a change of model");
+    const QString path = saveAs(QStringLiteral("recalled"), kEditorFilter);
+    doc().DSL_newSession();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(open(path, kEditorFilter), 0);
+    shownIsHeld("saved and opened again");
 }
 
 TEST_F(EditorDocumentTest, TheEditorFileCarriesTheSessionsPasswordsAndNeverTheRemembered) {

@@ -32,9 +32,11 @@ int number14(const QByteArray& m, int at) {
 
 // A message the console received, as a test reads it: "change e/p/c=v", "request e/p/c" or "other".
 QString describe(const QByteArray& m) {
-    const bool request = m.size() == kParamRequestSize && (static_cast<std::uint8_t>(m[2]) & 0x70) == kKindRequest &&
+    const bool request = m.size() == kParamRequestSize &&
+                         (static_cast<std::uint8_t>(m[2]) & 0x70) == kKindRequest &&
                          static_cast<std::uint8_t>(m[5]) == kFnParam;
-    const bool change = m.size() == kParamChangeSize && (static_cast<std::uint8_t>(m[2]) & 0x70) == kKindChange &&
+    const bool change = m.size() == kParamChangeSize &&
+                        (static_cast<std::uint8_t>(m[2]) & 0x70) == kKindChange &&
                         static_cast<std::uint8_t>(m[5]) == kFnParam;
     if (!request && !change)
         return QStringLiteral("other");
@@ -42,7 +44,9 @@ QString describe(const QByteArray& m) {
         QStringLiteral("%1/%2/%3").arg(number14(m, 6)).arg(number14(m, 8)).arg(number14(m, 10));
     if (request)
         return QStringLiteral("request ") + address;
-    return QStringLiteral("change %1=%2").arg(address).arg(read32(reinterpret_cast<const std::uint8_t*>(m.constData()) + 12));
+    return QStringLiteral("change %1=%2")
+        .arg(address)
+        .arg(read32(reinterpret_cast<const std::uint8_t*>(m.constData()) + 12));
 }
 
 class OnlineStepTest : public SyncTest {
@@ -98,7 +102,8 @@ protected:
                 continue;
             for (std::uint32_t p = 0; p < a->GetNumParams(); ++p)
                 for (std::uint32_t c = 0; c < a->GetNumChannels(); ++c)
-                    if (!(static_cast<int>(e) == kFader && c == 47) && a->GetIndParam(c, p) != b->GetIndParam(c, p))
+                    if (!(static_cast<int>(e) == kFader && c == 47) &&
+                        a->GetIndParam(c, p) != b->GetIndParam(c, p))
                         out << QStringLiteral("%1/%2/%3").arg(e).arg(p).arg(c);
         }
         return out;
@@ -124,12 +129,16 @@ protected:
         }
         return out;
     }
-    static QString change(int e, int p, int c, int v) { return QStringLiteral("change %1/%2/%3=%4").arg(e).arg(p).arg(c).arg(v); }
-    static QString request(int e, int p, int c) { return QStringLiteral("request %1/%2/%3").arg(e).arg(p).arg(c); }
+    static QString change(int e, int p, int c, int v) {
+        return QStringLiteral("change %1/%2/%3=%4").arg(e).arg(p).arg(c).arg(v);
+    }
+    static QString request(int e, int p, int c) {
+        return QStringLiteral("request %1/%2/%3").arg(e).arg(p).arg(c);
+    }
 
     void write(int e, int p, int c, int v) {
-        ASSERT_EQ(api->MAPI_setIndParam(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c), v,
-                                        ToralIMemAPI::kAllPlanes, IMemAPI::ePostToConsole),
+        ASSERT_EQ(api->MAPI_setIndParam(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c),
+                                        v, ToralIMemAPI::kAllPlanes, IMemAPI::ePostToConsole),
                   0);
     }
     void fallSilent() {
@@ -162,9 +171,9 @@ protected:
 
 struct Return {
     const char* name;
-    bool offlineEdit;      // the user left Offline Edit; else the console fell silent
+    bool offlineEdit; // the user left Offline Edit; else the console fell silent
     QMessageBox::StandardButton answer;
-    bool upload;           // the direction chosen in Re-Synchronize
+    bool upload; // the direction chosen in Re-Synchronize
 };
 
 class LinkReturnTest : public OnlineStepTest, public ::testing::WithParamInterface<Return> {};
@@ -193,7 +202,8 @@ TEST_P(LinkReturnTest, TheUserIsToldAndReSynchronizeBringsTheTwoTogether) {
     else
         comeBack();
 
-    ASSERT_TRUE(toldApart(r.offlineEdit ? "Offline Edit was on." : "The console did not answer for a while."));
+    ASSERT_TRUE(
+        toldApart(r.offlineEdit ? "Offline Edit was on." : "The console did not answer for a while."));
     ASSERT_EQ(ui.boxes.size(), 1u);
     if (r.answer != QMessageBox::Yes) {
         settle();
@@ -203,7 +213,8 @@ TEST_P(LinkReturnTest, TheUserIsToldAndReSynchronizeBringsTheTwoTogether) {
         EXPECT_TRUE(apart.contains(QStringLiteral("%1/0/41").arg(kFader)));
         EXPECT_TRUE(apart.contains(QStringLiteral("%1/0/42").arg(kFader)));
         for (const QString& d : apart)
-            EXPECT_TRUE(d.endsWith(QLatin1String("/41")) || d.endsWith(QLatin1String("/42"))) << d.toStdString();
+            EXPECT_TRUE(d.endsWith(QLatin1String("/41")) || d.endsWith(QLatin1String("/42")))
+                << d.toStdString();
         EXPECT_EQ(editor(kFader, 0, 41), 641);
         EXPECT_EQ(atConsole(kFader, 0, 42), 420);
         EXPECT_TRUE(api->stepWatch().mayDiffer());
@@ -224,14 +235,15 @@ TEST_P(LinkReturnTest, TheUserIsToldAndReSynchronizeBringsTheTwoTogether) {
     EXPECT_FALSE(messages.contains(change(kFader, 0, 42, 420)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LinkReturnTest,
-    ::testing::Values(Return{"SilentThenDownload", false, QMessageBox::Yes, false},
-                      Return{"SilentThenUpload", false, QMessageBox::Yes, true},
-                      Return{"SilentThenDeclined", false, QMessageBox::No, false},
-                      Return{"OfflineEditThenDownload", true, QMessageBox::Yes, false},
-                      Return{"OfflineEditThenUpload", true, QMessageBox::Yes, true}),
-    [](const ::testing::TestParamInfo<Return>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LinkReturnTest,
+                         ::testing::Values(Return{"SilentThenDownload", false, QMessageBox::Yes, false},
+                                           Return{"SilentThenUpload", false, QMessageBox::Yes, true},
+                                           Return{"SilentThenDeclined", false, QMessageBox::No, false},
+                                           Return{"OfflineEditThenDownload", true, QMessageBox::Yes, false},
+                                           Return{"OfflineEditThenUpload", true, QMessageBox::Yes, true}),
+                         [](const ::testing::TestParamInfo<Return>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(OnlineStepTest, ComingBackWithNothingChangedInOfflineEditAsksNothing) {
     api->MAPI_setOnline(IMemAPI::kOnlineConsole);
@@ -345,6 +357,19 @@ TEST_F(OnlineStepTest, ADeskChangeThatCrossesAnUndoIsSettledByAskingTheConsole) 
     EXPECT_EQ(onPan, (QStringList{change(pan, channelPan, 5, before), request(pan, channelPan, 5)}));
 }
 
+TEST(CrossingGuardTest, AnAnswerOlderThanTheEditorsLastSendIsAskedForAgain) {
+    TCrossingGuard guard;
+    guard.sent(kFader, 0, 3, 1000);
+    EXPECT_TRUE(guard.crosses(kFader, 0, 3, 1100));  // the desk's change: asked about
+    guard.sent(kFader, 0, 3, 1150);                  // the user moves on before the answer
+    EXPECT_TRUE(guard.crosses(kFader, 0, 3, 1160));  // the answer predates that send: ask again
+    EXPECT_FALSE(guard.crosses(kFader, 0, 3, 1170)); // this answer is the console's latest
+    EXPECT_EQ(guard.openQuestions(), 0);
+    EXPECT_FALSE(guard.crosses(kFader, 0, 3, 1180)); // nothing sent lately: a plain change
+    guard.sent(kFader, 0, 4, 2000);
+    EXPECT_FALSE(guard.crosses(kFader, 0, 4, 2000 + TCrossingGuard::kRoundTripMs + 1));
+}
+
 // ---- A download whose console falls silent ---------------------------------------------------
 
 TEST_F(OnlineStepTest, ADownloadWhoseConsoleFallsSilentReturnsTheFailureAndSaysWhatArrived) {
@@ -362,8 +387,8 @@ TEST_F(OnlineStepTest, ADownloadWhoseConsoleFallsSilentReturnsTheFailureAndSaysW
     ASSERT_EQ(lines.size(), 3) << handler.lastText().toStdString();
     EXPECT_TRUE(lines[0].startsWith(QLatin1String("Failure [Timeout error. (1460)] [")));
     EXPECT_EQ(lines[1], QStringLiteral("Received: Prologue, Current Mixer Setting, Current Output Port."));
-    EXPECT_TRUE(lines[2].startsWith(
-        QLatin1String("Not received, the editor keeps its older data: Current Monitor, Current MIDI Setting, ")))
+    EXPECT_TRUE(lines[2].startsWith(QLatin1String(
+        "Not received, the editor keeps its older data: Current Monitor, Current MIDI Setting, ")))
         << lines[2].toStdString();
     EXPECT_TRUE(lines[2].endsWith(QLatin1String(", Epilogue."))) << lines[2].toStdString();
 }

@@ -214,8 +214,8 @@ private:
 
     std::unique_ptr<ToralIMemAPI> mFull;
     bool mOneMemory = false;
-    bool mHoldNext = false;           // guarded by mMutex
-    QList<QByteArray> mHeld;          // guarded by mMutex
+    bool mHoldNext = false;  // guarded by mMutex
+    QList<QByteArray> mHeld; // guarded by mMutex
     KICodec* mCodec = nullptr;
     std::mutex mDinMutex;
     std::function<void(std::int64_t)> mOccupy;

@@ -69,6 +69,12 @@ const std::vector<ListedEditor>& listedEditors() {
           {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0, 4},
           {elem::kBackupLibrary, param::kBackupLibrary::kLibLast, 0, 12}}},
         {"master_resync_form", "MasterAddOn", 1, 1, {}, nullptr, "resync_btn", goOnlineAnswered},
+        // The widest channel caption, whole.
+        {"master_window_mono_selected",
+         "MasterAddOn",
+         1,
+         1,
+         {{elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0, 82}}},
         {"sends_on_fader_window", "SendsOnFaderAddOn", 1},
         {"sends_on_fader_mode_on_paired",
          "SendsOnFaderAddOn",
