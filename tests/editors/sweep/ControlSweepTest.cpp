@@ -149,11 +149,10 @@ struct Waiting {
     const char* waitsFor;
 };
 const std::vector<Waiting> kWaiting = {
-    {"double-click", "*", "the mouse filter taking a double-click's second click as a click (undo-controls)"},
-    {"slider typed steps", "*", "a value typed over a text slider taking an undo step (undo-controls)"},
-    {"slider typed undo", "*", "a value typed over a text slider taking an undo step (undo-controls)"},
-    {"slider undo step", "*", "a value typed over a text slider taking an undo step (undo-controls)"},
-    {"slider undo image", "*", "a value typed over a text slider taking an undo step (undo-controls)"},
+    // Undo takes the typed value back whole, but the step is not in the undo store when the field
+    // closes.
+    {"slider typed steps", "*", "a value typed over a text slider counted as an undo step as it is stored (undo-controls)"},
+    {"slider undo step", "*", "a value typed over a text slider counted as an undo step as it is stored (undo-controls)"},
 };
 
 bool matches(const char* pattern, const QString& text) {
