@@ -326,7 +326,8 @@ QPoint CSurround::positionAfterMovement(const QPoint& movement) const {
             return start;
         return std::clamp(start + int(std::lround(float(pixels) * scale)), -kLimit, kLimit);
     };
-    return {moved(mPressPosition.x(), movement.x(), mScaleX), moved(mPressPosition.y(), movement.y(), mScaleY)};
+    return {moved(mPressPosition.x(), movement.x(), mScaleX),
+            moved(mPressPosition.y(), movement.y(), mScaleY)};
 }
 
 void CSurround::mousePressEvent(QMouseEvent* event) {

@@ -32,7 +32,9 @@ public:
     int YPosToGain(int y) const;
     // What one pixel of pointer movement is worth: frequency index units along x, 1/100 dB up y.
     double frequencyPerPixel() const { return points() < 1 ? 0.0 : double(kLast - kFirst + 1) / points(); }
-    double gainPerPixel() const { return mHeight < 2 ? 0.0 : double(kGainMaximum - kGainMinimum) / (mHeight - 1); }
+    double gainPerPixel() const {
+        return mHeight < 2 ? 0.0 : double(kGainMaximum - kGainMinimum) / (mHeight - 1);
+    }
 
 private:
     int mWidth;

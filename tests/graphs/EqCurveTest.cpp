@@ -207,7 +207,10 @@ TEST_F(EqCurveTest, AHandleMovesByThePointersMovementFromThePress) {
             const int df = read(elem::kInputEQ, eqp::kEQ2F, 0) - 60;
             const int dg = read(elem::kInputEQ, eqp::kEQ2G, 0) - kGain;
             const QString where = QStringLiteral("offset %1,%2 step %3,%4")
-                                      .arg(offset.x()).arg(offset.y()).arg(step.x()).arg(step.y());
+                                      .arg(offset.x())
+                                      .arg(offset.y())
+                                      .arg(step.x())
+                                      .arg(step.y());
             EXPECT_LE(std::abs(df), frequencyPixel) << qPrintable(where);
             EXPECT_LE(std::abs(dg), gainPixel) << qPrintable(where);
             EXPECT_GE(df * step.x(), 0) << qPrintable(where);

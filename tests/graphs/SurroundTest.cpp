@@ -53,7 +53,8 @@ TEST_F(SurroundTest, AClickOnThePuckAwayFromItsCentreMovesNothing) {
     for (QPoint at : {origin + QPoint(1, 1), origin + QPoint(7, 2), origin + QPoint(2, 7)}) {
         QTest::mousePress(s, Qt::LeftButton, Qt::NoModifier, at);
         ASSERT_TRUE(s->userInteractionActive());
-        QMouseEvent still(QEvent::MouseMove, at, s->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent still(QEvent::MouseMove, at, s->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(s, &still);
         QTest::mouseRelease(s, Qt::LeftButton, Qt::NoModifier, at);
         EXPECT_EQ(s->position(), before) << at.x() << "," << at.y();
@@ -68,7 +69,8 @@ TEST_F(SurroundTest, ThePuckMovesByThePointersMovementFromThePress) {
     CSurround* s = pad("FEkInputSurround/kSurroundX", true, 0);
     const QPoint start(20, -10);
     const auto move = [s](QPoint at) {
-        QMouseEvent m(QEvent::MouseMove, at, s->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent m(QEvent::MouseMove, at, s->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
         QCoreApplication::sendEvent(s, &m);
     };
     const QPoint steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
@@ -83,7 +85,10 @@ TEST_F(SurroundTest, ThePuckMovesByThePointersMovementFromThePress) {
             QTest::mouseRelease(s, Qt::LeftButton, Qt::NoModifier, press + step);
             const QPoint change = s->position() - start;
             const QString where = QStringLiteral("offset %1,%2 step %3,%4")
-                                      .arg(offset.x()).arg(offset.y()).arg(step.x()).arg(step.y());
+                                      .arg(offset.x())
+                                      .arg(offset.y())
+                                      .arg(step.x())
+                                      .arg(step.y());
             // The pad's 127 positions over fewer pixels: a pixel is worth one or two positions.
             EXPECT_LE(std::abs(change.x()), 2) << qPrintable(where);
             EXPECT_LE(std::abs(change.y()), 2) << qPrintable(where);

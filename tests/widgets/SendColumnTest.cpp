@@ -212,7 +212,8 @@ TEST_F(SendColumnTest, ABarMovesByThePointersMovementFromThePress) {
     const double pixel = double(maximum - minimum) / kBarWidth;
     const int start = minimum + (maximum - minimum) / 2; // the bar ends at its middle
     const auto move = [&](QPoint at) {
-        QMouseEvent m(QEvent::MouseMove, at, c->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent m(QEvent::MouseMove, at, c->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
         QCoreApplication::sendEvent(c, &m);
     };
     struct Case {
@@ -227,7 +228,8 @@ TEST_F(SendColumnTest, ABarMovesByThePointersMovementFromThePress) {
         move(press + QPoint(k.dx, 0));
         QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, press + QPoint(k.dx, 0));
         const int change = read(elem::kInputToMix, level(0), 0) - start;
-        EXPECT_LE(std::abs(change), int(std::ceil(pixel))) << "pressed at " << k.pressAt << ", moved " << k.dx;
+        EXPECT_LE(std::abs(change), int(std::ceil(pixel)))
+            << "pressed at " << k.pressAt << ", moved " << k.dx;
         EXPECT_GE(change * k.dx, 0) << "pressed at " << k.pressAt << ", moved " << k.dx;
     }
     // A drag of a quarter of the bar to the left, pressed near its right end.

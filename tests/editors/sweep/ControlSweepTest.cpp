@@ -148,9 +148,7 @@ struct Waiting {
     const char* address; // "kElement/kParam", "*" any
     const char* waitsFor;
 };
-const std::vector<Waiting> kWaiting = {
-    {"double-click", "*", "the mouse filter taking a double-click's second click as a click (undo-controls)"},
-};
+const std::vector<Waiting> kWaiting = {};
 
 bool matches(const char* pattern, const QString& text) {
     return QLatin1String(pattern) == QLatin1String("*") || text == QLatin1String(pattern);
@@ -315,7 +313,8 @@ std::optional<Located> locate(CMixerMemory* memory, std::uint32_t tag, int offse
             const std::uint8_t* column = element->GetCurrentParamPtr(p);
             const bool bit = (element->GetIndParamKind(p) & 0x7f) == kKindBit;
             const std::uint32_t bytes = element->GetIndParamBytes(p);
-            const std::uint32_t length = bit ? (element->GetNumChannels() + 7) / 8 : element->GetNumChannels() * bytes;
+            const std::uint32_t length =
+                bit ? (element->GetNumChannels() + 7) / 8 : element->GetNumChannels() * bytes;
             if (!column || at < column || at >= column + length)
                 continue;
             const std::uint32_t inColumn = std::uint32_t(at - column);
@@ -436,7 +435,8 @@ std::vector<Address> changedAddresses(IMemAPI* api, const MemoryImage& from, con
             found.push_back(a);
     };
     forEachDifference(from, to, [&](std::size_t a, int i) {
-        const std::optional<Located> l = found.size() < most ? locate(memory, kImageAreas[a], i) : std::nullopt;
+        const std::optional<Located> l =
+            found.size() < most ? locate(memory, kImageAreas[a], i) : std::nullopt;
         if (!l)
             return i + 1;
         if (!l->bit) {
@@ -777,8 +777,9 @@ protected:
         return componenttest::waitUntil(
             [&] {
                 settle();
-                return std::all_of(values.begin(), values.end(),
-                                   [&](const std::pair<Address, int>& v) { return valueAt(v.first) == v.second; });
+                return std::all_of(values.begin(), values.end(), [&](const std::pair<Address, int>& v) {
+                    return valueAt(v.first) == v.second;
+                });
             },
             3000);
     }
@@ -798,7 +799,8 @@ protected:
         const MemoryImage now = readImage(api);
         const unsigned flags = api->MAPI_dirtyAllFlags(nullptr);
         for (const Address& a : restored)
-            api->MAPI_setIndParam(a.element, a.param, short(a.channel), valueAt(a), flags, IMemAPI::eNoPostAction);
+            api->MAPI_setIndParam(a.element, a.param, short(a.channel), valueAt(a), flags,
+                                  IMemAPI::eNoPostAction);
         settle();
         const MemoryImage rewritten = readImage(api);
         if (rewritten == now)
@@ -827,7 +829,8 @@ protected:
             return;
         ++rulesChecked;
         const unsigned flags = api->MAPI_dirtyAllFlags(nullptr);
-        const std::vector<Address> tried(neighbours.begin(), neighbours.begin() + std::min<std::size_t>(2, neighbours.size()));
+        const std::vector<Address> tried(neighbours.begin(),
+                                         neighbours.begin() + std::min<std::size_t>(2, neighbours.size()));
         for (const Address& n : tried) {
             for (const bool top : {false, true}) {
                 redo();
@@ -838,9 +841,11 @@ protected:
                     return;
                 }
                 // What the console's rules make of the change, found by the same rules here.
-                const int target = top ? api->MAPI_getIndParamMax(n.element, n.param, short(n.channel), nullptr)
-                                       : api->MAPI_getIndParamMin(n.element, n.param, short(n.channel), nullptr);
-                api->MAPI_setIndParam(n.element, n.param, short(n.channel), target, flags, IMemAPI::eNoPostAction);
+                const int target =
+                    top ? api->MAPI_getIndParamMax(n.element, n.param, short(n.channel), nullptr)
+                        : api->MAPI_getIndParamMin(n.element, n.param, short(n.channel), nullptr);
+                api->MAPI_setIndParam(n.element, n.param, short(n.channel), target, flags,
+                                      IMemAPI::eNoPostAction);
                 settle();
                 const std::vector<Address> sent = changedAddresses(api, after, readImage(api));
                 std::vector<std::pair<Address, int>> values;
@@ -922,7 +927,8 @@ protected:
             QApplication::activePopupWidget()->close();
             settle();
         }
-        if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()); field && field->isVisible()) {
+        if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            field && field->isVisible()) {
             QTest::keyClick(field, Qt::Key_Escape);
             settle();
         }
@@ -1011,7 +1017,8 @@ protected:
             const qint64 v = from + qint64(direction) * k;
             if (v < lowest || v > highest)
                 break;
-            api->MAPI_setIndParam(a.element, a.param, short(a.channel), int(v), flags, IMemAPI::eNoPostAction);
+            api->MAPI_setIndParam(a.element, a.param, short(a.channel), int(v), flags,
+                                  IMemAPI::eNoPostAction);
             step = std::abs(valueAt(a) - from);
         }
         api->MAPI_setIndParam(a.element, a.param, short(a.channel), from, flags, IMemAPI::eNoPostAction);
@@ -1036,7 +1043,7 @@ protected:
             step = vertical ? QPoint(0, -1) : QPoint(1, 0);
         } else if (dial) {
             press = w->rect().center() + QPoint(0, -w->height() * 2 / 5); // on the rim, at the top
-            step = QPoint(1, 0);                                         // clockwise
+            step = QPoint(1, 0);                                          // clockwise
         } else if (text) {
             press = w->rect().center() + QPoint(0, w->height() / 4);
             step = QPoint(0, -1);
@@ -1091,14 +1098,18 @@ protected:
             const qint64 range = qint64(high) - low;
             const int allowed = range >= 1000 ? 100 : range >= 127 ? 10 : 1;
             if (std::abs(after - before) > allowed)
-                fault = QStringLiteral("the value moves %1 (a pixel's worth: %2)").arg(after - before).arg(allowed);
+                fault = QStringLiteral("the value moves %1 (a pixel's worth: %2)")
+                            .arg(after - before)
+                            .arg(allowed);
         } else {
             int minimum = 0, maximum = 0;
             c.send->range(&minimum, &maximum);
             const int width = std::max(1, column->thumbImage().width());
             const int allowed = int(std::ceil(double(qint64(maximum) - minimum) / width));
             if (after < before || after - before > allowed)
-                fault = QStringLiteral("the level moves %1 (a pixel's worth: %2)").arg(after - before).arg(allowed);
+                fault = QStringLiteral("the level moves %1 (a pixel's worth: %2)")
+                            .arg(after - before)
+                            .arg(allowed);
         }
         if (fault.isEmpty() && !column) {
             const Way way = wayOf(shownBefore, readout(c), before, after, low, high);
@@ -1405,8 +1416,10 @@ protected:
             return;
         for (const Waiting& w : kWaiting)
             if (check == QLatin1String(w.check) && matches(w.address, address)) {
-                waiting[QString::fromLatin1(w.waitsFor)].insert(
-                    key, QStringLiteral("%1 %2 ch %3: %4: %5").arg(window, address).arg(c.proxy->channel).arg(check, what));
+                waiting[QString::fromLatin1(w.waitsFor)].insert(key, QStringLiteral("%1 %2 ch %3: %4: %5")
+                                                                         .arg(window, address)
+                                                                         .arg(c.proxy->channel)
+                                                                         .arg(check, what));
                 return;
             }
         if (!caught.contains(key))
@@ -1691,10 +1704,12 @@ protected:
                            .arg(readout(c), QLatin1String(key == Qt::Key_Home ? "lowest" : "highest"))
                            .arg(wanted)
                            .arg(wantedText));
-            if (const MemoryImage imageAfter = readImage(api); imageAfter != imageBefore && undoSteps() == 1) {
+            if (const MemoryImage imageAfter = readImage(api);
+                imageAfter != imageBefore && undoSteps() == 1) {
                 undo();
                 if (c.widget && readImage(api) == imageBefore)
-                    checkRulesAfterConsoleWrite(window, c, QString::fromLatin1(name), imageBefore, imageAfter);
+                    checkRulesAfterConsoleWrite(window, c, QString::fromLatin1(name), imageBefore,
+                                                imageAfter);
                 if (!c.widget)
                     return;
             }
@@ -1770,7 +1785,8 @@ protected:
             // range stands) and cannot follow further: the drag may then not lower the value, and
             // may move it by less than a step, as the view shows none of the track it runs on.
             const int followed = QPoint::dotProduct(landed - centre, unit);
-            if (pixels == 1 && (followed < 0 || followed > 1 || (landed - centre - unit * followed).manhattanLength() > 1))
+            if (pixels == 1 &&
+                (followed < 0 || followed > 1 || (landed - centre - unit * followed).manhattanLength() > 1))
                 report(window, c, QStringLiteral("pixel move"),
                        QStringLiteral("pressed %1,%2 from its centre and moved by %3,%4: the handle moves by "
                                       "%5,%6 (%7 \"%8\" -> %9 \"%10\")")
@@ -1841,7 +1857,8 @@ protected:
         if (auto* pad = qobject_cast<CSurround*>(c.widget))
             return pad->calcOrigin(0) + QPoint(2, 2);
         const auto [f, g] = axesOf(c);
-        return EqCurveGeometry(c.widget->width(), c.widget->height()).handle(2 * valueAt(f), 10 * valueAt(g)) +
+        return EqCurveGeometry(c.widget->width(), c.widget->height())
+                   .handle(2 * valueAt(f), 10 * valueAt(g)) +
                QPoint(3, -3);
     }
     bool tookHold(const Control& c) const {
@@ -1855,7 +1872,8 @@ protected:
         if (qobject_cast<CSurround*>(c.widget))
             return QPoint(2, 2); // 127 positions over fewer pixels
         const EqCurveGeometry geometry(c.widget->width(), c.widget->height());
-        return QPoint(int(std::ceil(geometry.frequencyPerPixel() / 2)), int(std::ceil(geometry.gainPerPixel() / 10)));
+        return QPoint(int(std::ceil(geometry.frequencyPerPixel() / 2)),
+                      int(std::ceil(geometry.gainPerPixel() / 10)));
     }
 
     // An equaliser handle or the pan pad's puck: a press without a move and a double-click change
@@ -1959,10 +1977,11 @@ protected:
             settle();
             return true;
         }
-        if (auto* list = qobject_cast<CPopup*>(w)) {
+        // The list and its grid may go while events are handled (a choice that rebuilds the window).
+        if (QPointer<CPopup> list = qobject_cast<CPopup*>(w)) {
             QTest::mousePress(list, Qt::LeftButton, Qt::NoModifier, list->rect().center());
             settle();
-            CPopupItem* grid = list ? list->PopupItem() : nullptr;
+            QPointer<CPopupItem> grid = list ? list->PopupItem() : nullptr;
             if (!grid || !grid->isVisible())
                 return false;
             const QStringList items = list->items();
@@ -2038,16 +2057,19 @@ protected:
         if (!c.widget)
             return;
         if (questionsAsked() != asked) {
-            const QString question =
-                ui.closableBoxes.size() != closableAsked ? ui.closableBoxes.back().box.text : ui.boxes.back().text;
+            const QString question = ui.closableBoxes.size() != closableAsked
+                                         ? ui.closableBoxes.back().box.text
+                                         : ui.boxes.back().text;
             const MemoryImage refused = readImage(api);
             if (refused != before)
                 report(window, c, QStringLiteral("question no"),
-                       QStringLiteral("%1 answered No changes %2").arg(edit, imageDifference(api, before, refused)));
+                       QStringLiteral("%1 answered No changes %2")
+                           .arg(edit, imageDifference(api, before, refused)));
             else if (undoSteps() != 0)
                 report(window, c, QStringLiteral("question no"),
                        QStringLiteral("%1 answered No leaves %2 undo step(s)").arg(edit).arg(undoSteps()));
-            confirmed << QStringLiteral("%1: %2").arg(window, QString(question).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            confirmed << QStringLiteral("%1: %2").arg(
+                window, QString(question).replace(QLatin1Char('\n'), QLatin1Char(' ')));
             if (stored(c.proxy) != original)
                 setStored(c.proxy, original);
             api->MAPI_flushUndoBuffers();
@@ -2236,7 +2258,8 @@ protected:
         if (c.widget && otherUnit)
             typedAt(window, label, c, low, high, upper);
     }
-    void typedAt(const QString& window, const TypedField& label, const Control& c, int low, int high, int mid) {
+    void typedAt(const QString& window, const TypedField& label, const Control& c, int low, int high,
+                 int mid) {
         TMemProxy* p = c.proxy;
         setStored(p, mid);
         if (!c.widget)
@@ -2318,8 +2341,11 @@ protected:
                 // One step, which one Undo takes back whole.
                 if (undoSteps() != 1)
                     report(window, c, QStringLiteral("typed steps"),
-                           QStringLiteral("typed \"%1\" over \"%2\": %3 undo steps").arg(typed, own).arg(undoSteps()));
-                if (!checkUndoRedo(window, c, QStringLiteral("typing \"%1\" over \"%2\"").arg(typed, own), imageBefore))
+                           QStringLiteral("typed \"%1\" over \"%2\": %3 undo steps")
+                               .arg(typed, own)
+                               .arg(undoSteps()));
+                if (!checkUndoRedo(window, c, QStringLiteral("typing \"%1\" over \"%2\"").arg(typed, own),
+                                   imageBefore))
                     return;
                 if (c.widget && stored(p) != mid)
                     report(window, c, QStringLiteral("typed undo"),
@@ -2474,9 +2500,10 @@ protected:
             auto* slider = qobject_cast<CTextSlider*>(c.widget);
             if (!slider || !slider->editable() || c.readOnly || !slider->isVisibleTo(editor))
                 continue;
-            const QString key = (typePass && c.proxy->element != elem::kEffect ? windowClass(window) : window) +
-                                QStringLiteral("|typed slider|") + QString::number(c.proxy->element) +
-                                QLatin1Char('/') + QString::number(c.proxy->param);
+            const QString key =
+                (typePass && c.proxy->element != elem::kEffect ? windowClass(window) : window) +
+                QStringLiteral("|typed slider|") + QString::number(c.proxy->element) + QLatin1Char('/') +
+                QString::number(c.proxy->param);
             if (sweptKeys.contains(key))
                 continue;
             sweptKeys.insert(key);
@@ -2509,13 +2536,15 @@ protected:
                                                       << " " << p.address << " " << p.check;
         QStringList waits;
         for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
-            std::printf("  waiting for %s: %d controls caught:\n", qPrintable(it.key()), int(it.value().size()));
+            std::printf("  waiting for %s: %d controls caught:\n", qPrintable(it.key()),
+                        int(it.value().size()));
             for (const QString& line : it.value())
                 std::printf("    %s\n", qPrintable(line));
             waits << it.key();
         }
         if (!waits.isEmpty() && !HasFailure())
-            GTEST_SKIP() << "checks caught faults that wait for: " << qPrintable(waits.join(QStringLiteral("; ")));
+            GTEST_SKIP() << "checks caught faults that wait for: "
+                         << qPrintable(waits.join(QStringLiteral("; ")));
     }
     QSet<QString> sweptWindows;
     QStringList confirmed; // the questions choices asked before they changed a patch
