@@ -29,14 +29,12 @@ bool TCrossingGuard::crosses(int element, int param, int channel, std::int64_t n
     const auto sent = mSent.constFind(k);
     const auto asked = mAsked.find(k);
     if (asked != mAsked.end()) {
-        // Any value sent after asking may have moved this address by the console's rules (a live
-        // fader sent, its backup asked for): the answer may be older than what the console holds.
-        if (mOrder <= asked.value()) {
+        if (sent == mSent.constEnd() || sent->order <= asked.value()) {
             mAsked.erase(asked);
             mSent.remove(k);
             return false;
         }
-        asked.value() = mOrder;
+        asked.value() = sent->order;
         return true;
     }
     if (sent == mSent.constEnd() || nowMs - sent->atMs > kRoundTripMs)

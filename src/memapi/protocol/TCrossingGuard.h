@@ -19,9 +19,9 @@ public:
     void sent(int element, int param, int channel, std::int64_t nowMs);
     // A change of the address from the console at nowMs: true when it crosses a value sent within
     // the round trip, and the console is to be asked (the question then counts as open); false
-    // when it is to be stored. The answer to an open question is stored, unless the editor sent
-    // anything after asking (the console's rules may have moved the address with it): the answer
-    // may then be older than what the console holds, which is asked for once more.
+    // when it is to be stored. The answer to an open question is stored, unless the editor sent the
+    // address after asking: the answer is then older than what the console holds, which is asked
+    // for once more.
     bool crosses(int element, int param, int channel, std::int64_t nowMs);
     // The question about the address is off: the editor's newer value goes out instead, or the
     // question could not be sent.

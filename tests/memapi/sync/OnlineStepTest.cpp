@@ -366,14 +366,6 @@ TEST(CrossingGuardTest, AnAnswerOlderThanTheEditorsLastSendIsAskedForAgain) {
     EXPECT_FALSE(guard.crosses(kFader, 0, 3, 1170)); // this answer is the console's latest
     EXPECT_EQ(guard.openQuestions(), 0);
     EXPECT_FALSE(guard.crosses(kFader, 0, 3, 1180)); // nothing sent lately: a plain change
-    // Another address sent after asking may move this one by the console's rules (an Undo sends
-    // the live fader while its backup is asked about): that answer is asked for again too.
-    guard.sent(kFader, 0, 5, 1200);
-    EXPECT_TRUE(guard.crosses(kFader, 0, 5, 1210));
-    guard.sent(kFader, 0, 6, 1220);
-    EXPECT_TRUE(guard.crosses(kFader, 0, 5, 1230));
-    EXPECT_FALSE(guard.crosses(kFader, 0, 5, 1240));
-    EXPECT_EQ(guard.openQuestions(), 0);
     guard.sent(kFader, 0, 4, 2000);
     EXPECT_FALSE(guard.crosses(kFader, 0, 4, 2000 + TCrossingGuard::kRoundTripMs + 1));
 }
