@@ -772,6 +772,11 @@ protected:
     bool storeAsIncoming(const std::vector<std::pair<Address, int>>& values) {
         if (!console)
             return false;
+        // The console's change comes after the editor's values reached it, not across them: that
+        // one is stored as it is (crossings are tested on their own, on an injected clock).
+        console->waitUntilIdle();
+        if (auto* toral = dynamic_cast<ToralIMemAPI*>(api))
+            toral->crossings().clear();
         for (const auto& [a, value] : values)
             console->sendParamChange(a.element, a.param, a.channel, value);
         return componenttest::waitUntil(
@@ -795,6 +800,7 @@ protected:
     // path changes nothing. What such a write changes is reported, and put back as it was.
     void checkRulesHold(const QString& window, const Control& c, const QString& what,
                         const std::vector<Address>& restored) {
+        quietLink();
         // Not sent: the console holds these values already, and its answers would land later.
         const MemoryImage now = readImage(api);
         const unsigned flags = api->MAPI_dirtyAllFlags(nullptr);
@@ -817,8 +823,29 @@ protected:
     // after Redo every restored parameter holds what the rules allow. Starts and ends with the edit
     // undone; the console's change is taken back as it came.
     std::vector<Address> neighbours; // of the control being swept
+    // The console's answers to the questions a crossing raised come late on a slow machine: the link
+    // is quiet and every question answered before a check reads the memory or the next one starts.
+    void quietLink() {
+        auto* toral = dynamic_cast<ToralIMemAPI*>(api);
+        componenttest::waitUntil(
+            [&] {
+                settle();
+                return (!console || console->quiet()) && (!toral || toral->crossings().openQuestions() == 0);
+            },
+            5000);
+        settle();
+    }
     void checkRulesAfterConsoleWrite(const QString& window, const Control& c, const QString& edit,
                                      const MemoryImage& before, const MemoryImage& after) {
+        rulesAfterConsoleWrite(window, c, edit, before, after);
+        quietLink();
+        if (c.widget && readImage(api) != before) {
+            storeBack(before);
+            quietLink();
+        }
+    }
+    void rulesAfterConsoleWrite(const QString& window, const Control& c, const QString& edit,
+                                const MemoryImage& before, const MemoryImage& after) {
         const std::vector<Address> own = ownAddresses(c);
         const std::vector<Address> edited = changedAddresses(api, before, after);
         for (const Address& a : edited)
@@ -878,6 +905,7 @@ protected:
                 undo();
                 if (!c.widget)
                     return;
+                quietLink();
                 storeBack(before);
                 if (readImage(api) != before)
                     return;
