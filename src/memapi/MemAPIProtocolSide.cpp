@@ -44,6 +44,9 @@ int32_t MemAPIProtocolSide::postParamChange(short element, short param, short ch
     const int32_t result = mApi.MAPI_writeMIDI(message, kParamChangeSize);
     if (result == kOk)
         mApi.crossings().sent(element, param, channel, mApi.protocolClock().nowMs());
+    // Kept until the console's next presence message shows it was there to take it.
+    if (result == kOk)
+        mApi.stepWatch().sent(element, param, channel);
     return result;
 }
 

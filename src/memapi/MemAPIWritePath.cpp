@@ -137,15 +137,18 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
         (ToralIMemAPI::isSelectedPrmOrAlike(element, param) ? mApi.MAPI_isSelChLink(nullptr) : true);
     markDocumentDirty(element, param);
     int32_t result = kOk;
+    const auto ch = static_cast<uint32_t>(channel);
+    const auto p = static_cast<uint32_t>(param);
+    const int32_t before = e->GetIndParamCore(ch, p);
     if (!isEffectPlayOrRecord(element, param))
-        result = e->SetIndParamAndDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value,
-                                        flags & ~ToralIMemAPI::kSendPlane, 0);
+        result = e->SetIndParamAndDirty(ch, p, value, flags & ~ToralIMemAPI::kSendPlane, 0);
     // A write the engine refused or left as it was has nothing to send: marking it would send the
-    // value it holds, which may be the console's own.
-    const bool stored = result == kOk || isEffectPlayOrRecord(element, param);
+    // value it holds, which may be the console's own. A rule may store the word itself and still
+    // answer otherwise (the monitor level does), so the word decides as well as the code.
+    const bool stored =
+        result == kOk || isEffectPlayOrRecord(element, param) || e->GetIndParamCore(ch, p) != before;
     if (postAction == IMemAPI::ePostToConsole && send && stored && !isEffectPlayOrRecord(element, param))
-        e->SetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param),
-                            flags | ToralIMemAPI::kSendPlane);
+        e->SetIndParamDirty(ch, p, flags | ToralIMemAPI::kSendPlane);
     notifyWrite(element, param, channel);
     return result;
 }

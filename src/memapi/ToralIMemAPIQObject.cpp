@@ -13,6 +13,7 @@
 #include "ProtocolClock.h"
 #include "StdIMemAPI.h"
 #include "TMarshallEvent.h"
+#include "TRecallController.h"
 #include "ToralIMemAPI.h"
 
 #include <QFileDevice>
@@ -107,8 +108,32 @@ void ToralIMemAPIQObject::incomingMidiData() {
         return;
     }
     mPresenceTimer->start(kPresenceTimeoutMs);
+    const bool wasOnline = IMemAPI::onlineBothWays(api->MAPI_online());
     api->MAPI_setOnline(api->MAPI_online() | IMemAPI::kOnlineConsole);
     emit_mixerOnline();
+    if (auto* toral = dynamic_cast<ToralIMemAPI*>(api))
+        resendAfterLatePresence(*toral, wasOnline);
+}
+
+void ToralIMemAPIQObject::resendAfterLatePresence(ToralIMemAPI& api, bool wasOnline) {
+    // A console silent for less than the time-out never went offline, but what it was sent while
+    // its presence was overdue may have been dropped: the editor's values go out again.
+    std::vector<TStepWatch::Address> resend;
+    bool tooMany = false;
+    if (!api.stepWatch().presenceArrived(api.protocolClock().nowMs(), wasOnline, &resend, &tooMany))
+        return;
+    if (tooMany) {
+        api.recallController().offerResynchronize();
+        return;
+    }
+    int lastElement = -1;
+    for (const TStepWatch::Address& a : resend) {
+        api.setRestoredSendMark(static_cast<short>(a.element), static_cast<short>(a.param),
+                                static_cast<short>(a.channel), true);
+        if (a.element != lastElement)
+            api.notifyTaskObject(a.element, false);
+        lastElement = a.element;
+    }
 }
 
 void ToralIMemAPIQObject::incomingMidiData_bridge(QObject* target) {
@@ -162,6 +187,27 @@ void ToralIMemAPIQObject::emit_selChLinkChanged() {
 void ToralIMemAPIQObject::emit_selChLinkChanged_bridge(QObject* target) {
     if (auto* object = qobject_cast<ToralIMemAPIQObject*>(target))
         object->emit_selChLinkChanged();
+}
+
+bool ToralIMemAPIQObject::apart() const {
+    ToralIMemAPI* api = toral();
+    return api && api->stepWatch().mayDiffer();
+}
+
+void ToralIMemAPIQObject::emit_apartChanged() {
+    if (mTerminated.load() || !mMemAPI)
+        return;
+    if (!NS_Utilities::mainThreadRunning()) {
+        TMarshallEvent::post(new TMarshallEvent(this, &ToralIMemAPIQObject::emit_apartChanged_bridge));
+        return;
+    }
+    // The state as it is when told, not as it was when it changed: a late call tells no old news.
+    emit apartChanged(apart());
+}
+
+void ToralIMemAPIQObject::emit_apartChanged_bridge(QObject* target) {
+    if (auto* object = qobject_cast<ToralIMemAPIQObject*>(target))
+        object->emit_apartChanged();
 }
 
 void ToralIMemAPIQObject::doKillUndo(int) {

@@ -16,6 +16,8 @@ class ToralIMemAPI;
 // outlives every marshalled call posted for it, so such calls hold it by a plain pointer.
 class ToralIMemAPIQObject : public QObject, public IWithoutProtection, public NS_Utilities::TDocuSaveLoad {
     Q_OBJECT
+    // The editor and the console may differ until a whole synchronisation succeeds.
+    Q_PROPERTY(bool apart READ apart)
 public:
     // Without a presence message for this long the console counts as absent.
     static constexpr int kPresenceTimeoutMs = 5000;
@@ -54,6 +56,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QTimer* presenceTimer() const { return mPresenceTimer; }
+    bool apart() const;
     // A load went offline to re-synchronise once the console answers again, and that is to come.
     bool autoSyncPending() const { return mAutoSyncPending.load(); }
     // Detaches from the memory interface; on the GUI thread, once.
@@ -68,6 +71,8 @@ signals:
     // Before and after every synchronisation.
     void startSynchronize();
     void synchronized();
+    // Whether the editor and the console may differ changed.
+    void apartChanged(bool apart);
 
 public slots:
     // Opens the re-synchronisation when the console has answered again since the load.
@@ -80,6 +85,8 @@ public slots:
     // Tells the online state on the GUI thread; any thread.
     void emit_mixerOnline();
     void emit_selChLinkChanged();
+    // Tells whether the two may differ, on the GUI thread; any thread.
+    void emit_apartChanged();
     void emit_startSynchronize();
     void emit_synchronized();
     // The stored console model changed (also by the console).
@@ -93,9 +100,12 @@ public slots:
 private:
     // The memory interface behind the document, or null once terminated.
     ToralIMemAPI* toral() const;
+    // After a presence message: sends again what a console whose presence came late may have missed.
+    static void resendAfterLatePresence(ToralIMemAPI& api, bool wasOnline);
     static void incomingMidiData_bridge(QObject* target);
     static void emit_mixerOnline_bridge(QObject* target);
     static void emit_selChLinkChanged_bridge(QObject* target);
+    static void emit_apartChanged_bridge(QObject* target);
     static void emit_startSynchronize_bridge(QObject* target);
     static void emit_synchronized_bridge(QObject* target);
     static void doUpdateModel_bridge(QObject* target);

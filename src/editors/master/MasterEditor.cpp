@@ -159,10 +159,13 @@ void MasterEditor::postInitialize(int) {
         CSimpleNotifier::Create(*api, this, QString::fromLatin1(flag), -1, SLOT(handle_editFlag()));
 
     api->MAPI_signalSlot("2onlineChanged(bool)", this, "1handle_onlineChanged(bool)", true);
+    api->MAPI_signalSlot("2apartChanged(bool)", this, "1handle_apartChanged(bool)", true);
+    if (QObject* qself = api->MAPI_qself())
+        handle_apartChanged(qself->property("apart").toBool());
     api->MAPI_signalSlot("2libAttrChanged(int,int,int)", this, "1handle_libAttrChanged(int,int,int)", true);
     m_ui.resync_btn->setEnabled(IMemAPI::onlineBothWays(api->MAPI_online()));
-    handle_sceneSelected(api->MAPI_getIndParam(elem::kBackupLibrary, param::kBackupLibrary::kLibLast, 0, false,
-                                               nullptr));
+    handle_sceneSelected(
+        api->MAPI_getIndParam(elem::kBackupLibrary, param::kBackupLibrary::kLibLast, 0, false, nullptr));
 }
 
 // ---- the selected channel ----
@@ -223,9 +226,9 @@ void MasterEditor::perform_channelChange() {
         // Names are 8-bit characters read as Latin-1, as the name editor writes them.
         QString name;
         for (int part = 0; part < kNameWords; ++part)
-            name += TNameObserver::unpackWord(api->MAPI_getIndParam(static_cast<short>(element),
-                                                                    static_cast<short>(part),
-                                                                    static_cast<short>(channel), false, nullptr));
+            name += TNameObserver::unpackWord(
+                api->MAPI_getIndParam(static_cast<short>(element), static_cast<short>(part),
+                                      static_cast<short>(channel), false, nullptr));
         // Shown as the name field tidies it, so factory names padded with spaces sit centred too.
         m_ui.NameEditLabel->setText(CNameEditor::truncated(name, m_ui.ch_name->trancateMode()));
     }
@@ -274,6 +277,13 @@ void MasterEditor::handle_onlineChanged(bool b) {
     const bool online = b && api && IMemAPI::onlineBothWays(api->MAPI_online());
     m_ui.online_offline_btn->setChecked(online);
     m_ui.resync_btn->setEnabled(online);
+}
+
+void MasterEditor::handle_apartChanged(bool apart) {
+    m_ui.apart_label->setVisible(apart);
+    m_ui.online_offline_btn->setToolTip(
+        apart ? QStringLiteral("The editor and the console may differ until a whole Re-Synchronize succeeds.")
+              : QString());
 }
 
 void MasterEditor::doOnline() {

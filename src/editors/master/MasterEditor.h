@@ -49,6 +49,8 @@ public slots:
     virtual void handle_channelChanged(int ch);
     virtual void perform_channelChange();
     virtual void handle_onlineChanged(bool b);
+    // The editor and the console may differ (or no longer do).
+    void handle_apartChanged(bool apart);
     virtual void updateIcon(int);
     virtual void doReSync();
     virtual void doOnline();

@@ -16,6 +16,7 @@
 namespace {
 
 const QColor kWhite(255, 255, 255);
+const QColor kApartAmber(255, 176, 0);
 // The overview keys fill the panel down to the sends-on-fader key: four rows of two.
 constexpr int kKeysHeight = 146;
 constexpr int kKeyRowStep = 34;
@@ -138,6 +139,21 @@ void MasterEditorForm::setupUi(QWidget* window) {
     resync_btn = button(syncFrame, "resync_btn", QRect(8, 10, 60, 20), ":/img/k9rx_mstr_btn_resync.png", 2);
     online_offline_btn = button(syncFrame, "online_offline_btn", QRect(72, 10, 60, 20),
                                 ":/img/k9rx_mstr_btn_on_offline.png", 2, true);
+    // Under the two buttons while the editor and the console may differ.
+    apart_label = new QLabel(syncFrame);
+    apart_label->setObjectName(QStringLiteral("apart_label"));
+    apart_label->setGeometry(0, 30, 140, 10);
+    apart_label->setAlignment(Qt::AlignCenter);
+    apart_label->setFont(font("Dewarden Dot Font 1", 7));
+    apart_label->setText(QStringLiteral("MAY DIFFER"));
+    {
+        QPalette palette = apart_label->palette();
+        palette.setColor(QPalette::WindowText, kApartAmber);
+        apart_label->setPalette(palette);
+    }
+    apart_label->setToolTip(QStringLiteral("The editor and the console may differ: Re-Synchronize brings "
+                                           "them together."));
+    apart_label->hide();
 
     sceneFrame = area(window, "sceneFrame", QRect(0, 136, 140, 116), ":/img/k9rx_mstr_scene_bak.png");
     scene_prev_btn = button(sceneFrame, "scene_prev_btn", QRect(6, 8, 20, 24),

@@ -33,6 +33,8 @@ public:
     QFrame* syncFrame = nullptr;
     COnOffButton* resync_btn = nullptr;
     COnOffButton* online_offline_btn = nullptr;
+    // Shown while the editor and the console may differ.
+    QLabel* apart_label = nullptr;
     // scene memory
     QFrame* sceneFrame = nullptr;
     StateDisplayWidget* scene_lock_state = nullptr;

@@ -1,6 +1,7 @@
 #include "MemAPILibraries.h"
 
 #include "CCollectionBase.h"
+#include "CElement.h"
 #include "CLibAccessFile.h"
 #include "CLibAccessMapi.h"
 #include "CLibraryBase.h"
@@ -24,6 +25,7 @@
 #include <QMutexLocker>
 #include <QVariant>
 
+#include <algorithm>
 #include <vector>
 
 using namespace NS_MemAPIResult;
@@ -35,6 +37,32 @@ constexpr std::int16_t kOutOfRangeCode = -1;
 constexpr std::uint32_t kSendPlane = 16;
 constexpr std::uint32_t kNotSendPlanes = 2031;
 constexpr std::uint32_t kFromFileFlag = 0x800;
+
+// Outside a scene fade each backup word holds what its live parameter holds (a write of the fader
+// copies it there, and so does the start-up). Current data that arrives as a whole image sets the
+// live parameters without those writes: the backup words follow here, on whichever side stores it.
+struct BackupMirror {
+    std::uint32_t live, backup;
+};
+constexpr BackupMirror kBackupMirrors[] = {
+    {elem::kInputFader, elem::kBackupInputFader},   {elem::kMixFader, elem::kBackupMixFader},
+    {elem::kMatrixFader, elem::kBackupMatrixFader}, {elem::kStereoFader, elem::kBackupStereoFader},
+    {elem::kDCAFader, elem::kBackupDCAFader},       {elem::kInputPan, elem::kBackupInputPan},
+};
+
+void mirrorBackupWords(CMixerMemory& memory) {
+    for (const BackupMirror& row : kBackupMirrors) {
+        CElement* live = memory.GetElement(row.live);
+        CElement* backup = memory.GetElement(row.backup);
+        if (!live || !backup)
+            continue;
+        const std::uint32_t channels = std::min(live->GetNumChannels(), backup->GetNumChannels());
+        const std::uint32_t params = std::min(live->GetNumParams(), backup->GetNumParams());
+        for (std::uint32_t c = 0; c < channels; ++c)
+            for (std::uint32_t p = 0; p < params; ++p)
+                backup->SetIndParamCoreComp(c, p, live->GetIndParamCore(c, p), 0);
+    }
+}
 constexpr std::uint16_t kEntryLowBits = 0x1FF;
 constexpr int kEffectUnits = 4;
 // Raised by the memory's rule procedures when an entry's selective-recall settings change.
@@ -274,6 +302,8 @@ std::int32_t MemAPILibraries::setLibData(int kind, short entry, const void* data
             code = lib->SetCurrentData(static_cast<std::uint16_t>(row->part),
                                        static_cast<std::uint16_t>(entry - row->firstEntry), kNotSendPlanes,
                                        bytes, size, !noFilter, 0);
+            if (code == 0 && mApi.memory())
+                mirrorBackupWords(*mApi.memory());
         } else if (entry < 0) {
             return kMemNotAvailableCode;
         } else if (length <= 0) {

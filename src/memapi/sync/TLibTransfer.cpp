@@ -36,6 +36,12 @@ QString title(const TCAT_ID_Plus_LibKind& row) {
     return QString::fromLatin1(row.title ? row.title : "");
 }
 
+// The name of a row's current data: some titles already say "Current".
+QString currentTitle(const TCAT_ID_Plus_LibKind& row) {
+    const QString plain = title(row);
+    return plain.startsWith(QLatin1String("Current ")) ? plain : QStringLiteral("Current %1").arg(plain);
+}
+
 // F0 7D kn 5A 27 00, the eight-character name, the transfer name.
 std::uint8_t* namedHeader(std::uint8_t* p, std::uint8_t deviceByte, const char* name, const char* library) {
     p = build_stdhdr(p, deviceByte);
@@ -79,7 +85,7 @@ int TLibTransfer::send_receive_libs(std::int32_t& libraryResult, bool upload, st
                 error = code;
                 break;
             }
-            const QString item = pass == 1 ? QStringLiteral("Current %1").arg(title(*row)) : title(*row);
+            const QString item = pass == 1 ? currentTitle(*row) : title(*row);
             if (countOnly)
                 mTask.items().plan(item);
             int done = 0;
@@ -110,14 +116,14 @@ int TLibTransfer::currentData(const TCAT_ID_Plus_LibKind& row, std::int32_t& lib
         const int bulk = row.bulkEntry + i;
         if (mTask.exclude(row.libKind, entry)) {
             progress(1, QStringLiteral("%1 %2... [%3]")
-                            .arg(QStringLiteral("Skipping Current"), title(row))
+                            .arg(QStringLiteral("Skipping"), currentTitle(row))
                             .arg(entry));
             ++done;
             continue;
         }
         if (!upload) {
             mTask.setMessage(
-                QStringLiteral("%1 %2... [%3:%4:%5]").arg(QStringLiteral("Receiving Current"), title(row)));
+                QStringLiteral("%1 %2... [%3:%4:%5]").arg(QStringLiteral("Receiving"), currentTitle(row)));
             const std::int32_t result = request_lib(bulk, row);
             done += result == 0 ? 1 : 0;
             if (result != 0 && result != TTotalRecallTask::kTimeout && !TTotalRecallTask::isAbort(result)) {
@@ -131,7 +137,7 @@ int TLibTransfer::currentData(const TCAT_ID_Plus_LibKind& row, std::int32_t& lib
             continue;
         }
         progress(0, QStringLiteral("%1 %2... [%3:%4:%5]")
-                        .arg(QStringLiteral("Sending Current"), title(row))
+                        .arg(QStringLiteral("Sending"), currentTitle(row))
                         .arg(entry)
                         .arg(i + 1)
                         .arg(count));
@@ -158,9 +164,12 @@ int TLibTransfer::libraryEntries(const TCAT_ID_Plus_LibKind& row, bool upload, s
     Usage empty;
     if (!mTask.selection() || upload)
         empty = askUsage(row, last);
+    // Only entries that travelled count as arrived: a walk that fails after clearing or skipping
+    // empty ones moved nothing of the library.
+    int moved = 0;
     for (int entry = first; entry <= last && error == 0 && !mTask.stopped(); ++entry) {
         // Counted before the entry: one that fails leaves error set and ends the walk.
-        done = entry - first;
+        done = moved;
         if (mTask.exclude(row.libKind, entry)) {
             progress(1,
                      QStringLiteral("%1 %2... [%3]").arg(QStringLiteral("Skipping"), title(row)).arg(entry));
@@ -174,6 +183,7 @@ int TLibTransfer::libraryEntries(const TCAT_ID_Plus_LibKind& row, bool upload, s
             if (!emptyOnConsole) {
                 mTask.setMessage(text);
                 error = request_lib(entry, row);
+                moved += error == 0 ? 1 : 0;
             } else {
                 error = api->MAPI_setLibData(row.libKind, static_cast<short>(entry), 0, nullptr, 0, true);
                 progress(1, QString(text).arg(entry).arg(1).arg(1));
@@ -199,6 +209,7 @@ int TLibTransfer::libraryEntries(const TCAT_ID_Plus_LibKind& row, bool upload, s
         }
         error = send_lib(entry, entry, row, reinterpret_cast<const std::uint8_t*>(image.constData()),
                          static_cast<std::size_t>(image.size()));
+        moved += error == 0 ? 1 : 0;
     }
     if (error == 0 && !mTask.stopped())
         done = jobs;

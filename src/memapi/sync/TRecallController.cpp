@@ -43,9 +43,15 @@ TRecallController::TRecallController(ToralIMemAPI& api) : mApi(api), mTimer(new 
     mTimer->setSingleShot(true);
     mTimer->setInterval(kSelectiveDelayMs);
     connect(mTimer, &QTimer::timeout, this, &TRecallController::startSelectiveBulkReception);
+    // Windows show whether the two may differ.
+    mApi.stepWatch().apartChanged = [this](bool) {
+        if (ToralIMemAPIQObject* object = mApi.qobject())
+            object->emit_apartChanged();
+    };
 }
 
 TRecallController::~TRecallController() {
+    mApi.stepWatch().apartChanged = nullptr;
     cancelRecall();
     QMutexLocker lock(&mRecallLock);
     mCurrent.store(nullptr);
@@ -116,8 +122,14 @@ std::int32_t TRecallController::totalRecallEx(void* selection, bool upload, unsi
     // A run that stopped failed even when every library transfer it reached succeeded: the caller
     // learns the code, not a success (the run's error holds the library result when it has none).
     const std::int32_t result = task->error() != 0 ? task->error() : task->libraryResult();
-    if (result == 0 && !selection && !(features & TTotalRecallTask::kCurrentOnly))
-        mApi.stepWatch().synchronised();
+    if (!selection && !(features & TTotalRecallTask::kCurrentOnly)) {
+        // A whole synchronisation that stopped part-way leaves the two as far apart as before, or
+        // further: only a whole one that succeeded brings them together.
+        if (result == 0)
+            mApi.stepWatch().synchronised();
+        else
+            mApi.stepWatch().markApart(TStepWatch::Reason::SyncFailed);
+    }
     if (!(features & TTotalRecallTask::kCurrentOnly) && !upload)
         clearAllLibUndo();
     if (ToralIMemAPIQObject* object = mApi.qobject())
@@ -265,15 +277,32 @@ void TRecallController::offerResynchronize() {
     TMarshallEvent::post(new TMarshallEvent(this, &TRecallController::askToResynchronize_bridge));
 }
 
+void TRecallController::offerResynchronize(TStepWatch::Reason reason) {
+    mApi.stepWatch().markApart(reason);
+    offerResynchronize();
+}
+
 void TRecallController::askToResynchronize_bridge(QObject* target) {
     if (auto* controller = qobject_cast<TRecallController*>(target))
         controller->askToResynchronize();
 }
 
 QString TRecallController::apartText(int reason) {
-    const QString why = reason == static_cast<int>(TStepWatch::Reason::ConsoleSilent)
-                            ? QStringLiteral("The console did not answer for a while.")
-                            : QStringLiteral("Offline Edit was on.");
+    QString why;
+    switch (static_cast<TStepWatch::Reason>(reason)) {
+    case TStepWatch::Reason::ConsoleSilent:
+        why = QStringLiteral("The console did not answer for a while.");
+        break;
+    case TStepWatch::Reason::NoAnswer:
+        why = QStringLiteral("The console did not answer a question about a changed value.");
+        break;
+    case TStepWatch::Reason::SyncFailed:
+        why = QStringLiteral("The last synchronization did not complete.");
+        break;
+    default:
+        why = QStringLiteral("Offline Edit was on.");
+        break;
+    }
     return QStringLiteral("%1 What was changed in the editor or at the console meanwhile has not reached "
                           "the other side: the editor and the console may differ.\n\n"
                           "Re-Synchronize now?")
@@ -283,24 +312,47 @@ QString TRecallController::apartText(int reason) {
 void TRecallController::askToResynchronize() {
     if (!NS_Utilities::mainThreadRunning() || mApi.closingDown())
         return;
-    const TStepWatch::Reason reason = mApi.stepWatch().reason();
-    // Gone again, brought together meanwhile, or being brought together now.
-    if (!IMemAPI::onlineBothWays(mApi.MAPI_online()) || reason == TStepWatch::Reason::None || running())
+    // One question at a time: a return while it is open is answered by it.
+    if (mAsking)
+        return;
+    // Gone again, brought together meanwhile, declined as it stands, or being brought together now.
+    if (!IMemAPI::onlineBothWays(mApi.MAPI_online()) || !mApi.stepWatch().mayDiffer() ||
+        mApi.stepWatch().wasDeclined() || running())
         return;
     if (ToralIMemAPIQObject* object = mApi.qobject())
         if (object->autoSyncPending())
             return; // the load's own re-synchronisation is on its way
+    // Never over another modal window (a confirmation, a file dialog, Re-Synchronize itself): the
+    // question comes when it has closed, with the reason as it stands then.
+    if (IMemAPIWidgetSide* side = IMemAPIWidgetSide::current(); side && side->modalWindowOpen()) {
+        if (!mAskPending) {
+            mAskPending = true;
+            QTimer::singleShot(kModalRetryMs, this, [this] {
+                mAskPending = false;
+                askToResynchronize();
+            });
+        }
+        return;
+    }
+    const TStepWatch::Reason reason = mApi.stepWatch().reason();
     QWidget* parent = nullptr;
     QWidget* workspace = nullptr;
     if (IClientServices* services = mApi.MAPI_cs())
         if (services->CS_mainWidget(&workspace) == 0 && workspace)
             parent = workspace->parentWidget();
+    mAsking = true;
     const QMessageBox::StandardButton answer = PlatformUi::current().messageBox(
         QMessageBox::Question, parent, QStringLiteral("Confirmation"), apartText(static_cast<int>(reason)),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes || !IMemAPI::onlineBothWays(mApi.MAPI_online()))
+    if (answer != QMessageBox::Yes) {
+        mAsking = false;
+        // Still apart, and shown so; asked again only for a new cause.
+        mApi.stepWatch().declined();
         return;
-    runResyncEditor(nullptr, false);
+    }
+    if (IMemAPI::onlineBothWays(mApi.MAPI_online()))
+        runResyncEditor(nullptr, false);
+    mAsking = false;
 }
 
 // ---- Initial synchronisation -------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "SyncTables.h"
 #include "TSelectiveMarks.h"
+#include "TStepWatch.h"
 
 #include <QMutex>
 #include <QObject>
@@ -63,8 +64,15 @@ public:
     // so and offers Re-Synchronize, the user choosing the direction. Any thread; asks on the GUI
     // thread, once per return, unless a synchronisation runs or the link went again meanwhile.
     void offerResynchronize();
+    // Marks the two as possibly different for reason and offers Re-Synchronize as above (a
+    // question the console never answered, for one); any thread.
+    void offerResynchronize(TStepWatch::Reason reason);
     // What the user is told (reason as TStepWatch::Reason).
     static QString apartText(int reason);
+    // The question waits this long at a time for another modal window to close.
+    static constexpr int kModalRetryMs = 250;
+    // The question is on screen now.
+    bool asking() const { return mAsking; }
 
     // Memory version, software versions, then the initial list; nothing is awaited.
     std::int32_t initialSync();
@@ -92,4 +100,6 @@ private:
     QTimer* mTimer;
     std::shared_ptr<IBlockCodec> mCodec;
     bool mCodecSet = false;
+    bool mAsking = false;     // on the GUI thread
+    bool mAskPending = false; // on the GUI thread: waiting for a modal window to close
 };

@@ -7,7 +7,7 @@ bool TStepWatch::onlineChanged(quint32 old, quint32 now) {
     const bool is = IMemAPI::onlineBothWays(now);
     if (was || !is)
         return false;
-    return mBeenOnline.exchange(true) && mayDiffer();
+    return mBeenOnline.exchange(true) && mayDiffer() && !mDeclined.load();
 }
 
 void TStepWatch::consoleFellSilent() {
@@ -26,14 +26,66 @@ void TStepWatch::consoleChangeMissed() {
         raise(Reason::OfflineEdit);
 }
 
+void TStepWatch::markApart(Reason reason) {
+    if (reason != Reason::None)
+        raise(reason);
+}
+
 void TStepWatch::synchronised() {
-    mReason.store(static_cast<int>(Reason::None));
+    mDeclined.store(false);
+    store(Reason::None);
+}
+
+void TStepWatch::reset() {
+    mBeenOnline.store(false);
+    mDeclined.store(false);
+    store(Reason::None);
+    std::lock_guard<std::mutex> lock(mSentLock);
+    mLastPresenceMs = -1;
+    mSent.clear();
+    mTooMany = false;
 }
 
 void TStepWatch::raise(Reason reason) {
-    // The stronger reason stays: a silent console says more than Offline Edit.
-    int current = mReason.load();
-    while (current < static_cast<int>(reason) &&
-           !mReason.compare_exchange_weak(current, static_cast<int>(reason))) {
+    // A new cause: the user's earlier No was about the one before.
+    mDeclined.store(false);
+    store(reason);
+}
+
+void TStepWatch::store(Reason reason) {
+    const int before = mReason.exchange(static_cast<int>(reason));
+    if ((before != 0) != (reason != Reason::None) && apartChanged)
+        apartChanged(reason != Reason::None);
+}
+
+void TStepWatch::sent(int element, int param, int channel) {
+    std::lock_guard<std::mutex> lock(mSentLock);
+    if (mLastPresenceMs < 0 || mTooMany)
+        return;
+    mSent.insert(Address{element, param, channel});
+    if (mSent.size() > static_cast<std::size_t>(kMaxKeptSends)) {
+        mSent.clear();
+        mTooMany = true;
     }
+}
+
+bool TStepWatch::presenceArrived(std::int64_t nowMs, bool online, std::vector<Address>* resend,
+                                 bool* tooMany) {
+    resend->clear();
+    *tooMany = false;
+    bool late = false;
+    {
+        std::lock_guard<std::mutex> lock(mSentLock);
+        late = online && mLastPresenceMs >= 0 && nowMs - mLastPresenceMs > kPresenceLateMs;
+        if (late) {
+            resend->assign(mSent.begin(), mSent.end());
+            *tooMany = mTooMany;
+        }
+        mLastPresenceMs = nowMs;
+        mSent.clear();
+        mTooMany = false;
+    }
+    if (*tooMany)
+        raise(Reason::ConsoleSilent);
+    return late;
 }

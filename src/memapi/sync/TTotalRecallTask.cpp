@@ -275,10 +275,9 @@ void TTotalRecallTask::runPhases(bool& negotiated) {
         jobs += 3;
     if (!partial)
         jobs += query_params(0, QString(), s_epilogue, err, true);
-    mItems.plan(prologueItem());
+    // The lists before and after travel as steps of the run, not as items the user would know:
+    // the report names only current data and libraries.
     jobs += mLibs->send_receive_libs(libResult, mUpload, err, true);
-    if (!partial)
-        mItems.plan(epilogueItem());
     if (err != 0) {
         mError.store(err);
         return;
@@ -373,7 +372,6 @@ void TTotalRecallTask::runPhases(bool& negotiated) {
     }
     if (stopped())
         return;
-    mItems.set(prologueItem(), TSyncItems::State::Done);
 
     // Current data and library entries.
     mLibs->send_receive_libs(libResult, mUpload, err, false);
@@ -393,8 +391,6 @@ void TTotalRecallTask::runPhases(bool& negotiated) {
                      false);
     if (err != 0)
         mError.store(err);
-    else if (!stopped())
-        mItems.set(epilogueItem(), TSyncItems::State::Done);
 }
 
 void TTotalRecallTask::finalReport(std::int64_t startMs) {

@@ -101,8 +101,6 @@ public:
     void setCodecActive(int value);
     // The items the run moves and how far each came.
     TSyncItems& items() { return mItems; }
-    static QString prologueItem() { return QStringLiteral("Prologue"); }
-    static QString epilogueItem() { return QStringLiteral("Epilogue"); }
 
 protected:
     void run() override;

@@ -14,9 +14,13 @@
 #include "CElement.h"
 #include "CMixerMemory.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDataStream>
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QThread>
 
 using namespace synctest;
@@ -89,8 +93,9 @@ protected:
         return element->GetIndParamCore(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(p));
     }
     int atConsole(int e, int p, int c) { return console().value(e, p, c); }
-    // Addresses whose values differ between the two whole memories as each memory answers them
-    // (a backup word reads through its live parameter), the marker channel left out.
+    // Addresses whose stored words differ between the two whole memories, raw as each memory
+    // holds them (a backup word that reads through its live parameter counts by its own word),
+    // the marker channel (and its backup word) left out.
     QStringList differences() {
         QStringList out;
         CMixerMemory* mine = api->memory();
@@ -102,8 +107,9 @@ protected:
                 continue;
             for (std::uint32_t p = 0; p < a->GetNumParams(); ++p)
                 for (std::uint32_t c = 0; c < a->GetNumChannels(); ++c)
-                    if (!(static_cast<int>(e) == kFader && c == 47) &&
-                        a->GetIndParam(c, p) != b->GetIndParam(c, p))
+                    if (!(c == 47 && (static_cast<int>(e) == kFader ||
+                                      static_cast<int>(e) == elem::kBackupInputFader)) &&
+                        a->GetIndParamCore(c, p) != b->GetIndParamCore(c, p))
                         out << QStringLiteral("%1/%2/%3").arg(e).arg(p).arg(c);
         }
         return out;
@@ -140,6 +146,12 @@ protected:
         ASSERT_EQ(api->MAPI_setIndParam(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c),
                                         v, ToralIMemAPI::kAllPlanes, IMemAPI::ePostToConsole),
                   0);
+    }
+    // A presence message of the console, once the editor has taken it.
+    void presence() {
+        QSignalSpy taken(api->qobject(), SIGNAL(onlineChanged(bool)));
+        console().sendPresence();
+        ASSERT_TRUE(waitUntil([&] { return !taken.isEmpty(); }));
     }
     void fallSilent() {
         console().setSilent(true);
@@ -245,6 +257,114 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinkReturnTest,
                              return std::string(info.param.name);
                          });
 
+// A return while the question is open is answered by that question: one box, one Re-Synchronize.
+TEST_F(OnlineStepTest, ASecondReturnWhileTheBoxIsOpenAsksNoSecondQuestion) {
+    fallSilent();
+    write(kFader, 0, 41, 641);
+    ui.boxAnswers.push_back(QMessageBox::Yes);
+    bool returnedAgain = false;
+    ui.whileBoxOpen = [&] {
+        if (returnedAgain)
+            return;
+        returnedAgain = true;
+        fallSilent();
+        comeBack();
+        // Time for the second return's question to be posted and handled.
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::sendPostedEvents();
+    };
+    comeBack();
+    ASSERT_TRUE(waitUntil([&] { return resyncResult != -1; }));
+    EXPECT_TRUE(returnedAgain);
+    EXPECT_EQ(resyncResult, 0);
+    settle();
+    EXPECT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(services.batches.size(), 1);
+    EXPECT_EQ(newDifferences(), QStringList());
+    EXPECT_FALSE(api->stepWatch().mayDiffer());
+}
+
+// The question never comes over another modal window: it waits until that has closed.
+TEST_F(OnlineStepTest, TheQuestionWaitsForAnOpenModalWindowToClose) {
+    auto* other = new QDialog;
+    other->setWindowModality(Qt::ApplicationModal);
+    other->show();
+    ASSERT_EQ(QApplication::activeModalWidget(), other);
+    fallSilent();
+    write(kFader, 0, 41, 641);
+    ui.boxAnswers.push_back(QMessageBox::No);
+    comeBack();
+    // Several looks at the modal window have passed.
+    QElapsedTimer looked;
+    looked.start();
+    ASSERT_TRUE(waitUntil([&] { return looked.elapsed() > 3 * TRecallController::kModalRetryMs; }));
+    EXPECT_TRUE(ui.boxes.empty());
+    delete other;
+    EXPECT_TRUE(toldApart("The console did not answer for a while."));
+    EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+// After No the same state asks no more; a new change in Offline Edit asks again, with its reason.
+TEST_F(OnlineStepTest, AfterNoOnlyANewCauseAsksAgainAndTheBoxSaysTheLatest) {
+    fallSilent();
+    write(kFader, 0, 41, 641);
+    ui.boxAnswers.push_back(QMessageBox::No);
+    comeBack();
+    ASSERT_TRUE(toldApart("The console did not answer for a while."));
+    settle();
+    api->MAPI_setOnline(IMemAPI::kOnlineConsole);
+    api->MAPI_setOnline(IMemAPI::kOnlineBoth);
+    settle();
+    EXPECT_EQ(ui.boxes.size(), 1u);
+    EXPECT_TRUE(api->stepWatch().mayDiffer());
+    EXPECT_TRUE(api->qobject()->property("apart").toBool());
+
+    api->MAPI_setOnline(IMemAPI::kOnlineConsole);
+    write(kFader, 0, 43, 643);
+    ui.boxAnswers.push_back(QMessageBox::No);
+    api->MAPI_setOnline(IMemAPI::kOnlineBoth);
+    ASSERT_TRUE(waitUntil([&] { return ui.boxes.size() == 2; }));
+    EXPECT_TRUE(ui.boxes.back().text.startsWith(QLatin1String("Offline Edit was on.")))
+        << ui.boxes.back().text.toStdString();
+}
+
+// While the two may differ the memory interface says so, until a whole synchronisation succeeds;
+// one that fails marks them apart.
+TEST_F(OnlineStepTest, WhetherTheTwoMayDifferIsToldUntilAWholeSynchronisationSucceeds) {
+    QSignalSpy told(api->qobject(), SIGNAL(apartChanged(bool)));
+    EXPECT_FALSE(api->qobject()->property("apart").toBool());
+    fallSilent();
+    ASSERT_TRUE(waitUntil([&] { return !told.isEmpty(); }));
+    EXPECT_TRUE(told.last().at(0).toBool());
+    EXPECT_TRUE(api->qobject()->property("apart").toBool());
+    ui.boxAnswers.push_back(QMessageBox::No);
+    comeBack();
+    ASSERT_TRUE(toldApart("The console did not answer for a while."));
+    ASSERT_EQ(api->MAPI_totalRecall(nullptr, false, 0, &handler, nullptr), 0);
+    ASSERT_TRUE(waitUntil([&] { return !told.last().at(0).toBool(); }));
+    EXPECT_FALSE(api->qobject()->property("apart").toBool());
+
+    // A whole synchronisation that fails leaves them possibly different.
+    api->recallController().taskCreated = [this](TTotalRecallTask& task) {
+        task.messageObserver = [this](const QString& text) {
+            if (text.startsWith(QLatin1String("Receiving Current Monitor")))
+                console().setSilent(true);
+        };
+    };
+    EXPECT_EQ(api->MAPI_totalRecall(nullptr, false, 0, &handler, nullptr), 1460);
+    EXPECT_EQ(api->stepWatch().reason(), TStepWatch::Reason::SyncFailed);
+    ASSERT_TRUE(waitUntil([&] { return told.last().at(0).toBool(); }));
+}
+
+// Other code that finds the two may differ (a question the console never answered) raises the
+// same question with its reason.
+TEST_F(OnlineStepTest, AnyCauseCanRaiseTheQuestionWithItsReason) {
+    ui.boxAnswers.push_back(QMessageBox::No);
+    api->recallController().offerResynchronize(TStepWatch::Reason::NoAnswer);
+    EXPECT_TRUE(toldApart("The console did not answer a question about a changed value."));
+    EXPECT_TRUE(api->stepWatch().mayDiffer());
+}
+
 TEST_F(OnlineStepTest, ComingBackWithNothingChangedInOfflineEditAsksNothing) {
     api->MAPI_setOnline(IMemAPI::kOnlineConsole);
     api->MAPI_setOnline(IMemAPI::kOnlineBoth);
@@ -316,6 +436,58 @@ TEST_F(OnlineStepTest, AWriteTheEngineLeavesAsItWasSendsNothing) {
     EXPECT_EQ(parameterMessages(), QStringList());
 }
 
+// A rule that stores the word itself answers other than 0 (the monitor level): still sent.
+TEST_F(OnlineStepTest, AWriteTheEngineStoredIsSentWhateverItAnswers) {
+    const int e = elem::kSetupMonitor;
+    const int p = param::kSetupMonitor::kMonitorLevel;
+    const int value = editor(e, p, 0) == 100 ? 200 : 100;
+    api->MAPI_setIndParam(e, p, 0, value, ToralIMemAPI::kAllPlanes, IMemAPI::ePostToConsole);
+    ASSERT_EQ(editor(e, p, 0), value);
+    settle();
+    EXPECT_EQ(atConsole(e, p, 0), value);
+    EXPECT_TRUE(parameterMessages().contains(change(e, p, 0, value)));
+    EXPECT_EQ(newDifferences(), QStringList());
+}
+
+// ---- A console silent for less than the presence time-out ------------------------------------
+
+struct ShortSilence {
+    const char* name;
+    std::int64_t gapMs; // from the presence message before to the one after
+    bool silent;        // the console dropped what it was sent meanwhile
+    int sends;          // how often the editor's value goes out
+};
+
+class ShortSilenceTest : public OnlineStepTest, public ::testing::WithParamInterface<ShortSilence> {};
+
+TEST_P(ShortSilenceTest, WhatTheConsoleMayHaveMissedGoesOutAgainWhenItAnswers) {
+    const ShortSilence c = GetParam();
+    presence(); // the console's beat
+    settle();
+    console().clearReceived();
+    console().setSilent(c.silent);
+    write(kFader, 0, 30, 300);
+    write(elem::kInputPan, param::kInputPan::kChannelPan, 30, 20);
+    ASSERT_TRUE(console().waitUntilIdle());
+    link->clock->advanceMicros(c.gapMs * 1000);
+    console().setSilent(false);
+    presence();
+    settle();
+
+    EXPECT_EQ(api->MAPI_online(), IMemAPI::kOnlineBoth);
+    EXPECT_EQ(atConsole(kFader, 0, 30), 300);
+    EXPECT_EQ(newDifferences(), QStringList());
+    EXPECT_EQ(parameterMessages().count(change(kFader, 0, 30, 300)), c.sends);
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShortSilenceTest,
+    ::testing::Values(ShortSilence{"DroppedThenLate", TStepWatch::kPresenceLateMs + 1, true, 2},
+                      ShortSilence{"TakenThenLate", ToralIMemAPIQObject::kPresenceTimeoutMs - 1, false, 2},
+                      ShortSilence{"OnTime", TStepWatch::kPresenceLateMs, false, 1}),
+    [](const ::testing::TestParamInfo<ShortSilence>& info) { return std::string(info.param.name); });
+
 TEST_F(OnlineStepTest, ADeskChangeThatCrossesAnUndoIsSettledByAskingTheConsole) {
     const int pan = elem::kInputPan;
     const int channelPan = param::kInputPan::kChannelPan;
@@ -386,11 +558,42 @@ TEST_F(OnlineStepTest, ADownloadWhoseConsoleFallsSilentReturnsTheFailureAndSaysW
     const QStringList lines = handler.lastText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 3) << handler.lastText().toStdString();
     EXPECT_TRUE(lines[0].startsWith(QLatin1String("Failure [Timeout error. (1460)] [")));
-    EXPECT_EQ(lines[1], QStringLiteral("Received: Prologue, Current Mixer Setting, Current Output Port."));
+    // Items the user knows by name, each said once; the run's own steps are not items.
+    EXPECT_EQ(lines[1], QStringLiteral("Received: Current Mixer Setting, Current Output Port."));
     EXPECT_TRUE(lines[2].startsWith(QLatin1String(
         "Not received, the editor keeps its older data: Current Monitor, Current MIDI Setting, ")))
         << lines[2].toStdString();
-    EXPECT_TRUE(lines[2].endsWith(QLatin1String(", Epilogue."))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].contains(QLatin1String(", Current User Levels, "))) << lines[2].toStdString();
+    for (const char* word : {"Current Current", "Prologue", "Epilogue"})
+        EXPECT_FALSE(handler.lastText().contains(QLatin1String(word))) << word;
+    for (const Report& r : handler.reports())
+        EXPECT_FALSE(r.text.contains(QLatin1String("Current Current"))) << r.text.toStdString();
+}
+
+// A library whose first entries are empty at the console: clearing those moves nothing, so a
+// run that fails at its first used entry has received none of it.
+TEST_F(OnlineStepTest, EmptyEntriesClearedBeforeAFailureDoNotCountAsReceived) {
+    const int kind = libraryKinds().first();
+    const int used = firstWritable(consoleMemory(), kind) + 3;
+    ASSERT_TRUE(storeEntry(consoleMemory(), kind, used));
+    QString libraryTitle;
+    for (const auto* row = NS_SyncTables::libInfoTable(); row->category != NS_SyncTables::kEndCategory; ++row)
+        if (row->libKind == kind && (row->flags & 0x2))
+            libraryTitle = QString::fromLatin1(row->title);
+    ASSERT_FALSE(libraryTitle.isEmpty());
+    api->recallController().taskCreated = [&](TTotalRecallTask& task) {
+        task.messageObserver = [&](const QString& text) {
+            if (text.startsWith(QStringLiteral("Receiving %1...").arg(libraryTitle)))
+                console().setSilent(true);
+        };
+    };
+    ASSERT_EQ(api->MAPI_totalRecall(nullptr, false, 0, &handler, nullptr), 1460);
+    const QString report = handler.lastText();
+    EXPECT_TRUE(report.contains(QStringLiteral(": %1,").arg(libraryTitle)) ||
+                report.contains(QStringLiteral(", %1,").arg(libraryTitle)) ||
+                report.contains(QStringLiteral(" %1.").arg(libraryTitle)))
+        << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("%1 (partly)").arg(libraryTitle))) << report.toStdString();
 }
 
 } // namespace
