@@ -347,7 +347,7 @@ TEST_F(AskUser2SyncTest, AFailureSaysWhatArrivedAndWhatWasLeftAsItWas) {
     make();
     editor->setrecall_selective(1);
     const QString outcome =
-        QStringLiteral("Received: Prologue.\nNot received, the editor keeps its older data: Epilogue.");
+        QStringLiteral("Received: Current Mixer Setting.\nNot received, the editor keeps its older data: Scene.");
     api.onRun = [&](QProgressDialog*) {
         const QString last = QStringLiteral("Failure [text of 1460] [3 secs]\n") + outcome;
         editor->MPProgress(nullptr, 2, 9, last.utf16());
