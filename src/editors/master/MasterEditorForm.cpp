@@ -144,7 +144,12 @@ void MasterEditorForm::setupUi(QWidget* window) {
     apart_label->setObjectName(QStringLiteral("apart_label"));
     apart_label->setGeometry(0, 30, 140, 10);
     apart_label->setAlignment(Qt::AlignCenter);
-    apart_label->setFont(font("Dewarden Dot Font 1", 7));
+    {
+        // Sized in pixels: the strip under the buttons is ten pixels high whatever the screen.
+        QFont small = font("Dewarden Dot Font 1", 7);
+        small.setPixelSize(9);
+        apart_label->setFont(small);
+    }
     apart_label->setText(QStringLiteral("MAY DIFFER"));
     {
         QPalette palette = apart_label->palette();

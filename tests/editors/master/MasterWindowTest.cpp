@@ -417,6 +417,34 @@ TEST_F(MasterWindowTest, OnlineSwitchActsOnlyWhileTheConsoleAnswers) {
     EXPECT_FALSE(w->form().resync_btn->isEnabled());
 }
 
+// While the editor and the console may differ the window says so under the online switch, until
+// a whole synchronisation brings them together; a window opened meanwhile says so at once.
+TEST_F(MasterWindowTest, ShowsWhileTheEditorAndTheConsoleMayDiffer) {
+    MasterIEditorExtensions* w = openMaster();
+    ASSERT_NE(w, nullptr);
+    auto* toral = dynamic_cast<ToralIMemAPI*>(api);
+    ASSERT_NE(toral, nullptr);
+    QLabel* apart = w->form().apart_label;
+    EXPECT_TRUE(apart->isHidden());
+    toral->stepWatch().markApart(TStepWatch::Reason::ConsoleSilent);
+    EXPECT_TRUE(waitUntil([&] { return !apart->isHidden(); }));
+    EXPECT_FALSE(w->form().online_offline_btn->toolTip().isEmpty());
+    // The words fit under the two buttons, inside the window.
+    const QRect inWindow(apart->mapTo(w, QPoint(0, 0)), apart->size());
+    EXPECT_TRUE(w->rect().contains(inWindow));
+    EXPECT_LE(QFontMetrics(apart->font()).horizontalAdvance(apart->text()), apart->width());
+    EXPECT_LE(QFontMetrics(apart->font()).tightBoundingRect(apart->text()).height(), apart->height());
+    EXPECT_FALSE(K9Screenshot::save(w, QStringLiteral("master_may_differ"), 2).isEmpty());
+
+    w->close();
+    MasterIEditorExtensions* again = current();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->form().apart_label->isHidden());
+    toral->stepWatch().synchronised();
+    EXPECT_TRUE(waitUntil([&] { return again->form().apart_label->isHidden(); }));
+    EXPECT_TRUE(again->form().online_offline_btn->toolTip().isEmpty());
+}
+
 // A switch that springs back, or a re-sync that cannot run, says why: the console's own words
 // for a console that does not answer.
 TEST_F(MasterWindowTest, OnlineAndReSyncWithoutAnAnsweringConsoleSaySo) {
