@@ -8,10 +8,12 @@
 #include "CValueRangeProxy.h"
 #include "EditorsFixture.h"
 #include "MasterIEditorExtensions.h"
+#include "PlatformUi.h"
 #include "PreferenceIds.h"
 #include "Screenshot.h"
 #include "StateDisplayWidget.h"
 #include "TNameObserver.h"
+#include "TRecallController.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -435,6 +437,18 @@ TEST_F(MasterWindowTest, ShowsWhileTheEditorAndTheConsoleMayDiffer) {
     EXPECT_LE(QFontMetrics(apart->font()).horizontalAdvance(apart->text()), apart->width());
     EXPECT_LE(QFontMetrics(apart->font()).tightBoundingRect(apart->text()).height(), apart->height());
     EXPECT_FALSE(K9Screenshot::save(w, QStringLiteral("master_may_differ"), 2).isEmpty());
+    // The question itself, as the desktop shows it over the main window.
+    PlatformUi desktop;
+    EXPECT_FALSE(
+        K9Screenshot::saveModal(
+            [&] {
+                desktop.messageBox(
+                    QMessageBox::Question, w->window(), QStringLiteral("Confirmation"),
+                    TRecallController::apartText(static_cast<int>(TStepWatch::Reason::ConsoleSilent)),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No);
+            },
+            QStringLiteral("may_differ_question"))
+            .isEmpty());
 
     w->close();
     MasterIEditorExtensions* again = current();
