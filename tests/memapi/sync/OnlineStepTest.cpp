@@ -542,6 +542,55 @@ TEST(CrossingGuardTest, AnAnswerOlderThanTheEditorsLastSendIsAskedForAgain) {
     EXPECT_FALSE(guard.crosses(kFader, 0, 4, 2000 + TCrossingGuard::kRoundTripMs + 1));
 }
 
+TEST(StepWatchTest, APresenceMessageThatComesLateGivesBackWhatWasSentSinceTheOneBefore) {
+    TStepWatch watch;
+    std::vector<TStepWatch::Address> resend;
+    bool tooMany = false;
+    watch.sent(kFader, 0, 1); // before any presence: nothing to measure against
+    EXPECT_FALSE(watch.presenceArrived(1000, true, &resend, &tooMany));
+    watch.sent(kFader, 0, 2);
+    watch.sent(kFader, 0, 2);
+    EXPECT_FALSE(watch.presenceArrived(1000 + TStepWatch::kPresenceLateMs, true, &resend, &tooMany));
+    EXPECT_TRUE(resend.empty()); // on time: what went before it arrived
+    watch.sent(kFader, 0, 3);
+    watch.sent(kFader, 0, 3);
+    std::int64_t now = 2000 + 2 * TStepWatch::kPresenceLateMs;
+    ASSERT_TRUE(watch.presenceArrived(now, true, &resend, &tooMany));
+    ASSERT_EQ(resend.size(), 1u);
+    EXPECT_EQ(resend[0].channel, 3);
+    EXPECT_FALSE(tooMany);
+    EXPECT_FALSE(watch.mayDiffer());
+    // Offline in between: the initial synchronisation and the return's question take over.
+    watch.sent(kFader, 0, 4);
+    now += 10 * TStepWatch::kPresenceLateMs;
+    EXPECT_FALSE(watch.presenceArrived(now, false, &resend, &tooMany));
+    EXPECT_TRUE(resend.empty());
+    // More than can be kept: none is sent again, and the two are marked apart instead.
+    for (int i = 0; i <= TStepWatch::kMaxKeptSends; ++i)
+        watch.sent(kFader + i / 64, 0, i % 64);
+    now += 2 * TStepWatch::kPresenceLateMs;
+    EXPECT_TRUE(watch.presenceArrived(now, true, &resend, &tooMany));
+    EXPECT_TRUE(tooMany);
+    EXPECT_TRUE(resend.empty());
+    EXPECT_EQ(watch.reason(), TStepWatch::Reason::ConsoleSilent);
+}
+
+TEST(StepWatchTest, AfterNoOnlyANewCauseAsksAgain) {
+    TStepWatch watch;
+    EXPECT_FALSE(watch.onlineChanged(0, IMemAPI::kOnlineBoth)); // the first time online
+    watch.consoleFellSilent();
+    EXPECT_TRUE(watch.onlineChanged(IMemAPI::kOnlineUser, IMemAPI::kOnlineBoth));
+    watch.declined();
+    EXPECT_FALSE(watch.onlineChanged(IMemAPI::kOnlineConsole, IMemAPI::kOnlineBoth));
+    EXPECT_TRUE(watch.mayDiffer());
+    watch.sessionChanged(IMemAPI::kOnlineConsole); // an edit in Offline Edit
+    EXPECT_TRUE(watch.onlineChanged(IMemAPI::kOnlineConsole, IMemAPI::kOnlineBoth));
+    EXPECT_EQ(watch.reason(), TStepWatch::Reason::OfflineEdit); // the latest cause is told
+    watch.synchronised();
+    EXPECT_FALSE(watch.mayDiffer());
+    EXPECT_FALSE(watch.wasDeclined());
+}
+
 // ---- A download whose console falls silent ---------------------------------------------------
 
 TEST_F(OnlineStepTest, ADownloadWhoseConsoleFallsSilentReturnsTheFailureAndSaysWhatArrived) {
