@@ -6,6 +6,7 @@
 #include "COnOffButton.h"
 #include "CPopup.h"
 #include "CValueRangeProxy.h"
+#include "ConsoleLook.h"
 #include "EditorsFixture.h"
 #include "MasterIEditorExtensions.h"
 #include "PlatformUi.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -437,7 +439,11 @@ TEST_F(MasterWindowTest, ShowsWhileTheEditorAndTheConsoleMayDiffer) {
     EXPECT_LE(QFontMetrics(apart->font()).horizontalAdvance(apart->text()), apart->width());
     EXPECT_LE(QFontMetrics(apart->font()).tightBoundingRect(apart->text()).height(), apart->height());
     EXPECT_FALSE(K9Screenshot::save(w, QStringLiteral("master_may_differ"), 2).isEmpty());
-    // The question itself, as the desktop shows it over the main window.
+    // The question itself, as the desktop shows it over the program's main window (the program's
+    // look for the picture only).
+    const QPalette before = QApplication::palette();
+    const QPalette tipsBefore = QToolTip::palette();
+    ConsoleLook::applyToApplication();
     PlatformUi desktop;
     EXPECT_FALSE(
         K9Screenshot::saveModal(
@@ -449,6 +455,8 @@ TEST_F(MasterWindowTest, ShowsWhileTheEditorAndTheConsoleMayDiffer) {
             },
             QStringLiteral("may_differ_question"))
             .isEmpty());
+    QApplication::setPalette(before);
+    QToolTip::setPalette(tipsBefore);
 
     w->close();
     MasterIEditorExtensions* again = current();
