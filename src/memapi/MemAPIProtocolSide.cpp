@@ -46,7 +46,7 @@ int32_t MemAPIProtocolSide::postParamChange(short element, short param, short ch
         mApi.crossings().sent(element, param, channel, mApi.protocolClock().nowMs());
     // Kept until the console's next presence message shows it was there to take it.
     if (result == kOk)
-        mApi.stepWatch().sent(element, param, channel);
+        mApi.stepWatch().sent(element, param, channel, value);
     return result;
 }
 

@@ -1,6 +1,8 @@
 #include "ToralIMemAPIQObject.h"
 
 #include "BusyCursor.h"
+#include "CElement.h"
+#include "CMixerMemory.h"
 #include "EditorDocument.h"
 #include "EditorFileHead.h"
 #include "IClientServices.h"
@@ -128,6 +130,13 @@ void ToralIMemAPIQObject::resendAfterLatePresence(ToralIMemAPI& api, bool wasOnl
     }
     int lastElement = -1;
     for (const TStepWatch::Address& a : resend) {
+        // A value that moved since it was sent came from the console (its change arrived): the
+        // console was there, and sending it would only echo its own value.
+        CElement* e =
+            api.memory() ? api.memory()->GetElement(static_cast<std::uint32_t>(a.element)) : nullptr;
+        if (!e || e->GetIndParamCore(static_cast<std::uint32_t>(a.channel),
+                                     static_cast<std::uint32_t>(a.param)) != a.value)
+            continue;
         api.setRestoredSendMark(static_cast<short>(a.element), static_cast<short>(a.param),
                                 static_cast<short>(a.channel), true);
         if (a.element != lastElement)

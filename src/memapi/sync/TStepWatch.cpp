@@ -58,11 +58,11 @@ void TStepWatch::store(Reason reason) {
         apartChanged(reason != Reason::None);
 }
 
-void TStepWatch::sent(int element, int param, int channel) {
+void TStepWatch::sent(int element, int param, int channel, std::int32_t value) {
     std::lock_guard<std::mutex> lock(mSentLock);
     if (mLastPresenceMs < 0 || mTooMany)
         return;
-    mSent.insert(Address{element, param, channel});
+    mSent[std::make_tuple(element, param, channel)] = value;
     if (mSent.size() > static_cast<std::size_t>(kMaxKeptSends)) {
         mSent.clear();
         mTooMany = true;
@@ -78,7 +78,9 @@ bool TStepWatch::presenceArrived(std::int64_t nowMs, bool online, std::vector<Ad
         std::lock_guard<std::mutex> lock(mSentLock);
         late = online && mLastPresenceMs >= 0 && nowMs - mLastPresenceMs > kPresenceLateMs;
         if (late) {
-            resend->assign(mSent.begin(), mSent.end());
+            for (const auto& [address, value] : mSent)
+                resend->push_back(
+                    Address{std::get<0>(address), std::get<1>(address), std::get<2>(address), value});
             *tooMany = mTooMany;
         }
         mLastPresenceMs = nowMs;

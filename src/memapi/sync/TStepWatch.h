@@ -14,8 +14,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
-#include <set>
 #include <tuple>
 #include <vector>
 
@@ -29,11 +29,10 @@ public:
     // More addresses than this sent between two presence messages are not kept one by one.
     static constexpr int kMaxKeptSends = 4096;
 
+    // An address and the value last sent to it.
     struct Address {
         int element, param, channel;
-        bool operator<(const Address& o) const {
-            return std::tie(element, param, channel) < std::tie(o.element, o.param, o.channel);
-        }
+        std::int32_t value;
     };
 
     // The online word went from old to now; true when the two are online together again while
@@ -62,7 +61,7 @@ public:
     std::function<void(bool)> apartChanged;
 
     // A parameter change went to the console.
-    void sent(int element, int param, int channel);
+    void sent(int element, int param, int channel, std::int32_t value);
     // A presence message came at nowMs (on the protocol clock); online tells whether the two were
     // online together before it. True when it came late while online: resend then receives what
     // was sent since the one before, or nothing and tooMany true when that was more than kept
@@ -78,7 +77,7 @@ private:
     std::atomic<bool> mDeclined{false};
 
     std::mutex mSentLock;
-    std::int64_t mLastPresenceMs = -1; // under mSentLock; -1 while none came online
-    std::set<Address> mSent;           // under mSentLock
-    bool mTooMany = false;             // under mSentLock
+    std::int64_t mLastPresenceMs = -1;                       // under mSentLock; -1 while none came online
+    std::map<std::tuple<int, int, int>, std::int32_t> mSent; // under mSentLock
+    bool mTooMany = false;                                   // under mSentLock
 };

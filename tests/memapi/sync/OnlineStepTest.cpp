@@ -456,6 +456,7 @@ struct ShortSilence {
     std::int64_t gapMs; // from the presence message before to the one after
     bool silent;        // the console dropped what it was sent meanwhile
     int sends;          // how often the editor's value goes out
+    bool deskAfter;     // the desk moved the same fader after the editor's value arrived
 };
 
 class ShortSilenceTest : public OnlineStepTest, public ::testing::WithParamInterface<ShortSilence> {};
@@ -469,23 +470,35 @@ TEST_P(ShortSilenceTest, WhatTheConsoleMayHaveMissedGoesOutAgainWhenItAnswers) {
     write(kFader, 0, 30, 300);
     write(elem::kInputPan, param::kInputPan::kChannelPan, 30, 20);
     ASSERT_TRUE(console().waitUntilIdle());
+    if (c.deskAfter) {
+        link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 1) * 1000);
+        console().deskChange(kFader, 0, 30, 111);
+        settle();
+        ASSERT_EQ(editor(kFader, 0, 30), 111);
+    }
     link->clock->advanceMicros(c.gapMs * 1000);
     console().setSilent(false);
     presence();
     settle();
 
+    const int expected = c.deskAfter ? 111 : 300;
     EXPECT_EQ(api->MAPI_online(), IMemAPI::kOnlineBoth);
-    EXPECT_EQ(atConsole(kFader, 0, 30), 300);
+    EXPECT_EQ(atConsole(kFader, 0, 30), expected);
+    EXPECT_EQ(editor(kFader, 0, 30), expected);
     EXPECT_EQ(newDifferences(), QStringList());
-    EXPECT_EQ(parameterMessages().count(change(kFader, 0, 30, 300)), c.sends);
+    const QStringList messages = parameterMessages();
+    EXPECT_EQ(messages.count(change(kFader, 0, 30, 300)), c.sends);
+    EXPECT_FALSE(messages.contains(change(kFader, 0, 30, 111))) << "the desk's own value went back";
     EXPECT_TRUE(ui.boxes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShortSilenceTest,
-    ::testing::Values(ShortSilence{"DroppedThenLate", TStepWatch::kPresenceLateMs + 1, true, 2},
-                      ShortSilence{"TakenThenLate", ToralIMemAPIQObject::kPresenceTimeoutMs - 1, false, 2},
-                      ShortSilence{"OnTime", TStepWatch::kPresenceLateMs, false, 1}),
+    ::testing::Values(
+        ShortSilence{"DroppedThenLate", TStepWatch::kPresenceLateMs + 1, true, 2, false},
+        ShortSilence{"TakenThenLate", ToralIMemAPIQObject::kPresenceTimeoutMs - 1, false, 2, false},
+        ShortSilence{"OnTime", TStepWatch::kPresenceLateMs, false, 1, false},
+        ShortSilence{"MovedAtTheDeskThenLate", TStepWatch::kPresenceLateMs + 1, false, 1, true}),
     [](const ::testing::TestParamInfo<ShortSilence>& info) { return std::string(info.param.name); });
 
 TEST_F(OnlineStepTest, ADeskChangeThatCrossesAnUndoIsSettledByAskingTheConsole) {
@@ -546,28 +559,29 @@ TEST(StepWatchTest, APresenceMessageThatComesLateGivesBackWhatWasSentSinceTheOne
     TStepWatch watch;
     std::vector<TStepWatch::Address> resend;
     bool tooMany = false;
-    watch.sent(kFader, 0, 1); // before any presence: nothing to measure against
+    watch.sent(kFader, 0, 1, 10); // before any presence: nothing to measure against
     EXPECT_FALSE(watch.presenceArrived(1000, true, &resend, &tooMany));
-    watch.sent(kFader, 0, 2);
-    watch.sent(kFader, 0, 2);
+    watch.sent(kFader, 0, 2, 20);
+    watch.sent(kFader, 0, 2, 20);
     EXPECT_FALSE(watch.presenceArrived(1000 + TStepWatch::kPresenceLateMs, true, &resend, &tooMany));
     EXPECT_TRUE(resend.empty()); // on time: what went before it arrived
-    watch.sent(kFader, 0, 3);
-    watch.sent(kFader, 0, 3);
+    watch.sent(kFader, 0, 3, 30);
+    watch.sent(kFader, 0, 3, 31);
     std::int64_t now = 2000 + 2 * TStepWatch::kPresenceLateMs;
     ASSERT_TRUE(watch.presenceArrived(now, true, &resend, &tooMany));
     ASSERT_EQ(resend.size(), 1u);
     EXPECT_EQ(resend[0].channel, 3);
+    EXPECT_EQ(resend[0].value, 31); // the last value sent
     EXPECT_FALSE(tooMany);
     EXPECT_FALSE(watch.mayDiffer());
     // Offline in between: the initial synchronisation and the return's question take over.
-    watch.sent(kFader, 0, 4);
+    watch.sent(kFader, 0, 4, 40);
     now += 10 * TStepWatch::kPresenceLateMs;
     EXPECT_FALSE(watch.presenceArrived(now, false, &resend, &tooMany));
     EXPECT_TRUE(resend.empty());
     // More than can be kept: none is sent again, and the two are marked apart instead.
     for (int i = 0; i <= TStepWatch::kMaxKeptSends; ++i)
-        watch.sent(kFader + i / 64, 0, i % 64);
+        watch.sent(kFader + i / 64, 0, i % 64, i);
     now += 2 * TStepWatch::kPresenceLateMs;
     EXPECT_TRUE(watch.presenceArrived(now, true, &resend, &tooMany));
     EXPECT_TRUE(tooMany);
