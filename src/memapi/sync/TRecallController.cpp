@@ -271,7 +271,10 @@ void TRecallController::askToResynchronize_bridge(QObject* target) {
 }
 
 QString TRecallController::apartText(int reason) {
-    const QString why = reason == static_cast<int>(TStepWatch::Reason::ConsoleSilent)
+    const QString why = reason == static_cast<int>(TStepWatch::Reason::AnswerLost)
+                            ? QStringLiteral("A change in the editor met one made at the console, and the "
+                                             "console did not say which it kept.")
+                        : reason == static_cast<int>(TStepWatch::Reason::ConsoleSilent)
                             ? QStringLiteral("The console did not answer for a while.")
                             : QStringLiteral("Offline Edit was on.");
     return QStringLiteral("%1 What was changed in the editor or at the console meanwhile has not reached "

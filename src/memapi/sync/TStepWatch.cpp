@@ -26,6 +26,11 @@ void TStepWatch::consoleChangeMissed() {
         raise(Reason::OfflineEdit);
 }
 
+void TStepWatch::answerLost() {
+    if (mBeenOnline.load())
+        raise(Reason::AnswerLost);
+}
+
 void TStepWatch::synchronised() {
     mReason.store(static_cast<int>(Reason::None));
 }

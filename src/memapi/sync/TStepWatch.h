@@ -10,7 +10,7 @@
 
 class TStepWatch {
 public:
-    enum class Reason { None, OfflineEdit, ConsoleSilent };
+    enum class Reason { None, OfflineEdit, ConsoleSilent, AnswerLost };
 
     // The online word went from old to now; true when the two are online together again while
     // they may differ, so that the user is to be told.
@@ -22,6 +22,8 @@ public:
     void sessionChanged(quint32 online);
     // A change the console sent while the user was offline: dropped, so the two may differ.
     void consoleChangeMissed();
+    // The console never answered a question about a change made on both sides at once.
+    void answerLost();
     // A whole synchronisation, libraries included, succeeded.
     void synchronised();
     bool mayDiffer() const { return reason() != Reason::None; }

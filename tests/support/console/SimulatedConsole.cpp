@@ -115,6 +115,14 @@ void SimulatedConsole::run() {
 
 void SimulatedConsole::answer(const QByteArray& bytes) {
     occupy(bytes.size());
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mHoldAnswer) {
+            mHoldAnswer = false;
+            mHeld << bytes;
+            return;
+        }
+    }
     if (holdIfAsked(bytes))
         return;
     std::vector<int> split;
@@ -511,12 +519,18 @@ void SimulatedConsole::holdNextMessage() {
     mHoldNext = true;
 }
 
+void SimulatedConsole::holdNextAnswer() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mHoldAnswer = true;
+}
+
 void SimulatedConsole::releaseHeld() {
     QList<QByteArray> held;
     {
         std::lock_guard<std::mutex> lock(mMutex);
         held.swap(mHeld);
         mHoldNext = false;
+        mHoldAnswer = false;
     }
     for (const QByteArray& message : held)
         mToEditor.inject(message);

@@ -82,6 +82,8 @@ public:
     // The next message the console sends on its own or as an answer waits, alone, until
     // releaseHeld (one message in flight while others pass); heldCount says whether it waits.
     void holdNextMessage();
+    // The same for the next answer to a question only (its own changes pass).
+    void holdNextAnswer();
     void releaseHeld();
     int heldCount() const;
     // The next bulk block it sends with fast sync on carries a flagged payload that does not unpack,
@@ -214,8 +216,9 @@ private:
 
     std::unique_ptr<ToralIMemAPI> mFull;
     bool mOneMemory = false;
-    bool mHoldNext = false;  // guarded by mMutex
-    QList<QByteArray> mHeld; // guarded by mMutex
+    bool mHoldNext = false;   // guarded by mMutex
+    bool mHoldAnswer = false; // guarded by mMutex
+    QList<QByteArray> mHeld;  // guarded by mMutex
     KICodec* mCodec = nullptr;
     std::mutex mDinMutex;
     std::function<void(std::int64_t)> mOccupy;
