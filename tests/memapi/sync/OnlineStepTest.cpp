@@ -530,6 +530,7 @@ TEST_F(OnlineStepTest, ADeskMoveOfTheLastAddressOfADinBurstIsSettledByAskingTheC
     console().holdNextMessage();
     console().deskChange(elem::kMixFader, 0, 15, 111); // reaches the editor after the burst has
     // The burst leaves the editor at once and the console reads it for longer than a round trip.
+    console().holdReading(true);
     api->MAPI_setIgnoreIntermediateChanges(true);
     int messages = 0;
     for (int c = 0; c < 47; ++c, messages += 2) {
@@ -543,6 +544,7 @@ TEST_F(OnlineStepTest, ADeskMoveOfTheLastAddressOfADinBurstIsSettledByAskingTheC
     api->MAPI_setIgnoreIntermediateChanges(false);
     api->notifyTaskObject(kFader, false);
     ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    console().holdReading(false);
     ASSERT_TRUE(waitUntil([&] { return atConsole(elem::kMixFader, 0, 15) == 455; }));
     ASSERT_TRUE(console().waitUntilIdle());
     console().releaseHeld();

@@ -76,6 +76,10 @@ SimulatedConsole::~SimulatedConsole() {
 
 void SimulatedConsole::run() {
     while (!mStop.load()) {
+        if (mReadingHeld.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+            continue;
+        }
         if (!mFromEditor.waitForPackets(mHandledPackets + 1, kPollMs))
             continue;
         const QList<QByteArray> packets = mFromEditor.packets();

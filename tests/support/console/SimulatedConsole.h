@@ -84,6 +84,8 @@ public:
     void holdNextMessage();
     // The same for the next answer to a question only (its own changes pass).
     void holdNextAnswer();
+    // While held, what the editor sends waits unread on the link (a burst then arrives at once).
+    void holdReading(bool hold) { mReadingHeld.store(hold); }
     void releaseHeld();
     int heldCount() const;
     // The next bulk block it sends with fast sync on carries a flagged payload that does not unpack,
@@ -228,6 +230,7 @@ private:
     // Entry images being received: bulk kind and entry to the bytes so far.
     QHash<quint32, QByteArray> mIncoming;
     std::atomic<bool> mSilent{false};
+    std::atomic<bool> mReadingHeld{false};
     std::atomic<int> mMemoryVersion{1};
     std::atomic<bool> mCorruptChecksum{false};
     std::atomic<bool> mStop{false};
