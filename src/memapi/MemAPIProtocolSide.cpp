@@ -72,7 +72,12 @@ void MemAPIProtocolSide::watchQuestions() {
     if (!object || mWatching.exchange(true))
         return;
     QMetaObject::invokeMethod(
-        object, [this] { armQuestionWatch(); }, Qt::QueuedConnection);
+        object,
+        [this, alive = std::weak_ptr<bool>(mAlive)] {
+            if (alive.lock())
+                armQuestionWatch();
+        },
+        Qt::QueuedConnection);
 }
 
 void MemAPIProtocolSide::armQuestionWatch() {
@@ -86,7 +91,10 @@ void MemAPIProtocolSide::armQuestionWatch() {
     }
     const std::int64_t wait = std::max<std::int64_t>(1, due - mClock->nowMs() + 1);
     mClock->callLater(static_cast<int>(std::min<std::int64_t>(wait, TCrossingGuard::kRoundTripMs)), object,
-                      [this] { checkQuestions(); });
+                      [this, alive = std::weak_ptr<bool>(mAlive)] {
+                          if (alive.lock())
+                              checkQuestions();
+                      });
 }
 
 void MemAPIProtocolSide::checkQuestions() {

@@ -52,6 +52,8 @@ private:
 
     ToralIMemAPI& mApi;
     std::atomic<bool> mWatching{false};
+    // Calls queued to the GUI thread find out through it whether this side still exists.
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
     std::shared_ptr<ProtocolClock> mClock;
     std::unique_ptr<SendThrottle> mThrottle;
     std::unique_ptr<ConsoleReader> mReader;

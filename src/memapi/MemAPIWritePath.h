@@ -66,9 +66,9 @@ private:
     // pending: whether an address held a user's value still to be sent.
     bool crossesOwnWrite(int element, int param, int channel, const QVector<quint64>& spread,
                          const std::function<bool(quint64)>& pending);
-    // The write of setIndParamAndDirty after its prologue, under the memory lock.
-    // kept (when given) is asked once the value is stored and before anyone is told: false leaves
-    // the store untold, for the caller to take back.
+    // The write of setIndParamAndDirty after its prologue, under the memory lock. kept (when
+    // given) is asked once the value is stored and before anyone is told: false leaves the store
+    // untold, for the caller to take back.
     int32_t storeAndDirty(CElement* e, int element, int param, int channel, int value, unsigned flags,
                           const std::function<bool()>& kept = nullptr);
     void markDocumentDirty(int element, int param);

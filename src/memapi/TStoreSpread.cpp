@@ -27,10 +27,9 @@ void TStoreSpread::close() {
 }
 
 void TStoreSpread::beforeParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) {
-    bool seen = false;
-    for (const Before& before : qAsConst(mBefore))
-        seen = seen || (before.element == element && before.channel == channel && before.param == param);
-    if (!seen) {
+    const quint64 key = TCrossingGuard::key(int(element), int(param), int(channel));
+    if (!mSeen.contains(key)) {
+        mSeen.insert(key, mBefore.size());
         CElement* e = mMemory->GetElement(element);
         const bool marked = e && e->GetIndParamDirty(channel, param, mSendPlane, false);
         mBefore.append(Before{element, channel, param, old, marked});
@@ -53,10 +52,8 @@ QVector<quint64> TStoreSpread::moved() const {
 }
 
 bool TStoreSpread::wasMarked(quint64 key) const {
-    for (const Before& before : mBefore)
-        if (TCrossingGuard::key(int(before.element), int(before.param), int(before.channel)) == key)
-            return before.marked;
-    return false;
+    const auto at = mSeen.constFind(key);
+    return at != mSeen.constEnd() && mBefore.at(at.value()).marked;
 }
 
 QVector<quint64> TStoreSpread::takeBack(unsigned displayPlanes, unsigned sendPlane) {

@@ -6,6 +6,7 @@
 
 #include "IParamWriteJournal.h"
 
+#include <QHash>
 #include <QVector>
 
 #include <cstdint>
@@ -49,4 +50,5 @@ private:
     unsigned mSendPlane;
     bool mOpen = false;
     QVector<Before> mBefore;
+    QHash<quint64, int> mSeen; // key to position in mBefore
 };

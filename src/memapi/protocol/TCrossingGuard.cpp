@@ -24,10 +24,9 @@ void TCrossingGuard::address(Key key, int* element, int* param, int* channel) {
 void TCrossingGuard::moved(int element, int param, int channel, const QVector<Key>& beside) {
     QMutexLocker lock(&mLock);
     const Key k = key(element, param, channel);
-    if (beside.isEmpty()) {
-        mMoved.remove(k);
+    // What an earlier write moved and this one left stays moved until the address is sent.
+    if (beside.isEmpty())
         return;
-    }
     QVector<Key>& all = mMoved[k];
     for (Key b : beside)
         if (b != k && !all.contains(b))
