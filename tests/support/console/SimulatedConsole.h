@@ -4,6 +4,7 @@
 // split, merge or corrupt its answers and to send anything at all.
 #pragma once
 
+#include "SendThrottle.h"
 #include "VirtualMidiSystem.h"
 
 #include <QByteArray>
@@ -101,7 +102,7 @@ public:
     // Nothing it has received waits for an answer and every answer reached the editor: the link is
     // quiet, and a question still open gets no answer.
     bool quiet() const;
-    static constexpr std::int64_t kDinMicrosPerByte = 320;
+    static constexpr std::int64_t kDinMicrosPerByte = SendThrottle::kWireMicrosPerByte;
 
     // ---- Sending on its own ----
     void sendPresence();
