@@ -6,14 +6,18 @@
 #include "NS_SyncUtil.h"
 #include "ProtocolClock.h"
 #include "SendThrottle.h"
+#include "TCrossingGuard.h"
 #include "TMIDIProxyInOut.h"
+#include "TRecallController.h"
 #include "TResponseHandler.h"
+#include "TStepWatch.h"
 #include "ToralIMemAPI.h"
+#include "ToralIMemAPIQObject.h"
+
+#include <QPointer>
 
 using namespace NS_MemAPIResult;
 using namespace NS_SyncUtil;
-
-namespace {} // namespace
 
 MemAPIProtocolSide::MemAPIProtocolSide(ToralIMemAPI& api, ConsoleProtocolLink& link)
     : mApi(api), mClock(ProtocolClock::system()), mThrottle(std::make_unique<SendThrottle>(mClock)),
@@ -41,16 +45,87 @@ int32_t MemAPIProtocolSide::setIncomingHandler(TResponseHandler* handler) {
 int32_t MemAPIProtocolSide::postParamChange(short element, short param, short channel, int value) {
     quint8 message[kParamChangeSize];
     buildParamChange(message, mApi.deviceNumber(), element, param, channel, value);
-    const int32_t result = mApi.MAPI_writeMIDI(message, kParamChangeSize);
+    std::int64_t leftMs = 0;
+    const int32_t result = writeTimed(message, kParamChangeSize, &leftMs);
     if (result == kOk)
-        mApi.crossings().sent(element, param, channel, mApi.protocolClock().nowMs());
+        mApi.crossings().sent(element, param, channel, leftMs);
     // Kept until the console's next presence message shows it was there to take it.
     if (result == kOk)
         mApi.stepWatch().sent(element, param, channel, value);
     return result;
 }
 
+int32_t MemAPIProtocolSide::askCrossed(short element, short param, short channel) {
+    quint8 request[kParamRequestSize];
+    buildParamRequest(request, mApi.deviceNumber(), element, param, channel);
+    std::int64_t leftMs = 0;
+    const TCrossingGuard::Key key = TCrossingGuard::key(element, param, channel);
+    const int32_t result = writeTimed(request, kParamRequestSize, &leftMs);
+    if (result != kOk) {
+        mApi.crossings().forget(key);
+        return result;
+    }
+    mApi.crossings().asked(key, leftMs);
+    watchQuestions();
+    return result;
+}
+
+void MemAPIProtocolSide::watchQuestions() {
+    ToralIMemAPIQObject* object = mApi.qobject();
+    if (!object || mWatching.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        object,
+        [this, alive = std::weak_ptr<bool>(mAlive)] {
+            if (alive.lock())
+                armQuestionWatch();
+        },
+        Qt::QueuedConnection);
+}
+
+void MemAPIProtocolSide::armQuestionWatch() {
+    const std::int64_t due = mApi.crossings().nextDue();
+    ToralIMemAPIQObject* object = mApi.qobject();
+    if (due < 0 || !object) {
+        mWatching.store(false);
+        if (mApi.crossings().nextDue() >= 0)
+            watchQuestions(); // asked while this watch ended
+        return;
+    }
+    const std::int64_t wait = std::max<std::int64_t>(1, due - mClock->nowMs() + 1);
+    mClock->callLater(static_cast<int>(std::min<std::int64_t>(wait, TCrossingGuard::kRoundTripMs)), object,
+                      [this, alive = std::weak_ptr<bool>(mAlive)] {
+                          if (alive.lock())
+                              checkQuestions();
+                      });
+}
+
+void MemAPIProtocolSide::checkQuestions() {
+    int lost = 0;
+    QVector<TCrossingGuard::Key> again;
+    {
+        MemAPILockGuard lock(mApi);
+        again = mApi.crossings().overdue(mClock->nowMs(), &lost);
+        for (TCrossingGuard::Key key : again) {
+            int element = 0, param = 0, channel = 0;
+            TCrossingGuard::address(key, &element, &param, &channel);
+            askCrossed(static_cast<short>(element), static_cast<short>(param), static_cast<short>(channel));
+        }
+    }
+    if (lost > 0) {
+        // What the console holds there is unknown: the two may differ until synchronised.
+        mApi.stepWatch().answerLost();
+        if (!mApi.closingDown())
+            mApi.recallController().offerResynchronize();
+    }
+    armQuestionWatch();
+}
+
 int32_t MemAPIProtocolSide::write(const void* bytes, int length) {
+    return writeTimed(bytes, length, nullptr);
+}
+
+int32_t MemAPIProtocolSide::writeTimed(const void* bytes, int length, std::int64_t* leftMs) {
     if (!bytes || length < 1)
         return kFail;
     TMIDIProxyInOut* port = mApi.MAPI_ioProxy(0);
@@ -59,7 +134,12 @@ int32_t MemAPIProtocolSide::write(const void* bytes, int length) {
     if (!IMemAPI::onlineBothWays(mApi.MAPI_online()))
         return kFail;
     mThrottle->beforeSend();
-    return port->write(length, static_cast<const unsigned char*>(bytes)) ? kOk : kFail;
+    if (!port->write(length, static_cast<const unsigned char*>(bytes)))
+        return kFail;
+    const std::int64_t left = mThrottle->leftOnWireMs(length);
+    if (leftMs)
+        *leftMs = left;
+    return kOk;
 }
 
 int32_t MemAPIProtocolSide::read(const void* bytes, int length, bool first, bool skip) {

@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QtGlobal>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -33,13 +34,26 @@ public:
     void abortQuestion();
 
     int32_t postParamChange(short element, short param, short channel, int value);
+    // Asks the console for the address, a change crossed on the link; its answer settles it.
+    int32_t askCrossed(short element, short param, short channel);
     int32_t write(const void* bytes, int length);
     int32_t read(const void* bytes, int length, bool first, bool skip);
     int processParamChngMsg(const quint8* p, int length);
     int processSoftwareVersionMsg(const quint8* p, int length);
 
 private:
+    // As write; leftMs (when not null) gets when the message has left on the wire.
+    int32_t writeTimed(const void* bytes, int length, std::int64_t* leftMs);
+    // Looks at the open questions once the first is due, on the GUI thread; any thread.
+    void watchQuestions();
+    void armQuestionWatch();
+    // Asks again what is overdue; an answer lost every time leaves the two possibly apart.
+    void checkQuestions();
+
     ToralIMemAPI& mApi;
+    std::atomic<bool> mWatching{false};
+    // Calls queued to the GUI thread find out through it whether this side still exists.
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
     std::shared_ptr<ProtocolClock> mClock;
     std::unique_ptr<SendThrottle> mThrottle;
     std::unique_ptr<ConsoleReader> mReader;

@@ -13,6 +13,7 @@
 #include "TCrossingGuard.h"
 #include "TMarshallEvent.h"
 #include "TNameObserver.h"
+#include "TStoreSpread.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
 
@@ -140,8 +141,13 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
     const auto ch = static_cast<uint32_t>(channel);
     const auto p = static_cast<uint32_t>(param);
     const int32_t before = e->GetIndParamCore(ch, p);
+    // What the rules move beside the address travels with its send: the console's rules move it too.
+    TStoreSpread spread(send ? mApi.memory() : nullptr, ToralIMemAPI::kSendPlane);
     if (!isEffectPlayOrRecord(element, param))
         result = e->SetIndParamAndDirty(ch, p, value, flags & ~ToralIMemAPI::kSendPlane, 0);
+    spread.close();
+    if (send)
+        mApi.crossings().moved(element, param, channel, spread.moved());
     // A write the engine refused or left as it was has nothing to send: marking it would send the
     // value it holds, which may be the console's own. A rule may store the word itself and still
     // answer otherwise (the monitor level does), so the word decides as well as the code.
@@ -263,35 +269,65 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
     const bool settle = !mApi.synchronisationRunning() && !isActionParameter(element, param);
     for (int i = 0; i < count; ++i) {
         const int channel = firstChannel + i;
-        if (settle && crossesOwnWrite(e, element, param, channel))
+        const int value = NS_SyncUtil::read32(values + ToralIMemAPI::kIncomingValueSize * i);
+        if (!settle) {
+            storeAndDirty(e, element, param, channel, value, flags);
             continue;
-        storeAndDirty(e, element, param, channel,
-                      NS_SyncUtil::read32(values + ToralIMemAPI::kIncomingValueSize * i), flags);
+        }
+        TStoreSpread spread(mApi.memory(), ToralIMemAPI::kSendPlane);
+        // Marked to be sent beforehand: the store may clear that mark.
+        const bool markedBefore = e->GetIndParamDirty(
+            static_cast<uint32_t>(channel), static_cast<uint32_t>(param), ToralIMemAPI::kSendPlane, false);
+        const auto pending = [&](TCrossingGuard::Key key) {
+            return key == TCrossingGuard::key(element, param, channel) ? markedBefore || spread.wasMarked(key)
+                                                                       : spread.wasMarked(key);
+        };
+        bool dropped = false;
+        storeAndDirty(e, element, param, channel, value, flags, [&] {
+            spread.close();
+            dropped = crossesOwnWrite(element, param, channel, spread.moved(), pending);
+            return !dropped;
+        });
+        if (!dropped)
+            continue;
+        // Not kept: every client sees again what it held.
+        MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr);
+        for (TCrossingGuard::Key key :
+             spread.takeBack(flags & ~ToralIMemAPI::kSendPlane, ToralIMemAPI::kSendPlane)) {
+            int backElement = 0, backParam = 0, backChannel = 0;
+            TCrossingGuard::address(key, &backElement, &backParam, &backChannel);
+            mApi.notifyTaskObject(backElement, false);
+            if (task)
+                task->alertProxy(backElement, backParam, backChannel);
+        }
     }
 }
 
-bool MemAPIWritePath::crossesOwnWrite(CElement* e, int element, int param, int channel) {
+bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const QVector<quint64>& spread,
+                                      const std::function<bool(quint64)>& pending) {
     TCrossingGuard& crossings = mApi.crossings();
-    // The user's value still waits to be sent: it goes out after the console's and both end with it,
-    // where storing the console's would send that back and never the user's.
-    if (e->GetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param),
-                            ToralIMemAPI::kSendPlane, false)) {
-        crossings.forget(element, param, channel);
-        return true;
-    }
-    if (!crossings.crosses(element, param, channel, mApi.protocolClock().nowMs()))
+    // A user's value still to be sent (here or where this change's rules reach) goes out after the
+    // console's change and is the later one: the console's rules carry it to the rest, and the
+    // desk's own value is never sent back.
+    QVector<TCrossingGuard::Key> ask;
+    const TCrossingGuard::Verdict verdict = crossings.judge(
+        TCrossingGuard::key(element, param, channel), spread, pending, mApi.protocolClock().nowMs(), &ask);
+    if (verdict == TCrossingGuard::Verdict::Store)
         return false;
     // Which of the two the console took last only the console can say.
-    uint8_t request[NS_SyncUtil::kParamRequestSize];
-    NS_SyncUtil::buildParamRequest(request, mApi.deviceNumber(), element, param, channel);
-    if (mApi.MAPI_writeMIDI(request, NS_SyncUtil::kParamRequestSize) == kOk)
-        return true;
-    crossings.forget(element, param, channel);
-    return false;
+    bool asked = false;
+    for (TCrossingGuard::Key key : ask) {
+        int e = 0, p = 0, c = 0;
+        TCrossingGuard::address(key, &e, &p, &c);
+        asked = mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c)) == kOk ||
+                asked;
+    }
+    // Nothing could be asked: the change is all there is to go by.
+    return verdict == TCrossingGuard::Verdict::Keep || asked;
 }
 
 int32_t MemAPIWritePath::storeAndDirty(CElement* e, int element, int param, int channel, int value,
-                                       unsigned flags) {
+                                       unsigned flags, const std::function<bool()>& kept) {
     value = mapSelectedChannel(element, param, value);
     // Effect words are stored through their display position, under the effect type's rules.
     auto* fxEngine = dynamic_cast<EffectEngineDisplay*>(&mApi.effectDisplay());
@@ -310,6 +346,9 @@ int32_t MemAPIWritePath::storeAndDirty(CElement* e, int element, int param, int 
     if (isActionParameter(element, param) && !(flags & ToralIMemAPI::kSendPlane))
         e->ResetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param),
                               ToralIMemAPI::kSendPlane);
+    // Nothing is told (nor sent with the group and pair spread) of a store that is taken back.
+    if (kept && !kept())
+        return result;
     MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr);
     if (mApi.getGroupPairEnable()) {
         mApi.notifyTaskObject(element, true);

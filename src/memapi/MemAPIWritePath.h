@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QVector>
+
+#include <functional>
+
 #include "IMemAPI.h"
 
 #include <QString>
@@ -56,11 +60,17 @@ private:
     // flattening parameter; the element, or null when the address is not valid. The callers then
     // take the memory lock and mark the document dirty, in that order.
     CElement* beginWrite(int element, int param, int channel);
-    // A change from the console that meets the editor's own write of the address, still to be sent
-    // or sent within the last round trip: not stored, the crossing settled instead. Under the lock.
-    bool crossesOwnWrite(CElement* e, int element, int param, int channel);
-    // The write of setIndParamAndDirty after its prologue, under the memory lock.
-    int32_t storeAndDirty(CElement* e, int element, int param, int channel, int value, unsigned flags);
+    // A change from the console, spread: what storing it moved. True when it is not to be kept: it
+    // meets a user's value still to be sent, or what the editor sent within the last round trip
+    // (the crossing is then settled by asking the console). Under the lock.
+    // pending: whether an address held a user's value still to be sent.
+    bool crossesOwnWrite(int element, int param, int channel, const QVector<quint64>& spread,
+                         const std::function<bool(quint64)>& pending);
+    // The write of setIndParamAndDirty after its prologue, under the memory lock. kept (when
+    // given) is asked once the value is stored and before anyone is told: false leaves the store
+    // untold, for the caller to take back.
+    int32_t storeAndDirty(CElement* e, int element, int param, int channel, int value, unsigned flags,
+                          const std::function<bool()>& kept = nullptr);
     void markDocumentDirty(int element, int param);
     int mapSelectedChannel(int element, int param, int value);
     void notifyWrite(int element, int param, int channel);

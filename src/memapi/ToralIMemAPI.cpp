@@ -583,6 +583,9 @@ int32_t ToralIMemAPI::MAPI_setIncomingMidiMsgParamChangeHandle(TResponseHandler*
 int32_t ToralIMemAPI::MAPI_postParamChangeMIDImsg(short element, short param, short channel, int value) {
     return mProtocol->postParamChange(element, param, channel, value);
 }
+int32_t ToralIMemAPI::askCrossed(short element, short param, short channel) {
+    return mProtocol->askCrossed(element, param, channel);
+}
 int32_t ToralIMemAPI::MAPI_writeMIDI(const void* bytes, int length) {
     return mProtocol->write(bytes, length);
 }

@@ -114,6 +114,8 @@ public:
     TStepWatch& stepWatch() { return mStepWatch; }
     // Values sent lately and questions open about changes that crossed them on the link.
     TCrossingGuard& crossings() { return mCrossings; }
+    // Asks the console for an address whose change crossed on the link.
+    int32_t askCrossed(short element, short param, short channel);
     // Every library entry object forgets its undo.
     void clearAllLibUndo();
     // Marks an entry for a selective synchronisation in one direction.

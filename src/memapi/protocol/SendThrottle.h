@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 class ProtocolClock;
 
@@ -20,10 +21,17 @@ public:
     // Called before each send, on the sending thread; true when it paused.
     bool beforeSend();
     int count() const { return mCounter.load(); }
+    // A message of length bytes is handed on now: when it has left on the wire. A DIN link carries
+    // a byte in 320 us and one message after another, so the last of a burst leaves long after it
+    // was handed on; over a faster link this is only later than need be.
+    std::int64_t leftOnWireMs(int length);
+    static constexpr std::int64_t kWireMicrosPerByte = 320;
 
 private:
     std::shared_ptr<ProtocolClock> mClock;
     bool mStarted = false;
     std::int64_t mLast = 0;
     std::atomic<int> mCounter{0};
+    std::mutex mWireLock;
+    std::int64_t mWireFreeMicros = 0;
 };

@@ -1,46 +1,81 @@
-// Changes that cross on the link. A console change that meets an address the editor sent within the
-// last round trip may have been made before or after the console took the editor's value: storing
-// it could leave the editor with the desk's value and the console with the editor's. Such a change
-// is not stored; the console is asked for the address instead, and its answer is what both keep.
+// Changes that cross on the link. A console change that meets what the editor sent within the last
+// round trip may have been made before or after the console took the editor's value: storing it
+// could leave the editor with the desk's value and the console with the editor's. The two meet
+// wherever what the editor's write moved (its address and what the rules wrote beside it) and what
+// the desk's change moves when stored (likewise) share an address: the change is not kept, and the
+// console is asked for its address and the editor's writes it met; its answers, spread by the rules
+// on both sides alike, are what both keep.
 #pragma once
 
 #include <QHash>
 #include <QMutex>
+#include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 class TCrossingGuard {
 public:
-    // Generous for a message each way over a DIN link and the console's turn-around: a change
-    // asked for needlessly costs one question, one crossing missed leaves the two apart.
-    static constexpr std::int64_t kRoundTripMs = 500;
+    using Key = quint64;
 
-    // The editor sent a value of the address at nowMs.
-    void sent(int element, int param, int channel, std::int64_t nowMs);
-    // A change of the address from the console at nowMs: true when it crosses a value sent within
-    // the round trip, and the console is to be asked (the question then counts as open); false
-    // when it is to be stored. The answer to an open question is stored, unless the editor sent the
-    // address after asking: the answer is then older than what the console holds, which is asked
-    // for once more.
-    bool crosses(int element, int param, int channel, std::int64_t nowMs);
-    // The question about the address is off: the editor's newer value goes out instead, or the
-    // question could not be sent.
-    void forget(int element, int param, int channel);
+    // From the moment a message has left on the wire: the console's turn-around and a message back
+    // over a DIN link, generously. A change asked for needlessly costs one question, a crossing
+    // missed leaves the two apart.
+    static constexpr std::int64_t kRoundTripMs = 500;
+    // A question is asked this many times before its answer is given up as lost.
+    static constexpr int kMaxAsks = 3;
+
+    static Key key(int element, int param, int channel);
+    static void address(Key key, int* element, int* param, int* channel);
+
+    // The editor stored a value of the address that goes to the console; its rules moved these
+    // addresses beside it, which the console's own rules move when the value arrives.
+    void moved(int element, int param, int channel, const QVector<Key>& beside);
+    // The editor's value of the address has left on the wire at leftMs (with what it moved).
+    void sent(int element, int param, int channel, std::int64_t leftMs);
+
+    enum class Verdict {
+        Store, // the console's change stands
+        Keep,  // the user's value still to be sent is the later: it goes out, the change is dropped
+        Ask,   // only the console can say which came last: the change is dropped, ask is asked
+    };
+    // A change from the console of the address at nowMs; spread: what storing it moved (the
+    // address itself included); pending: whether an address still has the user's value to send.
+    // An answer to an open question stands unless something it moved was sent after asking (it is
+    // then older than what the console holds and asked for again).
+    Verdict judge(Key changed, const QVector<Key>& spread, const std::function<bool(Key)>& pending,
+                  std::int64_t nowMs, QVector<Key>* ask);
+    // The question about the address has left on the wire at leftMs.
+    void asked(Key address, std::int64_t leftMs);
+    // The question about the address is off: it could not be sent.
+    void forget(Key address);
+    // Questions whose answer is overdue at nowMs, to be asked again; those asked kMaxAsks times are
+    // dropped instead and counted in lost.
+    QVector<Key> overdue(std::int64_t nowMs, int* lost);
+    // When the next open question is due; -1 when none is open.
+    std::int64_t nextDue() const;
     // The questions still open, for tests.
     int openQuestions() const;
     // Nothing is in flight any more (the link went down or came back).
     void clear();
 
 private:
-    static quint64 key(int element, int param, int channel);
+    void prune(std::int64_t nowMs);
 
     mutable QMutex mLock;
     struct Sent {
-        std::int64_t atMs;
+        std::int64_t untilMs; // the round trip ends
         quint64 order;
+        Key with; // the address whose send carried this one
     };
-    QHash<quint64, Sent> mSent;
-    // The order of the send the question came after.
-    QHash<quint64, quint64> mAsked;
+    QHash<Key, Sent> mSent;
+    // What an editor's store moved beside its address, until that address is sent.
+    QHash<Key, QVector<Key>> mMoved;
+    struct Question {
+        quint64 order; // the last send before asking
+        std::int64_t dueMs;
+        int asks;
+    };
+    QHash<Key, Question> mAsked;
     quint64 mOrder = 0;
 };

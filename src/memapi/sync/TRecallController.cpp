@@ -293,8 +293,9 @@ QString TRecallController::apartText(int reason) {
     case TStepWatch::Reason::ConsoleSilent:
         why = QStringLiteral("The console did not answer for a while.");
         break;
-    case TStepWatch::Reason::NoAnswer:
-        why = QStringLiteral("The console did not answer a question about a changed value.");
+    case TStepWatch::Reason::AnswerLost:
+        why = QStringLiteral("A change in the editor met one made at the console, and the console did not "
+                             "say which it kept.");
         break;
     case TStepWatch::Reason::SyncFailed:
         why = QStringLiteral("The last synchronization did not complete.");

@@ -31,6 +31,11 @@ void TStepWatch::markApart(Reason reason) {
         raise(reason);
 }
 
+void TStepWatch::answerLost() {
+    if (mBeenOnline.load())
+        raise(Reason::AnswerLost);
+}
+
 void TStepWatch::synchronised() {
     mDeclined.store(false);
     store(Reason::None);

@@ -22,7 +22,7 @@
 class TStepWatch {
 public:
     // Ordered by how much each says: the latest cause is told, not the strongest.
-    enum class Reason { None, OfflineEdit, ConsoleSilent, NoAnswer, SyncFailed };
+    enum class Reason { None, OfflineEdit, ConsoleSilent, AnswerLost, SyncFailed };
     // A presence message this long after the one before it came late: the console may have
     // dropped what it was sent in between.
     static constexpr int kPresenceLateMs = 1000;
@@ -51,6 +51,8 @@ public:
     // cause comes.
     void declined() { mDeclined.store(true); }
     bool wasDeclined() const { return mDeclined.load(); }
+    // The console never answered a question about a change made on both sides at once.
+    void answerLost();
     // A whole synchronisation, libraries included, succeeded.
     void synchronised();
     bool mayDiffer() const { return reason() != Reason::None; }

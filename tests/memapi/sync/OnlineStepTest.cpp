@@ -8,7 +8,9 @@
 #include "SyncTestSupport.h"
 #include "TParamInfo.h"
 #include "TRecallController.h"
+#include "TStepWatch.h"
 #include "TTotalRecallTask.h"
+#include "TUndoStores.h"
 #include "ToralIMemAPIQObject.h"
 
 #include "CElement.h"
@@ -93,9 +95,9 @@ protected:
         return element->GetIndParamCore(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(p));
     }
     int atConsole(int e, int p, int c) { return console().value(e, p, c); }
-    // Addresses whose stored words differ between the two whole memories, raw as each memory
-    // holds them (a backup word that reads through its live parameter counts by its own word),
-    // the marker channel (and its backup word) left out.
+    // Addresses whose values differ between the two whole memories, as each memory answers them
+    // (a backup word reads through its live parameter) and raw as each holds them, the marker
+    // channel (and its backup word) left out.
     QStringList differences() {
         QStringList out;
         CMixerMemory* mine = api->memory();
@@ -109,7 +111,8 @@ protected:
                 for (std::uint32_t c = 0; c < a->GetNumChannels(); ++c)
                     if (!(c == 47 && (static_cast<int>(e) == kFader ||
                                       static_cast<int>(e) == elem::kBackupInputFader)) &&
-                        a->GetIndParamCore(c, p) != b->GetIndParamCore(c, p))
+                        (a->GetIndParam(c, p) != b->GetIndParam(c, p) ||
+                         a->GetIndParamCore(c, p) != b->GetIndParamCore(c, p)))
                         out << QStringLiteral("%1/%2/%3").arg(e).arg(p).arg(c);
         }
         return out;
@@ -142,6 +145,31 @@ protected:
         return QStringLiteral("request %1/%2/%3").arg(e).arg(p).arg(c);
     }
 
+    // settle, and then until every question about a crossing is answered and the link is quiet.
+    void settleQuestions() {
+        settle();
+        ASSERT_TRUE(waitUntil([&] { return api->crossings().openQuestions() == 0 && console().quiet(); }));
+        settle();
+    }
+    // The editor sends fader ch 23 = 777; the desk then sets 111, which crosses it; the editor's
+    // question is lost on a console fallen silent.
+    void crossWithTheQuestionLost() {
+        write(kFader, 0, 23, 777);
+        ASSERT_TRUE(waitUntil([&] { return atConsole(kFader, 0, 23) == 777; }));
+        console().clearReceived();
+        console().holdNextMessage();
+        console().deskChange(kFader, 0, 23, 111);
+        console().setSilent(true);
+        console().releaseHeld();
+        ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(kFader, 0, 23)); }));
+        EXPECT_EQ(api->crossings().openQuestions(), 1);
+    }
+    // The protocol clock moves past the time the open questions' answers were due.
+    void answersOverdue() {
+        const std::int64_t due = api->crossings().nextDue();
+        ASSERT_GE(due, 0);
+        link->clock->advanceMicros((due + 1) * 1000 - link->clock->nowMicros());
+    }
     void write(int e, int p, int c, int v) {
         ASSERT_EQ(api->MAPI_setIndParam(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c),
                                         v, ToralIMemAPI::kAllPlanes, IMemAPI::ePostToConsole),
@@ -395,7 +423,9 @@ TEST_F(OnlineStepTest, ADeskChangeThatCrossesAnEditIsSettledByAskingTheConsole) 
 TEST_F(OnlineStepTest, ADeskChangeAfterTheRoundTripIsStoredWithoutAQuestion) {
     write(kFader, 0, 20, 777);
     ASSERT_TRUE(console().waitUntilIdle());
-    link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 1) * 1000);
+    // Long after the round trip, which runs from when the message has left on the wire (after the
+    // initial requests queued before it).
+    link->clock->advanceMicros(60 * 1000 * 1000);
     console().deskChange(kFader, 0, 20, 111);
     settle();
 
@@ -421,7 +451,8 @@ TEST_F(OnlineStepTest, ADeskChangeMeetingAWriteStillToBeSentLetsTheUsersValueGoO
     // The user's value, once; never the desk's own value back.
     const QStringList messages = parameterMessages();
     EXPECT_EQ(messages.count(change(kFader, 0, 20, 777)), 1);
-    EXPECT_FALSE(messages.contains(change(kFader, 0, 20, 111)));
+    EXPECT_FALSE(messages.contains(change(kFader, 0, 20, 111)))
+        << messages.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(OnlineStepTest, AWriteTheEngineLeavesAsItWasSendsNothing) {
@@ -543,16 +574,247 @@ TEST_F(OnlineStepTest, ADeskChangeThatCrossesAnUndoIsSettledByAskingTheConsole) 
 }
 
 TEST(CrossingGuardTest, AnAnswerOlderThanTheEditorsLastSendIsAskedForAgain) {
+    using Verdict = TCrossingGuard::Verdict;
+    using Keys = QVector<TCrossingGuard::Key>;
+    const auto none = [](TCrossingGuard::Key) { return false; };
+    const TCrossingGuard::Key three = TCrossingGuard::key(kFader, 0, 3);
+    const TCrossingGuard::Key four = TCrossingGuard::key(kFader, 0, 4);
     TCrossingGuard guard;
+    Keys ask;
     guard.sent(kFader, 0, 3, 1000);
-    EXPECT_TRUE(guard.crosses(kFader, 0, 3, 1100));  // the desk's change: asked about
-    guard.sent(kFader, 0, 3, 1150);                  // the user moves on before the answer
-    EXPECT_TRUE(guard.crosses(kFader, 0, 3, 1160));  // the answer predates that send: ask again
-    EXPECT_FALSE(guard.crosses(kFader, 0, 3, 1170)); // this answer is the console's latest
+    EXPECT_EQ(guard.judge(three, {three}, none, 1100, &ask), Verdict::Ask); // the desk's change
+    EXPECT_EQ(ask, Keys{three});
+    guard.asked(three, 1100);
+    guard.sent(kFader, 0, 3, 1150); // the user moves on before the answer
+    ask.clear();
+    EXPECT_EQ(guard.judge(three, {three}, none, 1160, &ask), Verdict::Ask); // older than that send
+    guard.asked(three, 1160);
+    EXPECT_EQ(guard.judge(three, {three}, none, 1170, &ask), Verdict::Store); // the console's latest
     EXPECT_EQ(guard.openQuestions(), 0);
-    EXPECT_FALSE(guard.crosses(kFader, 0, 3, 1180)); // nothing sent lately: a plain change
+    EXPECT_EQ(guard.judge(three, {three}, none, 1151 + TCrossingGuard::kRoundTripMs, &ask), Verdict::Store);
+    // The round trip runs from when the message has left; what a write moved beside its address
+    // left with it, and a change meeting that asks for all of them.
+    guard.moved(kFader, 0, 4, {three});
     guard.sent(kFader, 0, 4, 2000);
-    EXPECT_FALSE(guard.crosses(kFader, 0, 4, 2000 + TCrossingGuard::kRoundTripMs + 1));
+    ask.clear();
+    EXPECT_EQ(guard.judge(three, {three}, none, 2000 + TCrossingGuard::kRoundTripMs, &ask), Verdict::Ask);
+    EXPECT_EQ(ask, (Keys{three, four}));
+    // A user's value still to be sent beside the change is the later one.
+    const auto fourPending = [four](TCrossingGuard::Key k) { return k == four; };
+    ask.clear();
+    EXPECT_EQ(guard.judge(four, {four, three}, fourPending, 5000, &ask), Verdict::Keep);
+    EXPECT_TRUE(ask.isEmpty());
+}
+
+TEST(CrossingGuardTest, AQuestionUnansweredIsAskedAgainAndThenGivenUp) {
+    const TCrossingGuard::Key key = TCrossingGuard::key(kFader, 0, 3);
+    TCrossingGuard guard;
+    std::int64_t now = 1000;
+    guard.asked(key, now);
+    int lost = 0;
+    EXPECT_TRUE(guard.overdue(now + TCrossingGuard::kRoundTripMs, &lost).isEmpty());
+    for (int asks = 1; asks < TCrossingGuard::kMaxAsks; ++asks) {
+        now += TCrossingGuard::kRoundTripMs + 1;
+        EXPECT_EQ(guard.overdue(now, &lost), QVector<TCrossingGuard::Key>{key});
+        guard.asked(key, now);
+    }
+    EXPECT_EQ(lost, 0);
+    EXPECT_TRUE(guard.overdue(now + TCrossingGuard::kRoundTripMs + 1, &lost).isEmpty());
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(guard.openQuestions(), 0);
+    EXPECT_EQ(guard.nextDue(), -1);
+}
+
+// ---- Crossings on addresses that a rule links --------------------------------------------------
+
+class LinkedCrossingTest;
+
+struct LinkedCrossing {
+    const char* name;
+    std::function<void(LinkedCrossingTest&)> before; // settled before the desk's change
+    int element, param, channel, value;              // the desk's change, in flight
+    std::function<void(LinkedCrossingTest&)> edit;   // the editor's side meanwhile
+};
+
+class LinkedCrossingTest : public OnlineStepTest, public ::testing::WithParamInterface<LinkedCrossing> {
+public:
+    void userWrite(int e, int p, int c, int v) { write(e, p, c, v); }
+    void pairOnAsAStep(int mix) {
+        api->undoStores().beginEdit();
+        write(elem::kMixPair, param::kMixPair::kPair, mix, 1);
+        api->undoStores().endEdit(TUndoStores::EndEdit::ePush);
+    }
+    void undo() { ASSERT_EQ(api->MAPI_performUndoRedo(true), 0); }
+};
+
+// Every cell the editor had to send has gone.
+bool allSent(ToralIMemAPI& api) {
+    api.MAPI_lock(true);
+    bool none = true;
+    CMixerMemory* memory = api.memory();
+    for (uint32_t e = 0; none && e < memory->GetNumElements(); ++e) {
+        CElement* element = memory->GetElement(e);
+        if (!element || !element->HasStorage())
+            continue;
+        for (uint32_t c = 0; none && c < element->GetNumChannels(); ++c)
+            for (uint32_t p = 0; none && p < element->GetNumParams(); ++p)
+                none = !element->GetIndParamDirty(c, p, ToralIMemAPI::kSendPlane, false);
+    }
+    api.MAPI_lock(false);
+    return none;
+}
+
+TEST_P(LinkedCrossingTest, BothSidesEndWithWhatTheConsoleKept) {
+    const LinkedCrossing c = GetParam();
+    if (c.before)
+        c.before(*this);
+    settle();
+    baseline = differences();
+    console().clearReceived();
+
+    console().holdNextMessage();
+    console().deskChange(c.element, c.param, c.channel, c.value); // in flight
+    ASSERT_EQ(console().heldCount(), 1);
+    c.edit(*this);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(console().waitUntilIdle());
+    console().releaseHeld();
+    settleQuestions();
+
+    EXPECT_EQ(newDifferences(), QStringList());
+    EXPECT_EQ(api->crossings().openQuestions(), 0);
+    EXPECT_TRUE(parameterMessages().contains(request(c.element, c.param, c.channel)))
+        << parameterMessages().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkedCrossingTest,
+    ::testing::Values(
+        LinkedCrossing{
+            "MixPair",
+            [](LinkedCrossingTest& t) { t.userWrite(elem::kMixPair, param::kMixPair::kPair, 4, 1); },
+            elem::kMixFader, 0, 5, 111,
+            [](LinkedCrossingTest& t) { t.userWrite(elem::kMixFader, 0, 4, 777); }},
+        LinkedCrossing{"StereoMaster", nullptr, elem::kStereoFader, 0, 1, 222,
+                       [](LinkedCrossingTest& t) { t.userWrite(elem::kStereoFader, 0, 0, 600); }},
+        LinkedCrossing{"UndoOfPairOnWithTheEvenPanMoved", [](LinkedCrossingTest& t) { t.pairOnAsAStep(4); },
+                       elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 4, 20,
+                       [](LinkedCrossingTest& t) { t.undo(); }},
+        LinkedCrossing{"UndoOfPairOnWithTheOddPanMoved", [](LinkedCrossingTest& t) { t.pairOnAsAStep(0); },
+                       elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 1, 20,
+                       [](LinkedCrossingTest& t) { t.undo(); }}),
+    [](const ::testing::TestParamInfo<LinkedCrossing>& info) { return std::string(info.param.name); });
+
+TEST_F(OnlineStepTest, ADeskMoveOfTheLastAddressOfADinBurstIsSettledByAskingTheConsole) {
+    baseline = differences();
+    link->setDinMode(true);
+    console().holdNextMessage();
+    console().deskChange(elem::kMixFader, 0, 15, 111); // reaches the editor after the burst has
+    // The burst leaves the editor at once and the console reads it for longer than a round trip.
+    console().holdReading(true);
+    api->MAPI_setIgnoreIntermediateChanges(true);
+    int messages = 0;
+    for (int c = 0; c < 47; ++c, messages += 2) {
+        write(kFader, 0, c, 300 + c);
+        write(elem::kInputPan, param::kInputPan::kChannelPan, c,
+              editor(elem::kInputPan, param::kInputPan::kChannelPan, c) == 5 ? 6 : 5);
+    }
+    for (int m = 0; m < 16; ++m, ++messages)
+        write(elem::kMixFader, 0, m, 440 + m);
+    ASSERT_EQ(messages, 110);
+    api->MAPI_setIgnoreIntermediateChanges(false);
+    api->notifyTaskObject(kFader, false);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    console().holdReading(false);
+    ASSERT_TRUE(waitUntil([&] { return atConsole(elem::kMixFader, 0, 15) == 455; }));
+    ASSERT_TRUE(console().waitUntilIdle());
+    console().releaseHeld();
+    settleQuestions();
+
+    EXPECT_EQ(editor(elem::kMixFader, 0, 15), 455);
+    EXPECT_EQ(newDifferences(), QStringList());
+    EXPECT_TRUE(parameterMessages().contains(request(elem::kMixFader, 0, 15)));
+}
+
+TEST_F(OnlineStepTest, AQuestionWhoseAnswerIsLostIsAskedAgain) {
+    baseline = differences();
+    crossWithTheQuestionLost();
+    console().setSilent(false);
+    answersOverdue();
+    ASSERT_TRUE(waitUntil([&] { return api->crossings().openQuestions() == 0; }));
+    settleQuestions();
+
+    EXPECT_EQ(editor(kFader, 0, 23), 111);
+    EXPECT_EQ(newDifferences(), QStringList());
+    EXPECT_EQ(parameterMessages().count(request(kFader, 0, 23)), 2);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_FALSE(api->stepWatch().mayDiffer());
+}
+
+TEST_F(OnlineStepTest, AnAnswerLostEveryTimeSaysTheTwoMayDifferAndOffersReSynchronize) {
+    baseline = differences();
+    crossWithTheQuestionLost();
+    for (int asks = 1; asks <= TCrossingGuard::kMaxAsks; ++asks) {
+        ASSERT_TRUE(waitUntil([&] {
+            return console().received().size() > 0 &&
+                   parameterMessages().count(request(kFader, 0, 23)) == asks;
+        }));
+        if (asks == TCrossingGuard::kMaxAsks)
+            console().setSilent(false);
+        answersOverdue();
+    }
+    ui.boxAnswers.push_back(QMessageBox::Yes);
+    ASSERT_TRUE(toldApart("did not say which it kept"));
+    EXPECT_EQ(api->crossings().openQuestions(), 0);
+    ASSERT_TRUE(waitUntil([&] { return resyncResult != -1; }));
+    EXPECT_EQ(resyncResult, 0);
+    settle();
+    EXPECT_EQ(editor(kFader, 0, 23), 111);
+    // Word for word, the backup fader words included.
+    EXPECT_EQ(newDifferences(), QStringList());
+    EXPECT_FALSE(api->stepWatch().mayDiffer());
+}
+
+TEST_F(OnlineStepTest, AnAnswerOlderThanALaterSendOfALinkedAddressIsAskedForAgain) {
+    baseline = differences();
+    write(elem::kStereoFader, 0, 0, 777);
+    ASSERT_TRUE(waitUntil([&] { return atConsole(elem::kStereoFader, 0, 0) == 777; }));
+    console().holdNextAnswer();
+    console().deskChange(elem::kStereoFader, 0, 0, 300); // crosses: asked, the answer held
+    ASSERT_TRUE(waitUntil([&] { return console().heldCount() == 1; }));
+    write(elem::kStereoFader, 0, 1, 555); // the console's rule moves ch 0 too
+    ASSERT_TRUE(waitUntil([&] { return atConsole(elem::kStereoFader, 0, 1) == 555; }));
+    console().releaseHeld(); // the answer 300 predates the user's ch 1
+    settleQuestions();
+
+    EXPECT_EQ(atConsole(elem::kStereoFader, 0, 0), 555);
+    EXPECT_EQ(editor(elem::kStereoFader, 0, 0), 555);
+    EXPECT_EQ(editor(elem::kStereoFader, 0, 1), 555);
+    EXPECT_EQ(newDifferences(), QStringList());
+    EXPECT_EQ(parameterMessages().count(request(elem::kStereoFader, 0, 0)), 2);
+}
+
+TEST_F(OnlineStepTest, ADeskChangeOnTheRulePartnerOfAWriteStillToBeSentLetsTheUsersValueGoOut) {
+    baseline = differences();
+    api->MAPI_setIgnoreIntermediateChanges(true);
+    write(elem::kStereoFader, 0, 0, 777); // marked, not yet sent
+    console().deskChange(elem::kStereoFader, 0, 1, 111);
+    settle();
+    EXPECT_EQ(editor(elem::kStereoFader, 0, 0), 777);
+    api->MAPI_setIgnoreIntermediateChanges(false);
+    api->notifyTaskObject(elem::kStereoFader, false);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    settleQuestions();
+
+    // The user's value reached the console after the desk's: it is the later, on both sides.
+    EXPECT_EQ(atConsole(elem::kStereoFader, 0, 0), 777);
+    EXPECT_EQ(atConsole(elem::kStereoFader, 0, 1), 777);
+    EXPECT_EQ(editor(elem::kStereoFader, 0, 1), 777);
+    EXPECT_EQ(newDifferences(), QStringList());
+    const QStringList messages = parameterMessages();
+    EXPECT_EQ(messages.count(change(elem::kStereoFader, 0, 0, 777)), 1);
+    EXPECT_FALSE(messages.contains(change(elem::kStereoFader, 0, 0, 111)));
+    EXPECT_FALSE(messages.contains(change(elem::kStereoFader, 0, 1, 111)));
 }
 
 TEST(StepWatchTest, APresenceMessageThatComesLateGivesBackWhatWasSentSinceTheOneBefore) {

@@ -76,6 +76,10 @@ SimulatedConsole::~SimulatedConsole() {
 
 void SimulatedConsole::run() {
     while (!mStop.load()) {
+        if (mReadingHeld.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+            continue;
+        }
         if (!mFromEditor.waitForPackets(mHandledPackets + 1, kPollMs))
             continue;
         const QList<QByteArray> packets = mFromEditor.packets();
@@ -115,6 +119,14 @@ void SimulatedConsole::run() {
 
 void SimulatedConsole::answer(const QByteArray& bytes) {
     occupy(bytes.size());
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mHoldAnswer) {
+            mHoldAnswer = false;
+            mHeld << bytes;
+            return;
+        }
+    }
     if (holdIfAsked(bytes))
         return;
     std::vector<int> split;
@@ -511,12 +523,18 @@ void SimulatedConsole::holdNextMessage() {
     mHoldNext = true;
 }
 
+void SimulatedConsole::holdNextAnswer() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mHoldAnswer = true;
+}
+
 void SimulatedConsole::releaseHeld() {
     QList<QByteArray> held;
     {
         std::lock_guard<std::mutex> lock(mMutex);
         held.swap(mHeld);
         mHoldNext = false;
+        mHoldAnswer = false;
     }
     for (const QByteArray& message : held)
         mToEditor.inject(message);

@@ -4,6 +4,7 @@
 // split, merge or corrupt its answers and to send anything at all.
 #pragma once
 
+#include "SendThrottle.h"
 #include "VirtualMidiSystem.h"
 
 #include <QByteArray>
@@ -82,6 +83,10 @@ public:
     // The next message the console sends on its own or as an answer waits, alone, until
     // releaseHeld (one message in flight while others pass); heldCount says whether it waits.
     void holdNextMessage();
+    // The same for the next answer to a question only (its own changes pass).
+    void holdNextAnswer();
+    // While held, what the editor sends waits unread on the link (a burst then arrives at once).
+    void holdReading(bool hold) { mReadingHeld.store(hold); }
     void releaseHeld();
     int heldCount() const;
     // The next bulk block it sends with fast sync on carries a flagged payload that does not unpack,
@@ -97,7 +102,7 @@ public:
     // Nothing it has received waits for an answer and every answer reached the editor: the link is
     // quiet, and a question still open gets no answer.
     bool quiet() const;
-    static constexpr std::int64_t kDinMicrosPerByte = 320;
+    static constexpr std::int64_t kDinMicrosPerByte = SendThrottle::kWireMicrosPerByte;
 
     // ---- Sending on its own ----
     void sendPresence();
@@ -214,8 +219,9 @@ private:
 
     std::unique_ptr<ToralIMemAPI> mFull;
     bool mOneMemory = false;
-    bool mHoldNext = false;  // guarded by mMutex
-    QList<QByteArray> mHeld; // guarded by mMutex
+    bool mHoldNext = false;   // guarded by mMutex
+    bool mHoldAnswer = false; // guarded by mMutex
+    QList<QByteArray> mHeld;  // guarded by mMutex
     KICodec* mCodec = nullptr;
     std::mutex mDinMutex;
     std::function<void(std::int64_t)> mOccupy;
@@ -225,6 +231,7 @@ private:
     // Entry images being received: bulk kind and entry to the bytes so far.
     QHash<quint32, QByteArray> mIncoming;
     std::atomic<bool> mSilent{false};
+    std::atomic<bool> mReadingHeld{false};
     std::atomic<int> mMemoryVersion{1};
     std::atomic<bool> mCorruptChecksum{false};
     std::atomic<bool> mStop{false};

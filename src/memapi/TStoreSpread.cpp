@@ -1,0 +1,76 @@
+#include "TStoreSpread.h"
+
+#include "CElement.h"
+#include "CMixerMemory.h"
+#include "TCrossingGuard.h"
+
+TStoreSpread::TStoreSpread(CMixerMemory* memory, unsigned sendPlane)
+    : mMemory(memory), mSendPlane(sendPlane) {
+    if (!mMemory)
+        return;
+    mNext = mMemory->GetWriteJournal();
+    mMemory->SetWriteJournal(this);
+    mOpen = true;
+}
+
+TStoreSpread::~TStoreSpread() {
+    close();
+}
+
+void TStoreSpread::close() {
+    if (!mOpen)
+        return;
+    mOpen = false;
+    // Whoever took the journal over meanwhile keeps it.
+    if (mMemory->GetWriteJournal() == this)
+        mMemory->SetWriteJournal(mNext);
+}
+
+void TStoreSpread::beforeParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) {
+    const quint64 key = TCrossingGuard::key(int(element), int(param), int(channel));
+    if (!mSeen.contains(key)) {
+        mSeen.insert(key, mBefore.size());
+        CElement* e = mMemory->GetElement(element);
+        const bool marked = e && e->GetIndParamDirty(channel, param, mSendPlane, false);
+        mBefore.append(Before{element, channel, param, old, marked});
+    }
+    if (mNext)
+        mNext->beforeParamStore(element, channel, param, old);
+}
+
+int32_t TStoreSpread::wordNow(const Before& before) const {
+    CElement* e = mMemory ? mMemory->GetElement(before.element) : nullptr;
+    return e ? e->GetIndParamCore(before.channel, before.param) : before.raw;
+}
+
+QVector<quint64> TStoreSpread::moved() const {
+    QVector<quint64> keys;
+    for (const Before& before : mBefore)
+        if (wordNow(before) != before.raw)
+            keys.append(TCrossingGuard::key(int(before.element), int(before.param), int(before.channel)));
+    return keys;
+}
+
+bool TStoreSpread::wasMarked(quint64 key) const {
+    const auto at = mSeen.constFind(key);
+    return at != mSeen.constEnd() && mBefore.at(at.value()).marked;
+}
+
+QVector<quint64> TStoreSpread::takeBack(unsigned displayPlanes, unsigned sendPlane) {
+    close();
+    QVector<quint64> back;
+    for (int i = mBefore.size() - 1; i >= 0; --i) {
+        const Before& before = mBefore.at(i);
+        CElement* e = mMemory ? mMemory->GetElement(before.element) : nullptr;
+        if (!e)
+            continue;
+        if (before.marked)
+            e->SetIndParamDirtyCore(before.channel, before.param, sendPlane);
+        if (wordNow(before) == before.raw)
+            continue;
+        e->SetIndParamCoreComp(before.channel, before.param, before.raw, displayPlanes);
+        e->SetIndParamDirtyCore(before.channel, before.param, displayPlanes);
+        back.append(TCrossingGuard::key(int(before.element), int(before.param), int(before.channel)));
+    }
+    return back;
+}

@@ -1,0 +1,54 @@
+// What stores into the memory move: the address asked for and every address its rules and pair or
+// link spreads wrote beside it, with the words they held before. While it listens it stands in
+// front of the memory's write journal (which still hears of every store); what it saw can be taken
+// back word for word.
+#pragma once
+
+#include "IParamWriteJournal.h"
+
+#include <QHash>
+#include <QVector>
+
+#include <cstdint>
+
+class CMixerMemory;
+
+class TStoreSpread : private IParamWriteJournal {
+public:
+    // Listens from now on; a null memory sees nothing.
+    // sendPlane: the plane of values still to be sent.
+    TStoreSpread(CMixerMemory* memory, unsigned sendPlane);
+    ~TStoreSpread() override;
+    TStoreSpread(const TStoreSpread&) = delete;
+    TStoreSpread& operator=(const TStoreSpread&) = delete;
+
+    // Stops listening; what was seen stays.
+    void close();
+    // The addresses whose word differs now from before (TCrossingGuard keys), in store order.
+    QVector<quint64> moved() const;
+    // Whether the address held a value still to be sent before its first store seen here (a
+    // store may clear that mark); false for an address not seen.
+    bool wasMarked(quint64 key) const;
+    // Stops listening and puts back the words of every address seen, the newest store first,
+    // marked for every client in displayPlanes, and to be sent where they were; answers those put
+    // back.
+    QVector<quint64> takeBack(unsigned displayPlanes, unsigned sendPlane);
+
+private:
+    void beforeParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) override;
+
+    struct Before {
+        uint32_t element, channel, param;
+        int32_t raw;
+        bool marked;
+    };
+    // The word the address holds now; its old word when it cannot be read.
+    int32_t wordNow(const Before& before) const;
+
+    CMixerMemory* mMemory;
+    IParamWriteJournal* mNext = nullptr;
+    unsigned mSendPlane;
+    bool mOpen = false;
+    QVector<Before> mBefore;
+    QHash<quint64, int> mSeen; // key to position in mBefore
+};
