@@ -388,8 +388,8 @@ TEST_F(OnlineStepTest, WhetherTheTwoMayDifferIsToldUntilAWholeSynchronisationSuc
 // same question with its reason.
 TEST_F(OnlineStepTest, AnyCauseCanRaiseTheQuestionWithItsReason) {
     ui.boxAnswers.push_back(QMessageBox::No);
-    api->recallController().offerResynchronize(TStepWatch::Reason::NoAnswer);
-    EXPECT_TRUE(toldApart("The console did not answer a question about a changed value."));
+    api->recallController().offerResynchronize(TStepWatch::Reason::AnswerLost);
+    EXPECT_TRUE(toldApart("did not say which it kept."));
     EXPECT_TRUE(api->stepWatch().mayDiffer());
 }
 
