@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 CSlider::CSlider(QWidget* parent, const char* name) : QAbstractSlider(parent) {
     setOrientation(Qt::Vertical);
@@ -93,6 +95,35 @@ int CSlider::valueFromPosition(int position) const {
     if (orientation() == Qt::Horizontal && QApplication::isRightToLeft())
         return maximum() + minimum() - v;
     return v;
+}
+
+int CSlider::valueFromMovement(int startValue, int movement) const {
+    const int space = available();
+    if (movement == 0 || space <= 0)
+        return startValue;
+    // Values ordered along the track, whichever way the track runs.
+    const bool rising = valueFromPosition(space) >= valueFromPosition(0);
+    auto key = [rising](qint64 v) { return rising ? v : -v; };
+    auto at = [this](int p) { return qint64(valueFromPosition(p)); };
+    const qint64 target = key(startValue);
+    double position = 0;
+    if (target >= key(at(space))) {
+        position = space;
+    } else if (target > key(at(0))) {
+        int below = 0, above = space; // key(at(below)) < target <= key(at(above))
+        while (above - below > 1) {
+            const int middle = below + (above - below) / 2;
+            (key(at(middle)) < target ? below : above) = middle;
+        }
+        const qint64 low = key(at(below));
+        position = below + double(target - low) / double(key(at(above)) - low);
+    }
+    const double to = std::clamp(position + movement, 0.0, double(space));
+    const int pixel = int(std::floor(to));
+    if (pixel >= space)
+        return int(at(space));
+    const double from = double(at(pixel));
+    return int(std::llround(from + (to - pixel) * (double(at(pixel + 1)) - from)));
 }
 
 void CSlider::setTickmarks(TickSetting setting) {
@@ -197,12 +228,15 @@ void CSlider::mousePressEvent(QMouseEvent* event) {
     mStartValue = mHandleValue;
     mPressPoint = event->pos();
     mMoved = false;
+    mFollowPointer = false;
     const QRect handle = sliderRect();
     if (event->button() == Qt::RightButton)
         return;
     emit alternativeDisplayBegin();
     sliderChange(SliderValueChange);
     const int at = along(event->pos());
+    mStartValue = mHandleValue;
+    mDragOrigin = mLastAlong = at;
     if (handle.contains(event->pos())) {
         mState = Dragging;
         mClickOffset = at - mHandlePosition;
@@ -210,6 +244,7 @@ void CSlider::mousePressEvent(QMouseEvent* event) {
     } else if (event->button() == Qt::MiddleButton) {
         // The handle comes to the pointer at the first move, so that a click alone changes nothing.
         mState = Dragging;
+        mFollowPointer = true;
         mClickOffset = getSlideLength() / 2;
     } else if (!isBound()) {
         const bool before = at < mHandlePosition;
@@ -256,7 +291,29 @@ void CSlider::mouseMoveEvent(QMouseEvent* event) {
             }
         }
     }
-    moveSlider(along(event->pos()) - mClickOffset);
+    mLastAlong = along(event->pos());
+    if (mFollowPointer) {
+        moveSlider(mLastAlong - mClickOffset);
+        return;
+    }
+    // The value moves by the pointer's movement along the track from the value at the press: the
+    // handle's pixel is coarser than the value, so reading the value from it would move a value that
+    // rests between two pixels at a sideways slip, and a move back would not give it back.
+    const int v = std::clamp(valueFromMovement(mStartValue, mLastAlong - mDragOrigin), minimum(), maximum());
+    moveHandle(positionFromValue(v));
+    if (v != mHandleValue) {
+        mHandleValue = v;
+        emit sliderMoved(v);
+    }
+    if (hasTracking() && mHandleValue != value())
+        setValue(mHandleValue);
+}
+
+void CSlider::rebaseDrag() {
+    if (mState != Dragging || mFollowPointer)
+        return;
+    mStartValue = mHandleValue = value();
+    mDragOrigin = mLastAlong;
 }
 
 void CSlider::mouseReleaseEvent(QMouseEvent*) {
@@ -277,6 +334,7 @@ void CSlider::wheelEvent(QWheelEvent* event) {
     const qint64 flipped = applyFlipedTransformation(value(), minimum(), maximum()) + steps;
     const int bounded = static_cast<int>(std::clamp<qint64>(flipped, INT_MIN / 2, INT_MAX / 2));
     setValue(applyFlipedTransformation(bounded, minimum(), maximum()));
+    rebaseDrag();
     event->accept();
     focusEditorWindow();
 }
@@ -324,5 +382,6 @@ void CSlider::keyPressEvent(QKeyEvent* event) {
         return;
     }
     mState = saved;
+    rebaseDrag();
     event->accept();
 }
