@@ -98,32 +98,34 @@ int CSlider::valueFromPosition(int position) const {
 }
 
 int CSlider::valueFromMovement(int startValue, int movement) const {
-    const int space = available();
-    if (movement == 0 || space <= 0)
+    const int lowest = minimum(), highest = maximum();
+    if (movement == 0 || available() <= 0 || highest <= lowest)
         return startValue;
-    // Values ordered along the track, whichever way the track runs.
-    const bool rising = valueFromPosition(space) >= valueFromPosition(0);
-    auto key = [rising](qint64 v) { return rising ? v : -v; };
-    auto at = [this](int p) { return qint64(valueFromPosition(p)); };
-    const qint64 target = key(startValue);
-    double position = 0;
-    if (target >= key(at(space))) {
-        position = space;
-    } else if (target > key(at(0))) {
-        int below = 0, above = space; // key(at(below)) < target <= key(at(above))
+    // The handle's pixels in the order of the values, whichever way the track runs.
+    const bool rising = positionFromValue(highest) >= positionFromValue(lowest);
+    auto pixelOf = [&](qint64 v) { return rising ? positionFromValue(int(v)) : -positionFromValue(int(v)); };
+    // The first value drawn at the pixel or beyond it; highest + 1 when there is none.
+    auto firstAt = [&](int pixel) {
+        qint64 below = qint64(lowest) - 1, above = qint64(highest) + 1;
         while (above - below > 1) {
-            const int middle = below + (above - below) / 2;
-            (key(at(middle)) < target ? below : above) = middle;
+            const qint64 middle = below + (above - below) / 2;
+            (pixelOf(middle) >= pixel ? above : below) = middle;
         }
-        const qint64 low = key(at(below));
-        position = below + double(target - low) / double(key(at(above)) - low);
-    }
-    const double to = std::clamp(position + movement, 0.0, double(space));
-    const int pixel = int(std::floor(to));
-    if (pixel >= space)
-        return int(at(space));
-    const double from = double(at(pixel));
-    return int(std::llround(from + (to - pixel) * (double(at(pixel + 1)) - from)));
+        return above;
+    };
+    const int start = std::clamp(startValue, lowest, highest);
+    const int from = pixelOf(start);
+    const qint64 runFrom = firstAt(from), runLength = firstAt(from + 1) - runFrom;
+    // Where the value lies among the values its pixel is drawn for.
+    const double place = runLength > 1 ? double(start - runFrom) / double(runLength - 1) : 0.5;
+    const int to = from + (rising ? movement : -movement);
+    const qint64 first = firstAt(to), length = firstAt(to + 1) - first;
+    if (first > highest)
+        return highest;
+    // A pixel that no value is drawn at: the nearest value the way the pointer went.
+    if (length <= 0)
+        return int(to > from ? first : std::max<qint64>(lowest, first - 1));
+    return int(first + std::llround(place * double(length - 1)));
 }
 
 void CSlider::setTickmarks(TickSetting setting) {

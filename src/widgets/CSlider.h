@@ -50,8 +50,9 @@ public:
     virtual int positionFromValue(int value) const;
     virtual int valueFromPosition(int position) const;
     // The value a drag gives: the value at the press moved by the pointer's movement along the
-    // track, read between the pixels of valueFromPosition, so that a pixel moves it by a pixel's
-    // worth wherever it rests and a move back to where the press was gives the value back.
+    // track, the handle drawn that many pixels on, at the same place among the values drawn at its
+    // pixel; so a pixel moves it by a pixel's worth wherever it rests and a move back to where the
+    // press was gives the value back.
     int valueFromMovement(int startValue, int movement) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
