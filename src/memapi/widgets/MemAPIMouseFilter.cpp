@@ -146,10 +146,7 @@ int currentLoopLevel() {
 bool filterRelease(IMemAPI& memAPI, QObject* watched, QEvent* event);
 void endPopupEditLater(quint64 serial);
 
-// While a button holds a control, every event of the application passes here first: however the
-// press ends (released over another widget or in a modal box, the control hidden, closed or
-// deleted, the release lost to another program), its edit ends, and nothing written after that
-// joins it.
+// The control itself or a widget it lies in (a press the control leaves goes on to its parents).
 bool holdsOrContains(QObject* object, QObject* control) {
     if (object == control)
         return true;
@@ -158,6 +155,10 @@ bool holdsOrContains(QObject* object, QObject* control) {
     return widget && inner && widget->isAncestorOf(inner);
 }
 
+// While a button holds a control, every event of the application passes here first: however the
+// press ends (released over another widget or in a modal box, the control hidden, closed or
+// deleted, the release lost to another program), its edit ends, and nothing written after that
+// joins it.
 class PressWatch : public QObject {
 public:
     using QObject::QObject;
@@ -170,8 +171,7 @@ protected:
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            // The same button pressed again: its release went where the control never saw it. (The
-            // press the control left goes on to its parents: that is the same press.)
+            // The same button pressed again: its release went where the control never saw it.
             if (static_cast<QMouseEvent*>(event)->button() == run.button &&
                 !holdsOrContains(watched, run.widget))
                 run.end();
