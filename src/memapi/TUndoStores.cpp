@@ -114,6 +114,10 @@ int32_t TUndoStores::save4undo(TMemProxy* proxy) {
 }
 
 int32_t TUndoStores::performUndoRedo(bool undo) {
+    // Undoing under a held press would split it: the rest of the drag would be written outside
+    // any step.
+    if (mPressHeld.load())
+        return kFail;
     // The whole step under the lock: the console's changes wait, and nothing is sent before every
     // address holds its final value.
     MemAPILockGuard lock(mMemAPI);
@@ -303,6 +307,11 @@ void TUndoStores::beginEdit() {
     mEditChanges = mChanges.load();
     mEditStamp = mStamp.load();
     mEditForeign = mForeignStores.load();
+}
+
+bool TUndoStores::openEditChanged() {
+    MemAPILockGuard lock(mMemAPI);
+    return mEditDepth.load() > 0 && !journalEntries().isEmpty();
 }
 
 QVector<UndoEntry> TUndoStores::journalEntries() {

@@ -45,6 +45,7 @@ public:
     // Takes the buffer over. False when it replaced an identical newest undo object.
     bool pushUndoObject(QBuffer* buffer, bool toUndo, bool clearRedo);
     int32_t save4undo(TMemProxy* proxy);
+    // Refused while a mouse button holds a control: the press is one step still to come.
     int32_t performUndoRedo(bool undo);
     int32_t flush();
     // The memory is about to go: it must not call these stores any more.
@@ -53,6 +54,11 @@ public:
     // Edits nest: only the outermost endEdit acts.
     void beginEdit();
     bool editOpen() const { return mEditDepth.load() > 0; }
+    // True while an open edit has changed something: Undo takes it back as a step of its own.
+    bool openEditChanged();
+    // A mouse button holds a control whose press is an open edit: Undo and Redo wait for its release.
+    void holdForPress(bool held) { mPressHeld.store(held); }
+    bool pressHeld() const { return mPressHeld.load(); }
     enum class EndEdit {
         ePush,      // a step of its own
         eExtendTop, // added to the newest undo object (the next step of a run)
@@ -115,6 +121,7 @@ private:
     std::atomic<int> mEditDepth{0};
     std::atomic<QThread*> mEditThread{nullptr};
     std::atomic<bool> mRestoring{false};
+    std::atomic<bool> mPressHeld{false};
     // The state the memory is in: a new stamp after every store that no step accounts for.
     std::atomic<quint64> mStamp{0};
     std::atomic<quint64> mNextStamp{0};

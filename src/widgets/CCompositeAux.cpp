@@ -364,7 +364,8 @@ int CCompositeAux::valueFromMovement(const CAuxChild& send, int startValue, int 
         return send.value();
     int minimum = 0, maximum = 0;
     send.range(&minimum, &maximum);
-    const double change = double(qint64(maximum) - minimum) * double(movement) / double(width);
+    const double change =
+        double(qint64(maximum) - minimum) * double(movement) / double(std::max(width, kDragSpanPixels));
     const qint64 v = qint64(startValue) + qint64(std::llround(std::clamp(change, -4e9, 4e9)));
     return int(std::clamp<qint64>(v, minimum, std::max(minimum, maximum)));
 }
@@ -379,7 +380,7 @@ void CCompositeAux::mousePressEvent(QMouseEvent* event) {
     const Qt::KeyboardModifiers held = event->modifiers() | NS_Utilities::modifierState();
     if (!(held & (Qt::ShiftModifier | Qt::ControlModifier))) {
         // A press alone changes nothing: the level moves with the pointer from its first move on.
-        mPressX = event->pos().x();
+        mPressX = mLastX = event->pos().x();
         mPressValue = mHit->value();
         mMoved = false;
         mHit->setPressed(true);
@@ -397,10 +398,14 @@ void CCompositeAux::wheelEvent(QWheelEvent* event) {
     }
     int minimum = 0, maximum = 0;
     hit->range(&minimum, &maximum);
-    const int width = std::max(1, mStateImages[2].width());
-    const qint64 step = std::max<qint64>(1, (qint64(maximum) - minimum) * kWheelPixels / width);
+    // One step of the level's table a notch, as a knob of the same send turns.
     hit->SetValue(
-        int(std::clamp<qint64>(hit->value() + notches * step, minimum, std::max(minimum, maximum))));
+        int(std::clamp<qint64>(qint64(hit->value()) + notches, minimum, std::max(minimum, maximum))));
+    if (hit == mHit && hit->isPressed()) {
+        // Wheeled while dragged: the drag goes on from the level the notch left.
+        mPressValue = hit->value();
+        mPressX = mLastX;
+    }
     rebuildBackground();
     repaint();
     event->accept();
@@ -412,6 +417,7 @@ void CCompositeAux::mouseMoveEvent(QMouseEvent* event) {
     if (!mMoved && event->pos().x() == mPressX)
         return;
     mMoved = true;
+    mLastX = event->pos().x();
     mHit->SetValue(valueFromMovement(*mHit, mPressValue, event->pos().x() - mPressX));
     rebuildBackground();
     repaint();

@@ -37,7 +37,9 @@ class CCompositeAux : public QWidget, public TMemProxy {
     Q_PROPERTY(QPixmap selectedNumberImage READ selectedNumberImage WRITE setSelectedNumberImage)
     Q_PROPERTY(int selectedNumberWidth READ selectedNumberWidth WRITE setSelectedNumberWidth)
 public:
-    static constexpr int kWheelPixels = 4;
+    // A drag over the whole range of a send takes at least this many pixels: the bar is far too
+    // short for a hand to set a level with a bar's pixel a step.
+    static constexpr int kDragSpanPixels = 256;
     // 2: sends numbered in two hexadecimal digits from 00; otherwise decimal from childIndexStart.
     enum EAddressingMode { kDecimal = 0, kHexFromZero = 2 };
     Q_ENUM(EAddressingMode)
@@ -81,7 +83,7 @@ public:
     // The level a bar position gives a send.
     int valueFromX(const CAuxChild& send, int x) const;
     // The level a drag gives a send: its level at the press moved by the pointer's movement along
-    // the bar, a pixel's worth a pixel.
+    // the bar, a pixel's worth of a track at least kDragSpanPixels long a pixel.
     int valueFromMovement(const CAuxChild& send, int startValue, int movement) const;
     // Bar length drawn for a send: 0 draws nothing.
     int barLength(const CAuxChild& send) const;
@@ -170,6 +172,7 @@ private:
     // The bar moves by the pointer's movement from the press, so that where on the bar the press
     // lands never jumps the level; it moves only once the pointer has left the pressed column.
     int mPressX = 0;
+    int mLastX = 0;
     int mPressValue = 0;
     bool mMoved = false;
     quint16 mLayoutPending = 0;

@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 CSlider::CSlider(QWidget* parent, const char* name) : QAbstractSlider(parent) {
     setOrientation(Qt::Vertical);
@@ -93,6 +95,37 @@ int CSlider::valueFromPosition(int position) const {
     if (orientation() == Qt::Horizontal && QApplication::isRightToLeft())
         return maximum() + minimum() - v;
     return v;
+}
+
+int CSlider::valueFromMovement(int startValue, int movement) const {
+    const int lowest = minimum(), highest = maximum();
+    if (movement == 0 || available() <= 0 || highest <= lowest)
+        return startValue;
+    // The handle's pixels in the order of the values, whichever way the track runs.
+    const bool rising = positionFromValue(highest) >= positionFromValue(lowest);
+    auto pixelOf = [&](qint64 v) { return rising ? positionFromValue(int(v)) : -positionFromValue(int(v)); };
+    // The first value drawn at the pixel or beyond it; highest + 1 when there is none.
+    auto firstAt = [&](int pixel) {
+        qint64 below = qint64(lowest) - 1, above = qint64(highest) + 1;
+        while (above - below > 1) {
+            const qint64 middle = below + (above - below) / 2;
+            (pixelOf(middle) >= pixel ? above : below) = middle;
+        }
+        return above;
+    };
+    const int start = std::clamp(startValue, lowest, highest);
+    const int from = pixelOf(start);
+    const qint64 runFrom = firstAt(from), runLength = firstAt(from + 1) - runFrom;
+    // Where the value lies among the values its pixel is drawn for.
+    const double place = runLength > 1 ? double(start - runFrom) / double(runLength - 1) : 0.5;
+    const int to = from + (rising ? movement : -movement);
+    const qint64 first = firstAt(to), length = firstAt(to + 1) - first;
+    if (first > highest)
+        return highest;
+    // A pixel that no value is drawn at: the nearest value the way the pointer went.
+    if (length <= 0)
+        return int(to > from ? first : std::max<qint64>(lowest, first - 1));
+    return int(first + std::llround(place * double(length - 1)));
 }
 
 void CSlider::setTickmarks(TickSetting setting) {
@@ -197,12 +230,15 @@ void CSlider::mousePressEvent(QMouseEvent* event) {
     mStartValue = mHandleValue;
     mPressPoint = event->pos();
     mMoved = false;
+    mFollowPointer = false;
     const QRect handle = sliderRect();
     if (event->button() == Qt::RightButton)
         return;
     emit alternativeDisplayBegin();
     sliderChange(SliderValueChange);
     const int at = along(event->pos());
+    mStartValue = mHandleValue;
+    mDragOrigin = mLastAlong = at;
     if (handle.contains(event->pos())) {
         mState = Dragging;
         mClickOffset = at - mHandlePosition;
@@ -210,6 +246,7 @@ void CSlider::mousePressEvent(QMouseEvent* event) {
     } else if (event->button() == Qt::MiddleButton) {
         // The handle comes to the pointer at the first move, so that a click alone changes nothing.
         mState = Dragging;
+        mFollowPointer = true;
         mClickOffset = getSlideLength() / 2;
     } else if (!isBound()) {
         const bool before = at < mHandlePosition;
@@ -256,7 +293,29 @@ void CSlider::mouseMoveEvent(QMouseEvent* event) {
             }
         }
     }
-    moveSlider(along(event->pos()) - mClickOffset);
+    mLastAlong = along(event->pos());
+    if (mFollowPointer) {
+        moveSlider(mLastAlong - mClickOffset);
+        return;
+    }
+    // The value moves by the pointer's movement along the track from the value at the press: the
+    // handle's pixel is coarser than the value, so reading the value from it would move a value that
+    // rests between two pixels at a sideways slip, and a move back would not give it back.
+    const int v = std::clamp(valueFromMovement(mStartValue, mLastAlong - mDragOrigin), minimum(), maximum());
+    moveHandle(positionFromValue(v));
+    if (v != mHandleValue) {
+        mHandleValue = v;
+        emit sliderMoved(v);
+    }
+    if (hasTracking() && mHandleValue != value())
+        setValue(mHandleValue);
+}
+
+void CSlider::rebaseDrag() {
+    if (mState != Dragging || mFollowPointer)
+        return;
+    mStartValue = mHandleValue = value();
+    mDragOrigin = mLastAlong;
 }
 
 void CSlider::mouseReleaseEvent(QMouseEvent*) {
@@ -277,6 +336,7 @@ void CSlider::wheelEvent(QWheelEvent* event) {
     const qint64 flipped = applyFlipedTransformation(value(), minimum(), maximum()) + steps;
     const int bounded = static_cast<int>(std::clamp<qint64>(flipped, INT_MIN / 2, INT_MAX / 2));
     setValue(applyFlipedTransformation(bounded, minimum(), maximum()));
+    rebaseDrag();
     event->accept();
     focusEditorWindow();
 }
@@ -324,5 +384,6 @@ void CSlider::keyPressEvent(QKeyEvent* event) {
         return;
     }
     mState = saved;
+    rebaseDrag();
     event->accept();
 }

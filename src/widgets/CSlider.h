@@ -49,6 +49,11 @@ public:
     virtual int tableId() const = 0;
     virtual int positionFromValue(int value) const;
     virtual int valueFromPosition(int position) const;
+    // The value a drag gives: the value at the press moved by the pointer's movement along the
+    // track, the handle drawn that many pixels on, at the same place among the values drawn at its
+    // pixel; so a pixel moves it by a pixel's worth wherever it rests and a move back to where the
+    // press was gives the value back.
+    int valueFromMovement(int startValue, int movement) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -81,6 +86,8 @@ protected:
 
 private:
     void init(const char* name);
+    // A wheel notch or a key during a drag: the drag goes on from the value it left.
+    void rebaseDrag();
     void focusEditorWindow();
 
     int mStartValue = 0;
@@ -90,6 +97,11 @@ private:
     int mClickOffset = 0;
     QPoint mPressPoint;
     bool mMoved = false; // the pointer has left the pressed pixel since the press
+    // A middle press brings the handle to the pointer; any other drag moves by the movement from
+    // mDragOrigin (along the track), where the value was mStartValue.
+    bool mFollowPointer = false;
+    int mDragOrigin = 0;
+    int mLastAlong = 0;
     int mState = Idle;
     int mTickOffset = 0;
     int mTickInterval = 0;

@@ -109,10 +109,10 @@ public:
         api->MAPI_assignServer(window.get(), short(channel));
         QCoreApplication::sendPostedEvents();
     }
-    void wheel(int delta) {
-        QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(knob, &event);
+    void wheel(int delta, Qt::MouseButtons held = Qt::NoButton, QWidget* target = nullptr) {
+        QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), held, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target ? target : knob, &event);
         QCoreApplication::sendPostedEvents();
     }
     int fader(int channel) {
@@ -394,12 +394,142 @@ TEST_F(MouseFilterTest, AWheelWhileThePressHoldsTheControlIsPartOfItsStep) {
         [this] {
             mouse(knob, QEvent::MouseButtonPress);
             knob->userChange(fader(0) + 20);
-            wheel(120);
-            wheel(120);
+            wheel(120, Qt::LeftButton);
+            wheel(120, Qt::LeftButton);
             mouse(knob, QEvent::MouseButtonRelease);
         },
         "a drag, then the wheel");
     EXPECT_EQ(fader(0), 522);
+    // A wheel that finds the button up tells that its release went elsewhere: the press's edit has
+    // ended, and the notch is a step of its own.
+    api->MAPI_flushUndoBuffers();
+    mouse(knob, QEvent::MouseButtonPress);
+    knob->userChange(fader(0) + 20);
+    wheel(120);
+    EXPECT_EQ(undoDepth(), 2);
+    EXPECT_FALSE(api->undoStores().editOpen());
+}
+
+// Undo and Redo while the mouse still holds a control would take the press's step apart (the rest
+// of the drag written outside any step): they wait for the release, and the press is one step.
+TEST_F(MouseFilterTest, UndoAndRedoWaitWhileAButtonHoldsAControl) {
+    bind(0);
+    setFader(0, 500);
+    api->MAPI_flushUndoBuffers();
+    // An older step, and one to redo.
+    {
+        const MemAPIMouseFilter::TypedEdit edit(*api, *knob);
+        knob->userChange(510);
+    }
+    {
+        const MemAPIMouseFilter::TypedEdit edit(*api, *knob);
+        knob->userChange(520);
+    }
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    ASSERT_EQ(fader(0), 510);
+    ASSERT_EQ(api->undoStores().redoCount(), 1);
+    mouse(knob, QEvent::MouseButtonPress);
+    knob->userChange(540);
+    EXPECT_NE(api->MAPI_performUndoRedo(true), 0) << "Undo under a held press";
+    EXPECT_NE(api->MAPI_performUndoRedo(false), 0) << "Redo under a held press";
+    EXPECT_EQ(fader(0), 540);
+    knob->userChange(560);
+    mouse(knob, QEvent::MouseButtonRelease);
+    EXPECT_EQ(undoDepth(), 2) << "the older step and the press";
+    EXPECT_EQ(api->undoStores().redoCount(), 0) << "the press is a new edit";
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    EXPECT_EQ(fader(0), 510);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    EXPECT_EQ(fader(0), 500);
+}
+
+// However a press ends without its release reaching the control (released over another widget,
+// the control hidden with its window or deleted, the release lost so that the pointer moves with
+// the button up, the same button pressed elsewhere, the release made in a modal box the press
+// opened), its edit ends there: what is written after it is no part of its step, and Undo works.
+TEST_F(MouseFilterTest, APressEndsHoweverItsReleaseGoesAstray) {
+    struct Case {
+        const char* what;
+        std::function<void(MouseFilterTest&, QWidget* held, QWidget* other)> end;
+    };
+    const Case cases[] = {
+        {"released over another widget",
+         [](MouseFilterTest&, QWidget*, QWidget* other) { mouse(other, QEvent::MouseButtonRelease); }},
+        {"the control hidden", [](MouseFilterTest&, QWidget* held, QWidget*) { held->hide(); }},
+        {"the control's window closed", [](MouseFilterTest& t, QWidget*, QWidget*) { t.window->close(); }},
+        {"the control deleted", [](MouseFilterTest&, QWidget* held, QWidget*) { delete held; }},
+        {"the pointer moving with the button up",
+         [](MouseFilterTest&, QWidget* held, QWidget*) {
+             QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(held, &move);
+         }},
+        {"the button pressed over another widget",
+         [](MouseFilterTest&, QWidget*, QWidget* other) { mouse(other, QEvent::MouseButtonPress); }},
+        {"released in a modal box's loop",
+         [](MouseFilterTest&, QWidget*, QWidget* other) {
+             QEventLoop box;
+             QTimer::singleShot(0, &box, [&box, other] {
+                 mouse(other, QEvent::MouseButtonRelease);
+                 box.quit();
+             });
+             box.exec();
+         }},
+    };
+    for (const Case& c : cases) {
+        window = std::make_unique<QWidget>();
+        auto* held = new WheelKnob(window.get(), QStringLiteral("FEkInputFader/kFader"));
+        held->resize(20, 20);
+        auto* other = new QWidget(window.get());
+        other->setGeometry(30, 0, 20, 20);
+        window->show();
+        bind(0);
+        setFader(0, 500);
+        setFader(1, 300);
+        api->MAPI_flushUndoBuffers();
+        mouse(held, QEvent::MouseButtonPress);
+        held->userChange(520);
+        c.end(*this, held, other);
+        EXPECT_TRUE(waitFor([this] { return !api->undoStores().editOpen(); })) << c.what;
+        EXPECT_FALSE(api->undoStores().pressHeld()) << c.what;
+        EXPECT_EQ(undoDepth(), 1) << c.what;
+        // A later write, by the console or a control that takes no undo, joins no step.
+        api->MAPI_setIndParam(elem::kInputFader, 0, 1, 333, api->MAPI_dirtyAllFlags(nullptr),
+                              IMemAPI::ePostToConsole);
+        ASSERT_EQ(api->MAPI_performUndoRedo(true), 0) << c.what;
+        EXPECT_EQ(fader(0), 500) << c.what;
+        EXPECT_EQ(fader(1), 333) << c.what;
+    }
+}
+
+// A wheel notch or a key on another control while a button holds one waits for the release (one
+// press is one step), on a control that takes no undo as well; once the button is up, such a
+// control's write joins no step.
+TEST_F(MouseFilterTest, AnotherControlsWriteNeverJoinsAPress) {
+    auto* plain = new WheelKnob(window.get(), QStringLiteral("FEkInputFader/kFader"));
+    plain->setProperty(MemAPIMouseFilter::kWheelWritesProperty, true);
+    plain->setUndoEnable(false);
+    plain->setGeometry(30, 0, 20, 20);
+    bind(0);
+    setFader(0, 500);
+    api->MAPI_flushUndoBuffers();
+    mouse(knob, QEvent::MouseButtonPress);
+    knob->userChange(520);
+    wheel(120, Qt::LeftButton, plain);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(plain, &up);
+    EXPECT_EQ(fader(0), 520) << "another control waits for the release";
+    mouse(knob, QEvent::MouseButtonRelease);
+    EXPECT_EQ(undoDepth(), 1);
+    // A wheel finding the button up (the release went where no control saw it) ends the press's
+    // edit first: the notch of a control that takes no undo joins no step.
+    api->MAPI_flushUndoBuffers();
+    mouse(knob, QEvent::MouseButtonPress);
+    knob->userChange(530);
+    wheel(120, Qt::NoButton, plain);
+    EXPECT_EQ(fader(0), 531);
+    EXPECT_FALSE(api->undoStores().editOpen());
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    EXPECT_EQ(fader(0), 520) << "the press's step alone; the notch of the control without undo stays out";
 }
 
 // A pop-up's choice is the press's edit: a right press that opens one (a channel's icon) as a left

@@ -6,6 +6,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <vector>
+
 using namespace widgettest;
 
 namespace {
@@ -161,6 +164,72 @@ TEST_F(FaderTest, APressWithoutAMoveChangesAndWritesNothing) {
     }
 }
 
+// The handle's pixel is coarser than the value: wherever the value rests between two pixels, a
+// sideways slip writes nothing, a one-pixel move moves it by at most a pixel's worth the way the
+// pointer went, and a move back to where the press was gives the value back; on a fader with the
+// console's law and on a linear one (a graphic equaliser's band, stored in half decibels, which
+// must not add up).
+TEST_F(FaderTest, AFaderMovesByThePointersMovementFromThePress) {
+    struct Move {
+        const char* what;
+        std::vector<QPoint> path; // moves from the press, the last one where the release is
+        int way;                  // the way the value may go: 1 up, -1 down, 0 not at all
+    };
+    const Move moves[] = {{"a sideways slip", {{1, 0}}, 0},
+                          {"a sideways slip and back", {{1, 0}, {-1, 0}, {0, 0}}, 0},
+                          {"a pixel up", {{0, -1}}, 1},
+                          {"a pixel down and sideways", {{0, 1}, {3, 1}}, -1},
+                          {"up 100 px and back", {{0, -50}, {0, -100}, {0, -30}, {0, 0}}, 0},
+                          {"down 100 px and back", {{0, 100}, {2, 0}}, 0}};
+    for (const char* address : {"FEkInputFader/kFader", "FEkGEQ/kGEQGainL1"}) {
+        window = std::make_unique<QWidget>();
+        auto* f = fader(QString::fromLatin1(address));
+        api->MAPI_assignServer(window.get(), 0);
+        ASSERT_TRUE(f->memAPIReady()) << address;
+        const int space = f->available();
+        for (int at : {space / 5, space / 2, space * 4 / 5}) {
+            // A value between the values of two pixels, where there is one.
+            const int between = (f->valueFromPosition(at) + f->valueFromPosition(at + 1)) / 2;
+            int pixel = 1; // a pixel's worth about there
+            for (int p = std::max(0, at - 2); p < std::min(space, at + 3); ++p)
+                pixel = std::max(pixel, std::abs(f->valueFromPosition(p) - f->valueFromPosition(p + 1)));
+            for (const Move& m : moves) {
+                set(f->element, f->param, f->channel, between);
+                ASSERT_EQ(f->value(), read(f->element, f->param, f->channel)) << address;
+                const int start = f->value(); // as the parameter stores it
+                // The parameter may store coarser steps than a pixel's worth (half decibels).
+                set(f->element, f->param, f->channel, start + m.way);
+                const int smallest = std::abs(read(f->element, f->param, f->channel) - start);
+                set(f->element, f->param, f->channel, start);
+                api->clearWrites();
+                const QPoint press = f->sliderRect().center();
+                QTest::mousePress(f, Qt::LeftButton, Qt::NoModifier, press);
+                for (const QPoint& d : m.path) {
+                    QMouseEvent move(QEvent::MouseMove, press + d, f->mapToGlobal(press + d), Qt::NoButton,
+                                     Qt::LeftButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(f, &move);
+                }
+                QTest::mouseRelease(f, Qt::LeftButton, Qt::NoModifier, press + m.path.back());
+                const int now = read(f->element, f->param, f->channel);
+                const QString where = QStringLiteral("%1 at %2 from %3: %4 -> %5")
+                                          .arg(QLatin1String(address))
+                                          .arg(at)
+                                          .arg(start)
+                                          .arg(QLatin1String(m.what))
+                                          .arg(now);
+                if (m.way == 0) {
+                    EXPECT_EQ(now, start) << qPrintable(where);
+                    if (std::all_of(m.path.begin(), m.path.end(), [](QPoint d) { return d.y() == 0; }))
+                        EXPECT_TRUE(api->writes().empty()) << qPrintable(where);
+                } else {
+                    EXPECT_GE((now - start) * m.way, 0) << qPrintable(where);
+                    EXPECT_LE(std::abs(now - start), std::max(pixel, smallest)) << qPrintable(where);
+                }
+            }
+        }
+    }
+}
+
 // Page Up and Page Down step the way Up and Down do; Home goes to the maximum (the top of a
 // flipped fader) and End to the minimum, the other way round with horDir.
 TEST_F(FaderTest, KeysStepTheWayTheirNamesSay) {
@@ -170,11 +239,10 @@ TEST_F(FaderTest, KeysStepTheWayTheirNamesSay) {
         bool horDir;
         int expected;
     };
-    for (const Case& c : {Case{Qt::Key_Up, false, 501}, Case{Qt::Key_Down, false, 499},
-                          Case{Qt::Key_PageUp, false, 510}, Case{Qt::Key_PageDown, false, 490},
-                          Case{Qt::Key_Home, false, 1023}, Case{Qt::Key_End, false, 0},
-                          Case{Qt::Key_PageUp, true, 510}, Case{Qt::Key_Home, true, 0},
-                          Case{Qt::Key_End, true, 1023}}) {
+    for (const Case& c :
+         {Case{Qt::Key_Up, false, 501}, Case{Qt::Key_Down, false, 499}, Case{Qt::Key_PageUp, false, 510},
+          Case{Qt::Key_PageDown, false, 490}, Case{Qt::Key_Home, false, 1023}, Case{Qt::Key_End, false, 0},
+          Case{Qt::Key_PageUp, true, 510}, Case{Qt::Key_Home, true, 0}, Case{Qt::Key_End, true, 1023}}) {
         f->setHorDir(c.horDir);
         f->setValue(500);
         QTest::keyClick(f, c.key);

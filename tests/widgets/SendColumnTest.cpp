@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -174,11 +175,13 @@ TEST_F(SendColumnTest, DraggingABarWritesAndShowsItsText) {
                       Qt::NoModifier);
     QCoreApplication::sendEvent(c, &still);
     EXPECT_EQ(read(elem::kInputToMix, level(0), 0), start);
-    // From the first move along the bar, the level moves with the pointer: a pixel's worth.
+    // From the first move along the bar, the level moves with the pointer: a pixel's worth of a
+    // track long enough for a hand to set a level.
     QMouseEvent half(QEvent::MouseMove, bar.topLeft() + QPoint(31, 1), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QCoreApplication::sendEvent(c, &half);
-    EXPECT_EQ(read(elem::kInputToMix, level(0), 0), start + int(std::lround((maximum - minimum) / 60.0)));
+    EXPECT_EQ(read(elem::kInputToMix, level(0), 0),
+              start + int(std::lround(double(maximum - minimum) / CCompositeAux::kDragSpanPixels)));
     // Another send changing meanwhile shows no text.
     const int before = texts.count();
     set(elem::kInputToMix, level(5), 0, 100);
@@ -187,7 +190,8 @@ TEST_F(SendColumnTest, DraggingABarWritesAndShowsItsText) {
     QMouseEvent move(QEvent::MouseMove, bar.topLeft() + QPoint(45, 1), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QCoreApplication::sendEvent(c, &move);
-    QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, bar.topLeft() + QPoint(200, 1)); // clamped
+    QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier,
+                        bar.topLeft() + QPoint(30 + CCompositeAux::kDragSpanPixels, 1)); // clamped
     EXPECT_EQ(read(elem::kInputToMix, level(0), 0), maximum);
     EXPECT_EQ(end.count(), 1);
     ASSERT_GE(texts.count(), 3);
@@ -209,7 +213,7 @@ TEST_F(SendColumnTest, ABarMovesByThePointersMovementFromThePress) {
     const QRect bar = c->send(0)->rect();
     const int maximum = api->MAPI_getIndParamMax(elem::kInputToMix, level(0), 0, nullptr);
     const int minimum = api->MAPI_getIndParamMin(elem::kInputToMix, level(0), 0, nullptr);
-    const double pixel = double(maximum - minimum) / kBarWidth;
+    const double pixel = double(maximum - minimum) / std::max(kBarWidth, CCompositeAux::kDragSpanPixels);
     const int start = minimum + (maximum - minimum) / 2; // the bar ends at its middle
     const auto move = [&](QPoint at) {
         QMouseEvent m(QEvent::MouseMove, at, c->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
@@ -241,6 +245,48 @@ TEST_F(SendColumnTest, ABarMovesByThePointersMovementFromThePress) {
         move(press + QPoint(dx, 0));
     QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, press + QPoint(-kBarWidth / 4, 0));
     EXPECT_NEAR(read(elem::kInputToMix, level(0), 0), start - pixel * (kBarWidth / 4), 1.0);
+}
+
+// A wheel notch moves a send one step of its level's table, as its knob turns, and a short drag a
+// little: 4 pixels from -5 dB stay under -4 dB.
+TEST_F(SendColumnTest, AWheelNotchIsOneStepAndAShortDragMovesALittle) {
+    CCompositeAux* c = column();
+    c->setTableId(3); // in decibels, as the strips show their sends
+    const QRect bar = c->send(0)->rect();
+    const int maximum = api->MAPI_getIndParamMax(elem::kInputToMix, level(0), 0, nullptr);
+    const int minus5dB = api->MAPI_getIndFloatParam(c->tableId(), -5.0f, 0);
+    const int minus4dB = api->MAPI_getIndFloatParam(c->tableId(), -4.0f, 0);
+    ASSERT_GT(minus4dB, minus5dB);
+    const auto wheel = [&](int delta) {
+        const QPoint at = bar.center();
+        QWheelEvent w(at, c->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(c, &w);
+    };
+    struct Case {
+        int start, delta, expected;
+    } cases[] = {{minus5dB, 120, minus5dB + 1},
+                 {minus5dB, -240, minus5dB - 2},
+                 {maximum, 120, maximum},
+                 {minus5dB, 40, minus5dB}};
+    for (const Case& k : cases) {
+        set(elem::kInputToMix, level(0), 0, k.start);
+        QCoreApplication::sendPostedEvents();
+        wheel(k.delta);
+        EXPECT_EQ(read(elem::kInputToMix, level(0), 0), k.expected) << k.start << " " << k.delta;
+    }
+    set(elem::kInputToMix, level(0), 0, minus5dB);
+    QCoreApplication::sendPostedEvents();
+    const QPoint press = bar.topLeft() + QPoint(kBarWidth / 2, 2);
+    QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, press);
+    for (int dx = 1; dx <= 4; ++dx) {
+        QMouseEvent m(QEvent::MouseMove, press + QPoint(dx, 0), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(c, &m);
+    }
+    QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, press + QPoint(4, 0));
+    const int dragged = read(elem::kInputToMix, level(0), 0);
+    EXPECT_GT(dragged, minus5dB);
+    EXPECT_LT(dragged, minus4dB);
 }
 
 TEST_F(SendColumnTest, OnOffAreaTogglesWithOneUndoRecord) {

@@ -35,8 +35,11 @@ bool EditMenuState::wire() {
 }
 
 void EditMenuState::menuAboutToShow() {
-    const TUndoStores* stores = UndoEdit::storesOf(m_memAPI ? m_memAPI() : nullptr);
-    enable(stores && stores->undoCount() > 0, stores && stores->redoCount() > 0);
+    TUndoStores* stores = UndoEdit::storesOf(m_memAPI ? m_memAPI() : nullptr);
+    // As Undo acts: an open edit that changed something (a pop-up's choice not yet closed) is taken
+    // back first; nothing while a button holds a control.
+    const bool held = !stores || stores->pressHeld();
+    enable(!held && (stores->undoCount() > 0 || stores->openEditChanged()), !held && stores->redoCount() > 0);
 }
 
 void EditMenuState::menuAboutToHide() {

@@ -93,12 +93,16 @@ StepRun& stepRun() {
     return run;
 }
 
+struct PressRun;
+void letGo(PressRun& run);
+
 // A press on a control that allows undo: everything written from the press to the release is
 // one edit. A press that opens a pop-up keeps the edit open until the pop-up has gone, so that
 // the choice made in it is the edit.
 struct PressRun {
     QPointer<QObject> widget;
     QPointer<QWidget> popup;
+    IMemAPI* memAPI = nullptr;
     TUndoStores* stores = nullptr;
     // The memory interface (and its stores) may have gone since the press: a session started
     // afresh while a press had no release.
@@ -109,11 +113,17 @@ struct PressRun {
     // The event loop the press came in: a pop-up's choice ends the edit only back in it, not in a
     // modal box (a confirmation) that the choice opened.
     int loopLevel = 0;
+    // The button still holds the control: no release has been seen anywhere.
+    bool held = false;
+    QMetaObject::Connection gone;
 
     bool open() const { return stores != nullptr && !storesLife.expired(); }
+    TUndoStores* liveStores() const { return storesLife.expired() ? nullptr : stores; }
     void end() {
-        TUndoStores* const s = storesLife.expired() ? nullptr : stores;
+        letGo(*this);
+        TUndoStores* const s = liveStores();
         stores = nullptr;
+        memAPI = nullptr;
         storesLife.reset();
         widget.clear();
         popup.clear();
@@ -127,6 +137,99 @@ struct PressRun {
 PressRun& pressRun() {
     static PressRun run;
     return run;
+}
+
+int currentLoopLevel() {
+    return QThread::currentThread()->loopLevel();
+}
+
+bool filterRelease(IMemAPI& memAPI, QObject* watched, QEvent* event);
+void endPopupEditLater(quint64 serial);
+
+// The control itself or a widget it lies in (a press the control leaves goes on to its parents).
+bool holdsOrContains(QObject* object, QObject* control) {
+    if (object == control)
+        return true;
+    auto* widget = qobject_cast<QWidget*>(object);
+    auto* inner = qobject_cast<QWidget*>(control);
+    return widget && inner && widget->isAncestorOf(inner);
+}
+
+// While a button holds a control, every event of the application passes here first: however the
+// press ends (released over another widget or in a modal box, the control hidden, closed or
+// deleted, the release lost to another program), its edit ends, and nothing written after that
+// joins it.
+class PressWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        PressRun& run = pressRun();
+        if (event == handing() || !run.open() || !run.held)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // The same button pressed again: its release went where the control never saw it.
+            if (static_cast<QMouseEvent*>(event)->button() == run.button &&
+                !holdsOrContains(watched, run.widget))
+                run.end();
+            return false;
+        case QEvent::MouseMove:
+            if (!(static_cast<QMouseEvent*>(event)->buttons() & run.button))
+                run.end();
+            return false;
+        case QEvent::MouseButtonRelease:
+            // The control's own release ends the edit in its filter, after the control acted.
+            if (static_cast<QMouseEvent*>(event)->button() != run.button || watched == run.widget)
+                return false;
+            if (currentLoopLevel() > run.loopLevel) {
+                // Released in a modal box the press opened: the edit ends back in the press's loop.
+                letGo(run);
+                endPopupEditLater(run.serial);
+                return false;
+            }
+            // Over a part of the control or a widget that took the mouse: it acts, then the edit ends.
+            return filterRelease(*run.memAPI, watched, event);
+        case QEvent::Hide:
+            if (watched == run.widget)
+                run.end();
+            return false;
+        default:
+            return false;
+        }
+    }
+};
+
+PressWatch* pressWatch() {
+    static QPointer<PressWatch> watch;
+    if (!watch)
+        watch = new PressWatch(QCoreApplication::instance());
+    return watch;
+}
+
+// The press holds its control from now on: Undo and Redo wait, and every release is watched.
+void hold(PressRun& run) {
+    run.held = true;
+    run.stores->holdForPress(true);
+    QCoreApplication::instance()->installEventFilter(pressWatch());
+    const quint64 serial = run.serial;
+    run.gone = QObject::connect(run.widget.data(), &QObject::destroyed, pressWatch(), [serial] {
+        if (pressRun().serial == serial)
+            pressRun().end();
+    });
+}
+
+void letGo(PressRun& run) {
+    QObject::disconnect(run.gone);
+    if (!run.held)
+        return;
+    run.held = false;
+    if (TUndoStores* s = run.liveStores())
+        s->holdForPress(false);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(pressWatch());
 }
 
 // Only a control that turns with the wheel or steps with the keys changes a value that way.
@@ -154,6 +257,24 @@ bool isStepKey(int key) {
 // Hands a wheel notch or a key step to the widget as an edit; a run of steps that change something
 // is one undo step covering every address the run changed.
 bool filterStep(IMemAPI& memAPI, QObject* watched, TMemProxy* meant, QEvent* event) {
+    PressRun& press = pressRun();
+    if (press.open() && press.held) {
+        // A wheel tells whether the button is still down; a key does not, and the watch ended the
+        // press at any release it saw.
+        const bool down =
+            event->type() != QEvent::Wheel || (static_cast<QWheelEvent*>(event)->buttons() & press.button);
+        if (down) {
+            // A wheel notch or a key while the mouse still holds the same control (a fader dragged
+            // and then wheeled) belongs to the press's edit: one press is one step. Another control
+            // waits for the release.
+            if (press.widget == watched && meant && !meant->disabledUI())
+                handOver(watched, event);
+            event->accept();
+            return true;
+        }
+    }
+    // Whatever this step writes, a control that takes undo steps or not, joins no press's edit.
+    press.end();
     if (!meant || meant->disabledUI() || !meant->isUndoEnable())
         return false;
     TUndoStores* stores = storesOf(memAPI);
@@ -162,16 +283,6 @@ bool filterStep(IMemAPI& memAPI, QObject* watched, TMemProxy* meant, QEvent* eve
         memAPI.MAPI_save4undo(meant);
         return false;
     }
-    // A wheel notch or a key while the mouse still holds the same control (a fader dragged and then
-    // wheeled) belongs to the press's edit: one press is one step.
-    const PressRun& press = pressRun();
-    if (press.open() && press.widget == watched && !press.popup) {
-        handOver(watched, event);
-        if (event->type() == QEvent::KeyPress)
-            event->accept();
-        return true;
-    }
-    pressRun().end();
     StepRun& run = stepRun();
     const qint64 now = nowMs();
     const bool goesOn = run.widget == watched && run.proxy == meant && run.kind == event->type() &&
@@ -228,6 +339,8 @@ bool watchPopup(IMemAPI& memAPI, QObject* watched, QWidget* before) {
     QObject* filter = memAPI.MAPI_qself();
     if (!popup || popup == before || popup == watched || !filter)
         return false;
+    // The pop-up takes the mouse: the press no longer holds the control.
+    letGo(pressRun());
     pressRun().popup = popup;
     popup->installEventFilter(filter);
     return true;
@@ -238,6 +351,7 @@ bool watchPopup(IMemAPI& memAPI, QObject* watched, QWidget* before) {
 // until the pop-up has gone.
 bool filterRelease(IMemAPI& memAPI, QObject* watched, QEvent* event) {
     PressRun& run = pressRun();
+    letGo(run);
     const quint64 serial = run.serial;
     QWidget* const before = QApplication::activePopupWidget();
     handOver(watched, event);
@@ -246,10 +360,6 @@ bool filterRelease(IMemAPI& memAPI, QObject* watched, QEvent* event) {
         return true;
     run.end();
     return true;
-}
-
-int currentLoopLevel() {
-    return QThread::currentThread()->loopLevel();
 }
 
 // Ends the press's edit once the events queued now have run (a menu acts after it hid), back in
@@ -358,11 +468,13 @@ bool MemAPIMouseFilter::filter(IMemAPI& memAPI, QObject* watched, QEvent* event)
     // nothing leaves no step.
     PressRun& run = pressRun();
     stores->beginEdit();
+    run.memAPI = &memAPI;
     run.stores = stores;
     run.storesLife = stores->lifetime();
     run.widget = watched;
     run.button = mouse->button();
     run.loopLevel = currentLoopLevel();
+    hold(run);
     const quint64 serial = run.serial;
     QWidget* const before = QApplication::activePopupWidget();
     handOver(watched, event);

@@ -18,7 +18,9 @@ class TMemProxy;
 // and its release closes it (after the widget acted on the release, so a button's click belongs to
 // it; a pop-up opened by the press or the release keeps it open until the pop-up has gone and any
 // modal box its choice opened, a confirmation, has closed, so the choice made there is the edit; a
-// wheel notch or a key while the press holds the control belongs to it); a right press is an edit
+// wheel notch or a key while the press holds the control belongs to it, one on another control waits
+// for the release; a release anywhere, the control hidden or deleted, or the button found up ends
+// the edit, and Undo and Redo wait while a button holds a control); a right press is an edit
 // when it opens a pop-up (a channel's icon); Command-click (Control here) resets a widget with
 // defaults to its default, with Shift to its alternative default; a run of wheel steps, or of key
 // steps (arrows, Page Up/Down, Home, End), on a control that takes them is one undo step. A run

@@ -387,6 +387,20 @@ TEST_F(SessionTest, UndoAndRedoAreDisabledWhileThereIsNothingToTakeBack) {
     EXPECT_EQ(shown(), State(true, false)) << "an edit";
     TUndoStores* stores = UndoEdit::storesOf(memAPI());
     ASSERT_NE(stores, nullptr);
+    {
+        // An edit still open (a pop-up's choice made, the pop-up not yet gone): Undo takes it back.
+        memAPI()->MAPI_flushUndoBuffers();
+        const UndoEdit edit(memAPI());
+        EXPECT_EQ(shown(), State(false, false)) << "an open edit that changed nothing";
+        const int fader = memAPI()->MAPI_getIndParam(elem::kInputFader, 0, 0, false, nullptr);
+        memAPI()->MAPI_setIndParam(elem::kInputFader, 0, 0, fader == 0 ? 1 : 0,
+                                   memAPI()->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);
+        EXPECT_EQ(shown(), State(true, false)) << "an open edit that changed something";
+        // While a button holds a control, Undo and Redo wait for its release.
+        stores->holdForPress(true);
+        EXPECT_EQ(shown(), State(false, false)) << "a press holding a control";
+        stores->holdForPress(false);
+    }
     undo->trigger();
     ASSERT_TRUE(waitUntil([stores] { return stores->redoCount() == 1; }));
     EXPECT_EQ(shown(), State(false, true)) << "the edit undone";

@@ -586,7 +586,11 @@ struct Control {
     QPointer<QObject> binding = nullptr;
 };
 
-class ControlSweep : public EditorsFixture {
+#include "HeldPressSweep.h"
+
+class ControlSweep : public EditorsFixture, public HeldPressSweep<ControlSweep> {
+    friend class HeldPressSweep<ControlSweep>;
+
 protected:
     ControlSweep() { keepSession = true; }
     void SetUp() override {
@@ -1528,6 +1532,10 @@ protected:
         checkDoubleClick(window, c, c.widget ? grabPoint(c) : QPoint());
         if (c.widget)
             checkPixelMove(window, c);
+        if (c.widget)
+            checkFaderMoves(window, c);
+        if (c.widget)
+            checkHeldPress(window, c, grabPoint(c), raisingStep(c));
         // The whole image is checked on the first move that changes the value: one undo and redo a control.
         bool imageChecked = false;
         for (const bool wheel : {false, true}) {
@@ -1772,6 +1780,7 @@ protected:
         setStored(c.proxy, mid);
         checkStillPress(window, c, c.handle->knobRect().center());
         checkDoubleClick(window, c, c.handle->knobRect().center());
+        checkHeldPress(window, c, c.handle->knobRect().center(), unit * 10);
         for (const int pixels : {1, 40}) {
             setStored(c.proxy, mid);
             if (!c.widget)
@@ -1913,6 +1922,7 @@ protected:
         const int x0 = valueAt(ax), y0 = valueAt(ay);
         const bool pad = qobject_cast<CSurround*>(c.widget) != nullptr;
         checkStillPress(window, c, graphPressPoint(c));
+        checkHeldPress(window, c, graphPressPoint(c), QPoint(0, -10));
         // Up the screen raises the gain of a band; it moves the puck to the front.
         const int yUp = pad ? -1 : 1;
         for (const QPoint step : {QPoint(1, 0), QPoint(0, -1)}) {
