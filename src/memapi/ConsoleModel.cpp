@@ -205,6 +205,9 @@ int32_t ConsoleModel::swapHAParamsAndIOPatch(bool towardsStageBox) {
     if (size > 0 && scenes->GetCurrentData(0, 0, current.data(), size, false) == 0 &&
         mApi.swapSceneImage(current.data(), size, towardsStageBox) == 0)
         scenes->SetCurrentData(0, 0, ToralIMemAPI::kAllPlanes, current.data(), size, false, 0);
+    // The head amps and patches trade places: a step taken before would write its old values into
+    // ports and head amps that now mean others, as after a library recall.
+    mApi.MAPI_flushUndoBuffers();
     if (MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr))
         task->alert();
     return kOk;

@@ -10,6 +10,9 @@
 #include "TMemProxy.h"
 #include "TParamInfo.h"
 #include "ToralIMemAPI.h"
+#include "UndoAddressLists.h"
+
+#include "MainThread.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -237,7 +240,10 @@ UndoObject TUndoStores::restore(const UndoObject& object) {
             continue;
         const int journalled = mJournalled.value(key, -1);
         UndoEntry back = entry;
-        back.value = readBefore.at(i);
+        // A redo makes the step again; an undo of a redo brings back what this one took back.
+        back.value = entry.hasMade ? entry.made : readBefore.at(i);
+        back.made = entry.value;
+        back.hasMade = true;
         back.left = wordAt(entry.element, entry.channel, entry.param, 0);
         back.stored = journalled >= 0 ? mJournal.at(journalled).raw : back.left;
         inReverse.insert(key);
@@ -256,7 +262,9 @@ UndoObject TUndoStores::restore(const UndoObject& object) {
             UndoEntry{before.element, before.channel, before.param, before.raw, before.raw, now, false});
     }
     closeJournal();
-    reverse.exact = mForeignStores.load() == foreignPrior;
+    // A step taken back through the rules is made again through them: the state before it is not
+    // one to put back word for word (the rules moved what the step had left).
+    reverse.exact = pristine && mForeignStores.load() == foreignPrior;
     reverse.stampBefore = stampPrior;
     mStamp.store(pristine ? object.stampBefore : newStamp());
     reverse.stampAfter = mStamp.load();
@@ -327,9 +335,10 @@ QVector<UndoEntry> TUndoStores::journalEntries() {
         UndoEntry entry{written.element, written.channel, written.param, written.value, 0, 0, true};
         entry.left = wordAt(written.element, written.channel, written.param, 0);
         entry.stored = journalled >= 0 ? mJournal.at(journalled).raw : entry.left;
-        if (entry.stored == entry.left &&
-            mMemAPI.MAPI_getIndParam(written.element, written.param, written.channel, false, nullptr) ==
-                written.value)
+        entry.made =
+            mMemAPI.MAPI_getIndParam(written.element, written.param, written.channel, false, nullptr);
+        entry.hasMade = true;
+        if (entry.stored == entry.left && entry.made == written.value)
             continue;
         held.insert(key);
         entries.append(entry);
@@ -383,8 +392,12 @@ bool TUndoStores::extendTop(UndoObject object) {
     for (const UndoEntry& entry : qAsConst(object.entries)) {
         const int at = held.value(
             undoAddressKey(quint16(entry.element), quint16(entry.channel), quint16(entry.param)), -1);
-        if (at < 0)
+        if (at < 0) {
             top.entries.append(entry);
+        } else if (entry.hasMade) {
+            top.entries[at].made = entry.made;
+            top.entries[at].hasMade = true;
+        }
     }
     for (UndoEntry& entry : top.entries)
         entry.left = wordAt(entry.element, entry.channel, entry.param, entry.left);
@@ -406,18 +419,44 @@ void TUndoStores::noteWrite(int element, int param, int channel) {
                 mMemAPI.MAPI_getIndParam(short(element), short(param), short(channel), false, nullptr)});
 }
 
-void TUndoStores::beforeParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) {
-    if (navigationOnly(int(element), int(param)))
+void TUndoStores::afterParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) {
+    if (!UndoAddressLists::changesMeaning(int(element), int(param)) || mRestoring.load() ||
+        wordAt(int(element), int(channel), int(param), old) == old)
         return;
+    // Inside an edit whose step keeps the address the change is that step; otherwise the steps
+    // taken before it would write old values into what the addresses mean now.
+    const bool journalling = mEditDepth.load() > 0 && mEditThread.load() == QThread::currentThread();
+    if (journalling && !navigationOnly(int(element), int(param)))
+        return;
+    flush();
+}
+
+void TUndoStores::noteUserChange(int element, int param) {
+    if (mRestoring.load() || navigationOnly(element, param) || !NS_Utilities::mainThreadRunning())
+        return;
+    if (mEditDepth.load() > 0 && mEditThread.load() == QThread::currentThread())
+        return;
+    MemAPILockGuard lock(mMemAPI);
+    if (mRedo.isEmpty())
+        return;
+    ++mChanges;
+    clear(mRedo);
+}
+
+void TUndoStores::beforeParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) {
     const bool journalling =
         (mEditDepth.load() > 0 || mRestoring.load()) && mEditThread.load() == QThread::currentThread();
     if (!journalling) {
         // A change that no step accounts for (the console's, a control that takes no undo): steps
-        // made before it are no longer put back word for word.
+        // made before it are no longer put back word for word, unless a rule cannot read it.
+        if (UndoAddressLists::cannotChangeARule(int(element), int(param)))
+            return;
         ++mForeignStores;
         mStamp.store(newStamp());
         return;
     }
+    if (navigationOnly(int(element), int(param)))
+        return;
     const quint64 key = undoAddressKey(element, channel, param);
     if (mJournalled.contains(key))
         return;

@@ -71,6 +71,10 @@ public:
     // The write path tells of every write asked of the memory interface, before it is made: inside
     // an edit the address is the edit's own and its value as read now is what undo writes back.
     void noteWrite(int element, int param, int channel);
+    // The write path tells of a user's write that changes a value (one meant for the console, on
+    // the GUI thread): outside an edit it is a change that takes no step, and what was undone can
+    // no longer be redone over it.
+    void noteUserChange(int element, int param);
 
     // Expires with these stores: whoever keeps a pointer to them past one event (an edit left open
     // by a press whose release never came) checks it before use.
@@ -93,6 +97,7 @@ private:
     };
 
     void beforeParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) override;
+    void afterParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) override;
     CMixerMemory* memory() const;
     void ensureAttached();
     void openJournal(bool restoring);

@@ -700,6 +700,7 @@ int32_t ToralIMemAPI::MAPI_setIndParamAndDirty(short element, short param, short
 void ToralIMemAPI::storeIncoming(int element, int param, int firstChannel, int count, const quint8* values,
                                  unsigned flags) {
     mWritePath->storeIncoming(element, param, firstChannel, count, values, flags);
+    ++mIncomingChanges;
 }
 bool ToralIMemAPI::resolveWK370FromInpatch(short element, short param, short channel,
                                            TSingleBaseAddress* address) {

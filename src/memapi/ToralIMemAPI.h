@@ -116,6 +116,9 @@ public:
     TCrossingGuard& crossings() { return mCrossings; }
     // Asks the console for an address whose change crossed on the link.
     int32_t askCrossed(short element, short param, short channel);
+    // Parameter change messages of the console taken in so far (stored, or met by the crossing
+    // guard): whoever waits for a burst of them to be through counts them.
+    quint64 incomingChanges() const { return mIncomingChanges.load(); }
     // Every library entry object forgets its undo.
     void clearAllLibUndo();
     // Marks an entry for a selective synchronisation in one direction.
@@ -343,6 +346,7 @@ private:
     std::unique_ptr<MemoryBuffers> mBuffers;
     std::unique_ptr<CMixerMemory> mMemory;
     TUndoStores mUndo;
+    std::atomic<quint64> mIncomingChanges{0};
 
     std::unique_ptr<ConsoleProtocolLink> mProtocolLink;
     std::unique_ptr<MemAPIProtocolSide> mProtocol;

@@ -27,6 +27,11 @@ struct UndoEntry {
     // An address the editor wrote (not one its rules moved): the ordinary write of a restore
     // goes to these, so that it does and sends what the same edit would.
     bool primary = true;
+    // What the step made of an address the editor wrote, as the interface reads it: what a redo
+    // writes when it goes through the rules (the rules of an undo may have moved the address
+    // since, and the step is made again, not that state kept).
+    bool hasMade = false;
+    int32_t made = 0;
 };
 
 struct UndoObject {

@@ -40,7 +40,12 @@ constexpr short kEffectWord(int offset) {
 }
 constexpr int kMultiBandDyna = 49, kFreeze = 41;
 constexpr short kLowMid = kEffectWord(20), kMidHigh = kEffectWord(21);
-constexpr short kFreezeStart = param::kEffect::kEffectParam6, kFreezeEnd = param::kEffect::kEffectParam7;
+constexpr short kFreezeStart = param::kEffect::kEffectParam6, kFreezeEnd = param::kEffect::kEffectParam7,
+                kFreezeLoop = param::kEffect::kEffectParam8;
+// A send level of an input channel to a mix bus.
+constexpr short kMixSendLevel(int bus) {
+    return static_cast<short>(param::kInputToMix::kMix1On + 3 * bus + 2);
+}
 
 class UndoRestoreTest : public ::testing::Test {
 public:
@@ -180,8 +185,10 @@ TEST_F(UndoRestoreTest, ACrossoverUndoneAfterTheConsoleMovedItsNeighbourStaysInO
 TEST_F(UndoRestoreTest, EveryRuleHoldsAfterUndoAndRedo) {
     const Address master0{elem::kStereoFader, 0, 0}, master1{elem::kStereoFader, 0, 1};
     const Address backup0{elem::kBackupStereoFader, 0, 0}, backup1{elem::kBackupStereoFader, 0, 1};
-    const Address start{elem::kEffect, kFreezeStart, 0}, end{elem::kEffect, kFreezeEnd, 0};
+    const Address start{elem::kEffect, kFreezeStart, 0}, end{elem::kEffect, kFreezeEnd, 0},
+        loop{elem::kEffect, kFreezeLoop, 0};
     const Address low{elem::kEffect, kLowMid, 0}, high{elem::kEffect, kMidHigh, 0};
+    static const Address fs{elem::kBackupCurrentFs, param::kBackupCurrentFs::kCurrentFs, 0};
     const struct {
         const char* what;
         std::function<void(UndoRestoreTest&)> prepare;
@@ -220,6 +227,19 @@ TEST_F(UndoRestoreTest, EveryRuleHoldsAfterUndoAndRedo) {
          {low, high},
          high,
          70},
+        {"a freeze start at 96 kHz, the console switching to 48 kHz",
+         [start, end, loop](UndoRestoreTest& t) {
+             t.set(fs, IMemAPI::eFs96k);
+             t.useEffect(kFreeze);
+             t.set(end, 100000);
+             t.set(start, 200000);
+             t.set(loop, 150000);
+         },
+         start,
+         1000,
+         {start, end, loop},
+         fs,
+         IMemAPI::eFs48k},
     };
     for (const auto& c : cases) {
         for (const bool consoleBetween : {false, true}) {
@@ -230,8 +250,11 @@ TEST_F(UndoRestoreTest, EveryRuleHoldsAfterUndoAndRedo) {
             editTo(c.edited, c.value);
             const std::vector<int32_t> after = image();
             ASSERT_NE(after, before) << what;
-            if (consoleBetween)
-                set(c.console, c.consoleValue);
+            if (consoleBetween) {
+                // On the console's thread, and undone before the GUI thread hears of it.
+                std::thread console([&] { set(c.console, c.consoleValue); });
+                console.join();
+            }
             ASSERT_EQ(undo(), 0) << what;
             EXPECT_TRUE(rulesHold(c.watched)) << what;
             if (!consoleBetween)
@@ -245,6 +268,98 @@ TEST_F(UndoRestoreTest, EveryRuleHoldsAfterUndoAndRedo) {
             EXPECT_TRUE(image() == undone) << what;
         }
     }
+}
+
+// Edit, Undo, then a change that takes no step: a user's (a write meant for the console outside
+// an edit, as the Output Port delay unit buttons make) leaves nothing to redo; the console's does
+// not, and the Redo then goes through the rules and makes the edit again.
+TEST_F(UndoRestoreTest, AUsersChangeThatTakesNoStepEmptiesRedo) {
+    const Address fader{elem::kInputFader, 0, 2};
+    const Address unit{elem::kSetupDelayFunc, param::kSetupDelayFunc::kDelayFuncUnit, 0};
+    const Address theirs{elem::kInputFader, 0, 9};
+    const struct {
+        const char* what;
+        Address changed;
+        IMemAPI::EPostAction post;
+        bool redoLeft;
+    } cases[] = {
+        {"the delay unit changed by the user", unit, IMemAPI::ePostToConsole, false},
+        {"a fader changed by the console", theirs, IMemAPI::eNoPostAction, true},
+        {"the channel selection",
+         {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0},
+         IMemAPI::ePostToConsole,
+         true},
+    };
+    for (const auto& c : cases) {
+        api->MAPI_flushUndoBuffers();
+        set(fader, 100);
+        editTo(fader, 600);
+        ASSERT_EQ(undo(), 0) << c.what;
+        ASSERT_EQ(read(fader), 100) << c.what;
+        api->MAPI_setIndParam(c.changed.element, c.changed.param, c.changed.channel, read(c.changed) + 1, all,
+                              c.post);
+        EXPECT_EQ(api->undoStores().redoCount(), c.redoLeft ? 1 : 0) << c.what;
+        EXPECT_EQ(redo() == 0, c.redoLeft) << c.what;
+        EXPECT_EQ(read(fader), c.redoLeft ? 600 : 100) << c.what;
+    }
+}
+
+// CH 4 sends to mix 7 and mix 8, two edits; then the mixes are paired (no step, so both Undos go
+// through the rules, and the first one's pair rule takes mix 7 back as well); each Redo makes its
+// edit again.
+TEST_F(UndoRestoreTest, ARedoThroughTheRulesMakesItsEditAgain) {
+    const Address mix7{elem::kInputToMix, kMixSendLevel(6), 3}, mix8{elem::kInputToMix, kMixSendLevel(7), 3};
+    set(mix7, 0);
+    set(mix8, 0);
+    editTo(mix7, 700);
+    editTo(mix8, 600);
+    set({elem::kMixPair, param::kMixPair::kPair, 6}, 1);
+    ASSERT_EQ(undo(), 0);
+    EXPECT_EQ(read(mix8), 0);
+    ASSERT_EQ(undo(), 0);
+    EXPECT_EQ(read(mix7), 0);
+    ASSERT_EQ(redo(), 0);
+    EXPECT_EQ(read(mix7), 700);
+    EXPECT_TRUE(rulesHold({mix7, mix8}));
+    ASSERT_EQ(redo(), 0);
+    EXPECT_EQ(read(mix8), 600);
+    EXPECT_TRUE(rulesHold({mix7, mix8}));
+    EXPECT_NE(redo(), 0);
+}
+
+// A change that gives the addresses another meaning, made outside an edit, empties the history:
+// a rack's remount, the stage-box conversion, a console model change.
+TEST_F(UndoRestoreTest, AChangeOfWhatTheAddressesMeanEmptiesTheHistory) {
+    constexpr int kGeqMount = 1, kFlexMount = 2;
+    const Address mount{elem::kRackMount, param::kRackMount::kRackMountType, 0};
+    const Address fader{elem::kInputFader, 0, 0};
+    const Address model{elem::kBackupModelName, param::kBackupModelName::kModelName2, 0};
+    const struct {
+        const char* what;
+        std::function<void(UndoRestoreTest&)> change;
+    } cases[] = {
+        {"a remount",
+         [mount](UndoRestoreTest& t) { t.set(mount, t.read(mount) == kFlexMount ? kGeqMount : kFlexMount); }},
+        {"the stage-box conversion", [](UndoRestoreTest& t) { t.api->MAPI_swapHAParamsAndIOPatch(false); }},
+        {"a model change", [model](UndoRestoreTest& t) { t.set(model, t.read(model) ^ 0x00010000); }},
+    };
+    for (const auto& c : cases) {
+        api->MAPI_flushUndoBuffers();
+        set(fader, 100);
+        editTo(fader, 200);
+        editTo(fader, 300);
+        ASSERT_EQ(undo(), 0) << c.what;
+        c.change(*this);
+        EXPECT_EQ(api->undoStores().undoCount(), 0) << c.what;
+        EXPECT_EQ(api->undoStores().redoCount(), 0) << c.what;
+    }
+    // Inside an edit that keeps it, a remount is that edit's step.
+    api->MAPI_flushUndoBuffers();
+    const int mounted = read(mount);
+    editTo(mount, mounted == kFlexMount ? kGeqMount : kFlexMount);
+    EXPECT_EQ(api->undoStores().undoCount(), 1);
+    ASSERT_EQ(undo(), 0);
+    EXPECT_EQ(read(mount), mounted);
 }
 
 // The head-amp proxy follows the input patch back: a patch change undone shows the head amp of the

@@ -518,10 +518,15 @@ int16_t CElement::SetIndParamCore(uint32_t ch, uint32_t param, int32_t value, ui
         return kMemOutOfRange;
     uint8_t* const column = ColumnFor(param);
     // Only the current image is journalled: a store into a library entry's image is no edit.
-    if (IParamWriteJournal* journal = mMemory->GetWriteJournal();
-        journal && column == mColumns[param] && !mMemory->GetInitializing())
-        journal->beforeParamStore(mIndex, ch, param, GetIndParamCore(ch, param));
+    IParamWriteJournal* journal = mMemory->GetWriteJournal();
+    if (column != mColumns[param] || mMemory->GetInitializing())
+        journal = nullptr;
+    const int32_t old = journal ? GetIndParamCore(ch, param) : 0;
+    if (journal)
+        journal->beforeParamStore(mIndex, ch, param, old);
     StoreRaw(column, Desc(param)->kind, ch, value);
+    if (journal)
+        journal->afterParamStore(mIndex, ch, param, old);
     if (!mMemory->GetInitializing())
         SetLibraryEditFlag(ch, param);
     if (CanRaise())

@@ -196,9 +196,6 @@ TEST_F(EditorsSessionTest, AResetSessionHoldsWhatAFreshStartHolds) {
     ASSERT_EQ(api->MAPI_getLibData(false, 3, 0, 0, entry.data(), entry.size(), &produced), 0);
     ASSERT_EQ(api->MAPI_setLibData(3, 20, 0, entry.constData(), entry.size(), false), 0);
     api->MAPI_xtndInterface(nullptr)->MAPI_setLibFileDirty(3, true);
-    auto* step = new QBuffer;
-    step->setData("step");
-    api->MAPI_pushUndoObject(step);
     prefs->setProperty(9999, 1);
     prefs->setProperty(NS_Prefs::kDeviceNumber, 3); // read as the memory is rebuilt
     auto* document = dynamic_cast<ToralIMemAPIQObject*>(api->MAPI_qself());
@@ -217,6 +214,10 @@ TEST_F(EditorsSessionTest, AResetSessionHoldsWhatAFreshStartHolds) {
     server->CS_closeEditor(master);
     QCoreApplication::processEvents();
     open(MasterAddOn::classId(), MasterAddOn::kMasterWindow);
+    // After the model change, which empties the history.
+    auto* step = new QBuffer;
+    step->setData("step");
+    api->MAPI_pushUndoObject(step);
     const State used = state();
     ASSERT_NE(used.memory, fresh.memory);
     ASSERT_NE(used.folder, fresh.folder);

@@ -76,11 +76,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -587,11 +589,14 @@ struct Control {
 };
 
 #include "HeldPressSweep.h"
+#include "HistoryBetweenSteps.h"
 
 class ControlSweep : public EditorsFixture, public HeldPressSweep<ControlSweep> {
     friend class HeldPressSweep<ControlSweep>;
 
 protected:
+    friend class HistoryBetweenSteps<ControlSweep>;
+    HistoryBetweenSteps<ControlSweep> history{*this};
     ControlSweep() { keepSession = true; }
     void SetUp() override {
         EditorsFixture::SetUp();
@@ -733,8 +738,11 @@ protected:
                    QStringLiteral("%1, Undo, then Edit > Redo: the image differs from after the edit: %2")
                        .arg(edit, imageDifference(api, after, redone)));
         undo();
-        if (c.widget && undone == before && redone == after)
+        if (c.widget && undone == before && redone == after) {
             checkRulesAfterConsoleWrite(window, c, edit, before, after);
+            if (c.widget)
+                history.check(window, c, edit, before, after);
+        }
         return bool(c.widget);
     }
 
@@ -779,16 +787,21 @@ protected:
         // The console's change comes after the editor's values reached it, not across them: that
         // one is stored as it is (crossings are tested on their own, on an injected clock).
         console->waitUntilIdle();
-        if (auto* toral = dynamic_cast<ToralIMemAPI*>(api))
+        auto* toral = dynamic_cast<ToralIMemAPI*>(api);
+        if (toral)
             toral->crossings().clear();
+        const quint64 taken = toral ? toral->incomingChanges() : 0;
         for (const auto& [a, value] : values)
             console->sendParamChange(a.element, a.param, a.channel, value);
+        // Every message taken in, not only the values there: the rules of the first one may set
+        // the others' addresses while their messages are still on the way, to land after an Undo.
         return componenttest::waitUntil(
             [&] {
                 settle();
-                return std::all_of(values.begin(), values.end(), [&](const std::pair<Address, int>& v) {
-                    return valueAt(v.first) == v.second;
-                });
+                return (!toral || toral->incomingChanges() >= taken + values.size()) &&
+                       std::all_of(values.begin(), values.end(), [&](const std::pair<Address, int>& v) {
+                           return valueAt(v.first) == v.second;
+                       });
             },
             3000);
     }
