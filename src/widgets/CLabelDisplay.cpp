@@ -4,6 +4,7 @@
 #include "MainThread.h"
 #include "OneShotTimer.h"
 #include "PixmapUtilities.h"
+#include "TypedValue.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -89,6 +90,9 @@ void CLabelDisplay::mouseDoubleClickEvent(QMouseEvent* event) {
     QString format = mEditFormat;
     if (mPreprocessor)
         mPreprocessor->preprocess(shown, format);
+    if (!mValueUnit.isEmpty() && NS_Utilities::TypedValue::unitNames(shown).isEmpty() &&
+        NS_Utilities::TypedValue::shown(shown))
+        shown += mValueUnit;
     if (format.isNull())
         format = QStringLiteral("%.1f");
     mNumEdit->doEdit(shown, format.toUtf8().constData(), int(alignment()));
