@@ -16,6 +16,9 @@ CLabelDisplay::CLabelDisplay(QWidget* parent, const char* name) : QLabel(parent)
     setAlignment(alignment() | Qt::AlignHCenter);
     setFocusPolicy(Qt::ClickFocus);
     setTextFormat(Qt::PlainText);
+    // A readout's text is no text to select: a value is typed in the field a double-click opens, and
+    // Select All must not mark a readout as if one were open.
+    setTextInteractionFlags(Qt::NoTextInteraction);
 }
 
 CLabelDisplay::~CLabelDisplay() = default;

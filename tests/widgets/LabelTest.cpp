@@ -89,6 +89,22 @@ TEST_F(LabelTest, DoubleClickEditsOnlyWhenEditableWithDefaultFormat) {
     EXPECT_DOUBLE_EQ(values[0][0].toDouble(), 7.5);
 }
 
+// A readout that only shows its value has no text to select: neither a double-click nor Select All
+// marks it as if a field were open.
+TEST_F(LabelTest, AReadoutThatOnlyShowsSelectsNoText) {
+    label->setText(QStringLiteral("0.0dB"));
+    for (bool editable : {false, true}) {
+        label->setEditable(editable);
+        QTest::mouseClick(label, Qt::LeftButton);
+        QTest::mouseDClick(label, Qt::LeftButton);
+        label->setFocus();
+        QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_FALSE(label->hasSelectedText()) << editable;
+        if (editable && label->numEdit())
+            label->numEdit()->abortInput();
+    }
+}
+
 TEST_F(LabelTest, BlinkTogglesAndStopLeavesItShown) {
     label->setUpdateInterval(0);
     label->timerStart();
