@@ -8,6 +8,7 @@
 #include "ConsoleModel.h"
 #include "InputPatchGeometry.h"
 #include "PatchWindowFixture.h"
+#include "Screenshot.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -173,6 +174,7 @@ TEST_F(InputPatchPageTest, APatchToAnInputTheModelLacksIsMarkedAndCanBeRemoved) 
     EXPECT_TRUE(plain->toolTip().isEmpty());
     for (int column = 0; column < NSInputPatch::columnCount(0); ++column)
         EXPECT_FALSE(grid->valueAt(0, column, nullptr)) << column;
+    EXPECT_FALSE(K9Screenshot::save(page, QStringLiteral("input_patch_missing_input")).isEmpty());
 
     ui.boxAnswers.push_back(QMessageBox::No);
     QTest::mouseDClick(label, Qt::LeftButton);
