@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 
 namespace {
 
@@ -149,7 +150,13 @@ void flex15GEQ::refuseBand(CFader* fader) {
 }
 
 bool flex15GEQ::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Wheel)
+    const auto stepKey = [event] {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    };
+    if (event->type() == QEvent::Wheel || stepKey())
         for (int s = 0; s < 2; ++s)
             for (CFader* fader : m_sides[s].faders)
                 if (fader == watched && noFreeBand(s, fader)) {

@@ -56,7 +56,8 @@ protected:
     void watchOwnParameters(IMemAPI& api) override;
     void confirmPatches(IMemAPI* api, GEQWindowBase::Side& side) override;
     void rebound() override;
-    // A wheel notch on a band at 0 dB of a side with no band left is refused with the reason.
+    // A wheel notch or a step key on a band at 0 dB of a side with no band left is refused with the
+    // reason.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -157,6 +157,12 @@ TEST_F(Flex15Test, ASixteenthBandIsRefusedWithTheReasonAndABandTakesItsUnit) {
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_TRUE(ui.boxes.back().text.contains(QStringLiteral("15 bands")))
         << ui.boxes.back().text.toStdString();
+    // A step key, as a notch.
+    free->setFocus();
+    QTest::keyClick(free, Qt::Key_Up);
+    deliver();
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    ui.boxes.pop_back();
 
     auto typeOver = [](CLabelDisplay* field, const char* typed) {
         QTest::mouseDClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(5, 4));
