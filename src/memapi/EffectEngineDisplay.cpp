@@ -1,6 +1,8 @@
 #include "EffectEngineDisplay.h"
 
 #include "CEffectDisp.h"
+#include "EffectHelpers.h"
+#include "EffectStore.h"
 #include "FxVocabulary.h"
 #include "MemAPILockGuard.h"
 #include "MemIds.h"
@@ -87,6 +89,20 @@ int EffectEngineDisplay::storeFxParamAndDirty(int param, int unit, int value, qu
     if (mEngine->SetParam(unit, position, value, mask, 0) == fxresult::kOk)
         mEngine->SetParamDirty(unit, position, mask, 0);
     return 0;
+}
+
+int EffectEngineDisplay::settleUtility() {
+    MemAPILockGuard lock(mApi);
+    constexpr int kUnits = 4;
+    int before[kUnits];
+    for (int u = 0; u < kUnits; ++u)
+        before[u] = mStore->get(elem::kEffect, u, param::kEffect::kEffectUtility);
+    fx::setAllocAndUtility(*mStore);
+    int changed = 0;
+    for (int u = 0; u < kUnits; ++u)
+        if (mStore->get(elem::kEffect, u, param::kEffect::kEffectUtility) != before[u])
+            changed |= 1 << u;
+    return changed;
 }
 
 bool EffectEngineDisplay::isHiddenFxParam(int unit, int position) {

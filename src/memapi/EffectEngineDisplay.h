@@ -28,6 +28,9 @@ public:
     // and its planes marked with exactly `mask`; 0, or -108 when the word has no position. `shownTwice`
     // tells whether the word also shows at a second position.
     int storeFxParamAndDirty(int param, int unit, int value, quint32 mask, bool* shownTwice);
+    // After a rack's mount changes: which units can run, as a recall settles it. Answers the units
+    // whose utility word changed, one bit each.
+    int settleUtility();
     // True when the display position does not exist for the unit's effect type.
     bool isHiddenFxParam(int unit, int position);
 

@@ -158,7 +158,21 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
     if (postAction == IMemAPI::ePostToConsole && send && stored && !isEffectPlayOrRecord(element, param))
         e->SetIndParamDirty(ch, p, flags | ToralIMemAPI::kSendPlane);
     notifyWrite(element, param, channel);
+    if (result == kOk && element == elem::kRackMount && param == param::kRackMount::kRackMountType)
+        settleEffectUtility();
     return result;
+}
+
+void MemAPIWritePath::settleEffectUtility() {
+    // A mount resets its effect unit to the defaults, whose utility word says "cannot run"; the units
+    // that can run are told so as a recall tells them.
+    auto* fxEngine = dynamic_cast<EffectEngineDisplay*>(&mApi.effectDisplay());
+    if (!fxEngine)
+        return;
+    const int changed = fxEngine->settleUtility();
+    for (int unit = 0; unit < 4; ++unit)
+        if (changed & (1 << unit))
+            notifyWrite(elem::kEffect, param::kEffect::kEffectUtility, unit);
 }
 
 int32_t MemAPIWritePath::restoreIndParam(short element, short param, short channel, int value,

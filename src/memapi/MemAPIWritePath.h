@@ -74,6 +74,8 @@ private:
     void markDocumentDirty(int element, int param);
     int mapSelectedChannel(int element, int param, int value);
     void notifyWrite(int element, int param, int channel);
+    // After a rack's mount changed: the effect units' utility words as a recall leaves them.
+    void settleEffectUtility();
 
     ToralIMemAPI& mApi;
 };

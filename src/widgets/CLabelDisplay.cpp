@@ -4,6 +4,7 @@
 #include "MainThread.h"
 #include "OneShotTimer.h"
 #include "PixmapUtilities.h"
+#include "TypedValue.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -15,6 +16,9 @@ CLabelDisplay::CLabelDisplay(QWidget* parent, const char* name) : QLabel(parent)
     setAlignment(alignment() | Qt::AlignHCenter);
     setFocusPolicy(Qt::ClickFocus);
     setTextFormat(Qt::PlainText);
+    // A readout's text is no text to select: a value is typed in the field a double-click opens, and
+    // Select All must not mark a readout as if one were open.
+    setTextInteractionFlags(Qt::NoTextInteraction);
 }
 
 CLabelDisplay::~CLabelDisplay() = default;
@@ -89,6 +93,9 @@ void CLabelDisplay::mouseDoubleClickEvent(QMouseEvent* event) {
     QString format = mEditFormat;
     if (mPreprocessor)
         mPreprocessor->preprocess(shown, format);
+    if (!mValueUnit.isEmpty() && NS_Utilities::TypedValue::unitNames(shown).isEmpty() &&
+        NS_Utilities::TypedValue::shown(shown))
+        shown += mValueUnit;
     if (format.isNull())
         format = QStringLiteral("%.1f");
     mNumEdit->doEdit(shown, format.toUtf8().constData(), int(alignment()));

@@ -63,6 +63,9 @@ public:
 public slots:
     void setEditable(bool on) { mEditable = on; }
     void setEditFormat(const QString& format) { mEditFormat = format; }
+    // The unit of a readout that shows its number bare ("+1.2" for a gain in dB): typed with the
+    // number, it is taken.
+    void setValueUnit(const QString& unit) { mValueUnit = unit; }
     void timerStart();
     void timerStop();
     void timerUpdate();
@@ -101,6 +104,7 @@ private:
     bool mEditable = false;
     NS_Utilities::CNumEdit* mNumEdit = nullptr;
     QString mEditFormat;
+    QString mValueUnit;
     bool mGreyOnDisable = false;
     int mInterval = 0;
     bool mBlinking = false;

@@ -108,7 +108,7 @@ int indexForNumber(TMemProxy& proxy, int tableId, double number) {
 std::optional<int> typedValue(TMemProxy& proxy, QWidget* owner, int tableId, double number, int low, int high,
                               int offset, int variant, bool snapshot) {
     using NS_Utilities::TypedValue;
-    const TypedValue::Match match = TypedValue::nearest(number, low, high, [&](int v) {
+    const TypedValue::Match match = TypedValue::nearestOrInBase(number, low, high, [&](int v) {
         return displayText(proxy, tableId, int(std::clamp<qint64>(qint64(v) - offset, INT_MIN, INT_MAX)),
                            variant, nullptr);
     });

@@ -119,6 +119,23 @@ TEST_F(EffectOperations, ReadsAndWritesGoThroughTheEngine) {
     EXPECT_EQ(get(elem::kEffect, kP1 + 1, 3), 50);
 }
 
+// The multi-band dynamics keep SOLO LOW, MID and HIGH in their last three words: stored switches,
+// written and read like any word of the type, and of no other type.
+TEST_F(EffectOperations, TheMultiBandSoloWordsAreStoredSwitches) {
+    for (int t : {49, 50, 51, 61}) {
+        type(1, t);
+        for (int word = 29; word <= 31; ++word) {
+            SCOPED_TRACE(std::to_string(t) + " word " + std::to_string(word + 1));
+            edit(kP1 + word, 1, 1);
+            EXPECT_EQ(get(elem::kEffect, kP1 + word, 1), 1);
+            EXPECT_EQ(api->MAPI_setIndParamAndDirty(elem::kEffect, kP1 + word, 1, 0, 2047), 0);
+            EXPECT_EQ(get(elem::kEffect, kP1 + word, 1), 0);
+        }
+    }
+    type(1, 0);
+    EXPECT_EQ(api->MAPI_setIndParamAndDirty(elem::kEffect, kP1 + 29, 1, 1, 2047), -108);
+}
+
 TEST_F(EffectOperations, DisplayTextsNamesAndDelaySteps) {
     type(0, 7);
     set(elem::kEffect, kP1, 0, 2500);

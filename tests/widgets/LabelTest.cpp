@@ -89,6 +89,22 @@ TEST_F(LabelTest, DoubleClickEditsOnlyWhenEditableWithDefaultFormat) {
     EXPECT_DOUBLE_EQ(values[0][0].toDouble(), 7.5);
 }
 
+// A readout that only shows its value has no text to select: neither a double-click nor Select All
+// marks it as if a field were open.
+TEST_F(LabelTest, AReadoutThatOnlyShowsSelectsNoText) {
+    label->setText(QStringLiteral("0.0dB"));
+    for (bool editable : {false, true}) {
+        label->setEditable(editable);
+        QTest::mouseClick(label, Qt::LeftButton);
+        QTest::mouseDClick(label, Qt::LeftButton);
+        label->setFocus();
+        QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_FALSE(label->hasSelectedText()) << editable;
+        if (editable && label->numEdit())
+            label->numEdit()->abortInput();
+    }
+}
+
 TEST_F(LabelTest, BlinkTogglesAndStopLeavesItShown) {
     label->setUpdateInterval(0);
     label->timerStart();
@@ -158,7 +174,8 @@ protected:
         QTest::keyClicks(box, typed);
         QTest::keyClick(box, Qt::Key_Return);
         QCoreApplication::sendPostedEvents();
-        EXPECT_FALSE(box->isVisible());
+        if (!platform.whileBoxOpen)
+            EXPECT_FALSE(box->isVisible());
     }
 
     CDial* knob = nullptr;
@@ -182,7 +199,11 @@ TEST_F(TypedFrequencyTest, ANumberTypedIsReadInTheUnitShownAndAValueOutOfReachIs
         {"100Hz", "1k", "1.00kHz", ""},
         {"1.06kHz", "1.06", "1.06kHz", ""},
         {"16.0Hz", "23.6k", "23.6kHz", ""},
-        {"2.50kHz", "30", "2.50kHz", "The value typed lies outside 16.0Hz to 23.6kHz"},
+        // A bare number out of reach in the unit shown but not in hertz is meant in hertz.
+        {"1.00kHz", "350", "355Hz", ""},
+        {"2.50kHz", "30", "30.0Hz", ""},
+        {"2.50kHz", "50000", "2.50kHz", "The value typed lies outside 16.0Hz to 23.6kHz"},
+        {"2.50kHz", "30k", "2.50kHz", "The value typed lies outside 16.0Hz to 23.6kHz"},
         {"100Hz", "10", "100Hz", "The value typed lies outside 16.0Hz to 23.6kHz"},
         {"2.50kHz", "20ms", "2.50kHz", "is not a value in Hz or kHz"},
         {"2.50kHz", "7,5", "2.50kHz", "is not a number"},
@@ -204,6 +225,26 @@ TEST_F(TypedFrequencyTest, ANumberTypedIsReadInTheUnitShownAndAValueOutOfReachIs
             EXPECT_TRUE(platform.boxes.front().text.contains(QString::fromLatin1(c.said)))
                 << platform.boxes.front().text.toStdString();
     }
+}
+
+// What is typed on while a refusal is open is not lost: the field opens again with it, and Return
+// takes it as any entry.
+TEST_F(TypedFrequencyTest, KeysTypedWhileARefusalIsOpenOpenTheFieldAgain) {
+    platform.whileBoxOpen = [this] {
+        QTest::keyClicks(shown, QStringLiteral("350"));
+        QTest::keyClick(shown, Qt::Key_Return);
+    };
+    typeOver(QStringLiteral("2.50kHz"), QStringLiteral("50000"));
+    platform.whileBoxOpen = nullptr;
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    QLineEdit* box = shown->numEdit()->editBox();
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), QStringLiteral("350"));
+    EXPECT_EQ(shown->text(), QStringLiteral("2.50kHz"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(shown->text(), QStringLiteral("355Hz")); // the step nearest 350 Hz
+    EXPECT_EQ(platform.boxes.size(), 1u);
 }
 
 } // namespace

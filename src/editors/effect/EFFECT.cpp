@@ -256,6 +256,9 @@ void EFFECT::postInitialize(int) {
     connect(m_ui.effect_type, &CPopup::rawSelectionChanged, this, &EFFECT::handle_popupTypeChange);
     CSimpleNotifier::Create(*api, this, QStringLiteral("FEkEffect/kEffectType"), -1,
                             SLOT(handle_typeChange(int)));
+    // The type box reads "Not Work !!" while the unit cannot run: it follows that word too.
+    CSimpleNotifier::Create(*api, this, QStringLiteral("FEkEffect/kEffectUtility"), -1,
+                            SLOT(handle_typeChange(int)));
     CSimpleNotifier::Create(*api, this, QStringLiteral("FEkBackupEffect/kEffectRecTimer"), 0,
                             SLOT(handle_FrzPrgBarChanged(int)));
     CSimpleNotifier::Create(*api, this, QStringLiteral("FEkEffect/kEffectParam6"), -1,

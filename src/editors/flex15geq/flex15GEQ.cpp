@@ -1,18 +1,24 @@
 #include "flex15GEQ.h"
 
+#include "CFader.h"
 #include "CLabelDisplay.h"
 #include "CMeter.h"
 #include "CNameEditor.h"
+#include "CNumEdit.h"
 #include "COnOffButton.h"
 #include "CPopup.h"
 #include "CSimpleNotifier.h"
 #include "GEQFormParts.h"
 #include "IMemAPI.h"
+#include "MemIds.h"
 #include "PixmapUtilities.h"
 #include "RackPatchConfirmations.h"
 #include "StateDisplayWidget.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 
 namespace {
 
@@ -106,6 +112,58 @@ void flex15GEQ::buildSide(int s) {
         kF15Parts.meter(m_outputFrame, QStringLiteral("output%1_Meter").arg(tag), QPoint(27, dy + 30),
                         s == 0 ? "FEkMeterRack/kMeterRackReturnL" : "FEkMeterRack/kMeterRackReturnR");
     preparePatchPopups(side);
+    guardFreeBands(s);
+}
+
+void flex15GEQ::guardFreeBands(int s) {
+    Side& side = m_sides[s];
+    for (int k = 0; k < side.faders.size() && k < side.fields.size(); ++k) {
+        CFader* fader = side.faders[k];
+        CLabelDisplay* field = side.fields[k];
+        // A value typed for a band the side has no room for is refused here, with the reason.
+        disconnect(field, &CLabelDisplay::valueChanged, fader, &CFader::acceptNum);
+        connect(field, &CLabelDisplay::valueChanged, this, [this, s, fader](double value) {
+            if (value != 0.0 && noFreeBand(s, fader)) {
+                refuseBand(fader);
+                return;
+            }
+            fader->acceptNum(value);
+        });
+        fader->installEventFilter(this);
+    }
+}
+
+bool flex15GEQ::noFreeBand(int s, const CFader* fader) const {
+    IMemAPI* api = memapi();
+    if (!api || !fader->mConnected)
+        return false;
+    const short available = s == 0 ? param::kGEQ::kAvailableBandsL : param::kGEQ::kAvailableBandsR;
+    return api->MAPI_getIndParam(fader->element, fader->param, fader->channel, false, nullptr) == 0 &&
+           api->MAPI_getIndParam(elem::kGEQ, available, fader->channel, false, nullptr) == 0;
+}
+
+void flex15GEQ::refuseBand(CFader* fader) {
+    NS_Utilities::CNumEdit::refuse(
+        fader, QCoreApplication::translate(
+                   "flex15GEQ", "All 15 bands of this side are in use, so this band stays at 0 dB.\n"
+                                "Set another band to 0 dB to free one."));
+}
+
+bool flex15GEQ::eventFilter(QObject* watched, QEvent* event) {
+    const auto stepKey = [event] {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    };
+    if (event->type() == QEvent::Wheel || stepKey())
+        for (int s = 0; s < 2; ++s)
+            for (CFader* fader : m_sides[s].faders)
+                if (fader == watched && noFreeBand(s, fader)) {
+                    refuseBand(fader);
+                    return true;
+                }
+    return GEQWindowBase::eventFilter(watched, event);
 }
 
 int flex15GEQ::pendingRefreshes() const {

@@ -7,6 +7,7 @@
 
 #include "GEQWindowBase.h"
 
+class CFader;
 class CMeter;
 class QFrame;
 
@@ -55,11 +56,19 @@ protected:
     void watchOwnParameters(IMemAPI& api) override;
     void confirmPatches(IMemAPI* api, GEQWindowBase::Side& side) override;
     void rebound() override;
+    // A wheel notch or a step key on a band at 0 dB of a side with no band left is refused with the
+    // reason.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setupForm();
     void buildSide(int s);
     void updateFaders(int s);
+    // A side holds 15 bands away from 0 dB: a band at 0 dB with none left cannot leave it, and the
+    // typed value or wheel notch that would is refused with a message rather than ignored.
+    void guardFreeBands(int s);
+    bool noFreeBand(int s, const CFader* fader) const;
+    void refuseBand(CFader* fader);
 
     Side m_sides[2];
     QFrame* m_main = nullptr;

@@ -112,6 +112,7 @@ void GEQWindowBase::addSide(Side& side, NSRackPatch::PatchType type, const char*
         field->setAutoFillBackground(true);
         field->setAlignment(Qt::AlignCenter);
         field->setEditable(true);
+        field->setValueUnit(QStringLiteral("dB"));
         connect(f, &CFader::textualValueChange, field, &CLabelDisplay::setText);
         connect(field, &CLabelDisplay::valueChanged, f, &CFader::acceptNum);
         side.faders.append(f);

@@ -3,8 +3,10 @@
 #include "CToralLibInfoBase.h"
 #include "IMemAPI.h"
 #include "IPrefsQuery.h"
+#include "PlatformUi.h"
 #include "TLibData.h"
 
+#include <QCoreApplication>
 #include <QVariant>
 
 namespace NSLibrary {
@@ -90,6 +92,20 @@ QString documentKindName(int kind) {
 
 QString entryNumberText(int entry) {
     return QStringLiteral("%1").arg(entry, 3, 10, QLatin1Char('0'));
+}
+
+QString protectedText(int kind, int entry) {
+    const QString name = libName(kind);
+    return QCoreApplication::translate("NSLibrary", "%1 is protected.")
+        .arg((name.isEmpty() ? QString() : name + QLatin1Char(' ')) + QLatin1Char('#') +
+             entryNumberText(entry));
+}
+
+void refuseProtected(QWidget* parent, int kind, int entry) {
+    PlatformUi::current().messageBoxWithMinimumWidth(
+        QMessageBox::Critical, parent, QCoreApplication::translate("NSLibrary", "Error"),
+        protectedText(kind, entry), QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok,
+        PlatformUi::kTitledBoxMinimumWidth);
 }
 
 bool preferenceOn(IMemAPI& memAPI, int id, bool fallback) {

@@ -6,6 +6,7 @@
 class ILibAccessor;
 class IMemAPI;
 class QObject;
+class QWidget;
 
 namespace NSLibrary {
 
@@ -40,6 +41,10 @@ QString libName(int kind);
 QString documentKindName(int kind);
 // The entry number in the three digits of the store questions: 5 reads 005.
 QString entryNumberText(int entry);
+// The refusal of an edit or a store on a protected entry, the entry named as the store questions
+// name it ("Scene #002 is protected."), in a box wide enough to show its title.
+QString protectedText(int kind, int entry);
+void refuseProtected(QWidget* parent, int kind, int entry);
 // The stored user preference as a truth value; absent preferences give fallback.
 bool preferenceOn(IMemAPI& memAPI, int id, bool fallback);
 

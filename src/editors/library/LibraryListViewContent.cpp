@@ -276,9 +276,7 @@ int LibraryListViewContent::firstProtected(int firstRow, int count) const {
 bool LibraryListViewContent::refuseProtected(int entry) {
     if (entry < 0)
         return false;
-    PlatformUi::current().messageBox(QMessageBox::Critical, this, contentTr("Error"),
-                                     contentTr("(%1) Is Protected").arg(entry), QMessageBox::Ok,
-                                     QMessageBox::Ok, QMessageBox::Ok);
+    NSLibrary::refuseProtected(this, mKind, entry);
     return true;
 }
 

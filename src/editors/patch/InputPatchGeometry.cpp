@@ -52,4 +52,11 @@ Pictures picturesFor(int model) {
                     QStringLiteral(":/img/k9rx_input_patch_port_on%1.png").arg(portSuffix)};
 }
 
+bool portShown(int model, int port) {
+    for (int column = 0; column < columnCount(model); ++column)
+        if (portOfColumn(model, column) == port)
+            return true;
+    return false;
+}
+
 } // namespace NSInputPatch

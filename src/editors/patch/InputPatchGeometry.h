@@ -37,6 +37,9 @@ int columnCount(int model);
 int channelOfRow(int model, int row);
 // The input port (1 to 120) a column stands for; -1 for a column the model does not have.
 int portOfColumn(int model, int column);
+// Whether the model's grid has a column for the port (0, no port, has none either): a patch kept
+// from a larger model may name an input this one lacks.
+bool portShown(int model, int port);
 
 struct Pictures {
     QString corner;

@@ -2,6 +2,7 @@
 
 #include "CAddOnBase.h"
 #include "CGrid.h"
+#include "CLabelDisplay.h"
 #include "COnOffButton.h"
 #include "CPatchEditor.h"
 #include "CSimpleNotifier.h"
@@ -17,6 +18,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QScrollArea>
 
 namespace {
@@ -24,6 +26,8 @@ namespace {
 const QColor kNormalLabelText(102, 204, 255);
 const QColor kNormalLabelBackground(51, 51, 51);
 const QColor kHighlightBackground(10, 109, 255);
+// A channel patched to an input the model lacks.
+const QColor kMissingPortText(255, 153, 0);
 const QColor kGridLineColour(102, 102, 102);
 const QColor kCursorLineColour(177, 204, 255);
 constexpr int kCursorThickness = 13;
@@ -161,14 +165,73 @@ void InputPatchIEditorExtensions::createPatchEditor(int model) {
 }
 
 void InputPatchIEditorExtensions::onRowHeaderCreate(QWidget* row) {
-    if (row)
-        m_rows.append(row);
+    if (!row)
+        return;
+    m_rows.append(row);
+    if (auto* label = row->findChild<CLabelDisplay*>())
+        label->installEventFilter(this);
+}
+
+int InputPatchIEditorExtensions::missingPortOfRow(int row) const {
+    const IMemAPI::TSymbolQuery& patch = patch_symbols[0];
+    const int channel = NSInputPatch::channelOfRow(m_model, row);
+    if (!m_memAPI || patch.element <= 0 || channel < 0)
+        return 0;
+    const int port =
+        m_memAPI->MAPI_getIndParam(patch.element, patch.param, static_cast<short>(channel), false, nullptr);
+    return port > 0 && !NSInputPatch::portShown(m_model, port) ? port : 0;
+}
+
+void InputPatchIEditorExtensions::markMissingPorts() {
+    for (int row = 0; row < m_rows.size(); ++row) {
+        auto* label = m_rows.at(row) ? m_rows.at(row)->findChild<CLabelDisplay*>() : nullptr;
+        if (!label)
+            continue;
+        const int port = missingPortOfRow(row);
+        QString tip;
+        if (port > 0) {
+            QString name;
+            m_memAPI->MAPI_getDisplayStringForValue(
+                static_cast<short>(NSInputPatch::channelOfRow(m_model, row)), NSPatchCommon::kInputPortTable,
+                &name, nullptr, port, 0, 0, 0);
+            tip = tr("Patched to %1, an input this console model does not have.\n"
+                     "Double-click here to remove the patch.")
+                      .arg(name.trimmed());
+        }
+        label->setToolTip(tip);
+        label->setProperty("k9_missingPort", port);
+        if (m_highlightedRow != row) {
+            QPalette pal = label->palette();
+            pal.setBrush(QPalette::All, label->foregroundRole(),
+                         port > 0 ? kMissingPortText : kNormalLabelText);
+            label->setPalette(pal);
+        }
+    }
+}
+
+void InputPatchIEditorExtensions::offerToRemoveMissing(int row) {
+    const int port = missingPortOfRow(row);
+    if (port <= 0)
+        return;
+    const QPointer<InputPatchIEditorExtensions> alive(this);
+    QString name;
+    m_memAPI->MAPI_getDisplayStringForValue(static_cast<short>(NSInputPatch::channelOfRow(m_model, row)),
+                                            NSPatchCommon::kInputPortTable, &name, nullptr, port, 0, 0, 0);
+    const int answer = NSPatchCommon::askPatchQuestion(
+        this, tr("Remove the patch from %1, an input this console model does not have?").arg(name.trimmed()));
+    if (!alive || answer != NSPatchCommon::kConfirmYes || missingPortOfRow(row) != port)
+        return;
+    const IMemAPI::TSymbolQuery& patch = patch_symbols[0];
+    m_memAPI->MAPI_setIndParam(patch.element, patch.param,
+                               static_cast<short>(NSInputPatch::channelOfRow(m_model, row)), 0,
+                               m_memAPI->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);
 }
 
 void InputPatchIEditorExtensions::onVerticalPairModeChange(int pairMode) {
     for (int i = 0; i < m_rows.size(); ++i)
         if (QWidget* row = m_rows.at(i))
             NSPatchCommon::updateChLabels(m_memAPI, *row, i, pairMode == kPairModeOn);
+    markMissingPorts();
 }
 
 void InputPatchIEditorExtensions::confirmPatch(CGrid* grid, int, int row, int value) {
@@ -250,6 +313,12 @@ void InputPatchIEditorExtensions::colourRow(int row, bool highlighted) {
     else
         NSPatchCommon::setRowHeaderColour(m_rows.at(row), kNormalLabelText, kNormalLabelBackground, Qt::white,
                                           Qt::black, true);
+    if (!highlighted && missingPortOfRow(row) > 0)
+        if (auto* label = m_rows.at(row)->findChild<CLabelDisplay*>()) {
+            QPalette pal = label->palette();
+            pal.setBrush(QPalette::All, label->foregroundRole(), kMissingPortText);
+            label->setPalette(pal);
+        }
 }
 
 void InputPatchIEditorExtensions::cursorMoved(int, int row) {
@@ -280,6 +349,7 @@ void InputPatchIEditorExtensions::kbCursorMoved(int column, int row) {
 void InputPatchIEditorExtensions::updateGrid(int) {
     if (CGrid* g = grid())
         g->update();
+    markMissingPorts();
 }
 
 bool InputPatchIEditorExtensions::ownsActiveWindow(QWidget** active) const {
@@ -294,6 +364,12 @@ bool InputPatchIEditorExtensions::ownsActiveWindow(QWidget** active) const {
 }
 
 bool InputPatchIEditorExtensions::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched != grid())
+        for (int row = 0; row < m_rows.size(); ++row)
+            if (m_rows.at(row) && watched == m_rows.at(row)->findChild<CLabelDisplay*>()) {
+                offerToRemoveMissing(row);
+                return true;
+            }
     CGrid* g = grid();
     const QEvent::Type type = event->type();
     if (!g || watched != g || (type != QEvent::Enter && type != QEvent::Leave) ||

@@ -60,6 +60,11 @@ private:
     void createPatchEditor(int model);
     void bindRows();
     void colourRow(int row, bool highlighted);
+    // Rows whose channel is patched to an input the model has no column for: the label marked,
+    // with the patch in its tip, and a double-click on it offers to remove the patch.
+    void markMissingPorts();
+    int missingPortOfRow(int row) const;
+    void offerToRemoveMissing(int row);
     bool validRow(int row) const;
     bool ownsActiveWindow(QWidget** active) const;
 

@@ -326,9 +326,12 @@ void GEQEffectRack::setRackNo(int rack) {
     if (rack >= kFirstEffectRack) {
         const int unit = rack - kFirstEffectRack;
         onOff_effect->setNamedAddress(rackAddress("%02xkEffect/kEffectBypass", unit));
-        if (api)
+        if (api) {
             m_rackBindings.append(CSimpleNotifier::Create(
                 *api, this, rackAddress("%02xkEffect/kEffectType", unit), -1, SLOT(updateWidgets())));
+            m_rackBindings.append(CSimpleNotifier::Create(
+                *api, this, rackAddress("%02xkEffect/kEffectUtility", unit), -1, SLOT(updateWidgets())));
+        }
         TNameObserver* title = TNameObserver::CreateAndConnect(
             labelEffectTitle, rackAddress("%02xkEffect/kTitle1", unit), true, kTitleWords, true);
         if (title) {

@@ -107,7 +107,7 @@ SceneNamedParamEditableTextCell::SceneNamedParamEditableTextCell(IMemAPI& memAPI
 
 void SceneNamedParamEditableTextCell::doubleClicked(ListView& view, const QRect& rect) {
     if (entryProperty("lib_protect").toBool()) {
-        NSScene::refuseEdit(&view, sceneCellTr("Protected"));
+        NSLibrary::refuseProtected(&view, NSLibrary::kLibScene, libIndex());
         return;
     }
     LibNamedParamEditableTextCell::doubleClicked(view, rect);
@@ -143,7 +143,7 @@ void FadeTimeCell::doubleClicked(ListView& view, const QRect& rect) {
     }
     const QVariant protect = entryProperty("lib_protect");
     if (!protect.isValid() || protect.toBool()) {
-        NSScene::refuseEdit(&view, sceneCellTr("Protected"));
+        NSLibrary::refuseProtected(&view, NSLibrary::kLibScene, libIndex());
         return;
     }
     if (mEdit)
@@ -230,7 +230,7 @@ SceneIndParamOnOffButtonCell::SceneIndParamOnOffButtonCell(IMemAPI& memAPI, QObj
 
 void SceneIndParamOnOffButtonCell::clicked(ListView& view, const QRect& rect) {
     if (entryProperty("lib_protect").toBool()) {
-        NSScene::refuseEdit(&view, sceneCellTr("Protected"));
+        NSLibrary::refuseProtected(&view, NSLibrary::kLibScene, libIndex());
         return;
     }
     // An empty scene has nothing to switch: no write, and the undo records stay.
@@ -266,6 +266,10 @@ void LibFocusParamOnOffButtonCell::paint(QPainter& painter, const QRect& rect, b
 }
 
 void LibFocusParamOnOffButtonCell::clicked(ListView& view, const QRect&) {
+    if (entryProperty("lib_protect").toBool()) {
+        NSLibrary::refuseProtected(&view, NSLibrary::kLibScene, libIndex());
+        return;
+    }
     const QString refusal = NSScene::editRefusal(libInfo());
     if (!refusal.isEmpty()) {
         NSScene::refuseEdit(&view, refusal);

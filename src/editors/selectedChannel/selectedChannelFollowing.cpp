@@ -2,6 +2,7 @@
 // coalesced rebinding per burst of channel changes and the shape of each section per kind.
 #include "selectedChannel.h"
 
+#include "CDial.h"
 #include "CFader.h"
 #include "CHADial.h"
 #include "CNameEditor.h"
@@ -544,4 +545,8 @@ void selectedChannel::setConnection(TMemProxy* widget, const QString& namedAddre
     if (IMemAPI* api = memapi())
         api->MAPI_assignServerChannel(widget, mShownChannel < 0 ? 0 : mShownChannel);
     widget->process(nullptr, 0, 0);
+    // A knob shows its text when its value moves; rebound with a new table to the same value it would
+    // keep the text the old type's table made ("-18.0dB" for a make-up gain of 0.0 dB).
+    if (auto* dial = dynamic_cast<CDial*>(widget))
+        dial->triggerEmitValueChanged(false);
 }

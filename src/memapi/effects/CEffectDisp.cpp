@@ -38,7 +38,7 @@ void onOff(char out[9], int32_t v) {
 }
 
 bool isDynamics(int type) {
-    return type == fx::kMBandDyna || type == fx::kComp51 || type == fx::kCompand51 || type == fx::kMBandComp;
+    return fx::hasDynSolo(type);
 }
 
 // The two crossover offsets (lower, upper) of the multiband types, or false.

@@ -38,6 +38,10 @@ bool hasTempo(int type) {
     return row && row->tempoRow != 0xFF;
 }
 
+bool hasDynSolo(int type) {
+    return type == kMBandDyna || type == kComp51 || type == kCompand51 || type == kMBandComp;
+}
+
 bool isDoubleRate(int currentFs) {
     return (currentFs & 2) != 0;
 }
@@ -593,7 +597,7 @@ int cnvDispToAdrOfs(int type, int position, int* element, int* param) {
         return 1;
     }
     const bool tempo = hasTempo(type);
-    const bool dyn = type == kMBandDyna || type == kComp51 || type == kCompand51 || type == kMBandComp;
+    const bool dyn = hasDynSolo(type);
     switch (position) {
     case 64:
         *param = kEffectMix;
@@ -666,6 +670,10 @@ int cnvAdrToDispPos(int type, int element, int param, int* first, int* second) {
         if (param >= kEffectParam1 && param <= kEffectParam32) {
             const int o = param - kEffectParam1;
             const int p = fxdata::kAdrOfsToPos[type][o];
+            // The multi-band dynamics keep their three SOLO switches in the last three words, shown
+            // as switches beside the knobs rather than at a main position.
+            if (p == kNoPosition && hasDynSolo(type) && param >= kEffectParam30)
+                return *first = 81 + (param - kEffectParam30), 1;
             if (p == kNoPosition)
                 return 0;
             *first = p;

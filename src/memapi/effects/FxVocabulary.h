@@ -44,6 +44,8 @@ const fxdata::TypeRow* typeRow(int type);
 int kindAt(int type, int offset);
 const fxdata::KindRow* kindRow(int kind);
 bool hasTempo(int type);
+// The multi-band dynamics types, with their SOLO LOW / MID / HIGH switches.
+bool hasDynSolo(int type);
 bool isDoubleRate(int currentFs);
 uint32_t freezeLimit(int currentFs);
 

@@ -46,6 +46,8 @@ public:
                                                    QMessageBox::StandardButton defaultButton,
                                                    QMessageBox::StandardButton escapeButton);
 
+    // A width at which a window manager shows a short box's title whole.
+    static constexpr int kTitledBoxMinimumWidth = 280;
     // As messageBox, with the box at least minimumWidth pixels wide (its height as its text needs),
     // for questions whose title is longer than their text.
     virtual QMessageBox::StandardButton messageBoxWithMinimumWidth(QMessageBox::Icon icon, QWidget* parent,

@@ -38,6 +38,33 @@ QString numEditTr(const char* text) {
     return QCoreApplication::translate("CNumEdit", text);
 }
 
+// Keys typed while a refusal's box is open: the characters are kept (Backspace takes the last one
+// back), the keys that end a box pass.
+class TypedAheadCatcher : public QObject {
+public:
+    QString text;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return QObject::eventFilter(watched, event);
+        if (key->key() == Qt::Key_Backspace) {
+            text.chop(1);
+            return true;
+        }
+        const QString typed = key->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint())
+            return QObject::eventFilter(watched, event);
+        text += typed;
+        return true;
+    }
+};
+
+QString gTypedAhead;
+
 } // namespace
 
 const char* const CNumEdit::kFieldName = "private.tesmer/fw/dynamic_edit_control";
@@ -56,8 +83,33 @@ CNumEdit::CNumEdit(QWidget* parent, const char* name) : QObject(parent) {
 }
 
 void CNumEdit::refuse(QWidget* parent, const QString& text) {
+    TypedAheadCatcher catcher;
+    if (qApp)
+        qApp->installEventFilter(&catcher);
     PlatformUi::current().messageBox(QMessageBox::Warning, parent, numEditTr("Error"), text, QMessageBox::Ok,
                                      QMessageBox::Ok, QMessageBox::Ok);
+    if (qApp)
+        qApp->removeEventFilter(&catcher);
+    gTypedAhead = catcher.text;
+}
+
+QString CNumEdit::takeTypedAhead() {
+    QString text;
+    text.swap(gTypedAhead);
+    return text;
+}
+
+void CNumEdit::reopen(const QString& text) {
+    QLineEdit* box = editBox();
+    if (!box || text.isEmpty())
+        return;
+    mEnded = false;
+    box->setText(text);
+    box->deselect();
+    box->end(false);
+    box->show();
+    box->raise();
+    box->setFocus(Qt::OtherFocusReason);
 }
 
 QString CNumEdit::outsideText(const QString& lowest, const QString& highest) {
@@ -210,17 +262,25 @@ void CNumEdit::acceptInput() {
         return;
     const QString typed = box->text();
     const TypedValue::Reading reading = TypedValue::read(typed, mReadout);
+    takeTypedAhead();
     if (reading.status != TypedValue::Status::Number) {
         // Nothing is proposed: the display goes on showing the value in force.
         abortInput();
         readOrRefuse(valueWidget(), typed, mReadout);
+        reopen(takeTypedAhead());
         return;
     }
-    emit numberProposed(reading.value);
+    {
+        const TypedValue::BaseReadingScope inBase(reading.value, reading.inBase);
+        emit numberProposed(reading.value);
+    }
+    // A refusal of the value's control may have caught what was typed on.
+    const QString typedAhead = takeTypedAhead();
     box->hide();
     emit inputAccepted(reading.value);
     // The entry ends as when the field is left: the value widget takes the focus back.
     abortInput();
+    reopen(typedAhead);
 }
 
 void CNumEdit::abortInput() {

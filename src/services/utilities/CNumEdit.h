@@ -2,7 +2,8 @@
 // selected; Return proposes the typed number, Escape or leaving the field discards it. The number
 // is read in the unit the display showed when the field opened, and proposed in that unit's base
 // (hertz, seconds; see TypedValue). The field takes whatever is typed; Return on a text that is
-// empty, no number, or not in the display's unit closes the field too and says why nothing changed.
+// empty, no number, or not in the display's unit closes the field too and says why nothing changed;
+// what is typed on meanwhile opens the field again, never lost unseen.
 #pragma once
 
 #include <QLineEdit>
@@ -42,8 +43,12 @@ public:
     // selected; alignment 0 keeps the field centred. A number typed is read in text's unit.
     void doEdit(const QString& text, const char* format, int alignment);
 
-    // Says in a box over parent that a typed value was refused and why; the value stays.
+    // Says in a box over parent that a typed value was refused and why; the value stays. What is
+    // typed on while the box is open goes to no button: it is kept for the field (typedAhead), and
+    // only Return, Enter or Escape close the box.
     static void refuse(QWidget* parent, const QString& text);
+    // The text typed while the last refusal's box was open, taken once.
+    static QString takeTypedAhead();
     // The refusal of a value outside what a control holds, from its lowest to its highest text.
     static QString outsideText(const QString& lowest, const QString& highest);
     // The typed text read over readout (see TypedValue), in the base of the readout's unit; an empty
@@ -68,6 +73,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Opens the field again with text typed while a refusal was shown, for the user to see it and
+    // end it as any entry.
+    void reopen(const QString& text);
     QWidget* valueWidget() const;
     MyLineEdit* existingBox() const;
 

@@ -113,6 +113,8 @@ TypedValue::Reading TypedValue::read(const QString& typed, const QString& readou
     }
     r.status = Status::Number;
     r.value = t.magnitude * *factor;
+    if (t.unit.isEmpty() && *factor != 1.0 && std::isfinite(t.magnitude))
+        r.inBase = t.magnitude;
     return r;
 }
 
@@ -214,6 +216,37 @@ TypedValue::Match TypedValue::nearest(double value, int low, int high,
     }
     m.value = best.value;
     return m;
+}
+
+namespace {
+TypedValue::BaseReadingScope* gBaseReading = nullptr;
+} // namespace
+
+TypedValue::BaseReadingScope::BaseReadingScope(double value, std::optional<double> inBase)
+    : mOuter(gBaseReading), mValue(value), mInBase(inBase) {
+    gBaseReading = this;
+}
+
+TypedValue::BaseReadingScope::~BaseReadingScope() {
+    gBaseReading = mOuter;
+}
+
+std::optional<double> TypedValue::baseReadingOf(double value) {
+    if (gBaseReading && gBaseReading->mValue == value)
+        return gBaseReading->mInBase;
+    return std::nullopt;
+}
+
+TypedValue::Match TypedValue::nearestOrInBase(double value, int low, int high,
+                                              const std::function<QString(int)>& textOf) {
+    const Match first = nearest(value, low, high, textOf);
+    if (first.kind != Match::Kind::Outside)
+        return first;
+    const std::optional<double> inBase = baseReadingOf(value);
+    if (!inBase)
+        return first;
+    const Match second = nearest(*inBase, low, high, textOf);
+    return second.kind == Match::Kind::Found ? second : first;
 }
 
 } // namespace NS_Utilities

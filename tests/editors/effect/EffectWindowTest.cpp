@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -449,6 +450,74 @@ TEST_F(EffectWindowTest, TheCueButtonShowsWhileTheSelectedChannelIsLinked) {
     x->MAPI_setSelChLink(false);
     editorstest::waitUntil([&] { return !w->form().cue->isVisibleTo(w); }, 2000);
     EXPECT_FALSE(w->form().cue->isVisibleTo(w));
+}
+
+// Every switch of every effect type that stores a word: a click stores it as one undo step, the
+// switch shows it after the release, and Undo gives back the word as it was.
+TEST_F(EffectWindowTest, EverySwitchOfEveryTypeStoresAndUndoes) {
+    startEffect();
+    auto* w = openEffect(1, 0);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    auto& stores = dynamic_cast<ToralIMemAPI*>(api)->undoStores();
+    auto settle = [] {
+        for (int i = 0; i < 6; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    int checked = 0;
+    for (int type = 0; type < 70; ++type) {
+        setType(0, type);
+        waitForRefresh(w);
+        settle();
+        for (COnOffButton* b : w->findChildren<COnOffButton*>()) {
+            // On/off switches; the selector pairs (a button per stored value) choose rather than switch.
+            if (qobject_cast<CPopup*>(b) || b->boolClipValue() != 0 || !b->isVisibleTo(w) ||
+                !b->isEnabled() || !b->mConnected || !b->isUndoEnable())
+                continue;
+            const std::string what = "type " + std::to_string(type) + " " + b->objectName().toStdString();
+            auto word = [&] { return get(b->element, b->param, b->channel); };
+            api->MAPI_flushUndoBuffers();
+            settle();
+            const int before = word();
+            const bool wasOn = b->isChecked();
+            QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(b->width() / 2, b->height() / 2));
+            settle();
+            EXPECT_NE(word(), before) << what;
+            EXPECT_NE(b->isChecked(), wasOn) << what;
+            EXPECT_EQ(stores.undoCount(), 1) << what;
+            if (stores.undoCount() > 0)
+                ASSERT_EQ(api->MAPI_performUndoRedo(true), 0) << what;
+            settle();
+            EXPECT_EQ(word(), before) << what;
+            EXPECT_EQ(b->isChecked(), wasOn) << what;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 70);
+}
+
+// Mounting an effect again in its rack resets the unit; a unit that can run still says so, in the
+// type box, in the memory and to a console that is there.
+TEST_F(EffectWindowTest, ARemountedEffectCanRunAndSaysSo) {
+    startEffect(true);
+    goOnlineSameModel();
+    const short unit = 3, rack = unit + 4;
+    auto* w = openEffect(4, unit);
+    ASSERT_NE(w, nullptr);
+    setType(unit, 7); // MONO DELAY
+    waitForRefresh(w);
+    ASSERT_EQ(get(elem::kEffect, param::kEffect::kEffectUtility, unit), 1);
+    for (int mount : {0, 3}) {
+        api->MAPI_setIndParam(elem::kRackMount, param::kRackMount::kRackMountType, rack, mount,
+                              api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);
+        waitForRefresh(w);
+    }
+    EXPECT_EQ(get(elem::kEffect, param::kEffect::kEffectUtility, unit), 1);
+    EXPECT_FALSE(w->form().effect_type->text().contains(QStringLiteral("Not Work")))
+        << w->form().effect_type->text().toStdString();
+    EXPECT_TRUE(consoleHolds(elem::kEffect, param::kEffect::kEffectUtility, unit, 1));
 }
 
 TEST_F(EffectWindowTest, WindowShots) {

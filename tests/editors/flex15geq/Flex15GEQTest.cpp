@@ -2,6 +2,7 @@
 // sides' independence, the flat question per side and the side link dialog.
 #include "CFader.h"
 #include "CLabelDisplay.h"
+#include "CNumEdit.h"
 #include "COnOffButton.h"
 #include "EditorsFixture.h"
 #include "Flex15GEQAddOn.h"
@@ -12,7 +13,10 @@
 #include "ToralIMemAPI.h"
 #include "WholeMemoryImage.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +134,56 @@ TEST_F(Flex15Test, WithNoBandLeftTheBandsAtZeroGoGrey) {
     for (CFader* f : w->sideB().faders)
         EXPECT_TRUE(f->disabledThumbInUse());
     EXPECT_FALSE(w->sideA().faders[0]->disabledThumbInUse());
+}
+
+// With no band left, a wheel notch or a typed value on a band at 0 dB is refused with the reason, and
+// nothing changes; a band in use takes a typed gain with its unit ("+1.2dB") as the readout shows it.
+TEST_F(Flex15Test, ASixteenthBandIsRefusedWithTheReasonAndABandTakesItsUnit) {
+    startFlex();
+    auto* w = openFlex(1, 2);
+    ASSERT_NE(w, nullptr);
+    for (int b = 0; b < 15; ++b)
+        set(elem::kGEQ, static_cast<short>(param::kGEQ::kGEQGainL1 + 2 * b), 2, 5);
+    deliver();
+    settle(w);
+    ASSERT_EQ(get(elem::kGEQ, param::kGEQ::kAvailableBandsL, 2), 0);
+    const QByteArray before = editorstest::wholeMemoryImage(api);
+    CFader* free = w->sideA().faders[1];
+    const QPoint middle = free->rect().center();
+    QWheelEvent notch(middle, free->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(free, &notch);
+    deliver();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_TRUE(ui.boxes.back().text.contains(QStringLiteral("15 bands")))
+        << ui.boxes.back().text.toStdString();
+    // A step key, as a notch.
+    free->setFocus();
+    QTest::keyClick(free, Qt::Key_Up);
+    deliver();
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    ui.boxes.pop_back();
+
+    auto typeOver = [](CLabelDisplay* field, const char* typed) {
+        QTest::mouseDClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(5, 4));
+        QLineEdit* box = field->numEdit() ? field->numEdit()->editBox() : nullptr;
+        ASSERT_NE(box, nullptr);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QString::fromLatin1(typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        deliver();
+    };
+    typeOver(w->sideA().fields[1], "3");
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_TRUE(ui.boxes.back().text.contains(QStringLiteral("15 bands")))
+        << ui.boxes.back().text.toStdString();
+    EXPECT_EQ(editorstest::firstDifference(before, editorstest::wholeMemoryImage(api)), -1);
+
+    typeOver(w->sideA().fields[0], "+1.2dB");
+    EXPECT_EQ(ui.boxes.size(), 2u) << ui.boxes.back().text.toStdString();
+    // +1.2 dB on the 0.5 dB steps of a band: no longer the +0.5 dB it was.
+    EXPECT_GT(get(elem::kGEQ, param::kGEQ::kGEQGainL1, 2), 5);
 }
 
 TEST_F(Flex15Test, YesOnSideBFlattensSideBOnly) {

@@ -4,6 +4,7 @@
 #include "LibraryListViewContent.h"
 #include "LibraryTestSupport.h"
 #include "MemIds.h"
+#include "PlatformUi.h"
 
 #include <QFontInfo>
 #include <QImage>
@@ -187,7 +188,10 @@ TEST_F(LibraryListTest, AProtectedTargetOrRowInsideAMoveRefusesAndWritesNothing)
 
     dragWithin(file, {0, 1, 2}, inRow(file, 3, file.rowHeight(3) / 2));
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes.front().text, QStringLiteral("(%1) Is Protected").arg(file.libIndexOffset() + 5));
+    EXPECT_EQ(ui.boxes.front().text, QStringLiteral("Dynamics Library #%1 is protected.")
+                                         .arg(file.libIndexOffset() + 5, 3, 10, QLatin1Char('0')));
+    EXPECT_EQ(ui.boxes.front().title, QStringLiteral("Error"));
+    EXPECT_GE(ui.boxes.front().minimumWidth, PlatformUi::kTitledBoxMinimumWidth);
     EXPECT_EQ(rowTitle(file, 3), QStringLiteral("T3"));
     EXPECT_EQ(rowTitle(file, 4), QStringLiteral("T4"));
     EXPECT_EQ(file.selectedRows(), (std::set<int>{0, 1, 2}));
@@ -196,7 +200,10 @@ TEST_F(LibraryListTest, AProtectedTargetOrRowInsideAMoveRefusesAndWritesNothing)
     ui.boxes.clear();
     dragWithin(file, {6, 7}, inRow(file, 2, 1));
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes.front().text, QStringLiteral("(%1) Is Protected").arg(file.libIndexOffset() + 5));
+    EXPECT_EQ(ui.boxes.front().text, QStringLiteral("Dynamics Library #%1 is protected.")
+                                         .arg(file.libIndexOffset() + 5, 3, 10, QLatin1Char('0')));
+    EXPECT_EQ(ui.boxes.front().title, QStringLiteral("Error"));
+    EXPECT_GE(ui.boxes.front().minimumWidth, PlatformUi::kTitledBoxMinimumWidth);
     for (int row = 0; row < 8; ++row)
         EXPECT_EQ(rowTitle(file, row), QStringLiteral("T%1").arg(row)) << row;
 }

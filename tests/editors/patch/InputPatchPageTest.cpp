@@ -8,6 +8,7 @@
 #include "ConsoleModel.h"
 #include "InputPatchGeometry.h"
 #include "PatchWindowFixture.h"
+#include "Screenshot.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -156,6 +157,40 @@ TEST_F(InputPatchPageTest, ShiftedCellsWriteTheirShiftedPortToTheirShiftedChanne
     }
     EXPECT_TRUE(ui.closableBoxes.empty());
     EXPECT_EQ(patchOf(35), 0) << "the row of channel 51 is not channel 35's";
+}
+
+// A patch kept from a larger model to an input this one has no column for: the row's label says so
+// (as the strip names the input) and a double-click on it removes the patch, after a question.
+TEST_F(InputPatchPageTest, APatchToAnInputTheModelLacksIsMarkedAndCanBeRemoved) {
+    openOn(0);
+    setPatch(0, 40);
+    setPatch(1, 2);
+    settle();
+    auto* label = page->rowFrames().value(0)->findChild<CLabelDisplay*>();
+    auto* plain = page->rowFrames().value(1)->findChild<CLabelDisplay*>();
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(label->toolTip().contains(QStringLiteral("40"))) << label->toolTip().toStdString();
+    EXPECT_TRUE(plain->toolTip().isEmpty());
+    for (int column = 0; column < NSInputPatch::columnCount(0); ++column)
+        EXPECT_FALSE(grid->valueAt(0, column, nullptr)) << column;
+    EXPECT_FALSE(K9Screenshot::save(page, QStringLiteral("input_patch_missing_input")).isEmpty());
+
+    ui.boxAnswers.push_back(QMessageBox::No);
+    QTest::mouseDClick(label, Qt::LeftButton);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_TRUE(ui.boxes.back().text.contains(QStringLiteral("40"))) << ui.boxes.back().text.toStdString();
+    EXPECT_EQ(patchOf(0), 40);
+
+    ui.boxAnswers.push_back(QMessageBox::Yes);
+    QTest::mouseDClick(label, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(patchOf(0), 0);
+    EXPECT_TRUE(label->toolTip().isEmpty());
+    // A row with an input the grid shows asks nothing.
+    QTest::mouseDClick(plain, Qt::LeftButton);
+    EXPECT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(patchOf(1), 2);
 }
 
 TEST_F(InputPatchPageTest, AClickPatchesAndTheConsoleReceivesIt) {

@@ -1,6 +1,7 @@
 // The scene lists and their cells: rows and numbers, the fade time text and editor, the focus
 // groups and the refusals of protected and read-only scenes.
 #include "CellFactory_sceneMemory.h"
+#include "PlatformUi.h"
 #include "SceneListCells.h"
 #include "SceneMemoryListViewContent.h"
 #include "SceneTestSupport.h"
@@ -303,7 +304,8 @@ TEST_F(SceneCellTest, ProtectedReadOnlyAndEmptyScenesRefuseEveryEdit) {
         int row;
         const char* refusal;
     };
-    for (const Case& c : {Case{3, "Protected"}, Case{0, "Read only"}, Case{9, "Not available."}}) {
+    for (const Case& c :
+         {Case{3, "Scene Memory #003 is protected."}, Case{0, "Read only"}, Case{9, "Not available."}}) {
         ui.boxes.clear();
         const QRect rect(0, 0, 32, 19);
         page->cListInternal->cell(Utility::MatrixPos{c.row, 1})->doubleClicked(*page->cListInternal, rect);
@@ -316,6 +318,9 @@ TEST_F(SceneCellTest, ProtectedReadOnlyAndEmptyScenesRefuseEveryEdit) {
             EXPECT_EQ(box.text, QString::fromLatin1(c.refusal));
             EXPECT_EQ(box.title, QStringLiteral("Error"));
             EXPECT_EQ(box.icon, QMessageBox::Critical);
+            // A box as narrow as its short text shows its title cut ("E...") or not at all.
+            if (c.row == 3)
+                EXPECT_GE(box.minimumWidth, PlatformUi::kTitledBoxMinimumWidth);
         }
     }
     EXPECT_EQ(image(3), before);

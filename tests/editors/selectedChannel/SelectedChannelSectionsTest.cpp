@@ -80,6 +80,76 @@ TEST(EqFreqEditTextPreprocessorTest, StartsAKiloHertzEntryInHertz) {
     }
 }
 
+// Every readout of the two dynamics sections shows its value whenever the window shows the channel:
+// when the window opens on a type changed while it was closed, and after a type change while open,
+// each reads what a fresh binding of the same channel reads.
+struct DynamicsReadoutCase {
+    int dynamics1;
+    int dynamics2;
+};
+
+class DynamicsReadoutTest : public SelectedChannelSectionsTest,
+                            public ::testing::WithParamInterface<DynamicsReadoutCase> {
+protected:
+    static std::vector<std::pair<std::string, QString>> readouts(selectedChannel* w) {
+        std::vector<std::pair<std::string, QString>> texts;
+        for (CLabelDisplay* d :
+             {w->gateThresholdDisplay, w->gateRangeDisplay, w->gateDecayDisplay, w->gateAttackDisplay,
+              w->gateHoldDisplay, w->gateGainDisplay, w->compThresholdDisplay, w->compRatioDisplay,
+              w->compKneeDisplay, w->compAttackDisplay, w->compReleaseDisplay, w->compGainDisplay})
+            if (d->isVisibleTo(w))
+                texts.emplace_back(d->objectName().toStdString(), d->text());
+        return texts;
+    }
+    void recall(int type, int section) {
+        IMemAPIxtnd* x = api->MAPI_xtndInterface(nullptr);
+        ASSERT_NE(x, nullptr);
+        x->MAPI_recallDynamicsPreset(type, kChannel, static_cast<short>(section));
+        settle();
+    }
+    static constexpr short kChannel = 2;
+};
+
+TEST_P(DynamicsReadoutTest, EveryReadoutShowsItsValueAfterATypeChange) {
+    const DynamicsReadoutCase c = GetParam();
+    startSelectedChannel();
+    // Changed while the window is closed.
+    set(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0, kChannel);
+    recall(c.dynamics1, 0);
+    recall(c.dynamics2, 1);
+    selectedChannelIEditorExtensions* w = openView();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(shows(w, kChannel));
+    settle();
+    const auto opened = readouts(w);
+    ASSERT_TRUE(rebind(w));
+    settle();
+    EXPECT_EQ(opened, readouts(w)) << "when the window opens";
+    // Changed while it is open: back to the types a fresh channel has, then again.
+    static const QStringList kNames =
+        QStringLiteral("GATE;DUCKING;COMPRESSOR;EXPANDER;COMPANDER-H;COMPANDER-S;DE-ESSER")
+            .split(QLatin1Char(';'));
+    for (int round = 0; round < 2; ++round) {
+        const int one = round == 0 ? 0 : c.dynamics1, two = round == 0 ? 2 : c.dynamics2;
+        recall(one, 0);
+        recall(two, 1);
+        // The window has taken both types in.
+        ASSERT_TRUE(editorstest::waitUntil([&] {
+            QCoreApplication::processEvents();
+            return w->gateTypePopup->text() == kNames.at(one) && w->compTypePopup->text() == kNames.at(two);
+        }));
+        settle();
+        const auto changed = readouts(w);
+        ASSERT_TRUE(rebind(w));
+        settle();
+        EXPECT_EQ(changed, readouts(w)) << "after a type change while open, round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, DynamicsReadoutTest,
+                         ::testing::Values(DynamicsReadoutCase{2, 4}, DynamicsReadoutCase{3, 5},
+                                           DynamicsReadoutCase{1, 6}, DynamicsReadoutCase{2, 2}));
+
 TEST_F(SelectedChannelSectionsTest, BandFourAsLowPassHidesItsQAndSwitchesTheFilter) {
     selectedChannelIEditorExtensions* w = lockedOn(0);
     ASSERT_NE(w, nullptr);

@@ -141,6 +141,20 @@ TEST_F(GroupingTest, ReturnChannelReachesItsPartnerWithoutAttributes) {
     EXPECT_EQ(Core(elem::kInputOn, 50), 1);
 }
 
+// Recall safe is a channel's own mark: a stereo input's two sides share it, the members of a channel
+// link group do not (the link carries only the attributes its mask names).
+TEST_F(GroupingTest, RecallSafeReachesTheReturnPartnerAndNoLinkedChannel) {
+    Join(1, {4, 5});
+    Join(27, {48, 49});
+    for (uint32_t w : {5u, 49u}) {
+        ElemParamRec rec{elem::kSetupRecallSafeIn, w, param::kSetupRecallSafeIn::kRecallSafeOn, 1};
+        grp.parameterChanged(0x7ff, &rec, G::kSelInput, 0x3fffffff, nullptr, -1, nullptr,
+                             G::kIdentityReferenceMap);
+    }
+    EXPECT_EQ(Core(elem::kSetupRecallSafeIn, 4, param::kSetupRecallSafeIn::kRecallSafeOn), 0);
+    EXPECT_EQ(Core(elem::kSetupRecallSafeIn, 48, param::kSetupRecallSafeIn::kRecallSafeOn), 1);
+}
+
 TEST_F(GroupingTest, DisabledAttributeStaysOnItsChannel) {
     Join(1, {0, 1});
     Raw(elem::kGroupSelectorMask, 0, param::kGroupSelectorMask::kSelectorMask, 0x1);
