@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QWindowStateChangeEvent>
 
@@ -42,6 +43,12 @@ void EditorMdiSubWindow::changeEvent(QEvent* event) {
         }
     }
     QMdiSubWindow::changeEvent(event);
+}
+
+void EditorMdiSubWindow::moveEvent(QMoveEvent* event) {
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        m_normalPos = pos();
+    QMdiSubWindow::moveEvent(event);
 }
 
 void EditorMdiSubWindow::specificMaximize() {

@@ -94,6 +94,8 @@ void MasterEditor::init() {
     connect(m_ui.ch_icon_popup, &CPopup::labelEdit, m_ui.ch_name, &CNameEditor::focusIn);
     connect(m_ui.ch_icon_popup, &CPopup::hideLabel, m_ui.NameEditLabel, &QWidget::hide);
     connect(m_ui.resync_btn, &QAbstractButton::clicked, this, &MasterEditor::doReSync);
+    // The grey button takes no click, but says why.
+    m_ui.resync_btn->installEventFilter(this);
     connect(m_ui.online_offline_btn, &QAbstractButton::clicked, this, &MasterEditor::doOnline);
     connect(m_ui.scene_store_btn, &QAbstractButton::clicked, this, &MasterEditor::doStoreScene);
     connect(m_ui.scene_recall_btn, &QAbstractButton::clicked, this, &MasterEditor::doRecallScene);
@@ -161,8 +163,8 @@ void MasterEditor::postInitialize(int) {
     api->MAPI_signalSlot("2onlineChanged(bool)", this, "1handle_onlineChanged(bool)", true);
     api->MAPI_signalSlot("2libAttrChanged(int,int,int)", this, "1handle_libAttrChanged(int,int,int)", true);
     m_ui.resync_btn->setEnabled(IMemAPI::onlineBothWays(api->MAPI_online()));
-    handle_sceneSelected(api->MAPI_getIndParam(elem::kBackupLibrary, param::kBackupLibrary::kLibLast, 0, false,
-                                               nullptr));
+    handle_sceneSelected(
+        api->MAPI_getIndParam(elem::kBackupLibrary, param::kBackupLibrary::kLibLast, 0, false, nullptr));
 }
 
 // ---- the selected channel ----
@@ -223,9 +225,9 @@ void MasterEditor::perform_channelChange() {
         // Names are 8-bit characters read as Latin-1, as the name editor writes them.
         QString name;
         for (int part = 0; part < kNameWords; ++part)
-            name += TNameObserver::unpackWord(api->MAPI_getIndParam(static_cast<short>(element),
-                                                                    static_cast<short>(part),
-                                                                    static_cast<short>(channel), false, nullptr));
+            name += TNameObserver::unpackWord(
+                api->MAPI_getIndParam(static_cast<short>(element), static_cast<short>(part),
+                                      static_cast<short>(channel), false, nullptr));
         // Shown as the name field tidies it, so factory names padded with spaces sit centred too.
         m_ui.NameEditLabel->setText(CNameEditor::truncated(name, m_ui.ch_name->trancateMode()));
     }
@@ -345,6 +347,13 @@ void MasterEditor::handle_sceneChanged(int) {
 }
 
 bool MasterEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui.resync_btn && !m_ui.resync_btn->isEnabled() &&
+        event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        IMemAPI* api = memapi();
+        NS_MasterMessages::reSyncNeedsOnline(this, api ? api->MAPI_online() : 0u);
+        return true;
+    }
     if ((watched == m_ui.scene_prev_btn || watched == m_ui.scene_next_btn) &&
         event->type() == QEvent::MouseButtonPress && m_sceneProxy) {
         auto* mouse = static_cast<QMouseEvent*>(event);

@@ -106,7 +106,7 @@ bool MemAPIWidgetSide::filterMouse(IMemAPI& memAPI, QObject* watched, QEvent* ev
 
 bool MemAPIWidgetSide::lineEditText(QObject* object, QString* text) {
     auto* edit = qobject_cast<QLineEdit*>(object);
-    if (!edit || !text)
+    if (!edit || !text || !edit->isModified())
         return false;
     *text = edit->text();
     return true;

@@ -448,6 +448,38 @@ TEST_F(MasterWindowTest, OnlineAndReSyncWithoutAnAnsweringConsoleSaySo) {
     EXPECT_EQ(ui.boxes.size(), 2u);
 }
 
+// The grey RE-SYNC button clicked offline says why nothing runs: without an answering console the
+// console's own words, with one but offline that Re-Synchronize works online only. Online it runs.
+TEST_F(MasterWindowTest, AClickOnTheGreyReSyncButtonSaysWhy) {
+    Options options;
+    options.console = false;
+    MasterIEditorExtensions* w = openMaster(1, options);
+    ASSERT_NE(w, nullptr);
+    COnOffButton* resync = w->form().resync_btn;
+    struct Case {
+        quint32 online;
+        const char* says;
+    };
+    const Case cases[] = {
+        {0, "The console does not respond."},
+        {1, "The console does not respond."},
+        {2, "Re-Synchronize works only online"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.online);
+        ui.boxes.clear();
+        api->MAPI_setOnline(c.online);
+        QMetaObject::invokeMethod(api->MAPI_qself(), "onlineChanged", Q_ARG(bool, false));
+        ASSERT_FALSE(resync->isEnabled());
+        QTest::mouseClick(resync, Qt::LeftButton);
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_TRUE(ui.boxes[0].text.startsWith(QString::fromLatin1(c.says)))
+            << ui.boxes[0].text.toStdString();
+        EXPECT_EQ(ui.boxes[0].title, QStringLiteral("K9RX V3"));
+        EXPECT_TRUE(ui.boxes[0].hadParent);
+    }
+}
+
 TEST_F(MasterWindowTest, ReSyncOpensTheDialogOnlyWhileOnline) {
     Options options;
     options.console = false; // the online word is set by hand
