@@ -1,5 +1,6 @@
 #include "EditorMdiSubWindow.h"
 
+#include "EditorMdiArea.h"
 #include "EditorMdiSubWindowAccessible.h"
 
 #include <QAction>
@@ -41,6 +42,17 @@ void EditorMdiSubWindow::changeEvent(QEvent* event) {
             specificMaximize();
             return;
         }
+        // Restored from minimised, the window stands where it stood before; once it is there, it is
+        // fitted whole inside the workspace, as a window opened or reopened is.
+        if ((change->oldState() & Qt::WindowMinimized) &&
+            !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (auto* area = qobject_cast<EditorMdiArea*>(mdiArea()))
+                        area->fitSubWindow(this);
+                },
+                Qt::QueuedConnection);
     }
     QMdiSubWindow::changeEvent(event);
 }

@@ -16,14 +16,18 @@ void consoleDoesNotRespond(QWidget* parent) {
 }
 
 void reSyncNeedsOnline(QWidget* parent, unsigned online) {
+    const QString needs =
+        QCoreApplication::translate("MasterEditor", "Re-Synchronize needs a console online.");
     if (!(online & IMemAPI::kOnlineConsole)) {
-        consoleDoesNotRespond(parent);
+        PlatformUi::current().messageBox(QMessageBox::Warning, parent, QStringLiteral(K9RX_PROGRAM_TITLE),
+                                         needs + QStringLiteral("\n\n") + MemVersionInfo::noResponseText(),
+                                         QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
     PlatformUi::current().messageBox(
         QMessageBox::Information, parent, QStringLiteral(K9RX_PROGRAM_TITLE),
-        QCoreApplication::translate(
-            "MasterEditor", "Re-Synchronize works only online: switch ONLINE on, then press RE-SYNC."),
+        needs + QStringLiteral("\n\n") +
+            QCoreApplication::translate("MasterEditor", "Switch ONLINE on, then press RE-SYNC."),
         QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
 

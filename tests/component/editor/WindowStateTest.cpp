@@ -156,6 +156,30 @@ TEST_F(WindowStateTest, AMinimisedWindowReopensMinimised) {
     EXPECT_EQ(area->activeSubWindow(), sub);
 }
 
+// A window saved minimised at a place that reaches past the workspace comes back, when restored
+// with its own button, whole inside the workspace.
+TEST_F(WindowStateTest, AMinimisedWindowRestoredStandsWholeInsideTheWorkspace) {
+    area->setScreenArea(window->geometry()); // the main window cannot grow
+    const QSize room = area->viewport()->size();
+    TWindowStateRecord past{WindowStateRecords::key(2, kEditors),
+                            QRect(QPoint(room.width() - 60, room.height() - 40), QSize(220, 140)),
+                            {},
+                            1};
+    load(recordsOf({past}));
+    server->UI_triggerSavedUILoading(false);
+    TestEditor* two = opened(kEditors, 2);
+    ASSERT_NE(two, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(two->parentWidget());
+    ASSERT_TRUE(sub && sub->isMinimized());
+    sub->showNormal();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(sub->isMinimized());
+    EXPECT_TRUE(QRect(QPoint(0, 0), area->viewport()->size()).contains(sub->geometry()))
+        << sub->geometry().x() << "," << sub->geometry().y() << " in " << area->viewport()->width() << "x"
+        << area->viewport()->height();
+}
+
 TEST_F(WindowStateTest, SavedRectanglesAreCheckedAndOnlyMinimisingIsApplied) {
     TWindowStateRecord flat{
         WindowStateRecords::key(1, kEditors), QRect(QPoint(40, 50), QPoint(239, 50)), {}, 2};

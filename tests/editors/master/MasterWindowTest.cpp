@@ -448,8 +448,8 @@ TEST_F(MasterWindowTest, OnlineAndReSyncWithoutAnAnsweringConsoleSaySo) {
     EXPECT_EQ(ui.boxes.size(), 2u);
 }
 
-// The grey RE-SYNC button clicked offline says why nothing runs: without an answering console the
-// console's own words, with one but offline that Re-Synchronize works online only. Online it runs.
+// The grey RE-SYNC button clicked offline says why nothing runs: Re-Synchronize needs a console
+// online; without an answering console in the console's own words, with one, that ONLINE is off.
 TEST_F(MasterWindowTest, AClickOnTheGreyReSyncButtonSaysWhy) {
     Options options;
     options.console = false;
@@ -461,9 +461,9 @@ TEST_F(MasterWindowTest, AClickOnTheGreyReSyncButtonSaysWhy) {
         const char* says;
     };
     const Case cases[] = {
-        {0, "The console does not respond."},
-        {1, "The console does not respond."},
-        {2, "Re-Synchronize works only online"},
+        {0, "Re-Synchronize needs a console online.\n\nThe console does not respond."},
+        {1, "Re-Synchronize needs a console online.\n\nThe console does not respond."},
+        {2, "Re-Synchronize needs a console online.\n\nSwitch ONLINE on, then press RE-SYNC."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.online);
