@@ -42,9 +42,10 @@ public:
     virtual void openEditor(IMemAPI& memAPI, const QUuid& clsid, int subId) = 0;
     // The mouse filter of bound widgets; true when the event was taken.
     virtual bool filterMouse(IMemAPI& memAPI, QObject* watched, QEvent* event) = 0;
-    // The text a user edited into a line edit; false when object is no line edit or nobody edited
-    // its text since a program last set it.
+    // The text of a line edit; false when object is no line edit.
     virtual bool lineEditText(QObject* object, QString* text) = 0;
+    // Whether a user edited the text of a line edit since a program last set it.
+    virtual bool lineEditEdited(QObject* object) = 0;
     virtual void clearFocus(QObject* widget) = 0;
     // Loads an image of the program's resources into image; false when there is none.
     virtual bool loadImage(QPixmap* image, const QString& path) = 0;

@@ -60,23 +60,20 @@ void CNameEditor::beginEdit() {
 
 // Every accepted edit hands on plain spaces only: the validator maps typed and pasted white space,
 // this covers a text set by a program and then edited.
-// Only a user's edit is accepted: a field that loses the focus or the window it stands in while
-// nobody typed (a window built, shown, minimised or hidden) may still show a text older than the
-// stored name, and must not write it.
 void CNameEditor::endEdit(bool accepted) {
     mEditing = false;
     if (!accepted) {
         emit abortEdit();
         return;
     }
-    if (!isModified())
-        return;
-    const QString plain = CNameValidator::plainSpaces(text());
-    if (plain != text()) {
-        const int cursor = cursorPosition();
-        QLineEdit::setText(plain);
-        setCursorPosition(cursor);
-        setModified(true);
+    if (isModified()) {
+        const QString plain = CNameValidator::plainSpaces(text());
+        if (plain != text()) {
+            const int cursor = cursorPosition();
+            QLineEdit::setText(plain);
+            setCursorPosition(cursor);
+            setModified(true);
+        }
     }
     emit acceptEdit();
 }

@@ -11,8 +11,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <functional>
-
 using namespace widgettest;
 
 namespace {
@@ -119,7 +117,6 @@ TEST_F(NameEditorTest, OnlyCharactersTheConsoleHoldsCanBeTyped) {
 TEST_F(NameEditorTest, ReturnAcceptsOnceAndEscapeAbandons) {
     record();
     startEdit();
-    type(editor, QStringLiteral("x"));
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(events, (QStringList{"accept", "return"}));
     EXPECT_FALSE(editor->isEditing());
@@ -140,61 +137,18 @@ TEST_F(NameEditorTest, ReturnAcceptsOnceAndEscapeAbandons) {
     // Focus leaving accepts; the slots end an edit without a focus change.
     events.clear();
     startEdit();
-    type(editor, QStringLiteral("y"));
     other->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(events, QStringList{"accept"});
     startEdit();
-    type(editor, QStringLiteral("z"));
     editor->forceAbort();
     editor->finishEditing();
     EXPECT_EQ(events, (QStringList{"accept", "abort", "accept"}));
-}
-
-// Only a user's edit is accepted: a field whose text a program set (or that nobody typed in) ends
-// its edit without a word when the focus goes, Return is pressed or the window goes, so that a
-// field showing a text older than the stored one never writes it.
-TEST_F(NameEditorTest, AnEditWithoutTypingAcceptsNothing) {
-    record();
-    editor->setText(QStringLiteral("old"));
-    struct Case {
-        const char* how;
-        std::function<void()> end;
-    };
-    const Case cases[] = {
-        {"focus to another field", [&] { other->setFocus(Qt::MouseFocusReason); }},
-        {"Return", [&] { QTest::keyClick(editor, Qt::Key_Return); }},
-        {"window left",
-         [&] {
-             QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-             QCoreApplication::sendEvent(editor, &out);
-         }},
-        {"finished by its owner", [&] { editor->finishEditing(); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.how);
-        other->setFocus(Qt::OtherFocusReason);
-        events.clear();
-        startEdit();
-        c.end();
-        EXPECT_FALSE(editor->isEditing());
-        EXPECT_FALSE(events.contains(QStringLiteral("accept"))) << qPrintable(events.join(' '));
-    }
-    // A program's text edited by the user is the user's.
-    other->setFocus(Qt::OtherFocusReason);
-    events.clear();
-    startEdit();
-    QTest::keyClick(editor, Qt::Key_End);
-    type(editor, QStringLiteral("!"));
-    other->setFocus(Qt::MouseFocusReason);
-    EXPECT_EQ(events, QStringList{"accept"});
-    EXPECT_EQ(editor->text(), QStringLiteral("old!"));
 }
 
 TEST_F(NameEditorTest, OwnContextMenuKeepsTheEditOpenOtherFocusAccepts) {
     record();
     editor->keepOnContextMenu = true;
     startEdit();
-    type(editor, QStringLiteral("x"));
     std::unique_ptr<QMenu> menu(editor->createPopupMenu());
     ASSERT_EQ(editor->contextMenu(), menu.get());
     menu->popup(editor->mapToGlobal(QPoint(2, 2)));
@@ -221,7 +175,6 @@ TEST_F(NameEditorTest, PopupFieldHidesOnEveryFocusLoss) {
     editor->focusIn();
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(editor->isEditing());
-    type(editor, QStringLiteral("x"));
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(events, (QStringList{"accept", "hide", "return"}));
     EXPECT_TRUE(editor->isHidden());
@@ -308,7 +261,6 @@ TEST_F(NameEditorTest, AcceptedNameIsStoredFourCharactersPerParameter) {
     startEdit();
     editor->finishEditing();
     EXPECT_EQ(api->writes().size(), writes);
-    other->setFocus(Qt::OtherFocusReason); // finishing keeps the focus where it is
     startEdit();
     QTest::keyClicks(editor, QStringLiteral("X"));
     QTest::keyClick(editor, Qt::Key_Escape);

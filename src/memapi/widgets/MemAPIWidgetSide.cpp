@@ -106,10 +106,15 @@ bool MemAPIWidgetSide::filterMouse(IMemAPI& memAPI, QObject* watched, QEvent* ev
 
 bool MemAPIWidgetSide::lineEditText(QObject* object, QString* text) {
     auto* edit = qobject_cast<QLineEdit*>(object);
-    if (!edit || !text || !edit->isModified())
+    if (!edit || !text)
         return false;
     *text = edit->text();
     return true;
+}
+
+bool MemAPIWidgetSide::lineEditEdited(QObject* object) {
+    auto* edit = qobject_cast<QLineEdit*>(object);
+    return edit && edit->isModified();
 }
 
 void MemAPIWidgetSide::clearFocus(QObject* widget) {

@@ -288,6 +288,14 @@ HRESULT TDocuSaveLoad::DSL_saveAs(QWidget* parent, int context) {
 // ---- loading -----------------------------------------------------------------------------------
 
 HRESULT TDocuSaveLoad::DSL_okToLoad(QWidget* parent, int, QFile& file) {
+    // Only a regular file is read: a pipe or a device under a document's name would keep the
+    // program waiting in the open, a folder holds no document.
+    const QFileInfo info(file.fileName());
+    if (!file.isOpen() && info.exists() && !info.isFile()) {
+        showError(widgetFor(parent),
+                  tr("Could not open '%1': it is not a regular file.").arg(file.fileName()));
+        return kE_FAIL;
+    }
     if (file.isOpen() || file.open(QIODevice::ReadOnly))
         return kOk;
     showError(widgetFor(parent),
@@ -327,14 +335,6 @@ HRESULT TDocuSaveLoad::DSL_load(QWidget* parent, int context) {
         return kE_FAIL;
     }
     filter = filterOf(kind);
-    // Only a regular file is read: a pipe or a device under a document's name would keep the
-    // program waiting in the open, a folder holds no document.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        showError(widgetFor(parent), tr("Could not open '%1': it is not a regular file.").arg(path));
-        DSL_setDocumentDirty(wasDirty);
-        return kE_FAIL;
-    }
 
     QFile file(path);
     result = DSL_okToLoad(parent, context, file);
