@@ -100,6 +100,18 @@ protected:
         api = memAPI();
         area = qobject_cast<QMdiArea*>(window()->centralWidget());
         activate();
+        // As on a desktop, a window made active hands the focus to its first field (the frame's own
+        // activation does so once the window manager activates the main window).
+        QObject::connect(area, &QMdiArea::subWindowActivated, area, [](QMdiSubWindow* sub) {
+            if (!sub || !sub->widget() || sub->isMinimized())
+                return;
+            for (QWidget* next = sub->nextInFocusChain(); next && next != sub;
+                 next = next->nextInFocusChain())
+                if ((next->focusPolicy() & Qt::TabFocus) && sub->isAncestorOf(next) && next->isVisible()) {
+                    next->setFocus(Qt::ActiveWindowFocusReason);
+                    return;
+                }
+        });
         settle();
     }
 
