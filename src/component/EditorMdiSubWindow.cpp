@@ -1,11 +1,13 @@
 #include "EditorMdiSubWindow.h"
 
+#include "EditorMdiArea.h"
 #include "EditorMdiSubWindowAccessible.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QWindowStateChangeEvent>
 
@@ -40,8 +42,25 @@ void EditorMdiSubWindow::changeEvent(QEvent* event) {
             specificMaximize();
             return;
         }
+        // Restored from minimised, the window stands where it stood before; once it is there, it is
+        // fitted whole inside the workspace, as a window opened or reopened is.
+        if ((change->oldState() & Qt::WindowMinimized) &&
+            !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (auto* area = qobject_cast<EditorMdiArea*>(mdiArea()))
+                        area->fitSubWindow(this);
+                },
+                Qt::QueuedConnection);
     }
     QMdiSubWindow::changeEvent(event);
+}
+
+void EditorMdiSubWindow::moveEvent(QMoveEvent* event) {
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        m_normalPos = pos();
+    QMdiSubWindow::moveEvent(event);
 }
 
 void EditorMdiSubWindow::specificMaximize() {

@@ -9,6 +9,10 @@ class EditorMdiSubWindow : public QMdiSubWindow {
 public:
     explicit EditorMdiSubWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
 
+    // Where the window stands when it is neither minimised nor maximised: where it stood before it
+    // was minimised, and where restoring it puts it back.
+    QPoint normalPos() const { return m_normalPos; }
+
 public slots:
     // Grows the window to its maximum size where it is; where the workspace is smaller, to the
     // workspace's size (not below the minimum) from the workspace's edge.
@@ -16,4 +20,8 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    QPoint m_normalPos;
 };

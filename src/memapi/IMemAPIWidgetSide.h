@@ -44,6 +44,8 @@ public:
     virtual bool filterMouse(IMemAPI& memAPI, QObject* watched, QEvent* event) = 0;
     // The text of a line edit; false when object is no line edit.
     virtual bool lineEditText(QObject* object, QString* text) = 0;
+    // Whether a user edited the text of a line edit since a program last set it.
+    virtual bool lineEditEdited(QObject* object) = 0;
     virtual void clearFocus(QObject* widget) = 0;
     // Loads an image of the program's resources into image; false when there is none.
     virtual bool loadImage(QPixmap* image, const QString& path) = 0;

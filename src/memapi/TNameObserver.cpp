@@ -172,11 +172,14 @@ void TNameObserver::pushUndoStep(IMemAPI& api) {
     api.MAPI_pushUndoObject(buffer);
 }
 
+// Only a text the user edited is stored: a field whose edit ends untouched (its window built, shown,
+// minimised or hidden while it had the focus) may still show a text older than the stored name.
 void TNameObserver::setNameFromParent(bool shortName) {
     IMemAPIWidgetSide* side = IMemAPIWidgetSide::current();
     QString text;
     if (side && side->lineEditText(parent(), &text)) {
-        setName(shortName, text);
+        if (side->lineEditEdited(parent()))
+            setName(shortName, text);
         side->clearFocus(parent());
     }
 }

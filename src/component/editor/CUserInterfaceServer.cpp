@@ -560,6 +560,9 @@ void CUserInterfaceServer::editor_helper(bool wrap, std::uint32_t subId, TAddOnD
                 }
                 window->show();
                 if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+                    // Asked for again, a minimised window comes back restored.
+                    if (keyOpen && sub->isMinimized() && !restoring())
+                        sub->showNormal();
                     sub->show();
                     sub->raise();
                     if (m_workspace)

@@ -6,6 +6,7 @@
 #include "ComTypes.h"
 #include "CompIMPInitialise.h"
 #include "EditorMdiArea.h"
+#include "EditorMdiSubWindow.h"
 #include "IClientServices.h"
 #include "IEditorExtensions.h"
 #include "IGenericEditorPluginInterface.h"
@@ -97,7 +98,10 @@ std::int32_t CWindowStateKeeper::write(QDataStream& stream) {
                     continue;
                 TWindowStateRecord record;
                 record.key = WindowStateRecords::key(subId, menuInfo->clsid);
-                record.rect = QRect(sub->pos(), widget->size());
+                // A minimised window is kept at the place it is restored to, not at its bar's.
+                auto* frame = qobject_cast<EditorMdiSubWindow*>(sub);
+                const QPoint place = frame && sub->isMinimized() ? frame->normalPos() : sub->pos();
+                record.rect = QRect(place, widget->size());
                 extension->ppd_save(&record.state);
                 record.windowState = static_cast<int>(sub->windowState());
                 WindowStateRecords::write(stream, record);

@@ -189,6 +189,10 @@ std::int32_t EditorIPrefsQuery::getDefaultPreferences(QSettings& settings) {
         else if (current.isValid())
             setProperty(number, current.toString());
     }
+    bool parsed = false;
+    const int sync = settings.value(syncOnFileLoadKey()).toInt(&parsed);
+    if (parsed)
+        setSyncOnFileLoad(sync != 0);
     const PasswordWords words = loadPassword(settings);
     setProperty(kAdminPasswordFirst, words.first);
     setProperty(kAdminPasswordSecond, words.second);
@@ -201,6 +205,7 @@ std::int32_t EditorIPrefsQuery::setDefaultPreferences(QSettings& settings) {
             settings.setValue(settingsKey(d.number), getProperty(d.number).toInt());
     for (int number : kStringNumbers)
         settings.setValue(settingsKey(number), getProperty(number).toString());
+    settings.setValue(syncOnFileLoadKey(), syncOnFileLoad() ? 1 : 0);
     // An older settings file may still hold the password: it goes now.
     settings.remove(settingsKey(kAdminPasswordFirst));
     settings.remove(settingsKey(kAdminPasswordSecond));
@@ -263,6 +268,10 @@ std::unique_ptr<QSettings> EditorIPrefsQuery::openUserSettings() {
 
 QString EditorIPrefsQuery::settingsKey(int number) {
     return QStringLiteral("/preferences/enum%1").arg(number);
+}
+
+QString EditorIPrefsQuery::syncOnFileLoadKey() {
+    return QStringLiteral("/preferences/syncOnFileLoad");
 }
 
 const QString& EditorIPrefsQuery::passwordSecretName() {

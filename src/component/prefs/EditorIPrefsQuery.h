@@ -61,6 +61,8 @@ public:
     static std::unique_ptr<QSettings> openUserSettings();
     // The settings key of a numbered preference.
     static QString settingsKey(int number);
+    // The synchronise-on-load flag has no number: it is kept under a key of its own.
+    static QString syncOnFileLoadKey();
     // The name under which the password is kept in the secret store.
     static const QString& passwordSecretName();
 

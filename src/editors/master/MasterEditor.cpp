@@ -94,6 +94,8 @@ void MasterEditor::init() {
     connect(m_ui.ch_icon_popup, &CPopup::labelEdit, m_ui.ch_name, &CNameEditor::focusIn);
     connect(m_ui.ch_icon_popup, &CPopup::hideLabel, m_ui.NameEditLabel, &QWidget::hide);
     connect(m_ui.resync_btn, &QAbstractButton::clicked, this, &MasterEditor::doReSync);
+    // The grey button takes no click, but says why.
+    m_ui.resync_btn->installEventFilter(this);
     connect(m_ui.online_offline_btn, &QAbstractButton::clicked, this, &MasterEditor::doOnline);
     connect(m_ui.scene_store_btn, &QAbstractButton::clicked, this, &MasterEditor::doStoreScene);
     connect(m_ui.scene_recall_btn, &QAbstractButton::clicked, this, &MasterEditor::doRecallScene);
@@ -355,6 +357,13 @@ void MasterEditor::handle_sceneChanged(int) {
 }
 
 bool MasterEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui.resync_btn && !m_ui.resync_btn->isEnabled() &&
+        event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        IMemAPI* api = memapi();
+        NS_MasterMessages::reSyncNeedsOnline(this, api ? api->MAPI_online() : 0u);
+        return true;
+    }
     if ((watched == m_ui.scene_prev_btn || watched == m_ui.scene_next_btn) &&
         event->type() == QEvent::MouseButtonPress && m_sceneProxy) {
         auto* mouse = static_cast<QMouseEvent*>(event);

@@ -69,6 +69,8 @@ private:
     void showError(const QString& text);
     void showNotice(const QString& text);
     QString startFolder() const;
+    // Keeps folder as the one last used, for this list and the program's other file dialogs.
+    void rememberFolder(const QString& folder);
 
     QString mLastFolder;
 };

@@ -1,9 +1,11 @@
 // The patch list page's files: the export of the five files into a folder and the import of one.
 #include "IMemAPI.h"
+#include "IPrefsQuery.h"
 #include "K9Version.h"
 #include "NameListText.h"
 #include "PatchList.h"
 #include "PlatformUi.h"
+#include "PreferenceIds.h"
 #include "export_confirm.h"
 
 #include <QCoreApplication>
@@ -58,8 +60,21 @@ QStringList cutNames(const QByteArray& text) {
 
 } // namespace
 
+// The folder the program's files last went to or came from, as the session's dialogs start in.
 QString PatchList::startFolder() const {
+    IMemAPI* api = memapi();
+    IPrefsQuery* prefs = api ? api->MAPI_prefs() : nullptr;
+    const QString remembered = prefs ? prefs->getProperty(NS_Prefs::kDocumentFolder).toString() : QString();
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
+        return remembered;
     return mLastFolder.isEmpty() ? PlatformUi::current().documentsFolder() : mLastFolder;
+}
+
+void PatchList::rememberFolder(const QString& folder) {
+    mLastFolder = folder;
+    IMemAPI* api = memapi();
+    if (IPrefsQuery* prefs = api ? api->MAPI_prefs() : nullptr)
+        prefs->setProperty(NS_Prefs::kDocumentFolder, folder);
 }
 
 void PatchList::showError(const QString& text) {
@@ -116,7 +131,7 @@ void PatchList::exportCSV() {
     const QString folder = PlatformUi::current().chooseFolder(this, tr("Export CSV"), startFolder());
     if (!alive || folder.isEmpty())
         return;
-    mLastFolder = folder;
+    rememberFolder(folder);
     QStringList written;
     bool overwriteAll = false;
     for (int index = 0; index < kFileCount; ++index) {
@@ -161,7 +176,7 @@ void PatchList::importCSV() {
         this, tr("Import CSV"), startFolder(), tr("CSV files (*.CSV *.csv);;All files (*)"), nullptr);
     if (!alive || path.isEmpty())
         return;
-    mLastFolder = QFileInfo(path).absolutePath();
+    rememberFolder(QFileInfo(path).absolutePath());
     const QFileInfo info(path);
     QString problem;
     QByteArray bytes;

@@ -94,7 +94,9 @@ void SaveLoadHelper::performAction() {
         if (m_command == kOpen) {
             if (m_services)
                 m_services->CS_reopenDefaultEditors(true);
-            if (result != 0 && !NS_Utilities::aborted(result)) {
+            if (document->DSL_errorShown()) {
+                result = 0; // the document said what went wrong
+            } else if (result != 0 && !NS_Utilities::aborted(result)) {
                 QString text;
                 m_memAPI->MAPI_translateErrorCode(result, &text);
                 warn(m_parent.data(), tr("Load operation not complete due to an error.\n\n%1").arg(text));

@@ -267,9 +267,9 @@ void UserKeyGen::reloadMemAPIStrings() {
     txt_user_name->setText(xtnd->MAPI_getIndString(elem::kUK_UserName_Create, 0, 1, 0, nullptr));
     txt_password->setText(
         xtnd->MAPI_getUserKeyPassword(elem::kUK_Password_Create, kPasswordInMemory, nullptr));
-    // Both start empty: the confirmation is typed, and a key carries an administrator password
-    // only when one is typed for it.
-    txt_confirm_password->setText(QString());
+    // The stored password is confirmed already: the unchanged key is created again at once.
+    txt_confirm_password->setText(txt_password->text());
+    // A key carries an administrator password only when one is typed for it.
     txt_admin_password->setText(QString());
 }
 

@@ -1,6 +1,8 @@
 #include "CUserKeyFile.h"
 
+#include "IPrefsQuery.h"
 #include "K9Version.h"
+#include "PreferenceIds.h"
 #include "ToralIMemAPI.h"
 #include "UserKeyFileCodec.h"
 
@@ -19,12 +21,24 @@ QByteArray readAll(QDataStream& stream) {
 CUserKeyFile::CUserKeyFile(ToralIMemAPI* memAPI) : mMemAPI(memAPI) {
     DSL_registerExtension(QStringLiteral(".K9U"), QStringLiteral("UserKey File"));
     if (mMemAPI)
-        mMemAPI->userkey().setSaveAsHandler([this](QWidget* parent) { return DSL_saveAs(parent, 0); });
+        mMemAPI->userkey().setSaveAsHandler([this](QWidget* parent) { return saveInFolderLastUsed(parent); });
 }
 
 CUserKeyFile::~CUserKeyFile() {
     if (mMemAPI)
         mMemAPI->userkey().setSaveAsHandler(nullptr);
+}
+
+// The save dialog starts in the folder the program's files last went to or came from, and a key
+// saved makes its folder that folder.
+HRESULT CUserKeyFile::saveInFolderLastUsed(QWidget* parent) {
+    IPrefsQuery* prefs = mMemAPI ? mMemAPI->MAPI_prefs() : nullptr;
+    if (prefs)
+        DSL_setWorkingDirectry(prefs->getProperty(NS_Prefs::kDocumentFolder).toString());
+    const HRESULT result = DSL_saveAs(parent, 0);
+    if (result == kOk && prefs)
+        prefs->setProperty(NS_Prefs::kDocumentFolder, DSL_getWorkingDirectry());
+    return result;
 }
 
 QString CUserKeyFile::DSL_moduleName() const {

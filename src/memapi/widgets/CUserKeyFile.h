@@ -22,5 +22,7 @@ public:
     void DSL_updateDocumentStatus(QString& path) override;
 
 private:
+    HRESULT saveInFolderLastUsed(QWidget* parent);
+
     ToralIMemAPI* mMemAPI;
 };

@@ -112,6 +112,11 @@ bool MemAPIWidgetSide::lineEditText(QObject* object, QString* text) {
     return true;
 }
 
+bool MemAPIWidgetSide::lineEditEdited(QObject* object) {
+    auto* edit = qobject_cast<QLineEdit*>(object);
+    return edit && edit->isModified();
+}
+
 void MemAPIWidgetSide::clearFocus(QObject* widget) {
     if (auto* w = qobject_cast<QWidget*>(widget))
         w->clearFocus();

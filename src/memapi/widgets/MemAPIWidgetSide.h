@@ -23,6 +23,7 @@ public:
     void openEditor(IMemAPI& memAPI, const QUuid& clsid, int subId) override;
     bool filterMouse(IMemAPI& memAPI, QObject* watched, QEvent* event) override;
     bool lineEditText(QObject* object, QString* text) override;
+    bool lineEditEdited(QObject* object) override;
     void clearFocus(QObject* widget) override;
     bool loadImage(QPixmap* image, const QString& path) override;
     bool runProgressDialog(QProgressDialog* dialog, int* value, int* minimum, int* maximum,

@@ -179,6 +179,7 @@ QString TDocuSaveLoad::caption(QWidget* widget, const QString& fallback) const {
 }
 
 void TDocuSaveLoad::showError(QWidget* widget, const QString& text) const {
+    mErrorShown = true;
     PlatformUi::current().messageBox(QMessageBox::Critical, widget, caption(widget, DSL_moduleName()), text,
                                      QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
@@ -216,6 +217,7 @@ HRESULT TDocuSaveLoad::DSL_discardCurrentDocument(QWidget* parent, int) {
 // ---- saving ------------------------------------------------------------------------------------
 
 HRESULT TDocuSaveLoad::DSL_save(QWidget* parent, int) {
+    mErrorShown = false;
     QString path = DSL_documentName();
     QString filter = mLastFilter;
     if (!mHasFile) {
@@ -225,13 +227,19 @@ HRESULT TDocuSaveLoad::DSL_save(QWidget* parent, int) {
         if (answer.isEmpty())
             return kCancelled;
         path = answer;
-        DSL_appendExt(path, filter);
+        // A name typed with one of the kinds' extensions is saved as typed, in that kind, whichever
+        // filter is selected, as Open reads it; any other name takes the filter's extension.
+        const int typed = kindOfName(path);
+        if (typed >= 0)
+            filter = filterOf(typed);
+        else
+            DSL_appendExt(path, filter);
     }
     const QString bound = path;
     const int kind = static_cast<int>(DSL_appendExt(path, filter));
-    // The file the document was opened from is written again under its own name, whatever the
-    // case of its extension.
-    if (mHasFile && kindOfName(bound) == kind)
+    // The file named (opened, or typed with its extension) is written under its own name, whatever
+    // the case of its extension.
+    if (kindOfName(bound) == kind)
         path = bound;
     const HRESULT result = writeFile(parent, path, kind);
     if (result != kOk)
@@ -280,6 +288,14 @@ HRESULT TDocuSaveLoad::DSL_saveAs(QWidget* parent, int context) {
 // ---- loading -----------------------------------------------------------------------------------
 
 HRESULT TDocuSaveLoad::DSL_okToLoad(QWidget* parent, int, QFile& file) {
+    // Only a regular file is read: a pipe or a device under a document's name would keep the
+    // program waiting in the open, a folder holds no document.
+    const QFileInfo info(file.fileName());
+    if (!file.isOpen() && info.exists() && !info.isFile()) {
+        showError(widgetFor(parent),
+                  tr("Could not open '%1': it is not a regular file.").arg(file.fileName()));
+        return kE_FAIL;
+    }
     if (file.isOpen() || file.open(QIODevice::ReadOnly))
         return kOk;
     showError(widgetFor(parent),
@@ -294,6 +310,7 @@ HRESULT TDocuSaveLoad::readBody(QFile& file, int kind) {
 }
 
 HRESULT TDocuSaveLoad::DSL_load(QWidget* parent, int context) {
+    mErrorShown = false;
     const bool wasDirty = DSL_documentDirty();
     HRESULT result = DSL_discardCurrentDocument(parent, context);
     if (result != kOk)

@@ -75,6 +75,8 @@ public:
     static void DSL_pathLastCharacterSlash(QString& path);
 
     QStringList extensions() const { return mExtensions; }
+    // The last save or load said what went wrong in a box of its own: its caller says no more.
+    bool DSL_errorShown() const { return mErrorShown; }
     QString lastSelectedFilter() const { return mLastFilter; }
 
 protected:
@@ -106,6 +108,7 @@ private:
     QStringList mFileTypeNames;
     mutable int mUntitledCounter = 1;
     QString mWorkingDirectory;
+    mutable bool mErrorShown = false;
 };
 
 } // namespace NS_Utilities

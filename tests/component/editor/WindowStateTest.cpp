@@ -117,12 +117,16 @@ TEST_F(WindowStateTest, DialogsHiddenWindowsAndForeignWindowsAreNotWritten) {
 }
 
 // A window minimised when the state was saved reopens minimised, at its size; the others normal.
+// A minimised window reopens minimised, and restored it stands where it stood before it was
+// minimised; its Windows menu entry brings it forward restored, at that place.
 TEST_F(WindowStateTest, AMinimisedWindowReopensMinimised) {
     QWidget* one = open(kEditors, 1);
     QWidget* two = open(kEditors, 2);
     ASSERT_TRUE(one && two);
     two->resize(230, 140);
     CUserInterfaceServer::resizeSubWindow(two);
+    const QPoint place(70, 40);
+    two->parentWidget()->move(place);
     qobject_cast<QMdiSubWindow*>(two->parentWidget())->showMinimized();
     ASSERT_TRUE(two->parentWidget()->isMinimized());
     const QByteArray bytes = save();
@@ -141,6 +145,39 @@ TEST_F(WindowStateTest, AMinimisedWindowReopensMinimised) {
     sub->showNormal();
     EXPECT_FALSE(sub->isMinimized());
     EXPECT_EQ(second->size(), QSize(230, 140));
+    EXPECT_EQ(sub->pos(), place);
+
+    sub->showMinimized();
+    ASSERT_TRUE(sub->isMinimized());
+    EXPECT_EQ(open(kEditors, 2), second);
+    EXPECT_FALSE(sub->isMinimized()) << "the menu entry brings the window back";
+    EXPECT_EQ(sub->pos(), place);
+    EXPECT_EQ(second->size(), QSize(230, 140));
+    EXPECT_EQ(area->activeSubWindow(), sub);
+}
+
+// A window saved minimised at a place that reaches past the workspace comes back, when restored
+// with its own button, whole inside the workspace.
+TEST_F(WindowStateTest, AMinimisedWindowRestoredStandsWholeInsideTheWorkspace) {
+    area->setScreenArea(window->geometry()); // the main window cannot grow
+    const QSize room = area->viewport()->size();
+    TWindowStateRecord past{WindowStateRecords::key(2, kEditors),
+                            QRect(QPoint(room.width() - 60, room.height() - 40), QSize(220, 140)),
+                            {},
+                            1};
+    load(recordsOf({past}));
+    server->UI_triggerSavedUILoading(false);
+    TestEditor* two = opened(kEditors, 2);
+    ASSERT_NE(two, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(two->parentWidget());
+    ASSERT_TRUE(sub && sub->isMinimized());
+    sub->showNormal();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(sub->isMinimized());
+    EXPECT_TRUE(QRect(QPoint(0, 0), area->viewport()->size()).contains(sub->geometry()))
+        << sub->geometry().x() << "," << sub->geometry().y() << " in " << area->viewport()->width() << "x"
+        << area->viewport()->height();
 }
 
 TEST_F(WindowStateTest, SavedRectanglesAreCheckedAndOnlyMinimisingIsApplied) {

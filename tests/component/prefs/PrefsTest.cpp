@@ -381,6 +381,29 @@ TEST_F(PrefsTest, SettingsRoundTripThroughATemporaryFile) {
     EXPECT_TRUE(notices.isEmpty());
 }
 
+// The synchronise-on-load flag is kept with the other defaults: a fresh object over the file reads it
+// back, both ways; a file without it leaves the flag as it was.
+TEST_F(PrefsTest, SyncOnFileLoadIsKeptAsADefault) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        prefs->setSyncOnFileLoad(on);
+        {
+            auto settings = settingsFile();
+            ASSERT_EQ(prefs->setDefaultPreferences(*settings), 0);
+        }
+        EditorIPrefsQuery loaded(std::make_unique<MemorySecretStore>());
+        loaded.setSyncOnFileLoad(!on);
+        auto settings = settingsFile();
+        EXPECT_EQ(loaded.getDefaultPreferences(*settings), 0);
+        EXPECT_EQ(loaded.syncOnFileLoad(), on);
+    }
+    QTemporaryDir empty;
+    QSettings none(empty.filePath(QStringLiteral("none.ini")), QSettings::IniFormat);
+    prefs->setSyncOnFileLoad(false);
+    EXPECT_EQ(prefs->getDefaultPreferences(none), 0);
+    EXPECT_FALSE(prefs->syncOnFileLoad());
+}
+
 TEST_F(PrefsTest, UnparsableSettingsFallBackToTheCurrentValue) {
     {
         auto settings = settingsFile();

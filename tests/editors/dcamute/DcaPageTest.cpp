@@ -142,6 +142,7 @@ TEST_F(DcaPageTest, ANameIsStoredAsLatin1WordsPaddedWithZeros) {
     CNameEditor* editor = dca->dcag_in_name[2];
     EXPECT_EQ(editor->maxLength(), 8);
     editor->setText(QStringLiteral("abc"));
+    editor->setModified(true); // as typed
     emit editor->acceptEdit();
     EXPECT_EQ(static_cast<quint32>(get(elem::kDCAName, 0, 2)), 0x61626300u);
     EXPECT_EQ(get(elem::kDCAName, 1, 2), 0);

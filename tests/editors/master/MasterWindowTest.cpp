@@ -498,6 +498,38 @@ TEST_F(MasterWindowTest, OnlineAndReSyncWithoutAnAnsweringConsoleSaySo) {
     EXPECT_EQ(ui.boxes.size(), 2u);
 }
 
+// The grey RE-SYNC button clicked offline says why nothing runs: Re-Synchronize needs a console
+// online; without an answering console in the console's own words, with one, that ONLINE is off.
+TEST_F(MasterWindowTest, AClickOnTheGreyReSyncButtonSaysWhy) {
+    Options options;
+    options.console = false;
+    MasterIEditorExtensions* w = openMaster(1, options);
+    ASSERT_NE(w, nullptr);
+    COnOffButton* resync = w->form().resync_btn;
+    struct Case {
+        quint32 online;
+        const char* says;
+    };
+    const Case cases[] = {
+        {0, "Re-Synchronize needs a console online.\n\nThe console does not respond."},
+        {1, "Re-Synchronize needs a console online.\n\nThe console does not respond."},
+        {2, "Re-Synchronize needs a console online.\n\nSwitch ONLINE on, then press RE-SYNC."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.online);
+        ui.boxes.clear();
+        api->MAPI_setOnline(c.online);
+        QMetaObject::invokeMethod(api->MAPI_qself(), "onlineChanged", Q_ARG(bool, false));
+        ASSERT_FALSE(resync->isEnabled());
+        QTest::mouseClick(resync, Qt::LeftButton);
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_TRUE(ui.boxes[0].text.startsWith(QString::fromLatin1(c.says)))
+            << ui.boxes[0].text.toStdString();
+        EXPECT_EQ(ui.boxes[0].title, QStringLiteral("K9RX V3"));
+        EXPECT_TRUE(ui.boxes[0].hadParent);
+    }
+}
+
 TEST_F(MasterWindowTest, ReSyncOpensTheDialogOnlyWhileOnline) {
     Options options;
     options.console = false; // the online word is set by hand

@@ -7,6 +7,12 @@
 #include "MemIds.h"
 #include "PatchGridFixture.h"
 #include "TNameObserver.h"
+#include "TUndoStores.h"
+#include "UndoEdit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 
 #include <QFrame>
 #include <QImage>
@@ -131,6 +137,70 @@ TEST_F(PatchCommonFunctionsTest, BoundNameShowsAndWritesTheChannelName) {
     EXPECT_EQ(get(element, first, 33), word);
     EXPECT_EQ(get(element, first + 1, 33), TNameObserver::packWord(QStringLiteral("a"), 0, false));
     EXPECT_TRUE(consoleHolds(element, first, 33, word));
+}
+
+// A bound row name that has the focus while it still shows an older text than the stored name (its
+// window just built, the name not yet arrived) writes nothing when the focus goes because its window
+// is minimised, hidden or left, and leaves no undo step; a typed name is written all the same.
+TEST_F(PatchCommonFunctionsTest, ABoundNameWritesOnlyWhatIsTyped) {
+    startModel(1);
+    const short element = elem::kNameInputChannel;
+    const short first = param::kNameInputChannel::kNameShort1;
+    const int ch1 = TNameObserver::packWord(QStringLiteral("ch 1"), 0, true);
+    set(element, first, 0, ch1);
+    api->MAPI_flushUndoBuffers();
+    const TUndoStores* stores = UndoEdit::storesOf(api);
+    ASSERT_NE(stores, nullptr);
+    ASSERT_EQ(stores->undoCount(), 0);
+    // The focus goes as a window manager takes it when the window is minimised or another window is
+    // chosen, or as Qt moves it when the window is hidden.
+    for (bool hide : {false, true}) {
+        SCOPED_TRACE(hide);
+        QWidget page;
+        page.resize(200, 60);
+        auto* editor = new CNameEditor(&page);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        // Bound and focused at once, as a window built by an Open: the name is still on its way.
+        NSPatchCommon::name_edit_helper(editor, 0, api);
+        api->MAPI_assignServer(&page, 0);
+        editor->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(editor->isEditing());
+        ASSERT_TRUE(editor->text().isEmpty());
+        if (hide) {
+            page.hide();
+        } else {
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QCoreApplication::sendEvent(editor, &out);
+        }
+        EXPECT_FALSE(editor->isEditing());
+        EXPECT_EQ(get(element, first, 0), ch1);
+        EXPECT_EQ(stores->undoCount(), 0);
+        EXPECT_TRUE(waitUntil([&] {
+            QCoreApplication::processEvents();
+            return editor->text().trimmed() == QStringLiteral("ch 1");
+        }));
+    }
+
+    // Typed, the name is written when the focus goes.
+    QWidget page;
+    auto* editor = new CNameEditor(&page);
+    QLineEdit other(&page);
+    other.move(0, 30);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    NSPatchCommon::name_edit_helper(editor, 0, api);
+    api->MAPI_assignServer(&page, 0);
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return editor->text().trimmed() == QStringLiteral("ch 1");
+    }));
+    editor->setFocus(Qt::MouseFocusReason);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Kick"));
+    other.setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(get(element, first, 0), TNameObserver::packWord(QStringLiteral("Kick"), 0, true));
+    EXPECT_EQ(stores->undoCount(), 1);
 }
 
 TEST_F(PatchCommonFunctionsTest, RowLabelsNameChannelsAndBuses) {

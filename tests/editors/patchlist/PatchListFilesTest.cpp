@@ -74,6 +74,27 @@ TEST_F(PatchListFilesTest, ExportWritesTheFiveFilesAndSaysSo) {
     EXPECT_TRUE(ui.dialogs.empty());
 }
 
+// A patch list opened anew starts its Export and Import dialogs in the folder last used, as the
+// session's dialogs do; the folder a session was saved in counts as used.
+TEST_F(PatchListFilesTest, ANewListStartsInTheFolderLastUsed) {
+    exportTo(folder.path());
+    page.reset();
+    makePage();
+    page->exportCSV(); // cancelled
+    ASSERT_FALSE(ui.folderDialogs.empty());
+    EXPECT_EQ(QDir(ui.folderDialogs.back().startPath), QDir(folder.path()));
+    page->importCSV(); // cancelled
+    ASSERT_FALSE(ui.openDialogs.empty());
+    EXPECT_EQ(QDir(ui.openDialogs.back().startPath), QDir(folder.path()));
+
+    QTemporaryDir shows;
+    prefs->setProperty(NS_Prefs::kDocumentFolder, shows.path());
+    page.reset();
+    makePage();
+    page->exportCSV();
+    EXPECT_EQ(QDir(ui.folderDialogs.back().startPath), QDir(shows.path()));
+}
+
 // The patch files are plain comma-separated text: Python's csv module reads two fields of four
 // characters per row and writes them back, with its CR LF, to the same bytes.
 TEST_F(PatchListFilesTest, PythonsCsvModuleReadsAndRewritesThePatchFiles) {

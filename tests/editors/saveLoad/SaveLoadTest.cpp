@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 
 #include <QMdiArea>
@@ -270,6 +271,8 @@ TEST_F(SessionTest, ACancelledSaveSaysNothingAndAFailedOneSaysSoAfterTheDocument
     EXPECT_TRUE(document()->DSL_documentDirty());
 }
 
+// A file that is refused or cannot be read is said once, in one box: the document's own words where
+// it refused the file, the load's failure where the file was read and found damaged.
 TEST_F(SessionTest, ARefusedOpenSaysWhyOnceAndNothingMore) {
     auto* defaults = new TestAddOn(QUuid::createUuid(),
                                    {{TGP_Information::kSingleWindow | TGP_Information::kDefaultEditor}});
@@ -283,20 +286,34 @@ TEST_F(SessionTest, ARefusedOpenSaysWhyOnceAndNothingMore) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(64, '\x5a'));
     file.close();
-    ui.openAnswers.push_back({damaged, QString()});
-    const int createdBefore = defaults->created;
-    ASSERT_TRUE(choose("&File", "Open Session...", [&] { return !ui.openDialogs.empty(); }));
-    QStringList loadMessages;
-    for (const QString& text : boxTexts())
-        if (text.startsWith("Load operation not complete due to an error.\n\n"))
-            loadMessages << text;
-    EXPECT_EQ(loadMessages.size(), 1) << boxTexts().join('|').toStdString();
-    for (const QString& text : boxTexts())
-        EXPECT_FALSE(text.startsWith("Action failed!")) << text.toStdString();
-    // Every box carries the program's title, never its file name.
-    for (const FakePlatformUi::BoxAsked& box : ui.boxes)
-        EXPECT_EQ(box.title, "K9RX V3") << box.text.toStdString();
-    EXPECT_EQ(defaults->created, createdBefore);
+    ASSERT_TRUE(file.copy(documents.filePath("notes.txt")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(documents.filePath("fifo.TKD")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(documents.path()).mkdir("folder.TKD"));
+    struct Case {
+        const char* name;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"damaged.TKD", "Load operation not complete due to an error.\n\n"},
+        {"notes.txt", "Could not open '"},
+        {"fifo.TKD", "Could not open '"},
+        {"folder.TKD", "Could not open '"},
+        {"missing.TKD", "Could not open '"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.boxes.clear();
+        ui.openAnswers.push_back({documents.filePath(QString::fromLatin1(c.name)), QString()});
+        const int createdBefore = defaults->created;
+        const std::size_t asked = ui.openDialogs.size();
+        ASSERT_TRUE(choose("&File", "Open Session...", [&] { return ui.openDialogs.size() == asked + 1; }));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ui.boxes.size(), 1u) << boxTexts().join('|').toStdString();
+        EXPECT_TRUE(ui.boxes[0].text.startsWith(QString::fromUtf8(c.says))) << ui.boxes[0].text.toStdString();
+        // Every box carries the program's title, never its file name.
+        EXPECT_EQ(ui.boxes[0].title, "K9RX V3");
+        EXPECT_EQ(defaults->created, createdBefore);
+    }
 }
 
 TEST_F(SessionTest, TheWorkingFolderComesFromTheRememberedPreferenceOrTheDocumentsFolder) {

@@ -670,6 +670,7 @@ TEST_F(SelectedChannelSectionsTest, ANameWithCharactersOutsideLatin1IsStoredWith
     selectedChannelIEditorExtensions* w = lockedOn(6);
     ASSERT_NE(w, nullptr);
     w->ch_name->setText(QStringLiteral("Kick\u2192"));
+    w->ch_name->setModified(true); // as typed
     emit w->ch_name->acceptEdit();
     settle();
     EXPECT_EQ(get(elem::kNameInputChannel, 0, 6), TNameObserver::packWord(QStringLiteral("Kick"), 0, false));
@@ -707,6 +708,7 @@ TEST_F(SelectedChannelSectionsTest, SendCellNamesShowAndReplaceBothWordsOfTheNam
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->text(), QStringLiteral("VOCALS 1"));
         name->setText(QStringLiteral("DRUMS"));
+        name->setModified(true); // as typed
         emit name->acceptEdit();
         settle();
         EXPECT_EQ(TNameObserver::unpackWord(get(c.element, 0, c.channel)) +

@@ -125,7 +125,7 @@ TEST_F(UserKeyGenTest, TheFormPlacesTheGridAndThePermissionsAndOpensOnInputOne) 
         EXPECT_EQ(dialog.txt_user_name->maxLength(), 8);
         EXPECT_EQ(dialog.txt_comment->maxLength(), 32);
         EXPECT_EQ(dialog.txt_password->text(), "key1");
-        EXPECT_EQ(dialog.txt_confirm_password->text(), "") << "the confirmation is typed";
+        EXPECT_EQ(dialog.txt_confirm_password->text(), "key1") << "the confirmation holds the password";
         EXPECT_EQ(dialog.txt_admin_password->text(), "");
         EXPECT_TRUE(dialog.btn_create->isDefault());
         chooseRow(dialog, 85);
@@ -340,6 +340,29 @@ TEST_F(UserKeyGenTest, CreateStoresTheKeyAndWritesAnOwnerOnlyFileThatLoadsBack) 
     EXPECT_EQ(xtnd()->MAPI_getIndString(elem::kUK_UserName_Create, 0, 1, 0, nullptr), "Guest1");
     EXPECT_EQ(get(elem::kUK_SceneList_Recall, kCreate, 0), 1);
     EXPECT_EQ(get(elem::kUK_Input_On_Fad, kCreate, 3), 1);
+}
+
+// The dialog opened again holds the key as it was created, the re-entered password included: Create
+// on the unchanged key saves it at once, and its save dialog starts in the folder the last key went to.
+TEST_F(UserKeyGenTest, AReopenedKeyIsCreatedAgainUnchangedInTheFolderLastUsed) {
+    const QString path = folder.filePath(QStringLiteral("guest"));
+    ui.saveAnswers.push_back({path, QStringLiteral("UserKey File( *.K9U)")});
+    runKey([&](UserKeyGen& dialog) {
+        dialog.txt_password->setText(QStringLiteral("abc1"));
+        dialog.txt_confirm_password->setText(QStringLiteral("abc1"));
+        dialog.btn_create->click();
+        dialog.btn_cancel->click();
+    });
+    ASSERT_TRUE(QFile::exists(path + QStringLiteral(".K9U")));
+    ui.boxes.clear();
+    runKey([&](UserKeyGen& dialog) {
+        EXPECT_EQ(dialog.txt_confirm_password->text(), "abc1");
+        dialog.btn_create->click(); // the save dialog is cancelled
+        dialog.btn_cancel->click();
+    });
+    EXPECT_TRUE(ui.boxes.empty()) << boxTexts();
+    ASSERT_EQ(ui.saveDialogs.size(), 2u);
+    EXPECT_EQ(QFileInfo(ui.saveDialogs.back().startPath).absolutePath(), QFileInfo(path).absolutePath());
 }
 
 // A cancelled file dialog writes no key and says nothing.

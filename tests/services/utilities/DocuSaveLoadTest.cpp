@@ -6,13 +6,17 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -164,14 +168,41 @@ TEST_F(DocuSaveLoadTest, TheSelectedFilterDecidesKindAndExtension) {
         EXPECT_EQ(mDoc.DSL_appendExt(p, c.filter), c.kind) << c.path.toStdString();
         EXPECT_EQ(p, c.expected);
     }
+}
 
-    answerSave(QStringLiteral("typed.K9R"), kEditorFilter);
-    EXPECT_EQ(mDoc.DSL_save(nullptr, 0), 0);
-    EXPECT_EQ(mDoc.savedKind, 0);
-    EXPECT_TRUE(QFile::exists(path("typed.TKD")));
-    EXPECT_FALSE(QFile::exists(path("typed.K9R")));
-    EXPECT_EQ(mDoc.DSL_documentName(), path("typed.TKD"));
-    EXPECT_EQ(mDoc.lastSelectedFilter(), kEditorFilter);
+// A name typed with one of the kinds' extensions, in either case, is saved as typed and in that kind,
+// whichever filter is selected, as Open reads it; another name gets the selected filter's extension.
+TEST_F(DocuSaveLoadTest, SaveAsFollowsAnExtensionTypedAndKeepsItsCase) {
+    struct Case {
+        const char* typed;
+        QString filter;
+        const char* written;
+        int kind;
+    };
+    const Case cases[] = {
+        {"a1.K9R", kEditorFilter, "a1.K9R", 1},    {"fx1.tkd", kEditorFilter, "fx1.tkd", 0},
+        {"fx2.tkd", kConsoleFilter, "fx2.tkd", 0}, {"b2.k9r", kEditorFilter, "b2.k9r", 1},
+        {"plain", kConsoleFilter, "plain.K9R", 1}, {"notes.txt", kEditorFilter, "notes.TKD", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        answerSave(QString::fromLatin1(c.typed), c.filter);
+        ASSERT_EQ(mDoc.DSL_saveAs(nullptr, 0), 0);
+        EXPECT_EQ(mDoc.savedKind, c.kind);
+        EXPECT_EQ(mDoc.DSL_documentName(), path(QString::fromLatin1(c.written)));
+        EXPECT_TRUE(QFileInfo(mDir.filePath(QString::fromLatin1(c.written))).isFile());
+        EXPECT_EQ(mDoc.lastSelectedFilter(), c.kind == 0 ? kEditorFilter : kConsoleFilter);
+        // Save writes the same file again, without a dialog.
+        const std::size_t asked = mUi.saveDialogs.size();
+        mDoc.DSL_setDocumentDirty(true);
+        EXPECT_EQ(mDoc.DSL_save(nullptr, 0), 0);
+        EXPECT_EQ(mUi.saveDialogs.size(), asked);
+        EXPECT_EQ(mDoc.savedKind, c.kind);
+        EXPECT_EQ(mDoc.DSL_documentName(), path(QString::fromLatin1(c.written)));
+    }
+    const QStringList files = QDir(mDir.path()).entryList(QDir::Files);
+    EXPECT_EQ(files.size(), int(std::size(cases))) << qPrintable(files.join(' '));
+    EXPECT_TRUE(mUi.boxes.empty());
 }
 
 TEST_F(DocuSaveLoadTest, SaveReusesTheFileAndSaveAsAlwaysAsks) {
@@ -273,6 +304,9 @@ TEST_F(DocuSaveLoadTest, OpenOpensTheFileNamedWhateverTheFilter) {
     writeDocumentFile(path("s6.TKD"), 0, "editor");
     writeDocumentFile(path("lower.tkd"), 0, "lower");
     writeDocumentFile(path("notes.txt"), 0, "text");
+    // A pipe or a folder under a document's name is no document: it is refused, never waited on.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.TKD")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(mDir.path()).mkdir("folder.K9R"));
     struct Case {
         const char* name;
         QString filter;
@@ -290,6 +324,16 @@ TEST_F(DocuSaveLoadTest, OpenOpensTheFileNamedWhateverTheFilter) {
          -1,
          {},
          "Could not open '" + path("notes.txt") + "': only files ending in .TKD or .K9R can be opened here."},
+        {"fifo.TKD",
+         kEditorFilter,
+         -1,
+         {},
+         "Could not open '" + path("fifo.TKD") + "': it is not a regular file."},
+        {"folder.K9R",
+         kEditorFilter,
+         -1,
+         {},
+         "Could not open '" + path("folder.K9R") + "': it is not a regular file."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

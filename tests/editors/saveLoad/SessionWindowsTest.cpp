@@ -1,0 +1,284 @@
+// A session saved with every window of the "&Windows" menu open in one state (normal, minimised,
+// maximised, closed) and opened again, after a New Session: the memory comes back word for word as
+// it was saved, and nothing is left to undo. No window writes the memory by being built, shown,
+// minimised, maximised, hidden or closed.
+#include "CElement.h"
+#include "CMixerMemory.h"
+#include "CUserInterfaceServer.h"
+#include "MemIds.h"
+#include "MemTableTypes.h"
+#include "ProgramFixture.h"
+#include "TDocuSaveLoad.h"
+#include "TNameObserver.h"
+#include "TUndoStores.h"
+#include "ToralIMemAPI.h"
+#include "UndoEdit.h"
+#include "WholeMemoryImage.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace {
+
+using componenttest::waitUntil;
+using programtest::ProgramFixture;
+
+enum class WindowState { Normal, Minimised, Maximised, Closed };
+
+const char* stateName(WindowState state) {
+    switch (state) {
+    case WindowState::Normal:
+        return "Normal";
+    case WindowState::Minimised:
+        return "Minimised";
+    case WindowState::Maximised:
+        return "Maximised";
+    case WindowState::Closed:
+        return "Closed";
+    }
+    return "?";
+}
+
+// The parameters whose bytes differ between two images of the whole memory, by element and
+// parameter number, at most a few.
+std::string differences(IMemAPI* api, const QByteArray& a, const QByteArray& b) {
+    auto* toral = dynamic_cast<ToralIMemAPI*>(api);
+    CMixerMemory* memory = toral ? toral->memory() : nullptr;
+    if (!memory || a.size() != b.size())
+        return "images of different sizes";
+    const MemoryGlobal& global = memory->GetMemoryGlobal();
+    const std::pair<const std::uint8_t*, int> buffers[] = {{global.buffer1, int(kMemoryBuffer1Size)},
+                                                           {global.buffer2, int(kMemoryBuffer2Size)},
+                                                           {global.buffer3, int(kMemoryBuffer3Size)}};
+    auto addressOf = [&](int at) -> const std::uint8_t* {
+        for (const auto& [buffer, size] : buffers) {
+            if (at < size)
+                return buffer + at;
+            at -= size;
+        }
+        return nullptr;
+    };
+    QStringList found;
+    for (int at = 0; at < a.size() && found.size() < 8; ++at) {
+        if (a[at] == b[at])
+            continue;
+        const std::uint8_t* byte = addressOf(at);
+        QString where = QStringLiteral("byte %1 (no parameter)").arg(at);
+        for (std::uint32_t e = 0; e < memory->GetNumElements(); ++e) {
+            CElement* element = memory->GetElement(e);
+            if (!element || !element->HasStorage())
+                continue;
+            for (std::uint32_t p = 0; p < element->GetNumParams(); ++p) {
+                const std::uint8_t* column = element->GetCurrentParamPtr(p);
+                const bool bit = (element->GetIndParamKind(p) & 0x7f) == kKindBit;
+                const std::uint32_t length = bit ? (element->GetNumChannels() + 7) / 8
+                                                 : element->GetNumChannels() * element->GetIndParamBytes(p);
+                if (column && byte >= column && byte < column + length)
+                    where = QStringLiteral("element %1 param %2").arg(e).arg(p);
+            }
+        }
+        if (!found.contains(where))
+            found << where;
+    }
+    return found.join(QStringLiteral(", ")).toStdString();
+}
+
+class SessionWindowsTest : public ProgramFixture, public ::testing::WithParamInterface<WindowState> {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        start();
+        api = memAPI();
+        area = qobject_cast<QMdiArea*>(window()->centralWidget());
+        activate();
+        // As on a desktop, a window made active hands the focus to its first field (the frame's own
+        // activation does so once the window manager activates the main window).
+        QObject::connect(area, &QMdiArea::subWindowActivated, area, [](QMdiSubWindow* sub) {
+            if (!sub || !sub->widget() || sub->isMinimized())
+                return;
+            for (QWidget* next = sub->nextInFocusChain(); next && next != sub;
+                 next = next->nextInFocusChain())
+                if ((next->focusPolicy() & Qt::TabFocus) && sub->isAncestorOf(next) && next->isVisible()) {
+                    next->setFocus(Qt::ActiveWindowFocusReason);
+                    return;
+                }
+        });
+        settle();
+    }
+
+    // The main window active, as on a desktop: a window shown in it takes the focus.
+    void activate() {
+        QWidget* top = window()->window();
+        top->activateWindow();
+        QApplication::setActiveWindow(top);
+    }
+
+    static void settle() {
+        for (int i = 0; i < 6; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static void leaves(QMenu* m, QList<QAction*>& out) {
+        if (!m)
+            return;
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator())
+                continue;
+            if (a->menu())
+                leaves(a->menu(), out);
+            else
+                out.append(a);
+        }
+    }
+    QAction* fileEntry(const QString& text) const {
+        QList<QAction*> entries;
+        leaves(menu(QStringLiteral("&File")), entries);
+        for (QAction* a : entries)
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+
+    // Every window of the Windows menu, each put in state as soon as it is up.
+    int openEveryWindow(WindowState state) {
+        QList<QAction*> entries;
+        leaves(menu(QStringLiteral("&Windows")), entries);
+        const QStringList arrange{QStringLiteral("Close"), QStringLiteral("Close All"),
+                                  QStringLiteral("Tile"), QStringLiteral("Cascade")};
+        int opened = 0;
+        for (QAction* entry : entries) {
+            if (arrange.contains(entry->text()))
+                continue;
+            const QList<QMdiSubWindow*> before = area->subWindowList();
+            activate();
+            entry->trigger();
+            settle();
+            for (QMdiSubWindow* sub : area->subWindowList()) {
+                if (before.contains(sub) || !sub->widget())
+                    continue;
+                ++opened;
+                switch (state) {
+                case WindowState::Normal:
+                    sub->showNormal();
+                    break;
+                case WindowState::Minimised:
+                    sub->showMinimized();
+                    break;
+                case WindowState::Maximised:
+                    sub->showMaximized();
+                    break;
+                case WindowState::Closed:
+                    sub->close();
+                    break;
+                }
+                settle();
+            }
+        }
+        return opened;
+    }
+
+    // Chooses a File menu entry and lets its deferred command run to its end.
+    bool choose(const QString& text, const std::function<bool()>& asked) {
+        QAction* action = fileEntry(text);
+        if (!action)
+            return false;
+        activate();
+        action->trigger();
+        const bool done = waitUntil(asked);
+        settle();
+        return done;
+    }
+
+    // Saves the session under name, starts a new one and opens the file again.
+    void saveNewAndOpen(const QString& name) {
+        const QString path = documents.filePath(name);
+        ui.saveAnswers.push_back({path, QString()});
+        const std::size_t saves = ui.saveDialogs.size();
+        ASSERT_TRUE(
+            choose(QStringLiteral("Save Session As..."), [&] { return ui.saveDialogs.size() > saves; }));
+        ASSERT_TRUE(QFileInfo::exists(path));
+        NS_Utilities::TDocuSaveLoad* session = document();
+        ASSERT_NE(session, nullptr);
+        ASSERT_TRUE(session->DSL_documentHasFile());
+        ASSERT_TRUE(choose(QStringLiteral("New Session"), [&] { return !session->DSL_documentHasFile(); }));
+        ui.openAnswers.push_back({path, QString()});
+        const std::size_t opens = ui.openDialogs.size();
+        ASSERT_TRUE(choose(QStringLiteral("Open Session..."), [&] { return ui.openDialogs.size() > opens; }));
+        settle();
+        ASSERT_TRUE(session->DSL_documentHasFile());
+    }
+
+    int undoSteps() {
+        const TUndoStores* stores = UndoEdit::storesOf(api);
+        return stores ? stores->undoCount() : 0;
+    }
+
+    // Names in every kind of name field, so that a field that writes its empty text shows.
+    void set(short element, short param, short channel, int value) {
+        api->MAPI_setIndParam(element, param, channel, value, api->MAPI_dirtyAllFlags(nullptr),
+                              IMemAPI::eNoPostAction);
+    }
+
+    // Names in every kind of name field, so that a field that writes its empty text shows.
+    void nameChannels() {
+        const QString names[] = {QStringLiteral("ch 1"), QStringLiteral("Kick"), QStringLiteral("Snar"),
+                                 QStringLiteral("Vox ")};
+        for (int ch = 0; ch < 4; ++ch) {
+            set(elem::kNameInputChannel, param::kNameInputChannel::kNameShort1, static_cast<short>(ch),
+                TNameObserver::packWord(names[ch], 0, true));
+            set(elem::kNameMixModule, param::kNameMixModule::kNameShort1, static_cast<short>(ch),
+                TNameObserver::packWord(names[ch], 0, true));
+        }
+    }
+
+    IMemAPI* api = nullptr;
+    QMdiArea* area = nullptr;
+};
+
+TEST_P(SessionWindowsTest, OpeningTheSessionBringsBackTheMemoryAsSavedWithNothingToUndo) {
+    const WindowState state = GetParam();
+    nameChannels();
+    settle();
+    // The memory as a file brings it back (what a file does not carry, such as the libraries' undo
+    // state, as an Open leaves it), with only the default windows open.
+    saveNewAndOpen(QStringLiteral("names.TKD"));
+    const QByteArray saved = editorstest::wholeMemoryImage(api);
+    ASSERT_FALSE(saved.isEmpty());
+    ASSERT_EQ(undoSteps(), 0);
+
+    ASSERT_GT(openEveryWindow(state), 10);
+    QByteArray now = editorstest::wholeMemoryImage(api);
+    EXPECT_EQ(editorstest::firstDifference(saved, now), -1)
+        << differences(api, saved, now) << ": opening the windows " << stateName(state)
+        << " wrote the memory";
+    EXPECT_EQ(undoSteps(), 0) << "opening the windows " << stateName(state) << " left a step";
+
+    saveNewAndOpen(QStringLiteral("windows.TKD"));
+    now = editorstest::wholeMemoryImage(api);
+    EXPECT_EQ(editorstest::firstDifference(saved, now), -1)
+        << differences(api, saved, now) << ": the windows reopened " << stateName(state)
+        << " changed the memory";
+    EXPECT_EQ(undoSteps(), 0) << "Undo is lit after opening with the windows " << stateName(state);
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryState, SessionWindowsTest,
+                         ::testing::Values(WindowState::Normal, WindowState::Minimised,
+                                           WindowState::Maximised, WindowState::Closed),
+                         [](const ::testing::TestParamInfo<WindowState>& info) {
+                             return std::string(stateName(info.param));
+                         });
+
+} // namespace
