@@ -89,7 +89,7 @@ protected:
                 ASSERT_EQ(platform.closableBoxes.size(), closable ? 1u : 0u) << where;
                 const FakePlatformUi::BoxAsked& box =
                     closable ? platform.closableBoxes[0].box : platform.boxes[0];
-                EXPECT_EQ(box.text.toStdString(), QString(row.text).toStdString()) << where;
+                EXPECT_EQ(box.text, row.text) << where;
                 EXPECT_EQ(box.title, QStringLiteral("Confirmation")) << where;
                 EXPECT_EQ(box.icon, QMessageBox::Question) << where;
                 EXPECT_EQ(box.buttons, QMessageBox::Yes | QMessageBox::No) << where;
