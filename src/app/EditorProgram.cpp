@@ -14,6 +14,8 @@
 #include "MIDIClient.h"
 #include "MemAPIWidgetSide.h"
 #include "MessageBoxPortOpenNotifier.h"
+#include "PlatformUi.h"
+#include "StartNotices.h"
 #include "TVirtualMIDIPortAccessor.h"
 
 #include <QApplication>
@@ -97,6 +99,18 @@ void EditorProgram::start() {
     m_component->createUIElements(server);
     if (server)
         server->CS_reopenDefaultEditors(false);
+    showStartNotices();
+}
+
+void EditorProgram::showStartNotices() {
+    // Said on stderr as they came; shown once the main window stands, for a user who started the
+    // program from the desktop.
+    const QStringList notices = takeStartNotices();
+    if (notices.isEmpty())
+        return;
+    PlatformUi::current().messageBox(QMessageBox::Warning, m_window, QString(),
+                                     notices.join(QStringLiteral("\n\n")), QMessageBox::Ok, QMessageBox::Ok,
+                                     QMessageBox::Ok);
 }
 
 void EditorProgram::openEveryPort() {

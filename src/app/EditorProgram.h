@@ -60,6 +60,7 @@ public:
 
 private:
     void openEveryPort();
+    void showStartNotices();
     void stopEventDelivery();
 
     Options m_options;

@@ -24,12 +24,12 @@ std::unique_ptr<QSettings> openPortSettings() {
         return factory();
     std::unique_ptr<QSettings> settings = openProgramSettings();
     // Earlier versions kept the port identities in a store of their own, written by Qt's INI
-    // writer: taken over once, read by the program's reader.
+    // writer: only they are taken over, once, read by the program's reader.
     static std::once_flag takenOver;
     std::call_once(takenOver, [&settings] {
         const std::unique_ptr<QSettings> old =
             openOlderIniSettings(QStringLiteral("k9rx.org"), QStringLiteral("Tesmer Dewarden"));
-        takeOverOldSettings(*old, *settings);
+        takeOverOldSettings(*old, *settings, QStringLiteral("preferences/SystemPorts"));
     });
     return settings;
 }

@@ -2,6 +2,7 @@
 
 #include "PortSettings.h"
 #include "ProgramSettings.h"
+#include "StartNotices.h"
 
 #include <QtGlobal>
 
@@ -26,8 +27,11 @@ void TUniMIDIPortAccessor::init() {
     initDirection(*settings, 0);
     initDirection(*settings, 1);
     const QString failure = settingsWriteFailure(*settings);
-    if (!failure.isEmpty())
-        qWarning("The MIDI port identities could not be saved. %s", qUtf8Printable(failure));
+    if (!failure.isEmpty()) {
+        const QString text = QStringLiteral("The MIDI port identities could not be saved. %1").arg(failure);
+        qWarning("%s", qUtf8Printable(text));
+        keepStartNotice(text);
+    }
 }
 
 void TUniMIDIPortAccessor::initDirection(QSettings& settings, int direction) {

@@ -1,6 +1,7 @@
 #include "MidiSystemFactory.h"
 
 #include "AlsaMidiSystem.h"
+#include "StartNotices.h"
 #include "VirtualMidiSystem.h"
 
 #include <QtGlobal>
@@ -19,6 +20,7 @@ std::shared_ptr<MidiSystem> openSystemMidi(const QString& clientName, const QStr
         report(offlineMidiNotice());
     else
         qInfo("%s", qUtf8Printable(offlineMidiNotice()));
+    keepStartNotice(offlineMidiNotice());
     return std::make_shared<VirtualMidiSystem>(std::vector<VirtualEndpointSpec>{},
                                                std::vector<VirtualEndpointSpec>{});
 }

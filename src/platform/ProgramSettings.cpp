@@ -1,10 +1,12 @@
 #include "ProgramSettings.h"
 
 #include "SettingsText.h"
+#include "StartNotices.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -18,6 +20,14 @@
 #include <mutex>
 
 namespace {
+
+// Where a store keeps the name of its file and the values the file held when last read or written.
+const char* const kStoreFileProperty = "k9rxSettingsFile";
+const char* const kStoreWrittenProperty = "k9rxSettingsWritten";
+// The sentence of the store's last refused write, until a write is kept.
+const char* const kStoreRefusalProperty = "k9rxSettingsRefusal";
+// Set in the program's store once the older version's port identities were taken over.
+const QString kTakenOverKey = QStringLiteral("olderStore/takenOver");
 
 // How long a start waits for another program that is writing the same settings file.
 std::atomic<int> settingsLockWaitMs{10000};
@@ -49,6 +59,7 @@ void reportOnce(const QString& fileName, const QByteArray& fingerprint, const QS
         reported.insert(key);
     }
     qWarning("%s", qPrintable(text));
+    keepStartNotice(text);
 }
 
 QByteArray fingerprintOf(const QByteArray& bytes) {
@@ -136,6 +147,25 @@ bool keepCopy(const QString& copy, const QByteArray& bytes, QString* error) {
     return holds(QFileInfo(copy), bytes) || writeWhole(copy, bytes, error);
 }
 
+// Takes a settings file's lock, waiting for it at most the program's bound. A lock that was not
+// had within the bound is then only tried, not waited for, until it is had again: a start that
+// opens the file several times waits the bound once.
+bool takeSettingsLock(QLockFile& lock, const QString& lockName) {
+    static QSet<QString> givenUp;
+    bool waitAgain = true;
+    {
+        std::lock_guard<std::mutex> guard(settingsStateMutex());
+        waitAgain = !givenUp.contains(lockName);
+    }
+    const bool had = lock.tryLock(waitAgain ? settingsLockWaitMs.load() : 0);
+    std::lock_guard<std::mutex> guard(settingsStateMutex());
+    if (had)
+        givenUp.remove(lockName);
+    else if (lock.error() == QLockFile::LockFailedError)
+        givenUp.insert(lockName);
+    return had;
+}
+
 QString lockProblem(const QLockFile& lock) {
     return lock.error() == QLockFile::LockFailedError ? QStringLiteral("it is locked by another program")
                                                       : QStringLiteral("its lock file cannot be made");
@@ -176,6 +206,76 @@ QString userSettingsPath(const QString& organisation, const QString& application
            extension;
 }
 
+// Writes one store's changes into the file under the lock file other writers of the file take,
+// waiting for it no longer than the program's bound. The file is read again under the lock:
+// another program may have written it since the store read it, and only this store's changes go
+// in. Says why it wrote nothing in *problem when there is more to say than that it could not.
+bool writeChanges(const QString& fileName, const QSettings::SettingsMap& before,
+                  const QSettings::SettingsMap& after, QString* problem) {
+    QFileInfo info(fileName);
+    if (!mayReplace(info))
+        return false;
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    const QString lockName = fileName + QStringLiteral(".lock");
+    QLockFile lock(lockName);
+    if (!takeSettingsLock(lock, lockName)) {
+        *problem = lockProblem(lock);
+        return false;
+    }
+    info.refresh();
+    if (!mayReplace(info))
+        return false;
+    QSettings::SettingsMap values;
+    if (info.exists()) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        readSettingsText(file, values);
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (!after.contains(it.key()))
+            values.remove(it.key());
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (!before.contains(it.key()) || before.value(it.key()) != it.value())
+            values.insert(it.key(), it.value());
+    QStringList leftOut;
+    const QByteArray text = SettingsText::write(values, &leftOut);
+    if (!leftOut.isEmpty())
+        qWarning("%s", qPrintable(QStringLiteral("Settings the file cannot hold are not kept: %1")
+                                      .arg(leftOut.join(QStringLiteral(", ")))));
+    QString error;
+    if (writeWhole(fileName, text, &error))
+        return true;
+    *problem = error;
+    return false;
+}
+
+} // namespace
+
+namespace {
+
+// A store writes its changes as Qt's own stores do, when the event loop comes by and when it
+// goes, but through settingsWriteFailure: within the lock's bound, and dropped when refused.
+class ProgramStore : public QSettings {
+public:
+    using QSettings::QSettings;
+    ~ProgramStore() override { settingsWriteFailure(*this); }
+    ProgramStore(const ProgramStore&) = delete;
+    ProgramStore& operator=(const ProgramStore&) = delete;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) {
+            settingsWriteFailure(*this);
+            return true;
+        }
+        return QSettings::event(event);
+    }
+};
+
+std::unique_ptr<QSettings> openSettingsStore(const QString& fileName);
+
 } // namespace
 
 QSettings::Format programSettingsFormat() {
@@ -205,23 +305,81 @@ void setSettingsLockWait(int milliseconds) {
 }
 
 std::unique_ptr<QSettings> openOlderIniSettings(const QString& organisation, const QString& application) {
-    return openSettingsFile(userSettingsPath(organisation, application, QStringLiteral("ini")));
+    // Read only: the older version's file is neither repaired nor written.
+    return openSettingsStore(userSettingsPath(organisation, application, QStringLiteral("ini")));
 }
 
 std::unique_ptr<QSettings> openSettingsFile(const QString& fileName) {
     setAsideDamagedValues(fileName);
+    return openSettingsStore(fileName);
+}
+
+namespace {
+
+std::unique_ptr<QSettings> openSettingsStore(const QString& fileName) {
+    // The store holds its values in memory only: Qt's file under it can never be made, so Qt
+    // neither writes it on its own (a write would wait on the lock without end) nor keeps a
+    // refused change in its cache for the next store of the file. settingsWriteFailure writes.
+    static std::atomic<int> stores{0};
+    auto store = std::make_unique<ProgramStore>(QStringLiteral("/dev/null/k9rx-store-%1").arg(++stores),
+                                                programSettingsFormat());
+    QSettings::SettingsMap values;
     const QFileInfo info(fileName);
-    // QSettings would open the path, and a FIFO without a writer never answers: under a name no
-    // file can have, the store reads nothing and writes nothing.
-    const QString usable = info.exists() && !info.isFile() ? fileName + QLatin1Char('/') : fileName;
-    return std::make_unique<QSettings>(usable, programSettingsFormat());
+    // A path that is not a regular file (a FIFO without a writer never answers) is not opened.
+    if (info.isFile()) {
+        QFile file(fileName);
+        if (file.open(QIODevice::ReadOnly))
+            readSettingsText(file, values);
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        store->setValue(it.key(), it.value());
+    store->setProperty(kStoreFileProperty, fileName);
+    store->setProperty(kStoreWrittenProperty, QVariant(values));
+    return store;
+}
+
+} // namespace
+
+QString settingsFileName(const QSettings& settings) {
+    const QVariant file = settings.property(kStoreFileProperty);
+    return file.isValid() ? file.toString() : settings.fileName();
 }
 
 QString settingsWriteFailure(QSettings& settings) {
-    settings.sync();
-    if (settings.status() == QSettings::NoError)
+    const QVariant file = settings.property(kStoreFileProperty);
+    if (!file.isValid()) {
+        settings.sync();
+        if (settings.status() == QSettings::NoError)
+            return {};
+        return QStringLiteral("The settings file %1 could not be written.")
+            .arg(shownName(settings.fileName()));
+    }
+    const QString fileName = file.toString();
+    const QSettings::SettingsMap written = settings.property(kStoreWrittenProperty).toMap();
+    QSettings::SettingsMap now;
+    const QStringList keys = settings.allKeys();
+    for (const QString& key : keys)
+        now.insert(key, settings.value(key));
+    // Asked again after a refusal, the store says it again: what it was asked to keep is not kept.
+    if (now == written)
+        return settings.property(kStoreRefusalProperty).toString();
+    QString problem;
+    if (writeChanges(fileName, written, now, &problem)) {
+        settings.setProperty(kStoreWrittenProperty, QVariant(now));
+        settings.setProperty(kStoreRefusalProperty, QVariant());
         return {};
-    return QStringLiteral("The settings file %1 could not be written.").arg(shownName(settings.fileName()));
+    }
+    // What was refused is dropped: the store holds what the file holds again, and no later
+    // write carries the refused values into the file.
+    settings.clear();
+    for (auto it = written.cbegin(); it != written.cend(); ++it)
+        settings.setValue(it.key(), it.value());
+    const QString sentence =
+        QStringLiteral("The settings file %1 could not be written").arg(shownName(fileName));
+    const QString failure =
+        problem.isEmpty() ? sentence + QLatin1Char('.') : sentence + QStringLiteral(": %1.").arg(problem);
+    settings.setProperty(kStoreRefusalProperty, failure);
+    return failure;
 }
 
 QStringList setAsideDamagedValues(const QString& fileName) {
@@ -238,10 +396,11 @@ QStringList setAsideDamagedValues(const QString& fileName) {
     const bool readOnly = !ownerMayWrite(info);
     // A change holds the lock file that QSettings holds while it writes the file, and looks at
     // the file again under it: another program may have written it meanwhile.
-    QLockFile lock(fileName + QStringLiteral(".lock"));
+    const QString lockName = fileName + QStringLiteral(".lock");
+    QLockFile lock(lockName);
     bool locked = false;
     if (info.size() > kSettingsFileLimit) {
-        locked = !readOnly && lock.tryLock(settingsLockWaitMs.load());
+        locked = !readOnly && takeSettingsLock(lock, lockName);
         setAsideOversized(fileName, QFileInfo(fileName), lock, locked);
         return {};
     }
@@ -251,7 +410,7 @@ QStringList setAsideDamagedValues(const QString& fileName) {
         if (again) {
             if (readOnly)
                 break;
-            locked = lock.tryLock(settingsLockWaitMs.load());
+            locked = takeSettingsLock(lock, lockName);
             if (!locked)
                 break;
         }
@@ -262,7 +421,7 @@ QStringList setAsideDamagedValues(const QString& fileName) {
         file.close();
         if (bytes.size() > kSettingsFileLimit) { // grown since it was looked at
             if (!locked && !readOnly)
-                locked = lock.tryLock(settingsLockWaitMs.load());
+                locked = takeSettingsLock(lock, lockName);
             setAsideOversized(fileName, QFileInfo(fileName), lock, locked);
             return {};
         }
@@ -300,20 +459,20 @@ QStringList setAsideDamagedValues(const QString& fileName) {
     return read.setAside;
 }
 
-int takeOverOldSettings(QSettings& old, QSettings& program) {
-    const QStringList keys = old.allKeys();
-    if (keys.isEmpty())
+int takeOverOldSettings(QSettings& old, QSettings& program, const QString& group) {
+    if (program.value(kTakenOverKey).toBool())
         return 0;
+    const QString prefix = group.endsWith(QLatin1Char('/')) ? group : group + QLatin1Char('/');
     int taken = 0;
+    const QStringList keys = old.allKeys();
     for (const QString& key : keys)
-        if (!program.contains(key)) {
+        if (key.startsWith(prefix) && !program.contains(key)) {
             program.setValue(key, old.value(key));
             ++taken;
         }
-    // The old store is emptied only once the program's own holds everything.
-    if (settingsWriteFailure(program).isEmpty()) {
-        old.clear();
-        old.sync();
-    }
+    // Remembered only once the program's own store holds what was taken; the older file stays
+    // as it is, for the older version.
+    program.setValue(kTakenOverKey, true);
+    settingsWriteFailure(program);
     return taken;
 }

@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -175,6 +176,17 @@ QMenu* CNameEditor::createPopupMenu() {
 
 // The right-click menu is made through createPopupMenu, so keepOnContextMenu keeps the edit open
 // while it is up.
+// A name is one thing: a double-click takes all of it, as the scene and library titles do, so
+// that typing replaces it rather than one of its words.
+void CNameEditor::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QLineEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    selectAll();
+    event->accept();
+}
+
 void CNameEditor::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createPopupMenu();
     if (!menu)

@@ -6,6 +6,7 @@
 #include "EditorMdiArea.h"
 #include "MemIds.h"
 #include "ProgramFixture.h"
+#include "ProgramSettings.h"
 #include "Screenshot.h"
 #include "TVirtualMIDIPortAccessor.h"
 #include "ToralIMemAPI.h"
@@ -19,6 +20,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -75,6 +77,36 @@ TEST_F(ProgramTest, TheMainWindowStandsPlacedAndTitledBeforeAnyPortOpens) {
     EXPECT_FALSE(QIcon(EditorProgram::iconPath()).isNull());
     EXPECT_EQ(QApplication::windowIcon().pixmap(64).toImage(),
               QIcon(EditorProgram::iconPath()).pixmap(64).toImage());
+}
+
+// Another live holder keeps the settings lock through the whole start, over a damaged file: the
+// start waits no longer than the program's bound, then shows one box, over the standing main
+// window, that lists what was not kept (each also said on stderr).
+TEST_F(ProgramTest, AHeldSettingsLockAndADamagedFileAreShownInOneBoxOnceTheWindowStands) {
+    {
+        QFile file(settingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[preferences]\nenum7=1\nenum9=@Variant(\\0\\0\\0\\v\\x10\\0\\0\\0)\n");
+    }
+    QLockFile holder(settingsPath() + ".lock");
+    ASSERT_TRUE(holder.tryLock(0));
+    setSettingsLockWait(20);
+    bool windowStood = false;
+    ui.whileBoxOpen = [&] { windowStood = shownMainWindow() && shownMainWindow()->isVisible(); };
+    start();
+    setSettingsLockWait(10000);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    const FakePlatformUi::BoxAsked& box = ui.boxes.front();
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_EQ(box.title, "K9RX V3");
+    EXPECT_TRUE(windowStood);
+    const QString shown = QDir::toNativeSeparators(settingsPath());
+    EXPECT_EQ(box.text, "The settings file " + shown +
+                            " holds damaged values (preferences/enum9). They are not used; the "
+                            "file stays as it is (it is locked by another program).\n\n"
+                            "The MIDI port identities could not be saved. The settings file " +
+                            shown + " could not be written: it is locked by another program.");
+    holder.unlock();
 }
 
 TEST_F(ProgramTest, TheMenuBarHoldsTheSessionCommandsHelpAndWindowsThenAnEmptyMenu) {

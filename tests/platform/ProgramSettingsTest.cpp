@@ -57,24 +57,42 @@ private:
     QtMessageHandler previous = nullptr;
 };
 
-TEST(ProgramSettingsTest, AnOlderStoreIsTakenOverOnceWithoutOverwritingWhatTheProgramHolds) {
+// Only the port identities come over, once; the older version's file stays byte for byte as it
+// was, damage and other keys included, and the program's store remembers the take-over.
+TEST(ProgramSettingsTest, AnOlderStoreGivesItsPortIdentitiesOnceAndStaysAsItWas) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const auto old = openSettingsFile(folder.filePath("old.conf"));
+    const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("org")));
+    const QString oldFile = folder.filePath("org/app.ini");
+    const QByteArray older = "[CH%201-16]\nPreferences\\LayerDefault=5\n"
+                             "[preferences]\nSystemPorts\\Input\\portIds=a\nSystemPorts\\Output\\portIds=b\n"
+                             "enum7=1\nenum9=@Variant(\\0\\0\\0\\v\\x10\\0\\0\\0)\n";
+    put(oldFile, older);
+    const auto old = openOlderIniSettings("org", "app");
+    if (home.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", home);
+    EXPECT_EQ(settingsFileName(*old), oldFile);
     const auto program = openSettingsFile(folder.filePath("program.conf"));
-    old->setValue("CH 1-16/Preferences/LayerDefault", 5);
-    old->setValue("MIX/Preferences/LayerDefault", 3);
-    program->setValue("MIX/Preferences/LayerDefault", 7); // set since: it stays
-    program->setValue("/preferences/enum1025", "folder");
+    program->setValue("preferences/SystemPorts/Output/portIds", "mine"); // set since: it stays
 
-    EXPECT_EQ(takeOverOldSettings(*old, *program), 1);
-    EXPECT_EQ(program->value("CH 1-16/Preferences/LayerDefault").toInt(), 5);
-    EXPECT_EQ(program->value("MIX/Preferences/LayerDefault").toInt(), 7);
-    EXPECT_EQ(program->value("/preferences/enum1025").toString(), "folder");
-    EXPECT_TRUE(old->allKeys().isEmpty());
-    // Read once: a second start finds nothing left to take.
-    EXPECT_EQ(takeOverOldSettings(*old, *program), 0);
-    EXPECT_EQ(program->value("CH 1-16/Preferences/LayerDefault").toInt(), 5);
+    EXPECT_EQ(takeOverOldSettings(*old, *program, "preferences/SystemPorts"), 1);
+    EXPECT_EQ(program->value("preferences/SystemPorts/Input/portIds").toString(), "a");
+    EXPECT_EQ(program->value("preferences/SystemPorts/Output/portIds").toString(), "mine");
+    EXPECT_FALSE(program->contains("preferences/enum7"));
+    EXPECT_FALSE(program->contains("CH 1-16/Preferences/LayerDefault"));
+    EXPECT_EQ(contents(oldFile), older);
+    EXPECT_EQ(contents(oldFile + ".damaged"), QByteArray()) << "never repaired";
+
+    // Remembered in the program's file: a later start takes nothing, though the key went since.
+    const auto later = openSettingsFile(folder.filePath("program.conf"));
+    later->remove("preferences/SystemPorts/Input/portIds");
+    EXPECT_EQ(takeOverOldSettings(*old, *later, "preferences/SystemPorts"), 0);
+    EXPECT_FALSE(later->contains("preferences/SystemPorts/Input/portIds"));
+    EXPECT_EQ(contents(oldFile), older);
 }
 
 // Damaged lines between two sound keys; the second "[preferences]" makes the keys after a damaged
@@ -239,7 +257,7 @@ TEST(ProgramSettingsTest, EveryValueTypeReadsBackFromTheFile) {
         const auto settings = openSettingsFile(path);
         for (const auto& [key, value] : values)
             settings->setValue(key, value);
-        settings->sync();
+        EXPECT_EQ(settingsWriteFailure(*settings), QString());
         EXPECT_EQ(settings->status(), QSettings::NoError);
     }
     const QByteArray text = contents(path);
@@ -499,17 +517,73 @@ TEST(ProgramSettingsTest, TheOlderIniStoreIsReadWhereQtsIniWriterPutIt) {
     }
     {
         const auto old = openOlderIniSettings("k9rx.org", "Tesmer Dewarden");
-        EXPECT_EQ(old->fileName(), folder.filePath("k9rx.org/Tesmer Dewarden.ini"));
+        EXPECT_EQ(settingsFileName(*old), folder.filePath("k9rx.org/Tesmer Dewarden.ini"));
         const auto program = openSettingsFile(folder.filePath("program.conf"));
-        EXPECT_EQ(takeOverOldSettings(*old, *program), 2);
+        EXPECT_EQ(takeOverOldSettings(*old, *program, "preferences/SystemPorts"), 2);
         EXPECT_EQ(program->value("preferences/SystemPorts/Input/portNames").toStringList(), names);
         EXPECT_EQ(program->value("preferences/SystemPorts/Input/portIds").toStringList(), ids);
     }
-    EXPECT_TRUE(openOlderIniSettings("k9rx.org", "Tesmer Dewarden")->allKeys().isEmpty()) << "read once";
+    EXPECT_EQ(openOlderIniSettings("k9rx.org", "Tesmer Dewarden")->allKeys().size(), 2) << "left as it was";
     if (home.isNull())
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", home);
+}
+
+} // namespace
+
+namespace {
+
+// A write the program said was not kept stays out of the file: not written when the store goes,
+// nor by the next store of the same file once the file can be written again. Read-only file, and
+// a lock another holder keeps (the program waits no longer than its bound).
+struct Refusal {
+    const char* name;
+    std::function<void(const QString& path)> refuse;
+    std::function<void(const QString& path)> allow;
+    const char* says;
+};
+
+TEST(ProgramSettingsTest, ARefusedWriteIsDroppedAndNeverWrittenLater) {
+    std::unique_ptr<QLockFile> holder;
+    const Refusal refusals[] = {
+        {"read-only file", [](const QString& path) { ASSERT_EQ(::chmod(QFile::encodeName(path), 0444), 0); },
+         [](const QString& path) { ASSERT_EQ(::chmod(QFile::encodeName(path), 0644), 0); },
+         "could not be written."},
+        {"held lock",
+         [&holder](const QString& path) {
+             holder = std::make_unique<QLockFile>(path + ".lock");
+             ASSERT_TRUE(holder->tryLock(0));
+         },
+         [&holder](const QString&) { holder.reset(); },
+         "could not be written: it is locked by another program."},
+    };
+    setSettingsLockWait(20);
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath("k9rx.conf");
+        put(path, "[preferences]\nenum7=1\n");
+        {
+            const auto refused = openSettingsFile(path);
+            refused->setValue("preferences/enum7", 0);
+            refused->setValue("preferences/enum8", 3);
+            refusal.refuse(path);
+            const QString failure = settingsWriteFailure(*refused);
+            EXPECT_TRUE(failure.endsWith(refusal.says)) << qPrintable(failure);
+            EXPECT_EQ(refused->value("preferences/enum7").toInt(), 1) << "the store holds the file's value";
+            EXPECT_FALSE(refused->contains("preferences/enum8"));
+            refusal.allow(path);
+            const auto later = openSettingsFile(path);
+            later->setValue("preferences/enum1025", "/folder");
+            EXPECT_EQ(settingsWriteFailure(*later), QString());
+        }
+        EXPECT_EQ(contents(path), "[preferences]\nenum1025=/folder\nenum7=1\n");
+        const auto next = openSettingsFile(path);
+        EXPECT_EQ(next->value("preferences/enum7").toInt(), 1);
+    }
+    setSettingsLockWait(10000);
 }
 
 } // namespace

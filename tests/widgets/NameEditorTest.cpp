@@ -145,6 +145,20 @@ TEST_F(NameEditorTest, ReturnAcceptsOnceAndEscapeAbandons) {
     EXPECT_EQ(events, (QStringList{"accept", "abort", "accept"}));
 }
 
+// A double-click on "ch 3" takes the whole name, wherever it lands: typing replaces all of it.
+TEST_F(NameEditorTest, ADoubleClickSelectsTheWholeName) {
+    editor->resize(80, 20);
+    editor->setText(QStringLiteral("ch 3"));
+    for (int x : {4, 40}) {
+        SCOPED_TRACE(x);
+        QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, QPoint(x, 10));
+        QTest::mouseDClick(editor, Qt::LeftButton, Qt::NoModifier, QPoint(x, 10));
+        EXPECT_EQ(editor->selectedText(), QStringLiteral("ch 3"));
+    }
+    QTest::keyClicks(editor, QStringLiteral("Kick"));
+    EXPECT_EQ(editor->text(), QStringLiteral("Kick"));
+}
+
 TEST_F(NameEditorTest, OwnContextMenuKeepsTheEditOpenOtherFocusAccepts) {
     record();
     editor->keepOnContextMenu = true;

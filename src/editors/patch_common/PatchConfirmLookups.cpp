@@ -203,39 +203,61 @@ QString withWordAfterFourth(const QString& name, const QString& word) {
     return result;
 }
 
+namespace {
+
+// A bus source (mixes, matrices, stereo, mono and monitor: sources 1 to 30) named as the bus itself
+// is named where it leads a question ("MIX 2" beside "[MIX 1]"), so that a question spells a bus
+// one way.
+constexpr int kFirstBusChannel = 56;
+constexpr int kLastBusSource = 30;
+
+QString heldSourceName(IMemAPI& memAPI, int table, int value) {
+    if (table == kOutputSourceTable && value >= 1 && value <= kLastBusSource)
+        return outputChannelName(memAPI, value + kFirstBusChannel - 1);
+    return patchValueName(memAPI, table, value);
+}
+
+// A port's name and, when there is one, the count of patches after it: no blank stands for a
+// missing count.
+QString withCount(const QString& name, const QString& count) {
+    return count.isEmpty() ? name : name + QLatin1Char(' ') + count;
+}
+
+} // namespace
+
 ConfirmDecision decideMultiPatch(IMemAPI& memAPI, const PatchConfirmPrefs& prefs, const MultiPatchSide& side,
                                  int oldValue, int newValue) {
-    const QString shortForm =
-        QCoreApplication::translate("NSPatchCommon", "Change patch?\n[%1] : %2 %3 -> %4 %5");
+    // "%2 %3 -> %4 %5" of the console's question, with each name and its count as one argument.
+    const QString shortForm = QCoreApplication::translate("NSPatchCommon", "Change patch?\n[%1] : %2 -> %3");
     // Where the held port and the destination can share a name (the input port STIN1L feeds the
     // channel STIN1L), the sentence names the destination first and its source as such.
     const QString longForm =
         side.destinationsAreChannels
-            ? QCoreApplication::translate(
-                  "NSPatchCommon", "Change patch?\n[%1] : %2 %3 -> %4 %5\n\n%7 already has the source %6.")
-            : QCoreApplication::translate(
-                  "NSPatchCommon", "Change patch?\n[%1] : %2 %3 -> %4 %5\n\n%6 is already patched to %7.");
+            ? QCoreApplication::translate("NSPatchCommon",
+                                          "Change patch?\n[%1] : %2 -> %3\n\n%5 already has the source %4.")
+            : QCoreApplication::translate("NSPatchCommon",
+                                          "Change patch?\n[%1] : %2 -> %3\n\n%4 is already patched to %5.");
     const auto patches = [](int count) {
         return QCoreApplication::translate("NSPatchCommon", "[%1 patches]").arg(count);
     };
     const QString oldName = patchValueName(memAPI, side.valueTable, oldValue);
     const QString newName = patchValueName(memAPI, side.valueTable, newValue);
     const int n = side.count;
-    const QString already = n >= 2 ? patches(n) : QString();
+    const QString before = withCount(oldName, n >= 2 ? patches(n) : QString());
     const bool takesOver = side.held > 0 && side.held != side.own;
     QString text;
     if (side.held == side.own) {
-        text = shortForm.arg(side.unitName, oldName, already, newName, n >= 3 ? patches(n - 1) : QString());
+        text = shortForm.arg(side.unitName, before, withCount(newName, n >= 3 ? patches(n - 1) : QString()));
     } else {
         // A port added beside the ones the unit keeps is named with them.
         const QString shown = newValue == 0 || oldValue == 0 ? newName
                               : newName.isEmpty()            ? oldName
                                                              : oldName + QStringLiteral(" + ") + newName;
-        const QString after = newValue != 0 && n > 0 ? patches(n + 1) : QString();
+        const QString after = withCount(shown, newValue != 0 && n > 0 ? patches(n + 1) : QString());
         text = newValue > 0 && side.held > 0
-                   ? longForm.arg(side.unitName, oldName, already, shown, after,
-                                  patchValueName(memAPI, side.heldTable, side.held), newName)
-                   : shortForm.arg(side.unitName, oldName, already, shown, after);
+                   ? longForm.arg(side.unitName, before, after,
+                                  heldSourceName(memAPI, side.heldTable, side.held), newName)
+                   : shortForm.arg(side.unitName, before, after);
     }
     return decideByPrefs(prefs, takesOver, text);
 }

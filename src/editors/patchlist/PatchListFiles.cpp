@@ -2,10 +2,13 @@
 #include "IMemAPI.h"
 #include "IPrefsQuery.h"
 #include "K9Version.h"
+#include "MemIds.h"
 #include "NameListText.h"
+#include "PatchCommonFunctions.h"
 #include "PatchList.h"
 #include "PlatformUi.h"
 #include "PreferenceIds.h"
+#include "TNameObserver.h"
 #include "export_confirm.h"
 
 #include <QCoreApplication>
@@ -56,6 +59,63 @@ QStringList cutNames(const QByteArray& text) {
                         QString::fromLatin1(name.left(kNameFileWidth).trimmed()));
     }
     return cut;
+}
+
+// The channel names a name file of the kind cuts to its four characters, each as its line, the
+// whole name and what the file keeps. The memory keeps a name in two words and the file the first;
+// the stereo inputs' names follow the input channels' in the memory. The effect returns' names
+// are one word and never cut.
+QStringList exportCuts(IMemAPI& memAPI, int kind) {
+    if (kind != NameListText::kInputNames && kind != NameListText::kStereoNames)
+        return {};
+    IMemAPIxtnd* extended = extendedOf(&memAPI);
+    QByteArray bytes;
+    if (!extended || extended->MAPI_writeNameList(kind, &bytes, nullptr) != 0)
+        return {};
+    const QList<QByteArray> lines = bytes.split('\n');
+    QList<int> rowLines;
+    for (int i = 1; i < lines.size(); ++i)
+        if (lines[i].startsWith('_'))
+            rowLines << i + 1;
+    const int first =
+        kind == NameListText::kInputNames ? 0 : NSPatchCommon::kInputNameChannels - rowLines.size();
+    QStringList cut;
+    for (int n = 0; n < rowLines.size(); ++n) {
+        const auto word = [&](int param) {
+            return TNameObserver::unpackWord(
+                memAPI.MAPI_getIndParam(elem::kNameInputChannel, static_cast<short>(param),
+                                        static_cast<short>(first + n), false, nullptr));
+        };
+        const QString kept = word(param::kNameInputChannel::kNameShort1);
+        const QString rest = word(param::kNameInputChannel::kNameShort2);
+        if (rest.trimmed().isEmpty())
+            continue;
+        const auto rightTrimmed = [](QString text) {
+            while (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
+            return text;
+        };
+        cut << QCoreApplication::translate("PatchList", "line %1 \"%2\" became \"%3\"")
+                   .arg(rowLines[n])
+                   .arg(rightTrimmed(kept + rest), rightTrimmed(kept));
+    }
+    return cut;
+}
+
+// What a file of the kind holds, as the import notice names it.
+QString contentsOf(int kind) {
+    switch (kind) {
+    case NameListText::kInputNames:
+        return QCoreApplication::translate("PatchList", "input channel names");
+    case NameListText::kStereoNames:
+        return QCoreApplication::translate("PatchList", "stereo input names");
+    case NameListText::kEffectNames:
+        return QCoreApplication::translate("PatchList", "effect return names");
+    case NameListText::kInputPatch:
+        return QCoreApplication::translate("PatchList", "the input patch");
+    default:
+        return QCoreApplication::translate("PatchList", "the output patch");
+    }
 }
 
 } // namespace
@@ -133,6 +193,7 @@ void PatchList::exportCSV() {
         return;
     rememberFolder(folder);
     QStringList written;
+    QStringList cut;
     bool overwriteAll = false;
     for (int index = 0; index < kFileCount; ++index) {
         const QString name = QString::fromLatin1(kFileNames[index]);
@@ -153,6 +214,9 @@ void PatchList::exportCSV() {
         const int result = writeCSVFile(index, file, &error);
         if (result == 0) {
             written << name;
+            if (IMemAPI* memAPI = memapi())
+                for (const QString& line : exportCuts(*memAPI, kindOfFile(index)))
+                    cut << name + QLatin1Char(' ') + line;
             continue;
         }
         // The path stands on a line of its own, so the box never takes it for markup.
@@ -163,11 +227,20 @@ void PatchList::exportCSV() {
         if (result == kWriteFailed)
             break;
     }
-    if (written.isEmpty())
+    if (written.isEmpty()) {
         showNotice(tr("No file was written."));
-    else
-        showNotice(
-            tr("Written to the folder:\n%1\n%2").arg(shownPath(folder), written.join(QLatin1Char('\n'))));
+        return;
+    }
+    QString text =
+        tr("Written to the folder:\n%1\n%2").arg(shownPath(folder), written.join(QLatin1Char('\n')));
+    // The files' format holds four characters of a name: what it cut is said, as the import says it.
+    if (!cut.isEmpty())
+        text += QStringLiteral("\n\n") +
+                tr("A name file holds %1 characters of a name; %n longer name(s) were cut: %2.", nullptr,
+                   cut.size())
+                    .arg(kNameFileWidth)
+                    .arg(cut.join(QStringLiteral(", ")));
+    showNotice(text);
 }
 
 void PatchList::importCSV() {
@@ -230,7 +303,12 @@ void PatchList::importCSV() {
                     cut.size())
                      .arg(kNameFileWidth)
                      .arg(cut.join(QStringLiteral(", ")));
-    if (notes.isEmpty())
-        return;
-    showNotice(tr("%1 was imported.").arg(info.fileName()) + QLatin1Char(' ') + notes.join(QLatin1Char(' ')));
+    // Said whether or not anything needs a note: the import is not silent.
+    QString taken =
+        tr("%1 was imported: %n row(s) of %2", nullptr, report.rows).arg(info.fileName(), contentsOf(kind));
+    if (kind != NameListText::kEffectNames)
+        taken += report.changed == 0 ? tr(", nothing changed")
+                                     : tr(", %n value(s) changed", nullptr, report.changed);
+    notes.prepend(taken + QLatin1Char('.'));
+    showNotice(notes.join(QLatin1Char(' ')));
 }

@@ -66,6 +66,7 @@ void SystemSetupIEditorExtensions::performSetDefault() {
     // The texts as the program has always shown them.
     QString message =
         setDefaultText("Unexpected error occured!?\n\nYou Default Preferences may be incorrect.");
+    bool stored = false;
     IMemAPI* bound = memAPI();
     IPrefsQuery* prefs = bound ? bound->MAPI_prefs() : nullptr;
     if (prefs) {
@@ -88,6 +89,7 @@ void SystemSetupIEditorExtensions::performSetDefault() {
             message = setDefaultText("Your Default Preferences were not stored.") + QStringLiteral("\n\n") +
                       failure;
         } else if (result == 0) {
+            stored = true;
             message = setDefaultText("Your Default Preferences were changed successfully.");
             const auto* editorPrefs = dynamic_cast<const EditorIPrefsQuery*>(prefs);
             if (editorPrefs && editorPrefs->passwordLastsSessionOnly())
@@ -96,6 +98,8 @@ void SystemSetupIEditorExtensions::performSetDefault() {
                                    "remembered until the program ends.");
         }
     }
-    PlatformUi::current().messageBox(QMessageBox::Information, this, setDefaultText(K9RX_PROGRAM_TITLE),
-                                     message, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+    // Only stored preferences take the success box's icon; what was not stored is a warning.
+    PlatformUi::current().messageBox(stored ? QMessageBox::Information : QMessageBox::Warning, this,
+                                     setDefaultText(K9RX_PROGRAM_TITLE), message, QMessageBox::Ok,
+                                     QMessageBox::Ok, QMessageBox::Ok);
 }

@@ -32,18 +32,6 @@ QString userKeyText(const char* source) {
     return QCoreApplication::translate("UserKeyGen", source);
 }
 
-// A message box is only as wide as its text; the window manager then cuts a longer title. Room
-// for the title in a bold face, the window's icon and its buttons keeps it whole.
-int widthForTitle(const QWidget* parent, const QString& title) {
-    QFont bold = parent ? parent->font() : QApplication::font();
-    bold.setBold(true);
-    constexpr int kIconAndButtons = 160;
-    return std::max(QFontMetrics(bold).horizontalAdvance(title),
-                    QFontMetrics(QApplication::font()).horizontalAdvance(title)) *
-               3 / 2 +
-           kIconAndButtons;
-}
-
 int onOff(const QAbstractButton* button) {
     return button->isChecked() ? 1 : 0;
 }
@@ -315,7 +303,7 @@ void UserKeyGen::createKey() {
         const QString title = userKeyText("Confirm Password");
         PlatformUi::current().messageBoxWithMinimumWidth(
             QMessageBox::Warning, this, title, userKeyText("Wrong Password!"), QMessageBox::Ok,
-            QMessageBox::Ok, QMessageBox::Ok, widthForTitle(this, title));
+            QMessageBox::Ok, QMessageBox::Ok, PlatformUi::widthForTitle(this, title));
         return;
     }
     const int code = updateMemAPI();
@@ -333,7 +321,7 @@ void UserKeyGen::createKey() {
         const QString title = QStringLiteral(K9RX_PROGRAM_TITLE);
         PlatformUi::current().messageBoxWithMinimumWidth(
             QMessageBox::Information, this, title, userKeyText("The user key file has been saved."),
-            QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok, widthForTitle(this, title));
+            QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok, PlatformUi::widthForTitle(this, title));
     }
 }
 

@@ -3,11 +3,14 @@
 #include "K9Version.h"
 #include "SignalWatch.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QPointer>
@@ -15,6 +18,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -63,6 +67,30 @@ QString PlatformUi::chooseFolder(QWidget* parent, const QString& caption, const 
     return QFileDialog::getExistingDirectory(parent, caption, startDir, QFileDialog::ShowDirsOnly);
 }
 
+int PlatformUi::widthForTitle(const QWidget* parent, const QString& title) {
+    QFont bold = parent ? parent->font() : QApplication::font();
+    bold.setBold(true);
+    constexpr int kIconAndButtons = 160;
+    return std::max(QFontMetrics(bold).horizontalAdvance(title),
+                    QFontMetrics(QApplication::font()).horizontalAdvance(title)) *
+               3 / 2 +
+           kIconAndButtons;
+}
+
+namespace {
+
+// A message box sizes itself from its layout and ignores a minimum width set on it: a spacer
+// across the whole grid holds it open instead, at least as wide as its title needs, so that the
+// window manager never cuts the title of a box with a short text ("E..." for "Error").
+void holdBoxOpen(QMessageBox& box, QWidget* parent, int minimumWidth) {
+    const int width = std::max(minimumWidth, PlatformUi::widthForTitle(parent, box.windowTitle()));
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
+}
+
+} // namespace
+
 QString PlatformUi::boxTitle(const QString& title) {
     return title.isEmpty() ? QStringLiteral(K9RX_PROGRAM_TITLE) : title;
 }
@@ -89,6 +117,7 @@ PlatformUi::ClosableAnswer PlatformUi::questionWithCloser(QMessageBox::Icon icon
     box->setDefaultButton(defaultButton);
     if (escapeButton != QMessageBox::NoButton)
         box->setEscapeButton(escapeButton);
+    holdBoxOpen(*box, parent, 0);
     ClosableAnswer answer;
     SignalWatch watch(closer, closeSignal, [&box, &answer] {
         answer.closed = true;
@@ -116,6 +145,7 @@ QMessageBox::StandardButton PlatformUi::messageBox(QMessageBox::Icon icon, QWidg
     box->setDefaultButton(defaultButton);
     if (escapeButton != QMessageBox::NoButton)
         box->setEscapeButton(escapeButton);
+    holdBoxOpen(*box, parent, 0);
     const int answer = box->exec();
     const bool gone = box.isNull();
     delete box.data();
@@ -134,11 +164,7 @@ QMessageBox::StandardButton PlatformUi::messageBoxWithMinimumWidth(QMessageBox::
     box->setDefaultButton(defaultButton);
     if (escapeButton != QMessageBox::NoButton)
         box->setEscapeButton(escapeButton);
-    // A message box sizes itself from its layout and ignores a minimum width set on it: a spacer
-    // across the whole grid holds it open instead.
-    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
-        grid->addItem(new QSpacerItem(qMax(0, minimumWidth), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+    holdBoxOpen(*box, parent, minimumWidth);
     const int answer = box->exec();
     const bool gone = box.isNull();
     delete box.data();

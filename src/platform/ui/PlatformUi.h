@@ -74,6 +74,9 @@ public:
     // The title a box shows: its own, or the program's when it has none, so that no box is ever
     // titled with the program's file name.
     static QString boxTitle(const QString& title);
+    // The width a box needs for its title to show whole in the window manager's bold face, beside
+    // the window's icon and buttons: every box of the desktop's seam is at least that wide.
+    static int widthForTitle(const QWidget* parent, const QString& title);
     // The answer of a box that was closed without a choice: the escape button, else No, else
     // Cancel when the box has them, else no button.
     static QMessageBox::StandardButton closedButton(QMessageBox::StandardButtons buttons,

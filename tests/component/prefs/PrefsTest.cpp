@@ -437,7 +437,7 @@ TEST_F(PrefsTest, OlderSettingsFilePasswordMovesToTheKeyringAtTheNextSave) {
     EXPECT_EQ(prefs->getProperty(kAdminPasswordSecond), 8765);
 
     prefs->setDefaultPreferences(*settings);
-    settings->sync();
+    settingsWriteFailure(*settings);
     EXPECT_FALSE(settings->contains(EditorIPrefsQuery::settingsKey(kAdminPasswordFirst)));
     EXPECT_FALSE(settings->contains(EditorIPrefsQuery::settingsKey(kAdminPasswordSecond)));
     EXPECT_FALSE(fileText().contains("enum512"));
@@ -470,7 +470,7 @@ TEST_F(PrefsTest, WithoutAKeyringThePasswordLastsTheSessionSaidOnce) {
     auto settings = settingsFile();
     prefs->setDefaultPreferences(*settings);
     prefs->setDefaultPreferences(*settings);
-    settings->sync();
+    settingsWriteFailure(*settings);
     EXPECT_EQ(notices.size(), 1);
     EXPECT_FALSE(fileText().contains("enum512"));
     EXPECT_FALSE(fileText().contains("42"));
@@ -563,8 +563,9 @@ TEST_F(PrefsTest, ClientInfoComesFromTheHost) {
 
 TEST_F(PrefsTest, UserSettingsStoreOfTheEditor) {
     const auto settings = EditorIPrefsQuery::openUserSettings();
-    EXPECT_EQ(settings->fileName(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                                        QStringLiteral("/K9RX/k9rx.conf"));
+    EXPECT_EQ(settingsFileName(*settings),
+              QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                  QStringLiteral("/K9RX/k9rx.conf"));
     EXPECT_EQ(EditorIPrefsQuery::settingsKey(514), QStringLiteral("/preferences/enum514"));
 }
 

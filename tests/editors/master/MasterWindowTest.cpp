@@ -663,6 +663,26 @@ TEST_P(MasterShotTest, PicturesOfTheMasterWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Models, MasterShotTest, ::testing::Values(1, 0));
 
+// The channel's icon shows in the Master, and a choice in its pop-up shows at once: "Kick" and
+// "Snare" look different there, an input's and an output's icon too.
+TEST_F(MasterWindowTest, TheChannelIconShowsWhatItsPopUpChose) {
+    MasterIEditorExtensions* w = openMaster();
+    ASSERT_NE(w, nullptr);
+    CPopup* icon = w->form().ch_icon_popup;
+    const auto shown = [&](const QString& choice) {
+        const int index = icon->items().indexOf(choice);
+        EXPECT_GE(index, 0) << choice.toStdString();
+        icon->setSelectionConfirm(index);
+        QCoreApplication::processEvents();
+        return icon->grab().toImage();
+    };
+    const QImage kick = shown(QStringLiteral("Kick"));
+    const QImage snare = shown(QStringLiteral("Snare"));
+    EXPECT_NE(kick, snare);
+    EXPECT_EQ(shown(QStringLiteral("Kick")), kick);
+    EXPECT_FALSE(K9Screenshot::save(w, QStringLiteral("master_channel_icon_kick"), 2).isEmpty());
+}
+
 // Every channel caption fits its box whole: "MONO(C)" keeps its closing bracket.
 TEST_F(MasterWindowTest, EveryChannelCaptionFitsWhole) {
     MasterIEditorExtensions* w = openMaster();

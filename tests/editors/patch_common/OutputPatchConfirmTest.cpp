@@ -54,20 +54,20 @@ TEST_F(OutputPatchConfirmTest, BusPortsAskWhenAPortIsTakenFromAnotherSource) {
         {
             {"a port of another bus", twoPorts, 1, 33, true,
              "Change patch?\n[MIX 1] : OMNI 1 [2 patches] -> OMNI 1 + SLOT1-1 [3 patches]\n\n"
-             "MIX2 is already patched to SLOT1-1."},
+             "MIX 2 is already patched to SLOT1-1."},
             {"a port deselected", twoPorts, 1, 1, false,
-             "Change patch?\n[MIX 1] : OMNI 1 [2 patches] -> OMNI 1 "},
+             "Change patch?\n[MIX 1] : OMNI 1 [2 patches] -> OMNI 1"},
             {"the last port removed", twoPorts, 1, 0, false,
-             "Change patch?\n[MIX 1] : OMNI 1 [2 patches] -> NONE "},
+             "Change patch?\n[MIX 1] : OMNI 1 [2 patches] -> NONE"},
             {"a free port for a bus without ports", [this] { clearPatches(); }, 0, 1, false,
-             "Change patch?\n[MIX 1] : NONE  -> OMNI 1 "},
+             "Change patch?\n[MIX 1] : NONE -> OMNI 1"},
             {"rack inputs and 2-track outputs count", threeWays, 1, 2, true,
-             "Change patch?\n[MIX 1] : OMNI 1 [3 patches] -> OMNI 1 + OMNI 2 [4 patches]\n\nMIX2 is already "
+             "Change patch?\n[MIX 1] : OMNI 1 [3 patches] -> OMNI 1 + OMNI 2 [4 patches]\n\nMIX 2 is already "
              "patched to OMNI 2."},
             {"one of three deselected", threeWays, 1, 81, false,
              "Change patch?\n[MIX 1] : OMNI 1 [3 patches] -> RACK1A [2 patches]"},
             {"an omni source beyond the model's limit is none", beyondLimit, 1, 2, false,
-             "Change patch?\n[MIX 1] : OMNI 1  -> OMNI 1 + OMNI 2 [2 patches]"},
+             "Change patch?\n[MIX 1] : OMNI 1 -> OMNI 1 + OMNI 2 [2 patches]"},
             {"a value beyond the ports", twoPorts, 1, 99, false,
              "Change patch?\n[MIX 1] : OMNI 1 [2 patches] -> OMNI 1 [3 patches]"},
         });
@@ -87,7 +87,7 @@ TEST_F(OutputPatchConfirmTest, BusPortsAskWhenAPortIsTakenFromAnotherSource) {
     searchable.setChannel(84);
     runTable(confirm, BoxKind::Closable,
              {{"a monitor channel", [this] { clearPatches(); }, 0, 0, false,
-               "Change patch?\n[MONITOR R] : NONE  -> NONE "}});
+               "Change patch?\n[MONITOR R] : NONE -> NONE"}});
 }
 
 // CH 1's direct out is its source 31.
@@ -103,18 +103,18 @@ TEST_F(OutputPatchConfirmTest, DirectOutPortsAskWhenAnOmniOrSlotPortIsTaken) {
     runTable(confirm, BoxKind::Plain,
              {
                  {"a slot port of a mix", onOmni2, 2, 34, true,
-                  "Change patch?\n[DIR CH 1] : OMNI 2  -> OMNI 2 + SLOT1-2 [2 patches]\n\nMIX3 is already "
+                  "Change patch?\n[DIR CH 1] : OMNI 2 -> OMNI 2 + SLOT1-2 [2 patches]\n\nMIX 3 is already "
                   "patched to "
                   "SLOT1-2."},
                  {"rack inputs are beyond direct outs", onOmni2, 2, 81, false,
-                  "Change patch?\n[DIR CH 1] : OMNI 2  -> OMNI 2 + RACK1A [2 patches]"},
-                 {"removed", onOmni2, 2, 0, false, "Change patch?\n[DIR CH 1] : OMNI 2  -> NONE "},
-                 {"deselected", onOmni2, 2, 2, false, "Change patch?\n[DIR CH 1] : OMNI 2  -> OMNI 2 "},
+                  "Change patch?\n[DIR CH 1] : OMNI 2 -> OMNI 2 + RACK1A [2 patches]"},
+                 {"removed", onOmni2, 2, 0, false, "Change patch?\n[DIR CH 1] : OMNI 2 -> NONE"},
+                 {"deselected", onOmni2, 2, 2, false, "Change patch?\n[DIR CH 1] : OMNI 2 -> OMNI 2"},
              });
     searchable.setChannel(90);
     runTable(confirm, BoxKind::Plain,
              {{"a channel beyond the table", [this] { clearPatches(); }, 0, 1, false,
-               "Change patch?\n[DIR ] : NONE  -> OMNI 1 "}});
+               "Change patch?\n[DIR ] : NONE -> OMNI 1"}});
 }
 
 // CH 1's insert send is source 79, MIX 5's 131; sends are chosen in the input-port numbering.
@@ -131,22 +131,22 @@ TEST_F(OutputPatchConfirmTest, InsertSendPortsAskWhenASlotOrRackInputIsTaken) {
     runTable(confirm, BoxKind::Plain,
              {
                  {"a rack input fed by a mix", onSlot, 57, 105, true,
-                  "Change patch?\n[INS CH 1] : SLOT1-1  -> SLOT1-1 + RACK1A [2 patches]\n\nMIX1 is already "
+                  "Change patch?\n[INS CH 1] : SLOT1-1 -> SLOT1-1 + RACK1A [2 patches]\n\nMIX 1 is already "
                   "patched to "
                   "RACK1A."},
-                 {"deselected", onSlot, 57, 57, false, "Change patch?\n[INS CH 1] : SLOT1-1  -> SLOT1-1 "},
+                 {"deselected", onSlot, 57, 57, false, "Change patch?\n[INS CH 1] : SLOT1-1 -> SLOT1-1"},
                  {"an omni output", onSlot, 57, 49, true,
-                  "Change patch?\n[INS CH 1] : SLOT1-1  -> SLOT1-1 + STIN1L [2 patches]\n\nMIX4 is already "
+                  "Change patch?\n[INS CH 1] : SLOT1-1 -> SLOT1-1 + STIN1L [2 patches]\n\nMIX 4 is already "
                   "patched to "
                   "STIN1L."},
                  {"an input port has no source", onSlot, 57, 3, false,
-                  "Change patch?\n[INS CH 1] : SLOT1-1  -> SLOT1-1 + IN 3 [2 patches]"},
+                  "Change patch?\n[INS CH 1] : SLOT1-1 -> SLOT1-1 + IN 3 [2 patches]"},
              });
     // The stage-box model's omni outputs sit after its 24 stage-box outputs.
     setModel(2);
     runTable(confirm, BoxKind::Plain,
              {{"an omni output of the stage-box model", onSlot, 57, 49, true,
-               "Change patch?\n[INS CH 1] : SLOT1-1  -> SLOT1-1 + OMNI 1 [2 patches]\n\nMIX5 is already "
+               "Change patch?\n[INS CH 1] : SLOT1-1 -> SLOT1-1 + OMNI 1 [2 patches]\n\nMIX 5 is already "
                "patched to "
                "OMNI 1."}});
     setModel(1);

@@ -185,9 +185,9 @@ TEST_F(RackPatchConfirmTest, EffectOutputsAskWhenADestinationIsFedByAnotherPort)
             {"a free destination", threeDestinations, 1, 6, false,
              "Change patch?\n[RACKOUT 6R] : CH1 [3 patches] -> CH1 + CH6 [4 patches]"},
             {"removed", threeDestinations, 1, 0, false,
-             "Change patch?\n[RACKOUT 6R] : CH1 [3 patches] -> NONE "},
+             "Change patch?\n[RACKOUT 6R] : CH1 [3 patches] -> NONE"},
             {"the first destination", [this] { clearPatches(); }, 0, 6, false,
-             "Change patch?\n[RACKOUT 6R] : NONE  -> CH6 "},
+             "Change patch?\n[RACKOUT 6R] : NONE -> CH6"},
         });
     // No parent: the question stands alone, closed by the effect window.
     EXPECT_FALSE(platform.closableBoxes.back().box.hadParent);
@@ -195,7 +195,7 @@ TEST_F(RackPatchConfirmTest, EffectOutputsAskWhenADestinationIsFedByAnotherPort)
     searchable.setChannel(3);
     runTable(confirm, BoxKind::Closable,
              {{"a rack input of the equalisers", [this] { clearPatches(); }, 0, 6, false,
-               "Change patch?\n[] : NONE  -> CH6 "}});
+               "Change patch?\n[] : NONE -> CH6"}});
 }
 
 } // namespace

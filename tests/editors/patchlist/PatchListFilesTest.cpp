@@ -3,6 +3,7 @@
 #include "CNameValidator.h"
 #include "NameListText.h"
 #include "PatchListFixture.h"
+#include "TNameObserver.h"
 #include "export_confirm.h"
 
 #include <QDir>
@@ -192,7 +193,12 @@ TEST_F(PatchListFilesTest, AnExportAChangeAndAnImportRestoreTheMemory) {
     import(path("INPATCH.CSV"));
     import(path("INNAME.CSV"));
     settle();
-    EXPECT_TRUE(ui.boxes.empty()) << lastBox().toStdString();
+    // Each import says what it took.
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[0].text.toStdString(),
+              "INPATCH.CSV was imported: 171 row(s) of the input patch, 8 value(s) changed.");
+    EXPECT_EQ(ui.boxes[1].text.toStdString(),
+              "INNAME.CSV was imported: 48 row(s) of input channel names, 1 value(s) changed.");
     for (int ch = 0; ch < 8; ++ch)
         EXPECT_EQ(get(kPatch, 0, static_cast<short>(ch)), ch + 1);
     EXPECT_EQ(get(elem::kNameInputChannel, 0, 2), 0x4B69636B);
@@ -221,7 +227,32 @@ TEST_F(PatchListFilesTest, CutNamesAreNamedInTheNotice) {
     put(path("fits.csv"), "IN,NAME\r\n_01,Kick\r\n");
     ui.boxes.clear();
     import(path("fits.csv"));
-    EXPECT_TRUE(ui.boxes.empty()) << lastBox().toStdString();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(lastBox(),
+              QStringLiteral("fits.csv was imported: 1 row(s) of input channel names, nothing changed."));
+}
+
+// The export's files hold four characters of a name too: the notice names every name it cut, by
+// file and line, and none that fit.
+TEST_F(PatchListFilesTest, TheExportNamesTheNamesItCut) {
+    const auto name = [&](int channel, const QString& text) {
+        set(elem::kNameInputChannel, 0, static_cast<short>(channel), TNameObserver::packWord(text, 0, true));
+        set(elem::kNameInputChannel, 1, static_cast<short>(channel), TNameObserver::packWord(text, 4, true));
+    };
+    name(0, QStringLiteral("Kick"));
+    name(1, QStringLiteral("Snare"));
+    name(47, QStringLiteral("KeysL"));
+    name(48, QStringLiteral("Hi Hat L"));
+    settle();
+    exportTo(folder.path());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    const QString said = lastBox();
+    EXPECT_TRUE(said.contains(QStringLiteral("A name file holds 4 characters of a name; 3 longer name(s) "
+                                             "were cut: INNAME.CSV line 3 \"Snare\" became "
+                                             "\"Snar\", INNAME.CSV line 49 \"KeysL\" became \"Keys\", "
+                                             "STNAME.CSV line 2 \"Hi Hat L\" became \"Hi H\".")))
+        << said.toStdString();
+    EXPECT_TRUE(contents(path("INNAME.CSV")).contains("_02,Snar\r\n"));
 }
 
 TEST_F(PatchListFilesTest, RefusedFilesSayWhichFileAndLineAndChangeNothing) {

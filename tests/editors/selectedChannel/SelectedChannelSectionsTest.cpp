@@ -32,6 +32,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -241,6 +243,16 @@ TEST_F(SelectedChannelSectionsTest, ChoosingExpanderRecallsItsPresetIntoTheFirst
     EXPECT_FALSE(w->gateGainGroup->isHidden());
     EXPECT_EQ(w->gateRangeRatioLabel->value(), 1);
     EXPECT_EQ(w->gateRangeDial->param, param::kInputDynamics1::kDynaRatio);
+    // Its knee and release dials are captioned as the second processor's are.
+    const auto frame = [](const char* strip, int frames, int index) {
+        const QImage image(strip);
+        const int height = image.height() / frames;
+        return image.copy(0, index * height, image.width(), height);
+    };
+    EXPECT_EQ(frame(":/img/k9rx_slch_txt_decay.png", 3, w->gateDecayKneeWidthLabel->value()),
+              frame(":/img/k9rx_slch_txt_knee_width.png", 2, 0));
+    EXPECT_EQ(frame(":/img/k9rx_slch_txt_hold.png", 2, w->gateHoldReleaseLabel->value()),
+              frame(":/img/k9rx_slch_txt_release.png", 1, 0));
     // Its gain reduction draws with the compressor's image, a gate's with the gate's.
     EXPECT_TRUE(sameImage(w->gateCompGRMeterR->meterImage(), ":/img/k9rx_slch_lmt_dyna_gr_on_comp.png"));
     set(elem::kInputDynamics1, param::kInputDynamics1::kDynaType, 5, 0);

@@ -590,7 +590,7 @@ TEST(SystemSetupSetDefaultTest, WithoutStorablePreferencesTheBoxSaysTheDefaultsM
         dialog.form().confirmation_recall->setChecked(true);
         dialog.form().buttonSetDefault->click();
         ASSERT_EQ(ui.boxes.size(), 1u);
-        EXPECT_EQ(ui.boxes[0].icon, QMessageBox::Information);
+        EXPECT_EQ(ui.boxes[0].icon, QMessageBox::Warning);
         EXPECT_EQ(ui.boxes[0].title, "K9RX V3");
         EXPECT_EQ(ui.boxes[0].text,
                   "Unexpected error occured!?\n\nYou Default Preferences may be incorrect.");
@@ -649,6 +649,7 @@ TEST(SystemSetupSetDefaultTest, AFileThatCannotBeWrittenIsNamedAndTheDefaultsAre
         dialog.form().buttonSetDefault->click();
         ASSERT_EQ(ui.boxes.size(), 1u);
         const QString key = EditorIPrefsQuery::settingsKey(NS_Prefs::kConfirmRecall);
+        EXPECT_EQ(ui.boxes[0].icon, c.stored ? QMessageBox::Information : QMessageBox::Warning);
         if (c.stored) {
             EXPECT_EQ(ui.boxes[0].text, "Your Default Preferences were changed successfully.");
             EXPECT_EQ(openSettingsFile(path)->value(key).toString(), "0");

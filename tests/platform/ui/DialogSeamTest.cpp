@@ -277,6 +277,42 @@ TEST(SizedMessageBox, TheBoxIsAtLeastTheWidthAskedAndAnswersTheButtonPressed) {
     EXPECT_EQ(fake.boxes[1].minimumWidth, 0);
 }
 
+// A box with a short text ("Read only") is still as wide as its title needs: the window manager
+// never cuts "Error" to "E...", whichever way the box is asked.
+TEST(SizedMessageBox, EveryBoxHoldsItsTitleWhole) {
+    testApp();
+    PlatformUi* previous = PlatformUi::install(nullptr);
+    const QString title = QStringLiteral("Error in the scene list");
+    using Ask = std::function<void()>;
+    const Ask asks[] = {
+        [&] {
+            PlatformUi::current().messageBox(QMessageBox::Critical, nullptr, title,
+                                             QStringLiteral("Read only"), QMessageBox::Ok, QMessageBox::Ok,
+                                             QMessageBox::Ok);
+        },
+        [&] {
+            PlatformUi::current().messageBoxWithMinimumWidth(QMessageBox::Critical, nullptr, title,
+                                                             QStringLiteral("Read only"), QMessageBox::Ok,
+                                                             QMessageBox::Ok, QMessageBox::Ok, 10);
+        },
+        [&] {
+            PlatformUi::current().questionWithCloser(QMessageBox::Question, nullptr, title,
+                                                     QStringLiteral("x"), kYesNo, QMessageBox::No,
+                                                     QMessageBox::No, nullptr, nullptr);
+        },
+    };
+    for (const Ask& ask : asks) {
+        int shownWidth = 0;
+        whenModalOpens([&shownWidth](QWidget* modal) {
+            shownWidth = modal->width();
+            modal->close();
+        });
+        ask();
+        EXPECT_GE(shownWidth, PlatformUi::widthForTitle(nullptr, title));
+    }
+    PlatformUi::install(previous);
+}
+
 // A box asked without a title shows the program's, never the program's file name, whichever way
 // it is asked; a title of its own stays. The double records the title the desktop's box shows.
 TEST(UntitledBox, TakesTheProgramsTitle) {

@@ -69,6 +69,13 @@ const std::vector<ListedEditor>& listedEditors() {
           {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0, 4},
           {elem::kBackupLibrary, param::kBackupLibrary::kLibLast, 0, 12}}},
         {"master_resync_form", "MasterAddOn", 1, 1, {}, nullptr, "resync_btn", goOnlineAnswered},
+        // The channel's icon between its label and its name: Kick on an input, on an output the blue kind.
+        {"master_window_icon_kick", "MasterAddOn", 1, 1, {{elem::kIconInputChannel, 0, 0, 0}}},
+        {"master_window_icon_output",
+         "MasterAddOn",
+         1,
+         1,
+         {{elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0, 56}}},
         // The widest channel caption, whole.
         {"master_window_mono_selected",
          "MasterAddOn",
@@ -386,6 +393,14 @@ const std::vector<ListedEditor>& listedEditors() {
           {elem::kInputDynamics1, param::kInputDynamics1::kDynaOn, 4, 1},
           {elem::kMixPair, param::kMixPair::kPair, 2, 1},
           {elem::kMixPair, param::kMixPair::kPair, 3, 1}}},
+        // DYNAMICS 1 as a compressor: its knee and release dials captioned as DYNAMICS 2's.
+        {"selected_channel_main_input_compressor",
+         "selectedChannelAddOn",
+         1,
+         1,
+         {{elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0, 4},
+          {elem::kInputDynamics1, param::kInputDynamics1::kDynaOn, 4, 1},
+          {elem::kInputDynamics1, param::kInputDynamics1::kDynaType, 4, 2}}},
         {"selected_channel_main_paired_mix",
          "selectedChannelAddOn",
          1,
