@@ -6,6 +6,7 @@
 #include "CSimpleNotifier.h"
 #include "GroupLinkFixture.h"
 #include "StateDisplayWidget.h"
+#include "UndoEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,73 @@ TEST_F(ChannelLinkPageTest, ClearAllWritesEachChannelsNoneOnlyWhereAGroupIsSet) 
     EXPECT_EQ(get(kGroupId, 0, 0), 0);
     EXPECT_EQ(get(kGroupId, 0, 48), 27);
     EXPECT_EQ(get(kGroupId, 0, 50), 0) << "a stereo input already showing NONE is not written";
+}
+
+// A link choice is one undo step: an Undo of an older edit never writes through a link made after
+// it, and a choice empties Redo like any other change.
+TEST_F(ChannelLinkPageTest, AGroupChoiceAndClearAllAreOneUndoStepEach) {
+    openLink();
+    constexpr short kFader = elem::kInputFader;
+    constexpr short kLevel = param::kInputFader::kFader;
+    set(kMasks, 0, 0, 1 << 5); // the fader is linked
+    for (short ch : {4, 5, 6})
+        set(kFader, kLevel, ch, 500);
+    for (short ch : {5, 6})
+        set(kGroupId, 0, ch, 2);
+    settle();
+    api->MAPI_flushUndoBuffers();
+    const int linkedLevel = get(kFader, kLevel, 5);
+    const int level = get(kFader, kLevel, 4);
+    {
+        // An older edit on a channel about to join the group.
+        const UndoEdit edit(api);
+        api->MAPI_setIndParam(kFader, kLevel, 4, level + 200, api->MAPI_dirtyAllFlags(nullptr),
+                              IMemAPI::ePostToConsole);
+    }
+    TUndoStores& stores = *UndoEdit::storesOf(api);
+    ASSERT_EQ(stores.undoCount(), 1);
+    link->linkPopups().at(4)->setSelection(2);
+    settle();
+    ASSERT_EQ(get(kGroupId, 0, 4), 2);
+    EXPECT_EQ(stores.undoCount(), 2) << "the choice is a step of its own";
+    const int joinedLevel = get(kFader, kLevel, 4);
+
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    settle();
+    EXPECT_EQ(get(kGroupId, 0, 4), 0);
+    EXPECT_EQ(get(kFader, kLevel, 4), level + 200);
+    EXPECT_EQ(link->linkButtons().at(4)->value(), 0);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    settle();
+    EXPECT_EQ(get(kFader, kLevel, 4), level);
+    for (short ch : {5, 6})
+        EXPECT_EQ(get(kFader, kLevel, ch), linkedLevel)
+            << "the undone edit wrote through a later link, ch " << ch;
+    EXPECT_EQ(stores.redoCount(), 2);
+
+    ASSERT_EQ(api->MAPI_performUndoRedo(false), 0);
+    ASSERT_EQ(api->MAPI_performUndoRedo(false), 0);
+    settle();
+    EXPECT_EQ(get(kGroupId, 0, 4), 2);
+    EXPECT_EQ(get(kFader, kLevel, 4), joinedLevel);
+
+    // A choice made while a Redo waits leaves nothing to redo.
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    ASSERT_EQ(stores.redoCount(), 1);
+    link->linkPopups().at(7)->setSelection(3);
+    settle();
+    EXPECT_EQ(stores.redoCount(), 0);
+    EXPECT_EQ(stores.undoCount(), 2);
+
+    // CLEAR ALL is one step too.
+    button("clear_all_btn")->click();
+    settle();
+    EXPECT_EQ(stores.undoCount(), 3);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    settle();
+    for (short ch : {5, 6})
+        EXPECT_EQ(get(kGroupId, 0, ch), 2) << ch;
+    EXPECT_EQ(get(kGroupId, 0, 7), 3);
 }
 
 TEST_F(ChannelLinkPageTest, MaskButtonsChangeOnlyTheirOwnBit) {
