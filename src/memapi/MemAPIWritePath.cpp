@@ -15,6 +15,7 @@
 #include "TNameObserver.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
+#include "UndoEdit.h"
 
 using namespace NS_MemAPIResult;
 
@@ -122,6 +123,7 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
     value = mapSelectedChannel(element, param, value);
     if (mApi.MAPI_getIndParam(element, param, channel, false, nullptr) == value)
         return kOk;
+    UndoEdit::writeMade(mApi.undoStores(), element, param, channel);
     // Effect words go through the effect engine, which applies the type's rules and sends the result.
     if (element == elem::kEffect &&
         mApi.setFxParam(element, param, channel, value, flags | ToralIMemAPI::kSendPlane)) {

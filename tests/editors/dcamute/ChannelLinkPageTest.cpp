@@ -3,10 +3,15 @@
 // time, and the 32-channel console.
 #include "COnOffButton.h"
 #include "CPopup.h"
+#include "CPopupItem.h"
+#include "CPopupLabel.h"
 #include "CSimpleNotifier.h"
 #include "GroupLinkFixture.h"
 #include "StateDisplayWidget.h"
 #include "UndoEdit.h"
+
+#include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +32,19 @@ protected:
         link = page<ChannelLinkIEditorExtensions>(w, 2);
         ASSERT_NE(link, nullptr);
         ASSERT_EQ(link->linkPopups().size(), 52);
+    }
+    // Chooses a group as the user does: a click on the channel's button, then on the group's cell.
+    void chooseGroup(int k, int group) {
+        QTest::mouseClick(link->linkButtons().at(k), Qt::LeftButton);
+        auto* grid = qobject_cast<CPopupItem*>(QApplication::activePopupWidget());
+        ASSERT_NE(grid, nullptr);
+        for (CPopupLabel* cell : grid->findChildren<CPopupLabel*>())
+            if (cell->itemIndex() == group) {
+                QTest::mouseClick(cell, Qt::LeftButton);
+                settle();
+                return;
+            }
+        ADD_FAILURE() << "no cell for group " << group;
     }
     COnOffButton* button(const char* name) {
         return link->findChild<COnOffButton*>(QString::fromLatin1(name));
@@ -126,8 +144,7 @@ TEST_F(ChannelLinkPageTest, AGroupChoiceAndClearAllAreOneUndoStepEach) {
     }
     TUndoStores& stores = *UndoEdit::storesOf(api);
     ASSERT_EQ(stores.undoCount(), 1);
-    link->linkPopups().at(4)->setSelection(2);
-    settle();
+    chooseGroup(4, 2);
     ASSERT_EQ(get(kGroupId, 0, 4), 2);
     EXPECT_EQ(stores.undoCount(), 2) << "the choice is a step of its own";
     const int joinedLevel = get(kFader, kLevel, 4);
@@ -154,13 +171,12 @@ TEST_F(ChannelLinkPageTest, AGroupChoiceAndClearAllAreOneUndoStepEach) {
     // A choice made while a Redo waits leaves nothing to redo.
     ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
     ASSERT_EQ(stores.redoCount(), 1);
-    link->linkPopups().at(7)->setSelection(3);
-    settle();
+    chooseGroup(7, 3);
     EXPECT_EQ(stores.redoCount(), 0);
     EXPECT_EQ(stores.undoCount(), 2);
 
     // CLEAR ALL is one step too.
-    button("clear_all_btn")->click();
+    QTest::mouseClick(button("clear_all_btn"), Qt::LeftButton);
     settle();
     EXPECT_EQ(stores.undoCount(), 3);
     ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
