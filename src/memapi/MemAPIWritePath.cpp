@@ -16,6 +16,7 @@
 #include "TStoreSpread.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
+#include "UndoEdit.h"
 
 using namespace NS_MemAPIResult;
 
@@ -125,6 +126,7 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
         return kOk;
     if (postAction == IMemAPI::ePostToConsole)
         mApi.undoStores().noteUserChange(element, param);
+    UndoEdit::writeMade(mApi.undoStores(), element, param, channel);
     // Effect words go through the effect engine, which applies the type's rules and sends the result.
     if (element == elem::kEffect &&
         mApi.setFxParam(element, param, channel, value, flags | ToralIMemAPI::kSendPlane)) {

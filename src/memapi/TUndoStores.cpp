@@ -419,6 +419,18 @@ void TUndoStores::noteWrite(int element, int param, int channel) {
                 mMemAPI.MAPI_getIndParam(short(element), short(param), short(channel), false, nullptr)});
 }
 
+bool TUndoStores::accountsFor(int element, int param, int channel) const {
+    if ((mEditDepth.load() > 0 || mRestoring.load()) && mEditThread.load() == QThread::currentThread())
+        return true;
+    MemAPILockGuard lock(mMemAPI);
+    if (mUndo.isEmpty())
+        return false;
+    for (const UndoEntry& entry : mUndo.last().entries)
+        if (entry.element == element && entry.param == param && entry.channel == channel)
+            return true;
+    return false;
+}
+
 void TUndoStores::afterParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) {
     if (!UndoAddressLists::changesMeaning(int(element), int(param)) || mRestoring.load() ||
         wordAt(int(element), int(channel), int(param), old) == old)

@@ -75,6 +75,11 @@ public:
     // the GUI thread): outside an edit it is a change that takes no step, and what was undone can
     // no longer be redone over it.
     void noteUserChange(int element, int param);
+    // True when a step accounts for a write made now on this thread: it goes into an edit's journal
+    // or an Undo's or Redo's, or the newest step is a snapshot that holds the address already.
+    bool accountsFor(int element, int param, int channel) const;
+    // False for an address that never makes a step of its own (where the user stands).
+    static bool takesStep(int element, int param) { return !navigationOnly(element, param); }
 
     // Expires with these stores: whoever keeps a pointer to them past one event (an edit left open
     // by a press whose release never came) checks it before use.

@@ -1,7 +1,18 @@
 #include "UndoEdit.h"
 
+#include "MainThread.h"
 #include "TUndoStores.h"
 #include "ToralIMemAPI.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<UndoEdit::StrayWriteObserver> gStrayWriteObserver{nullptr};
+// Only the GUI thread opens and reads it.
+int gNoUndoStepDepth = 0;
+
+} // namespace
 
 UndoEdit::UndoEdit(IMemAPI* memAPI) : mStores(storesOf(memAPI)) {
     if (!mStores)
@@ -18,4 +29,30 @@ UndoEdit::~UndoEdit() {
 TUndoStores* UndoEdit::storesOf(IMemAPI* memAPI) {
     auto* toral = dynamic_cast<ToralIMemAPI*>(memAPI);
     return toral ? &toral->undoStores() : nullptr;
+}
+
+void UndoEdit::setStrayWriteObserver(StrayWriteObserver observer) {
+    gStrayWriteObserver.store(observer);
+}
+
+void UndoEdit::writeMade(const TUndoStores& stores, int element, int param, int channel) {
+    const StrayWriteObserver observer = gStrayWriteObserver.load();
+    if (!observer || !NS_Utilities::mainThreadRunning() || NoUndoStep::open() ||
+        !TUndoStores::takesStep(element, param) || stores.accountsFor(element, param, channel))
+        return;
+    observer(element, param, channel);
+}
+
+NoUndoStep::NoUndoStep() {
+    if (NS_Utilities::mainThreadRunning())
+        ++gNoUndoStepDepth;
+}
+
+NoUndoStep::~NoUndoStep() {
+    if (NS_Utilities::mainThreadRunning())
+        --gNoUndoStepDepth;
+}
+
+bool NoUndoStep::open() {
+    return gNoUndoStepDepth > 0;
 }

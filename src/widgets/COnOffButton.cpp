@@ -7,12 +7,14 @@
 #include "PixmapUtilities.h"
 #include "TBoundValue.h"
 #include "TCacheServer.h"
+#include "UndoEdit.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 COnOffButton::COnOffButton(QWidget* parent, const char* name)
     : QPushButton(parent), mData(new COnOffButton_PD) {
@@ -140,6 +142,10 @@ void COnOffButton::handleStateChanged(bool on) {
     if (invertedLogic())
         v = (on && onValue() != 0) ? 0 : onValue();
     if (mSilent == 0 && (hasOffState() || boolClipValue() == 0 || v != 0 || on)) {
+        // A switch with undo off is one of the settings that take no undo step.
+        std::optional<NoUndoStep> notUndone;
+        if (!isUndoEnable())
+            notUndone.emplace();
         if (memAPIReady() && mMemAPI) {
             mMemAPI->MAPI_setIndParam(element, param, channel, v, mMemAPI->MAPI_dirtyAllFlags(nullptr),
                                       IMemAPI::ePostToConsole);

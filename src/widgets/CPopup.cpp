@@ -5,6 +5,7 @@
 #include "K_Guard.h"
 #include "MainThread.h"
 #include "TBoundValue.h"
+#include "UndoEdit.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -12,6 +13,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 const QSize CPopup::smallBorder(6, 4);
 
@@ -173,9 +175,14 @@ void CPopup::setSelection(int index) {
     if (nSubImages() < 1)
         setText(mChoices.items().at(index));
     const int raw = mChoices.rawOf(index);
-    if (mSilent == 0 && memAPIReady() && mMemAPI)
+    if (mSilent == 0 && memAPIReady() && mMemAPI) {
+        // A pop-up with undo off is one of the settings that take no undo step.
+        std::optional<NoUndoStep> notUndone;
+        if (!isUndoEnable())
+            notUndone.emplace();
         mMemAPI->MAPI_setIndParam(element, param, channel, raw + mValueOffset,
                                   mMemAPI->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);
+    }
     mRawSelection = raw;
     emitSelection();
 }

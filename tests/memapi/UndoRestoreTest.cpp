@@ -8,6 +8,7 @@
 #include "QtTestApp.h"
 #include "TParamInfo.h"
 #include "ToralIMemAPI.h"
+#include "UndoEdit.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -487,6 +488,61 @@ TEST_F(UndoRestoreTest, AFlushOnTheConsoleThreadEndsAnOpenEditWithoutAStep) {
     ASSERT_EQ(undo(), 0);
     EXPECT_EQ(read(mine), 400);
     EXPECT_EQ(read(theirs), 9);
+}
+
+std::vector<std::string>& strayWrites() {
+    static std::vector<std::string> writes;
+    return writes;
+}
+
+void noteStrayWrite(int element, int param, int channel) {
+    strayWrites().push_back(std::to_string(element) + "/" + std::to_string(param) + "/" +
+                            std::to_string(channel));
+}
+
+// The test builds' watch on writes that no step accounts for: only a write on the GUI thread that
+// changes a value outside an edit, an Undo or Redo, a NoUndoStep and a snapshot of the address
+// reaches it.
+TEST_F(UndoRestoreTest, OnlyAWriteThatNoStepAccountsForIsAStrayWrite) {
+    const Address fader{elem::kInputFader, 0, 2};
+    const Address navigation{elem::kBackupNavigationSel, 0, 0};
+    UndoEdit::setStrayWriteObserver(&noteStrayWrite);
+    struct Case {
+        const char* what;
+        std::function<void(int)> write;
+        bool stray;
+    };
+    const auto plain = [this](const Address& a, int value) {
+        api->MAPI_setIndParam(a.element, a.param, a.channel, value, all, IMemAPI::ePostToConsole);
+    };
+    const Case cases[] = {
+        {"a write outside any step", [&](int v) { plain(fader, v); }, true},
+        {"inside an edit", [&](int v) { editTo(fader, v); }, false},
+        {"declared as taking no step",
+         [&](int v) {
+             const NoUndoStep none;
+             plain(fader, v);
+         },
+         false},
+        {"where the user stands", [&](int v) { plain(navigation, v % 2); }, false},
+        {"the value it holds", [&](int) { plain(fader, read(fader)); }, false},
+        {"on another thread", [&](int v) { std::thread([&] { plain(fader, v); }).join(); }, false},
+        {"an Undo and a Redo",
+         [&](int v) {
+             editTo(fader, v);
+             undo();
+             redo();
+         },
+         false},
+    };
+    int value = 100;
+    for (const Case& c : cases) {
+        api->MAPI_flushUndoBuffers();
+        strayWrites().clear();
+        c.write(value += 10);
+        EXPECT_EQ(strayWrites().size(), c.stray ? 1u : 0u) << c.what;
+    }
+    UndoEdit::setStrayWriteObserver(nullptr);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "IMemAPI.h"
 #include "PixmapUtilities.h"
 #include "StateDisplayWidget.h"
+#include "UndoEdit.h"
 #include "Utilities.h"
 
 #include <QFrame>
@@ -247,6 +248,8 @@ void ChannelLink::postInitialize(IMemAPI& server) {
 }
 
 void ChannelLink::click_clear_all() {
+    // Every channel's NONE, and what the console's link rules move with it, is one undo step.
+    const UndoEdit edit(memapi());
     for (CPopup* popup : m_linkPopups)
         popup->setSelection(0);
 }
@@ -291,6 +294,9 @@ void ChannelLink::clickLinkMap(int value, CPopup* sender) {
     if (value == 0 && k >= kInputChannels)
         value = kFirstStereoNone + (k - kInputChannels);
     m_linkButtons.at(k)->setValue(value);
+    // The pop-up's choice comes after its press has ended: the choice is an undo step of its own,
+    // so that an Undo of an older edit never writes through a link made since.
+    const UndoEdit edit(memapi());
     m_linkNotifiers.at(k)->setValue(value);
 }
 

@@ -14,6 +14,7 @@
 #include "MemIds.h"
 #include "OutputPatchConfirmations.h"
 #include "TNameObserver.h"
+#include "UndoEdit.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -259,6 +260,9 @@ bool OutputPortStrip::updateDelayTime(int unit, int step) {
     if (api->MAPI_delayTimeConvertStepToParam(stored, step, unit) != 0)
         return false;
     FlagScope updating(m_updating);
+    // The + and - of the delay boxes take no undo step; the dial's press and a typed delay have
+    // taken theirs before they come here.
+    const NoUndoStep notUndone;
     m_delayNotifier->setValue(stored);
     return true;
 }

@@ -3,9 +3,15 @@
 // time, and the 32-channel console.
 #include "COnOffButton.h"
 #include "CPopup.h"
+#include "CPopupItem.h"
+#include "CPopupLabel.h"
 #include "CSimpleNotifier.h"
 #include "GroupLinkFixture.h"
 #include "StateDisplayWidget.h"
+#include "UndoEdit.h"
+
+#include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +32,19 @@ protected:
         link = page<ChannelLinkIEditorExtensions>(w, 2);
         ASSERT_NE(link, nullptr);
         ASSERT_EQ(link->linkPopups().size(), 52);
+    }
+    // Chooses a group as the user does: a click on the channel's button, then on the group's cell.
+    void chooseGroup(int k, int group) {
+        QTest::mouseClick(link->linkButtons().at(k), Qt::LeftButton);
+        auto* grid = qobject_cast<CPopupItem*>(QApplication::activePopupWidget());
+        ASSERT_NE(grid, nullptr);
+        for (CPopupLabel* cell : grid->findChildren<CPopupLabel*>())
+            if (cell->itemIndex() == group) {
+                QTest::mouseClick(cell, Qt::LeftButton);
+                settle();
+                return;
+            }
+        ADD_FAILURE() << "no cell for group " << group;
     }
     COnOffButton* button(const char* name) {
         return link->findChild<COnOffButton*>(QString::fromLatin1(name));
@@ -100,6 +119,71 @@ TEST_F(ChannelLinkPageTest, ClearAllWritesEachChannelsNoneOnlyWhereAGroupIsSet) 
     EXPECT_EQ(get(kGroupId, 0, 0), 0);
     EXPECT_EQ(get(kGroupId, 0, 48), 27);
     EXPECT_EQ(get(kGroupId, 0, 50), 0) << "a stereo input already showing NONE is not written";
+}
+
+// A link choice is one undo step: an Undo of an older edit never writes through a link made after
+// it, and a choice empties Redo like any other change.
+TEST_F(ChannelLinkPageTest, AGroupChoiceAndClearAllAreOneUndoStepEach) {
+    openLink();
+    constexpr short kFader = elem::kInputFader;
+    constexpr short kLevel = param::kInputFader::kFader;
+    set(kMasks, 0, 0, 1 << 5); // the fader is linked
+    for (short ch : {4, 5, 6})
+        set(kFader, kLevel, ch, 500);
+    for (short ch : {5, 6})
+        set(kGroupId, 0, ch, 2);
+    settle();
+    api->MAPI_flushUndoBuffers();
+    const int linkedLevel = get(kFader, kLevel, 5);
+    const int level = get(kFader, kLevel, 4);
+    {
+        // An older edit on a channel about to join the group.
+        const UndoEdit edit(api);
+        api->MAPI_setIndParam(kFader, kLevel, 4, level + 200, api->MAPI_dirtyAllFlags(nullptr),
+                              IMemAPI::ePostToConsole);
+    }
+    TUndoStores& stores = *UndoEdit::storesOf(api);
+    ASSERT_EQ(stores.undoCount(), 1);
+    chooseGroup(4, 2);
+    ASSERT_EQ(get(kGroupId, 0, 4), 2);
+    EXPECT_EQ(stores.undoCount(), 2) << "the choice is a step of its own";
+    const int joinedLevel = get(kFader, kLevel, 4);
+
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    settle();
+    EXPECT_EQ(get(kGroupId, 0, 4), 0);
+    EXPECT_EQ(get(kFader, kLevel, 4), level + 200);
+    EXPECT_EQ(link->linkButtons().at(4)->value(), 0);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    settle();
+    EXPECT_EQ(get(kFader, kLevel, 4), level);
+    for (short ch : {5, 6})
+        EXPECT_EQ(get(kFader, kLevel, ch), linkedLevel)
+            << "the undone edit wrote through a later link, ch " << ch;
+    EXPECT_EQ(stores.redoCount(), 2);
+
+    ASSERT_EQ(api->MAPI_performUndoRedo(false), 0);
+    ASSERT_EQ(api->MAPI_performUndoRedo(false), 0);
+    settle();
+    EXPECT_EQ(get(kGroupId, 0, 4), 2);
+    EXPECT_EQ(get(kFader, kLevel, 4), joinedLevel);
+
+    // A choice made while a Redo waits leaves nothing to redo.
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    ASSERT_EQ(stores.redoCount(), 1);
+    chooseGroup(7, 3);
+    EXPECT_EQ(stores.redoCount(), 0);
+    EXPECT_EQ(stores.undoCount(), 2);
+
+    // CLEAR ALL is one step too.
+    QTest::mouseClick(button("clear_all_btn"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(stores.undoCount(), 3);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    settle();
+    for (short ch : {5, 6})
+        EXPECT_EQ(get(kGroupId, 0, ch), 2) << ch;
+    EXPECT_EQ(get(kGroupId, 0, 7), 3);
 }
 
 TEST_F(ChannelLinkPageTest, MaskButtonsChangeOnlyTheirOwnBit) {

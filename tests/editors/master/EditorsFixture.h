@@ -26,6 +26,7 @@
 #include "MasterAddOn.h"
 #include "MasterStereoAddOn.h"
 #include "MemIds.h"
+#include "MemNames.h"
 #include "OutputPortAddOn.h"
 #include "PatchAddOn.h"
 #include "ProgramSettings.h"
@@ -35,6 +36,7 @@
 #include "TInputOutput_Editor.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
+#include "UndoEdit.h"
 #include "selectedChannelAddOn.h"
 
 #include <QDir>
@@ -44,6 +46,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 
 namespace editorstest {
 
@@ -75,8 +78,7 @@ struct EditorsSession {
     // Points the process's host globals at this session's.
     void install() const {
         const QString path = settingsPath();
-        DW2Host::setPortSettingsFactory(
-            [path] { return openSettingsFile(path); });
+        DW2Host::setPortSettingsFactory([path] { return openSettingsFile(path); });
         DW2Host::setPacingClock(clock);
         DW2Host::m_client = system;
     }
@@ -137,6 +139,23 @@ public:
     }
 };
 
+// A control that writes the memory while the user's input is handed to it, with no undo step and
+// without saying that the change is one of those that take none, fails the test that made it.
+inline void reportStrayWrite(int element, int param, int channel) {
+    if (userInputDepth() == 0)
+        return;
+    using NS_LookupUtility::gNameTable;
+    std::string name = std::to_string(element) + "/" + std::to_string(param);
+    if (element >= 0 && element < NS_LookupUtility::kNameTableCount && gNameTable[element].name) {
+        name = std::string(gNameTable[element].name) + "/" + std::to_string(param);
+        for (const auto* p = gNameTable[element].params; p && p->name; ++p)
+            if (p->param == param)
+                name = std::string(gNameTable[element].name) + "/" + p->name;
+    }
+    ADD_FAILURE() << "a control wrote " << name << " ch " << channel
+                  << " with no undo step (make it one, or a NoUndoStep named among what is not undone)";
+}
+
 class EditorsFixture : public componenttest::ComponentFixture {
 protected:
     struct Options {
@@ -150,6 +169,7 @@ protected:
     };
 
     void SetUp() override {
+        UndoEdit::setStrayWriteObserver(&reportStrayWrite);
         if (!keepSession || !keptSession()) {
             ComponentFixture::SetUp();
             return;
@@ -323,8 +343,12 @@ protected:
     }
 
     void set(short element, short param, short channel, int value) {
+        // The test's own write, even while a control holds the user's input (a question box open):
+        // it stands for a change the console or another window makes.
+        const int input = std::exchange(userInputDepth(), 0);
         api->MAPI_setIndParam(element, param, channel, value, api->MAPI_dirtyAllFlags(nullptr),
                               IMemAPI::eNoPostAction);
+        userInputDepth() = input;
     }
     int get(short element, short param, short channel) {
         return api->MAPI_getIndParam(element, param, channel, false, nullptr);

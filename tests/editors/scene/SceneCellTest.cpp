@@ -5,8 +5,13 @@
 #include "SceneListCells.h"
 #include "SceneMemoryListViewContent.h"
 #include "SceneTestSupport.h"
+#include "TUndoStores.h"
+#include "UndoEdit.h"
 
 #include <QPainter>
+#include <QTest>
+
+#include <functional>
 
 namespace scenetest {
 namespace {
@@ -162,6 +167,58 @@ TEST_F(SceneCellTest, TypedFadeTimesStoreTheNearestTenth) {
         EXPECT_EQ(info->property("lib_fadetime_master").toInt(), c.tenths);
         EXPECT_EQ(cell->shownText(), NSScene::fadeTimeText(c.tenths));
         EXPECT_TRUE(ui.boxes.empty());
+    }
+}
+
+// The list's cells change a stored scene, not the mix: Edit > Undo neither takes them back nor loses
+// its steps over them; the window's own UNDO takes back the newest.
+TEST_F(SceneCellTest, CellEditsTakeNoEditStepAndTheWindowsUndoTakesThemBack) {
+    fill(3);
+    LibTemplateExtensions2* page = makePage();
+    ASSERT_NE(page, nullptr);
+    page->show();
+    QObject* info = scene(3);
+    TUndoStores& stores = *UndoEdit::storesOf(api);
+    struct Case {
+        const char* what;
+        const char* property;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"fade time typed", "lib_fadetime_master",
+         [&] {
+             auto* cell = dynamic_cast<FadeTimeCell*>(rightCell(page, false, 3, kFadeTimeColumn));
+             ASSERT_NE(cell, nullptr);
+             cell->doubleClicked(*page->cListInternal2, QRect(0, 0, 79, 19));
+             ASSERT_NE(cell->fadeEditor(), nullptr);
+             cell->fadeEditor()->selectAll();
+             QTest::keyClicks(cell->fadeEditor(), QStringLiteral("3.3"));
+             QTest::keyClick(cell->fadeEditor(), Qt::Key_Return);
+         }},
+        {"FOCUS clicked", "lib_focusrecall",
+         [&] { clickCell(page, false, 3, focusColumn(Focus::kFocusRack)); }},
+    };
+    constexpr short kFader = elem::kInputFader;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        api->MAPI_flushUndoBuffers();
+        const int fader = get(kFader, 0, 5);
+        {
+            const UndoEdit edit(api);
+            api->MAPI_setIndParam(kFader, 0, 5, fader + 100, api->MAPI_dirtyAllFlags(nullptr),
+                                  IMemAPI::ePostToConsole);
+        }
+        const QVariant before = info->property(c.property);
+        c.edit();
+        settle();
+        const QVariant after = info->property(c.property);
+        ASSERT_NE(after, before);
+        EXPECT_EQ(stores.undoCount(), 1);
+        ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+        EXPECT_EQ(get(kFader, 0, 5), fader);
+        EXPECT_EQ(info->property(c.property), after);
+        info->setProperty("lib_undo", true);
+        EXPECT_EQ(info->property(c.property), before);
     }
 }
 

@@ -2,12 +2,52 @@
 
 #include <QApplication>
 
+// How deep the application is in handing the user's input (a press, a release, a move, a wheel
+// notch, a key) to a widget: what is written meanwhile is written by a control, not by the test.
+inline int& userInputDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+// The application object of the tests: it counts the user's input while it hands it on.
+class TestApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!isUserInput(event->type()))
+            return QApplication::notify(receiver, event);
+        ++userInputDepth();
+        struct Leave {
+            ~Leave() { --userInputDepth(); }
+        } leave;
+        return QApplication::notify(receiver, event);
+    }
+
+private:
+    static bool isUserInput(QEvent::Type type) {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
 // One application object for the whole test binary, created on first use on the main thread.
 inline QApplication* testApp() {
     static int argc = 1;
     static char name[] = "k9-tests";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = new TestApplication(argc, argv);
     return app;
 }
 
