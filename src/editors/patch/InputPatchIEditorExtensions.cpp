@@ -12,6 +12,7 @@
 #include "PatchCommonFunctions.h"
 #include "PatchConfirmFrame.h"
 #include "PatchRowHeaders.h"
+#include "UndoEdit.h"
 #include "Utilities.h"
 
 #include <QApplication>
@@ -222,6 +223,8 @@ void InputPatchIEditorExtensions::offerToRemoveMissing(int row) {
     if (!alive || answer != NSPatchCommon::kConfirmYes || missingPortOfRow(row) != port)
         return;
     const IMemAPI::TSymbolQuery& patch = patch_symbols[0];
+    // One step, as any other patch change.
+    const UndoEdit edit(m_memAPI);
     m_memAPI->MAPI_setIndParam(patch.element, patch.param,
                                static_cast<short>(NSInputPatch::channelOfRow(m_model, row)), 0,
                                m_memAPI->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);
