@@ -588,8 +588,8 @@ struct Control {
     QPointer<QObject> binding = nullptr;
 };
 
-#include "HeldPressSweep.h"
-#include "HistoryBetweenSteps.h"
+#include "HeldPressSweep.inc"
+#include "HistoryBetweenSteps.inc"
 
 class ControlSweep : public EditorsFixture, public HeldPressSweep<ControlSweep> {
     friend class HeldPressSweep<ControlSweep>;
