@@ -182,8 +182,8 @@ TEST_F(Flex15Test, ASixteenthBandIsRefusedWithTheReasonAndABandTakesItsUnit) {
 
     typeOver(w->sideA().fields[0], "+1.2dB");
     EXPECT_EQ(ui.boxes.size(), 2u) << ui.boxes.back().text.toStdString();
-    // +1.2 dB on the 0.5 dB steps of a band: no longer the +0.5 dB it was.
-    EXPECT_GT(get(elem::kGEQ, param::kGEQ::kGEQGainL1, 2), 5);
+    // +1.2 dB on the 0.5 dB steps of a band: the nearest step, +1.0 dB.
+    EXPECT_EQ(get(elem::kGEQ, param::kGEQ::kGEQGainL1, 2), 10);
 }
 
 TEST_F(Flex15Test, YesOnSideBFlattensSideBOnly) {
