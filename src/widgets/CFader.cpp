@@ -149,8 +149,8 @@ void CFader::emit_textualValueChange() {
 void CFader::acceptNum(double number) {
     if (!memAPIReady() || !mMemAPI)
         return;
-    if (const std::optional<int> typed =
-            TBoundValue::typedValue(*this, this, mTableId, number, minimum(), maximum(), 0, 0, false)) {
+    if (const std::optional<int> typed = TBoundValue::typedValue(*this, this, mTableId, number, minimum(),
+                                                                 maximum(), 0, 0, false, mValueGrid)) {
         // The value and what rules move beside it are one undo step.
         const MemAPIMouseFilter::TypedEdit edit(*mMemAPI, *this);
         setValue(*typed);

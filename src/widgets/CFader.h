@@ -57,6 +57,8 @@ public slots:
     void setThumbImage(const QPixmap& image) { mThumb = image; }
     void setFlipValues(bool on) { mFlip = on; }
     void setTableId(int id) { mTableId = id; }
+    // The memory holds only multiples of grid: a typed value takes the nearest of them.
+    void setValueGrid(int grid) { mValueGrid = std::max(1, grid); }
     void setFocusColor(const QColor&) {}
     void setNumberToolTip(bool on) { mNumberToolTip = on; }
     void setnSubImages(int frames) { mSubImages = std::clamp(frames, 0, 31); }
@@ -85,6 +87,7 @@ private:
     bool mUseDisabled = false;
     bool mNumberToolTip = false;
     int mTableId = 5;
+    int mValueGrid = 1;
     QPixmap mThumb;
     QPixmap mPixmap;
 };

@@ -85,6 +85,17 @@ void CLabelDisplay::mouseDoubleClickEvent(QMouseEvent* event) {
         QLabel::mouseDoubleClickEvent(event);
         return;
     }
+    openField();
+}
+
+void CLabelDisplay::editTyped(const QString& typed) {
+    if (!mEditable || typed.isEmpty())
+        return;
+    openField();
+    mNumEdit->reopen(typed);
+}
+
+void CLabelDisplay::openField() {
     if (!mNumEdit) {
         mNumEdit = new NS_Utilities::CNumEdit(this, "numEdit");
         connect(mNumEdit, &NS_Utilities::CNumEdit::numberProposed, this, &CLabelDisplay::acceptNum);

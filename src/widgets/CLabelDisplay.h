@@ -52,6 +52,9 @@ public:
     int updateInterval() const { return mInterval; }
     QTimer* blinkTimer() const { return mBlinkTimer; }
     NS_Utilities::CNumEdit* numEdit() const { return mNumEdit; }
+    // Opens the entry field as a double-click does, holding typed rather than the value shown (keys
+    // typed while a refusal was open); an empty typed or a readout that takes no typing opens nothing.
+    void editTyped(const QString& typed);
     // Texts shown through setText (a repeat of the shown text does not count).
     int textChanges() const { return mTextChanges; }
 
@@ -86,6 +89,8 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Opens the entry field over the value shown.
+    void openField();
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -256,18 +256,24 @@ std::optional<int> CTextSlider::typedStep(double number) {
     const std::optional<double> low = endsRead ? TypedValue::shown(lowest) : std::nullopt;
     const std::optional<double> high = endsRead ? TypedValue::shown(highest) : std::nullopt;
     const auto slack = [](double end) { return 1e-6 * std::max(1.0, std::fabs(end)); };
-    // The number comes in the base of the readout's unit; the value counts in the unit shown.
-    const double shown = number / TypedValue::unitFactor(mText);
     const float m = mRangeDiv > 0 ? float(mRangeDiv) : float(frequency() / 1000);
-    const double steps = std::round(shown * double(m));
-    const bool outside = std::isnan(number) || !std::isfinite(steps) ||
-                         (low && number < *low - slack(*low)) || (high && number > *high + slack(*high)) ||
-                         steps < double(minimum()) || steps > double(maximum());
-    if (outside) {
+    // The step of a number in the base of the readout's unit (the value counts in the unit shown),
+    // none when it lies outside.
+    const auto stepOf = [&](double inBase) -> std::optional<int> {
+        const double steps = std::round(inBase / TypedValue::unitFactor(mText) * double(m));
+        const bool outside =
+            std::isnan(inBase) || !std::isfinite(steps) || (low && inBase < *low - slack(*low)) ||
+            (high && inBase > *high + slack(*high)) || steps < double(minimum()) || steps > double(maximum());
+        return outside ? std::nullopt : std::optional<int>(int(steps));
+    };
+    std::optional<int> step = stepOf(number);
+    // A bare number outside in the unit shown may be meant in the unit's base (350 over kHz).
+    if (!step)
+        if (const std::optional<double> second = TypedValue::baseReadingOf(number))
+            step = stepOf(*second);
+    if (!step)
         NS_Utilities::CNumEdit::refuse(this, NS_Utilities::CNumEdit::outsideText(lowest, highest));
-        return std::nullopt;
-    }
-    return int(steps);
+    return step;
 }
 
 // Samples on a grid of tenths of a millisecond at the console's sampling frequency.

@@ -106,9 +106,12 @@ int indexForNumber(TMemProxy& proxy, int tableId, double number) {
 }
 
 std::optional<int> typedValue(TMemProxy& proxy, QWidget* owner, int tableId, double number, int low, int high,
-                              int offset, int variant, bool snapshot) {
+                              int offset, int variant, bool snapshot, int grid) {
     using NS_Utilities::TypedValue;
     const TypedValue::Match match = TypedValue::nearestOrInBase(number, low, high, [&](int v) {
+        // A value off the grid has no text to be nearest to.
+        if (grid > 1 && v % grid != 0)
+            return QString();
         return displayText(proxy, tableId, int(std::clamp<qint64>(qint64(v) - offset, INT_MIN, INT_MAX)),
                            variant, nullptr);
     });

@@ -44,9 +44,10 @@ int indexForNumber(TMemProxy& proxy, int tableId, double number);
 // text in table tableId (of value - offset, in variant) reads nearest. A number beyond the lowest
 // or highest text is refused in a box over owner, and none is answered. When no text reads as a
 // number (names, positions) the table's physical values decide, as indexForNumber, plus offset.
-// With snapshot, one undo snapshot is pushed first when the proxy allows undo.
+// With snapshot, one undo snapshot is pushed first when the proxy allows undo. With a grid above 1
+// only the multiples of grid are taken, the values the memory holds.
 std::optional<int> typedValue(TMemProxy& proxy, QWidget* owner, int tableId, double number, int low, int high,
-                              int offset, int variant, bool snapshot);
+                              int offset, int variant, bool snapshot, int grid = 1);
 
 // The display text (or image) of value for the proxy's address in table tableId.
 QString displayText(TMemProxy& proxy, int tableId, int value, int variant, QPixmap* image);

@@ -331,43 +331,55 @@ TEST_F(TextSliderTest, TypedValuesAreReadInTheUnitTheReadoutShows) {
     auto* fade = slider(0, 600);
     fade->setFormatLabel(QStringLiteral("%0.1fs"));
     fade->setEditable(true);
+    // Kilohertz in hundredths: 0.00kHz to 20.00kHz.
+    auto* kilo = slider(0, 2000);
+    kilo->setFormatLabel(QStringLiteral("%0.2fkHz"));
+    kilo->setRangeDiv(100);
+    kilo->setEditable(true);
     QStringList hz;
     api->MAPI_stringList(10, &hz);
     struct Case {
-        bool table;
+        CTextSlider* s;
         const char* start;
         const char* typed;
         const char* after;
         const char* said; // the refusal, or empty
     };
     const Case cases[] = {
-        {true, "100Hz", "1k", "1.00kHz", ""},
-        {true, "100Hz", "80", "80.0Hz", ""},
-        {true, "2.50kHz", "3", "3.00kHz", ""},
-        {true, "2.50kHz", "315Hz", "315Hz", ""},
-        {true, "100Hz", "30k", "100Hz", "The value typed lies outside 16.0Hz to 23.6kHz"},
-        {true, "100Hz", "1s", "100Hz", "is not a value in Hz or kHz"},
-        {false, "5.5s", "750ms", "0.8s", ""},
-        {false, "5.5s", "0.29", "0.3s", ""},
-        {false, "5.5s", "12", "12.0s", ""},
-        {false, "5.5s", "60", "60.0s", ""},
-        {false, "5.5s", "3k", "5.5s", "is not a value in ms or s"},
+        {hpf, "100Hz", "1k", "1.00kHz", ""},
+        {hpf, "100Hz", "80", "80.0Hz", ""},
+        {hpf, "2.50kHz", "3", "3.00kHz", ""},
+        {hpf, "2.50kHz", "315Hz", "315Hz", ""},
+        {hpf, "100Hz", "30k", "100Hz", "The value typed lies outside 16.0Hz to 23.6kHz"},
+        {hpf, "100Hz", "1s", "100Hz", "is not a value in Hz or kHz"},
+        {fade, "5.5s", "750ms", "0.8s", ""},
+        {fade, "5.5s", "0.29", "0.3s", ""},
+        {fade, "5.5s", "12", "12.0s", ""},
+        {fade, "5.5s", "60", "60.0s", ""},
+        {fade, "5.5s", "3k", "5.5s", "is not a value in ms or s"},
         // Beyond the ends of a plain number: refused with the range, as the table's ends are.
-        {false, "5.5s", "9999", "5.5s", "The value typed lies outside 0.0s to 60.0s"},
-        {false, "5.5s", "-3", "5.5s", "The value typed lies outside 0.0s to 60.0s"},
-        {false, "5.5s", "60.01", "5.5s", "The value typed lies outside 0.0s to 60.0s"},
-        {false, "5.5s", "inf", "5.5s", "The value typed lies outside 0.0s to 60.0s"},
+        {fade, "5.5s", "9999", "5.5s", "The value typed lies outside 0.0s to 60.0s"},
+        {fade, "5.5s", "-3", "5.5s", "The value typed lies outside 0.0s to 60.0s"},
+        {fade, "5.5s", "60.01", "5.5s", "The value typed lies outside 0.0s to 60.0s"},
+        {fade, "5.5s", "inf", "5.5s", "The value typed lies outside 0.0s to 60.0s"},
+        // A bare number outside the range in the unit shown but inside it in the unit's base is
+        // meant in the base: 350 over kilohertz is 350 Hz.
+        {kilo, "1.00kHz", "350", "0.35kHz", ""},
+        {kilo, "1.00kHz", "5", "5.00kHz", ""},
+        {kilo, "1.00kHz", "350Hz", "0.35kHz", ""},
+        {kilo, "1.00kHz", "25000", "1.00kHz", "The value typed lies outside 0.00kHz to 20.00kHz"},
+        {kilo, "1.00kHz", "350k", "1.00kHz", "The value typed lies outside 0.00kHz to 20.00kHz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " / " + c.typed);
-        CTextSlider* s = c.table ? hpf : fade;
-        if (c.table) {
+        CTextSlider* s = c.s;
+        if (s == hpf) {
             const int index = int(hz.indexOf(QString::fromLatin1(c.start)));
             ASSERT_GE(index, 0);
             set(elem::kInputHPF, param::kInputHPF::kEQHPFFreq, 0, index);
             s->forceUpdate();
         } else {
-            s->setValue(55);
+            s->setValue(s == kilo ? 100 : 55);
         }
         ASSERT_EQ(s->valueText(), QString::fromLatin1(c.start));
         platform.boxes.clear();
@@ -380,7 +392,7 @@ TEST_F(TextSliderTest, TypedValuesAreReadInTheUnitTheReadoutShows) {
         QTest::keyClick(box, Qt::Key_Return);
         EXPECT_FALSE(box->isVisible());
         EXPECT_EQ(s->valueText(), QString::fromLatin1(c.after));
-        if (c.table)
+        if (s == hpf)
             EXPECT_EQ(hz.value(read(elem::kInputHPF, param::kInputHPF::kEQHPFFreq, 0)),
                       QString::fromLatin1(c.after));
         ASSERT_EQ(platform.boxes.size(), *c.said ? 1u : 0u);

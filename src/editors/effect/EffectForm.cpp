@@ -275,12 +275,15 @@ void Ui_EFFECT::setupUi(QWidget* window) {
     dial_group_TONE9 = backgroundFrame(genericPage, "dial_group_TONE9", QRect(180, 8, 180, 56), "bak_type");
     drive_btn =
         formSwitch(dial_group_TONE9, "drive_btn", QRect(6, 28, kSwitchWidth, kSwitchHeight), "btn_drive");
+    // The equaliser's path word holds 0 or 1, and the console keeps no more: 0 is the saturating
+    // (class A) path, DRIVE, 1 the analogue path, CLEAN. A selector's on-value is its clip value less one.
+    constexpr int kDrivePath = 0, kCleanPath = 1;
     drive_btn->setNamedAddress(QStringLiteral("FEkEffect/kEffectParam27"));
-    drive_btn->setBoolClipValue(3); // on means 2
+    drive_btn->setBoolClipValue(kDrivePath + 1);
     clean_btn =
         formSwitch(dial_group_TONE9, "clean_btn", QRect(64, 28, kSwitchWidth, kSwitchHeight), "btn_clean");
     clean_btn->setNamedAddress(QStringLiteral("FEkEffect/kEffectParam27"));
-    clean_btn->setBoolClipValue(2); // on means 1
+    clean_btn->setBoolClipValue(kCleanPath + 1);
     flat_btn = formSwitch(dial_group_TONE9, "flat_btn", QRect(122, 28, kSwitchWidth, kSwitchHeight),
                           "btn_flat", kButtonFrames, false);
 

@@ -158,11 +158,18 @@ bool flex15GEQ::eventFilter(QObject* watched, QEvent* event) {
     };
     if (event->type() == QEvent::Wheel || stepKey())
         for (int s = 0; s < 2; ++s)
-            for (CFader* fader : m_sides[s].faders)
-                if (fader == watched && noFreeBand(s, fader)) {
-                    refuseBand(fader);
-                    return true;
-                }
+            for (int k = 0; k < m_sides[s].faders.size(); ++k) {
+                CFader* fader = m_sides[s].faders[k];
+                if (fader != watched || !noFreeBand(s, fader))
+                    continue;
+                refuseBand(fader);
+                // Keys typed on while the box was open were meant for this band: its readout opens
+                // with them, to be seen and ended as any entry (Return says again why the band
+                // stays, unless a band was freed meanwhile; Escape drops them).
+                if (k < m_sides[s].fields.size())
+                    m_sides[s].fields[k]->editTyped(NS_Utilities::CNumEdit::takeTypedAhead());
+                return true;
+            }
     return GEQWindowBase::eventFilter(watched, event);
 }
 

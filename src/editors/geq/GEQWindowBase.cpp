@@ -9,6 +9,7 @@
 #include "CSimpleNotifier.h"
 #include "CValueRangeProxy.h"
 #include "GEQForm.h"
+#include "GEQGainStep.h"
 #include "GEQQuestionCloser.h"
 #include "GEQWorkspaceFit.h"
 #include "IMemAPI.h"
@@ -96,6 +97,7 @@ void GEQWindowBase::addSide(Side& side, NSRackPatch::PatchType type, const char*
         f->setThumbImage(thumb);
         f->setFlipValues(true);
         f->setTableId(NSGEQForm::kFaderTable);
+        f->setValueGrid(geq::kGainStep);
         f->setNamedAddress(QStringLiteral("FEkGEQ/kGEQGain%1%2").arg(letter).arg(k + 1));
         f->setFocusPolicy(Qt::ClickFocus);
 

@@ -2,6 +2,7 @@
 
 #include "CElement.h"
 #include "CLibraryBase.h"
+#include "GEQGainStep.h"
 #include "MemIds.h"
 #include "MemResult.h"
 #include "RuleAccess.h"
@@ -224,7 +225,7 @@ int16_t GEQGainExceptionProc(CElement** elements, ElemParamRec* rec, uint32_t) {
             StoredAt(elements, *rec) == 0)
             return kMemNotAvailable;
     }
-    return ParameterStepProc(elements, rec, 5);
+    return ParameterStepProc(elements, rec, geq::kGainStep);
 }
 
 int16_t GEQLinkExceptionProc(CElement**, ElemParamRec* rec, uint32_t) {

@@ -42,6 +42,9 @@ public:
     // Opens the field over the value widget with text's number (units cut off) in format,
     // selected; alignment 0 keeps the field centred. A number typed is read in text's unit.
     void doEdit(const QString& text, const char* format, int alignment);
+    // Opens the field again with text typed while a refusal was shown, for the user to see it and
+    // end it as any entry; an empty text opens nothing.
+    void reopen(const QString& text);
 
     // Says in a box over parent that a typed value was refused and why; the value stays. What is
     // typed on while the box is open goes to no button: it is kept for the field (typedAhead), and
@@ -73,9 +76,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Opens the field again with text typed while a refusal was shown, for the user to see it and
-    // end it as any entry.
-    void reopen(const QString& text);
     QWidget* valueWidget() const;
     MyLineEdit* existingBox() const;
 

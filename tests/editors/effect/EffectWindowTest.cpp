@@ -466,18 +466,32 @@ TEST_F(EffectWindowTest, EverySwitchOfEveryTypeStoresAndUndoes) {
             QCoreApplication::processEvents();
         }
     };
-    int checked = 0;
+    int checked = 0, selectors = 0;
     for (int type = 0; type < 70; ++type) {
         setType(0, type);
         waitForRefresh(w);
         settle();
-        for (COnOffButton* b : w->findChildren<COnOffButton*>()) {
-            // On/off switches; the selector pairs (a button per stored value) choose rather than switch.
-            if (qobject_cast<CPopup*>(b) || b->boolClipValue() != 0 || !b->isVisibleTo(w) ||
-                !b->isEnabled() || !b->mConnected || !b->isUndoEnable())
+        const auto buttons = w->findChildren<COnOffButton*>();
+        for (COnOffButton* b : buttons) {
+            if (qobject_cast<CPopup*>(b) || !b->isVisibleTo(w) || !b->isEnabled() || !b->mConnected ||
+                !b->isUndoEnable())
                 continue;
             const std::string what = "type " + std::to_string(type) + " " + b->objectName().toStdString();
             auto word = [&] { return get(b->element, b->param, b->channel); };
+            // A selector (one button per stored value, as DRIVE and CLEAN) chooses rather than switches:
+            // a lit one cannot be clicked off, so its partner is chosen first.
+            const bool selector = b->boolClipValue() > 0 && !b->hasOffState();
+            if (selector && b->isChecked()) {
+                for (COnOffButton* other : buttons)
+                    if (other != b && other->boolClipValue() > 0 && other->element == b->element &&
+                        other->param == b->param && other->channel == b->channel) {
+                        QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier,
+                                          QPoint(other->width() / 2, other->height() / 2));
+                        break;
+                    }
+                settle();
+                EXPECT_FALSE(b->isChecked()) << what << ": its partner chosen";
+            }
             api->MAPI_flushUndoBuffers();
             settle();
             const int before = word();
@@ -493,9 +507,11 @@ TEST_F(EffectWindowTest, EverySwitchOfEveryTypeStoresAndUndoes) {
             EXPECT_EQ(word(), before) << what;
             EXPECT_EQ(b->isChecked(), wasOn) << what;
             ++checked;
+            selectors += selector ? 1 : 0;
         }
     }
     EXPECT_GT(checked, 70);
+    EXPECT_GE(selectors, 2); // DRIVE and CLEAN
 }
 
 // Mounting an effect again in its rack resets the unit; a unit that can run still says so, in the

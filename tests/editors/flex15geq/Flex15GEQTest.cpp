@@ -182,8 +182,55 @@ TEST_F(Flex15Test, ASixteenthBandIsRefusedWithTheReasonAndABandTakesItsUnit) {
 
     typeOver(w->sideA().fields[0], "+1.2dB");
     EXPECT_EQ(ui.boxes.size(), 2u) << ui.boxes.back().text.toStdString();
-    // +1.2 dB on the 0.5 dB steps of a band: no longer the +0.5 dB it was.
-    EXPECT_GT(get(elem::kGEQ, param::kGEQ::kGEQGainL1, 2), 5);
+    // +1.2 dB on the 0.5 dB steps of a band: the nearest step, +1.0 dB.
+    EXPECT_EQ(get(elem::kGEQ, param::kGEQ::kGEQGainL1, 2), 10);
+}
+
+// Keys typed on while the "no band left" box of a wheel notch or a step key is open were meant for
+// that band: its readout opens with them, and Return says again why the band stays; nothing is
+// lost unseen and nothing changes.
+TEST_F(Flex15Test, KeysTypedWhileTheNoBandBoxIsOpenOpenTheBandsReadout) {
+    startFlex();
+    auto* w = openFlex(1, 2);
+    ASSERT_NE(w, nullptr);
+    for (int b = 0; b < 15; ++b)
+        set(elem::kGEQ, static_cast<short>(param::kGEQ::kGEQGainL1 + 2 * b), 2, 5);
+    deliver();
+    settle(w);
+    const QByteArray before = editorstest::wholeMemoryImage(api);
+    CFader* free = w->sideA().faders[1];
+    CLabelDisplay* field = w->sideA().fields[1];
+    for (bool wheel : {true, false}) {
+        SCOPED_TRACE(wheel ? "wheel notch" : "step key");
+        ui.boxes.clear();
+        ui.whileBoxOpen = [free] {
+            QTest::keyClicks(free, QStringLiteral("-6"));
+            QTest::keyClick(free, Qt::Key_Return);
+        };
+        free->setFocus();
+        if (wheel) {
+            const QPoint middle = free->rect().center();
+            QWheelEvent notch(middle, free->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(free, &notch);
+        } else {
+            QTest::keyClick(free, Qt::Key_Up);
+        }
+        ui.whileBoxOpen = nullptr;
+        deliver();
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        QLineEdit* box = field->numEdit() ? field->numEdit()->editBox() : nullptr;
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_EQ(box->text(), QStringLiteral("-6"));
+        QTest::keyClick(box, Qt::Key_Return);
+        deliver();
+        EXPECT_FALSE(box->isVisible());
+        ASSERT_EQ(ui.boxes.size(), 2u);
+        EXPECT_TRUE(ui.boxes.back().text.contains(QStringLiteral("15 bands")))
+            << ui.boxes.back().text.toStdString();
+        EXPECT_EQ(editorstest::firstDifference(before, editorstest::wholeMemoryImage(api)), -1);
+    }
 }
 
 TEST_F(Flex15Test, YesOnSideBFlattensSideBOnly) {

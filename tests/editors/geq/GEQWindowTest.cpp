@@ -1,6 +1,8 @@
 // The 31-band equaliser window: coalesced re-binding, following the console's selection, the link
 // frame, the patch pop-ups, the flat question with its undo step and the fader refresh.
 #include "CFader.h"
+#include "CLabelDisplay.h"
+#include "CNumEdit.h"
 #include "COnOffButton.h"
 #include "CPopup.h"
 #include "GEQWindowFixture.h"
@@ -8,7 +10,9 @@
 #include "QtTestApp.h"
 #include "StateDisplayWidget.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
@@ -207,6 +211,46 @@ TEST_F(GEQWindowTest, FadersShowTheirDisabledImageWhileTheEqualiserIsOff) {
     EXPECT_EQ(w->faderRefreshes(), refreshes + 1);
     for (CFader* f : w->faders())
         EXPECT_FALSE(f->disabledThumbInUse());
+}
+
+// A band holds its gain on half-dB steps: a typed gain takes the nearest step, whichever way it
+// lies from the gain in force, and the readout shows what the band holds.
+TEST_F(GEQWindowTest, ATypedGainTakesTheNearestHalfDecibelStep) {
+    startGEQ();
+    setMount(1, 1);
+    auto* w = openGEQ(1, 1);
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        int from;
+        const char* typed;
+        int held; // tenths of a dB
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, "+1.2dB", 10, "+1.0"}, {0, "1.3", 15, "+1.5"},     {0, "-1.2dB", -10, "-1.0"},
+        {30, "+1.2", 10, "+1.0"},  {-30, "-2.8", -30, "-3.0"}, {0, "14.9", 150, "+15.0"},
+        {0, "0.2", 0, "0.0"},
+    };
+    CLabelDisplay* field = w->fields()[4];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " from " + std::to_string(c.from));
+        setGain(1, 4, c.from);
+        deliverAlerts();
+        ASSERT_TRUE(GEQWindowFixture::settle(w));
+        QTest::mouseDClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(5, 4));
+        QLineEdit* box = field->numEdit() ? field->numEdit()->editBox() : nullptr;
+        ASSERT_NE(box, nullptr);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        deliverAlerts();
+        ASSERT_TRUE(GEQWindowFixture::settle(w));
+        EXPECT_EQ(gain(1, 4), c.held);
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+        EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.back().text.toStdString();
+        ui.boxes.clear();
+    }
 }
 
 // A window whose sides end before the common part's destructor runs, as the members of the
