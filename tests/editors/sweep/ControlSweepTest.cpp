@@ -45,6 +45,7 @@
 #include "EFFECT.h"
 #include "EditorsFixture.h"
 #include "EqCurveGeometry.h"
+#include "EveryWindowFixture.h"
 #include "LibraryListCells.h"
 #include "LibraryListViewContent.h"
 #include "ListView.h"
@@ -591,7 +592,7 @@ struct Control {
 #include "HeldPressSweep.inc"
 #include "HistoryBetweenSteps.inc"
 
-class ControlSweep : public EditorsFixture, public HeldPressSweep<ControlSweep> {
+class ControlSweep : public editorstest::EveryWindowFixture, public HeldPressSweep<ControlSweep> {
     friend class HeldPressSweep<ControlSweep>;
 
 protected:
@@ -600,53 +601,13 @@ protected:
     ControlSweep() { keepSession = true; }
     void SetUp() override {
         EditorsFixture::SetUp();
-        Options options;
-        options.addOns = allAddOns();
-        start(options);
-        // The menus the add-ons describe, as the program builds them.
-        component->createUIElements(server);
+        startWithEveryAddOn();
         goOnline();
         // Every patch change asks first: the sweep answers each question.
         prefs->setProperty(NS_Prefs::kConfirmPatch, true);
     }
 
-    static QStringList allAddOns() {
-        registerEditorAddOns();
-        AddOnArchiver program;
-        program.enumInternalAddOn();
-        QStringList names;
-        for (const TAddOnDescriptor* d : program.modules())
-            names << d->name;
-        return names;
-    }
-
-    static void settle() {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
-
     // ---- Menus ----
-    QMenu* menu(const QString& title) const {
-        for (QAction* action : window->menuBar()->actions())
-            if (action->menu() && action->menu()->title() == title)
-                return action->menu();
-        return nullptr;
-    }
-    static void leaves(QMenu* m, const QString& path, QList<QPair<QString, QAction*>>& out) {
-        if (!m)
-            return;
-        for (QAction* a : m->actions()) {
-            if (a->isSeparator())
-                continue;
-            const QString here = path + QStringLiteral(" > ") + QString(a->text()).remove(QLatin1Char('&'));
-            if (a->menu())
-                leaves(a->menu(), here, out);
-            else
-                out.append({here, a});
-        }
-    }
     void editMenu(const char* name) {
         QAction* action = nullptr;
         QList<QPair<QString, QAction*>> edit;

@@ -26,26 +26,13 @@
 
 namespace {
 
-class HistoryEmptiedSweep : public editorstest::EditorsFixture {
+class HistoryEmptiedSweep : public editorstest::EveryWindowFixture {
 protected:
     HistoryEmptiedSweep() { keepSession = true; }
     // The sweep's set-up, so that the session is the one the sweep keeps.
     void SetUp() override {
         EditorsFixture::SetUp();
-        registerEditorAddOns();
-        AddOnArchiver program;
-        program.enumInternalAddOn();
-        Options options;
-        for (const TAddOnDescriptor* d : program.modules())
-            options.addOns << d->name;
-        start(options);
-        component->createUIElements(server);
-    }
-    static void settle() {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
+        startWithEveryAddOn();
     }
     QAction* editAction(const QString& name) const {
         for (QAction* top : window->menuBar()->actions())

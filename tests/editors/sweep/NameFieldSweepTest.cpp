@@ -2,7 +2,7 @@
 // whole name, wherever it lands, so that typing replaces the name rather than one of its words; and
 // Escape then leaves the memory as it was.
 #include "CNameEditor.h"
-#include "EditorsFixture.h"
+#include "EveryWindowFixture.h"
 #include "WholeMemoryImage.h"
 
 #include <QAction>
@@ -15,47 +15,17 @@
 
 namespace {
 
-class NameFieldSweep : public editorstest::EditorsFixture {
+class NameFieldSweep : public editorstest::EveryWindowFixture {
 protected:
     void SetUp() override {
         EditorsFixture::SetUp();
-        registerEditorAddOns();
-        AddOnArchiver program;
-        program.enumInternalAddOn();
-        Options options;
-        for (const TAddOnDescriptor* d : program.modules())
-            options.addOns << d->name;
-        start(options);
-        component->createUIElements(server);
-    }
-    static void settleEvents() {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
-    static void windowEntries(QMenu* menu, const QString& path, QList<QPair<QString, QAction*>>& out) {
-        if (!menu)
-            return;
-        for (QAction* a : menu->actions()) {
-            if (a->isSeparator())
-                continue;
-            const QString here = path + QStringLiteral(" > ") + QString(a->text()).remove(QLatin1Char('&'));
-            if (a->menu())
-                windowEntries(a->menu(), here, out);
-            else
-                out.append({here, a});
-        }
+        startWithEveryAddOn();
     }
 };
 
 TEST_F(NameFieldSweep, ADoubleClickTakesTheWholeNameInEveryWindow) {
-    QMenu* windows = nullptr;
-    for (QAction* action : window->menuBar()->actions())
-        if (action->menu() && action->menu()->title() == QStringLiteral("&Windows"))
-            windows = action->menu();
     QList<QPair<QString, QAction*>> entries;
-    windowEntries(windows, QStringLiteral("Windows"), entries);
+    leaves(menu(QStringLiteral("&Windows")), QStringLiteral("Windows"), entries);
     ASSERT_FALSE(entries.isEmpty());
     const QStringList arrange{QStringLiteral("Close"), QStringLiteral("Close All"), QStringLiteral("Tile"),
                               QStringLiteral("Cascade")};
@@ -64,10 +34,10 @@ TEST_F(NameFieldSweep, ADoubleClickTakesTheWholeNameInEveryWindow) {
         if (arrange.contains(e.second->text()))
             continue;
         server->CS_closeEditor(nullptr);
-        settleEvents();
+        settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         e.second->trigger();
-        settleEvents();
+        settle();
         const QByteArray before = editorstest::wholeMemoryImage(api);
         for (QMdiSubWindow* sub : area->subWindowList()) {
             if (!sub->widget())
@@ -89,7 +59,7 @@ TEST_F(NameFieldSweep, ADoubleClickTakesTheWholeNameInEveryWindow) {
                 ++fields;
             }
         }
-        settleEvents();
+        settle();
         SCOPED_TRACE(e.first.toStdString());
         EXPECT_EQ(editorstest::firstDifference(before, editorstest::wholeMemoryImage(api)), -1);
     }

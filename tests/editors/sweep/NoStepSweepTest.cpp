@@ -8,7 +8,7 @@
 #include "CPopupItem.h"
 #include "CPopupLabel.h"
 #include "EditorAddOns.h"
-#include "EditorsFixture.h"
+#include "EveryWindowFixture.h"
 #include "StateDisplayWidget.h"
 
 #include <QAbstractButton>
@@ -29,47 +29,13 @@ using editorstest::EditorsFixture;
 // dialog.
 const QStringList kNotUsed = {QStringLiteral("resync_btn"), QStringLiteral("btnOpenParameterListDlg")};
 
-class NoStepSweep : public EditorsFixture {
+class NoStepSweep : public editorstest::EveryWindowFixture {
 protected:
     NoStepSweep() { keepSession = true; }
     void SetUp() override {
         EditorsFixture::SetUp();
-        Options options;
-        registerEditorAddOns();
-        AddOnArchiver program;
-        program.enumInternalAddOn();
-        for (const TAddOnDescriptor* d : program.modules())
-            options.addOns << d->name;
-        start(options);
-        component->createUIElements(server);
+        startWithEveryAddOn();
         goOnline();
-    }
-
-    static void settle() {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
-
-    QMenu* menu(const QString& title) const {
-        for (QAction* action : window->menuBar()->actions())
-            if (action->menu() && action->menu()->title() == title)
-                return action->menu();
-        return nullptr;
-    }
-    static void leaves(QMenu* m, const QString& path, QList<QPair<QString, QAction*>>& out) {
-        if (!m)
-            return;
-        for (QAction* a : m->actions()) {
-            if (a->isSeparator())
-                continue;
-            const QString here = path + QStringLiteral(" > ") + QString(a->text()).remove(QLatin1Char('&'));
-            if (a->menu())
-                leaves(a->menu(), here, out);
-            else
-                out.append({here, a});
-        }
     }
 
     // Clicks a button, or opens a pop-up and chooses an entry other than the one it shows.
