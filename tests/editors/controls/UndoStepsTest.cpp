@@ -61,20 +61,8 @@ const std::uint8_t* addressOf(CMixerMemory* memory, int at) {
 
 // The element and parameter whose column holds a byte of memory, or none.
 std::string columnAt(CMixerMemory* memory, const std::uint8_t* byte) {
-    for (std::uint32_t e = 0; byte && e < memory->GetNumElements(); ++e) {
-        CElement* element = memory->GetElement(e);
-        if (!element || !element->HasStorage())
-            continue;
-        for (std::uint32_t p = 0; p < element->GetNumParams(); ++p) {
-            const std::uint8_t* column = element->GetCurrentParamPtr(p);
-            const bool bit = (element->GetIndParamKind(p) & 0x7f) == kKindBit;
-            const std::uint32_t length = bit ? (element->GetNumChannels() + 7) / 8
-                                             : element->GetNumChannels() * element->GetIndParamBytes(p);
-            if (column && byte >= column && byte < column + length)
-                return "element " + std::to_string(e) + " param " + std::to_string(p);
-        }
-    }
-    return "no parameter";
+    const QString column = editorstest::columnOf(memory, byte);
+    return column.isEmpty() ? "no parameter" : column.toStdString();
 }
 
 // The settings areas of the memory without the channel selection and what follows it: where the

@@ -2,14 +2,21 @@
 // area lives in, to show that an operation changed nothing beyond what it says.
 #pragma once
 
+#include "CElement.h"
 #include "CMixerMemory.h"
 #include "IMemAPI.h"
+#include "MemTableTypes.h"
 #include "MemoryGlobal.h"
 #include "ToralIMemAPI.h"
 
 #include <QByteArray>
+#include <QString>
+#include <QStringList>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
 
 namespace editorstest {
 
@@ -35,6 +42,58 @@ inline int firstDifference(const QByteArray& a, const QByteArray& b) {
         if (a[i] != b[i])
             return i;
     return a.size() == b.size() ? -1 : common;
+}
+
+// The element and parameter whose column holds a byte of memory ("element 12 param 3"), or an
+// empty text.
+inline QString columnOf(CMixerMemory* memory, const std::uint8_t* byte) {
+    for (std::uint32_t e = 0; memory && byte && e < memory->GetNumElements(); ++e) {
+        CElement* element = memory->GetElement(e);
+        if (!element || !element->HasStorage())
+            continue;
+        for (std::uint32_t p = 0; p < element->GetNumParams(); ++p) {
+            const std::uint8_t* column = element->GetCurrentParamPtr(p);
+            const bool bit = (element->GetIndParamKind(p) & 0x7f) == kKindBit;
+            const std::uint32_t length = bit ? (element->GetNumChannels() + 7) / 8
+                                             : element->GetNumChannels() * element->GetIndParamBytes(p);
+            if (column && byte >= column && byte < column + length)
+                return QStringLiteral("element %1 param %2").arg(e).arg(p);
+        }
+    }
+    return QString();
+}
+
+// The parameters whose bytes differ between two whole memory images, at most eight, by element
+// and parameter number.
+inline std::string imageDifferences(IMemAPI* api, const QByteArray& a, const QByteArray& b) {
+    auto* toral = dynamic_cast<ToralIMemAPI*>(api);
+    CMixerMemory* memory = toral ? toral->memory() : nullptr;
+    if (!memory || a.size() != b.size())
+        return "images of different sizes";
+    const MemoryGlobal& global = memory->GetMemoryGlobal();
+    const std::pair<const std::uint8_t*, int> buffers[] = {{global.buffer1, int(kMemoryBuffer1Size)},
+                                                           {global.buffer2, int(kMemoryBuffer2Size)},
+                                                           {global.buffer3, int(kMemoryBuffer3Size)}};
+    QStringList found;
+    for (int at = 0; at < a.size() && found.size() < 8; ++at) {
+        if (a[at] == b[at])
+            continue;
+        const std::uint8_t* byte = nullptr;
+        int offset = at;
+        for (const auto& [buffer, size] : buffers) {
+            if (offset < size) {
+                byte = buffer + offset;
+                break;
+            }
+            offset -= size;
+        }
+        QString where = columnOf(memory, byte);
+        if (where.isEmpty())
+            where = QStringLiteral("byte %1 (no parameter)").arg(at);
+        if (!found.contains(where))
+            found << where;
+    }
+    return found.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace editorstest

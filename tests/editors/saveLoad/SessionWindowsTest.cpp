@@ -48,50 +48,6 @@ const char* stateName(WindowState state) {
     return "?";
 }
 
-// The parameters whose bytes differ between two images of the whole memory, by element and
-// parameter number, at most a few.
-std::string differences(IMemAPI* api, const QByteArray& a, const QByteArray& b) {
-    auto* toral = dynamic_cast<ToralIMemAPI*>(api);
-    CMixerMemory* memory = toral ? toral->memory() : nullptr;
-    if (!memory || a.size() != b.size())
-        return "images of different sizes";
-    const MemoryGlobal& global = memory->GetMemoryGlobal();
-    const std::pair<const std::uint8_t*, int> buffers[] = {{global.buffer1, int(kMemoryBuffer1Size)},
-                                                           {global.buffer2, int(kMemoryBuffer2Size)},
-                                                           {global.buffer3, int(kMemoryBuffer3Size)}};
-    auto addressOf = [&](int at) -> const std::uint8_t* {
-        for (const auto& [buffer, size] : buffers) {
-            if (at < size)
-                return buffer + at;
-            at -= size;
-        }
-        return nullptr;
-    };
-    QStringList found;
-    for (int at = 0; at < a.size() && found.size() < 8; ++at) {
-        if (a[at] == b[at])
-            continue;
-        const std::uint8_t* byte = addressOf(at);
-        QString where = QStringLiteral("byte %1 (no parameter)").arg(at);
-        for (std::uint32_t e = 0; e < memory->GetNumElements(); ++e) {
-            CElement* element = memory->GetElement(e);
-            if (!element || !element->HasStorage())
-                continue;
-            for (std::uint32_t p = 0; p < element->GetNumParams(); ++p) {
-                const std::uint8_t* column = element->GetCurrentParamPtr(p);
-                const bool bit = (element->GetIndParamKind(p) & 0x7f) == kKindBit;
-                const std::uint32_t length = bit ? (element->GetNumChannels() + 7) / 8
-                                                 : element->GetNumChannels() * element->GetIndParamBytes(p);
-                if (column && byte >= column && byte < column + length)
-                    where = QStringLiteral("element %1 param %2").arg(e).arg(p);
-            }
-        }
-        if (!found.contains(where))
-            found << where;
-    }
-    return found.join(QStringLiteral(", ")).toStdString();
-}
-
 class SessionWindowsTest : public ProgramFixture, public ::testing::WithParamInterface<WindowState> {
 protected:
     void SetUp() override {
@@ -261,14 +217,14 @@ TEST_P(SessionWindowsTest, OpeningTheSessionBringsBackTheMemoryAsSavedWithNothin
     ASSERT_GT(openEveryWindow(state), 10);
     QByteArray now = editorstest::wholeMemoryImage(api);
     EXPECT_EQ(editorstest::firstDifference(saved, now), -1)
-        << differences(api, saved, now) << ": opening the windows " << stateName(state)
+        << editorstest::imageDifferences(api, saved, now) << ": opening the windows " << stateName(state)
         << " wrote the memory";
     EXPECT_EQ(undoSteps(), 0) << "opening the windows " << stateName(state) << " left a step";
 
     saveNewAndOpen(QStringLiteral("windows.TKD"));
     now = editorstest::wholeMemoryImage(api);
     EXPECT_EQ(editorstest::firstDifference(saved, now), -1)
-        << differences(api, saved, now) << ": the windows reopened " << stateName(state)
+        << editorstest::imageDifferences(api, saved, now) << ": the windows reopened " << stateName(state)
         << " changed the memory";
     EXPECT_EQ(undoSteps(), 0) << "Undo is lit after opening with the windows " << stateName(state);
     EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text.toStdString();

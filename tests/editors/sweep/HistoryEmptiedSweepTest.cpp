@@ -7,7 +7,7 @@
 #include "CElement.h"
 #include "CMixerMemory.h"
 #include "EditorAddOns.h"
-#include "EditorsFixture.h"
+#include "EveryWindowFixture.h"
 #include "MemIds.h"
 #include "PreferenceIds.h"
 #include "RackModuleAddOn.h"
