@@ -154,4 +154,19 @@ void BM_SendParamChange(benchmark::State& state) {
 }
 BENCHMARK(BM_SendParamChange);
 
+// A user's write online, as a control makes it: stored through the rules, what the rules moved beside
+// it recorded for the crossing watch, and marked for sending. The stereo fader's rule moves its
+// partner too.
+void BM_UserWriteOnline(benchmark::State& state) {
+    Session session;
+    const short element = static_cast<short>(state.range(0));
+    const unsigned flags = session.api->MAPI_dirtyAllFlags(nullptr);
+    int value = 0;
+    const long before = g_allocations.load();
+    for (auto _ : state)
+        session.api->MAPI_setIndParam(element, 0, 0, 100 + (++value & 0x1FF), flags, IMemAPI::ePostToConsole);
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_UserWriteOnline)->Arg(elem::kInputFader)->Arg(elem::kStereoFader);
+
 } // namespace
