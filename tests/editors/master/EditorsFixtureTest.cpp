@@ -1,11 +1,14 @@
 // The editors' fixture registers the program's add-ons a test names, in the program's order, and
 // opens their windows through the window server.
 #include "EditorsFixture.h"
+#include "CElement.h"
 #include "CMixerMemory.h"
 #include "MasterIEditorExtensions.h"
+#include "MemIds.h"
 #include "MemoryGlobal.h"
 #include "PreferenceIds.h"
 #include "SendsOnFaderIEditorExtensions.h"
+#include "ToralIMemAPI.h"
 #include "WholeMemoryImage.h"
 #include "WindowStateRecords.h"
 
@@ -30,6 +33,29 @@ protected:
         return names;
     }
 };
+
+// A mark of what is still to be sent or shown is no part of the memory's image: the memory task
+// clears such marks on its own thread whenever it gets to them, so an image taken before it has
+// must equal one taken after.
+TEST_F(EditorsFixtureTest, MarksStillToBeSentOrShownAreNoPartOfTheWholeImage) {
+    Options options;
+    options.addOns = QStringList{QStringLiteral("SendsOnFaderAddOn")};
+    options.console = false;
+    start(options);
+    CMixerMemory* memory = dynamic_cast<ToralIMemAPI&>(*api).memory();
+    ASSERT_NE(memory, nullptr);
+    api->MAPI_lock(true);
+    const QByteArray before = editorstest::wholeMemoryImage(memory);
+    CElement* fader = memory->GetElement(std::uint32_t(elem::kInputFader));
+    ASSERT_NE(fader, nullptr);
+    fader->SetIndParamDirty(3, 0, fader->GetPlaneMask());
+    EXPECT_EQ(editorstest::firstDifference(before, editorstest::wholeMemoryImage(memory)), -1);
+    fader->SetIndParamCore(3, 0, fader->GetIndParamCore(3, 0) + 1, 0);
+    EXPECT_NE(editorstest::firstDifference(before, editorstest::wholeMemoryImage(memory)), -1);
+    fader->SetIndParamCore(3, 0, fader->GetIndParamCore(3, 0) - 1, 0);
+    fader->SetIndParamDirty(3, 0, 0);
+    api->MAPI_lock(false);
+}
 
 TEST_F(EditorsFixtureTest, OpensANamedAddOnsWindowAndLeavesTheOthersOut) {
     Options options;

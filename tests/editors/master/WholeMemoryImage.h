@@ -1,5 +1,6 @@
 // The whole console memory of the editor's memory interface as bytes: the three buffers every
-// area lives in, to show that an operation changed nothing beyond what it says.
+// area lives in (the marks of what is still to be sent or shown left out), to show that an
+// operation changed nothing beyond what it says.
 #pragma once
 
 #include "CElement.h"
@@ -27,6 +28,15 @@ inline QByteArray wholeMemoryImage(const CMixerMemory* memory) {
     QByteArray bytes(reinterpret_cast<const char*>(global.buffer1), kMemoryBuffer1Size);
     bytes.append(reinterpret_cast<const char*>(global.buffer2), kMemoryBuffer2Size);
     bytes.append(reinterpret_cast<const char*>(global.buffer3), kMemoryBuffer3Size);
+    // The planes mark what is still to be sent and shown; the memory task clears them on its own
+    // thread whenever it gets to them, so they are no part of what the memory holds.
+    if (const MemAreaLayout* planes = FindMemArea(kTagPlanes)) {
+        const int base = planes->buffer == 1   ? 0
+                         : planes->buffer == 2 ? int(kMemoryBuffer1Size)
+                                               : int(kMemoryBuffer1Size + kMemoryBuffer2Size);
+        bytes.replace(base + int(planes->dataOffset), int(planes->capacity),
+                      QByteArray(int(planes->capacity), '\0'));
+    }
     return bytes;
 }
 
