@@ -10,6 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
+echo "== conflict text (no tracked file may hold a merge's conflict markers)"
+bash tools/check-conflicts.sh
+
 jobs=$(nproc)
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
