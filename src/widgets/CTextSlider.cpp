@@ -137,7 +137,18 @@ void CTextSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (mGreyOnDisable && !isEnabled())
         painter.setPen(QColor(kDisabledText));
-    painter.drawText(rect(), Qt::AlignCenter, mText);
+    // A value wider than its box (a 24-pixel meter readout holds "-111.0") is drawn narrowed to fit:
+    // cut at both ends, a level loses its sign and its tens, and beside another readout reads as one.
+    const int room = std::max(1, width() - 2);
+    const int wide = painter.fontMetrics().horizontalAdvance(mText);
+    if (wide <= room) {
+        painter.drawText(rect(), Qt::AlignCenter, mText);
+        return;
+    }
+    const qreal squeeze = qreal(room) / wide;
+    painter.translate(width() / 2.0, 0);
+    painter.scale(squeeze, 1);
+    painter.drawText(QRectF(-wide / 2.0, 0, wide, height()), Qt::AlignCenter, mText);
 }
 
 int CTextSlider::valueFromPoint(const QPoint& point) const {

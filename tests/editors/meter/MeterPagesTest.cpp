@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -247,6 +249,41 @@ TEST_F(MeterPagesTest, ReadoutsShowTheFadersAndTakeNoInput) {
     QTest::keyClick(r4, Qt::Key_Up);
     settle();
     EXPECT_EQ(get(elem::kInputFader, param::kInputFader::kFader, 4), 800);
+}
+
+// Whether any pixel of column x of the image differs from the readout's background.
+bool inkInColumn(const QImage& image, int x, QRgb background) {
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(x, y) != background)
+            return true;
+    return false;
+}
+
+// Every fader level, the widest included, is drawn whole inside its 24-pixel readout: its sign and
+// every digit, with a free column at each end so that neighbouring readouts never run together.
+TEST_F(MeterPagesTest, ReadoutsDrawTheWholeLevelInsideTheirBox) {
+    inputMeterIEditorExtensions* input = openInput(1);
+    ASSERT_NE(input, nullptr);
+    const int levels[] = {1023, 0, 1, 823, 600, 400, 100, 700, 900, 980};
+    for (int c = 0; c < int(std::size(levels)); ++c)
+        set(elem::kInputFader, param::kInputFader::kFader, c, levels[c]);
+    settle();
+    for (int c = 0; c < int(std::size(levels)); ++c) {
+        CTextSlider* r = NSMeterCell::readoutOf(input->cells()[c]);
+        ASSERT_NE(r, nullptr);
+        QString expected;
+        r->stringForValue(levels[c], expected);
+        ASSERT_EQ(r->valueText(), expected) << levels[c];
+        ASSERT_FALSE(expected.isEmpty());
+        const QImage image = r->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb background = r->palette().color(QPalette::Window).rgb();
+        EXPECT_FALSE(inkInColumn(image, 0, background)) << expected.toStdString();
+        EXPECT_FALSE(inkInColumn(image, image.width() - 1, background)) << expected.toStdString();
+        bool drawn = false;
+        for (int x = 1; x < image.width() - 1 && !drawn; ++x)
+            drawn = inkInColumn(image, x, background);
+        EXPECT_TRUE(drawn) << expected.toStdString();
+    }
 }
 
 TEST_F(MeterPagesTest, PeakHoldIsSharedByBothPages) {
