@@ -84,12 +84,13 @@ void CStin1_4::init() {
 
 void CStin1_4::fitTexts() {
     // The longest text each small field shows; the patch names keep a space clear of their neighbours.
+    // A stereo input can come from any input port: the rack ports ("RACK8R(B)") are the widest.
     const struct {
         QWidget* field;
         const char* longest;
-    } fields[] = {{popSourceL, " STIN4R "}, {popSourceR, " STIN4R "}, {labHaGainL, "+66dB"},
-                  {labHaGainR, "+66dB"},    {labHpf, "20.0kHz"},      {labPan, "Centre"},
-                  {labVol, "-138.0dB"},     {edNameL, "WWWWWWWW"},    {edNameR, "WWWWWWWW"}};
+    } fields[] = {{popSourceL, " RACK8R(B) "}, {popSourceR, " RACK8R(B) "}, {labHaGainL, "+66dB"},
+                  {labHaGainR, "+66dB"},       {labHpf, "20.0kHz"},         {labPan, "Centre"},
+                  {labVol, "-138.0dB"},        {edNameL, "WWWWWWWW"},       {edNameR, "WWWWWWWW"}};
     for (const auto& f : fields)
         NSStripTextFit::fitField(f.field, QString::fromLatin1(f.longest),
                                  QStringLiteral("Dewarden Dot Font 1"), NSStinStrip::kTextPoints);

@@ -114,6 +114,33 @@ protected:
     }
 };
 
+// Every source a stereo input can be patched from, the rack ports the widest, fits its half of the
+// strip with room between the two names, so that "RACK5L(A)" and "RACK5R(B)" never run together.
+TEST_F(StereoInWindowTest, EverySourceNameFitsItsHalfWithRoomBetween) {
+    startStIn();
+    StereoIEditorExtensions* w = openStIn();
+    ASSERT_NE(w, nullptr);
+    const QList<CStin1_4*> strips = w->stripList();
+    ASSERT_EQ(strips.size(), 4);
+    // RACK5L(A) and RACK5R(B), RACK8R(B) and RACK8R(B), SLOT3-16 and SLOT1-3, IN 1 and STIN4R.
+    const int sources[][2] = {{113, 114}, {120, 120}, {104, 59}, {1, 56}};
+    for (int k = 0; k < 4; ++k)
+        for (int side = 0; side < 2; ++side)
+            set(elem::kPatchInInput, param::kPatchInInput::kPatchIn, static_cast<short>(48 + 2 * k + side),
+                sources[k][side]);
+    settle();
+    for (int k = 0; k < 4; ++k)
+        for (CPopup* popup : {strips[k]->popSourceL, strips[k]->popSourceR}) {
+            ASSERT_FALSE(popup->text().isEmpty()) << k;
+            // A space's width clear at each end.
+            const QFontMetrics metrics(popup->font());
+            EXPECT_LE(metrics.horizontalAdvance(popup->text()) +
+                          2 * metrics.horizontalAdvance(QLatin1Char(' ')),
+                      popup->width())
+                << popup->text().toStdString();
+        }
+}
+
 TEST_F(StereoInWindowTest, FourStripsOnEverySecondChannelIn434By650) {
     startStIn();
     StereoIEditorExtensions* w = openStIn();
