@@ -153,10 +153,18 @@ void selectedChannel::init() {
     for (QWidget* w : findChildren<QWidget*>())
         if (qobject_cast<CNameEditor*>(w) || qobject_cast<CPopup*>(w))
             w->setFont(FittedFont::fit(w->font(), QStringLiteral("CH 48"), w->size() - lineRoom));
-    // The channel's display name and stored name sit in 12-pixel strips over the icon: their whole
-    // line, not only the capitals, has to fit or the tops are cut.
-    for (QLabel* label : {static_cast<QLabel*>(channel_label), static_cast<QLabel*>(NameEditLabel)}) {
-        QFont f = FittedFont::fit(label->font(), QStringLiteral("MONO(C)"), label->size() - lineRoom);
+    // The channel's display name and stored name sit in 12-pixel strips over the icon, and the
+    // de-esser's fixed key source in the key pop-up's 11-pixel place: their whole line, not only the
+    // capitals, has to fit or the tops are cut.
+    const struct {
+        QLabel* label;
+        QString longest;
+        QSize room;
+    } lines[] = {{channel_label, QStringLiteral("MONO(C)"), lineRoom},
+                 {NameEditLabel, QStringLiteral("MONO(C)"), lineRoom},
+                 {compKeyInDeEsser, compKeyInDeEsser->text(), QSize(2, 0)}};
+    for (const auto& [label, longest, room] : lines) {
+        QFont f = FittedFont::fit(label->font(), longest, label->size() - room);
         while (QFontMetrics(f).height() > label->height() && f.pixelSize() != 1) {
             const int px = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
             f.setPixelSize(px - 1);

@@ -274,6 +274,10 @@ TEST_F(SelectedChannelSectionsTest, TheDeEsserKeepsOnlyThresholdAndFrequency) {
         EXPECT_TRUE(group->isHidden()) << group->objectName().toStdString();
     EXPECT_TRUE(w->compKeyInPopup->isHidden());
     EXPECT_FALSE(w->compKeyInDeEsser->isHidden());
+    // Its fixed key source is drawn whole in the pop-up's place: the line and the text inside the box.
+    const QFontMetrics keyIn(w->compKeyInDeEsser->font());
+    EXPECT_LE(keyIn.horizontalAdvance(w->compKeyInDeEsser->text()), w->compKeyInDeEsser->width() - 2);
+    EXPECT_LE(keyIn.height(), w->compKeyInDeEsser->height());
     EXPECT_EQ(w->compRatio->param, param::kInputDynamics2::kDynaRelease);
     set(elem::kInputDynamics2, param::kInputDynamics2::kDynaType, 0, 2);
     settle();
