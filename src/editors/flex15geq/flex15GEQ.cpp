@@ -154,15 +154,21 @@ bool flex15GEQ::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() != QEvent::KeyPress)
             return false;
         const int key = static_cast<QKeyEvent*>(event)->key();
-        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
+               key == Qt::Key_Home || key == Qt::Key_End;
     };
-    if (event->type() == QEvent::Wheel || stepKey())
+    // A press of any button starts a drag or, with the middle button, a jump: refused at the press,
+    // so the band never moves and no edit is left open behind the box.
+    if (event->type() == QEvent::Wheel || event->type() == QEvent::MouseButtonPress ||
+        event->type() == QEvent::MouseButtonDblClick || stepKey())
         for (int s = 0; s < 2; ++s)
             for (int k = 0; k < m_sides[s].faders.size(); ++k) {
                 CFader* fader = m_sides[s].faders[k];
                 if (fader != watched || !noFreeBand(s, fader))
                     continue;
                 refuseBand(fader);
+                if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+                    return true;
                 // Keys typed on while the box was open were meant for this band: its readout opens
                 // with them, to be seen and ended as any entry (Return says again why the band
                 // stays, unless a band was freed meanwhile; Escape drops them).

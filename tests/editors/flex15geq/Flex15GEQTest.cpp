@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 TEST(Flex15GEQAddOnTest, TenEditorsUnderItsOwnClass) {
@@ -184,6 +186,53 @@ TEST_F(Flex15Test, ASixteenthBandIsRefusedWithTheReasonAndABandTakesItsUnit) {
     EXPECT_EQ(ui.boxes.size(), 2u) << ui.boxes.back().text.toStdString();
     // +1.2 dB on the 0.5 dB steps of a band: the nearest step, +1.0 dB.
     EXPECT_EQ(get(elem::kGEQ, param::kGEQ::kGEQGainL1, 2), 10);
+}
+
+// Every way of moving a band at 0 dB on a full side says why it stays, once, and changes nothing:
+// the keys that jump to an end and a press of any button (a drag or the middle button's jump)
+// as the step keys and the wheel do.
+TEST_F(Flex15Test, EveryWayOfMovingABandOnAFullSideIsRefusedWithTheReason) {
+    startFlex();
+    auto* w = openFlex(1, 2);
+    ASSERT_NE(w, nullptr);
+    for (int b = 0; b < 15; ++b)
+        set(elem::kGEQ, static_cast<short>(param::kGEQ::kGEQGainL1 + 2 * b), 2, 5);
+    deliver();
+    settle(w);
+    const QByteArray before = editorstest::wholeMemoryImage(api);
+    CFader* free = w->sideA().faders[1];
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } ways[] = {
+        {"Home", [free] { QTest::keyClick(free, Qt::Key_Home); }},
+        {"End", [free] { QTest::keyClick(free, Qt::Key_End); }},
+        {"PgDn", [free] { QTest::keyClick(free, Qt::Key_PageDown); }},
+        {"left drag",
+         [free] {
+             const QPoint at = free->rect().center();
+             QTest::mousePress(free, Qt::LeftButton, Qt::NoModifier, at);
+             QTest::mouseMove(free, at - QPoint(0, 40));
+             QTest::mouseRelease(free, Qt::LeftButton, Qt::NoModifier, at - QPoint(0, 40));
+         }},
+        {"middle press",
+         [free] {
+             const QPoint above(free->width() / 2, 4);
+             QTest::mousePress(free, Qt::MiddleButton, Qt::NoModifier, above);
+             QTest::mouseRelease(free, Qt::MiddleButton, Qt::NoModifier, above);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ui.boxes.clear();
+        free->setFocus();
+        way.act();
+        deliver();
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_TRUE(ui.boxes.back().text.contains(QStringLiteral("15 bands")))
+            << ui.boxes.back().text.toStdString();
+        EXPECT_EQ(editorstest::firstDifference(before, editorstest::wholeMemoryImage(api)), -1);
+    }
 }
 
 // Keys typed on while the "no band left" box of a wheel notch or a step key is open were meant for
