@@ -14,7 +14,8 @@ QLabel* keyLabel(QWidget* parent, const char* name, int y) {
     label->setObjectName(QLatin1String(name));
     label->setGeometry(1, y, 144, 23);
     label->setFont(UdkLook::bigFont());
-    label->setMargin(6);
+    // Room at the sides only: the 23-pixel line needs its whole height, or brackets are cut to bars.
+    label->setContentsMargins(6, 0, 6, 0);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setWordWrap(false);
     return label;

@@ -258,6 +258,13 @@ TEST_F(UserDefinedKeysSetupTest, FramesNameTheStoredValues) {
     setKey(elem::kSetupUserDefine, 6, 14, 2, 0);
     EXPECT_TRUE(frame->labelParam1->palette().brush(frame->labelParam1->backgroundRole()).texture().isNull());
     EXPECT_EQ(frame->labelParam1->text(), QStringLiteral("SET [PRE SEND]"));
+    // Brackets reach above the capitals and below the line: the label's whole line is drawn, not
+    // cut into bars.
+    for (QLabel* label : {frame->labelFunction, frame->labelParam1, frame->labelParam2}) {
+        const QRect inside = label->contentsRect().marginsRemoved(
+            QMargins(label->margin(), label->margin(), label->margin(), label->margin()));
+        EXPECT_LE(QFontMetrics(label->font()).height(), inside.height()) << label->objectName().toStdString();
+    }
 }
 
 // Long names read in the height of their neighbours, in narrower letters, and still fit the frame.
