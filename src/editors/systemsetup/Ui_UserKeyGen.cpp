@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -54,6 +55,17 @@ QPushButton* keyButton(QWidget* parent, const char* name, const QRect& place, bo
     auto* button = keyWidget<QPushButton>(parent, QString::fromLatin1(name), place);
     button->setCheckable(checkable);
     button->setAutoDefault(false);
+    // The permissions are the key's whole content: one that is on is lit in the selection colour, not
+    // a shade darker than one that is off. Only the checked state is styled; the rest keeps the look.
+    if (checkable)
+        QObject::connect(button, &QPushButton::toggled, button, [button](bool on) {
+            QPalette pal = button->parentWidget() ? button->parentWidget()->palette() : button->palette();
+            if (on) {
+                pal.setColor(QPalette::Button, pal.color(QPalette::Highlight));
+                pal.setColor(QPalette::ButtonText, pal.color(QPalette::HighlightedText));
+            }
+            button->setPalette(pal);
+        });
     return button;
 }
 

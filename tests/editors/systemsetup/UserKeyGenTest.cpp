@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using setuptest::SetupProgramFixture;
@@ -230,6 +232,36 @@ TEST_F(UserKeyGenTest, SetAllAndClearAllWriteEveryChannelAndLeaveTheAccessPermis
     });
     runKey([&](UserKeyGen& dialog) {
         EXPECT_FALSE(permission(dialog, "btn_midi")->isChecked()) << "an unsaved permission is gone";
+        dialog.btn_cancel->click();
+    });
+}
+
+// A permission that is on is seen at once: the face of a checked button differs from an unchecked
+// one's by far more than a shade, for every checkable button of the key.
+TEST_F(UserKeyGenTest, APermissionThatIsOnStandsOutFromOneThatIsOff) {
+    runKey([&](UserKeyGen& dialog) {
+        const auto face = [](QPushButton* button) {
+            const QImage image = button->grab().toImage();
+            // Beside the text, inside the frame.
+            return QColor(image.pixel(7, image.height() / 2));
+        };
+        int checkable = 0;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (!button->isCheckable() || button->isHidden())
+                continue;
+            ++checkable;
+            const bool was = button->isChecked();
+            button->setChecked(false);
+            const QColor off = face(button);
+            button->setChecked(true);
+            const QColor on = face(button);
+            button->setChecked(was);
+            const int distance = std::abs(on.red() - off.red()) + std::abs(on.green() - off.green()) +
+                                 std::abs(on.blue() - off.blue());
+            EXPECT_GE(distance, 120) << button->objectName().toStdString() << " off "
+                                     << off.name().toStdString() << " on " << on.name().toStdString();
+        }
+        EXPECT_GE(checkable, 20);
         dialog.btn_cancel->click();
     });
 }
