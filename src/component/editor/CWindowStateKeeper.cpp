@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -65,6 +66,27 @@ private:
     IMemAPI* m_api;
 };
 
+// The workspace's sub-windows bottom to top, with the minimised ones, among the places they hold in
+// that order, in the order of their bars along the workspace's foot. Reopening creates the windows
+// in this order and the workspace lays bars out in creation order, so the bars come back as they
+// stood and a session saved again after it was opened writes the same list.
+QList<QMdiSubWindow*> stackWithBarsInOrder(QMdiArea& workspace) {
+    QList<QMdiSubWindow*> stack = workspace.subWindowList(QMdiArea::StackingOrder);
+    QList<int> places;
+    QList<QMdiSubWindow*> bars;
+    for (int i = 0; i < stack.size(); ++i)
+        if (stack[i]->isMinimized()) {
+            places.append(i);
+            bars.append(stack[i]);
+        }
+    std::stable_sort(bars.begin(), bars.end(), [](const QMdiSubWindow* a, const QMdiSubWindow* b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    for (int i = 0; i < places.size(); ++i)
+        stack[places[i]] = bars[i];
+    return stack;
+}
+
 } // namespace
 
 CWindowStateKeeper::CWindowStateKeeper(CUserInterfaceServer& server) : m_server(server) {}
@@ -79,7 +101,7 @@ std::int32_t CWindowStateKeeper::write(QDataStream& stream) {
     {
         LockScope lock(m_server.memAPI());
         if (QMdiArea* workspace = m_server.workspace()) {
-            for (QMdiSubWindow* sub : workspace->subWindowList(QMdiArea::StackingOrder)) {
+            for (QMdiSubWindow* sub : stackWithBarsInOrder(*workspace)) {
                 QWidget* widget = sub->widget();
                 auto* extension = dynamic_cast<IEditorExtensions*>(widget);
                 // A minimised sub-window hides its widget: it is still open and is written.
@@ -218,6 +240,9 @@ bool CWindowStateKeeper::reopen() {
             api->MAPI_lock(true);
             locked = true;
         }
+        // The reopened windows bottom to top, and the one that was active.
+        QList<QPointer<QMdiSubWindow>> stack;
+        QPointer<QMdiSubWindow> active;
         while (!m_stored.isEmpty()) {
             const TWindowStateRecord record = m_stored.takeFirst();
             const QRect rect = WindowStateRecords::sanitized(record.rect);
@@ -238,10 +263,14 @@ bool CWindowStateKeeper::reopen() {
                     extension->ppd_load(&record.state);
                 // A window saved minimised comes back minimised; a maximised one comes back at its
                 // rectangle, which the workspace fits.
-                if (window && (record.windowState & Qt::WindowMinimized))
-                    if (auto* widget = qobject_cast<QWidget*>(window.data()))
-                        if (auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget()))
-                            sub->showMinimized();
+                auto* widget = qobject_cast<QWidget*>(window.data());
+                if (auto* sub = widget ? qobject_cast<QMdiSubWindow*>(widget->parentWidget()) : nullptr) {
+                    if (record.windowState & Qt::WindowMinimized)
+                        sub->showMinimized();
+                    stack.append(sub);
+                    if (record.windowState & Qt::WindowActive)
+                        active = sub;
+                }
                 if (window && QCoreApplication::instance() && api) {
                     api->MAPI_lock(false);
                     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -261,6 +290,13 @@ bool CWindowStateKeeper::reopen() {
             return result;
         if (auto* area = qobject_cast<EditorMdiArea*>(m_server.workspace()))
             area->fitSubWindows();
+        // Minimising and opening move windows up and down: the saved stacking order and active
+        // window are put back last.
+        for (const QPointer<QMdiSubWindow>& sub : stack)
+            if (sub)
+                sub->raise();
+        if (active && m_server.workspace())
+            m_server.workspace()->setActiveSubWindow(active);
     }
     m_restoring = false;
     if (locked)

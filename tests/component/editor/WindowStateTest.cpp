@@ -8,9 +8,11 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 using namespace componenttest;
@@ -154,6 +156,60 @@ TEST_F(WindowStateTest, AMinimisedWindowReopensMinimised) {
     EXPECT_EQ(sub->pos(), place);
     EXPECT_EQ(second->size(), QSize(230, 140));
     EXPECT_EQ(area->activeSubWindow(), sub);
+}
+
+// A session opened and saved again writes the windows part it was opened from: the windows come back
+// in their stacking order, the minimised ones in the order of their bars along the workspace's
+// foot, and the window that was active is active again.
+TEST_F(WindowStateTest, ReopenedWindowsKeepTheirOrderBarsAndActiveWindow) {
+    struct Case {
+        const char* name;
+        std::vector<int> minimiseOrder; // sub-ids, minimised in this order
+        int active;                     // sub-id made active last; 0 for none
+    };
+    const Case cases[] = {
+        {"two bars, the one left normal active", {3, 1}, 2},
+        {"bars in creation order, a bar's window active", {1, 2}, 3},
+        {"all three minimised", {2, 3, 1}, 0},
+        {"none minimised, the bottom one raised", {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<int, QMdiSubWindow*> subs;
+        for (int subId = 1; subId <= 3; ++subId) {
+            QWidget* window = open(kEditors, subId);
+            ASSERT_NE(window, nullptr);
+            window->parentWidget()->move(30 * subId, 20 * subId);
+            subs[subId] = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        }
+        for (int subId : c.minimiseOrder)
+            subs[subId]->showMinimized();
+        if (c.active)
+            area->setActiveSubWindow(subs[c.active]);
+        QCoreApplication::processEvents();
+        std::map<int, QPoint> bars;
+        for (int subId : c.minimiseOrder)
+            bars[subId] = subs[subId]->pos();
+        const QByteArray first = save();
+        closeAll();
+
+        load(first);
+        server->UI_triggerSavedUILoading(false);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(save(), first);
+        for (const auto& [subId, bar] : bars) {
+            TestEditor* editor = opened(kEditors, subId);
+            ASSERT_NE(editor, nullptr);
+            EXPECT_TRUE(editor->parentWidget()->isMinimized()) << subId;
+            EXPECT_EQ(editor->parentWidget()->pos(), bar) << subId;
+        }
+        if (c.active) {
+            TestEditor* editor = opened(kEditors, c.active);
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(area->activeSubWindow(), editor->parentWidget());
+        }
+        closeAll();
+    }
 }
 
 // A window saved minimised at a place that reaches past the workspace comes back, when restored
