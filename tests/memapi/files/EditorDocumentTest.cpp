@@ -9,6 +9,7 @@
 #include "ConsoleFileCodec.h"
 #include "ConsoleLoadProgress.h"
 #include "DocumentTestSupport.h"
+#include "EditorFileSettings.h"
 #include "FakePlatformUi.h"
 #include "MemAPITask.h"
 #include "MemIds.h"
@@ -212,7 +213,7 @@ struct Damage {
     bool consoleFile;
 };
 
-// The window state the good file ends with.
+// The window state and the settings record the good file ends with.
 int windowStateLength() {
     RecordingServices services;
     services.windowState = QStringLiteral("w1");
@@ -222,7 +223,7 @@ int windowStateLength() {
     QDataStream stream(&buffer);
     stream.setVersion(NS_Utilities::TDocuSaveLoad::kStreamVersion);
     services.CS_saveViaStream(stream);
-    return bytes.size();
+    return bytes.size() + EditorFileSettings::recordLength();
 }
 
 // Offsets in an editor file: the version record takes 66 bytes, the image length 4.
