@@ -197,8 +197,9 @@ std::int32_t EditorDocument::loadEditorFile(QDataStream& stream, int preferenceM
         windows = services->CS_loadViaStream(stream);
     // A file of an earlier version ends here, as does a whole state inside another stream.
     QVector<EditorFileSettings::Setting> settings;
-    if (preferenceMode == 0 && preferences == kOk && windows == kOk)
-        settings = EditorFileSettings::read(stream);
+    if (preferenceMode == 0 && preferences == kOk && windows == kOk &&
+        !EditorFileSettings::read(stream, &settings))
+        windows = kFail;
     EditorFileSettings::apply(mApi, settings);
 
     using namespace param::kBackupKeySelect;

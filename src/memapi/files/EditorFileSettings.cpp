@@ -50,26 +50,31 @@ void EditorFileSettings::write(QDataStream& stream, IMemAPI& api) {
                    << qint32(api.MAPI_getIndParam(a.element, a.param, ch, false, nullptr));
 }
 
-QVector<EditorFileSettings::Setting> EditorFileSettings::read(QDataStream& stream) {
+bool EditorFileSettings::read(QDataStream& stream, QVector<Setting>* settings) {
+    settings->clear();
     if (stream.atEnd())
-        return {};
+        return true;
     quint32 mark = 0;
+    stream >> mark;
+    if (stream.status() != QDataStream::Ok || mark != kMark)
+        return true;
     quint32 count = 0;
-    stream >> mark >> count;
-    if (stream.status() != QDataStream::Ok || mark != kMark || count > kMaxEntries)
-        return {};
-    QVector<Setting> settings;
+    stream >> count;
+    if (stream.status() != QDataStream::Ok || count > kMaxEntries)
+        return false;
+    QVector<Setting> read;
     for (quint32 i = 0; i < count; ++i) {
         quint16 element = 0, param = 0, channel = 0;
         qint32 value = 0;
         stream >> element >> param >> channel >> value;
         if (stream.status() != QDataStream::Ok)
-            return {};
+            return false;
         const KeptAddress* address = keptAddress(element, param);
         if (address && channel < address->channels)
-            settings.push_back({element, param, channel, value});
+            read.push_back({element, param, channel, value});
     }
-    return settings;
+    *settings = read;
+    return true;
 }
 
 void EditorFileSettings::apply(IMemAPI& api, const QVector<Setting>& settings) {

@@ -28,9 +28,10 @@ public:
     // The record of the memory's current values; every memory's has the same length.
     static void write(QDataStream& stream, IMemAPI& api);
     static int recordLength();
-    // The record's entries; empty at the end of the stream, for another record or for a damaged
-    // one (which leaves the settings as a new session has them).
-    static QVector<Setting> read(QDataStream& stream);
+    // The record's entries into settings (none at the end of the stream, a file of an earlier
+    // version, or after anything but the mark); false for a record that the file cuts short or
+    // whose count is beyond any version's.
+    static bool read(QDataStream& stream, QVector<Setting>* settings);
     // Writes the kept entries as the user's windows would, and sends them when online.
     static void apply(IMemAPI& api, const QVector<Setting>& settings);
 };

@@ -3,12 +3,14 @@
 // format can carry; what a file cannot keep comes back as a new session has it.
 #include "CMarshallDispatcher.h"
 #include "DocumentTestSupport.h"
+#include "EditorFileSettings.h"
 #include "FakePlatformUi.h"
 #include "MemIds.h"
 #include "QtTestApp.h"
 #include "ToralIMemAPIQObject.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -96,6 +98,30 @@ TEST_F(SavedSettingsTest, WhatAFileKeepsComesBackAndTheRestAsANewSessionHasIt) {
         }
         doc().DSL_newSession();
     }
+}
+
+// An editor file of an earlier version ends with the window state: it opens, and what it does not
+// hold comes back as a new session has it.
+TEST_F(SavedSettingsTest, AnEditorFileWithoutTheSettingsRecordOpens) {
+    const OfferedSetting& clock = kOfferedSettings[0];
+    api->MAPI_setIndParam(clock.element, clock.param, clock.channel, clock.value, ToralIMemAPI::kAllPlanes,
+                          IMemAPI::eNoPostAction);
+    const QString path = folder.filePath(QStringLiteral("earlier.TKD"));
+    const QString filter = QStringLiteral("Editor File( *.TKD)");
+    ui.saveAnswers.push_back({path, filter});
+    ASSERT_EQ(doc().DSL_saveAs(nullptr, 0), 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() - EditorFileSettings::recordLength()));
+    file.close();
+    doc().DSL_newSession();
+    api->MAPI_setIndParam(elem::kInputFader, 0, 3, 321, ToralIMemAPI::kAllPlanes, IMemAPI::eNoPostAction);
+    ui.boxAnswers.push_back(QMessageBox::No);
+    ui.openAnswers.push_back({path, filter});
+    ASSERT_EQ(doc().DSL_load(nullptr, 0), 0);
+    EXPECT_EQ(get(clock), 0);
+    EXPECT_NE(api->MAPI_getIndParam(elem::kInputFader, 0, 3, false, nullptr), 321)
+        << "the file was not opened";
 }
 
 } // namespace
