@@ -444,7 +444,12 @@ void TUndoStores::afterParamStore(uint32_t element, uint32_t channel, uint32_t p
 }
 
 void TUndoStores::noteUserChange(int element, int param) {
-    if (mRestoring.load() || navigationOnly(element, param) || !NS_Utilities::mainThreadRunning())
+    if (!navigationOnly(element, param))
+        noteUserChange();
+}
+
+void TUndoStores::noteUserChange() {
+    if (mRestoring.load() || !NS_Utilities::mainThreadRunning())
         return;
     if (mEditDepth.load() > 0 && mEditThread.load() == QThread::currentThread())
         return;

@@ -75,6 +75,9 @@ public:
     // the GUI thread): outside an edit it is a change that takes no step, and what was undone can
     // no longer be redone over it.
     void noteUserChange(int element, int param);
+    // A user's change outside the memory's parameters (a cell of the scene or a library list):
+    // it takes no step, and what was undone can no longer be redone over it.
+    void noteUserChange();
     // True when a step accounts for a write made now on this thread: it goes into an edit's journal
     // or an Undo's or Redo's, or the newest step is a snapshot that holds the address already.
     bool accountsFor(int element, int param, int channel) const;

@@ -224,6 +224,9 @@ void Ui_EFFECT::setupUi(QWidget* window) {
     midi_clk =
         formSwitch(dial_group_tempo, "midi_clk", QRect(68, 76, kSwitchWidth, kSwitchHeight), "btn_midiclk");
     midi_clk->setNamedAddress(QStringLiteral("FEkBackupEffect/kEffectMidiClkFlag"));
+    // The console keeps MIDI CLK outside its scene and blocks, so its own file format has no place for it.
+    midi_clk->setToolTip(
+        QStringLiteral("MIDI CLK is kept in editor files (.TKD), not in console files (.K9R)."));
 
     // The pages.
     pageStack = new QStackedWidget(effect_main);

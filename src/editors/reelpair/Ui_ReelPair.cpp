@@ -154,6 +154,12 @@ void Ui_ReelPair::setupUi(QWidget* form) {
     MakeUpToggle->setNamedAddress(QStringLiteral("FEkEffect/kEffectParam11"));
     vuAdjustDial->setNamedAddress(QStringLiteral("FEkBackupEffect/kEffectVUAdjust"));
     recordToggleControl->setNamedAddress(QStringLiteral("FEkBackupEffect/kEffectVUType"));
+    // The console keeps the meters' REC and VU adjustment outside its scene and blocks: its own file format
+    // has no place for them.
+    vuAdjustDial->setToolTip(
+        QStringLiteral("The VU adjust knob is kept in editor files (.TKD), not in console files (.K9R)."));
+    recordToggleControl->setToolTip(
+        QStringLiteral("REC is kept in editor files (.TKD), not in console files (.K9R)."));
     VuMeter1->setNamedAddress(QStringLiteral("FEkMeterEffect/kMeterVU1"));
     VuMeter2->setNamedAddress(QStringLiteral("FEkMeterEffect/kMeterVU2"));
     LevelMeter1->setNamedAddress(QStringLiteral("FEkMeterEffect/kMeterVU3"));

@@ -274,6 +274,34 @@ int32_t TGrpMngr::parameterChanged(uint32_t mask, ElemParamRec* rec, TGroupSelec
     return written;
 }
 
+uint32_t TGrpMngr::returnPairGroup(uint32_t left, int32_t leftGroup, int32_t rightGroup) {
+    if (leftGroup >= 1 && leftGroup <= int32_t(kNumGroups))
+        return uint32_t(leftGroup);
+    if (rightGroup >= 1 && rightGroup <= int32_t(kNumGroups))
+        return uint32_t(rightGroup);
+    return (left - kFirstReturn) / 2 + kFirstPairGroup;
+}
+
+bool TGrpMngr::restoreReturnPairs(uint32_t mask) {
+    CElement* groups = Element(elem::kGroupID_Input);
+    if (!groups)
+        return false;
+    bool restored = false;
+    for (uint32_t left = kFirstReturn; left < kNumInputs; left += 2) {
+        const int32_t leftGroup = groups->GetIndParamCore(left, 0);
+        const int32_t rightGroup = groups->GetIndParamCore(left + 1, 0);
+        const uint32_t group = returnPairGroup(left, leftGroup, rightGroup);
+        if (leftGroup == int32_t(group) && rightGroup == int32_t(group))
+            continue;
+        for (uint32_t ch : {left, left + 1})
+            groups->SetRelatedParam(elem::kGroupID_Input, ch, 0, int32_t(group), mask);
+        const uint32_t fader = 0x20;
+        updateReferencePositions(mask, kSelInput, &fader, group, static_cast<uint16_t>(left));
+        restored = true;
+    }
+    return restored;
+}
+
 int32_t TGrpMngr::channelAdded(uint32_t mask, ElemParamRec* rec, TGroupSelector selector) {
     if (selector != kSelInput)
         return kGrpBadSelector;

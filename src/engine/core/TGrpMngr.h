@@ -66,6 +66,14 @@ public:
     int32_t channelAdded(uint32_t mask, ElemParamRec* rec, TGroupSelector selector);
     void updateReferencePositions(uint32_t mask, TGroupSelector selector, const uint32_t* attributes,
                                   uint32_t group, uint16_t channel);
+    // The group the two channels of the return pair starting at `left` share, from the groups they
+    // hold: the left one's, else the right one's, else the pair's own.
+    static uint32_t returnPairGroup(uint32_t left, int32_t leftGroup, int32_t rightGroup);
+    // Joins the two channels of every return pair that do not share a group (an image made while
+    // the sides could stand apart): both take returnPairGroup, their values stay as stored and the
+    // fader references are taken again, so linked faders keep their offset. Nothing else is
+    // written. True when a group was written.
+    bool restoreReturnPairs(uint32_t mask);
     int32_t copyAllChannelAttributes(TGroupSelector selector, const uint32_t masks[2]);
     int32_t copyChannel(const uint32_t masks[2], uint32_t destination, uint32_t source,
                         TGroupSelector selector, uint32_t mask);

@@ -9,6 +9,7 @@
 #include "OutputChannelVariants.h"
 #include "RuleAccess.h"
 #include "SceneStoreRecallProcs.h"
+#include "TGrpMngr.h"
 
 #include <cstring>
 #include <vector>
@@ -665,6 +666,13 @@ int16_t CLibraryBase::RecallPostProcess(uint16_t variant, uint16_t channel, uint
     return kMemOk;
 }
 
+void CLibraryBase::RestoreReturnPairs(uint32_t mask) {
+    if (mIndex != kLibScene)
+        return;
+    if (TGrpMngr* groups = mMemory->GetGrpMngr())
+        groups->restoreReturnPairs(mask);
+}
+
 int16_t CLibraryBase::CheckChannel(uint16_t channel) {
     const TImagePlan* plan = PlanFor(CurrentLayout(), false);
     if (plan == nullptr)
@@ -727,6 +735,7 @@ int16_t CLibraryBase::SetCurrentData(uint16_t variant, uint16_t channel, uint32_
     const int16_t r = DeliverParamsFromBuffer(0, variant, channel, mask & GetDeliverDirtyFlagMask(), deliver,
                                               deliverLength);
     RunPostRecall(mRow, &rec, mask, false, filter);
+    RestoreReturnPairs(mask & GetDeliverDirtyFlagMask());
     e0->SetRecallingCollection(recallingCollection);
     e0->SetRecalling(recalling);
     mDeliverFilter = savedFilter;

@@ -307,6 +307,9 @@ protected:
     // Renews the checksum of a stored entry after a header byte changed.
     void RenewEntryCheckSum(uint8_t* image) const;
     bool KeySelectPreview() const;
+    // After a scene image came in (a recall, a file's current data): the two sides of a stereo
+    // input that it held apart share their pair group again, their values as the image holds them.
+    void RestoreReturnPairs(uint32_t mask);
     int16_t CheckChannel(uint16_t channel);
     // Entry access helpers (CLibraryEntryParams.cpp, CLibrarySceneFields.cpp).
     bool UsesScenePath(uint32_t element) const;

@@ -294,6 +294,7 @@ int16_t CLibraryBase::Recall(uint16_t variant, uint16_t channel, uint16_t entry,
         result = DeliverParams(0, variant, channel, GetRawLibIndex(d), deliveryMask);
     }
     RunPostRecall(mRow, &rec, mask, false, true);
+    RestoreReturnPairs(deliveryMask);
     char title[kLibTitleLength + 1];
     if (GetTitle(d, title) == kMemOk)
         SetCurrentTitle(title, mask, 0);

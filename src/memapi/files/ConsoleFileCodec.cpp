@@ -153,6 +153,11 @@ std::int32_t ConsoleFileCodec::load(const QByteArray& file, const Progress& prog
     std::optional<AdminPasswordKeeper> keeper;
     if (mAdministrator == Administrator::Remembered)
         keeper.emplace(mMemAPI);
+    // A file holds whole states: a value loaded into one channel of a link group or a pair is not
+    // carried to the others, whose own values follow (the stereo inputs' pairs included, which the
+    // scene's current data joins again as it holds them).
+    const bool groupPair = mMemAPI.getGroupPairEnable();
+    mMemAPI.setGroupPairEnable(false);
     std::int32_t result = kOk;
     std::int64_t done = 0;
     std::uint16_t category = 0;
@@ -170,5 +175,6 @@ std::int32_t ConsoleFileCodec::load(const QByteArray& file, const Progress& prog
         if (code != kOk && result == kOk)
             result = code;
     }
+    mMemAPI.setGroupPairEnable(groupPair);
     return result;
 }

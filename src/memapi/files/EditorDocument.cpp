@@ -6,6 +6,7 @@
 #include "ConsoleModel.h"
 #include "EditorFileCheck.h"
 #include "EditorFileHead.h"
+#include "EditorFileSettings.h"
 #include "IClientServices.h"
 #include "IPrefsQuery.h"
 #include "MemIds.h"
@@ -139,6 +140,9 @@ std::int32_t EditorDocument::saveEditorFile(QDataStream& stream, int preferenceM
         preferences = prefs->writeToStream(stream, preferenceMode);
     if (IClientServices* services = mApi.MAPI_cs())
         windows = services->CS_saveViaStream(stream);
+    // The whole state sits inside another stream, whose reader goes on after the window state.
+    if (preferenceMode == 0)
+        EditorFileSettings::write(stream, mApi);
     if (stream.status() != QDataStream::Ok)
         return kFail;
     return preferences != kOk ? preferences : windows;
@@ -191,6 +195,12 @@ std::int32_t EditorDocument::loadEditorFile(QDataStream& stream, int preferenceM
     std::int32_t windows = kOk;
     if (preferences == kOk && services)
         windows = services->CS_loadViaStream(stream);
+    // A file of an earlier version ends here, as does a whole state inside another stream.
+    QVector<EditorFileSettings::Setting> settings;
+    if (preferenceMode == 0 && preferences == kOk && windows == kOk &&
+        !EditorFileSettings::read(stream, &settings))
+        windows = kFail;
+    EditorFileSettings::apply(mApi, settings);
 
     using namespace param::kBackupKeySelect;
     mApi.MAPI_setCurrentEffectUnit(effectUnit);

@@ -5,6 +5,8 @@
 #include "IMemAPI.h"
 #include "LibFieldCodec.h"
 #include "MemResult.h"
+#include "TUndoStores.h"
+#include "UndoEdit.h"
 
 CToralLibInfoBase::Hold::Hold(const CToralLibInfoBase* owner) : mMemAPI(owner->mMemAPI) {
     if (mMemAPI)
@@ -104,6 +106,7 @@ void CToralLibInfoBase::CUndoData::goDoUndo() {
 void CToralLibInfoBase::addUndo(int type, int value) {
     if (mUndoInProgress)
         return;
+    dropSessionRedo();
     auto record = std::make_unique<CUndoData>(this);
     record->set(mEntry, type, value);
     mUndo.push_back(std::move(record));
@@ -124,6 +127,11 @@ void CToralLibInfoBase::markFileDirty() {
         return;
     if (IMemAPIxtnd* xtnd = mMemAPI->MAPI_xtndInterface(nullptr))
         xtnd->MAPI_setLibFileDirty(mAccessor->kind(), true);
+}
+
+void CToralLibInfoBase::dropSessionRedo() {
+    if (TUndoStores* stores = UndoEdit::storesOf(mMemAPI))
+        stores->noteUserChange();
 }
 
 void CToralLibInfoBase::clearUndoList() {
@@ -217,8 +225,10 @@ bool CToralLibInfoBase::lib_undo() const {
 void CToralLibInfoBase::set_lib_undo(bool) {
     if (!mAccessor)
         return;
-    if (!mUndo.empty())
+    if (!mUndo.empty()) {
         markFileDirty();
+        dropSessionRedo();
+    }
     mUndoInProgress = true;
     if (mUndoDirection) {
         for (auto it = mUndo.rbegin(); it != mUndo.rend(); ++it)
@@ -322,6 +332,7 @@ bool CToralLibInfoBase::lib_recallsafeonoff() {
 void CToralLibInfoBase::set_lib_recallsafeonoff(bool on) {
     if (!mAccessor || refusedWithoutData())
         return;
+    dropSessionRedo();
     Hold hold(this);
     mAccessor->SetRecallSafeMaster(entryNumber(), on, ILibAccessor::kAllPlanes);
 }
@@ -335,7 +346,8 @@ QString CToralLibInfoBase::lib_selection_refusal() const {
         return QString();
     std::uint16_t variant = 0, index = 0;
     Hold hold(this);
-    return mAccessor->getStoreRecallParams(&variant, &index, 0) ? QString() : ILibAccessor::differentKindsText();
+    return mAccessor->getStoreRecallParams(&variant, &index, 0) ? QString()
+                                                                : ILibAccessor::differentKindsText();
 }
 
 int CToralLibInfoBase::lib_type() const {

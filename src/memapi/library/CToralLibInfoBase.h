@@ -92,7 +92,8 @@ public:
     IMemAPI* mutex() const { return mMemAPI; }
     ILibAccessor* libAccessor() const { return mAccessor.get(); }
 
-    // Adds an undo record unless an undo runs.
+    // Adds an undo record unless an undo runs. Every change of the entry comes here first: it
+    // takes no step of Edit › Undo, so what was undone there can no longer be redone.
     void addUndo(int type, int value);
 
 public slots:
@@ -123,6 +124,8 @@ protected:
 
     std::uint16_t entryNumber() const { return static_cast<std::uint16_t>(mEntry); }
     void clearUndoList();
+    // A change of the user's that takes no undo step of the session.
+    void dropSessionRedo();
     // True, with the reason noted, when the entry holds no data: its fields are not written.
     bool refusedWithoutData();
     // A change of a file-side entry leaves the library's console file with unsaved changes.

@@ -2,6 +2,7 @@
 // private state are saved with the session and come back when the file is opened again.
 #include "ComTypes.h"
 #include "ConsoleFileCodec.h"
+#include "EditorFileSettings.h"
 #include "FakePlatformUi.h"
 #include "IMemAPI.h"
 #include "MemIds.h"
@@ -148,7 +149,8 @@ TEST_F(EditorFileTest, AFileWithADamagedWindowStateLeavesTheSessionWhole) {
     const QString path = doc->DSL_documentName();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.resize(file.size() - 3)); // the closing record cut short
+    // The closing record cut short (and the settings record after it gone).
+    ASSERT_TRUE(file.resize(file.size() - EditorFileSettings::recordLength() - 3));
     file.close();
 
     ui.saveAnswers.push_back(

@@ -118,7 +118,7 @@ TEST_F(ChannelLinkPageTest, ClearAllWritesEachChannelsNoneOnlyWhereAGroupIsSet) 
     button("clear_all_btn")->click();
     EXPECT_EQ(get(kGroupId, 0, 0), 0);
     EXPECT_EQ(get(kGroupId, 0, 48), 27);
-    EXPECT_EQ(get(kGroupId, 0, 50), 0) << "a stereo input already showing NONE is not written";
+    EXPECT_EQ(get(kGroupId, 0, 50), 28) << "a stereo input already showing NONE (its pair) is not written";
 }
 
 // A link choice is one undo step: an Undo of an older edit never writes through a link made after

@@ -75,11 +75,15 @@ TEST_F(FadeTimePageTest, EverySwitchCarriesItsOwnChannel) {
         ASSERT_NE(b, nullptr) << c.name;
         EXPECT_EQ(b->x(), c.x) << c.name;
         EXPECT_EQ(b->size(), QSize(39, 13)) << c.name;
-        // A click switches its own channel and no other.
+        // A click switches its own channel and no other, but for the other side of a stereo input: the
+        // two are one pair.
+        const bool stereoInput = c.element == elem::kInputFadeTime && c.channel >= 48;
         const int before = countOn(true) + countOn(false);
         b->click();
         EXPECT_EQ(fadeOn(c.element, c.channel), 1) << c.name;
-        EXPECT_EQ(countOn(true) + countOn(false), before + 1) << c.name;
+        if (stereoInput)
+            EXPECT_EQ(fadeOn(c.element, short(c.channel ^ 1)), 1) << c.name;
+        EXPECT_EQ(countOn(true) + countOn(false), before + (stereoInput ? 2 : 1)) << c.name;
     }
 }
 

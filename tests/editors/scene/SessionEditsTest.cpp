@@ -6,7 +6,9 @@
 #include "MasterEditorForm.h"
 #include "MasterIEditorExtensions.h"
 #include "SceneTestSupport.h"
+#include "TUndoStores.h"
 #include "ToralIMemAPIQObject.h"
+#include "UndoEdit.h"
 #include "WholeMemoryImage.h"
 
 #include <QDateTime>
@@ -53,7 +55,8 @@ const EntryEdit kEdits[] = {
     {"SceneInputPatchLink", false, [](QObject* e) { nextLink(e, "lib_in_patch_num"); }},
     {"SceneOutputPatchLink", false, [](QObject* e) { nextLink(e, "lib_out_patch_num"); }},
     {"SceneHeadAmpLink", false, [](QObject* e) { nextLink(e, "lib_ha_patch_num"); }},
-    {"SceneMIDITransmit", false, [](QObject* e) { setTo(e, "lib_tx_on", !e->property("lib_tx_on").toBool()); }},
+    {"SceneMIDITransmit", false,
+     [](QObject* e) { setTo(e, "lib_tx_on", !e->property("lib_tx_on").toBool()); }},
     {"SceneGPI", false, [](QObject* e) { setTo(e, "lib_gpi_0", 1); }},
     {"SceneRemote", false, [](QObject* e) { setTo(e, "lib_remote", 1); }},
     {"SceneFocus", false, [](QObject* e) { setTo(e, "lib_focusrecall", 2 | 32); }},
@@ -70,7 +73,8 @@ const EntryEdit kEdits[] = {
 // memory shows the edit did something, so there is something to lose.
 TEST_F(SessionEditsTest, EveryEntryEditIsAskedAboutBeforeANewSession) {
     ASSERT_NE(document(), nullptr);
-    const QByteArray dynamicsData = dynamics(1) ? dynamics(1)->property("lib_buffer").toByteArray() : QByteArray();
+    const QByteArray dynamicsData =
+        dynamics(1) ? dynamics(1)->property("lib_buffer").toByteArray() : QByteArray();
     ASSERT_FALSE(dynamicsData.isEmpty());
     for (const EntryEdit& e : kEdits) {
         SCOPED_TRACE(e.name);
@@ -100,6 +104,42 @@ TEST_F(SessionEditsTest, EveryEntryEditIsAskedAboutBeforeANewSession) {
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0].text, QStringLiteral("Save changes to ") + showPath + QStringLiteral("?"));
         EXPECT_TRUE(document()->DSL_documentDirty());
+        entry->setProperty("lib_protect", false);
+    }
+}
+
+// Edit, Undo, then a change of a scene or library list cell: the cell takes no step, and what was
+// undone is no longer redone over it.
+TEST_F(SessionEditsTest, EveryEntryEditEmptiesRedo) {
+    TUndoStores* stores = UndoEdit::storesOf(api);
+    ASSERT_NE(stores, nullptr);
+    const QByteArray dynamicsData =
+        dynamics(1) ? dynamics(1)->property("lib_buffer").toByteArray() : QByteArray();
+    ASSERT_FALSE(dynamicsData.isEmpty());
+    for (const EntryEdit& e : kEdits) {
+        SCOPED_TRACE(e.name);
+        QObject* entry = e.library ? dynamics(42) : scene(5);
+        ASSERT_NE(entry, nullptr);
+        entry->setProperty("lib_protect", false);
+        if (e.library)
+            entry->setProperty("lib_buffer", dynamicsData);
+        else
+            fill(5);
+        settle();
+        {
+            const UndoEdit edit(api);
+            const int fader = api->MAPI_getIndParam(elem::kInputFader, 0, 0, false, nullptr);
+            api->MAPI_setIndParam(elem::kInputFader, 0, 0, fader == 0 ? 500 : 0,
+                                  api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);
+        }
+        ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+        settle();
+        ASSERT_EQ(stores->redoCount(), 1);
+        const int undoSteps = stores->undoCount();
+        e.edit(entry);
+        settle();
+        EXPECT_EQ(stores->redoCount(), 0);
+        EXPECT_EQ(stores->undoCount(), undoSteps) << "a list cell took a step";
         entry->setProperty("lib_protect", false);
     }
 }

@@ -359,15 +359,17 @@ TEST_F(SelectedChannelSectionsTest, AllPreOfAllChannelsAsksThenWritesEveryChanne
                                   "ALL PRE [ ALL CH ]", "ALL POST [ ALL CH x ALL MIX ]",
                                   "ALL PRE [ ALL CH x ALL MIX ]"}));
     const short mix3Pos = param::kInputToMix::kMix3Pos;
+    // Alternating channels; the two sides of a stereo input share theirs.
+    const auto mixed = [](short ch) { return (ch < 48 ? ch : ch / 2) % 2; };
     for (short ch = 0; ch < 56; ++ch)
-        set(elem::kInputToMix, mix3Pos, ch, ch % 2);
+        set(elem::kInputToMix, mix3Pos, ch, mixed(ch));
 
     ui.boxAnswers.push_back(QMessageBox::Cancel);
     filter->menuItemSelected(filter->menu()->actions().at(3));
     ASSERT_FALSE(ui.boxes.empty());
     EXPECT_EQ(ui.boxes.back().title, QStringLiteral("MIX SEND [ CH 5 : to MIX 3 ]"));
     for (short ch = 0; ch < 56; ++ch)
-        ASSERT_EQ(get(elem::kInputToMix, mix3Pos, ch), ch % 2) << ch;
+        ASSERT_EQ(get(elem::kInputToMix, mix3Pos, ch), mixed(ch)) << ch;
 
     ui.boxAnswers.push_back(QMessageBox::Ok);
     filter->menuItemSelected(filter->menu()->actions().at(3));
@@ -375,7 +377,7 @@ TEST_F(SelectedChannelSectionsTest, AllPreOfAllChannelsAsksThenWritesEveryChanne
         EXPECT_EQ(get(elem::kInputToMix, mix3Pos, ch), 1) << ch;
     api->MAPI_performUndoRedo(true);
     for (short ch = 0; ch < 56; ++ch)
-        EXPECT_EQ(get(elem::kInputToMix, mix3Pos, ch), ch % 2) << ch;
+        EXPECT_EQ(get(elem::kInputToMix, mix3Pos, ch), mixed(ch)) << ch;
     // No command behind an unknown entry.
     w->preButtonMenuItemSelected(6, pre);
     EXPECT_EQ(get(elem::kInputToMix, mix3Pos, 1), 1);

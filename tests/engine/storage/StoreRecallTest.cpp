@@ -1,6 +1,7 @@
 #include "MemChecksum.h"
 #include "RecordingCallback.h"
 #include "StorageFixture.h"
+#include "TGrpMngr.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,9 @@ protected:
         const CollectionDesc& row = gLibraryDesc.libraries[library].variants[variant];
         for (uint32_t e : LayoutElements(CurrentLayout(row), true))
             Randomize(a.E(e), rng);
+        // The two sides of each stereo input share a group, as in every scene the console stores.
+        if (library == CLibraryBase::kLibScene)
+            a.memory().GetGrpMngr()->restoreReturnPairs(kPlaneMaskAll);
     }
 };
 

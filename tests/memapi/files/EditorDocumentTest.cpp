@@ -9,6 +9,7 @@
 #include "ConsoleFileCodec.h"
 #include "ConsoleLoadProgress.h"
 #include "DocumentTestSupport.h"
+#include "EditorFileSettings.h"
 #include "FakePlatformUi.h"
 #include "MemAPITask.h"
 #include "MemIds.h"
@@ -212,7 +213,7 @@ struct Damage {
     bool consoleFile;
 };
 
-// The window state the good file ends with.
+// The window state and the settings record the good file ends with.
 int windowStateLength() {
     RecordingServices services;
     services.windowState = QStringLiteral("w1");
@@ -222,7 +223,7 @@ int windowStateLength() {
     QDataStream stream(&buffer);
     stream.setVersion(NS_Utilities::TDocuSaveLoad::kStreamVersion);
     services.CS_saveViaStream(stream);
-    return bytes.size();
+    return bytes.size() + EditorFileSettings::recordLength();
 }
 
 // Offsets in an editor file: the version record takes 66 bytes, the image length 4.
@@ -316,6 +317,36 @@ TEST_F(EditorDocumentTest, DamagedAndForeignFilesAreRefusedBeforeTheSessionChang
         EXPECT_EQ(services.windowState, QStringLiteral("session"));
         EXPECT_EQ(doc().DSL_documentName(), good);
         EXPECT_TRUE(doc().DSL_documentHasFile());
+        EXPECT_TRUE(doc().DSL_documentDirty());
+    }
+}
+
+// The settings record after the window state is read once the session has been erased: a damaged
+// one is refused all the same, and the session comes back whole.
+const Damage kSettingsDamages[] = {
+    {"a settings record cut short", [](QByteArray f, int) { return f.left(f.size() - 3); }, kE_FAIL, false},
+    {"a settings record counting beyond any version",
+     [](QByteArray f, int) {
+         return f.left(f.size() - EditorFileSettings::recordLength() + 4) +
+                be32(EditorFileSettings::kMaxEntries + 1) + f.right(EditorFileSettings::recordLength() - 8);
+     },
+     kE_FAIL, false},
+};
+
+TEST_F(EditorDocumentTest, ADamagedSettingsRecordIsRefusedAndTheSessionComesBackWhole) {
+    services.windowState = QStringLiteral("w1");
+    const QString good = saveAs(QStringLiteral("good"), kEditorFilter);
+    const QByteArray file = read(good);
+    fill(3, 1, 2, 1, QStringLiteral("session"));
+    const QByteArray before = image();
+    for (const Damage& damage : kSettingsDamages) {
+        SCOPED_TRACE(damage.name);
+        const QString path = write(QString::fromLatin1(damage.name) + ".TKD", damage.make(file, 0));
+        ui.boxAnswers.push_back(QMessageBox::No);
+        EXPECT_EQ(open(path, kEditorFilter), damage.expected);
+        EXPECT_EQ(image(), before);
+        EXPECT_EQ(services.windowState, QStringLiteral("session"));
+        EXPECT_EQ(doc().DSL_documentName(), good);
         EXPECT_TRUE(doc().DSL_documentDirty());
     }
 }
