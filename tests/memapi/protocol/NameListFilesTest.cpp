@@ -306,6 +306,32 @@ TEST_F(NameListFilesTest, ExportChangeImportRestoresAndIsOneUndoStep) {
     EXPECT_EQ(everything(), changed);
 }
 
+// A name the name field wrote pads with NUL, the file with blanks: the program's own export read
+// back changes no name, reports nothing changed and leaves no undo step.
+TEST_F(NameListFilesTest, ItsOwnNameExportReadBackChangesNothing) {
+    const std::uint32_t gtr = 0x47747200; // "Gtr" and a NUL
+    api->MAPI_setIndParam(elem::kNameInputChannel, 0, 1, std::int32_t(gtr), kAllFlags,
+                          IMemAPI::ePostToConsole);
+    api->MAPI_setIndParam(elem::kNameInputChannel, 0, 49, 0x53540000, kAllFlags, IMemAPI::ePostToConsole);
+    std::uint32_t* effects = api->memory()->GetElements()[0]->GetMemory()->GetEffectReturnNames();
+    effects[2] = 0x52760000;
+    const QList<QByteArray> saved = everything();
+    ASSERT_TRUE(saved.at(0).contains("_02,Gtr \r\n"));
+    api->undoStores().flush();
+    for (int i = 0; i < saved.size(); ++i) {
+        SCOPED_TRACE(i);
+        TNameListReport report;
+        ASSERT_EQ(api->MAPI_readNameList(NameListText::kFileKinds[i], saved.at(i), &report), 0)
+            << report.problem.toStdString();
+        EXPECT_EQ(report.changed, 0);
+    }
+    EXPECT_EQ(std::uint32_t(api->MAPI_getIndParam(elem::kNameInputChannel, 0, 1, false, nullptr)), gtr);
+    EXPECT_EQ(std::uint32_t(api->MAPI_getIndParam(elem::kNameInputChannel, 0, 49, false, nullptr)),
+              0x53540000u);
+    EXPECT_EQ(effects[2], 0x52760000u);
+    EXPECT_EQ(api->undoStores().undoCount(), 0);
+}
+
 TEST_F(NameListFilesTest, EffectReturnNamesStayInTheirOwnStore) {
     TNameListReport report;
     ASSERT_EQ(api->MAPI_readNameList(NameListText::kEffectNames, "FX,NAME\r\n_08,Verb\r\n", &report), 0);
