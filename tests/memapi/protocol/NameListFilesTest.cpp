@@ -332,6 +332,25 @@ TEST_F(NameListFilesTest, ItsOwnNameExportReadBackChangesNothing) {
     EXPECT_EQ(api->undoStores().undoCount(), 0);
 }
 
+// The name file has a row for each of 48 input channels; a K9RX-32 has 32 of them: the rows for
+// the others are left out and listed, the rows it has are taken and counted.
+TEST_F(NameListFilesTest, AK9rx32TakesTheRowsOfTheChannelsItHas) {
+    api->MAPI_setModelType(0);
+    ASSERT_EQ(api->MAPI_getModelType(nullptr), 0);
+    const std::int32_t hidden = api->MAPI_getIndParam(elem::kNameInputChannel, 0, 40, false, nullptr);
+    TNameListReport report;
+    ASSERT_EQ(api->MAPI_readNameList(NameListText::kInputNames,
+                                     "IN,NAME\r\n_02,Gtr\r\n_41,Vox\r\n_48,Kick\r\n", &report),
+              0)
+        << report.problem.toStdString();
+    EXPECT_EQ(report.rows, 1);
+    EXPECT_EQ(report.present, 32);
+    EXPECT_EQ(report.absentLines, (QList<int>{3, 4}));
+    EXPECT_EQ(report.changed, 1);
+    EXPECT_EQ(api->MAPI_getIndParam(elem::kNameInputChannel, 0, 1, false, nullptr), 0x47747220);
+    EXPECT_EQ(api->MAPI_getIndParam(elem::kNameInputChannel, 0, 40, false, nullptr), hidden);
+}
+
 TEST_F(NameListFilesTest, EffectReturnNamesStayInTheirOwnStore) {
     TNameListReport report;
     ASSERT_EQ(api->MAPI_readNameList(NameListText::kEffectNames, "FX,NAME\r\n_08,Verb\r\n", &report), 0);
