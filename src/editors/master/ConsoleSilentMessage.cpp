@@ -4,6 +4,7 @@
 #include "IMemAPI.h"
 #include "IPrefsQuery.h"
 #include "K9Version.h"
+#include "MidiSystemFactory.h"
 #include "PlatformUi.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 namespace NS_MasterMessages {
 
 QString silenceCause(IPrefsQuery* prefs) {
+    if (k9::platform::sequencerMissing())
+        return k9::platform::offlineMidiNotice();
     if (!prefs)
         return QString();
     const bool input = !prefs->getGUID(false).isNull();

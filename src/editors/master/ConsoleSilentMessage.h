@@ -9,8 +9,9 @@ class QWidget;
 
 namespace NS_MasterMessages {
 
-// A warning box over parent saying that the console does not respond; with no MIDI port chosen in
-// prefs (may be null) it says that this is why, and where the ports are chosen.
+// A warning box over parent saying that the console does not respond; without a MIDI sequencer, or
+// with no MIDI port chosen in prefs (may be null), it says that this is why, and where the ports are
+// chosen.
 void consoleDoesNotRespond(QWidget* parent, IPrefsQuery* prefs = nullptr);
 // The cause of the silence the preferences show, or an empty string.
 QString silenceCause(IPrefsQuery* prefs);
