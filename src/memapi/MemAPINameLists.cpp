@@ -100,8 +100,14 @@ int32_t ToralIMemAPI::MAPI_readNameList(int kind, const QByteArray& text, TNameL
             return kFail;
         }
         CElement** elements = mMemory->GetElements();
-        if (!NameListText::check(elements, kind, normalised, &out))
+        // A K9RX-32 has input channels 1 to 32 only: the rows for 33 to 48 would name channels it
+        // lacks, so they are left out and said.
+        const int present = kind == NameListText::kInputNames && MAPI_getModelType(nullptr) == 0
+                                ? NameListText::kInputChannels32
+                                : -1;
+        if (!NameListText::check(elements, kind, normalised, &out, present))
             return kFail;
+        normalised = NameListText::withoutLines(normalised, out.absentLines);
         std::vector<TParamInfo> before = nameListAddresses(elements, kind);
         for (TParamInfo& record : before)
             record.value = elements[record.element]->GetIndParamCore(static_cast<uint32_t>(record.channel),

@@ -70,7 +70,9 @@ bool checkCharacters(const QByteArray& line, int from, int lineNumber, TNameList
                       .arg(what));
 }
 
-bool checkNameRows(const namelist::KindRow& kind, const QList<QByteArray>& lines, TNameListReport* report) {
+bool checkNameRows(const namelist::KindRow& kind, const QList<QByteArray>& lines, TNameListReport* report,
+                   int present) {
+    report->present = present;
     for (int i = 1; i < lines.size(); ++i) {
         const QByteArray& line = lines.at(i);
         const int lineNumber = i + 1;
@@ -107,11 +109,15 @@ bool checkNameRows(const namelist::KindRow& kind, const QList<QByteArray>& lines
                           nameListTr("Line %1: the name is longer than %2 characters.")
                               .arg(lineNumber)
                               .arg(NameListText::kMaxValueLength));
+        if (number > present) {
+            report->absentLines.append(lineNumber);
+            continue;
+        }
         ++report->rows;
         if (valueLength == 0)
             report->unusedLines.append(lineNumber);
     }
-    if (report->rows == 0)
+    if (report->rows == 0 && report->absentLines.isEmpty())
         return refuse(report, 0, nameListTr("The file holds no rows."));
     return true;
 }
@@ -286,8 +292,21 @@ bool NameListText::normalise(const QByteArray& text, QByteArray* out, TNameListR
     return true;
 }
 
-bool NameListText::check(CElement** elements, int kind, const QByteArray& normalised,
-                         TNameListReport* report) {
+QByteArray NameListText::withoutLines(const QByteArray& normalised, const QList<int>& lineNumbers) {
+    if (lineNumbers.isEmpty())
+        return normalised;
+    QList<QByteArray> lines = splitLines(normalised);
+    for (int number : lineNumbers)
+        if (number >= 1 && number <= lines.size())
+            lines[number - 1].clear();
+    QByteArray out;
+    for (const QByteArray& line : lines)
+        out += line + "\r\n";
+    return out;
+}
+
+bool NameListText::check(CElement** elements, int kind, const QByteArray& normalised, TNameListReport* report,
+                         int present) {
     if (!isFileKind(kind))
         return refuse(report, 0, nameListTr("This kind of list has no file."));
     const QList<QByteArray> lines = splitLines(normalised);
@@ -297,5 +316,7 @@ bool NameListText::check(CElement** elements, int kind, const QByteArray& normal
                       nameListTr("Line 1 is not the header \"%1\".").arg(QString::fromLatin1(expected)));
     if (isPatchKind(kind))
         return checkPatchRows(elements, kind, lines, report);
-    return checkNameRows(namelist::kKinds[kind], lines, report);
+    const int entries = int(namelist::kKinds[kind].entries);
+    return checkNameRows(namelist::kKinds[kind], lines, report,
+                         present < 0 || present > entries ? entries : present);
 }

@@ -21,6 +21,8 @@ struct TNameListReport {
     int problemLine = 0;    // 1 for the header; 0 when the file as a whole is refused
     int rows = 0;           // rows taken from the file
     QList<int> unusedLines; // lines whose value names nothing, so their row stays unchanged
+    QList<int> absentLines; // lines naming a channel the console model lacks, left out
+    int present = 0;        // the channels of the list that the console model has
     int changed = 0;        // parameters that changed
 };
 
@@ -63,7 +65,14 @@ public:
     static bool normalise(const QByteArray& text, QByteArray* out, TNameListReport* report);
     // Checks normalised text of the kind against the memory's channels and value names; fills the
     // report's unused lines. False with the report's problem set when the file is refused.
-    static bool check(CElement** elements, int kind, const QByteArray& normalised, TNameListReport* report);
+    // present: how many of the list's channels the console model has (all when negative); rows
+    // beyond them are left out and listed in the report's absent lines.
+    static bool check(CElement** elements, int kind, const QByteArray& normalised, TNameListReport* report,
+                      int present = -1);
+    // The normalised text without the given lines (numbered from 1), each left as an empty line.
+    static QByteArray withoutLines(const QByteArray& normalised, const QList<int>& lineNumbers);
+    // The input channels a K9RX-32 has; the name file still carries a row for each of 48.
+    static constexpr int kInputChannels32 = 32;
 
     // The parameters a patch kind's rows name, in row order.
     static std::vector<PatchSlot> patchSlots(CElement** elements, int kind);

@@ -302,7 +302,8 @@ HRESULT ToralIMemAPIQObject::DSL_loadViaStream(QDataStream& stream, int kind) {
 
 HRESULT ToralIMemAPIQObject::DSL_loadTest(QDataStream& stream, int kind) {
     ToralIMemAPI* api = toral();
-    return api ? EditorDocument(*api).loadTest(stream, kind) : kE_FAIL;
+    mLoadProblem.clear();
+    return api ? EditorDocument(*api).loadTest(stream, kind, &mLoadProblem) : kE_FAIL;
 }
 
 void ToralIMemAPIQObject::DSL_eraseCurrentDocument(int kind) {
@@ -351,6 +352,7 @@ HRESULT ToralIMemAPIQObject::DSL_load(QWidget* parent, int kind) {
     const int erases = mErases;
     const int goodLoads = mGoodLoads;
     const int saves = mStatusUpdates;
+    mLoadProblem.clear();
     // Erasing resets the model: online the one in effect now stays.
     mModelBeforeLoad = EditorDocument(*api).modelInEffect();
     const HRESULT result = TDocuSaveLoad::DSL_load(parent, kind);

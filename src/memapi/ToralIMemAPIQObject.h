@@ -45,6 +45,7 @@ public:
     HRESULT DSL_saveViaStream(QDataStream& stream, int kind) override;
     HRESULT DSL_loadViaStream(QDataStream& stream, int kind) override;
     HRESULT DSL_loadTest(QDataStream& stream, int kind) override;
+    QString DSL_loadProblem() const override { return mLoadProblem; }
     void DSL_eraseCurrentDocument(int kind) override;
     void DSL_updateDocumentStatus(QString& path) override;
     // Clean, without a file and without a name, as after an erase.
@@ -119,6 +120,7 @@ private:
     // session was put back or saved meanwhile.
     int mErases = 0;
     int mGoodLoads = 0;
+    QString mLoadProblem;
     int mStatusUpdates = 0;
     // The model type in effect when a load began; -1 outside a load.
     int mModelBeforeLoad = -1;

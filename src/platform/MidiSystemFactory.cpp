@@ -6,7 +6,17 @@
 
 #include <QtGlobal>
 
+#include <atomic>
+
 namespace k9::platform {
+
+namespace {
+std::atomic<bool> gSequencerMissing{false};
+}
+
+bool sequencerMissing() {
+    return gSequencerMissing.load();
+}
 
 QString offlineMidiNotice() {
     return QStringLiteral("No MIDI sequencer is available: the editor has no MIDI ports and works offline.");
@@ -14,8 +24,11 @@ QString offlineMidiNotice() {
 
 std::shared_ptr<MidiSystem> openSystemMidi(const QString& clientName, const QString& sequencerPath,
                                            const MidiNoticeReporter& report) {
-    if (std::shared_ptr<MidiSystem> alsa = AlsaMidiSystem::open(clientName, sequencerPath))
+    if (std::shared_ptr<MidiSystem> alsa = AlsaMidiSystem::open(clientName, sequencerPath)) {
+        gSequencerMissing = false;
         return alsa;
+    }
+    gSequencerMissing = true;
     if (report)
         report(offlineMidiNotice());
     else

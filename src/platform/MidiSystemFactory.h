@@ -14,6 +14,10 @@ using MidiNoticeReporter = std::function<void(const QString& text)>;
 // The text said when no sequencer is available.
 QString offlineMidiNotice();
 
+// True once openSystemMidi found no sequencer and gave the system without ports, until a later
+// call opens one: a console cannot be reached at all, whatever ports are chosen.
+bool sequencerMissing();
+
 std::shared_ptr<MidiSystem> openSystemMidi(const QString& clientName,
                                            const QString& sequencerPath = QStringLiteral("/dev/snd/seq"),
                                            const MidiNoticeReporter& report = MidiNoticeReporter());

@@ -17,6 +17,8 @@ TEST(MidiSystemFactory, WithoutASequencerThereAreNoPortsAndItIsSaidOnce) {
     EXPECT_FALSE(system->openInput(0, [](const std::uint8_t*, std::size_t) {}));
     EXPECT_FALSE(system->openOutput(0));
     EXPECT_EQ(notices, QStringList{offlineMidiNotice()});
+    // What the ONLINE switch then says is why: no console can be reached.
+    EXPECT_TRUE(sequencerMissing());
 }
 
 TEST(AlsaMidiSystem, MissingDeviceGivesNoSystem) {

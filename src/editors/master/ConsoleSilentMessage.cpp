@@ -2,17 +2,42 @@
 
 #include "ConsoleVersionInfo.h"
 #include "IMemAPI.h"
+#include "IPrefsQuery.h"
 #include "K9Version.h"
+#include "MidiSystemFactory.h"
 #include "PlatformUi.h"
 
 #include <QCoreApplication>
 
 namespace NS_MasterMessages {
 
-void consoleDoesNotRespond(QWidget* parent) {
-    PlatformUi::current().messageBox(QMessageBox::Warning, parent, QStringLiteral(K9RX_PROGRAM_TITLE),
-                                     MemVersionInfo::noResponseText(), QMessageBox::Ok, QMessageBox::Ok,
-                                     QMessageBox::Ok);
+QString silenceCause(IPrefsQuery* prefs) {
+    if (k9::platform::sequencerMissing())
+        return k9::platform::offlineMidiNotice();
+    if (!prefs)
+        return QString();
+    const bool input = !prefs->getGUID(false).isNull();
+    const bool output = !prefs->getGUID(true).isNull();
+    if (input && output)
+        return QString();
+    const QString which =
+        !input && !output
+            ? QCoreApplication::translate("MasterEditor", "No MIDI port is chosen for the console")
+        : !input
+            ? QCoreApplication::translate("MasterEditor", "No MIDI input port is chosen for the console")
+            : QCoreApplication::translate("MasterEditor", "No MIDI output port is chosen for the console");
+    return which + QCoreApplication::translate("MasterEditor",
+                                               " (\"Not Assigned\"): choose the console's Input port "
+                                               "and Output port in the System Setup window.");
+}
+
+void consoleDoesNotRespond(QWidget* parent, IPrefsQuery* prefs) {
+    QString text = MemVersionInfo::noResponseText();
+    const QString cause = silenceCause(prefs);
+    if (!cause.isEmpty())
+        text += QStringLiteral("\n\n") + cause;
+    PlatformUi::current().messageBox(QMessageBox::Warning, parent, QStringLiteral(K9RX_PROGRAM_TITLE), text,
+                                     QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void reSyncNeedsOnline(QWidget* parent, unsigned online) {

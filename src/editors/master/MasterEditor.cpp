@@ -303,7 +303,7 @@ void MasterEditor::doOnline() {
     // Nobody answers: the switch cannot go online, and the person is told why.
     m_ui.online_offline_btn->setChecked(false);
     m_ui.resync_btn->setEnabled(false);
-    NS_MasterMessages::consoleDoesNotRespond(this);
+    NS_MasterMessages::consoleDoesNotRespond(this, api->MAPI_prefs());
 }
 
 void MasterEditor::doReSync() {
@@ -311,7 +311,7 @@ void MasterEditor::doReSync() {
     if (api && !IMemAPI::onlineBothWays(api->MAPI_online())) {
         // The console fell silent since the button was last enabled: no run, and the person is told.
         m_ui.resync_btn->setEnabled(false);
-        NS_MasterMessages::consoleDoesNotRespond(this);
+        NS_MasterMessages::consoleDoesNotRespond(this, api->MAPI_prefs());
         return;
     }
     IClientServices* services = addOnServices();

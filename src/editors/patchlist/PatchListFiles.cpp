@@ -240,6 +240,16 @@ void PatchList::exportCSV() {
                    cut.size())
                     .arg(kNameFileWidth)
                     .arg(cut.join(QStringLiteral(", ")));
+    // The file keeps the console's layout of 48 rows; a K9RX-32 has the first 32 of those channels.
+    IMemAPIxtnd* extended = extendedOf(memapi());
+    if (extended && extended->MAPI_getModelType(nullptr) == 0 &&
+        written.contains(QString::fromLatin1(kFileNames[0])))
+        text += QStringLiteral("\n\n") +
+                tr("%1 has a row for each of 48 input channels, as every console's file has; this K9RX-32 "
+                   "has channels 1 to %2, and rows %3 to 48 name none of them.")
+                    .arg(QString::fromLatin1(kFileNames[0]))
+                    .arg(NameListText::kInputChannels32)
+                    .arg(NameListText::kInputChannels32 + 1);
     showNotice(text);
 }
 
@@ -295,6 +305,16 @@ void PatchList::importCSV() {
             lines << QString::number(line);
         notes << tr("%n row(s) named no source or name and stay unchanged: line %1.", nullptr,
                     report.unusedLines.size())
+                     .arg(lines.join(QStringLiteral(", ")));
+    }
+    if (!report.absentLines.isEmpty()) {
+        QStringList lines;
+        for (int line : report.absentLines)
+            lines << QString::number(line);
+        notes << tr("This console model has input channels 1 to %1: %n row(s) for the others were left "
+                    "out: line %2.",
+                    nullptr, report.absentLines.size())
+                     .arg(report.present)
                      .arg(lines.join(QStringLiteral(", ")));
     }
     const QStringList cut = isNameKind(kind) ? cutNames(bytes) : QStringList();

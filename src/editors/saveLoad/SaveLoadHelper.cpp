@@ -12,6 +12,7 @@
 #include "TDocuSaveLoad.h"
 #include "Utilities.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QTimer>
 
@@ -99,6 +100,13 @@ void SaveLoadHelper::performAction() {
             } else if (result != 0 && !NS_Utilities::aborted(result)) {
                 QString text;
                 m_memAPI->MAPI_translateErrorCode(result, &text);
+                // The file and what is wrong with it, when the document found that out.
+                const QString problem = document->DSL_loadProblem();
+                if (!problem.isEmpty())
+                    text = problem;
+                const QString path = document->DSL_lastLoadPath();
+                if (!path.isEmpty())
+                    text = QDir::toNativeSeparators(path) + QLatin1Char('\n') + text;
                 warn(m_parent.data(), tr("Load operation not complete due to an error.\n\n%1").arg(text));
                 result = 0; // said once
             }

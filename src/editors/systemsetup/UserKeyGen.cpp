@@ -257,8 +257,10 @@ void UserKeyGen::reloadMemAPIStrings() {
         xtnd->MAPI_getUserKeyPassword(elem::kUK_Password_Create, kPasswordInMemory, nullptr));
     // The stored password is confirmed already: the unchanged key is created again at once.
     txt_confirm_password->setText(txt_password->text());
-    // A key carries an administrator password only when one is typed for it.
-    txt_admin_password->setText(QString());
+    // The administrator password given at the last Create, which the memory keeps for key files:
+    // Create on the unchanged dialog saves the same key again.
+    txt_admin_password->setText(
+        xtnd->MAPI_getUserKeyPassword(elem::kUK_Password_Admin, kPasswordForKeyFile, nullptr));
 }
 
 int UserKeyGen::updateMemAPIStrings() {

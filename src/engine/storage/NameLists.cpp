@@ -174,8 +174,22 @@ int16_t ReadLines(CElement** elements, const KindRow& k, const uint8_t* text, ui
             return;
         for (uint32_t i = used; i < maxText; ++i)
             value[i] = ' ';
+        stored = true;
+        // A text that reads as the file's writer writes what is stored (control bytes as blanks in
+        // a name, as 127 in a title) is what is stored: the program's own file changes nothing.
         if (titles) {
             char title[kTitleLength + 1];
+            if (lib->HasValidData(static_cast<uint16_t>(number), false)) {
+                std::memset(title, ' ', sizeof title);
+                lib->GetTitle(static_cast<uint16_t>(number), title);
+                bool same = true;
+                for (uint32_t i = 0; i < kTitleLength && same; ++i) {
+                    const uint8_t c = static_cast<uint8_t>(title[i]);
+                    same = (c < 32 ? 127 : c) == value[i];
+                }
+                if (same)
+                    return;
+            }
             std::memcpy(title, value, kTitleLength);
             title[kTitleLength] = 0;
             lib->SetTitle(static_cast<uint16_t>(number), title, kDirty, 0);
@@ -183,13 +197,23 @@ int16_t ReadLines(CElement** elements, const KindRow& k, const uint8_t* text, ui
             const uint32_t v = (uint32_t(value[0]) << 24) | (uint32_t(value[1]) << 16) |
                                (uint32_t(value[2]) << 8) | value[3];
             const uint32_t index = number - 1;
+            const uint32_t current =
+                k.separateStore
+                    ? elements[0]->GetMemory()->GetEffectReturnNames()[index]
+                    : static_cast<uint32_t>(elements[k.element]->GetIndParamCore(k.first + index, 0));
+            bool same = true;
+            for (int shift = 24, i = 0; shift >= 0 && same; shift -= 8, ++i) {
+                const uint8_t c = static_cast<uint8_t>(current >> shift);
+                same = (c < 32 ? ' ' : c) == value[i];
+            }
+            if (same)
+                return;
             if (k.separateStore)
                 elements[0]->GetMemory()->GetEffectReturnNames()[index] = v;
             else
                 elements[k.element]->SetIndParamAndDirty(k.first + index, 0, static_cast<int32_t>(v), kDirty,
                                                          0);
         }
-        stored = true;
     };
 
     for (; pos < length; ++pos) {

@@ -29,9 +29,10 @@ bool CSmtDataDecoder::Start(std::uint16_t tag, std::uint8_t* name, const void* d
     mCursor = mTableEnd = 0;
     mStarted = false;
     mViolated = false;
+    mEndedEarly = false;
 
     const std::uint64_t pos = position;
-    if (pos + smt::kHeaderSize > mLength)
+    if (!within(pos + smt::kHeaderSize))
         return false;
     const std::uint8_t* rec = mData + pos;
     const std::uint32_t headerLength = smt::get32(rec + 4);
@@ -39,7 +40,7 @@ bool CSmtDataDecoder::Start(std::uint16_t tag, std::uint8_t* name, const void* d
         (headerLength != smt::kPlainCategoryHeader && headerLength != smt::kNamedCategoryHeader))
         return false;
     const std::uint64_t tablePos = pos + smt::kHeaderSize + headerLength;
-    if (tablePos + smt::kHeaderSize > mLength)
+    if (!within(tablePos + smt::kHeaderSize))
         return false;
     const std::uint8_t* head = rec + smt::kHeaderSize;
     mVersion = smt::get16(head);
@@ -68,7 +69,7 @@ bool CSmtDataDecoder::Start(std::uint16_t tag, std::uint8_t* name, const void* d
     const std::uint32_t tableLength = smt::get32(table + 4);
     mCursor = tablePos + smt::kHeaderSize;
     mTableEnd = mCursor + (tableLength / smt::kEntrySize) * std::uint64_t(smt::kEntrySize);
-    if (mTableEnd > mLength)
+    if (!within(mTableEnd))
         return false;
 
     const bool containerFlag = (mFlags & smt::kFlagContainer) != 0;
@@ -91,6 +92,7 @@ bool CSmtDataDecoder::Start(std::uint16_t tag, std::uint8_t* name, const void* d
     makeNested();
     std::uint8_t scratch[smt::kNameSize];
     mStarted = mNested->Start(mTag, scratch, mData, mLength, offset, newer);
+    mEndedEarly = mNested->mEndedEarly;
     return mStarted;
 }
 
@@ -119,12 +121,12 @@ const std::uint8_t* CSmtDataDecoder::GetData(std::uint16_t* category, std::int16
         if (id)
             *id = static_cast<std::int16_t>((key0 << 8) | key1);
         const std::uint64_t pos = offset;
-        if (pos + smt::kHeaderSize > mLength)
+        if (!within(pos + smt::kHeaderSize))
             return stopWalk();
         const std::uint8_t* rec = mData + pos;
         const std::uint32_t padded = smt::get32(rec + 4);
         const bool pad = rec[1] != 0;
-        if (rec[0] != smt::kTypeData || pos + smt::kHeaderSize + padded > mLength || (pad && padded == 0))
+        if (rec[0] != smt::kTypeData || (pad && padded == 0) || !within(pos + smt::kHeaderSize + padded))
             return stopWalk();
         if (length)
             *length = pad ? padded - 1 : padded;
@@ -134,8 +136,10 @@ const std::uint8_t* CSmtDataDecoder::GetData(std::uint16_t* category, std::int16
         if (mNested) {
             if (const std::uint8_t* p = mNested->GetData(category, id, length))
                 return p;
-            if (mNested->mViolated)
+            if (mNested->mViolated) {
+                mEndedEarly = mNested->mEndedEarly;
                 return stopWalk();
+            }
         }
         std::uint8_t key0 = 0, key1 = 0;
         std::uint32_t offset = 0;
@@ -145,8 +149,10 @@ const std::uint8_t* CSmtDataDecoder::GetData(std::uint16_t* category, std::int16
             return stopWalk();
         makeNested();
         std::uint8_t scratch[smt::kNameSize];
-        if (!mNested->Start(mTag, scratch, mData, mLength, offset, nullptr))
+        if (!mNested->Start(mTag, scratch, mData, mLength, offset, nullptr)) {
+            mEndedEarly = mNested->mEndedEarly;
             return stopWalk();
+        }
     }
 }
 
@@ -155,6 +161,13 @@ void CSmtDataDecoder::makeNested() {
         mNested = std::make_unique<CSmtDataDecoder>();
         mNested->mLeafOnly = true;
     }
+}
+
+bool CSmtDataDecoder::within(std::uint64_t end) {
+    if (end <= mLength)
+        return true;
+    mEndedEarly = true;
+    return false;
 }
 
 const std::uint8_t* CSmtDataDecoder::stopWalk() {

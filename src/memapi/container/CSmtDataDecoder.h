@@ -31,11 +31,18 @@ public:
     std::uint8_t category() const { return mCategory; }
     std::uint8_t flags() const { return mFlags; }
     std::uint16_t count() const { return mCount; }
+    // The walk ended at a violation rather than after the last entry.
+    bool violated() const { return mViolated; }
+    // A record, table or entry the last Start or walk needed reached past the buffer's end: the
+    // buffer is cut short rather than damaged.
+    bool endedEarly() const { return mEndedEarly; }
 
 private:
     bool readEntry(std::uint8_t* key0, std::uint8_t* key1, std::uint32_t* offset);
     // Ends the walk at a violation: every later call gives none.
     const std::uint8_t* stopWalk();
+    // Notes that the bytes up to end are needed; false when they reach past the buffer.
+    bool within(std::uint64_t end);
     void makeNested();
 
     const std::uint8_t* mData = nullptr;
@@ -50,6 +57,7 @@ private:
     std::uint64_t mTableEnd = 0;
     bool mStarted = false;
     bool mViolated = false;
+    bool mEndedEarly = false;
     // A nested decoder takes leaf records only: one level of nesting exists.
     bool mLeafOnly = false;
     std::unique_ptr<CSmtDataDecoder> mNested;

@@ -4,6 +4,7 @@
 #include "CSmtDataDecoder.h"
 #include "CSmtDataEncoder.h"
 #include "IPrefsQuery.h"
+#include "LoadProblem.h"
 #include "PreferenceIds.h"
 #include "SyncTables.h"
 #include "TLibData.h"
@@ -127,18 +128,40 @@ std::int32_t ConsoleFileCodec::save(QByteArray* file) {
     return kOk;
 }
 
-std::int32_t ConsoleFileCodec::loadTest(const QByteArray& file) {
-    if (file.isEmpty())
+std::int32_t ConsoleFileCodec::loadTest(const QByteArray& file, QString* problem) {
+    if (file.isEmpty()) {
+        NS_LoadProblem::set(problem, NS_LoadProblem::empty());
         return kFail;
+    }
     CSmtDataDecoder decoder;
     std::uint8_t name[32];
     bool newer = false;
-    if (!decoder.Start(name, file.constData(), std::uint64_t(file.size()), 0, &newer))
-        return newer ? kNewerVersion : kWrongFile;
+    if (!decoder.Start(name, file.constData(), std::uint64_t(file.size()), 0, &newer)) {
+        if (newer)
+            return kNewerVersion;
+        // A container's head cut off is a short file; bytes that are no container at all another kind.
+        if (decoder.endedEarly() && file.size() > CSmtDataDecoder::kTopCategoryOffset &&
+            std::uint8_t(file[CSmtDataDecoder::kTopCategoryOffset]) == kCategory) {
+            NS_LoadProblem::set(problem, NS_LoadProblem::tooShort(file.size()));
+            return kFail;
+        }
+        return kWrongFile;
+    }
     if (file.size() <= CSmtDataDecoder::kTopCategoryOffset)
         return kWrongFile;
     const std::uint8_t category = std::uint8_t(file[CSmtDataDecoder::kTopCategoryOffset]);
-    return category == kCategory || category == 0 ? kOk : kWrongFile;
+    if (category != kCategory && category != 0)
+        return kWrongFile;
+    // Every record is walked before the session is touched: a file cut short or damaged on the way
+    // would otherwise load its first records over a session already erased.
+    while (decoder.GetData(nullptr, nullptr, nullptr)) {
+    }
+    if (decoder.violated()) {
+        NS_LoadProblem::set(problem, decoder.endedEarly() ? NS_LoadProblem::tooShort(file.size())
+                                                          : NS_LoadProblem::damaged());
+        return kFail;
+    }
+    return kOk;
 }
 
 std::int32_t ConsoleFileCodec::load(const QByteArray& file, const Progress& progress) {
@@ -176,5 +199,8 @@ std::int32_t ConsoleFileCodec::load(const QByteArray& file, const Progress& prog
             result = code;
     }
     mMemAPI.setGroupPairEnable(groupPair);
+    // A walk that stopped at a violation did not read the file whole.
+    if (decoder.violated() && result == kOk)
+        result = kFail;
     return result;
 }

@@ -36,9 +36,10 @@ public:
 
     // The whole file; 0 or the first failure, which ends the walk.
     std::int32_t save(QByteArray* file);
-    // 0 for a console file (or a container without category), -7 for another container or
-    // bytes that are none, -9 for a newer container version, kE_FAIL for an empty file.
-    static std::int32_t loadTest(const QByteArray& file);
+    // 0 for a console file (or a container without category) whose every record can be read, -7
+    // for another container or bytes that are none, -9 for a newer container version, kE_FAIL for
+    // an empty file or one cut short or damaged, whose cause problem (may be null) receives.
+    static std::int32_t loadTest(const QByteArray& file, QString* problem = nullptr);
     // Writes every record into the memory; the first failure is answered, later records are
     // still written.
     std::int32_t load(const QByteArray& file, const Progress& progress = Progress());

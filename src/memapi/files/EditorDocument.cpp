@@ -93,13 +93,13 @@ std::int32_t EditorDocument::load(QDataStream& stream, int kind) {
     }
 }
 
-std::int32_t EditorDocument::loadTest(QDataStream& stream, int kind) {
+std::int32_t EditorDocument::loadTest(QDataStream& stream, int kind, QString* problem) {
     switch (kind) {
     case kEditorFile:
         return NS_EditorFileCheck::check(readRest(stream), mApi.MAPI_prefs() != nullptr,
-                                         mApi.MAPI_cs() != nullptr);
+                                         mApi.MAPI_cs() != nullptr, problem);
     case kConsoleFile:
-        return ConsoleFileCodec::loadTest(readRest(stream));
+        return ConsoleFileCodec::loadTest(readRest(stream), problem);
     default:
         return kFail;
     }

@@ -3,6 +3,7 @@
 #include "ConsoleFileCodec.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -32,8 +33,8 @@ public:
     std::int32_t save(QDataStream& stream, int kind);
     std::int32_t load(QDataStream& stream, int kind);
     // Whether the rest of the stream's device is a loadable document of the kind; reads it, leaves
-    // the session as it is.
-    std::int32_t loadTest(QDataStream& stream, int kind);
+    // the session as it is. A file cut short or damaged has its cause in problem (may be null).
+    std::int32_t loadTest(QDataStream& stream, int kind, QString* problem = nullptr);
 
     // The Master window's re-synchronisation editor.
     static constexpr int kResynchroniseEditor = 3;

@@ -1,6 +1,7 @@
 #include "EditorFileCheck.h"
 
 #include "EditorFileHead.h"
+#include "LoadProblem.h"
 #include "MemAPIResult.h"
 #include "PreferenceRecordTypes.h"
 #include "StatedLength.h"
@@ -21,7 +22,9 @@ constexpr int kWindowStateMinimum = 4;
 
 namespace NS_EditorFileCheck {
 
-int preferenceRecordLength(const QByteArray& file, int offset) {
+int preferenceRecordLength(const QByteArray& file, int offset, bool* endedEarly) {
+    if (endedEarly)
+        *endedEarly = false;
     if (offset < 0 || offset > file.size())
         return -1;
     QByteArray bytes = file;
@@ -41,26 +44,38 @@ int preferenceRecordLength(const QByteArray& file, int offset) {
         QVariant value;
         stream >> value;
     }
-    if (stream.status() != QDataStream::Ok)
+    if (stream.status() != QDataStream::Ok) {
+        if (endedEarly)
+            *endedEarly = stream.status() == QDataStream::ReadPastEnd;
         return -1;
+    }
     return int(buffer.pos()) - offset;
 }
 
-std::int32_t check(const QByteArray& file, bool withPreferences, bool withWindowState) {
+std::int32_t check(const QByteArray& file, bool withPreferences, bool withWindowState, QString* problem) {
     int at = 0;
-    if (const std::int32_t code = NS_EditorFileHead::check(file, nullptr, &at))
+    if (const std::int32_t code = NS_EditorFileHead::check(file, nullptr, &at, problem))
         return code;
-    if (file.size() - at < kSelectionBytes)
+    const auto tooShort = [&] {
+        NS_LoadProblem::set(problem, NS_LoadProblem::tooShort(file.size()));
         return kFail;
+    };
+    if (file.size() - at < kSelectionBytes)
+        return tooShort();
     at += kSelectionBytes;
     if (withPreferences) {
-        const int length = preferenceRecordLength(file, at);
-        if (length < 0)
+        bool endedEarly = false;
+        const int length = preferenceRecordLength(file, at, &endedEarly);
+        if (length < 0) {
+            if (endedEarly)
+                return tooShort();
+            NS_LoadProblem::set(problem, NS_LoadProblem::damaged());
             return kFail;
+        }
         at += length;
     }
     if (withWindowState && file.size() - at < kWindowStateMinimum)
-        return kFail;
+        return tooShort();
     return kOk;
 }
 

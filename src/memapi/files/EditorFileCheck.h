@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 
@@ -14,11 +15,12 @@ namespace NS_EditorFileCheck {
 constexpr int kSelectionBytes = 12;
 
 // 0, or the head check's answer (kE_FAIL, -7, -9), or kE_FAIL for a file that ends before
-// a record the session reads.
-std::int32_t check(const QByteArray& file, bool withPreferences, bool withWindowState);
+// a record the session reads; a file cut short or damaged has its cause in problem (may be null).
+std::int32_t check(const QByteArray& file, bool withPreferences, bool withWindowState,
+                   QString* problem = nullptr);
 
 // The length of the preference record at offset (a count, then number and plain value pairs),
-// or -1 when it is damaged or runs past the end.
-int preferenceRecordLength(const QByteArray& file, int offset);
+// or -1 when it is damaged or runs past the end (endedEarly, may be null, tells which).
+int preferenceRecordLength(const QByteArray& file, int offset, bool* endedEarly = nullptr);
 
 } // namespace NS_EditorFileCheck

@@ -1,6 +1,7 @@
 #include "EditorFileHead.h"
 
 #include "ConsoleFileCodec.h"
+#include "LoadProblem.h"
 #include "MemAPIResult.h"
 #include "StatedLength.h"
 
@@ -62,9 +63,11 @@ QByteArray write(const QByteArray& consoleImage) {
     return out;
 }
 
-std::int32_t check(const QByteArray& file, QByteArray* image, int* bodyOffset) {
-    if (file.isEmpty())
+std::int32_t check(const QByteArray& file, QByteArray* image, int* bodyOffset, QString* problem) {
+    if (file.isEmpty()) {
+        NS_LoadProblem::set(problem, NS_LoadProblem::empty());
         return kFail;
+    }
     int at = 0;
     std::uint32_t type = 0;
     std::uint32_t bytes = 0;
@@ -82,11 +85,18 @@ std::int32_t check(const QByteArray& file, QByteArray* image, int* bodyOffset) {
     if (const std::int32_t code = checkVersionInfo(record))
         return code;
     std::uint32_t length = 0;
-    if (!getU32(file, &at, &length) || !StatedLength::fits(length, file.size() - at))
+    if (!getU32(file, &at, &length) || !StatedLength::fits(length, file.size() - at)) {
+        NS_LoadProblem::set(problem, NS_LoadProblem::tooShort(file.size()));
         return kFail;
+    }
     const QByteArray console = file.mid(at, int(length));
-    if (const std::int32_t code = ConsoleFileCodec::loadTest(console))
+    QString imageProblem;
+    if (const std::int32_t code = ConsoleFileCodec::loadTest(console, &imageProblem)) {
+        // The image inside is whole (its length fits the file): what is wrong with it is damage.
+        if (!imageProblem.isEmpty())
+            NS_LoadProblem::set(problem, NS_LoadProblem::damaged());
         return code;
+    }
     if (image)
         *image = console;
     if (bodyOffset)

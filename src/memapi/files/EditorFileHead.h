@@ -26,7 +26,9 @@ std::int32_t checkVersionInfo(const QString& record);
 QByteArray write(const QByteArray& consoleImage);
 // Checks a file's head: kE_FAIL for an empty file or a length beyond the file, the version
 // check's answer, or the console image's load test answer. On 0, image receives the console
-// image and bodyOffset the position of what follows it.
-std::int32_t check(const QByteArray& file, QByteArray* image = nullptr, int* bodyOffset = nullptr);
+// image and bodyOffset the position of what follows it; a file cut short or damaged has its
+// cause in problem.
+std::int32_t check(const QByteArray& file, QByteArray* image = nullptr, int* bodyOffset = nullptr,
+                   QString* problem = nullptr);
 
 } // namespace NS_EditorFileHead

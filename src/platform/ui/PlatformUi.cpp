@@ -55,7 +55,10 @@ bool PlatformUi::openUrl(const QUrl& url) {
 
 QString PlatformUi::getSaveFileName(QWidget* parent, const QString& caption, const QString& startPath,
                                     const QString& filter, QString* selectedFilter) {
-    return QFileDialog::getSaveFileName(parent, caption, startPath, filter, selectedFilter);
+    // The dialog knows only the name typed, not the file written with its extension added: the
+    // caller asks before it replaces a file.
+    return QFileDialog::getSaveFileName(parent, caption, startPath, filter, selectedFilter,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString PlatformUi::getOpenFileName(QWidget* parent, const QString& caption, const QString& startPath,

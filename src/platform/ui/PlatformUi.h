@@ -30,7 +30,8 @@ public:
     virtual bool openUrl(const QUrl& url);
 
     // File dialogs: the chosen path, or an empty string when cancelled. *selectedFilter (may be
-    // null) preselects a filter and receives the one chosen.
+    // null) preselects a filter and receives the one chosen. The save dialog does not ask about
+    // replacing an existing file: its caller knows the file it writes and asks.
     virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& startPath,
                                     const QString& filter, QString* selectedFilter);
     virtual QString getOpenFileName(QWidget* parent, const QString& caption, const QString& startPath,

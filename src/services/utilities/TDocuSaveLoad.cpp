@@ -81,9 +81,11 @@ QString TDocuSaveLoad::DSL_prompt() const {
 }
 
 unsigned TDocuSaveLoad::DSL_appendExt(QString& path, const QString& selectedFilter) const {
-    const int dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot > path.lastIndexOf(QLatin1Char('/')))
-        path.truncate(dot);
+    // Only one of the kinds' own extensions is replaced: whatever else follows a full stop ("v1.2",
+    // "Gig 14.13", "scenes1.bak") belongs to the name, so that no two names typed end in one file.
+    const int typed = kindOfName(path);
+    if (typed >= 0)
+        path.chop(mExtensions.at(typed).size());
     if (mExtensions.isEmpty())
         return 0;
     if (!selectedFilter.isNull()) {
@@ -216,31 +218,56 @@ HRESULT TDocuSaveLoad::DSL_discardCurrentDocument(QWidget* parent, int) {
 
 // ---- saving ------------------------------------------------------------------------------------
 
+QString TDocuSaveLoad::fileToWrite(const QString& named, QString& filter, int* kind) const {
+    QString path = named;
+    *kind = static_cast<int>(DSL_appendExt(path, filter));
+    // The file named (opened, or typed with its extension) is written under its own name, whatever
+    // the case of its extension.
+    if (kindOfName(named) == *kind)
+        path = named;
+    return path;
+}
+
+bool TDocuSaveLoad::replaceAllowed(QWidget* parent, const QString& path) const {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    QWidget* widget = widgetFor(parent);
+    // The path stands on a line of its own, so the box never takes it for markup.
+    const QMessageBox::StandardButton answer = PlatformUi::current().messageBox(
+        QMessageBox::Warning, widget, caption(widget, DSL_moduleName()),
+        tr("This file already exists:\n%1\nDo you want to replace it?").arg(QDir::toNativeSeparators(path)),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}
+
 HRESULT TDocuSaveLoad::DSL_save(QWidget* parent, int) {
     mErrorShown = false;
     QString path = DSL_documentName();
     QString filter = mLastFilter;
+    int kind = 0;
     if (!mHasFile) {
-        const QString start = DSL_getWorkingDirectry() + QFileInfo(path).fileName();
-        const QString answer = PlatformUi::current().getSaveFileName(
-            dialogParent(parent), tr("Choose a filename to save under"), start, DSL_prompt(), &filter);
-        if (answer.isEmpty())
-            return kCancelled;
-        path = answer;
-        // A name typed with one of the kinds' extensions is saved as typed, in that kind, whichever
-        // filter is selected, as Open reads it; any other name takes the filter's extension.
-        const int typed = kindOfName(path);
-        if (typed >= 0)
-            filter = filterOf(typed);
-        else
-            DSL_appendExt(path, filter);
+        QString start = DSL_getWorkingDirectry() + QFileInfo(path).fileName();
+        // The dialog asks only about the name typed: the file written, its extension added, is
+        // asked about here, and a No goes back to the dialog as the desktop's own question does.
+        for (;;) {
+            const QString answer = PlatformUi::current().getSaveFileName(
+                dialogParent(parent), tr("Choose a filename to save under"), start, DSL_prompt(), &filter);
+            if (answer.isEmpty())
+                return kCancelled;
+            // A name typed with one of the kinds' extensions is saved as typed, in that kind, whichever
+            // filter is selected, as Open reads it; any other name takes the filter's extension.
+            const int typed = kindOfName(answer);
+            if (typed >= 0)
+                filter = filterOf(typed);
+            path = fileToWrite(answer, filter, &kind);
+            if (replaceAllowed(parent, path))
+                break;
+            start = path;
+        }
+    } else {
+        path = fileToWrite(path, filter, &kind);
     }
-    const QString bound = path;
-    const int kind = static_cast<int>(DSL_appendExt(path, filter));
-    // The file named (opened, or typed with its extension) is written under its own name, whatever
-    // the case of its extension.
-    if (kindOfName(bound) == kind)
-        path = bound;
     const HRESULT result = writeFile(parent, path, kind);
     if (result != kOk)
         return result;
@@ -320,6 +347,7 @@ HRESULT TDocuSaveLoad::DSL_load(QWidget* parent, int context) {
     QString path =
         PlatformUi::current().getOpenFileName(dialogParent(parent), tr("Choose a document to load"),
                                               DSL_getWorkingDirectry(), DSL_prompt(), &filter);
+    mLastLoadPath = path;
     if (path.isEmpty()) {
         if (wasDirty && !mHasFile)
             DSL_setDocumentDirty(true);

@@ -57,8 +57,9 @@ public:
 
     // Registers one kind; the derived constructor calls it once per kind, in kind order.
     void DSL_registerExtension(const QString& extension, const QString& fileTypeName);
-    // Replaces a typed extension by the one of the kind that the selected filter names (kind 0
-    // without a filter) and answers that kind.
+    // Replaces a typed extension of one of the kinds (anything else after a full stop is part of
+    // the name) by the one of the kind that the selected filter names (kind 0 without a filter) and
+    // answers that kind.
     unsigned DSL_appendExt(QString& path, const QString& selectedFilter) const;
     // The filter text of the file dialogs, one entry per kind.
     QString DSL_prompt() const;
@@ -78,6 +79,11 @@ public:
     // The last save or load said what went wrong in a box of its own: its caller says no more.
     bool DSL_errorShown() const { return mErrorShown; }
     QString lastSelectedFilter() const { return mLastFilter; }
+    // The file the last load chose, whether or not it loaded.
+    QString DSL_lastLoadPath() const { return mLastLoadPath; }
+    // Why the last load test or body read refused its file (cut short, damaged), as the derived
+    // document found it; empty when it had no more to say than its result code.
+    virtual QString DSL_loadProblem() const { return QString(); }
 
 protected:
     void setDocumentName(const QString& name) { mDocumentName = name; }
@@ -88,6 +94,10 @@ private:
     QWidget* widgetFor(QWidget* parent) const;
     QWidget* dialogParent(QWidget* parent) const;
     QString caption(QWidget* widget, const QString& fallback) const;
+    // The file a save of the path named writes, and its kind.
+    QString fileToWrite(const QString& named, QString& filter, int* kind) const;
+    // True when nothing is at path, or the user agrees to replace what is.
+    bool replaceAllowed(QWidget* parent, const QString& path) const;
     void showError(QWidget* widget, const QString& text) const;
     // The kind whose extension ends the path, in either case; -1 when none does.
     int kindOfName(const QString& path) const;
@@ -104,6 +114,7 @@ private:
     std::atomic<bool> mHasFile{false};
     mutable QString mDocumentName;
     QString mLastFilter;
+    QString mLastLoadPath;
     QStringList mExtensions;
     QStringList mFileTypeNames;
     mutable int mUntitledCounter = 1;

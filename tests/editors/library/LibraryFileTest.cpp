@@ -10,12 +10,15 @@
 #include "MemIds.h"
 #include "MemTableTypes.h"
 #include "PreferenceIds.h"
+#include "TDocuSaveLoad.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 
 #include <cstring>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,8 +31,7 @@ struct NoCells : ListView::ICellFactory {
 };
 
 // A file side over a list with the rows of the kind's user entries.
-template <class File>
-struct FileSideOf {
+template <class File> struct FileSideOf {
     FileSideOf(IMemAPI* api, int kind) {
         IMemAPI::TLibData b;
         api->MAPI_getLibInfo(kind, 0, nullptr, &b, true, 0);
@@ -285,6 +287,51 @@ class LibraryBadFileTest : public LibraryFixture {
 protected:
 };
 
+// Every save dialog asks before it replaces the file it writes, the extension added to the name
+// typed: No keeps that file byte for byte and writes nothing, Yes replaces it.
+TEST_F(LibraryBadFileTest, EverySaveDialogAsksBeforeItReplacesAFile) {
+    FileSide scenes(api, kLibScene);
+    FileSide dynamics(api, kLibDynamics);
+    fill(kLibDynamics, 100, true, sampleImage(kLibDynamics));
+    auto* session = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(api->MAPI_qself());
+    ASSERT_NE(session, nullptr);
+    struct Dialog {
+        const char* name;
+        const char* typed;
+        const char* written;
+        std::function<void()> save;
+        QString filter;
+    };
+    // The session as a console file: this fixture has no windows to write an editor file's state.
+    const Dialog dialogs[] = {
+        {"session", "show 14.13", "show 14.13.K9R", [&] { session->DSL_saveAs(nullptr, 0); },
+         QStringLiteral("Console File( *.K9R)")},
+        {"scene window", "scenes1", "scenes1.K9R", [&] { scenes.file.doSaveAs(); }, QString()},
+        {"dynamics library", "dyn.v2", "dyn.v2.K9R", [&] { dynamics.file.doSaveAs(); }, QString()},
+    };
+    const QByteArray kept = "keep these bytes";
+    for (const Dialog& d : dialogs) {
+        for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+            SCOPED_TRACE(std::string(d.name) + (answer == QMessageBox::Yes ? " yes" : " no"));
+            const QString written = path(QString::fromLatin1(d.written));
+            writeAll(written, kept);
+            const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+            ui.boxes.clear();
+            ui.boxAnswers = {answer};
+            ui.saveAnswers = {{path(QString::fromLatin1(d.typed)), d.filter}};
+            d.save();
+            ASSERT_FALSE(ui.boxes.empty());
+            EXPECT_EQ(ui.boxes[0].text,
+                      "This file already exists:\n" + written + "\nDo you want to replace it?");
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
+            if (answer == QMessageBox::No)
+                EXPECT_EQ(readAll(written), kept);
+            else
+                EXPECT_NE(readAll(written), kept) << qPrintable(ui.boxes.back().text);
+        }
+    }
+}
+
 // A dynamics file of five entries, written through the container coder.
 QByteArray dynamicsFile(const QByteArray& data, const std::vector<int>& ids, int category = 62,
                         const char* name = CLibTemplateFile::kContainerName) {
@@ -455,6 +502,8 @@ TEST_F(LibraryBadFileTest, AFailedSaveBeforeCloseOrOpenIsSaidAndKeepsTheFileAndI
         const QString file = path(QStringLiteral("kept.K9R"));
         fill(kLibDynamics, 100, true, sampleImage(kLibDynamics));
         ui.saveAnswers.push_back({file, QString()});
+        if (QFileInfo::exists(file))
+            ui.boxAnswers = {QMessageBox::Yes}; // the last round's file is replaced
         side.file.doSaveAs();
         const QByteArray before = readAll(file);
         ASSERT_FALSE(before.isEmpty());

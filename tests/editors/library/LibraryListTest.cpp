@@ -221,7 +221,8 @@ TEST_F(LibraryListTest, TheStoreQuestionNamesTheTargetAndNoKeepsEverything) {
     ui.boxAnswers.push_back(QMessageBox::No);
     file.dropFrom(&console, console.dragText(), row2);
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes.front().text, QStringLiteral("Store to Dynamics Library #044?"));
+    // The target is the file's list, not the console's library.
+    EXPECT_EQ(ui.boxes.front().text, QStringLiteral("Store to #044 of the file list?"));
     EXPECT_TRUE(image(kLibDynamics, 44, true).isEmpty());
     ui.boxAnswers.push_back(QMessageBox::Yes);
     file.dragMoveFrom(&console, row2);

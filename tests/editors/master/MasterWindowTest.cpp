@@ -474,9 +474,12 @@ TEST_F(MasterWindowTest, OnlineAndReSyncWithoutAnAnsweringConsoleSaySo) {
     options.console = false;
     MasterIEditorExtensions* w = openMaster(1, options);
     ASSERT_NE(w, nullptr);
+    // No port is chosen in these preferences: that is the cause, and where to choose them is said.
     const QString silent =
         QStringLiteral("The console does not respond.\n"
-                       "Please confirm the connection or the compatibility of the console firmware.");
+                       "Please confirm the connection or the compatibility of the console firmware.\n\n"
+                       "No MIDI port is chosen for the console (\"Not Assigned\"): choose the console's "
+                       "Input port and Output port in the System Setup window.");
     api->MAPI_setOnline(1);
     click(w->form().online_offline_btn);
     EXPECT_FALSE(w->form().online_offline_btn->isChecked());

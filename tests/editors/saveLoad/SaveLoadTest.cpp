@@ -289,12 +289,30 @@ TEST_F(SessionTest, ARefusedOpenSaysWhyOnceAndNothingMore) {
     ASSERT_TRUE(file.copy(documents.filePath("notes.txt")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(documents.filePath("fifo.TKD")).constData(), 0600), 0);
     ASSERT_TRUE(QDir(documents.path()).mkdir("folder.TKD"));
+    // A session saved whole in both kinds, then cut short: the box names the file and the cause.
+    auto* session = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(memAPI()->MAPI_qself());
+    ASSERT_NE(session, nullptr);
+    const auto cut = [&](const QString& whole, const QString& filter, const QString& name, int share) {
+        ui.saveAnswers.push_back({documents.filePath(whole), filter});
+        ASSERT_EQ(session->DSL_saveAs(nullptr, 0), 0);
+        QFile saved(session->DSL_documentName());
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        QFile part(documents.filePath(name));
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write(share > 0 ? bytes.left(bytes.size() * share / 100) : bytes.left(-share));
+    };
+    cut(QStringLiteral("whole"), QStringLiteral("Editor File( *.TKD)"), QStringLiteral("cut.TKD"), -1000);
+    cut(QStringLiteral("whole"), QStringLiteral("Console File( *.K9R)"), QStringLiteral("cut.K9R"), 42);
+    const QString notLoaded = QStringLiteral("Load operation not complete due to an error.\n\n");
     struct Case {
         const char* name;
-        const char* says;
+        QString says;
     };
     const Case cases[] = {
-        {"damaged.TKD", "Load operation not complete due to an error.\n\n"},
+        {"damaged.TKD", notLoaded},
+        {"cut.TKD", notLoaded + documents.filePath("cut.TKD") + "\nThe file is too short: its 1000 bytes"},
+        {"cut.K9R", notLoaded + documents.filePath("cut.K9R") + "\nThe file is too short: its "},
         {"notes.txt", "Could not open '"},
         {"fifo.TKD", "Could not open '"},
         {"folder.TKD", "Could not open '"},
@@ -309,7 +327,7 @@ TEST_F(SessionTest, ARefusedOpenSaysWhyOnceAndNothingMore) {
         ASSERT_TRUE(choose("&File", "Open Session...", [&] { return ui.openDialogs.size() == asked + 1; }));
         QCoreApplication::processEvents();
         ASSERT_EQ(ui.boxes.size(), 1u) << boxTexts().join('|').toStdString();
-        EXPECT_TRUE(ui.boxes[0].text.startsWith(QString::fromUtf8(c.says))) << ui.boxes[0].text.toStdString();
+        EXPECT_TRUE(ui.boxes[0].text.startsWith(c.says)) << ui.boxes[0].text.toStdString();
         // Every box carries the program's title, never its file name.
         EXPECT_EQ(ui.boxes[0].title, "K9RX V3");
         EXPECT_EQ(defaults->created, createdBefore);

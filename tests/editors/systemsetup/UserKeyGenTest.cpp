@@ -374,27 +374,40 @@ TEST_F(UserKeyGenTest, CreateStoresTheKeyAndWritesAnOwnerOnlyFileThatLoadsBack) 
     EXPECT_EQ(get(elem::kUK_Input_On_Fad, kCreate, 3), 1);
 }
 
-// The dialog opened again holds the key as it was created, the re-entered password included: Create
-// on the unchanged key saves it at once, and its save dialog starts in the folder the last key went to.
+// The dialog opened again holds the key as it was created, the re-entered and the administrator
+// password included: Create on the unchanged key saves the same file at once, and its save dialog
+// starts in the folder the last key went to.
 TEST_F(UserKeyGenTest, AReopenedKeyIsCreatedAgainUnchangedInTheFolderLastUsed) {
     const QString path = folder.filePath(QStringLiteral("guest"));
     ui.saveAnswers.push_back({path, QStringLiteral("UserKey File( *.K9U)")});
     runKey([&](UserKeyGen& dialog) {
+        dialog.txt_user_name->setText(QStringLiteral("BOB"));
+        dialog.txt_comment->setText(QStringLiteral("bob key"));
         dialog.txt_password->setText(QStringLiteral("abc1"));
         dialog.txt_confirm_password->setText(QStringLiteral("abc1"));
+        dialog.txt_admin_password->setText(QStringLiteral("adm2"));
         dialog.btn_create->click();
         dialog.btn_cancel->click();
     });
     ASSERT_TRUE(QFile::exists(path + QStringLiteral(".K9U")));
     ui.boxes.clear();
+    const QString again = folder.filePath(QStringLiteral("again"));
+    ui.saveAnswers.push_back({again, QStringLiteral("UserKey File( *.K9U)")});
     runKey([&](UserKeyGen& dialog) {
         EXPECT_EQ(dialog.txt_confirm_password->text(), "abc1");
-        dialog.btn_create->click(); // the save dialog is cancelled
+        EXPECT_EQ(dialog.txt_admin_password->text(), "adm2");
+        dialog.btn_create->click();
         dialog.btn_cancel->click();
     });
-    EXPECT_TRUE(ui.boxes.empty()) << boxTexts();
     ASSERT_EQ(ui.saveDialogs.size(), 2u);
     EXPECT_EQ(QFileInfo(ui.saveDialogs.back().startPath).absolutePath(), QFileInfo(path).absolutePath());
+    const auto bytes = [](const QString& name) {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray first = bytes(path + QStringLiteral(".K9U"));
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(bytes(again + QStringLiteral(".K9U")), first);
 }
 
 // A cancelled file dialog writes no key and says nothing.

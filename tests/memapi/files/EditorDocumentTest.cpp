@@ -6,6 +6,7 @@
 #include "CLibraryBase.h"
 #include "CMarshallDispatcher.h"
 #include "CMixerMemory.h"
+#include "CSmtDataDecoder.h"
 #include "ConsoleFileCodec.h"
 #include "ConsoleLoadProgress.h"
 #include "DocumentTestSupport.h"
@@ -211,6 +212,8 @@ struct Damage {
     std::function<QByteArray(QByteArray file, int imageLength)> make;
     HRESULT expected;
     bool consoleFile;
+    // The start of the cause the load names; null: none beyond the result code.
+    const char* cause = nullptr;
 };
 
 // The window state and the settings record the good file ends with.
@@ -242,6 +245,28 @@ QByteArray withVersion(QByteArray file, const char* version) {
     return file;
 }
 
+const char* const kTooShort = "The file is too short";
+const char* const kDamaged = "The file is damaged";
+
+// The console image of an editor file, cut to a share of its length.
+QByteArray consoleCut(const QByteArray& f, int n, int share, int of) {
+    return f.mid(kImageStart, n).left(int(qint64(n) * share / of));
+}
+
+// The image with its first data record's type byte damaged.
+QByteArray damagedBlock(QByteArray image) {
+    CSmtDataDecoder decoder;
+    std::uint8_t name[32];
+    if (!decoder.Start(name, image.constData(), std::uint64_t(image.size()), 0, nullptr))
+        return image;
+    const std::uint8_t* data = decoder.GetData(nullptr, nullptr, nullptr);
+    if (!data)
+        return image;
+    const int header = int(data - reinterpret_cast<const std::uint8_t*>(image.constData())) - 8;
+    image[header] = char(0x7E);
+    return image;
+}
+
 const Damage kDamages[] = {
     {"empty", [](QByteArray, int) { return QByteArray(); }, kE_FAIL, false},
     {"newer version", [](QByteArray f, int) { return withVersion(f, "5.51"); }, -9, false},
@@ -259,7 +284,13 @@ const Damage kDamages[] = {
     {"corrupt container", [](QByteArray f, int) { return f.replace(kImageStart, 4, "XXXX"); }, -7, false},
     {"ends after the version record", [](QByteArray f, int) { return f.left(66); }, kE_FAIL, false},
     {"ends after the length", [](QByteArray f, int) { return f.left(kImageStart); }, kE_FAIL, false},
-    {"ends after the image", [](QByteArray f, int n) { return f.left(kImageStart + n); }, kE_FAIL, false},
+    {"ends after the image", [](QByteArray f, int n) { return f.left(kImageStart + n); }, kE_FAIL, false,
+     kTooShort},
+    {"ends inside the image", [](QByteArray f, int n) { return f.left(kImageStart + n / 2); }, kE_FAIL, false,
+     kTooShort},
+    {"a damaged block in the image",
+     [](QByteArray f, int n) { return f.replace(kImageStart, n, damagedBlock(f.mid(kImageStart, n))); },
+     kE_FAIL, false, kDamaged},
     {"ends after the effect unit", [](QByteArray f, int n) { return f.left(kImageStart + n + 4); }, kE_FAIL,
      false},
     {"ends after the channel", [](QByteArray f, int n) { return f.left(kImageStart + n + 8); }, kE_FAIL,
@@ -291,6 +322,17 @@ const Damage kDamages[] = {
          return console;
      },
      -7, true},
+    // A console file cut short anywhere, from its head to its last byte, or with a damaged block.
+    {"a console file's head", [](QByteArray f, int n) { return consoleCut(f, n, 1, n / 40); }, kE_FAIL, true,
+     kTooShort},
+    {"a fifth of a console file", [](QByteArray f, int n) { return consoleCut(f, n, 1, 5); }, kE_FAIL, true,
+     kTooShort},
+    {"two fifths of a console file", [](QByteArray f, int n) { return consoleCut(f, n, 2, 5); }, kE_FAIL,
+     true, kTooShort},
+    {"a console file but its last byte", [](QByteArray f, int n) { return f.mid(kImageStart, n - 1); },
+     kE_FAIL, true, kTooShort},
+    {"a console file with a damaged block",
+     [](QByteArray f, int n) { return damagedBlock(f.mid(kImageStart, n)); }, kE_FAIL, true, kDamaged},
 };
 
 TEST_F(EditorDocumentTest, DamagedAndForeignFilesAreRefusedBeforeTheSessionChanges) {
@@ -312,6 +354,10 @@ TEST_F(EditorDocumentTest, DamagedAndForeignFilesAreRefusedBeforeTheSessionChang
         // The changes are not to be saved: the refused file must still leave them as they were.
         ui.boxAnswers.push_back(QMessageBox::No);
         EXPECT_EQ(open(path, damage.consoleFile ? kConsoleFilter : kEditorFilter), damage.expected);
+        if (damage.cause)
+            EXPECT_TRUE(doc().DSL_loadProblem().startsWith(QLatin1String(damage.cause)))
+                << qPrintable(doc().DSL_loadProblem());
+        EXPECT_EQ(doc().DSL_lastLoadPath(), path);
         EXPECT_EQ(services.closed, 0);
         EXPECT_EQ(image(), before);
         EXPECT_EQ(services.windowState, QStringLiteral("session"));
@@ -466,7 +512,8 @@ TEST_F(EditorDocumentTest, OnlineTheModelTypeInEffectStaysOfflineTheFilesApplies
         api->MAPI_setOnline(1);
         prefs.setProperty(kModelType, 1);
         api->reloadModelFromPrefs();
-        const QString path = saveAs(QStringLiteral("model"), kEditorFilter);
+        const QString path =
+            saveAs(online ? QStringLiteral("model-online") : QStringLiteral("model-offline"), kEditorFilter);
         prefs.setProperty(kModelType, 2);
         api->reloadModelFromPrefs();
         api->MAPI_setOnline(online ? 3 : 1);

@@ -306,6 +306,51 @@ TEST_F(NameListFilesTest, ExportChangeImportRestoresAndIsOneUndoStep) {
     EXPECT_EQ(everything(), changed);
 }
 
+// A name the name field wrote pads with NUL, the file with blanks: the program's own export read
+// back changes no name, reports nothing changed and leaves no undo step.
+TEST_F(NameListFilesTest, ItsOwnNameExportReadBackChangesNothing) {
+    const std::uint32_t gtr = 0x47747200; // "Gtr" and a NUL
+    api->MAPI_setIndParam(elem::kNameInputChannel, 0, 1, std::int32_t(gtr), kAllFlags,
+                          IMemAPI::ePostToConsole);
+    api->MAPI_setIndParam(elem::kNameInputChannel, 0, 49, 0x53540000, kAllFlags, IMemAPI::ePostToConsole);
+    std::uint32_t* effects = api->memory()->GetElements()[0]->GetMemory()->GetEffectReturnNames();
+    effects[2] = 0x52760000;
+    const QList<QByteArray> saved = everything();
+    ASSERT_TRUE(saved.at(0).contains("_02,Gtr \r\n"));
+    api->undoStores().flush();
+    for (int i = 0; i < saved.size(); ++i) {
+        SCOPED_TRACE(i);
+        TNameListReport report;
+        ASSERT_EQ(api->MAPI_readNameList(NameListText::kFileKinds[i], saved.at(i), &report), 0)
+            << report.problem.toStdString();
+        EXPECT_EQ(report.changed, 0);
+    }
+    EXPECT_EQ(std::uint32_t(api->MAPI_getIndParam(elem::kNameInputChannel, 0, 1, false, nullptr)), gtr);
+    EXPECT_EQ(std::uint32_t(api->MAPI_getIndParam(elem::kNameInputChannel, 0, 49, false, nullptr)),
+              0x53540000u);
+    EXPECT_EQ(effects[2], 0x52760000u);
+    EXPECT_EQ(api->undoStores().undoCount(), 0);
+}
+
+// The name file has a row for each of 48 input channels; a K9RX-32 has 32 of them: the rows for
+// the others are left out and listed, the rows it has are taken and counted.
+TEST_F(NameListFilesTest, AK9rx32TakesTheRowsOfTheChannelsItHas) {
+    api->MAPI_setModelType(0);
+    ASSERT_EQ(api->MAPI_getModelType(nullptr), 0);
+    const std::int32_t hidden = api->MAPI_getIndParam(elem::kNameInputChannel, 0, 40, false, nullptr);
+    TNameListReport report;
+    ASSERT_EQ(api->MAPI_readNameList(NameListText::kInputNames,
+                                     "IN,NAME\r\n_02,Gtr\r\n_41,Vox\r\n_48,Kick\r\n", &report),
+              0)
+        << report.problem.toStdString();
+    EXPECT_EQ(report.rows, 1);
+    EXPECT_EQ(report.present, 32);
+    EXPECT_EQ(report.absentLines, (QList<int>{3, 4}));
+    EXPECT_EQ(report.changed, 1);
+    EXPECT_EQ(api->MAPI_getIndParam(elem::kNameInputChannel, 0, 1, false, nullptr), 0x47747220);
+    EXPECT_EQ(api->MAPI_getIndParam(elem::kNameInputChannel, 0, 40, false, nullptr), hidden);
+}
+
 TEST_F(NameListFilesTest, EffectReturnNamesStayInTheirOwnStore) {
     TNameListReport report;
     ASSERT_EQ(api->MAPI_readNameList(NameListText::kEffectNames, "FX,NAME\r\n_08,Verb\r\n", &report), 0);

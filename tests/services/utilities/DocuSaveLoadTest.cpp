@@ -158,7 +158,9 @@ TEST_F(DocuSaveLoadTest, TheSelectedFilterDecidesKindAndExtension) {
     const Case cases[] = {
         {"/d/name.K9R", kEditorFilter, "/d/name.TKD", 0},
         {"/d/name.TKD", kConsoleFilter, "/d/name.K9R", 1},
-        {"/d/name.txt", QString(), "/d/name.TKD", 0},
+        {"/d/name.txt", QString(), "/d/name.txt.TKD", 0},
+        {"/d/v1.2", kEditorFilter, "/d/v1.2.TKD", 0},
+        {"/d/Gig 14.13", kConsoleFilter, "/d/Gig 14.13.K9R", 1},
         {"/d/name", QStringLiteral("console file( *.k9r)"), "/d/name.K9R", 1},
         {"/d/my.folder/name", kConsoleFilter, "/d/my.folder/name.K9R", 1},
         {"/d/name", QStringLiteral("Something else"), "/d/name.TKD", 0},
@@ -182,7 +184,8 @@ TEST_F(DocuSaveLoadTest, SaveAsFollowsAnExtensionTypedAndKeepsItsCase) {
     const Case cases[] = {
         {"a1.K9R", kEditorFilter, "a1.K9R", 1},    {"fx1.tkd", kEditorFilter, "fx1.tkd", 0},
         {"fx2.tkd", kConsoleFilter, "fx2.tkd", 0}, {"b2.k9r", kEditorFilter, "b2.k9r", 1},
-        {"plain", kConsoleFilter, "plain.K9R", 1}, {"notes.txt", kEditorFilter, "notes.TKD", 0},
+        {"plain", kConsoleFilter, "plain.K9R", 1}, {"notes.txt", kEditorFilter, "notes.txt.TKD", 0},
+        {"v1.2", kEditorFilter, "v1.2.TKD", 0},    {"scenes1.bak", kConsoleFilter, "scenes1.bak.K9R", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -203,6 +206,74 @@ TEST_F(DocuSaveLoadTest, SaveAsFollowsAnExtensionTypedAndKeepsItsCase) {
     const QStringList files = QDir(mDir.path()).entryList(QDir::Files);
     EXPECT_EQ(files.size(), int(std::size(cases))) << qPrintable(files.join(' '));
     EXPECT_TRUE(mUi.boxes.empty());
+}
+
+// The file a save writes, its extension added, is asked about before it is replaced: No keeps it byte
+// for byte and goes back to the dialog, Yes replaces it; a name that only begins like an existing
+// file's ("v1.5" beside "v1.TKD") writes its own file without a question.
+TEST_F(DocuSaveLoadTest, SaveAsAsksBeforeItReplacesTheFileItWrites) {
+    struct Case {
+        const char* existing;
+        const char* typed;
+        QString filter;
+        QMessageBox::StandardButton answer; // NoButton: no question
+        const char* written;                // null: nothing written
+    };
+    const Case cases[] = {
+        {"keep3.TKD", "keep3", kEditorFilter, QMessageBox::No, nullptr},
+        {"keep3.TKD", "keep3", kEditorFilter, QMessageBox::Yes, "keep3.TKD"},
+        {"keep3.TKD", "keep3.TKD", kConsoleFilter, QMessageBox::No, nullptr},
+        {"b2.k9r", "b2.k9r", kEditorFilter, QMessageBox::No, nullptr},
+        {"v1.TKD", "v1.5", kEditorFilter, QMessageBox::NoButton, "v1.5.TKD"},
+        {"scenes1.K9R", "scenes1.bak", kConsoleFilter, QMessageBox::NoButton, "scenes1.bak.K9R"},
+    };
+    const QByteArray kept = "keep these bytes";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (const QString& name : QDir(mDir.path()).entryList(QDir::Files))
+            QFile::remove(path(name));
+        QFile existing(path(QString::fromLatin1(c.existing)));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write(kept);
+        existing.close();
+        mUi.boxes.clear();
+        mUi.saveDialogs.clear();
+        mUi.boxAnswers.clear();
+        if (c.answer != QMessageBox::NoButton)
+            mUi.boxAnswers.push_back(c.answer);
+        answerSave(QString::fromLatin1(c.typed), c.filter);
+        mDoc.content = "the session";
+        const HRESULT result = mDoc.DSL_saveAs(nullptr, 0);
+        if (c.answer == QMessageBox::NoButton) {
+            EXPECT_TRUE(mUi.boxes.empty());
+        } else {
+            ASSERT_EQ(mUi.boxes.size(), 1u);
+            EXPECT_EQ(mUi.boxes[0].icon, QMessageBox::Warning);
+            EXPECT_EQ(mUi.boxes[0].text, "This file already exists:\n" +
+                                             path(QString::fromLatin1(c.existing)) +
+                                             "\nDo you want to replace it?");
+            EXPECT_EQ(mUi.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+            EXPECT_EQ(mUi.boxes[0].defaultButton, QMessageBox::No);
+        }
+        QStringList expected{QString::fromLatin1(c.existing)};
+        if (!c.written) {
+            // No: back in the dialog, at the name it would have written, which is then cancelled.
+            EXPECT_EQ(result, TDocuSaveLoad::kCancelled);
+            ASSERT_EQ(mUi.saveDialogs.size(), 2u);
+            EXPECT_EQ(mUi.saveDialogs[1].startPath, path(QString::fromLatin1(c.existing)));
+            EXPECT_EQ(fileBytes(path(QString::fromLatin1(c.existing))), kept);
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(mDoc.DSL_documentName(), path(QString::fromLatin1(c.written)));
+            EXPECT_NE(fileBytes(path(QString::fromLatin1(c.written))), kept);
+            if (QString::fromLatin1(c.written) != expected.front())
+                expected << QString::fromLatin1(c.written);
+        }
+        QStringList files = QDir(mDir.path()).entryList(QDir::Files);
+        files.sort();
+        expected.sort();
+        EXPECT_EQ(files, expected);
+    }
 }
 
 TEST_F(DocuSaveLoadTest, SaveReusesTheFileAndSaveAsAlwaysAsks) {
@@ -484,14 +555,15 @@ TEST_F(DocuSaveLoadTest, UnwritableTargetLeavesTheOldFileAndSaysSo) {
         if (!lock.locked())
             GTEST_SKIP() << "this file system cannot lock a folder";
         mUi.saveAnswers.push_back({folder + "/doc", kEditorFilter});
+        mUi.boxAnswers.push_back(QMessageBox::Yes); // replace it
         EXPECT_EQ(mDoc.DSL_save(nullptr, 0), kE_FAIL);
     }
     EXPECT_EQ(fileBytes(folder + "/doc.TKD"), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"doc.TKD"});
-    ASSERT_EQ(mUi.boxes.size(), 1u);
-    EXPECT_EQ(mUi.boxes[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(mUi.boxes[0].title, "K9RX V3 Editor");
-    EXPECT_TRUE(mUi.boxes[0].text.startsWith("Could not open '" + folder + "/doc.TKD' for writing: "));
+    ASSERT_EQ(mUi.boxes.size(), 2u);
+    EXPECT_EQ(mUi.boxes[1].icon, QMessageBox::Critical);
+    EXPECT_EQ(mUi.boxes[1].title, "K9RX V3 Editor");
+    EXPECT_TRUE(mUi.boxes[1].text.startsWith("Could not open '" + folder + "/doc.TKD' for writing: "));
     EXPECT_FALSE(mDoc.DSL_documentHasFile());
 }
 
