@@ -2518,8 +2518,12 @@ protected:
                 return;
             if (!grid->isVisibleTo(editor) || !grid->isEnabled() || !grid->mEventFilterInstalled)
                 continue;
-            const QString key = windowClass(window) + QStringLiteral("|grid|") + grid->objectName() +
-                                QLatin1Char('|') + grid->parentWidget()->objectName();
+            // One window class serves several patch windows: a grid is told apart by what it assigns.
+            const IMemAPI::TSingleAddress* first = grid->lookupAddress(0, nullptr);
+            const QString key =
+                windowClass(window) + QStringLiteral("|grid|") + grid->objectName() + QLatin1Char('|') +
+                grid->parentWidget()->objectName() + QLatin1Char('|') +
+                (first ? QStringLiteral("%1/%2").arg(first->element).arg(first->param) : QString());
             if (sweptKeys.contains(key))
                 continue;
             QRect cell;
