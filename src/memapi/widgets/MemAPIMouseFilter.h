@@ -16,14 +16,14 @@ class TMemProxy;
 // it changed, what rules and pair or link spreads wrote beside the touched address included: a press
 // of any button on a control that allows undo (the second click of a double-click is a press too;
 // another button pressed while one holds the control belongs to its press) opens the edit and the
-// release of that button closes it (after the widget acted on the release, so a button's click belongs to
-// it; a pop-up opened by the press or the release keeps it open until the pop-up has gone and any
-// modal box its choice opened, a confirmation, has closed, so the choice made there is the edit; a
-// wheel notch or a key while the press holds the control belongs to it, one on another control waits
+// release of that button closes it (after the widget acted on the release, so a button's click
+// belongs to it; a pop-up opened by the press or the release keeps it open until the pop-up has gone
+// and any modal box its choice opened, a confirmation, has closed, so the choice made there is the
+// edit; a wheel notch or a key while the press holds the control belongs to it, one on another control waits
 // for the release; a release anywhere, the control hidden or deleted, or the button found up ends
 // the edit, back in the press's event loop when that happens in a modal box the press opened, and
-// Undo and Redo wait while a button holds a control); Command-click (Control here) resets a widget with
-// defaults to its default, with Shift to its alternative default; a run of wheel steps, or of key
+// Undo and Redo wait while a button holds a control); Command-click (Control here) resets a widget
+// with defaults to its default, with Shift to its alternative default; a run of wheel steps, or of key
 // steps (arrows, Page Up/Down, Home, End), on a control that takes them is one undo step. A run
 // belongs to one control at one address and to one kind of input; it ends when another control is
 // pressed, wheeled or stepped, when the control is rebound to another address, when the undo stores
