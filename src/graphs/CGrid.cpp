@@ -5,6 +5,7 @@
 #include "GridPainter.h"
 #include "K_Guard.h"
 #include "MainThread.h"
+#include "MemAPIMouseFilter.h"
 #include "TBoundValue.h"
 #include "UndoEdit.h"
 
@@ -39,6 +40,8 @@ CGrid::CGrid(QWidget* parent, const char*) : QWidget(parent), d(std::make_unique
     setPalette(pal);
     TMemProxy::setNumDefaultKind(0);
     TMemProxy::setUndoEnable(false);
+    // The grid records its own steps; a press on a cell still holds Undo and Redo until its release.
+    setProperty(MemAPIMouseFilter::kOwnStepsProperty, true);
     initGridArea();
 }
 

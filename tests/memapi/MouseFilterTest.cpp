@@ -8,6 +8,7 @@
 #include "ParamWidget.h"
 #include "QtTestApp.h"
 #include "ToralIMemAPI.h"
+#include "UndoEdit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -87,6 +88,47 @@ protected:
     }
 };
 
+// A control that records its own step on the release, as an assignment grid's cell does: undo off,
+// so that no snapshot is taken for it, but its press holds Undo and Redo all the same.
+class OwnStepCell : public ParamWidget {
+public:
+    OwnStepCell(QWidget* parent, const QString& address) : ParamWidget(parent, address) {
+        setUndoEnable(false);
+        setProperty(MemAPIMouseFilter::kOwnStepsProperty, true);
+    }
+    int next = 0;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override {
+        const UndoEdit edit(mMemAPI);
+        userChange(next);
+    }
+};
+
+// A control whose press asks first: a modal box runs its own loop, then the confirmed value is
+// written, still inside the press's handler.
+class BoxOpener : public ParamWidget {
+public:
+    using ParamWidget::ParamWidget;
+    std::function<void()> inTheBox;
+    int confirmed = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override {
+        userChange(confirmed - 10);
+        QEventLoop box;
+        QTimer::singleShot(0, &box, [this, &box] {
+            if (inTheBox)
+                inTheBox();
+            box.quit();
+        });
+        box.exec();
+        // The confirmed value goes beside the control's own address (a patch another channel gives up).
+        mMemAPI->MAPI_setIndParam(element, param, short(channel + 1), confirmed,
+                                  mMemAPI->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);
+    }
+};
+
 class MouseFilterTest : public ::testing::Test {
 public:
     void SetUp() override {
@@ -140,6 +182,10 @@ public:
             QThread::msleep(2);
         }
         return done();
+    }
+    static void clickWith(QWidget* target, Qt::MouseButton button) {
+        mouse(target, QEvent::MouseButtonPress, button);
+        mouse(target, QEvent::MouseButtonRelease, button);
     }
     void click(QWidget* target, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, modifiers);
@@ -411,36 +457,112 @@ TEST_F(MouseFilterTest, AWheelWhileThePressHoldsTheControlIsPartOfItsStep) {
 }
 
 // Undo and Redo while the mouse still holds a control would take the press's step apart (the rest
-// of the drag written outside any step): they wait for the release, and the press is one step.
-TEST_F(MouseFilterTest, UndoAndRedoWaitWhileAButtonHoldsAControl) {
+// of the drag written outside any step): they wait for the release, and the press is one step,
+// whichever button holds the control (the middle one drags a fader too, the right one a graph's
+// handle) and on a control that records its own step on the release (an assignment grid's cell).
+TEST_F(MouseFilterTest, UndoAndRedoWaitWhileAnyButtonHoldsAControl) {
+    auto* cell = new OwnStepCell(window.get(), QStringLiteral("FEkInputFader/kFader"));
+    cell->setGeometry(30, 0, 20, 20);
+    struct Case {
+        const char* what;
+        Qt::MouseButton button;
+        bool ownStep;
+    };
+    const Case cases[] = {{"left", Qt::LeftButton, false},
+                          {"middle", Qt::MiddleButton, false},
+                          {"right", Qt::RightButton, false},
+                          {"a grid cell, left", Qt::LeftButton, true},
+                          {"a grid cell, middle", Qt::MiddleButton, true}};
     bind(0);
-    setFader(0, 500);
-    api->MAPI_flushUndoBuffers();
-    // An older step, and one to redo.
-    {
-        const MemAPIMouseFilter::TypedEdit edit(*api, *knob);
-        knob->userChange(510);
+    for (const Case& c : cases) {
+        ParamWidget* held = c.ownStep ? static_cast<ParamWidget*>(cell) : knob;
+        setFader(0, 500);
+        api->MAPI_flushUndoBuffers();
+        // An older step, and one to redo.
+        {
+            const MemAPIMouseFilter::TypedEdit edit(*api, *knob);
+            knob->userChange(510);
+        }
+        {
+            const MemAPIMouseFilter::TypedEdit edit(*api, *knob);
+            knob->userChange(520);
+        }
+        ASSERT_EQ(api->MAPI_performUndoRedo(true), 0) << c.what;
+        ASSERT_EQ(fader(0), 510) << c.what;
+        ASSERT_EQ(api->undoStores().redoCount(), 1) << c.what;
+        mouse(held, QEvent::MouseButtonPress, c.button);
+        if (!c.ownStep)
+            knob->userChange(540);
+        EXPECT_TRUE(api->undoStores().pressHeld()) << c.what;
+        EXPECT_NE(api->MAPI_performUndoRedo(true), 0) << c.what << ": Undo under a held press";
+        EXPECT_NE(api->MAPI_performUndoRedo(false), 0) << c.what << ": Redo under a held press";
+        EXPECT_EQ(fader(0), c.ownStep ? 510 : 540) << c.what;
+        cell->next = 560;
+        // A further button pressed and released meanwhile is part of the same press.
+        const Qt::MouseButton other = c.button == Qt::LeftButton ? Qt::RightButton : Qt::LeftButton;
+        QMouseEvent otherPress(QEvent::MouseButtonPress, QPointF(5, 5), other, c.button | other,
+                               Qt::NoModifier);
+        QCoreApplication::sendEvent(held, &otherPress);
+        QMouseEvent otherRelease(QEvent::MouseButtonRelease, QPointF(5, 5), other, c.button, Qt::NoModifier);
+        QCoreApplication::sendEvent(held, &otherRelease);
+        EXPECT_TRUE(api->undoStores().pressHeld()) << c.what;
+        if (!c.ownStep)
+            knob->userChange(560);
+        mouse(held, QEvent::MouseButtonRelease, c.button);
+        EXPECT_FALSE(api->undoStores().editOpen()) << c.what;
+        EXPECT_FALSE(api->undoStores().pressHeld()) << c.what;
+        EXPECT_EQ(fader(0), 560) << c.what;
+        EXPECT_EQ(undoDepth(), 2) << c.what << ": the older step and the press";
+        EXPECT_EQ(api->undoStores().redoCount(), 0) << c.what << ": the press is a new edit";
+        ASSERT_EQ(api->MAPI_performUndoRedo(true), 0) << c.what;
+        EXPECT_EQ(fader(0), 510) << c.what;
+        ASSERT_EQ(api->MAPI_performUndoRedo(true), 0) << c.what;
+        EXPECT_EQ(fader(0), 500) << c.what;
     }
-    {
-        const MemAPIMouseFilter::TypedEdit edit(*api, *knob);
-        knob->userChange(520);
+}
+
+// A press whose handler opens a modal box (a confirmation): the box's own loop sees the release
+// lost to it, the pointer moving with the button up and the click on its OK, yet the write
+// confirmed there is part of the press's step.
+TEST_F(MouseFilterTest, APressThatOpensAModalBoxKeepsItsStepUntilTheBoxHasGone) {
+    struct Case {
+        const char* what;
+        std::function<void(QWidget* held, QWidget* ok)> inTheBox;
+    };
+    const Case cases[] = {
+        {"the pointer moving with the button up",
+         [](QWidget*, QWidget* ok) {
+             QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(ok, &move);
+         }},
+        {"the OK clicked", [](QWidget*, QWidget* ok) { MouseFilterTest::clickWith(ok, Qt::LeftButton); }},
+        {"the release over the control",
+         [](QWidget* held, QWidget*) { mouse(held, QEvent::MouseButtonRelease); }},
+        {"the control hidden", [](QWidget* held, QWidget*) { held->hide(); }},
+    };
+    for (const Case& c : cases) {
+        window = std::make_unique<QWidget>();
+        auto* held = new BoxOpener(window.get(), QStringLiteral("FEkInputFader/kFader"));
+        held->resize(20, 20);
+        auto* ok = new QWidget(window.get());
+        ok->setGeometry(30, 0, 20, 20);
+        window->show();
+        bind(0);
+        setFader(0, 500);
+        setFader(1, 300);
+        api->MAPI_flushUndoBuffers();
+        held->inTheBox = [&] { c.inTheBox(held, ok); };
+        held->confirmed = 530;
+        mouse(held, QEvent::MouseButtonPress);
+        EXPECT_EQ(fader(0), 520) << c.what;
+        EXPECT_EQ(fader(1), 530) << c.what;
+        EXPECT_TRUE(waitFor([this] { return !api->undoStores().editOpen(); })) << c.what;
+        EXPECT_FALSE(api->undoStores().pressHeld()) << c.what;
+        EXPECT_EQ(undoDepth(), 1) << c.what;
+        ASSERT_EQ(api->MAPI_performUndoRedo(true), 0) << c.what;
+        EXPECT_EQ(fader(0), 500) << c.what;
+        EXPECT_EQ(fader(1), 300) << c.what << ": the confirmed write is part of the press's step";
     }
-    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
-    ASSERT_EQ(fader(0), 510);
-    ASSERT_EQ(api->undoStores().redoCount(), 1);
-    mouse(knob, QEvent::MouseButtonPress);
-    knob->userChange(540);
-    EXPECT_NE(api->MAPI_performUndoRedo(true), 0) << "Undo under a held press";
-    EXPECT_NE(api->MAPI_performUndoRedo(false), 0) << "Redo under a held press";
-    EXPECT_EQ(fader(0), 540);
-    knob->userChange(560);
-    mouse(knob, QEvent::MouseButtonRelease);
-    EXPECT_EQ(undoDepth(), 2) << "the older step and the press";
-    EXPECT_EQ(api->undoStores().redoCount(), 0) << "the press is a new edit";
-    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
-    EXPECT_EQ(fader(0), 510);
-    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
-    EXPECT_EQ(fader(0), 500);
 }
 
 // However a press ends without its release reaching the control (released over another widget,

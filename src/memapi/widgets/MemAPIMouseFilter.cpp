@@ -146,6 +146,18 @@ int currentLoopLevel() {
 bool filterRelease(IMemAPI& memAPI, QObject* watched, QEvent* event);
 void endPopupEditLater(quint64 serial);
 
+// The press has ended without its control's release. Inside a modal box that the press opened (a
+// confirmation), whose own loop sees the moves and clicks made there, the confirmed write is still
+// to come: the edit ends back in the press's loop.
+void endPress(PressRun& run) {
+    if (currentLoopLevel() > run.loopLevel) {
+        letGo(run);
+        endPopupEditLater(run.serial);
+        return;
+    }
+    run.end();
+}
+
 // The control itself or a widget it lies in (a press the control leaves goes on to its parents).
 bool holdsOrContains(QObject* object, QObject* control) {
     if (object == control)
@@ -174,27 +186,26 @@ protected:
             // The same button pressed again: its release went where the control never saw it.
             if (static_cast<QMouseEvent*>(event)->button() == run.button &&
                 !holdsOrContains(watched, run.widget))
-                run.end();
+                endPress(run);
             return false;
         case QEvent::MouseMove:
             if (!(static_cast<QMouseEvent*>(event)->buttons() & run.button))
-                run.end();
+                endPress(run);
             return false;
         case QEvent::MouseButtonRelease:
             // The control's own release ends the edit in its filter, after the control acted.
             if (static_cast<QMouseEvent*>(event)->button() != run.button || watched == run.widget)
                 return false;
             if (currentLoopLevel() > run.loopLevel) {
-                // Released in a modal box the press opened: the edit ends back in the press's loop.
-                letGo(run);
-                endPopupEditLater(run.serial);
+                // Released in a modal box the press opened.
+                endPress(run);
                 return false;
             }
             // Over a part of the control or a widget that took the mouse: it acts, then the edit ends.
             return filterRelease(*run.memAPI, watched, event);
         case QEvent::Hide:
             if (watched == run.widget)
-                run.end();
+                endPress(run);
             return false;
         default:
             return false;
@@ -358,7 +369,7 @@ bool filterRelease(IMemAPI& memAPI, QObject* watched, QEvent* event) {
     event->accept();
     if (run.serial != serial || !run.open() || watchPopup(memAPI, watched, before))
         return true;
-    run.end();
+    endPress(run);
     return true;
 }
 
@@ -430,19 +441,35 @@ bool MemAPIMouseFilter::filter(IMemAPI& memAPI, QObject* watched, QEvent* event)
             return filterRelease(memAPI, watched, event);
         return false;
     }
+    {
+        // Another button pressed on the control a button holds belongs to that press's edit.
+        PressRun& run = pressRun();
+        if (run.open() && run.held && run.widget == watched && mouse->button() != run.button &&
+            (mouse->buttons() & run.button)) {
+            handOver(watched, event);
+            event->accept();
+            return true;
+        }
+    }
     // An edit whose release never came here (the widget went, a pop-up took the mouse) ends now.
     stepRun().end();
     pressRun().end();
     TMemProxy* meant = proxy->realMemoryProxy(mouse);
-    // The left button edits; the right one opens the pop-ups that take it (a channel's icon).
-    const bool left = mouse->button() == Qt::LeftButton;
-    if (!meant || (!left && mouse->button() != Qt::RightButton) || meant->disabledUI())
+    if (!meant || meant->disabledUI())
         return false;
+    // Every button's press is an edit: the left one drags, the middle one brings a fader to the
+    // pointer and drags it, the right one opens the pop-ups that take it (a channel's icon), and a
+    // graph's handle follows any of them.
+    const bool left = mouse->button() == Qt::LeftButton;
+    const bool right = mouse->button() == Qt::RightButton;
     // A drag moves from the value the control shows: a control that missed a refresh would write a
     // step from a stale value, which a link group spreads as a wrong difference to every member.
-    if (left && qobject_cast<QAbstractSlider*>(watched) && meant->memAPIReady())
+    if (!right && qobject_cast<QAbstractSlider*>(watched) && meant->memAPIReady())
         meant->process(nullptr, kRefresh, 0);
     TUndoStores* stores = storesOf(memAPI);
+    // A control that records its own step (an assignment grid's cell) takes no snapshot here, but
+    // its press holds Undo and Redo until the release all the same.
+    const bool ownSteps = watched->property(MemAPIMouseFilter::kOwnStepsProperty).toBool();
     const bool undo = meant->isUndoEnable();
     if (left && (mouse->modifiers() & Qt::ControlModifier) && meant->numDefaultKind() >= 1) {
         if (undo && stores)
@@ -458,7 +485,7 @@ bool MemAPIMouseFilter::filter(IMemAPI& memAPI, QObject* watched, QEvent* event)
             stores->endEdit(TUndoStores::EndEdit::ePush);
         return true;
     }
-    if (!undo)
+    if (!undo && !(ownSteps && stores))
         return false;
     if (!stores) {
         memAPI.MAPI_save4undo(meant);
@@ -479,13 +506,12 @@ bool MemAPIMouseFilter::filter(IMemAPI& memAPI, QObject* watched, QEvent* event)
     QWidget* const before = QApplication::activePopupWidget();
     handOver(watched, event);
     event->accept();
-    // The widget may have opened a pop-up on the press, or gone. A right press is an edit only
-    // through the pop-up it opened.
+    // The widget may have opened a pop-up on the press, or gone.
     if (run.serial == serial && run.open()) {
         if (!run.widget)
             run.end();
-        else if (!watchPopup(memAPI, watched, before) && !left)
-            run.end();
+        else
+            watchPopup(memAPI, watched, before);
     }
     return true;
 }

@@ -14,15 +14,16 @@ class TMemProxy;
 
 // The mouse filter installed on every bound widget. Each edit is one undo step holding every value
 // it changed, what rules and pair or link spreads wrote beside the touched address included: a press
-// on a control that allows undo (the second click of a double-click is a press too) opens the edit
-// and its release closes it (after the widget acted on the release, so a button's click belongs to
-// it; a pop-up opened by the press or the release keeps it open until the pop-up has gone and any
-// modal box its choice opened, a confirmation, has closed, so the choice made there is the edit; a
-// wheel notch or a key while the press holds the control belongs to it, one on another control waits
+// of any button on a control that allows undo (the second click of a double-click is a press too;
+// another button pressed while one holds the control belongs to its press) opens the edit and the
+// release of that button closes it (after the widget acted on the release, so a button's click
+// belongs to it; a pop-up opened by the press or the release keeps it open until the pop-up has gone
+// and any modal box its choice opened, a confirmation, has closed, so the choice made there is the
+// edit; a wheel notch or a key while the press holds the control belongs to it, one on another control waits
 // for the release; a release anywhere, the control hidden or deleted, or the button found up ends
-// the edit, and Undo and Redo wait while a button holds a control); a right press is an edit
-// when it opens a pop-up (a channel's icon); Command-click (Control here) resets a widget with
-// defaults to its default, with Shift to its alternative default; a run of wheel steps, or of key
+// the edit, back in the press's event loop when that happens in a modal box the press opened, and
+// Undo and Redo wait while a button holds a control); Command-click (Control here) resets a widget
+// with defaults to its default, with Shift to its alternative default; a run of wheel steps, or of key
 // steps (arrows, Page Up/Down, Home, End), on a control that takes them is one undo step. A run
 // belongs to one control at one address and to one kind of input; it ends when another control is
 // pressed, wheeled or stepped, when the control is rebound to another address, when the undo stores
@@ -34,6 +35,10 @@ public:
     // A widget that is no slider but writes a value on the wheel (or the keys) says so with this
     // property (true).
     static constexpr const char* kWheelWritesProperty = "wheelWritesValue";
+    // A widget that takes no snapshot of its own address because it records its own undo steps (the
+    // assignment grid) says so with this property (true): its press holds Undo and Redo all the same,
+    // and what it records joins the press's step.
+    static constexpr const char* kOwnStepsProperty = "recordsOwnSteps";
     // While a modal box that a pop-up's choice opened runs, the press's edit looks this often
     // whether the box has gone.
     static constexpr int kNestedLoopPollMs = 50;

@@ -3,8 +3,11 @@
 // - a choice in a pop-up, whether a left or (a channel's icon) a right press opened it, and whether
 //   a confirmation box ran its own event loop before the write;
 // - the second click of a double-click, and the arrows that step on each press;
-// - a value typed over a text slider.
+// - a value typed over a text slider;
+// - a fader dragged with any button (the middle one brings the handle to the pointer): Undo and Redo
+//   wait while the button holds it, and the drag is one step of its own.
 #include "CElement.h"
+#include "CFader.h"
 #include "CMixerMemory.h"
 #include "CPopup.h"
 #include "CPopupItem.h"
@@ -13,6 +16,7 @@
 #include "CValueRangeProxy.h"
 #include "EditorsFixture.h"
 #include "MasterIEditorExtensions.h"
+#include "MemIds.h"
 #include "PreferenceIds.h"
 #include "ToralIMemAPI.h"
 #include "WholeMemoryImage.h"
@@ -24,6 +28,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -307,6 +312,78 @@ TEST_F(UndoStepsTest, AValueTypedOverATextSliderIsOneStep) {
     ASSERT_TRUE(match.hasMatch()) << shown.toStdString();
     const double typed = match.captured().toDouble();
     expectOneWholeStep([&] { readout->acceptNum(typed); }, readout->objectName().toStdString());
+}
+
+// A wheel notch on CH 14's fader, then a drag on CH 15's with each button: Undo and Redo wait while
+// the button holds the fader (the notch is not taken back under it), the drag is one step, and Undo
+// takes back the drag alone, then the notch.
+TEST_F(UndoStepsTest, AFaderDragWithAnyButtonIsOneStepAndHoldsUndo) {
+    QWidget* strips = openWindow("LayerAddOn");
+    ASSERT_NE(strips, nullptr);
+    CFader* faders[2] = {nullptr, nullptr};
+    for (CFader* f : strips->findChildren<CFader*>())
+        if (f->isVisible() && f->memAPIReady() && f->element == elem::kInputFader && f->param == 0 &&
+            (f->channel == 13 || f->channel == 14))
+            faders[f->channel - 13] = f;
+    ASSERT_TRUE(faders[0] && faders[1]);
+    CFader* older = faders[0];
+    CFader* dragged = faders[1];
+    const auto fader = [this](short channel) { return get(elem::kInputFader, 0, channel); };
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton, Qt::RightButton}) {
+        const std::string what = button == Qt::LeftButton     ? "left"
+                                 : button == Qt::MiddleButton ? "middle"
+                                                              : "right";
+        set(elem::kInputFader, 0, 13, 0);
+        set(elem::kInputFader, 0, 14, 0);
+        settle();
+        api->MAPI_flushUndoBuffers();
+        const QPoint at = older->rect().center();
+        QWheelEvent notch(at, older->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(older, &notch);
+        settle();
+        const int notched = fader(13);
+        ASSERT_NE(notched, 0) << what;
+        ASSERT_EQ(stores().undoCount(), 1) << what;
+        // The left button takes the handle; the middle one is pressed on the track well above it.
+        const QRect handle = dragged->sliderRect();
+        const QPoint press =
+            button == Qt::LeftButton ? handle.center() : QPoint(handle.center().x(), handle.top() / 2);
+        QTest::mousePress(dragged, button, Qt::NoModifier, press);
+        for (int step = 1; step <= 3; ++step) {
+            const QPoint to = press - QPoint(0, step);
+            QMouseEvent move(QEvent::MouseMove, to, dragged->mapToGlobal(to), Qt::NoButton, button,
+                             Qt::NoModifier);
+            QApplication::sendEvent(dragged, &move);
+            if (step == 2) {
+                EXPECT_NE(api->MAPI_performUndoRedo(true), 0) << what << ": Undo under the press";
+                EXPECT_NE(api->MAPI_performUndoRedo(false), 0) << what << ": Redo under the press";
+                EXPECT_EQ(fader(13), notched) << what;
+            }
+        }
+        QTest::mouseRelease(dragged, button, Qt::NoModifier, press - QPoint(0, 3));
+        settle();
+        const int moved = fader(14);
+        if (button == Qt::RightButton) {
+            EXPECT_EQ(moved, 0) << "a right press moves no fader";
+            EXPECT_EQ(stores().undoCount(), 1) << what;
+            continue;
+        }
+        EXPECT_NE(moved, 0) << what;
+        EXPECT_EQ(stores().undoCount(), 2) << what << ": the notch and the drag";
+        ASSERT_EQ(api->MAPI_performUndoRedo(true), 0) << what;
+        settle();
+        EXPECT_EQ(fader(14), 0) << what << ": Undo takes back the drag";
+        EXPECT_EQ(fader(13), notched) << what << ": and leaves the notch";
+        ASSERT_EQ(api->MAPI_performUndoRedo(true), 0) << what;
+        settle();
+        EXPECT_EQ(fader(13), 0) << what;
+        ASSERT_EQ(api->MAPI_performUndoRedo(false), 0) << what;
+        ASSERT_EQ(api->MAPI_performUndoRedo(false), 0) << what;
+        settle();
+        EXPECT_EQ(fader(13), notched) << what;
+        EXPECT_EQ(fader(14), moved) << what;
+    }
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "CElement.h"
 #include "CEqCurve.h"
 #include "CFader.h"
+#include "CGrid.h"
 #include "CLabelDisplay.h"
 #include "CLibTemplate.h"
 #include "CLibTemplate2.h"
@@ -569,10 +570,11 @@ enum class Kind {
     Name,
     Send,
     Handle,
-    Graph,   // a handle of an equaliser graph or the puck of a pan pad: two values, one per axis
-    Button,  // a button or a switch: a click is its edit
-    Popup,   // a list that opens on a press: a choice in it is its edit
-    PullDown // a menu that opens on a press: a choice in it is its edit
+    Graph,    // a handle of an equaliser graph or the puck of a pan pad: two values, one per axis
+    Button,   // a button or a switch: a click is its edit
+    Popup,    // a list that opens on a press: a choice in it is its edit
+    PullDown, // a menu that opens on a press: a choice in it is its edit
+    GridCell  // a cell of an assignment grid: a click on it toggles it
 };
 
 struct Control {
@@ -637,6 +639,11 @@ protected:
     int undoSteps() const {
         auto* toral = dynamic_cast<ToralIMemAPI*>(api);
         return toral ? toral->undoStores().undoCount() : 0;
+    }
+    // Edit > Undo and Redo wait for the release of a button that holds a control.
+    bool undoHeld() const {
+        auto* toral = dynamic_cast<ToralIMemAPI*>(api);
+        return toral && toral->undoStores().pressHeld();
     }
 
     // A press and a release at one point, without a move in between, is no edit: it leaves the whole
@@ -1346,9 +1353,8 @@ protected:
     }
 
     // ---- Input ----
-    static void sendMove(QWidget* w, const QPoint& at) {
-        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
+    static void sendMove(QWidget* w, const QPoint& at, Qt::MouseButton held = Qt::LeftButton) {
+        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &move);
     }
     // Where a drag takes hold of a control: a fader's handle, the end of a send's bar, the middle of
@@ -2504,6 +2510,37 @@ protected:
             sweptKeys.insert(key);
             ++*swept;
             sweepTyped(window, TypedField{label}, *c);
+        }
+        // The assignment grids: a press on a cell holds Undo and Redo as a drag control's does, and
+        // its click is one step. The first cell that takes a click stands for the others.
+        for (CGrid* grid : editor->findChildren<CGrid*>()) {
+            if (!guard)
+                return;
+            if (!grid->isVisibleTo(editor) || !grid->isEnabled() || !grid->mEventFilterInstalled)
+                continue;
+            // One window class serves several patch windows: a grid is told apart by what it assigns.
+            const IMemAPI::TSingleAddress* first = grid->lookupAddress(0, nullptr);
+            const QString key =
+                windowClass(window) + QStringLiteral("|grid|") + grid->objectName() + QLatin1Char('|') +
+                grid->parentWidget()->objectName() + QLatin1Char('|') +
+                (first ? QStringLiteral("%1/%2").arg(first->element).arg(first->param) : QString());
+            if (sweptKeys.contains(key))
+                continue;
+            QRect cell;
+            for (int row = 0; row < grid->rows() && cell.isEmpty(); ++row)
+                for (int column = 0; column < grid->cols() && cell.isEmpty(); ++column)
+                    if (!grid->record().cellDisabled(column, row)) {
+                        grid->index2PixelRect(QPoint(column, row), cell);
+                        if (cell.width() < 6)
+                            cell = QRect();
+                    }
+            if (cell.isEmpty())
+                continue;
+            sweptKeys.insert(key);
+            ++*swept;
+            // Moved a pixel at a time from the cell's left, so that the release stays on it.
+            checkHeldPress(window, Control{grid, grid, Kind::GridCell},
+                           QPoint(cell.left() + 1, cell.center().y()), QPoint(1, 0));
         }
         // Text sliders that take typing over their own text.
         for (const Control& c : controls) {
