@@ -8,8 +8,8 @@
 
 using namespace NS_MemAPIResult;
 
-MemAPITask::MemAPITask(IMemAPI* memAPI, DirtyCellFinder findDirtyCells)
-    : mMemAPI(memAPI), mFindDirtyCells(std::move(findDirtyCells)) {}
+MemAPITask::MemAPITask(IMemAPI* memAPI, DirtyCellFinder findDirtyCells, SendOrder sendOrder)
+    : mMemAPI(memAPI), mFindDirtyCells(std::move(findDirtyCells)), mSendOrder(std::move(sendOrder)) {}
 
 MemAPITask::~MemAPITask() {
     // Never terminated forcibly: the loop notices the flag within one bounded wait.
@@ -72,6 +72,8 @@ void MemAPITask::processSingleElement(int element) {
         return;
     const unsigned sendPlane = mMemAPI->MAPI_dwFlags(nullptr);
     const unsigned displayPlane = mMemAPI->MAPI_lcdFlags(nullptr);
+    if (!processSendOrder(sendPlane, displayPlane))
+        return;
     if (!lockPolling())
         return;
     const auto e = static_cast<short>(element);
@@ -96,6 +98,20 @@ void MemAPITask::processSingleElement(int element) {
         for (int c = 0; c < channels; ++c)
             if (!processCell(e, static_cast<short>(p), static_cast<short>(c), sendPlane, displayPlane))
                 return;
+}
+
+bool MemAPITask::processSendOrder(unsigned sendPlane, unsigned displayPlane) {
+    if (!mSendOrder)
+        return true;
+    // Taken and sent under one hold of the lock: no other pass sends a later write in between.
+    if (!lockPolling())
+        return false;
+    bool going = true;
+    for (const Address& a : mSendOrder())
+        if (going)
+            going = processCell(a.element, a.param, a.channel, sendPlane, displayPlane);
+    mMemAPI->MAPI_lock(false);
+    return going;
 }
 
 bool MemAPITask::processCell(short e, short pp, short cc, unsigned sendPlane, unsigned displayPlane) {

@@ -23,13 +23,18 @@ public:
     // Lists an element's cells marked in the given planes, parameter by parameter and channels
     // ascending; false when it cannot, and every cell is then tested.
     using DirtyCellFinder = std::function<bool(short element, unsigned planes, std::vector<Cell>& cells)>;
+    // Takes the addresses the editor's writes marked to be sent, in the order it applied them.
+    struct Address {
+        short element, param, channel;
+    };
+    using SendOrder = std::function<std::vector<Address>()>;
 
     // The wait is bounded only so that a termination request is noticed in time.
     static constexpr unsigned long kWaitMs = 750;
     // How soon changes held back while notifications were suspended are looked at again.
     static constexpr unsigned long kHeldBackRetryMs = 10;
 
-    explicit MemAPITask(IMemAPI* memAPI, DirtyCellFinder findDirtyCells = {});
+    explicit MemAPITask(IMemAPI* memAPI, DirtyCellFinder findDirtyCells = {}, SendOrder sendOrder = {});
     ~MemAPITask() override;
 
     void alert();
@@ -45,11 +50,15 @@ protected:
 
 private:
     bool lockPolling();
+    // Sends what the editor's writes marked, in the order they were applied; false when the task
+    // ends first.
+    bool processSendOrder(unsigned sendPlane, unsigned displayPlane);
     // Sends and shows one cell if it is still marked; false when the task ends first.
     bool processCell(short element, short param, short channel, unsigned sendPlane, unsigned displayPlane);
 
     IMemAPI* mMemAPI;
     const DirtyCellFinder mFindDirtyCells;
+    const SendOrder mSendOrder;
     QWaitCondition mWait;
     QMutex mWaitMutex;
     std::atomic<bool> mTerminate{false};

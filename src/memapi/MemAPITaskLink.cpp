@@ -57,10 +57,17 @@ void MemAPITaskLink::create() {
     if (mApi.mTask)
         return;
     ToralIMemAPI* api = &mApi;
-    mApi.mTask =
-        new MemAPITask(&mApi, [api](short element, unsigned planes, std::vector<MemAPITask::Cell>& cells) {
+    mApi.mTask = new MemAPITask(
+        &mApi,
+        [api](short element, unsigned planes, std::vector<MemAPITask::Cell>& cells) {
             MemAPILockGuard lock(*api);
             return collectDirtyCells(api->elementObject(element), planes, cells);
+        },
+        [api] {
+            std::vector<MemAPITask::Address> out;
+            for (const TSendOrder::Address& a : api->sendOrder().take())
+                out.push_back(MemAPITask::Address{a.element, a.param, a.channel});
+            return out;
         });
     mApi.mTask->start(QThread::InheritPriority);
 }

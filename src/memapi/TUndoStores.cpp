@@ -283,6 +283,20 @@ void TUndoStores::settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool
                 toral->setRestoredSendMark(before.element, before.param, before.channel, false);
         } else if (pristine && now != afterOrdinary.value(key, before.raw)) {
             // Put back beside the rules: the console's own rules would not get there either.
+            // A word whose send carries another value (a backup fader reads, and is written,
+            // through its live fader) cannot be put back at the console: the editor keeps what the
+            // rules left, as the console does, and sends nothing for it.
+            int carried = now;
+            if (IMemAPI::onlineBothWays(mMemAPI.MAPI_online()) &&
+                mMemAPI.MAPI_getIndParamDirectMemAPI(carried, before.element, before.param, before.channel) ==
+                    kOk &&
+                carried != now) {
+                toral->restoreIndParam(before.element, before.param, before.channel, afterOrdinary.value(key),
+                                       mMemAPI.MAPI_dirtyAllFlags(nullptr));
+                if (!before.marked)
+                    toral->setRestoredSendMark(before.element, before.param, before.channel, false);
+                continue;
+            }
             toral->setRestoredSendMark(before.element, before.param, before.channel, true);
         }
     }

@@ -681,7 +681,7 @@ TEST_P(LinkedCrossingTest, BothSidesEndWithWhatTheConsoleKept) {
     console().releaseHeld();
     settleQuestions();
 
-    EXPECT_EQ(newDifferences(), QStringList());
+    EXPECT_EQ(newDifferences(), QStringList()) << parameterMessages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(api->crossings().openQuestions(), 0);
     EXPECT_TRUE(parameterMessages().contains(request(c.element, c.param, c.channel)))
         << parameterMessages().join(QLatin1Char('\n')).toStdString();
@@ -702,6 +702,28 @@ INSTANTIATE_TEST_SUITE_P(
                        [](LinkedCrossingTest& t) { t.undo(); }},
         LinkedCrossing{"UndoOfPairOnWithTheOddPanMoved", [](LinkedCrossingTest& t) { t.pairOnAsAStep(0); },
                        elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 1, 20,
+                       [](LinkedCrossingTest& t) { t.undo(); }},
+        // One side's change makes or removes the link the other side's change runs on.
+        LinkedCrossing{
+            "UserPairOffMeetsTheDesksFader",
+            [](LinkedCrossingTest& t) { t.userWrite(elem::kMixPair, param::kMixPair::kPair, 4, 1); },
+            elem::kMixFader, 0, 4, 111,
+            [](LinkedCrossingTest& t) { t.userWrite(elem::kMixPair, param::kMixPair::kPair, 4, 0); }},
+        LinkedCrossing{
+            "DeskPairOffMeetsTheUsersFader",
+            [](LinkedCrossingTest& t) { t.userWrite(elem::kMixPair, param::kMixPair::kPair, 4, 1); },
+            elem::kMixPair, param::kMixPair::kPair, 4, 0,
+            [](LinkedCrossingTest& t) { t.userWrite(elem::kMixFader, 0, 4, 777); }},
+        LinkedCrossing{
+            "UserPairOnMeetsTheDesksPartnerFader", nullptr, elem::kMixFader, 0, 5, 425,
+            [](LinkedCrossingTest& t) { t.userWrite(elem::kMixPair, param::kMixPair::kPair, 4, 1); }},
+        LinkedCrossing{"DeskPairOnMeetsTheUsersPartnerFader", nullptr, elem::kMixPair, param::kMixPair::kPair,
+                       4, 1, [](LinkedCrossingTest& t) { t.userWrite(elem::kMixFader, 0, 5, 777); }},
+        LinkedCrossing{
+            "UserMatrixPairOnMeetsTheDesksPartnerFader", nullptr, elem::kMatrixFader, 0, 1, 401,
+            [](LinkedCrossingTest& t) { t.userWrite(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1); }},
+        LinkedCrossing{"UndoOfPairOnMeetsTheDesksSend", [](LinkedCrossingTest& t) { t.pairOnAsAStep(4); },
+                       elem::kInputToMix, param::kInputToMix::kMix5Level, 0, 541,
                        [](LinkedCrossingTest& t) { t.undo(); }}),
     [](const ::testing::TestParamInfo<LinkedCrossing>& info) { return std::string(info.param.name); });
 
@@ -816,6 +838,113 @@ TEST_F(OnlineStepTest, ADeskChangeOnTheRulePartnerOfAWriteStillToBeSentLetsTheUs
     EXPECT_FALSE(messages.contains(change(elem::kStereoFader, 0, 0, 111)));
     EXPECT_FALSE(messages.contains(change(elem::kStereoFader, 0, 1, 111)));
 }
+
+// ---- A user's value still to be sent under a rule it does not carry back ------------------------
+
+struct PendingUnderALink {
+    const char* name;
+    int element, param, channel, value;      // the user's, marked and not yet sent
+    int deskElement, deskParam, deskChannel; // the desk's change meanwhile
+    int deskValue;
+};
+
+class PendingUnderALinkTest : public OnlineStepTest,
+                              public ::testing::WithParamInterface<PendingUnderALink> {};
+
+TEST_P(PendingUnderALinkTest, TheDesksChangeIsAskedForOnceTheUsersValueHasGone) {
+    const PendingUnderALink c = GetParam();
+    api->MAPI_setIgnoreIntermediateChanges(true);
+    write(c.element, c.param, c.channel, c.value);
+    console().deskChange(c.deskElement, c.deskParam, c.deskChannel, c.deskValue);
+    settle();
+    api->MAPI_setIgnoreIntermediateChanges(false);
+    api->notifyTaskObject(c.element, false);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    settleQuestions();
+
+    EXPECT_EQ(newDifferences(), QStringList()) << parameterMessages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(api->crossings().waitingQuestions(), 0);
+    const QStringList messages = parameterMessages();
+    const int sentAt = static_cast<int>(messages.indexOf(change(c.element, c.param, c.channel, c.value)));
+    const int askedAt =
+        static_cast<int>(messages.indexOf(request(c.deskElement, c.deskParam, c.deskChannel)));
+    ASSERT_GE(sentAt, 0) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(askedAt, sentAt) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PendingUnderALinkTest,
+    ::testing::Values(PendingUnderALink{"FaderMeetsTheDesksPairOn", elem::kMixFader, 0, 5, 777,
+                                        elem::kMixPair, param::kMixPair::kPair, 4, 1},
+                      PendingUnderALink{"SendMeetsTheDesksPairOn", elem::kInputToMix,
+                                        param::kInputToMix::kMix6Level, 10, 500, elem::kMixPair,
+                                        param::kMixPair::kPair, 4, 1},
+                      PendingUnderALink{"PanMeetsTheDesksPairOn", elem::kMixToStereo,
+                                        param::kMixToStereo::kMixToStereoPan, 1, 20, elem::kMixPair,
+                                        param::kMixPair::kPair, 0, 1},
+                      PendingUnderALink{"PairOnMeetsTheDesksSend", elem::kMixPair, param::kMixPair::kPair, 4,
+                                        1, elem::kInputToMix, param::kInputToMix::kMix6Level, 0, 2}),
+    [](const ::testing::TestParamInfo<PendingUnderALink>& info) { return std::string(info.param.name); });
+
+// ---- The order the console applies the editor's sends in ----------------------------------------
+
+struct StepOnAPair {
+    const char* name;
+    int fader, pair, channel; // the fader's element, the pair switch's element, the written channel
+};
+
+class StepOnAPairTest : public OnlineStepTest, public ::testing::WithParamInterface<StepOnAPair> {
+protected:
+    void step(int e, int p, int c, int v) {
+        api->undoStores().beginEdit();
+        write(e, p, c, v);
+        api->undoStores().endEdit(TUndoStores::EndEdit::ePush);
+    }
+};
+
+// A fader and then its pair switched on, sent together: the console meets them in that order.
+TEST_P(StepOnAPairTest, AFaderAndAPairSwitchReachTheConsoleInTheOrderWritten) {
+    const StepOnAPair c = GetParam();
+    api->MAPI_setIgnoreIntermediateChanges(true);
+    api->undoStores().beginEdit();
+    write(c.fader, 0, c.channel, 954);
+    write(c.pair, 0, c.channel, 1);
+    api->undoStores().endEdit(TUndoStores::EndEdit::ePush);
+    api->MAPI_setIgnoreIntermediateChanges(false);
+    api->notifyTaskObject(c.pair, false);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    settle();
+
+    EXPECT_EQ(newDifferences(), QStringList());
+    const QStringList messages = parameterMessages();
+    const auto faderAt = messages.indexOf(change(c.fader, 0, c.channel, 954));
+    const auto pairAt = messages.indexOf(change(c.pair, 0, c.channel, 1));
+    ASSERT_GE(faderAt, 0);
+    EXPECT_LT(faderAt, pairAt) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// Undo of a fader write on a pair: the console ends with what the editor holds, raw words included.
+TEST_P(StepOnAPairTest, AnUndoOfAFaderOnAPairSendsWhatTheEditorHolds) {
+    const StepOnAPair c = GetParam();
+    step(c.fader, 0, c.channel, 403);
+    step(c.pair, 0, c.channel, 1);
+    step(c.fader, 0, c.channel + 1, 62);
+    settle();
+    ASSERT_EQ(newDifferences(), QStringList());
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    settle();
+
+    EXPECT_EQ(editor(c.fader, 0, c.channel + 1), 403);
+    EXPECT_EQ(newDifferences(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StepOnAPairTest,
+                         ::testing::Values(StepOnAPair{"Matrix", elem::kMatrixFader, elem::kMatrixPair, 0},
+                                           StepOnAPair{"Mix", elem::kMixFader, elem::kMixPair, 4}),
+                         [](const ::testing::TestParamInfo<StepOnAPair>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(StepWatchTest, APresenceMessageThatComesLateGivesBackWhatWasSentSinceTheOneBefore) {
     TStepWatch watch;
