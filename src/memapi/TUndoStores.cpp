@@ -7,6 +7,8 @@
 #include "MemAPIResult.h"
 #include "MemAPIWritePath.h"
 #include "MemIds.h"
+#include "TCrossingGuard.h"
+#include "TLinkMap.h"
 #include "TMemProxy.h"
 #include "TParamInfo.h"
 #include "ToralIMemAPI.h"
@@ -176,8 +178,13 @@ void TUndoStores::ordinaryWrites(const UndoObject& object, bool pristine) {
         return;
     // The memory changed since: the rules act on every address the step restores. What the rules
     // brought back already is left alone; a later record may have moved an earlier one.
+    // A backup fader word is written through its fader: its own write would move the fader (and
+    // send that) to the backup's old word; the primary writes' rules bring it where the console's
+    // rules bring it.
     for (const UndoEntry& entry : object.entries)
-        if (!entry.primary && wordAt(entry.element, entry.channel, entry.param, entry.stored) != entry.stored)
+        if (!entry.primary &&
+            wordAt(entry.element, entry.channel, entry.param, entry.stored) != entry.stored &&
+            !TLinkMap::isShadow(TCrossingGuard::key(entry.element, entry.param, entry.channel)))
             write(entry, entry.stored);
     for (const UndoEntry& entry : object.entries)
         if (entry.primary)

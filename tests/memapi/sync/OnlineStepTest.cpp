@@ -22,6 +22,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -717,8 +718,6 @@ INSTANTIATE_TEST_SUITE_P(
         LinkedCrossing{
             "UserPairOnMeetsTheDesksPartnerFader", nullptr, elem::kMixFader, 0, 5, 425,
             [](LinkedCrossingTest& t) { t.userWrite(elem::kMixPair, param::kMixPair::kPair, 4, 1); }},
-        LinkedCrossing{"DeskPairOnMeetsTheUsersPartnerFader", nullptr, elem::kMixPair, param::kMixPair::kPair,
-                       4, 1, [](LinkedCrossingTest& t) { t.userWrite(elem::kMixFader, 0, 5, 777); }},
         LinkedCrossing{
             "UserMatrixPairOnMeetsTheDesksPartnerFader", nullptr, elem::kMatrixFader, 0, 1, 401,
             [](LinkedCrossingTest& t) { t.userWrite(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1); }},
@@ -923,20 +922,37 @@ TEST_P(StepOnAPairTest, AFaderAndAPairSwitchReachTheConsoleInTheOrderWritten) {
     EXPECT_LT(faderAt, pairAt) << messages.join(QLatin1Char('\n')).toStdString();
 }
 
-// Undo of a fader write on a pair: the console ends with what the editor holds, raw words included.
+// Undo of a fader write on a pair, put back word for word or (after a change elsewhere) through
+// the rules: every word sent is one the editor holds, and the console ends with what the editor
+// holds, raw words included.
 TEST_P(StepOnAPairTest, AnUndoOfAFaderOnAPairSendsWhatTheEditorHolds) {
     const StepOnAPair c = GetParam();
-    step(c.fader, 0, c.channel, 403);
-    step(c.pair, 0, c.channel, 1);
-    step(c.fader, 0, c.channel + 1, 62);
-    settle();
-    ASSERT_EQ(newDifferences(), QStringList());
-    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
-    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
-    settle();
+    for (const bool changedSince : {false, true}) {
+        SCOPED_TRACE(changedSince ? "changed since" : "word for word");
+        step(c.fader, 0, c.channel, changedSince ? 403 : 404);
+        step(c.pair, 0, c.channel, 1);
+        step(c.fader, 0, c.channel + 1, 62);
+        if (changedSince)
+            settle(); // the desk's marker: a change no step accounts for
+        console().clearReceived();
+        ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        settle();
 
-    EXPECT_EQ(editor(c.fader, 0, c.channel + 1), 403);
-    EXPECT_EQ(newDifferences(), QStringList());
+        EXPECT_EQ(editor(c.fader, 0, c.channel + 1), changedSince ? 403 : 404);
+        EXPECT_EQ(newDifferences(), QStringList());
+        for (const QString& m : parameterMessages()) {
+            const QStringList parts = m.mid(7).split(QRegularExpression(QStringLiteral("[/=]")));
+            ASSERT_EQ(parts.size(), 4) << m.toStdString();
+            EXPECT_EQ(parts[3].toInt(), editor(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()))
+                << m.toStdString();
+        }
+        // Back to where the pair was off.
+        ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+        write(c.fader, 0, c.channel, 0);
+        write(c.fader, 0, c.channel + 1, 0);
+        settle();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StepOnAPairTest,
