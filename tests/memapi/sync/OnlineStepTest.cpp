@@ -934,6 +934,8 @@ TEST_P(StepOnAPairTest, AnUndoOfAFaderOnAPairSendsWhatTheEditorHolds) {
         step(c.fader, 0, c.channel + 1, 62);
         if (changedSince)
             settle(); // the desk's marker: a change no step accounts for
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        ASSERT_TRUE(console().waitUntilIdle());
         console().clearReceived();
         ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
         ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
