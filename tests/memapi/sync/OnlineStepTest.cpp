@@ -607,6 +607,111 @@ TEST(CrossingGuardTest, AnAnswerOlderThanTheEditorsLastSendIsAskedForAgain) {
     EXPECT_TRUE(ask.isEmpty());
 }
 
+// Links as a test sees them: mix pair switch 33/0/4 (and its partner word 33/0/5) ties mix faders
+// ch 4 and 5 of element 77.
+TCrossingGuard::Links testLinks() {
+    using Key = TCrossingGuard::Key;
+    const Key on4 = TCrossingGuard::key(33, 0, 4), on5 = TCrossingGuard::key(33, 0, 5);
+    const Key f4 = TCrossingGuard::key(77, 0, 4), f5 = TCrossingGuard::key(77, 0, 5);
+    TCrossingGuard::Links links;
+    links.isSwitch = [=](Key k) { return k == on4 || k == on5; };
+    links.switchesOf = [=](Key k) { return k == f4 || k == f5 ? QVector<Key>{on4, on5} : QVector<Key>{}; };
+    links.partnersOf = [=](Key k) {
+        if (k == f4)
+            return QVector<Key>{f5};
+        if (k == f5)
+            return QVector<Key>{f4};
+        return QVector<Key>{};
+    };
+    return links;
+}
+
+struct GuardCase {
+    const char* name;
+    TCrossingGuard::Key sent;               // the editor's send, 100 ms before the desk's change
+    QVector<TCrossingGuard::Key> sentMoved; // what its rules moved beside it
+    TCrossingGuard::Key changed;            // the desk's change
+    QVector<TCrossingGuard::Key> spread;    // what storing it moves in the editor now
+    TCrossingGuard::Verdict verdict;
+    QVector<TCrossingGuard::Key> ask; // asked at once
+};
+
+class CrossingGuardLinkTest : public ::testing::TestWithParam<GuardCase> {};
+
+TEST_P(CrossingGuardLinkTest, AChangeThatMakesOrRemovesALinkMeetsWhatTheLinkTies) {
+    const GuardCase c = GetParam();
+    const auto none = [](TCrossingGuard::Key) { return false; };
+    TCrossingGuard guard;
+    guard.moved(int(c.sent >> 32), int((c.sent >> 16) & 0xFFFF), int(c.sent & 0xFFFF), c.sentMoved);
+    guard.sent(int(c.sent >> 32), int((c.sent >> 16) & 0xFFFF), int(c.sent & 0xFFFF), 1000);
+    QVector<TCrossingGuard::Key> ask;
+    EXPECT_EQ(guard.judge(c.changed, c.spread, none, 1100, &ask, testLinks()), c.verdict);
+    EXPECT_EQ(ask, c.ask);
+    // Without links the two never met.
+    ask.clear();
+    TCrossingGuard blind;
+    blind.moved(int(c.sent >> 32), int((c.sent >> 16) & 0xFFFF), int(c.sent & 0xFFFF), c.sentMoved);
+    blind.sent(int(c.sent >> 32), int((c.sent >> 16) & 0xFFFF), int(c.sent & 0xFFFF), 1000);
+    EXPECT_EQ(blind.judge(c.changed, c.spread, none, 1100, &ask), TCrossingGuard::Verdict::Store);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CrossingGuardLinkTest,
+                         ::testing::Values(
+                             // The user switched the pair off; the desk's fader ch 4, made while it was on,
+                             // stores ch 4 alone here: ch 4, the switch and ch 5 are asked for.
+                             GuardCase{"TheUsersUnlinkingMeetsTheDesksFader",
+                                       TCrossingGuard::key(33, 0, 4),
+                                       {TCrossingGuard::key(33, 0, 5)},
+                                       TCrossingGuard::key(77, 0, 4),
+                                       {TCrossingGuard::key(77, 0, 4)},
+                                       TCrossingGuard::Verdict::Ask,
+                                       {TCrossingGuard::key(77, 0, 4), TCrossingGuard::key(33, 0, 4),
+                                        TCrossingGuard::key(77, 0, 5)}},
+                             // The desk switched the pair off; the user's fader ch 4 moved ch 5 here: the
+                             // switch, then the user's write and all it moved.
+                             GuardCase{"TheDesksUnlinkingMeetsTheUsersFader",
+                                       TCrossingGuard::key(77, 0, 4),
+                                       {TCrossingGuard::key(77, 0, 5)},
+                                       TCrossingGuard::key(33, 0, 4),
+                                       {TCrossingGuard::key(33, 0, 4), TCrossingGuard::key(33, 0, 5)},
+                                       TCrossingGuard::Verdict::Ask,
+                                       {TCrossingGuard::key(33, 0, 4), TCrossingGuard::key(77, 0, 4),
+                                        TCrossingGuard::key(77, 0, 5)}}),
+                         [](const ::testing::TestParamInfo<GuardCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(CrossingGuardTest, KeepUnderAOneWayRuleAsksOnceTheUsersValueHasGone) {
+    using Key = TCrossingGuard::Key;
+    using Verdict = TCrossingGuard::Verdict;
+    const Key on4 = TCrossingGuard::key(33, 0, 4), on5 = TCrossingGuard::key(33, 0, 5);
+    const Key f4 = TCrossingGuard::key(77, 0, 4), f5 = TCrossingGuard::key(77, 0, 5);
+    const auto f5Pending = [f5](Key k) { return k == f5; };
+    TCrossingGuard guard;
+    QVector<Key> ask;
+    // The desk's fader ch 4 moves ch 5, which waits to be sent: the user's ch 5 moves ch 4 at the
+    // console too. Nothing to ask.
+    EXPECT_EQ(guard.judge(f4, {f4, f5}, f5Pending, 1000, &ask, testLinks()), Verdict::Keep);
+    EXPECT_EQ(guard.waitingQuestions(), 0);
+    // The desk switches the pair on, copying ch 4 over the user's ch 5: the user's value does not
+    // copy it back. Asked for once ch 5 has gone, the switch first.
+    EXPECT_EQ(guard.judge(on4, {on4, on5, f5}, f5Pending, 1000, &ask, testLinks()), Verdict::Keep);
+    EXPECT_TRUE(ask.isEmpty());
+    EXPECT_EQ(guard.waitingQuestions(), 1);
+    EXPECT_TRUE(guard.sent(77, 0, 4, 1100).isEmpty());
+    EXPECT_EQ(guard.sent(77, 0, 5, 1100), (QVector<Key>{on4, f5, f4}));
+    EXPECT_EQ(guard.waitingQuestions(), 0);
+    // A change stored while the switch tying what it reaches still waits: asked for after it.
+    const auto on4Pending = [on4](Key k) { return k == on4; };
+    EXPECT_EQ(guard.judge(f5, {f5, f4}, on4Pending, 5000, &ask, testLinks()), Verdict::Store);
+    EXPECT_EQ(guard.waitingQuestions(), 1);
+    EXPECT_EQ(guard.sent(33, 0, 4, 5100), (QVector<Key>{f5, f4}));
+    // Nothing waits once the link has gone down or come back.
+    EXPECT_EQ(guard.judge(f5, {f5, f4}, on4Pending, 9000, &ask, testLinks()), Verdict::Store);
+    guard.clear();
+    EXPECT_EQ(guard.waitingQuestions(), 0);
+}
+
 TEST(CrossingGuardTest, AQuestionUnansweredIsAskedAgainAndThenGivenUp) {
     const TCrossingGuard::Key key = TCrossingGuard::key(kFader, 0, 3);
     TCrossingGuard guard;
@@ -996,6 +1101,23 @@ TEST(StepWatchTest, APresenceMessageThatComesLateGivesBackWhatWasSentSinceTheOne
     EXPECT_TRUE(tooMany);
     EXPECT_TRUE(resend.empty());
     EXPECT_EQ(watch.reason(), TStepWatch::Reason::ConsoleSilent);
+}
+
+// Sent again in the order last sent, as the console's rules met them: a fader before the pair
+// switch written after it.
+TEST(StepWatchTest, WhatGoesOutAgainGoesInTheOrderItWasSent) {
+    TStepWatch watch;
+    std::vector<TStepWatch::Address> resend;
+    bool tooMany = false;
+    watch.presenceArrived(1000, true, &resend, &tooMany);
+    watch.sent(elem::kMixPair, 0, 4, 0);
+    watch.sent(elem::kMixFader, 0, 4, 531);
+    watch.sent(elem::kMixPair, 0, 4, 1);
+    ASSERT_TRUE(watch.presenceArrived(1000 + 2 * TStepWatch::kPresenceLateMs, true, &resend, &tooMany));
+    ASSERT_EQ(resend.size(), 2u);
+    EXPECT_EQ(resend[0].element, elem::kMixFader);
+    EXPECT_EQ(resend[1].element, elem::kMixPair);
+    EXPECT_EQ(resend[1].value, 1);
 }
 
 TEST(StepWatchTest, AfterNoOnlyANewCauseAsksAgain) {
