@@ -103,18 +103,25 @@ void MemAPITask::processSingleElement(int element) {
 bool MemAPITask::processSendOrder(unsigned sendPlane, unsigned displayPlane) {
     if (!mSendOrder)
         return true;
-    // Taken and sent under one hold of the lock: no other pass sends a later write in between.
-    if (!lockPolling())
-        return false;
-    bool going = true;
-    for (const Address& a : mSendOrder())
-        if (going)
-            going = processCell(a.element, a.param, a.channel, sendPlane, displayPlane);
-    mMemAPI->MAPI_lock(false);
-    return going;
+    while (!mTerminate.load()) {
+        // Taken and sent under one hold: no other pass sends a later write before it.
+        if (!lockPolling())
+            return false;
+        Address a{};
+        if (!mSendOrder.next(&a)) {
+            mMemAPI->MAPI_lock(false);
+            return true;
+        }
+        const bool going = processCell(a.element, a.param, a.channel, sendPlane, displayPlane, true);
+        mMemAPI->MAPI_lock(false);
+        if (!going)
+            return false;
+    }
+    return false;
 }
 
-bool MemAPITask::processCell(short e, short pp, short cc, unsigned sendPlane, unsigned displayPlane) {
+bool MemAPITask::processCell(short e, short pp, short cc, unsigned sendPlane, unsigned displayPlane,
+                             bool inTurn) {
     while (mMemAPI->MAPI_tryLock() != kOk) {
         if (mTerminate.load())
             return false;
@@ -123,6 +130,10 @@ bool MemAPITask::processCell(short e, short pp, short cc, unsigned sendPlane, un
     if (mTerminate.load()) {
         mMemAPI->MAPI_lock(false);
         return false;
+    }
+    if (!inTurn && mSendOrder && mSendOrder.waiting(Address{e, pp, cc})) {
+        mMemAPI->MAPI_lock(false);
+        return true;
     }
     // While notifications are suspended a change to show keeps its mark, so that its observer
     // still hears of it once they resume; clearing it here would lose the change for good.

@@ -63,12 +63,16 @@ void MemAPITaskLink::create() {
             MemAPILockGuard lock(*api);
             return collectDirtyCells(api->elementObject(element), planes, cells);
         },
-        [api] {
-            std::vector<MemAPITask::Address> out;
-            for (const TSendOrder::Address& a : api->sendOrder().take())
-                out.push_back(MemAPITask::Address{a.element, a.param, a.channel});
-            return out;
-        });
+        MemAPITask::SendOrder{[api](MemAPITask::Address* a) {
+                                  TSendOrder::Address next{};
+                                  if (!api->sendOrder().next(&next))
+                                      return false;
+                                  *a = MemAPITask::Address{next.element, next.param, next.channel};
+                                  return true;
+                              },
+                              [api](const MemAPITask::Address& a) {
+                                  return api->sendOrder().contains(a.element, a.param, a.channel);
+                              }});
     mApi.mTask->start(QThread::InheritPriority);
 }
 

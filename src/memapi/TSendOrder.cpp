@@ -24,26 +24,19 @@ void TSendOrder::marked(int element, int param, int channel) {
     mBySequence.emplace(mNext++, key);
 }
 
-std::vector<TSendOrder::Address> TSendOrder::take() {
+bool TSendOrder::next(Address* address) {
     QMutexLocker lock(&mLock);
-    std::vector<Address> out;
-    out.reserve(mBySequence.size());
-    for (const auto& entry : mBySequence)
-        out.push_back(Address{static_cast<short>((entry.second >> 32) & 0xFFFF),
-                              static_cast<short>((entry.second >> 16) & 0xFFFF),
-                              static_cast<short>(entry.second & 0xFFFF)});
-    mBySequence.clear();
-    mSequence.clear();
-    return out;
+    if (mBySequence.empty())
+        return false;
+    const quint64 key = mBySequence.begin()->second;
+    mBySequence.erase(mBySequence.begin());
+    mSequence.remove(key);
+    *address = Address{static_cast<short>((key >> 32) & 0xFFFF), static_cast<short>((key >> 16) & 0xFFFF),
+                       static_cast<short>(key & 0xFFFF)};
+    return true;
 }
 
-bool TSendOrder::isEmpty() const {
+bool TSendOrder::contains(int element, int param, int channel) const {
     QMutexLocker lock(&mLock);
-    return mBySequence.empty();
-}
-
-void TSendOrder::clear() {
-    QMutexLocker lock(&mLock);
-    mBySequence.clear();
-    mSequence.clear();
+    return mSequence.contains(sendOrderKey(element, param, channel));
 }

@@ -1,7 +1,8 @@
 // The order in which the editor applied the writes still to be sent. The console runs its rules on
 // each change as it comes: a fader sent after a pair switch it was written before moves the partner
 // there and not here. Marked cells are sent in this order before any other; an address written
-// again moves to its latest place, with its latest value.
+// again moves to its latest place, with its latest value. The one that takes an address sends it
+// under the same hold of the memory lock, so that no other pass sends a later one before it.
 #pragma once
 
 #include <QHash>
@@ -9,7 +10,6 @@
 
 #include <cstdint>
 #include <map>
-#include <vector>
 
 class TSendOrder {
 public:
@@ -19,10 +19,10 @@ public:
 
     // The address was marked to be sent by a write applied now.
     void marked(int element, int param, int channel);
-    // The addresses marked since the last take, oldest first; the order starts afresh.
-    std::vector<Address> take();
-    bool isEmpty() const;
-    void clear();
+    // Takes the oldest address; false when none waits.
+    bool next(Address* address);
+    // Whether the address waits to be sent in turn.
+    bool contains(int element, int param, int channel) const;
 
 private:
     mutable QMutex mLock;
