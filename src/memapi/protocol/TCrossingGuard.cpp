@@ -106,8 +106,15 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
             pendingHere.append(k);
     const bool later = !pendingHere.isEmpty();
     bool switches = false;
-    for (Key k : all)
-        switches = switches || (linked && links.isSwitch(k));
+    // The switches that tie each address of the change, asked once.
+    QVector<QVector<Key>> switchesOfAll;
+    if (linked) {
+        switchesOfAll.reserve(all.size());
+        for (Key k : all) {
+            switches = switches || links.isSwitch(k);
+            switchesOfAll.append(links.switchesOf(k));
+        }
+    }
     // The user's value runs again at the console only the rule that moves its link partners with it:
     // what a switch copied or cleared, or any other rule moved, it does not bring back.
     bool oneWay = later && switches;
@@ -123,8 +130,8 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
     // without it and the switch after.
     QVector<Key> switchesWaiting;
     if (linked && pending)
-        for (Key k : all)
-            for (Key s : links.switchesOf(k))
+        for (const QVector<Key>& tying : qAsConst(switchesOfAll))
+            for (Key s : tying)
                 if (!all.contains(s) && !switchesWaiting.contains(s) && pending(s))
                     switchesWaiting.append(s);
     const auto storeAndAskAfter = [&] {
@@ -174,13 +181,13 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
     if (linked) {
         // The user switched a link over what the desk's change reaches: the console ran the change
         // on the link as it was.
-        for (Key k : all)
-            for (Key s : links.switchesOf(k)) {
+        for (int i = 0; i < all.size(); ++i)
+            for (Key s : switchesOfAll.at(i)) {
                 const auto sent = mSent.constFind(s);
                 if (sent == mSent.constEnd() || !recent(*sent))
                     continue;
                 asking.insert(sent->with);
-                withPartners(&reached, k);
+                withPartners(&reached, all.at(i));
             }
         // The desk switched a link over what the user's writes reached: the console ran them on the
         // link as the desk left it. Every address those writes moved is asked for.
