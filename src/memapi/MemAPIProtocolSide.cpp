@@ -7,6 +7,7 @@
 #include "ProtocolClock.h"
 #include "SendThrottle.h"
 #include "TCrossingGuard.h"
+#include "TLinkMap.h"
 #include "TMIDIProxyInOut.h"
 #include "TRecallController.h"
 #include "TResponseHandler.h"
@@ -47,8 +48,17 @@ int32_t MemAPIProtocolSide::postParamChange(short element, short param, short ch
     buildParamChange(message, mApi.deviceNumber(), element, param, channel, value);
     std::int64_t leftMs = 0;
     const int32_t result = writeTimed(message, kParamChangeSize, &leftMs);
-    if (result == kOk)
-        mApi.crossings().sent(element, param, channel, leftMs);
+    // Questions that waited for the user's values to go leave after them.
+    const QVector<TCrossingGuard::Key> ready = result == kOk
+                                                   ? mApi.crossings().sent(element, param, channel, leftMs)
+                                                   : QVector<TCrossingGuard::Key>();
+    for (TCrossingGuard::Key key : ready) {
+        if (key != ready.first() && TLinkMap::isShadow(key))
+            continue; // asked for through its fader
+        int e = 0, p = 0, c = 0;
+        TCrossingGuard::address(key, &e, &p, &c);
+        askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c));
+    }
     // Kept until the console's next presence message shows it was there to take it.
     if (result == kOk)
         mApi.stepWatch().sent(element, param, channel, value);

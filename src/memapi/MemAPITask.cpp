@@ -8,8 +8,8 @@
 
 using namespace NS_MemAPIResult;
 
-MemAPITask::MemAPITask(IMemAPI* memAPI, DirtyCellFinder findDirtyCells)
-    : mMemAPI(memAPI), mFindDirtyCells(std::move(findDirtyCells)) {}
+MemAPITask::MemAPITask(IMemAPI* memAPI, DirtyCellFinder findDirtyCells, SendOrder sendOrder)
+    : mMemAPI(memAPI), mFindDirtyCells(std::move(findDirtyCells)), mSendOrder(std::move(sendOrder)) {}
 
 MemAPITask::~MemAPITask() {
     // Never terminated forcibly: the loop notices the flag within one bounded wait.
@@ -72,6 +72,8 @@ void MemAPITask::processSingleElement(int element) {
         return;
     const unsigned sendPlane = mMemAPI->MAPI_dwFlags(nullptr);
     const unsigned displayPlane = mMemAPI->MAPI_lcdFlags(nullptr);
+    if (!processSendOrder(sendPlane, displayPlane))
+        return;
     if (!lockPolling())
         return;
     const auto e = static_cast<short>(element);
@@ -98,7 +100,28 @@ void MemAPITask::processSingleElement(int element) {
                 return;
 }
 
-bool MemAPITask::processCell(short e, short pp, short cc, unsigned sendPlane, unsigned displayPlane) {
+bool MemAPITask::processSendOrder(unsigned sendPlane, unsigned displayPlane) {
+    if (!mSendOrder)
+        return true;
+    while (!mTerminate.load()) {
+        // Taken and sent under one hold: no other pass sends a later write before it.
+        if (!lockPolling())
+            return false;
+        Address a{};
+        if (!mSendOrder.next(&a)) {
+            mMemAPI->MAPI_lock(false);
+            return true;
+        }
+        const bool going = processCell(a.element, a.param, a.channel, sendPlane, displayPlane, true);
+        mMemAPI->MAPI_lock(false);
+        if (!going)
+            return false;
+    }
+    return false;
+}
+
+bool MemAPITask::processCell(short e, short pp, short cc, unsigned sendPlane, unsigned displayPlane,
+                             bool inTurn) {
     while (mMemAPI->MAPI_tryLock() != kOk) {
         if (mTerminate.load())
             return false;
@@ -107,6 +130,10 @@ bool MemAPITask::processCell(short e, short pp, short cc, unsigned sendPlane, un
     if (mTerminate.load()) {
         mMemAPI->MAPI_lock(false);
         return false;
+    }
+    if (!inTurn && mSendOrder && mSendOrder.waiting(Address{e, pp, cc})) {
+        mMemAPI->MAPI_lock(false);
+        return true;
     }
     // While notifications are suspended a change to show keeps its mark, so that its observer
     // still hears of it once they resume; clearing it here would lose the change for good.

@@ -23,13 +23,24 @@ public:
     // Lists an element's cells marked in the given planes, parameter by parameter and channels
     // ascending; false when it cannot, and every cell is then tested.
     using DirtyCellFinder = std::function<bool(short element, unsigned planes, std::vector<Cell>& cells)>;
+    // The addresses the editor's writes marked to be sent, in the order it applied them: take the
+    // oldest (false when none waits), and ask whether one still waits its turn. Taken under the
+    // memory lock and sent under the same hold.
+    struct Address {
+        short element, param, channel;
+    };
+    struct SendOrder {
+        std::function<bool(Address*)> next;
+        std::function<bool(const Address&)> waiting;
+        explicit operator bool() const { return next && waiting; }
+    };
 
     // The wait is bounded only so that a termination request is noticed in time.
     static constexpr unsigned long kWaitMs = 750;
     // How soon changes held back while notifications were suspended are looked at again.
     static constexpr unsigned long kHeldBackRetryMs = 10;
 
-    explicit MemAPITask(IMemAPI* memAPI, DirtyCellFinder findDirtyCells = {});
+    explicit MemAPITask(IMemAPI* memAPI, DirtyCellFinder findDirtyCells = {}, SendOrder sendOrder = {});
     ~MemAPITask() override;
 
     void alert();
@@ -45,11 +56,18 @@ protected:
 
 private:
     bool lockPolling();
+    // Sends what the editor's writes marked, in the order they were applied; false when the task
+    // ends first.
+    bool processSendOrder(unsigned sendPlane, unsigned displayPlane);
     // Sends and shows one cell if it is still marked; false when the task ends first.
-    bool processCell(short element, short param, short channel, unsigned sendPlane, unsigned displayPlane);
+    // A cell that waits its turn in the send order is left to the pass that sends the order, unless
+    // this is that pass (inTurn).
+    bool processCell(short element, short param, short channel, unsigned sendPlane, unsigned displayPlane,
+                     bool inTurn = false);
 
     IMemAPI* mMemAPI;
     const DirtyCellFinder mFindDirtyCells;
+    const SendOrder mSendOrder;
     QWaitCondition mWait;
     QMutex mWaitMutex;
     std::atomic<bool> mTerminate{false};

@@ -57,11 +57,22 @@ void MemAPITaskLink::create() {
     if (mApi.mTask)
         return;
     ToralIMemAPI* api = &mApi;
-    mApi.mTask =
-        new MemAPITask(&mApi, [api](short element, unsigned planes, std::vector<MemAPITask::Cell>& cells) {
+    mApi.mTask = new MemAPITask(
+        &mApi,
+        [api](short element, unsigned planes, std::vector<MemAPITask::Cell>& cells) {
             MemAPILockGuard lock(*api);
             return collectDirtyCells(api->elementObject(element), planes, cells);
-        });
+        },
+        MemAPITask::SendOrder{[api](MemAPITask::Address* a) {
+                                  TSendOrder::Address next{};
+                                  if (!api->sendOrder().next(&next))
+                                      return false;
+                                  *a = MemAPITask::Address{next.element, next.param, next.channel};
+                                  return true;
+                              },
+                              [api](const MemAPITask::Address& a) {
+                                  return api->sendOrder().contains(a.element, a.param, a.channel);
+                              }});
     mApi.mTask->start(QThread::InheritPriority);
 }
 

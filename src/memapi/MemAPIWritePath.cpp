@@ -11,6 +11,7 @@
 #include "NS_SyncUtil.h"
 #include "ProtocolClock.h"
 #include "TCrossingGuard.h"
+#include "TLinkMap.h"
 #include "TMarshallEvent.h"
 #include "TNameObserver.h"
 #include "TStoreSpread.h"
@@ -157,8 +158,10 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
     // answer otherwise (the monitor level does), so the word decides as well as the code.
     const bool stored =
         result == kOk || isEffectPlayOrRecord(element, param) || e->GetIndParamCore(ch, p) != before;
-    if (postAction == IMemAPI::ePostToConsole && send && stored && !isEffectPlayOrRecord(element, param))
+    if (postAction == IMemAPI::ePostToConsole && send && stored && !isEffectPlayOrRecord(element, param)) {
         e->SetIndParamDirty(ch, p, flags | ToralIMemAPI::kSendPlane);
+        mApi.sendOrder().marked(element, param, channel);
+    }
     notifyWrite(element, param, channel);
     if (result == kOk && element == elem::kRackMount && param == param::kRackMount::kRackMountType)
         settleEffectUtility();
@@ -208,8 +211,10 @@ void MemAPIWritePath::setRestoredSendMark(int element, int param, int channel, b
         return;
     }
     if (IMemAPI::onlineBothWays(mApi.MAPI_online()) &&
-        (ToralIMemAPI::isSelectedPrmOrAlike(element, param) ? mApi.MAPI_isSelChLink(nullptr) : true))
+        (ToralIMemAPI::isSelectedPrmOrAlike(element, param) ? mApi.MAPI_isSelChLink(nullptr) : true)) {
         e->SetIndParamDirty(ch, p, ToralIMemAPI::kSendPlane);
+        mApi.sendOrder().marked(element, param, channel);
+    }
 }
 
 bool MemAPIWritePath::resolveWK370FromInpatch(short element, short param, short channel,
@@ -297,21 +302,33 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         const bool markedBefore = e->GetIndParamDirty(
             static_cast<uint32_t>(channel), static_cast<uint32_t>(param), ToralIMemAPI::kSendPlane, false);
         const auto pending = [&](TCrossingGuard::Key key) {
-            return key == TCrossingGuard::key(element, param, channel) ? markedBefore || spread.wasMarked(key)
-                                                                       : spread.wasMarked(key);
+            if (key == TCrossingGuard::key(element, param, channel))
+                return markedBefore || spread.wasMarked(key);
+            if (spread.seen(key))
+                return spread.wasMarked(key);
+            // Outside what the change moved (a link switch): as it is marked now.
+            return markedToSend(key);
         };
         bool dropped = false;
+        bool asked = false;
         storeAndDirty(e, element, param, channel, value, flags, [&] {
             spread.close();
-            dropped = crossesOwnWrite(element, param, channel, spread.moved(), pending);
+            dropped = crossesOwnWrite(element, param, channel, spread.moved(), pending, &asked);
             return !dropped;
         });
         if (!dropped)
             continue;
         // Not kept: every client sees again what it held.
         MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr);
+        // The desk's fader ran its own rule at the console whichever came first: the word beside
+        // it that no answer can tell keeps the desk's value, unless the editor's sends moved it
+        // (or a user's value still to be sent will).
+        const TCrossingGuard::Key shadow = TLinkMap::shadowOf(TCrossingGuard::key(element, param, channel));
+        const bool shadowKept =
+            asked && shadow != 0 && !mApi.crossings().inFlight(shadow, mApi.protocolClock().nowMs());
+        const auto keep = [&](TCrossingGuard::Key key) { return shadowKept && key == shadow; };
         for (TCrossingGuard::Key key :
-             spread.takeBack(flags & ~ToralIMemAPI::kSendPlane, ToralIMemAPI::kSendPlane)) {
+             spread.takeBack(flags & ~ToralIMemAPI::kSendPlane, ToralIMemAPI::kSendPlane, keep)) {
             int backElement = 0, backParam = 0, backChannel = 0;
             TCrossingGuard::address(key, &backElement, &backParam, &backChannel);
             mApi.notifyTaskObject(backElement, false);
@@ -321,25 +338,45 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
     }
 }
 
+bool MemAPIWritePath::markedToSend(quint64 key) {
+    int element = 0, param = 0, channel = 0;
+    TCrossingGuard::address(key, &element, &param, &channel);
+    CElement* e = ToralIMemAPI::validAddress(element, param, channel) ? mApi.elementObject(element) : nullptr;
+    return e && static_cast<uint32_t>(channel) < e->GetNumChannels() &&
+           static_cast<uint32_t>(param) < e->GetNumParams() &&
+           e->GetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param),
+                               ToralIMemAPI::kSendPlane, false);
+}
+
 bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const QVector<quint64>& spread,
-                                      const std::function<bool(quint64)>& pending) {
+                                      const std::function<bool(quint64)>& pending, bool* askedOut) {
     TCrossingGuard& crossings = mApi.crossings();
     // A user's value still to be sent (here or where this change's rules reach) goes out after the
     // console's change and is the later one: the console's rules carry it to the rest, and the
     // desk's own value is never sent back.
     QVector<TCrossingGuard::Key> ask;
-    const TCrossingGuard::Verdict verdict = crossings.judge(
-        TCrossingGuard::key(element, param, channel), spread, pending, mApi.protocolClock().nowMs(), &ask);
+    const TLinkMap map(mApi.memory());
+    TCrossingGuard::Links links;
+    links.isSwitch = &TLinkMap::isSwitch;
+    links.switchesOf = [&map](TCrossingGuard::Key key) { return map.switchesOf(key); };
+    links.partnersOf = [&map](TCrossingGuard::Key key) { return map.partnersOf(key); };
+    const TCrossingGuard::Verdict verdict =
+        crossings.judge(TCrossingGuard::key(element, param, channel), spread, pending,
+                        mApi.protocolClock().nowMs(), &ask, links);
     if (verdict == TCrossingGuard::Verdict::Store)
         return false;
     // Which of the two the console took last only the console can say.
     bool asked = false;
     for (TCrossingGuard::Key key : ask) {
+        // A backup fader word beside the change is asked for through its fader.
+        if (key != ask.first() && TLinkMap::isShadow(key))
+            continue;
         int e = 0, p = 0, c = 0;
         TCrossingGuard::address(key, &e, &p, &c);
         asked = mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c)) == kOk ||
                 asked;
     }
+    *askedOut = verdict == TCrossingGuard::Verdict::Ask && asked;
     // Nothing could be asked: the change is all there is to go by.
     return verdict == TCrossingGuard::Verdict::Keep || asked;
 }

@@ -63,9 +63,12 @@ private:
     // A change from the console, spread: what storing it moved. True when it is not to be kept: it
     // meets a user's value still to be sent, or what the editor sent within the last round trip
     // (the crossing is then settled by asking the console). Under the lock.
-    // pending: whether an address held a user's value still to be sent.
+    // pending: whether an address held a user's value still to be sent; asked: whether the console
+    // was asked (rather than the user's value kept).
     bool crossesOwnWrite(int element, int param, int channel, const QVector<quint64>& spread,
-                         const std::function<bool(quint64)>& pending);
+                         const std::function<bool(quint64)>& pending, bool* asked);
+    // Whether the address (a TCrossingGuard key) holds a user's value still to be sent. Under the lock.
+    bool markedToSend(quint64 key);
     // The write of setIndParamAndDirty after its prologue, under the memory lock. kept (when
     // given) is asked once the value is stored and before anyone is told: false leaves the store
     // untold, for the caller to take back.

@@ -56,7 +56,8 @@ bool TStoreSpread::wasMarked(quint64 key) const {
     return at != mSeen.constEnd() && mBefore.at(at.value()).marked;
 }
 
-QVector<quint64> TStoreSpread::takeBack(unsigned displayPlanes, unsigned sendPlane) {
+QVector<quint64> TStoreSpread::takeBack(unsigned displayPlanes, unsigned sendPlane,
+                                        const std::function<bool(quint64)>& keep) {
     close();
     QVector<quint64> back;
     for (int i = mBefore.size() - 1; i >= 0; --i) {
@@ -66,7 +67,8 @@ QVector<quint64> TStoreSpread::takeBack(unsigned displayPlanes, unsigned sendPla
             continue;
         if (before.marked)
             e->SetIndParamDirtyCore(before.channel, before.param, sendPlane);
-        if (wordNow(before) == before.raw)
+        if (wordNow(before) == before.raw ||
+            (keep && keep(TCrossingGuard::key(int(before.element), int(before.param), int(before.channel)))))
             continue;
         e->SetIndParamCoreComp(before.channel, before.param, before.raw, displayPlanes);
         e->SetIndParamDirtyCore(before.channel, before.param, displayPlanes);

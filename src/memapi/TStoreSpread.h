@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 class CMixerMemory;
 
@@ -29,10 +30,13 @@ public:
     // Whether the address held a value still to be sent before its first store seen here (a
     // store may clear that mark); false for an address not seen.
     bool wasMarked(quint64 key) const;
+    // Whether a store of the address was seen.
+    bool seen(quint64 key) const { return mSeen.contains(key); }
     // Stops listening and puts back the words of every address seen, the newest store first,
     // marked for every client in displayPlanes, and to be sent where they were; answers those put
-    // back.
-    QVector<quint64> takeBack(unsigned displayPlanes, unsigned sendPlane);
+    // back. An address for which keep answers true keeps its word.
+    QVector<quint64> takeBack(unsigned displayPlanes, unsigned sendPlane,
+                              const std::function<bool(quint64)>& keep = nullptr);
 
 private:
     void beforeParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) override;

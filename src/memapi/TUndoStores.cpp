@@ -7,6 +7,8 @@
 #include "MemAPIResult.h"
 #include "MemAPIWritePath.h"
 #include "MemIds.h"
+#include "TCrossingGuard.h"
+#include "TLinkMap.h"
 #include "TMemProxy.h"
 #include "TParamInfo.h"
 #include "ToralIMemAPI.h"
@@ -176,8 +178,13 @@ void TUndoStores::ordinaryWrites(const UndoObject& object, bool pristine) {
         return;
     // The memory changed since: the rules act on every address the step restores. What the rules
     // brought back already is left alone; a later record may have moved an earlier one.
+    // A backup fader word is written through its fader: its own write would move the fader (and
+    // send that) to the backup's old word; the primary writes' rules bring it where the console's
+    // rules bring it.
     for (const UndoEntry& entry : object.entries)
-        if (!entry.primary && wordAt(entry.element, entry.channel, entry.param, entry.stored) != entry.stored)
+        if (!entry.primary &&
+            wordAt(entry.element, entry.channel, entry.param, entry.stored) != entry.stored &&
+            !TLinkMap::isShadow(TCrossingGuard::key(entry.element, entry.param, entry.channel)))
             write(entry, entry.stored);
     for (const UndoEntry& entry : object.entries)
         if (entry.primary)
@@ -283,6 +290,20 @@ void TUndoStores::settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool
                 toral->setRestoredSendMark(before.element, before.param, before.channel, false);
         } else if (pristine && now != afterOrdinary.value(key, before.raw)) {
             // Put back beside the rules: the console's own rules would not get there either.
+            // A word whose send carries another value (a backup fader reads, and is written,
+            // through its live fader) cannot be put back at the console: the editor keeps what the
+            // rules left, as the console does, and sends nothing for it.
+            int carried = now;
+            if (IMemAPI::onlineBothWays(mMemAPI.MAPI_online()) &&
+                mMemAPI.MAPI_getIndParamDirectMemAPI(carried, before.element, before.param, before.channel) ==
+                    kOk &&
+                carried != now) {
+                toral->restoreIndParam(before.element, before.param, before.channel, afterOrdinary.value(key),
+                                       mMemAPI.MAPI_dirtyAllFlags(nullptr));
+                if (!before.marked)
+                    toral->setRestoredSendMark(before.element, before.param, before.channel, false);
+                continue;
+            }
             toral->setRestoredSendMark(before.element, before.param, before.channel, true);
         }
     }

@@ -4,6 +4,7 @@
 #include "NamedFunctions.h"
 #include "StdIMemAPI.h"
 #include "TCrossingGuard.h"
+#include "TSendOrder.h"
 #include "TStepWatch.h"
 #include "TUndoStores.h"
 #include "UserKeys.h"
@@ -114,6 +115,8 @@ public:
     TStepWatch& stepWatch() { return mStepWatch; }
     // Values sent lately and questions open about changes that crossed them on the link.
     TCrossingGuard& crossings() { return mCrossings; }
+    // The order in which the user's writes still to be sent were applied.
+    TSendOrder& sendOrder() { return mSendOrder; }
     // Asks the console for an address whose change crossed on the link.
     int32_t askCrossed(short element, short param, short channel);
     // Parameter change messages of the console taken in so far (stored, or met by the crossing
@@ -368,4 +371,5 @@ private:
     std::unique_ptr<MemAPIMeters> mMeters;
     TStepWatch mStepWatch;
     TCrossingGuard mCrossings;
+    TSendOrder mSendOrder;
 };

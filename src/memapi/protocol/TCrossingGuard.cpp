@@ -3,6 +3,8 @@
 #include <QMutexLocker>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // Sends are forgotten once they are this many and their round trip is over.
@@ -40,7 +42,7 @@ void TCrossingGuard::prune(std::int64_t nowMs) {
         it = nowMs > it.value().untilMs && !mAsked.contains(it.key()) ? mSent.erase(it) : std::next(it);
 }
 
-void TCrossingGuard::sent(int element, int param, int channel, std::int64_t leftMs) {
+QVector<TCrossingGuard::Key> TCrossingGuard::sent(int element, int param, int channel, std::int64_t leftMs) {
     QMutexLocker lock(&mLock);
     prune(leftMs);
     const Key k = key(element, param, channel);
@@ -48,24 +50,106 @@ void TCrossingGuard::sent(int element, int param, int channel, std::int64_t left
     mSent.insert(k, record);
     for (Key b : mMoved.take(k))
         mSent.insert(b, record);
+    QVector<Key> ready;
+    for (auto it = mWaiting.begin(); it != mWaiting.end();) {
+        it->waitFor.removeAll(k);
+        if (!it->waitFor.isEmpty()) {
+            ++it;
+            continue;
+        }
+        for (Key a : it->ask)
+            if (!ready.contains(a))
+                ready.append(a);
+        it = mWaiting.erase(it);
+    }
+    return ready;
+}
+
+void TCrossingGuard::askAfter(const QVector<Key>& waitFor, const QVector<Key>& keys) {
+    if (waitFor.isEmpty() || keys.isEmpty())
+        return;
+    mWaiting.append(Waiting{waitFor, keys});
+}
+
+bool TCrossingGuard::inFlight(Key address, std::int64_t nowMs) const {
+    QMutexLocker lock(&mLock);
+    const auto sent = mSent.constFind(address);
+    return sent != mSent.constEnd() && nowMs <= sent->untilMs;
+}
+
+int TCrossingGuard::waitingQuestions() const {
+    QMutexLocker lock(&mLock);
+    return mWaiting.size();
 }
 
 TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& spread,
                                               const std::function<bool(Key)>& pending, std::int64_t nowMs,
-                                              QVector<Key>* ask) {
+                                              QVector<Key>* ask, const Links& links) {
     QMutexLocker lock(&mLock);
     QVector<Key> all{changed};
     for (Key k : spread)
         if (!all.contains(k))
             all.append(k);
-    bool later = false;
+    const bool linked = links.known();
+    // The address and what a link ties to it: what the console is asked for where links meet.
+    const auto withPartners = [&](QVector<Key>* into, Key k) {
+        if (!into->contains(k))
+            into->append(k);
+        if (linked)
+            for (Key p : links.partnersOf(k))
+                if (!into->contains(p))
+                    into->append(p);
+    };
+    QVector<Key> pendingHere;
     for (Key k : all)
-        later = later || (pending && pending(k));
+        if (pending && pending(k))
+            pendingHere.append(k);
+    const bool later = !pendingHere.isEmpty();
+    bool switches = false;
+    // The switches that tie each address of the change, asked once.
+    QVector<QVector<Key>> switchesOfAll;
+    if (linked) {
+        switchesOfAll.reserve(all.size());
+        for (Key k : all) {
+            switches = switches || links.isSwitch(k);
+            switchesOfAll.append(links.switchesOf(k));
+        }
+    }
+    // The user's value runs again at the console only the rule that moves its link partners with it:
+    // what a switch copied or cleared, or any other rule moved, it does not bring back.
+    bool oneWay = later && switches;
+    if (later && !oneWay) {
+        const QVector<Key> partners = linked ? links.partnersOf(changed) : QVector<Key>();
+        for (Key k : pendingHere)
+            oneWay = oneWay || (k != changed && !partners.contains(k));
+    }
+    QVector<Key> keptAsk{changed};
+    for (Key k : pendingHere)
+        withPartners(&keptAsk, k);
+    // A link switch still to be sent over what the change reaches: the console runs the change
+    // without it and the switch after.
+    QVector<Key> switchesWaiting;
+    if (linked && pending)
+        for (const QVector<Key>& tying : qAsConst(switchesOfAll))
+            for (Key s : tying)
+                if (!all.contains(s) && !switchesWaiting.contains(s) && pending(s))
+                    switchesWaiting.append(s);
+    const auto storeAndAskAfter = [&] {
+        if (switchesWaiting.isEmpty())
+            return;
+        QVector<Key> keys;
+        for (Key k : all)
+            withPartners(&keys, k);
+        askAfter(switchesWaiting, keys);
+    };
+
     const auto question = mAsked.find(changed);
     if (question != mAsked.end()) {
         // The user's value still to be sent reaches the console after this answer: it decides.
         if (later) {
             mAsked.erase(question);
+            if (oneWay)
+                askAfter(pendingHere, keptAsk);
             return Verdict::Keep;
         }
         for (Key k : all) {
@@ -76,22 +160,61 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
             }
         }
         mAsked.erase(question);
+        storeAndAskAfter();
         return Verdict::Store;
     }
-    if (later)
+    if (later) {
+        if (oneWay)
+            askAfter(pendingHere, keptAsk);
         return Verdict::Keep;
+    }
     QSet<Key> asking;
+    QVector<Key> reached; // what links tie on either side of a crossing
+    const auto recent = [nowMs](const Sent& sent) { return nowMs <= sent.untilMs; };
     for (Key k : all) {
         const auto sent = mSent.constFind(k);
-        if (sent == mSent.constEnd() || nowMs > sent->untilMs)
+        if (sent == mSent.constEnd() || !recent(*sent))
             continue;
         // The write that moved it: its answer brings back what the rules moved beside it.
         asking.insert(sent->with);
     }
-    if (asking.isEmpty())
+    if (linked) {
+        // The user switched a link over what the desk's change reaches: the console ran the change
+        // on the link as it was.
+        for (int i = 0; i < all.size(); ++i)
+            for (Key s : switchesOfAll.at(i)) {
+                const auto sent = mSent.constFind(s);
+                if (sent == mSent.constEnd() || !recent(*sent))
+                    continue;
+                asking.insert(sent->with);
+                withPartners(&reached, all.at(i));
+            }
+        // The desk switched a link over what the user's writes reached: the console ran them on the
+        // link as the desk left it. Every address those writes moved is asked for.
+        if (switches) {
+            QSet<Key> met;
+            for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it) {
+                if (!recent(it.value()))
+                    continue;
+                for (Key s : links.switchesOf(it.key()))
+                    if (all.contains(s))
+                        met.insert(it->with);
+            }
+            for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it)
+                if (recent(it.value()) && met.contains(it->with))
+                    withPartners(&reached, it.key());
+            asking.unite(met);
+        }
+    }
+    if (asking.isEmpty()) {
+        storeAndAskAfter();
         return Verdict::Store;
-    // The console's own address first, then the editor's writes it met.
+    }
+    // The console's own address first, then the editor's writes it met and what links tie there.
     ask->append(changed);
+    asking.remove(changed);
+    for (Key k : reached)
+        asking.insert(k);
     asking.remove(changed);
     QVector<Key> rest(asking.begin(), asking.end());
     std::sort(rest.begin(), rest.end());
@@ -152,4 +275,5 @@ void TCrossingGuard::clear() {
     mSent.clear();
     mMoved.clear();
     mAsked.clear();
+    mWaiting.clear();
 }

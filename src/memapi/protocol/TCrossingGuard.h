@@ -5,6 +5,13 @@
 // the desk's change moves when stored (likewise) share an address: the change is not kept, and the
 // console is asked for its address and the editor's writes it met; its answers, spread by the rules
 // on both sides alike, are what both keep.
+//
+// A change that makes or removes a link (a pair switched on or off) moves what the link ties by a
+// rule the two sides run on different link states while it is in flight: the two meet wherever one
+// side's change reaches what the other's link switch ties, and the console is asked for what either
+// moved and what the link ties to it. A user's value still to be sent carries back only a rule it
+// runs again itself (a pair's partner follows it); a one-way rule (a pair switched on copies, one
+// switched off clears) is asked for once the user's values have gone.
 #pragma once
 
 #include <QHash>
@@ -32,7 +39,16 @@ public:
     // addresses beside it, which the console's own rules move when the value arrives.
     void moved(int element, int param, int channel, const QVector<Key>& beside);
     // The editor's value of the address has left on the wire at leftMs (with what it moved).
-    void sent(int element, int param, int channel, std::int64_t leftMs);
+    // Answers the questions that waited for it to go, to be asked now.
+    QVector<Key> sent(int element, int param, int channel, std::int64_t leftMs);
+
+    // What links tie, for a judgement; without them a change reaches only its spread.
+    struct Links {
+        std::function<bool(Key)> isSwitch;           // the address switches a link
+        std::function<QVector<Key>(Key)> switchesOf; // the switches that tie the address
+        std::function<QVector<Key>(Key)> partnersOf; // what a link ties the address to
+        bool known() const { return isSwitch && switchesOf && partnersOf; }
+    };
 
     enum class Verdict {
         Store, // the console's change stands
@@ -42,9 +58,16 @@ public:
     // A change from the console of the address at nowMs; spread: what storing it moved (the
     // address itself included); pending: whether an address still has the user's value to send.
     // An answer to an open question stands unless something it moved was sent after asking (it is
-    // then older than what the console holds and asked for again).
+    // then older than what the console holds and asked for again). pending also answers for a link
+    // switch outside the spread. A change kept under a one-way rule, or stored while a switch tying
+    // what it reaches is still to be sent, is asked for once the user's values have gone (sent).
     Verdict judge(Key changed, const QVector<Key>& spread, const std::function<bool(Key)>& pending,
-                  std::int64_t nowMs, QVector<Key>* ask);
+                  std::int64_t nowMs, QVector<Key>* ask, const Links& links = Links());
+    // Whether the editor's value of the address (or what moved it) left within the round trip
+    // before nowMs.
+    bool inFlight(Key address, std::int64_t nowMs) const;
+    // Questions waiting for the user's values to go, for tests.
+    int waitingQuestions() const;
     // The question about the address has left on the wire at leftMs.
     void asked(Key address, std::int64_t leftMs);
     // The question about the address is off: it could not be sent.
@@ -61,6 +84,8 @@ public:
 
 private:
     void prune(std::int64_t nowMs);
+    // Asks for keys (the first first) once every address of waitFor has been sent.
+    void askAfter(const QVector<Key>& waitFor, const QVector<Key>& keys);
 
     mutable QMutex mLock;
     struct Sent {
@@ -77,5 +102,10 @@ private:
         int asks;
     };
     QHash<Key, Question> mAsked;
+    struct Waiting {
+        QVector<Key> waitFor; // the user's values still to go
+        QVector<Key> ask;
+    };
+    QVector<Waiting> mWaiting;
     quint64 mOrder = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "IMemAPI.h"
 
+#include <algorithm>
+
 bool TStepWatch::onlineChanged(quint32 old, quint32 now) {
     const bool was = IMemAPI::onlineBothWays(old);
     const bool is = IMemAPI::onlineBothWays(now);
@@ -67,7 +69,7 @@ void TStepWatch::sent(int element, int param, int channel, std::int32_t value) {
     std::lock_guard<std::mutex> lock(mSentLock);
     if (mLastPresenceMs < 0 || mTooMany)
         return;
-    mSent[std::make_tuple(element, param, channel)] = value;
+    mSent[std::make_tuple(element, param, channel)] = std::make_pair(++mSendCount, value);
     if (mSent.size() > static_cast<std::size_t>(kMaxKeptSends)) {
         mSent.clear();
         mTooMany = true;
@@ -83,9 +85,15 @@ bool TStepWatch::presenceArrived(std::int64_t nowMs, bool online, std::vector<Ad
         std::lock_guard<std::mutex> lock(mSentLock);
         late = online && mLastPresenceMs >= 0 && nowMs - mLastPresenceMs > kPresenceLateMs;
         if (late) {
-            for (const auto& [address, value] : mSent)
-                resend->push_back(
-                    Address{std::get<0>(address), std::get<1>(address), std::get<2>(address), value});
+            std::vector<std::pair<quint64, Address>> ordered;
+            ordered.reserve(mSent.size());
+            for (const auto& [address, sent] : mSent)
+                ordered.emplace_back(sent.first, Address{std::get<0>(address), std::get<1>(address),
+                                                         std::get<2>(address), sent.second});
+            std::sort(ordered.begin(), ordered.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& entry : ordered)
+                resend->push_back(entry.second);
             *tooMany = mTooMany;
         }
         mLastPresenceMs = nowMs;

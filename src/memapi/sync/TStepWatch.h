@@ -66,7 +66,8 @@ public:
     void sent(int element, int param, int channel, std::int32_t value);
     // A presence message came at nowMs (on the protocol clock); online tells whether the two were
     // online together before it. True when it came late while online: resend then receives what
-    // was sent since the one before, or nothing and tooMany true when that was more than kept
+    // was sent since the one before (each address once, in the order of its last send), or nothing
+    // and tooMany true when that was more than kept
     // (the two are then marked apart).
     bool presenceArrived(std::int64_t nowMs, bool online, std::vector<Address>* resend, bool* tooMany);
 
@@ -79,7 +80,10 @@ private:
     std::atomic<bool> mDeclined{false};
 
     std::mutex mSentLock;
-    std::int64_t mLastPresenceMs = -1;                       // under mSentLock; -1 while none came online
-    std::map<std::tuple<int, int, int>, std::int32_t> mSent; // under mSentLock
-    bool mTooMany = false;                                   // under mSentLock
+    std::int64_t mLastPresenceMs = -1; // under mSentLock; -1 while none came online
+    // The value last sent to each address and when, in sending order: sent again in that order, as
+    // the console's rules met them.
+    std::map<std::tuple<int, int, int>, std::pair<quint64, std::int32_t>> mSent; // under mSentLock
+    quint64 mSendCount = 0;                                                      // under mSentLock
+    bool mTooMany = false;                                                       // under mSentLock
 };

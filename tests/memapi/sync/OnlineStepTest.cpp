@@ -22,6 +22,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -606,6 +607,111 @@ TEST(CrossingGuardTest, AnAnswerOlderThanTheEditorsLastSendIsAskedForAgain) {
     EXPECT_TRUE(ask.isEmpty());
 }
 
+// Links as a test sees them: mix pair switch 33/0/4 (and its partner word 33/0/5) ties mix faders
+// ch 4 and 5 of element 77.
+TCrossingGuard::Links testLinks() {
+    using Key = TCrossingGuard::Key;
+    const Key on4 = TCrossingGuard::key(33, 0, 4), on5 = TCrossingGuard::key(33, 0, 5);
+    const Key f4 = TCrossingGuard::key(77, 0, 4), f5 = TCrossingGuard::key(77, 0, 5);
+    TCrossingGuard::Links links;
+    links.isSwitch = [=](Key k) { return k == on4 || k == on5; };
+    links.switchesOf = [=](Key k) { return k == f4 || k == f5 ? QVector<Key>{on4, on5} : QVector<Key>{}; };
+    links.partnersOf = [=](Key k) {
+        if (k == f4)
+            return QVector<Key>{f5};
+        if (k == f5)
+            return QVector<Key>{f4};
+        return QVector<Key>{};
+    };
+    return links;
+}
+
+struct GuardCase {
+    const char* name;
+    TCrossingGuard::Key sent;               // the editor's send, 100 ms before the desk's change
+    QVector<TCrossingGuard::Key> sentMoved; // what its rules moved beside it
+    TCrossingGuard::Key changed;            // the desk's change
+    QVector<TCrossingGuard::Key> spread;    // what storing it moves in the editor now
+    TCrossingGuard::Verdict verdict;
+    QVector<TCrossingGuard::Key> ask; // asked at once
+};
+
+class CrossingGuardLinkTest : public ::testing::TestWithParam<GuardCase> {};
+
+TEST_P(CrossingGuardLinkTest, AChangeThatMakesOrRemovesALinkMeetsWhatTheLinkTies) {
+    const GuardCase c = GetParam();
+    const auto none = [](TCrossingGuard::Key) { return false; };
+    TCrossingGuard guard;
+    guard.moved(int(c.sent >> 32), int((c.sent >> 16) & 0xFFFF), int(c.sent & 0xFFFF), c.sentMoved);
+    guard.sent(int(c.sent >> 32), int((c.sent >> 16) & 0xFFFF), int(c.sent & 0xFFFF), 1000);
+    QVector<TCrossingGuard::Key> ask;
+    EXPECT_EQ(guard.judge(c.changed, c.spread, none, 1100, &ask, testLinks()), c.verdict);
+    EXPECT_EQ(ask, c.ask);
+    // Without links the two never met.
+    ask.clear();
+    TCrossingGuard blind;
+    blind.moved(int(c.sent >> 32), int((c.sent >> 16) & 0xFFFF), int(c.sent & 0xFFFF), c.sentMoved);
+    blind.sent(int(c.sent >> 32), int((c.sent >> 16) & 0xFFFF), int(c.sent & 0xFFFF), 1000);
+    EXPECT_EQ(blind.judge(c.changed, c.spread, none, 1100, &ask), TCrossingGuard::Verdict::Store);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CrossingGuardLinkTest,
+                         ::testing::Values(
+                             // The user switched the pair off; the desk's fader ch 4, made while it was on,
+                             // stores ch 4 alone here: ch 4, the switch and ch 5 are asked for.
+                             GuardCase{"TheUsersUnlinkingMeetsTheDesksFader",
+                                       TCrossingGuard::key(33, 0, 4),
+                                       {TCrossingGuard::key(33, 0, 5)},
+                                       TCrossingGuard::key(77, 0, 4),
+                                       {TCrossingGuard::key(77, 0, 4)},
+                                       TCrossingGuard::Verdict::Ask,
+                                       {TCrossingGuard::key(77, 0, 4), TCrossingGuard::key(33, 0, 4),
+                                        TCrossingGuard::key(77, 0, 5)}},
+                             // The desk switched the pair off; the user's fader ch 4 moved ch 5 here: the
+                             // switch, then the user's write and all it moved.
+                             GuardCase{"TheDesksUnlinkingMeetsTheUsersFader",
+                                       TCrossingGuard::key(77, 0, 4),
+                                       {TCrossingGuard::key(77, 0, 5)},
+                                       TCrossingGuard::key(33, 0, 4),
+                                       {TCrossingGuard::key(33, 0, 4), TCrossingGuard::key(33, 0, 5)},
+                                       TCrossingGuard::Verdict::Ask,
+                                       {TCrossingGuard::key(33, 0, 4), TCrossingGuard::key(77, 0, 4),
+                                        TCrossingGuard::key(77, 0, 5)}}),
+                         [](const ::testing::TestParamInfo<GuardCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(CrossingGuardTest, KeepUnderAOneWayRuleAsksOnceTheUsersValueHasGone) {
+    using Key = TCrossingGuard::Key;
+    using Verdict = TCrossingGuard::Verdict;
+    const Key on4 = TCrossingGuard::key(33, 0, 4), on5 = TCrossingGuard::key(33, 0, 5);
+    const Key f4 = TCrossingGuard::key(77, 0, 4), f5 = TCrossingGuard::key(77, 0, 5);
+    const auto f5Pending = [f5](Key k) { return k == f5; };
+    TCrossingGuard guard;
+    QVector<Key> ask;
+    // The desk's fader ch 4 moves ch 5, which waits to be sent: the user's ch 5 moves ch 4 at the
+    // console too. Nothing to ask.
+    EXPECT_EQ(guard.judge(f4, {f4, f5}, f5Pending, 1000, &ask, testLinks()), Verdict::Keep);
+    EXPECT_EQ(guard.waitingQuestions(), 0);
+    // The desk switches the pair on, copying ch 4 over the user's ch 5: the user's value does not
+    // copy it back. Asked for once ch 5 has gone, the switch first.
+    EXPECT_EQ(guard.judge(on4, {on4, on5, f5}, f5Pending, 1000, &ask, testLinks()), Verdict::Keep);
+    EXPECT_TRUE(ask.isEmpty());
+    EXPECT_EQ(guard.waitingQuestions(), 1);
+    EXPECT_TRUE(guard.sent(77, 0, 4, 1100).isEmpty());
+    EXPECT_EQ(guard.sent(77, 0, 5, 1100), (QVector<Key>{on4, f5, f4}));
+    EXPECT_EQ(guard.waitingQuestions(), 0);
+    // A change stored while the switch tying what it reaches still waits: asked for after it.
+    const auto on4Pending = [on4](Key k) { return k == on4; };
+    EXPECT_EQ(guard.judge(f5, {f5, f4}, on4Pending, 5000, &ask, testLinks()), Verdict::Store);
+    EXPECT_EQ(guard.waitingQuestions(), 1);
+    EXPECT_EQ(guard.sent(33, 0, 4, 5100), (QVector<Key>{f5, f4}));
+    // Nothing waits once the link has gone down or come back.
+    EXPECT_EQ(guard.judge(f5, {f5, f4}, on4Pending, 9000, &ask, testLinks()), Verdict::Store);
+    guard.clear();
+    EXPECT_EQ(guard.waitingQuestions(), 0);
+}
+
 TEST(CrossingGuardTest, AQuestionUnansweredIsAskedAgainAndThenGivenUp) {
     const TCrossingGuard::Key key = TCrossingGuard::key(kFader, 0, 3);
     TCrossingGuard guard;
@@ -681,7 +787,7 @@ TEST_P(LinkedCrossingTest, BothSidesEndWithWhatTheConsoleKept) {
     console().releaseHeld();
     settleQuestions();
 
-    EXPECT_EQ(newDifferences(), QStringList());
+    EXPECT_EQ(newDifferences(), QStringList()) << parameterMessages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(api->crossings().openQuestions(), 0);
     EXPECT_TRUE(parameterMessages().contains(request(c.element, c.param, c.channel)))
         << parameterMessages().join(QLatin1Char('\n')).toStdString();
@@ -702,6 +808,26 @@ INSTANTIATE_TEST_SUITE_P(
                        [](LinkedCrossingTest& t) { t.undo(); }},
         LinkedCrossing{"UndoOfPairOnWithTheOddPanMoved", [](LinkedCrossingTest& t) { t.pairOnAsAStep(0); },
                        elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 1, 20,
+                       [](LinkedCrossingTest& t) { t.undo(); }},
+        // One side's change makes or removes the link the other side's change runs on.
+        LinkedCrossing{
+            "UserPairOffMeetsTheDesksFader",
+            [](LinkedCrossingTest& t) { t.userWrite(elem::kMixPair, param::kMixPair::kPair, 4, 1); },
+            elem::kMixFader, 0, 4, 111,
+            [](LinkedCrossingTest& t) { t.userWrite(elem::kMixPair, param::kMixPair::kPair, 4, 0); }},
+        LinkedCrossing{
+            "DeskPairOffMeetsTheUsersFader",
+            [](LinkedCrossingTest& t) { t.userWrite(elem::kMixPair, param::kMixPair::kPair, 4, 1); },
+            elem::kMixPair, param::kMixPair::kPair, 4, 0,
+            [](LinkedCrossingTest& t) { t.userWrite(elem::kMixFader, 0, 4, 777); }},
+        LinkedCrossing{
+            "UserPairOnMeetsTheDesksPartnerFader", nullptr, elem::kMixFader, 0, 5, 425,
+            [](LinkedCrossingTest& t) { t.userWrite(elem::kMixPair, param::kMixPair::kPair, 4, 1); }},
+        LinkedCrossing{
+            "UserMatrixPairOnMeetsTheDesksPartnerFader", nullptr, elem::kMatrixFader, 0, 1, 401,
+            [](LinkedCrossingTest& t) { t.userWrite(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1); }},
+        LinkedCrossing{"UndoOfPairOnMeetsTheDesksSend", [](LinkedCrossingTest& t) { t.pairOnAsAStep(4); },
+                       elem::kInputToMix, param::kInputToMix::kMix5Level, 0, 541,
                        [](LinkedCrossingTest& t) { t.undo(); }}),
     [](const ::testing::TestParamInfo<LinkedCrossing>& info) { return std::string(info.param.name); });
 
@@ -817,6 +943,132 @@ TEST_F(OnlineStepTest, ADeskChangeOnTheRulePartnerOfAWriteStillToBeSentLetsTheUs
     EXPECT_FALSE(messages.contains(change(elem::kStereoFader, 0, 1, 111)));
 }
 
+// ---- A user's value still to be sent under a rule it does not carry back ------------------------
+
+struct PendingUnderALink {
+    const char* name;
+    int element, param, channel, value;      // the user's, marked and not yet sent
+    int deskElement, deskParam, deskChannel; // the desk's change meanwhile
+    int deskValue;
+};
+
+class PendingUnderALinkTest : public OnlineStepTest,
+                              public ::testing::WithParamInterface<PendingUnderALink> {};
+
+TEST_P(PendingUnderALinkTest, TheDesksChangeIsAskedForOnceTheUsersValueHasGone) {
+    const PendingUnderALink c = GetParam();
+    api->MAPI_setIgnoreIntermediateChanges(true);
+    write(c.element, c.param, c.channel, c.value);
+    console().deskChange(c.deskElement, c.deskParam, c.deskChannel, c.deskValue);
+    settle();
+    api->MAPI_setIgnoreIntermediateChanges(false);
+    api->notifyTaskObject(c.element, false);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    settleQuestions();
+
+    EXPECT_EQ(newDifferences(), QStringList()) << parameterMessages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(api->crossings().waitingQuestions(), 0);
+    const QStringList messages = parameterMessages();
+    const int sentAt = static_cast<int>(messages.indexOf(change(c.element, c.param, c.channel, c.value)));
+    const int askedAt =
+        static_cast<int>(messages.indexOf(request(c.deskElement, c.deskParam, c.deskChannel)));
+    ASSERT_GE(sentAt, 0) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(askedAt, sentAt) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PendingUnderALinkTest,
+    ::testing::Values(PendingUnderALink{"FaderMeetsTheDesksPairOn", elem::kMixFader, 0, 5, 777,
+                                        elem::kMixPair, param::kMixPair::kPair, 4, 1},
+                      PendingUnderALink{"SendMeetsTheDesksPairOn", elem::kInputToMix,
+                                        param::kInputToMix::kMix6Level, 10, 500, elem::kMixPair,
+                                        param::kMixPair::kPair, 4, 1},
+                      PendingUnderALink{"PanMeetsTheDesksPairOn", elem::kMixToStereo,
+                                        param::kMixToStereo::kMixToStereoPan, 1, 20, elem::kMixPair,
+                                        param::kMixPair::kPair, 0, 1},
+                      PendingUnderALink{"PairOnMeetsTheDesksSend", elem::kMixPair, param::kMixPair::kPair, 4,
+                                        1, elem::kInputToMix, param::kInputToMix::kMix6Level, 0, 2}),
+    [](const ::testing::TestParamInfo<PendingUnderALink>& info) { return std::string(info.param.name); });
+
+// ---- The order the console applies the editor's sends in ----------------------------------------
+
+struct StepOnAPair {
+    const char* name;
+    int fader, pair, channel; // the fader's element, the pair switch's element, the written channel
+};
+
+class StepOnAPairTest : public OnlineStepTest, public ::testing::WithParamInterface<StepOnAPair> {
+protected:
+    void step(int e, int p, int c, int v) {
+        api->undoStores().beginEdit();
+        write(e, p, c, v);
+        api->undoStores().endEdit(TUndoStores::EndEdit::ePush);
+    }
+};
+
+// A fader and then its pair switched on, sent together: the console meets them in that order.
+TEST_P(StepOnAPairTest, AFaderAndAPairSwitchReachTheConsoleInTheOrderWritten) {
+    const StepOnAPair c = GetParam();
+    api->MAPI_setIgnoreIntermediateChanges(true);
+    api->undoStores().beginEdit();
+    write(c.fader, 0, c.channel, 954);
+    write(c.pair, 0, c.channel, 1);
+    api->undoStores().endEdit(TUndoStores::EndEdit::ePush);
+    api->MAPI_setIgnoreIntermediateChanges(false);
+    api->notifyTaskObject(c.pair, false);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    settle();
+
+    EXPECT_EQ(newDifferences(), QStringList());
+    const QStringList messages = parameterMessages();
+    const auto faderAt = messages.indexOf(change(c.fader, 0, c.channel, 954));
+    const auto pairAt = messages.indexOf(change(c.pair, 0, c.channel, 1));
+    ASSERT_GE(faderAt, 0);
+    EXPECT_LT(faderAt, pairAt) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// Undo of a fader write on a pair, put back word for word or (after a change elsewhere) through
+// the rules: every word sent is one the editor holds, and the console ends with what the editor
+// holds, raw words included.
+TEST_P(StepOnAPairTest, AnUndoOfAFaderOnAPairSendsWhatTheEditorHolds) {
+    const StepOnAPair c = GetParam();
+    for (const bool changedSince : {false, true}) {
+        SCOPED_TRACE(changedSince ? "changed since" : "word for word");
+        step(c.fader, 0, c.channel, changedSince ? 403 : 404);
+        step(c.pair, 0, c.channel, 1);
+        step(c.fader, 0, c.channel + 1, 62);
+        if (changedSince)
+            settle(); // the desk's marker: a change no step accounts for
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        ASSERT_TRUE(console().waitUntilIdle());
+        console().clearReceived();
+        ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        settle();
+
+        EXPECT_EQ(editor(c.fader, 0, c.channel + 1), changedSince ? 403 : 404);
+        EXPECT_EQ(newDifferences(), QStringList());
+        for (const QString& m : parameterMessages()) {
+            const QStringList parts = m.mid(7).split(QRegularExpression(QStringLiteral("[/=]")));
+            ASSERT_EQ(parts.size(), 4) << m.toStdString();
+            EXPECT_EQ(parts[3].toInt(), editor(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()))
+                << m.toStdString();
+        }
+        // Back to where the pair was off.
+        ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+        write(c.fader, 0, c.channel, 0);
+        write(c.fader, 0, c.channel + 1, 0);
+        settle();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StepOnAPairTest,
+                         ::testing::Values(StepOnAPair{"Matrix", elem::kMatrixFader, elem::kMatrixPair, 0},
+                                           StepOnAPair{"Mix", elem::kMixFader, elem::kMixPair, 4}),
+                         [](const ::testing::TestParamInfo<StepOnAPair>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(StepWatchTest, APresenceMessageThatComesLateGivesBackWhatWasSentSinceTheOneBefore) {
     TStepWatch watch;
     std::vector<TStepWatch::Address> resend;
@@ -849,6 +1101,23 @@ TEST(StepWatchTest, APresenceMessageThatComesLateGivesBackWhatWasSentSinceTheOne
     EXPECT_TRUE(tooMany);
     EXPECT_TRUE(resend.empty());
     EXPECT_EQ(watch.reason(), TStepWatch::Reason::ConsoleSilent);
+}
+
+// Sent again in the order last sent, as the console's rules met them: a fader before the pair
+// switch written after it.
+TEST(StepWatchTest, WhatGoesOutAgainGoesInTheOrderItWasSent) {
+    TStepWatch watch;
+    std::vector<TStepWatch::Address> resend;
+    bool tooMany = false;
+    watch.presenceArrived(1000, true, &resend, &tooMany);
+    watch.sent(elem::kMixPair, 0, 4, 0);
+    watch.sent(elem::kMixFader, 0, 4, 531);
+    watch.sent(elem::kMixPair, 0, 4, 1);
+    ASSERT_TRUE(watch.presenceArrived(1000 + 2 * TStepWatch::kPresenceLateMs, true, &resend, &tooMany));
+    ASSERT_EQ(resend.size(), 2u);
+    EXPECT_EQ(resend[0].element, elem::kMixFader);
+    EXPECT_EQ(resend[1].element, elem::kMixPair);
+    EXPECT_EQ(resend[1].value, 1);
 }
 
 TEST(StepWatchTest, AfterNoOnlyANewCauseAsksAgain) {

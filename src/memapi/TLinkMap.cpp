@@ -1,0 +1,152 @@
+#include "TLinkMap.h"
+
+#include "CElement.h"
+#include "CMixerMemory.h"
+#include "MemIds.h"
+#include "TCrossingGuard.h"
+
+namespace {
+
+constexpr int kPairParam = 0;
+// Sends whose parameter names the bus: on, position and level of each bus, from the first bus on.
+constexpr int kFirstSend = param::kInputToMix::kMix1On;
+constexpr int kSendsPerBus = 3;
+
+struct BusFamily {
+    int element;
+    int pairElement; // the pair of the buses the parameters name
+    int buses;
+    bool pan; // one parameter per bus pair
+};
+
+constexpr BusFamily kBusFamilies[] = {
+    {elem::kInputToMix, elem::kMixPair, 16, false},
+    {elem::kInputToMixPan, elem::kMixPair, 16, true},
+    {elem::kInputToMatrix, elem::kMatrixPair, 8, false},
+    {elem::kInputToMatrixPan, elem::kMatrixPair, 8, true},
+    {elem::kMixToMatrix, elem::kMatrixPair, 8, false},
+    {elem::kMixToMatrixPan, elem::kMatrixPair, 8, true},
+    {elem::kStereoToMatrix, elem::kMatrixPair, 8, false},
+    {elem::kStereoToMatrixPan, elem::kMatrixPair, 8, true},
+};
+
+const BusFamily* busFamily(int element) {
+    for (const BusFamily& family : kBusFamilies)
+        if (family.element == element)
+            return &family;
+    return nullptr;
+}
+
+// The first bus of the pair the parameter names; -1 for a parameter that names none.
+int busPairOf(const BusFamily& family, int param) {
+    if (family.pan)
+        return param < family.buses / 2 ? 2 * param : -1;
+    if (param < kFirstSend || param >= kFirstSend + kSendsPerBus * family.buses)
+        return -1;
+    return ((param - kFirstSend) / kSendsPerBus) & ~1;
+}
+
+bool exists(CMixerMemory* memory, int element, int param, int channel) {
+    CElement* e = memory ? memory->GetElement(static_cast<uint32_t>(element)) : nullptr;
+    return e && param >= 0 && channel >= 0 && static_cast<uint32_t>(param) < e->GetNumParams() &&
+           static_cast<uint32_t>(channel) < e->GetNumChannels();
+}
+
+void addIfThere(QVector<TLinkMap::Key>* keys, CMixerMemory* memory, int element, int param, int channel) {
+    const TLinkMap::Key key = TCrossingGuard::key(element, param, channel);
+    if (exists(memory, element, param, channel) && !keys->contains(key))
+        keys->append(key);
+}
+
+} // namespace
+
+bool TLinkMap::isSwitch(Key key) {
+    int element = 0, param = 0, channel = 0;
+    TCrossingGuard::address(key, &element, &param, &channel);
+    return param == kPairParam && (element == elem::kInputPair || element == elem::kMixPair ||
+                                   element == elem::kMatrixPair || element == elem::kStereoPair);
+}
+
+int TLinkMap::channelPair(int element, int param) const {
+    // The backup faders follow their live fader, whose writes they carry.
+    switch (element) {
+    case elem::kInputFader:
+    case elem::kBackupInputFader:
+        return elem::kInputPair;
+    case elem::kBackupMixFader:
+        return elem::kMixPair;
+    case elem::kBackupMatrixFader:
+        return elem::kMatrixPair;
+    case elem::kBackupStereoFader:
+        return elem::kStereoPair;
+    default:
+        break;
+    }
+    CElement* e = mMemory ? mMemory->GetElement(static_cast<uint32_t>(element)) : nullptr;
+    if (!e || param < 0 || static_cast<uint32_t>(param) >= e->GetNumParams())
+        return 0;
+    uint32_t pairElement = 0;
+    if (e->GetIndPairElement(static_cast<uint32_t>(param), &pairElement) == 0)
+        return static_cast<int>(pairElement);
+    // The kinds a pair sets or clears when it is switched on.
+    const int kind = e->GetIndPairCopyParamKind(static_cast<uint32_t>(param));
+    static constexpr int kPairElements[] = {elem::kInputPair, elem::kMixPair, elem::kMatrixPair,
+                                            elem::kStereoPair};
+    if (kind >= 5 && kind <= 12)
+        return kPairElements[(kind - 5) / 2];
+    return 0;
+}
+
+QVector<TLinkMap::Key> TLinkMap::switchesOf(Key key) const {
+    int element = 0, param = 0, channel = 0;
+    TCrossingGuard::address(key, &element, &param, &channel);
+    QVector<Key> switches;
+    if (isSwitch(key))
+        return switches;
+    if (const int pair = channelPair(element, param))
+        for (int c : {channel & ~1, channel | 1})
+            addIfThere(&switches, mMemory, pair, kPairParam, c);
+    if (const BusFamily* family = busFamily(element)) {
+        const int bus = busPairOf(*family, param);
+        if (bus >= 0)
+            for (int c : {bus, bus + 1})
+                addIfThere(&switches, mMemory, family->pairElement, kPairParam, c);
+    }
+    return switches;
+}
+
+QVector<TLinkMap::Key> TLinkMap::partnersOf(Key key) const {
+    int element = 0, param = 0, channel = 0;
+    TCrossingGuard::address(key, &element, &param, &channel);
+    QVector<Key> partners;
+    if (isSwitch(key) || channelPair(element, param))
+        addIfThere(&partners, mMemory, element, param, channel ^ 1);
+    if (const BusFamily* family = busFamily(element)) {
+        if (!family->pan && busPairOf(*family, param) >= 0) {
+            const int bus = (param - kFirstSend) / kSendsPerBus;
+            const int kind = (param - kFirstSend) % kSendsPerBus;
+            addIfThere(&partners, mMemory, element, kFirstSend + kSendsPerBus * (bus ^ 1) + kind, channel);
+        }
+    }
+    return partners;
+}
+
+TLinkMap::Key TLinkMap::shadowOf(Key key) {
+    int element = 0, param = 0, channel = 0;
+    TCrossingGuard::address(key, &element, &param, &channel);
+    static constexpr int kFaders[][2] = {{elem::kInputFader, elem::kBackupInputFader},
+                                         {elem::kMixFader, elem::kBackupMixFader},
+                                         {elem::kMatrixFader, elem::kBackupMatrixFader},
+                                         {elem::kStereoFader, elem::kBackupStereoFader}};
+    for (const auto& fader : kFaders)
+        if (fader[0] == element)
+            return TCrossingGuard::key(fader[1], param, channel);
+    return 0;
+}
+
+bool TLinkMap::isShadow(Key key) {
+    int element = 0, param = 0, channel = 0;
+    TCrossingGuard::address(key, &element, &param, &channel);
+    return element == elem::kBackupInputFader || element == elem::kBackupMixFader ||
+           element == elem::kBackupMatrixFader || element == elem::kBackupStereoFader;
+}

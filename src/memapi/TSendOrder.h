@@ -1,0 +1,32 @@
+// The order in which the editor applied the writes still to be sent. The console runs its rules on
+// each change as it comes: a fader sent after a pair switch it was written before moves the partner
+// there and not here. Marked cells are sent in this order before any other; an address written
+// again moves to its latest place, with its latest value. The one that takes an address sends it
+// under the same hold of the memory lock, so that no other pass sends a later one before it.
+#pragma once
+
+#include <QHash>
+#include <QMutex>
+
+#include <cstdint>
+#include <map>
+
+class TSendOrder {
+public:
+    struct Address {
+        short element, param, channel;
+    };
+
+    // The address was marked to be sent by a write applied now.
+    void marked(int element, int param, int channel);
+    // Takes the oldest address; false when none waits.
+    bool next(Address* address);
+    // Whether the address waits to be sent in turn.
+    bool contains(int element, int param, int channel) const;
+
+private:
+    mutable QMutex mLock;
+    quint64 mNext = 0;
+    std::map<quint64, quint64> mBySequence; // sequence to address key
+    QHash<quint64, quint64> mSequence;      // address key to sequence
+};
