@@ -48,10 +48,10 @@ int32_t MemAPIProtocolSide::postParamChange(short element, short param, short ch
     std::int64_t leftMs = 0;
     const int32_t result = writeTimed(message, kParamChangeSize, &leftMs);
     if (result == kOk)
-        mApi.crossings().sent(element, param, channel, leftMs);
+        mApi.crossings().sent(element, param, channel, leftMs, mClock->nowMs());
     // Kept until the console's next presence message shows it was there to take it.
     if (result == kOk)
-        mApi.stepWatch().sent(element, param, channel, value);
+        mApi.stepWatch().sent(element, param, channel, value, leftMs);
     return result;
 }
 
@@ -136,7 +136,7 @@ int32_t MemAPIProtocolSide::writeTimed(const void* bytes, int length, std::int64
     mThrottle->beforeSend();
     if (!port->write(length, static_cast<const unsigned char*>(bytes)))
         return kFail;
-    const std::int64_t left = mThrottle->leftOnWireMs(length);
+    const std::int64_t left = mThrottle->leftOnWireMs(length, port->dinLink());
     if (leftMs)
         *leftMs = left;
     return kOk;

@@ -35,7 +35,9 @@ public:
     QVector<quint64> takeBack(unsigned displayPlanes, unsigned sendPlane);
 
 private:
+    // Every hook reaches the journal behind: it empties the history on a remount or a model change.
     void beforeParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) override;
+    void afterParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) override;
 
     struct Before {
         uint32_t element, channel, param;
