@@ -135,8 +135,10 @@ void ToralIMemAPIQObject::incomingMidiData() {
     const bool wasOnline = IMemAPI::onlineBothWays(api->MAPI_online());
     api->MAPI_setOnline(api->MAPI_online() | IMemAPI::kOnlineConsole);
     emit_mixerOnline();
+    // A whole synchronisation holds the memory for long and asks for everything anyway: its gaps
+    // say nothing of the console's beat.
     if (auto* toral = dynamic_cast<ToralIMemAPI*>(api))
-        resendAfterLatePresence(*toral, wasOnline, arrivedMs);
+        resendAfterLatePresence(*toral, wasOnline && !toral->synchronisationRunning(), arrivedMs);
 }
 
 void ToralIMemAPIQObject::resendAfterLatePresence(ToralIMemAPI& api, bool wasOnline, std::int64_t arrivedMs) {

@@ -155,7 +155,8 @@ bool TStepWatch::presenceArrived(std::int64_t arrivedMs, bool online, std::vecto
         // Judged against the beat as learned before this gap, which may be a silence.
         const std::int64_t lateAfter = lateAfterMs();
         late = online && gap >= 0 && lateAfter >= 0 && gap > lateAfter;
-        if (gap >= 0) {
+        // Only a beat heard online together says how often the console answers.
+        if (gap >= 0 && online) {
             mGaps.push_back(gap);
             if (mGaps.size() > static_cast<std::size_t>(kGapsKept))
                 mGaps.erase(mGaps.begin());

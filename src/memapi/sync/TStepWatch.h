@@ -85,7 +85,7 @@ public:
     // A presence message arrived at arrivedMs (on the protocol clock, when the reader took it);
     // online tells whether the two were online together before it. True when it came late while
     // online: the two are marked apart, and resend receives what was sent and not yet seen taken,
-    // or nothing and tooMany true when that was more than kept.
+    // or nothing and tooMany true when that was more than kept. Only gaps heard online teach the beat.
     bool presenceArrived(std::int64_t arrivedMs, bool online, std::vector<Address>* resend, bool* tooMany);
     // The console's beat as learned from its presence messages; -1 until learned.
     std::int64_t presenceIntervalMs() const;

@@ -544,6 +544,29 @@ TEST_F(OnlineStepTest, AWriteTheEngineStoredIsSentWhateverItAnswers) {
     EXPECT_EQ(newDifferences(), QStringList());
 }
 
+// What a write moved beside its address travels with its send; a write never sent leaves nothing to
+// be stamped onto the address's next send.
+TEST_F(OnlineStepTest, AWriteNeverSentLeavesNothingOfWhatItMovedForALaterSend) {
+    write(elem::kMixPair, param::kMixPair::kPair, 4, 1);
+    settleQuestions();
+    // Stored in the editor alone, with its paired fader beside it.
+    ASSERT_EQ(api->MAPI_setIndParam(elem::kMixFader, 0, 4, 500, ToralIMemAPI::kAllPlanes, IMemAPI::eNoPostAction),
+              0);
+    ASSERT_EQ(editor(elem::kMixFader, 0, 5), 500);
+    link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 1) * 1000);
+    console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 0);
+    settleQuestions();
+    ASSERT_EQ(editor(elem::kMixPair, param::kMixPair::kPair, 4), 0);
+    console().clearReceived();
+    write(elem::kMixFader, 0, 4, 600); // unpaired now: it moves nothing beside it
+    ASSERT_TRUE(console().waitUntilIdle());
+    console().deskChange(elem::kMixFader, 0, 5, 111);
+    settleQuestions();
+
+    EXPECT_EQ(editor(elem::kMixFader, 0, 5), 111);
+    EXPECT_EQ(parameterMessages(), QStringList{change(elem::kMixFader, 0, 4, 600)});
+}
+
 // ---- A console silent for less than the presence time-out ------------------------------------
 
 enum class Desk {
