@@ -107,7 +107,8 @@ public slots:
 private:
     // The memory interface behind the document, or null once terminated.
     ToralIMemAPI* toral() const;
-    // After a presence message: sends again what a console whose presence came late may have missed.
+    // After a presence message: one that came late says the two may differ, and asks the console
+    // for what it was sent meanwhile.
     static void resendAfterLatePresence(ToralIMemAPI& api, bool wasOnline, std::int64_t arrivedMs);
     // When the presence message being handled arrived: the oldest told, else now.
     std::int64_t takeArrival(StdIMemAPI& api);
