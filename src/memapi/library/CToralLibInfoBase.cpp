@@ -335,7 +335,8 @@ QString CToralLibInfoBase::lib_selection_refusal() const {
         return QString();
     std::uint16_t variant = 0, index = 0;
     Hold hold(this);
-    return mAccessor->getStoreRecallParams(&variant, &index, 0) ? QString() : ILibAccessor::differentKindsText();
+    return mAccessor->getStoreRecallParams(&variant, &index, 0) ? QString()
+                                                                : ILibAccessor::differentKindsText();
 }
 
 int CToralLibInfoBase::lib_type() const {

@@ -127,9 +127,11 @@ std::int32_t TRecallController::totalRecallEx(void* selection, bool upload, unsi
     if (!selection && !(features & TTotalRecallTask::kCurrentOnly)) {
         // A whole synchronisation that stopped part-way leaves the two as far apart as before, or
         // further: only a whole one that succeeded brings them together.
-        if (result == 0)
+        if (result == 0) {
             mApi.stepWatch().synchronised();
-        else
+            // It read or wrote everything: a question still open about a crossing is answered.
+            mApi.crossings().clear();
+        } else
             mApi.stepWatch().markApart(TStepWatch::Reason::SyncFailed);
     }
     if (!(features & TTotalRecallTask::kCurrentOnly) && !upload)

@@ -41,6 +41,8 @@ void TStepWatch::answerLost() {
 void TStepWatch::synchronised() {
     mDeclined.store(false);
     store(Reason::None);
+    std::lock_guard<std::mutex> lock(mSentLock);
+    mAsked.clear();
 }
 
 void TStepWatch::reset() {

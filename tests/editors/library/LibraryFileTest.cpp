@@ -28,8 +28,7 @@ struct NoCells : ListView::ICellFactory {
 };
 
 // A file side over a list with the rows of the kind's user entries.
-template <class File>
-struct FileSideOf {
+template <class File> struct FileSideOf {
     FileSideOf(IMemAPI* api, int kind) {
         IMemAPI::TLibData b;
         api->MAPI_getLibInfo(kind, 0, nullptr, &b, true, 0);

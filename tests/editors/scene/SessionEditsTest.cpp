@@ -53,7 +53,8 @@ const EntryEdit kEdits[] = {
     {"SceneInputPatchLink", false, [](QObject* e) { nextLink(e, "lib_in_patch_num"); }},
     {"SceneOutputPatchLink", false, [](QObject* e) { nextLink(e, "lib_out_patch_num"); }},
     {"SceneHeadAmpLink", false, [](QObject* e) { nextLink(e, "lib_ha_patch_num"); }},
-    {"SceneMIDITransmit", false, [](QObject* e) { setTo(e, "lib_tx_on", !e->property("lib_tx_on").toBool()); }},
+    {"SceneMIDITransmit", false,
+     [](QObject* e) { setTo(e, "lib_tx_on", !e->property("lib_tx_on").toBool()); }},
     {"SceneGPI", false, [](QObject* e) { setTo(e, "lib_gpi_0", 1); }},
     {"SceneRemote", false, [](QObject* e) { setTo(e, "lib_remote", 1); }},
     {"SceneFocus", false, [](QObject* e) { setTo(e, "lib_focusrecall", 2 | 32); }},
@@ -70,7 +71,8 @@ const EntryEdit kEdits[] = {
 // memory shows the edit did something, so there is something to lose.
 TEST_F(SessionEditsTest, EveryEntryEditIsAskedAboutBeforeANewSession) {
     ASSERT_NE(document(), nullptr);
-    const QByteArray dynamicsData = dynamics(1) ? dynamics(1)->property("lib_buffer").toByteArray() : QByteArray();
+    const QByteArray dynamicsData =
+        dynamics(1) ? dynamics(1)->property("lib_buffer").toByteArray() : QByteArray();
     ASSERT_FALSE(dynamicsData.isEmpty());
     for (const EntryEdit& e : kEdits) {
         SCOPED_TRACE(e.name);

@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 
 using namespace synctest;
 using namespace NS_SyncUtil;
@@ -181,6 +182,9 @@ protected:
         lastPresenceMs = link->clock->nowMs();
         console().sendPresence();
         ASSERT_TRUE(waitUntil([&] { return !taken.isEmpty(); }));
+        // Silences are timed on the protocol clock here; the time-out's own timer runs in real time
+        // and must not end a slow case.
+        api->qobject()->presenceTimer()->stop();
     }
     // The console's beat: presence messages every beatMs, until the editor has learned it.
     void beat(std::int64_t beatMs) {
@@ -550,8 +554,9 @@ TEST_F(OnlineStepTest, AWriteNeverSentLeavesNothingOfWhatItMovedForALaterSend) {
     write(elem::kMixPair, param::kMixPair::kPair, 4, 1);
     settleQuestions();
     // Stored in the editor alone, with its paired fader beside it.
-    ASSERT_EQ(api->MAPI_setIndParam(elem::kMixFader, 0, 4, 500, ToralIMemAPI::kAllPlanes, IMemAPI::eNoPostAction),
-              0);
+    ASSERT_EQ(
+        api->MAPI_setIndParam(elem::kMixFader, 0, 4, 500, ToralIMemAPI::kAllPlanes, IMemAPI::eNoPostAction),
+        0);
     ASSERT_EQ(editor(elem::kMixFader, 0, 5), 500);
     link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 1) * 1000);
     console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 0);
