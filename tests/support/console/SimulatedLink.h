@@ -149,10 +149,11 @@ public:
     bool write(int length, const unsigned char* bytes) override {
         return mOutput && mOutput->send(bytes, static_cast<std::size_t>(length));
     }
-    bool dinLink() const override { return mDin.load(); }
+    // The editor counts wire time as over a DIN cable unless the link is set fast.
+    bool dinLink() const override { return !mFast.load(); }
+    void setFastLink(bool fast) { mFast.store(fast); }
     // DIN mode: every message occupies the clock for its wire time.
     void setDinMode(bool on) {
-        mDin.store(on);
         if (on)
             console->setDinMode([this](std::int64_t micros) { clock->advanceMicros(micros); });
         else
@@ -166,7 +167,7 @@ private:
     k9::platform::VirtualMidiSystem mSystem;
     std::unique_ptr<k9::platform::MidiOutputConnection> mOutput;
     std::unique_ptr<k9::platform::MidiInputConnection> mInput;
-    std::atomic<bool> mDin{false};
+    std::atomic<bool> mFast{false};
 };
 
 } // namespace k9::console
