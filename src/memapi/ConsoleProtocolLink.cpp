@@ -4,6 +4,7 @@
 #include "ConsoleVersionInfo.h"
 #include "MemAPITask.h"
 #include "MemIds.h"
+#include "ProtocolClock.h"
 #include "TObserverProxy.h"
 #include "TResponseHandler.h"
 #include "ToralIMemAPI.h"
@@ -27,8 +28,11 @@ void ConsoleProtocolLink::unlock() {
 }
 
 void ConsoleProtocolLink::consolePresent() {
-    if (ToralIMemAPIQObject* object = mMemAPI.qobject())
-        object->incomingMidiData();
+    ToralIMemAPIQObject* object = mMemAPI.qobject();
+    if (!object)
+        return;
+    object->presenceArrived(mMemAPI.protocolClock().nowMs());
+    object->incomingMidiData();
 }
 
 void ConsoleProtocolLink::changeMissedOffline() {

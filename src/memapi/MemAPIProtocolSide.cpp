@@ -49,9 +49,9 @@ int32_t MemAPIProtocolSide::postParamChange(short element, short param, short ch
     std::int64_t leftMs = 0;
     const int32_t result = writeTimed(message, kParamChangeSize, &leftMs);
     // Questions that waited for the user's values to go leave after them.
-    const QVector<TCrossingGuard::Key> ready = result == kOk
-                                                   ? mApi.crossings().sent(element, param, channel, leftMs)
-                                                   : QVector<TCrossingGuard::Key>();
+    const QVector<TCrossingGuard::Key> ready =
+        result == kOk ? mApi.crossings().sent(element, param, channel, leftMs, mClock->nowMs())
+                      : QVector<TCrossingGuard::Key>();
     for (TCrossingGuard::Key key : ready) {
         if (key != ready.first() && TLinkMap::isShadow(key))
             continue; // asked for through its fader
@@ -61,7 +61,7 @@ int32_t MemAPIProtocolSide::postParamChange(short element, short param, short ch
     }
     // Kept until the console's next presence message shows it was there to take it.
     if (result == kOk)
-        mApi.stepWatch().sent(element, param, channel, value);
+        mApi.stepWatch().sent(element, param, channel, value, leftMs);
     return result;
 }
 
@@ -146,7 +146,7 @@ int32_t MemAPIProtocolSide::writeTimed(const void* bytes, int length, std::int64
     mThrottle->beforeSend();
     if (!port->write(length, static_cast<const unsigned char*>(bytes)))
         return kFail;
-    const std::int64_t left = mThrottle->leftOnWireMs(length);
+    const std::int64_t left = mThrottle->leftOnWireMs(length, port->dinLink());
     if (leftMs)
         *leftMs = left;
     return kOk;

@@ -14,6 +14,7 @@
 #include "TLinkMap.h"
 #include "TMarshallEvent.h"
 #include "TNameObserver.h"
+#include "TStepWatch.h"
 #include "TStoreSpread.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
@@ -151,14 +152,16 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
     if (!isEffectPlayOrRecord(element, param))
         result = e->SetIndParamAndDirty(ch, p, value, flags & ~ToralIMemAPI::kSendPlane, 0);
     spread.close();
-    if (send)
-        mApi.crossings().moved(element, param, channel, spread.moved());
     // A write the engine refused or left as it was has nothing to send: marking it would send the
     // value it holds, which may be the console's own. A rule may store the word itself and still
     // answer otherwise (the monitor level does), so the word decides as well as the code.
     const bool stored =
         result == kOk || isEffectPlayOrRecord(element, param) || e->GetIndParamCore(ch, p) != before;
     if (postAction == IMemAPI::ePostToConsole && send && stored && !isEffectPlayOrRecord(element, param)) {
+        // Only a write that goes out travels with what it moved: a spread kept for one that never
+        // does would be stamped onto the address's next send.
+        mApi.crossings().moved(element, param, channel, spread.moved());
+        mApi.stepWatch().willSend(element, param, channel, before);
         e->SetIndParamDirty(ch, p, flags | ToralIMemAPI::kSendPlane);
         mApi.sendOrder().marked(element, param, channel);
     }
@@ -295,6 +298,18 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         const int value = NS_SyncUtil::read32(values + ToralIMemAPI::kIncomingValueSize * i);
         if (!settle) {
             storeAndDirty(e, element, param, channel, value, flags);
+            continue;
+        }
+        // The answer to a question after a late presence: a console that still holds what it held
+        // before the editor's send (or an older value of the editor's) missed it, and gets it again.
+        const TStepWatch::Answer answer = mApi.stepWatch().answered(
+            element, param, channel, value,
+            e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param)),
+            mApi.protocolClock().nowMs());
+        if (answer == TStepWatch::Answer::Missed) {
+            mApi.crossings().forget(TCrossingGuard::key(element, param, channel));
+            setRestoredSendMark(element, param, channel, true);
+            mApi.notifyTaskObject(element, false);
             continue;
         }
         TStoreSpread spread(mApi.memory(), ToralIMemAPI::kSendPlane);

@@ -38,6 +38,11 @@ void TStoreSpread::beforeParamStore(uint32_t element, uint32_t channel, uint32_t
         mNext->beforeParamStore(element, channel, param, old);
 }
 
+void TStoreSpread::afterParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) {
+    if (mNext)
+        mNext->afterParamStore(element, channel, param, old);
+}
+
 int32_t TStoreSpread::wordNow(const Before& before) const {
     CElement* e = mMemory ? mMemory->GetElement(before.element) : nullptr;
     return e ? e->GetIndParamCore(before.channel, before.param) : before.raw;

@@ -39,7 +39,9 @@ public:
                               const std::function<bool(quint64)>& keep = nullptr);
 
 private:
+    // Every hook reaches the journal behind: it empties the history on a remount or a model change.
     void beforeParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) override;
+    void afterParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) override;
 
     struct Before {
         uint32_t element, channel, param;

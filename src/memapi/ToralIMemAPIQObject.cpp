@@ -100,6 +100,27 @@ void ToralIMemAPIQObject::toggleBlinkOnOffState() {
         mMemAPI->toggleBlinkState();
 }
 
+void ToralIMemAPIQObject::presenceArrived(std::int64_t arrivedMs) {
+    std::lock_guard<std::mutex> lock(mArrivalsLock);
+    // Bounded: a GUI that never turns would otherwise let them pile up.
+    if (mArrivals.size() >= 64)
+        mArrivals.pop_front();
+    mArrivals.push_back(arrivedMs);
+}
+
+std::int64_t ToralIMemAPIQObject::takeArrival(StdIMemAPI& api) {
+    {
+        std::lock_guard<std::mutex> lock(mArrivalsLock);
+        if (!mArrivals.empty()) {
+            const std::int64_t arrived = mArrivals.front();
+            mArrivals.pop_front();
+            return arrived;
+        }
+    }
+    auto* toral = dynamic_cast<ToralIMemAPI*>(&api);
+    return toral ? toral->protocolClock().nowMs() : 0;
+}
+
 void ToralIMemAPIQObject::incomingMidiData() {
     StdIMemAPI* api = mMemAPI;
     if (mTerminated.load() || !api || api->closingDown())
@@ -109,39 +130,43 @@ void ToralIMemAPIQObject::incomingMidiData() {
         TMarshallEvent::post(new TMarshallEvent(this, &ToralIMemAPIQObject::incomingMidiData_bridge));
         return;
     }
+    const std::int64_t arrivedMs = takeArrival(*api);
     mPresenceTimer->start(kPresenceTimeoutMs);
     const bool wasOnline = IMemAPI::onlineBothWays(api->MAPI_online());
     api->MAPI_setOnline(api->MAPI_online() | IMemAPI::kOnlineConsole);
     emit_mixerOnline();
+    // A whole synchronisation holds the memory for long and asks for everything anyway: its gaps
+    // say nothing of the console's beat.
     if (auto* toral = dynamic_cast<ToralIMemAPI*>(api))
-        resendAfterLatePresence(*toral, wasOnline);
+        resendAfterLatePresence(*toral, wasOnline && !toral->synchronisationRunning(), arrivedMs);
 }
 
-void ToralIMemAPIQObject::resendAfterLatePresence(ToralIMemAPI& api, bool wasOnline) {
+void ToralIMemAPIQObject::resendAfterLatePresence(ToralIMemAPI& api, bool wasOnline, std::int64_t arrivedMs) {
     // A console silent for less than the time-out never went offline, but what it was sent while
-    // its presence was overdue may have been dropped: the editor's values go out again.
+    // its presence was overdue may have been dropped, and what was changed at the desk meanwhile
+    // may never have reached the editor.
     std::vector<TStepWatch::Address> resend;
     bool tooMany = false;
-    if (!api.stepWatch().presenceArrived(api.protocolClock().nowMs(), wasOnline, &resend, &tooMany))
+    if (!api.stepWatch().presenceArrived(arrivedMs, wasOnline, &resend, &tooMany))
         return;
-    if (tooMany) {
-        api.recallController().offerResynchronize();
+    // The desk's changes cannot be asked for: the user is told, and offered Re-Synchronize.
+    api.recallController().offerResynchronize();
+    if (tooMany)
         return;
-    }
-    int lastElement = -1;
+    // What the editor sent meanwhile is asked for rather than sent blindly again: the console
+    // may have taken it and been moved at the desk since. Its answer decides (the write path sends
+    // the editor's value again only where the console still holds what it held before).
     for (const TStepWatch::Address& a : resend) {
         // A value that moved since it was sent came from the console (its change arrived): the
-        // console was there, and sending it would only echo its own value.
+        // console was there.
         CElement* e =
             api.memory() ? api.memory()->GetElement(static_cast<std::uint32_t>(a.element)) : nullptr;
         if (!e || e->GetIndParamCore(static_cast<std::uint32_t>(a.channel),
                                      static_cast<std::uint32_t>(a.param)) != a.value)
             continue;
-        api.setRestoredSendMark(static_cast<short>(a.element), static_cast<short>(a.param),
-                                static_cast<short>(a.channel), true);
-        if (a.element != lastElement)
-            api.notifyTaskObject(a.element, false);
-        lastElement = a.element;
+        api.stepWatch().askedAfterSilence(a, api.protocolClock().nowMs());
+        api.askCrossed(static_cast<short>(a.element), static_cast<short>(a.param),
+                       static_cast<short>(a.channel));
     }
 }
 

@@ -6,6 +6,9 @@
 #include <QObject>
 
 #include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
 
 class QTimer;
 class StdIMemAPI;
@@ -56,6 +59,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // A presence message arrived at arrivedMs; incomingMidiData follows for each.
+    void presenceArrived(std::int64_t arrivedMs);
+
     QTimer* presenceTimer() const { return mPresenceTimer; }
     bool apart() const;
     // A load went offline to re-synchronise once the console answers again, and that is to come.
@@ -79,7 +85,8 @@ public slots:
     // Opens the re-synchronisation when the console has answered again since the load.
     void startAutoSyncOnLoad();
     void toggleBlinkOnOffState();
-    // A presence message of the console; any thread.
+    // A presence message of the console; any thread. Its arrival, on the protocol clock, is told
+    // first by presenceArrived on the thread that read it.
     void incomingMidiData();
     // The presence timer ran out.
     void consoleNotResponding();
@@ -101,8 +108,11 @@ public slots:
 private:
     // The memory interface behind the document, or null once terminated.
     ToralIMemAPI* toral() const;
-    // After a presence message: sends again what a console whose presence came late may have missed.
-    static void resendAfterLatePresence(ToralIMemAPI& api, bool wasOnline);
+    // After a presence message: one that came late says the two may differ, and asks the console
+    // for what it was sent meanwhile.
+    static void resendAfterLatePresence(ToralIMemAPI& api, bool wasOnline, std::int64_t arrivedMs);
+    // When the presence message being handled arrived: the oldest told, else now.
+    std::int64_t takeArrival(StdIMemAPI& api);
     static void incomingMidiData_bridge(QObject* target);
     static void emit_mixerOnline_bridge(QObject* target);
     static void emit_selChLinkChanged_bridge(QObject* target);
@@ -116,6 +126,8 @@ private:
     std::atomic<bool> mTerminated{false};
     std::atomic<bool> mNewSession{true};
     std::atomic<bool> mAutoSyncPending{false};
+    std::mutex mArrivalsLock;
+    std::deque<std::int64_t> mArrivals; // under mArrivalsLock
     // Counted so that a failed load can tell whether it reached the session and whether the
     // session was put back or saved meanwhile.
     int mErases = 0;

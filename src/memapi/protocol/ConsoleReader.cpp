@@ -51,11 +51,13 @@ void ConsoleReader::read(const quint8* bytes, int length, bool first, bool skip)
     const quint8* p = d + 4;
     const int n = size - 4;
 
-    TargetLock lock(mTarget);
+    // Taken before the memory lock: a presence is timed when it arrives, not when the editor is
+    // free to handle it.
     if (header && n == 2 && p[0] == kFnPresence) {
         mTarget.consolePresent();
         return;
     }
+    TargetLock lock(mTarget);
     if (!(mTarget.online() & kUserOnline)) {
         if (header && (p[0] == kFnParam || p[0] == kFnNamed))
             mTarget.changeMissedOffline();

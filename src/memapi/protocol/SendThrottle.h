@@ -18,19 +18,21 @@ public:
 
     explicit SendThrottle(std::shared_ptr<ProtocolClock> clock);
     void setClock(std::shared_ptr<ProtocolClock> clock);
-    // Called before each send, on the sending thread; true when it paused.
+    // Called before each send, on the sending thread (the GUI, the memory task, a synchronisation
+    // and the reader all send); true when it paused.
     bool beforeSend();
     int count() const { return mCounter.load(); }
-    // A message of length bytes is handed on now: when it has left on the wire. A DIN link carries
-    // a byte in 320 us and one message after another, so the last of a burst leaves long after it
-    // was handed on; over a faster link this is only later than need be.
-    std::int64_t leftOnWireMs(int length);
+    // A message of length bytes is handed on now over a DIN link or not: when it has left on the
+    // wire. A DIN link carries a byte in 320 us and one message after another, so the last of a
+    // burst leaves long after it was handed on; any other link carries it at once.
+    std::int64_t leftOnWireMs(int length, bool din = true);
     static constexpr std::int64_t kWireMicrosPerByte = 320;
 
 private:
     std::shared_ptr<ProtocolClock> mClock;
-    bool mStarted = false;
-    std::int64_t mLast = 0;
+    std::mutex mCloseLock;
+    bool mStarted = false;  // under mCloseLock
+    std::int64_t mLast = 0; // under mCloseLock
     std::atomic<int> mCounter{0};
     std::mutex mWireLock;
     std::int64_t mWireFreeMicros = 0;

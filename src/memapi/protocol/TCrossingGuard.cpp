@@ -42,9 +42,12 @@ void TCrossingGuard::prune(std::int64_t nowMs) {
         it = nowMs > it.value().untilMs && !mAsked.contains(it.key()) ? mSent.erase(it) : std::next(it);
 }
 
-QVector<TCrossingGuard::Key> TCrossingGuard::sent(int element, int param, int channel, std::int64_t leftMs) {
+QVector<TCrossingGuard::Key> TCrossingGuard::sent(int element, int param, int channel, std::int64_t leftMs,
+                                                  std::int64_t nowMs) {
     QMutexLocker lock(&mLock);
-    prune(leftMs);
+    // By the clock: a burst queued on the wire leaves later than now, and a round trip that ends
+    // before its last message has left is still open.
+    prune(nowMs);
     const Key k = key(element, param, channel);
     const Sent record{leftMs + kRoundTripMs, ++mOrder, k};
     mSent.insert(k, record);

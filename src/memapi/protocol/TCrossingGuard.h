@@ -38,9 +38,9 @@ public:
     // The editor stored a value of the address that goes to the console; its rules moved these
     // addresses beside it, which the console's own rules move when the value arrives.
     void moved(int element, int param, int channel, const QVector<Key>& beside);
-    // The editor's value of the address has left on the wire at leftMs (with what it moved).
-    // Answers the questions that waited for it to go, to be asked now.
-    QVector<Key> sent(int element, int param, int channel, std::int64_t leftMs);
+    // The editor's value of the address, handed on at nowMs, has left on the wire at leftMs (with
+    // what it moved). Answers the questions that waited for it to go, to be asked now.
+    QVector<Key> sent(int element, int param, int channel, std::int64_t leftMs, std::int64_t nowMs);
 
     // What links tie, for a judgement; without them a change reaches only its spread.
     struct Links {

@@ -1,5 +1,7 @@
 #include "TRecallController.h"
 
+#include "ProtocolClock.h"
+
 #include "CMeterObserverHalter.h"
 #include "ConsoleVersionInfo.h"
 #include "IBlockCodec.h"
@@ -44,14 +46,14 @@ TRecallController::TRecallController(ToralIMemAPI& api) : mApi(api), mTimer(new 
     mTimer->setInterval(kSelectiveDelayMs);
     connect(mTimer, &QTimer::timeout, this, &TRecallController::startSelectiveBulkReception);
     // Windows show whether the two may differ.
-    mApi.stepWatch().apartChanged = [this](bool) {
+    mApi.stepWatch().setApartChanged([this](bool) {
         if (ToralIMemAPIQObject* object = mApi.qobject())
             object->emit_apartChanged();
-    };
+    });
 }
 
 TRecallController::~TRecallController() {
-    mApi.stepWatch().apartChanged = nullptr;
+    mApi.stepWatch().setApartChanged(nullptr);
     cancelRecall();
     QMutexLocker lock(&mRecallLock);
     mCurrent.store(nullptr);
@@ -125,9 +127,11 @@ std::int32_t TRecallController::totalRecallEx(void* selection, bool upload, unsi
     if (!selection && !(features & TTotalRecallTask::kCurrentOnly)) {
         // A whole synchronisation that stopped part-way leaves the two as far apart as before, or
         // further: only a whole one that succeeded brings them together.
-        if (result == 0)
+        if (result == 0) {
             mApi.stepWatch().synchronised();
-        else
+            // It read or wrote everything: a question still open about a crossing is answered.
+            mApi.crossings().clear();
+        } else
             mApi.stepWatch().markApart(TStepWatch::Reason::SyncFailed);
     }
     if (!(features & TTotalRecallTask::kCurrentOnly) && !upload)
@@ -313,7 +317,8 @@ QString TRecallController::apartText(int reason) {
 void TRecallController::askToResynchronize() {
     if (!NS_Utilities::mainThreadRunning() || mApi.closingDown())
         return;
-    // One question at a time: a return while it is open is answered by it.
+    // One question at a time: a return while it is open is answered by it, and a new cause raised
+    // meanwhile is asked about once it has closed.
     if (mAsking)
         return;
     // Gone again, brought together meanwhile, declined as it stands, or being brought together now.
@@ -328,7 +333,7 @@ void TRecallController::askToResynchronize() {
     if (IMemAPIWidgetSide* side = IMemAPIWidgetSide::current(); side && side->modalWindowOpen()) {
         if (!mAskPending) {
             mAskPending = true;
-            QTimer::singleShot(kModalRetryMs, this, [this] {
+            mApi.protocolClock().callLater(kModalRetryMs, this, [this] {
                 mAskPending = false;
                 askToResynchronize();
             });
@@ -341,6 +346,7 @@ void TRecallController::askToResynchronize() {
     if (IClientServices* services = mApi.MAPI_cs())
         if (services->CS_mainWidget(&workspace) == 0 && workspace)
             parent = workspace->parentWidget();
+    const unsigned causes = mApi.stepWatch().causes();
     mAsking = true;
     const QMessageBox::StandardButton answer = PlatformUi::current().messageBox(
         QMessageBox::Question, parent, QStringLiteral("Confirmation"), apartText(static_cast<int>(reason)),
@@ -348,12 +354,16 @@ void TRecallController::askToResynchronize() {
     if (answer != QMessageBox::Yes) {
         mAsking = false;
         // Still apart, and shown so; asked again only for a new cause.
-        mApi.stepWatch().declined();
-        return;
+        mApi.stepWatch().declined(causes);
+    } else {
+        if (IMemAPI::onlineBothWays(mApi.MAPI_online()))
+            runResyncEditor(nullptr, false);
+        mAsking = false;
     }
-    if (IMemAPI::onlineBothWays(mApi.MAPI_online()))
-        runResyncEditor(nullptr, false);
-    mAsking = false;
+    // A cause raised while the box or its Re-Synchronize was open is asked about on its own (unless
+    // a whole synchronisation has brought the two together since).
+    if (mApi.stepWatch().causes() != causes)
+        offerResynchronize();
 }
 
 // ---- Initial synchronisation -------------------------------------------------------------------

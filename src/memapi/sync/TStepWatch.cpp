@@ -41,6 +41,8 @@ void TStepWatch::answerLost() {
 void TStepWatch::synchronised() {
     mDeclined.store(false);
     store(Reason::None);
+    std::lock_guard<std::mutex> lock(mSentLock);
+    mAsked.clear();
 }
 
 void TStepWatch::reset() {
@@ -49,58 +51,170 @@ void TStepWatch::reset() {
     store(Reason::None);
     std::lock_guard<std::mutex> lock(mSentLock);
     mLastPresenceMs = -1;
+    mGaps.clear();
+    mBefore.clear();
     mSent.clear();
     mTooMany = false;
+    mAsked.clear();
+}
+
+void TStepWatch::setApartChanged(std::function<void(bool)> told) {
+    std::lock_guard<std::recursive_mutex> lock(mToldLock);
+    mApartChanged = std::move(told);
 }
 
 void TStepWatch::raise(Reason reason) {
     // A new cause: the user's earlier No was about the one before.
+    ++mCauses;
     mDeclined.store(false);
     store(reason);
 }
 
-void TStepWatch::store(Reason reason) {
-    const int before = mReason.exchange(static_cast<int>(reason));
-    if ((before != 0) != (reason != Reason::None) && apartChanged)
-        apartChanged(reason != Reason::None);
+void TStepWatch::declined(unsigned asked) {
+    mDeclined.store(true);
+    // Raised while the user was being asked: the No did not answer it.
+    if (mCauses.load() != asked)
+        mDeclined.store(false);
 }
 
-void TStepWatch::sent(int element, int param, int channel, std::int32_t value) {
-    std::lock_guard<std::mutex> lock(mSentLock);
-    if (mLastPresenceMs < 0 || mTooMany)
+void TStepWatch::store(Reason reason) {
+    const int before = mReason.exchange(static_cast<int>(reason));
+    if ((before != 0) == (reason != Reason::None))
         return;
-    mSent[std::make_tuple(element, param, channel)] = std::make_pair(++mSendCount, value);
+    std::lock_guard<std::recursive_mutex> lock(mToldLock);
+    if (mApartChanged)
+        mApartChanged(reason != Reason::None);
+}
+
+void TStepWatch::willSend(int element, int param, int channel, std::int32_t before) {
+    std::lock_guard<std::mutex> lock(mSentLock);
+    // The first write still to be sent says what the console holds; later ones change nothing there.
+    if (mBefore.size() < static_cast<std::size_t>(kMaxKeptSends))
+        mBefore.emplace(std::make_tuple(element, param, channel), before);
+}
+
+void TStepWatch::sent(int element, int param, int channel, std::int32_t value, std::int64_t leftMs) {
+    std::lock_guard<std::mutex> lock(mSentLock);
+    const Key key = std::make_tuple(element, param, channel);
+    const auto before = mBefore.find(key);
+    const bool beforeKnown = before != mBefore.end();
+    const std::int32_t beforeValue = beforeKnown ? before->second : 0;
+    if (beforeKnown)
+        mBefore.erase(before);
+    if (mLastPresenceMs < 0)
+        return;
+    if (mTooMany) {
+        mTooManyLeftMs = std::max(mTooManyLeftMs, leftMs);
+        return;
+    }
+    auto kept = mSent.find(key);
+    if (kept == mSent.end()) {
+        Address address{element, param, channel, value, beforeKnown, beforeValue, {}};
+        kept = mSent.emplace(key, Kept{address, leftMs}).first;
+    }
+    Kept& k = kept->second;
+    k.address.value = value;
+    k.order = ++mSendCount;
+    k.leftMs = std::max(k.leftMs, leftMs);
+    if (k.address.sent.size() >= static_cast<std::size_t>(kValuesKept))
+        k.address.sent.erase(k.address.sent.begin());
+    k.address.sent.push_back(value);
     if (mSent.size() > static_cast<std::size_t>(kMaxKeptSends)) {
         mSent.clear();
         mTooMany = true;
+        mTooManyLeftMs = leftMs;
     }
 }
 
-bool TStepWatch::presenceArrived(std::int64_t nowMs, bool online, std::vector<Address>* resend,
+std::int64_t TStepWatch::intervalMs() const {
+    if (mGaps.size() < static_cast<std::size_t>(kGapsToLearn))
+        return -1;
+    std::vector<std::int64_t> sorted = mGaps;
+    std::sort(sorted.begin(), sorted.end());
+    // The lower middle: a silence or two among the gaps does not move it.
+    return sorted[(sorted.size() - 1) / 2];
+}
+
+std::int64_t TStepWatch::lateAfterMs() const {
+    const std::int64_t interval = intervalMs();
+    if (interval < 0)
+        return -1;
+    return interval + std::max<std::int64_t>(interval / 2, kPresenceJitterMs);
+}
+
+std::int64_t TStepWatch::presenceIntervalMs() const {
+    std::lock_guard<std::mutex> lock(mSentLock);
+    return intervalMs();
+}
+
+bool TStepWatch::presenceArrived(std::int64_t arrivedMs, bool online, std::vector<Address>* resend,
                                  bool* tooMany) {
     resend->clear();
     *tooMany = false;
     bool late = false;
     {
         std::lock_guard<std::mutex> lock(mSentLock);
-        late = online && mLastPresenceMs >= 0 && nowMs - mLastPresenceMs > kPresenceLateMs;
-        if (late) {
-            std::vector<std::pair<quint64, Address>> ordered;
-            ordered.reserve(mSent.size());
-            for (const auto& [address, sent] : mSent)
-                ordered.emplace_back(sent.first, Address{std::get<0>(address), std::get<1>(address),
-                                                         std::get<2>(address), sent.second});
-            std::sort(ordered.begin(), ordered.end(),
-                      [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (const auto& entry : ordered)
-                resend->push_back(entry.second);
-            *tooMany = mTooMany;
+        const std::int64_t gap = mLastPresenceMs >= 0 ? arrivedMs - mLastPresenceMs : -1;
+        // Judged against the beat as learned before this gap, which may be a silence.
+        const std::int64_t lateAfter = lateAfterMs();
+        late = online && gap >= 0 && lateAfter >= 0 && gap > lateAfter;
+        // Only a beat heard online together says how often the console answers.
+        if (gap >= 0 && online) {
+            mGaps.push_back(gap);
+            if (mGaps.size() > static_cast<std::size_t>(kGapsKept))
+                mGaps.erase(mGaps.begin());
         }
-        mLastPresenceMs = nowMs;
-        mSent.clear();
-        mTooMany = false;
+        if (late) {
+            std::vector<const Kept*> ordered;
+            ordered.reserve(mSent.size());
+            for (const auto& entry : mSent)
+                ordered.push_back(&entry.second);
+            std::sort(ordered.begin(), ordered.end(),
+                      [](const Kept* a, const Kept* b) { return a->order < b->order; });
+            for (const Kept* kept : ordered)
+                resend->push_back(kept->address);
+            *tooMany = mTooMany;
+            mSent.clear();
+            mTooMany = false;
+        } else {
+            // A send is seen taken once a presence message on time comes a beat after it left:
+            // the console was there to take it. Until then it is kept, so that a burst still on the
+            // wire when the console stops listening goes out again.
+            const std::int64_t interval = std::max<std::int64_t>(0, intervalMs());
+            for (auto it = mSent.begin(); it != mSent.end();)
+                it = it->second.leftMs + interval <= arrivedMs ? mSent.erase(it) : std::next(it);
+            if (mTooMany && mTooManyLeftMs + interval <= arrivedMs)
+                mTooMany = false;
+        }
+        mLastPresenceMs = arrivedMs;
     }
-    if (*tooMany)
+    // It may have been changed at the desk meanwhile, and no word of that reached the editor.
+    if (late)
         raise(Reason::ConsoleSilent);
     return late;
+}
+
+void TStepWatch::askedAfterSilence(const Address& address, std::int64_t nowMs) {
+    std::lock_guard<std::mutex> lock(mSentLock);
+    mAsked[std::make_tuple(address.element, address.param, address.channel)] = Asked{address, nowMs};
+}
+
+TStepWatch::Answer TStepWatch::answered(int element, int param, int channel, std::int32_t value,
+                                        std::int32_t editorWord, std::int64_t nowMs) {
+    std::lock_guard<std::mutex> lock(mSentLock);
+    const auto asked = mAsked.find(std::make_tuple(element, param, channel));
+    if (asked == mAsked.end())
+        return Answer::NotAsked;
+    const Address address = asked->second.address;
+    const bool overdue = nowMs > asked->second.askedMs + kAnswerWaitMs;
+    mAsked.erase(asked);
+    // Long after asking it is a desk change like any other.
+    if (overdue)
+        return Answer::NotAsked;
+    // Changed in the editor since asking: that change goes out on its own.
+    if (editorWord != address.value || value == address.value)
+        return Answer::Holds;
+    const bool ours = (address.beforeKnown && value == address.before) ||
+                      std::find(address.sent.begin(), address.sent.end(), value) != address.sent.end();
+    return ours ? Answer::Missed : Answer::Holds;
 }

@@ -4,9 +4,11 @@
 // the console never answered, a whole synchronisation that failed) leaves them possibly different
 // until a whole synchronisation brings them together again.
 //
-// It also keeps what was sent to the console since its last presence message: a console that falls
-// silent for less than the presence time-out drops what it is sent meanwhile, and the editor sends
-// that again once a late presence message shows the console is back.
+// It also keeps what was sent to the console until a presence message on time shows the console was
+// there to take it: a console that falls silent for less than the presence time-out drops what it is
+// sent meanwhile, and may be changed at the desk meanwhile without a word reaching the editor. The
+// console's beat is learned from its presence messages; one that comes late says the two may differ,
+// and the editor asks the console for what it sent meanwhile rather than sending it blindly again.
 #pragma once
 
 #include <QtGlobal>
@@ -23,16 +25,25 @@ class TStepWatch {
 public:
     // Ordered by how much each says: the latest cause is told, not the strongest.
     enum class Reason { None, OfflineEdit, ConsoleSilent, AnswerLost, SyncFailed };
-    // A presence message this long after the one before it came late: the console may have
-    // dropped what it was sent in between.
-    static constexpr int kPresenceLateMs = 1000;
     // More addresses than this sent between two presence messages are not kept one by one.
     static constexpr int kMaxKeptSends = 4096;
+    // The console's beat is the middle of this many gaps between its presence messages, learned
+    // once there are kGapsToLearn of them.
+    static constexpr int kGapsKept = 9;
+    static constexpr int kGapsToLearn = 3;
+    // A presence message is late when its gap exceeds the beat by half a beat, and at least by this.
+    static constexpr int kPresenceJitterMs = 100;
+    // Values sent to one address since the console was last seen there, kept to recognise them.
+    static constexpr int kValuesKept = 16;
 
-    // An address and the value last sent to it.
+    // An address and the value last sent to it; the console held one of before (when known) or
+    // sent unless it was changed at the desk since.
     struct Address {
         int element, param, channel;
         std::int32_t value;
+        bool beforeKnown = false;
+        std::int32_t before = 0;
+        std::vector<std::int32_t> sent;
     };
 
     // The online word went from old to now; true when the two are online together again while
@@ -50,6 +61,10 @@ public:
     // The user was told and declined to synchronise: the same state asks no more until a new
     // cause comes.
     void declined() { mDeclined.store(true); }
+    // The same for the causes counted when the user was asked: a cause raised since is not declined.
+    void declined(unsigned asked);
+    // Every cause raised counts one.
+    unsigned causes() const { return mCauses.load(); }
     bool wasDeclined() const { return mDeclined.load(); }
     // The console never answered a question about a change made on both sides at once.
     void answerLost();
@@ -59,31 +74,68 @@ public:
     // As at start: never online together, nothing apart.
     void reset();
     Reason reason() const { return static_cast<Reason>(mReason.load()); }
-    // Told whenever mayDiffer changes, on the thread that changed it.
-    std::function<void(bool)> apartChanged;
+    // Told whenever mayDiffer changes, on the thread that changed it; set and cleared on any
+    // thread, and a call under way ends before it is cleared.
+    void setApartChanged(std::function<void(bool)> told);
 
-    // A parameter change went to the console.
-    void sent(int element, int param, int channel, std::int32_t value);
-    // A presence message came at nowMs (on the protocol clock); online tells whether the two were
-    // online together before it. True when it came late while online: resend then receives what
-    // was sent since the one before (each address once, in the order of its last send), or nothing
-    // and tooMany true when that was more than kept
-    // (the two are then marked apart).
-    bool presenceArrived(std::int64_t nowMs, bool online, std::vector<Address>* resend, bool* tooMany);
+    // A user's write of the address is to go to the console, which holds before (as the editor did).
+    void willSend(int element, int param, int channel, std::int32_t before);
+    // A parameter change went to the console; it has left on the wire at leftMs.
+    void sent(int element, int param, int channel, std::int32_t value, std::int64_t leftMs);
+    // A presence message arrived at arrivedMs (on the protocol clock, when the reader took it);
+    // online tells whether the two were online together before it. True when it came late while
+    // online: the two are marked apart, and resend receives what was sent and not yet seen taken (each
+    // address once, in the order of its last send), or nothing and tooMany true when that was more than kept.
+    // Only gaps heard online teach the beat.
+    bool presenceArrived(std::int64_t arrivedMs, bool online, std::vector<Address>* resend, bool* tooMany);
+    // The console's beat as learned from its presence messages; -1 until learned.
+    std::int64_t presenceIntervalMs() const;
+
+    // The console is asked at nowMs what it holds at an address sent before a late presence message.
+    void askedAfterSilence(const Address& address, std::int64_t nowMs);
+    // An answer is awaited this long after asking (the question is asked again meanwhile).
+    static constexpr std::int64_t kAnswerWaitMs = 2000;
+    enum class Answer {
+        NotAsked, // no such question: the change is the console's as any other
+        Missed,   // the console holds what it held before, or an older value of the editor's:
+                  // the editor's value goes out again
+        Holds,    // what the console holds stands (the editor's value, or a later desk move)
+    };
+    // The console answered value at the address at nowMs, where the editor holds editorWord now.
+    Answer answered(int element, int param, int channel, std::int32_t value, std::int32_t editorWord,
+                    std::int64_t nowMs);
 
 private:
     void raise(Reason reason);
     void store(Reason reason);
 
+    std::recursive_mutex mToldLock;
+    std::function<void(bool)> mApartChanged; // under mToldLock
     std::atomic<bool> mBeenOnline{false};
     std::atomic<int> mReason{0};
     std::atomic<bool> mDeclined{false};
+    std::atomic<unsigned> mCauses{0};
 
-    std::mutex mSentLock;
-    std::int64_t mLastPresenceMs = -1; // under mSentLock; -1 while none came online
-    // The value last sent to each address and when, in sending order: sent again in that order, as
-    // the console's rules met them.
-    std::map<std::tuple<int, int, int>, std::pair<quint64, std::int32_t>> mSent; // under mSentLock
-    quint64 mSendCount = 0;                                                      // under mSentLock
-    bool mTooMany = false;                                                       // under mSentLock
+    using Key = std::tuple<int, int, int>;
+    struct Kept {
+        Address address;
+        std::int64_t leftMs; // the last send left on the wire
+        quint64 order = 0;   // of the last send among all: asked about in that order, as the rules met them
+    };
+    std::int64_t lateAfterMs() const; // under mSentLock; -1 while the beat is not learned
+    std::int64_t intervalMs() const;  // under mSentLock
+
+    mutable std::mutex mSentLock;
+    std::int64_t mLastPresenceMs = -1;   // under mSentLock; -1 while none came online
+    std::vector<std::int64_t> mGaps;     // under mSentLock: the latest gaps, oldest first
+    std::map<Key, std::int32_t> mBefore; // under mSentLock: writes still to be sent
+    std::map<Key, Kept> mSent;           // under mSentLock
+    quint64 mSendCount = 0;              // under mSentLock
+    bool mTooMany = false;               // under mSentLock
+    std::int64_t mTooManyLeftMs = 0;     // under mSentLock
+    struct Asked {
+        Address address;
+        std::int64_t askedMs;
+    };
+    std::map<Key, Asked> mAsked; // under mSentLock: questions after a late presence
 };

@@ -1,7 +1,8 @@
 // A change that gives the memory's addresses another meaning, made between an edit and its Undo:
 // a rack's remount from the Rack window's mount pop-up, the stage-box data conversion, a console
 // model change. None takes a step; each empties the history, so that Edit > Undo writes no old
-// value into what is there now.
+// value into what is there now. The same online, where every store passes the crossing watch's
+// journal on its way to the undo stores (the conversion is refused online).
 #include "AddOnArchiver.h"
 #include "CDial.h"
 #include "CElement.h"
@@ -22,11 +23,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
 
-class HistoryEmptiedSweep : public editorstest::EveryWindowFixture {
+class HistoryEmptiedSweep : public editorstest::EveryWindowFixture,
+                            public ::testing::WithParamInterface<bool> {
 protected:
     HistoryEmptiedSweep() { keepSession = true; }
     // The sweep's set-up, so that the session is the one the sweep keeps.
@@ -62,11 +65,16 @@ protected:
     static constexpr short kRack7 = 6;
 };
 
-TEST_F(HistoryEmptiedSweep, ARemountAConversionOrAModelChangeBetweenAnEditAndItsUndoEmptiesTheHistory) {
+TEST_P(HistoryEmptiedSweep, ARemountAConversionOrAModelChangeBetweenAnEditAndItsUndoEmptiesTheHistory) {
+    const bool online = GetParam();
+    if (online)
+        goOnline();
+    ASSERT_EQ(api->MAPI_online() == 3, online);
     constexpr int kBlank = 0, kEffect = 3;
     const struct {
         const char* what;
         std::function<void(ToralIMemAPI*)> change;
+        bool offlineOnly;
     } cases[] = {
         {"rack 7 mounted BLANK, then EFFECT, from the mount pop-up",
          [](ToralIMemAPI* api) {
@@ -75,16 +83,20 @@ TEST_F(HistoryEmptiedSweep, ARemountAConversionOrAModelChangeBetweenAnEditAndIts
                                        api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);
                  settle();
              }
-         }},
+         },
+         false},
         {"Stage Box Data Conversion, internal to external head amps",
-         [](ToralIMemAPI* api) { EXPECT_EQ(api->MAPI_swapHAParamsAndIOPatch(false), 0); }},
+         [](ToralIMemAPI* api) { EXPECT_EQ(api->MAPI_swapHAParamsAndIOPatch(false), 0); }, true},
         {"the console model changed in System Setup",
          [](ToralIMemAPI* api) {
              api->MAPI_setModelType(api->MAPI_getModelType(nullptr) == 0 ? 1 : 0);
              settle();
-         }},
+         },
+         false},
     };
     for (const auto& c : cases) {
+        if (online && c.offlineOnly)
+            continue;
         server->CS_closeEditor(nullptr);
         settle();
         api->MAPI_flushUndoBuffers();
@@ -126,5 +138,10 @@ TEST_F(HistoryEmptiedSweep, ARemountAConversionOrAModelChangeBetweenAnEditAndIts
     server->CS_closeEditor(nullptr);
     settle();
 }
+
+INSTANTIATE_TEST_SUITE_P(Link, HistoryEmptiedSweep, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Online" : "Offline");
+                         });
 
 } // namespace

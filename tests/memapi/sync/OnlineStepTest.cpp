@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 
 using namespace synctest;
 using namespace NS_SyncUtil;
@@ -179,8 +180,30 @@ protected:
     // A presence message of the console, once the editor has taken it.
     void presence() {
         QSignalSpy taken(api->qobject(), SIGNAL(onlineChanged(bool)));
+        lastPresenceMs = link->clock->nowMs();
         console().sendPresence();
         ASSERT_TRUE(waitUntil([&] { return !taken.isEmpty(); }));
+        // Silences are timed on the protocol clock here; the time-out's own timer runs in real time
+        // and must not end a slow case.
+        api->qobject()->presenceTimer()->stop();
+    }
+    // The console's beat: presence messages every beatMs, until the editor has learned it.
+    void beat(std::int64_t beatMs) {
+        for (int i = 0; i <= TStepWatch::kGapsToLearn; ++i) {
+            link->clock->advanceMicros(beatMs * 1000);
+            presence();
+        }
+        ASSERT_EQ(api->stepWatch().presenceIntervalMs(), beatMs);
+    }
+    // As waitUntil, with the GUI thread's events left waiting.
+    static bool waitUntilWithoutEvents(const std::function<bool()>& condition) {
+        QDeadlineTimer safety(20000);
+        while (!condition()) {
+            if (safety.hasExpired())
+                return false;
+            QThread::msleep(1);
+        }
+        return true;
     }
     void fallSilent() {
         console().setSilent(true);
@@ -204,6 +227,7 @@ protected:
     FakePlatformUi ui;
     ScopedPlatformUi scopedUi{&ui};
     QStringList baseline;
+    std::int64_t lastPresenceMs = 0; // on the protocol clock
     bool resyncUpload = false;
     std::int32_t resyncResult = -1;
 };
@@ -313,8 +337,10 @@ TEST_F(OnlineStepTest, ASecondReturnWhileTheBoxIsOpenAsksNoSecondQuestion) {
     EXPECT_FALSE(api->stepWatch().mayDiffer());
 }
 
-// The question never comes over another modal window: it waits until that has closed.
+// The question never comes over another modal window: it waits until that has closed, looking
+// again on the protocol clock.
 TEST_F(OnlineStepTest, TheQuestionWaitsForAnOpenModalWindowToClose) {
+    link->clock->holdTimers(true);
     auto* other = new QDialog;
     other->setWindowModality(Qt::ApplicationModal);
     other->show();
@@ -323,14 +349,56 @@ TEST_F(OnlineStepTest, TheQuestionWaitsForAnOpenModalWindowToClose) {
     write(kFader, 0, 41, 641);
     ui.boxAnswers.push_back(QMessageBox::No);
     comeBack();
-    // Several looks at the modal window have passed.
-    QElapsedTimer looked;
-    looked.start();
-    ASSERT_TRUE(waitUntil([&] { return looked.elapsed() > 3 * TRecallController::kModalRetryMs; }));
+    // Several looks at the modal window, each after the protocol clock has moved on.
+    for (int look = 0; look < 3; ++look) {
+        ASSERT_TRUE(waitUntil([&] { return link->clock->heldTimers() > 0; })) << "look " << look;
+        link->clock->advanceMicros((TRecallController::kModalRetryMs + 1) * 1000);
+    }
+    ASSERT_TRUE(waitUntil([&] { return link->clock->heldTimers() > 0; }));
     EXPECT_TRUE(ui.boxes.empty());
     delete other;
+    link->clock->advanceMicros((TRecallController::kModalRetryMs + 1) * 1000);
     EXPECT_TRUE(toldApart("The console did not answer for a while."));
     EXPECT_EQ(ui.boxes.size(), 1u);
+    link->clock->holdTimers(false);
+}
+
+// A cause raised while the box or the Re-Synchronize it opened is up is asked about on its own.
+TEST_F(OnlineStepTest, ACauseRaisedWhileTheUserIsAskedIsAskedAboutOnItsOwn) {
+    for (const bool resynchronize : {false, true}) {
+        SCOPED_TRACE(resynchronize);
+        ui.boxes.clear();
+        api->stepWatch().synchronised();
+        const auto raiseAnother = [this] {
+            api->recallController().offerResynchronize(TStepWatch::Reason::AnswerLost);
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::sendPostedEvents();
+        };
+        bool raised = false;
+        ui.boxAnswers = {resynchronize ? QMessageBox::Yes : QMessageBox::No, QMessageBox::No};
+        ui.whileBoxOpen = [&] {
+            if (!resynchronize && !raised) {
+                raised = true;
+                raiseAnother();
+            }
+        };
+        // Re-Synchronize opened and cancelled, with a new cause raised while it was open.
+        services.execute = [&](QMap<int, QBitArray>*, bool) {
+            if (!raised) {
+                raised = true;
+                raiseAnother();
+            }
+        };
+        api->recallController().offerResynchronize(TStepWatch::Reason::ConsoleSilent);
+        ASSERT_TRUE(waitUntil([&] { return ui.boxes.size() == 2; }));
+        settle();
+        EXPECT_EQ(ui.boxes.size(), 2u);
+        EXPECT_TRUE(ui.boxes.front().text.startsWith(QLatin1String("The console did not answer")));
+        EXPECT_TRUE(ui.boxes.back().text.contains(QLatin1String("did not say which it kept.")))
+            << ui.boxes.back().text.toStdString();
+        EXPECT_TRUE(api->stepWatch().wasDeclined());
+        ui.whileBoxOpen = nullptr;
+    }
 }
 
 // After No the same state asks no more; a new change in Offline Edit asks again, with its reason.
@@ -481,57 +549,148 @@ TEST_F(OnlineStepTest, AWriteTheEngineStoredIsSentWhateverItAnswers) {
     EXPECT_EQ(newDifferences(), QStringList());
 }
 
+// What a write moved beside its address travels with its send; a write never sent leaves nothing to
+// be stamped onto the address's next send.
+TEST_F(OnlineStepTest, AWriteNeverSentLeavesNothingOfWhatItMovedForALaterSend) {
+    write(elem::kMixPair, param::kMixPair::kPair, 4, 1);
+    settleQuestions();
+    // Stored in the editor alone, with its paired fader beside it.
+    ASSERT_EQ(
+        api->MAPI_setIndParam(elem::kMixFader, 0, 4, 500, ToralIMemAPI::kAllPlanes, IMemAPI::eNoPostAction),
+        0);
+    ASSERT_EQ(editor(elem::kMixFader, 0, 5), 500);
+    link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 1) * 1000);
+    console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 0);
+    settleQuestions();
+    ASSERT_EQ(editor(elem::kMixPair, param::kMixPair::kPair, 4), 0);
+    console().clearReceived();
+    write(elem::kMixFader, 0, 4, 600); // unpaired now: it moves nothing beside it
+    ASSERT_TRUE(console().waitUntilIdle());
+    console().deskChange(elem::kMixFader, 0, 5, 111);
+    settleQuestions();
+
+    EXPECT_EQ(editor(elem::kMixFader, 0, 5), 111);
+    EXPECT_EQ(parameterMessages(), QStringList{change(elem::kMixFader, 0, 4, 600)});
+}
+
 // ---- A console silent for less than the presence time-out ------------------------------------
+
+enum class Desk {
+    None,
+    After,    // moved the same fader after the editor's value arrived, its change stored
+    InFlight, // moved it after the editor's value arrived, its change still on the way
+    Lost,     // moved another fader while silent: its change never reaches the editor
+};
 
 struct ShortSilence {
     const char* name;
-    std::int64_t gapMs; // from the presence message before to the one after
-    bool silent;        // the console dropped what it was sent meanwhile
-    int sends;          // how often the editor's value goes out
-    bool deskAfter;     // the desk moved the same fader after the editor's value arrived
+    std::int64_t beatMs; // the console's presence messages, as the editor learns them
+    std::int64_t gapMs;  // from the presence message before to the one after
+    bool silent;         // the console dropped what it was sent meanwhile
+    int sends;           // how often the editor's value goes out; -1 not counted
+    Desk desk;
+    bool told; // the user is told the two may differ (and answers Re-Synchronize when the desk was lost)
 };
 
 class ShortSilenceTest : public OnlineStepTest, public ::testing::WithParamInterface<ShortSilence> {};
 
-TEST_P(ShortSilenceTest, WhatTheConsoleMayHaveMissedGoesOutAgainWhenItAnswers) {
+TEST_P(ShortSilenceTest, WhatTheConsoleMayHaveMissedIsAskedForAndTheUserIsTold) {
     const ShortSilence c = GetParam();
-    presence(); // the console's beat
+    beat(c.beatMs);
     settle();
+    const std::int64_t lastBeat = lastPresenceMs;
     console().clearReceived();
     console().setSilent(c.silent);
     write(kFader, 0, 30, 300);
     write(elem::kInputPan, param::kInputPan::kChannelPan, 30, 20);
     ASSERT_TRUE(console().waitUntilIdle());
-    if (c.deskAfter) {
+    if (c.desk == Desk::After) {
         link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 1) * 1000);
         console().deskChange(kFader, 0, 30, 111);
         settle();
         ASSERT_EQ(editor(kFader, 0, 30), 111);
+    } else if (c.desk == Desk::InFlight) {
+        console().holdNextMessage();
+        console().deskChange(kFader, 0, 30, 111);
+        ASSERT_EQ(console().heldCount(), 1);
+    } else if (c.desk == Desk::Lost) {
+        console().setValue(kFader, 0, 31, 311); // its change dropped with the rest
     }
-    link->clock->advanceMicros(c.gapMs * 1000);
+    ASSERT_LE(link->clock->nowMs(), lastBeat + c.gapMs);
+    link->clock->advanceMicros((lastBeat + c.gapMs) * 1000 - link->clock->nowMicros());
     console().setSilent(false);
+    ui.boxAnswers.push_back(c.desk == Desk::Lost ? QMessageBox::Yes : QMessageBox::No);
     presence();
-    settle();
+    if (c.desk == Desk::InFlight) {
+        settleQuestions();
+        console().releaseHeld();
+    }
+    settleQuestions();
+    if (c.desk == Desk::Lost)
+        ASSERT_TRUE(waitUntil([&] { return resyncResult != -1; }));
+    settleQuestions();
 
-    const int expected = c.deskAfter ? 111 : 300;
+    const int expected = c.desk == Desk::After || c.desk == Desk::InFlight ? 111 : 300;
     EXPECT_EQ(api->MAPI_online(), IMemAPI::kOnlineBoth);
-    EXPECT_EQ(atConsole(kFader, 0, 30), expected);
-    EXPECT_EQ(editor(kFader, 0, 30), expected);
+    if (c.desk != Desk::Lost) {
+        EXPECT_EQ(atConsole(kFader, 0, 30), expected);
+        EXPECT_EQ(editor(kFader, 0, 30), expected);
+    } else {
+        EXPECT_EQ(editor(kFader, 0, 31), 311);
+    }
     EXPECT_EQ(newDifferences(), QStringList());
     const QStringList messages = parameterMessages();
-    EXPECT_EQ(messages.count(change(kFader, 0, 30, 300)), c.sends);
+    if (c.sends >= 0)
+        EXPECT_EQ(messages.count(change(kFader, 0, 30, 300)), c.sends)
+            << messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(messages.contains(change(kFader, 0, 30, 111))) << "the desk's own value went back";
-    EXPECT_TRUE(ui.boxes.empty());
+    if (c.told) {
+        EXPECT_TRUE(toldApart("The console did not answer for a while."));
+        EXPECT_EQ(ui.boxes.size(), 1u);
+        // Declined, still apart; brought together by Re-Synchronize.
+        EXPECT_EQ(api->stepWatch().mayDiffer(), c.desk != Desk::Lost);
+    } else {
+        EXPECT_TRUE(ui.boxes.empty());
+        EXPECT_FALSE(api->stepWatch().mayDiffer());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShortSilenceTest,
-    ::testing::Values(
-        ShortSilence{"DroppedThenLate", TStepWatch::kPresenceLateMs + 1, true, 2, false},
-        ShortSilence{"TakenThenLate", ToralIMemAPIQObject::kPresenceTimeoutMs - 1, false, 2, false},
-        ShortSilence{"OnTime", TStepWatch::kPresenceLateMs, false, 1, false},
-        ShortSilence{"MovedAtTheDeskThenLate", TStepWatch::kPresenceLateMs + 1, false, 1, true}),
+    ::testing::Values(ShortSilence{"DroppedThenLate", 1000, 1501, true, 2, Desk::None, true},
+                      ShortSilence{"TakenThenLate", 1000, ToralIMemAPIQObject::kPresenceTimeoutMs - 1, false,
+                                   1, Desk::None, true},
+                      ShortSilence{"OnTime", 1000, 1500, false, 1, Desk::None, false},
+                      ShortSilence{"MovedAtTheDeskThenLate", 1000, 1501, false, 1, Desk::After, true},
+                      ShortSilence{"MovedAtTheDeskInFlightThenLate", 1000, 1501, false, 1, Desk::InFlight,
+                                   true},
+                      ShortSilence{"MovedAtTheDeskAndLostThenLate", 1000, 4000, true, -1, Desk::Lost, true},
+                      ShortSilence{"BeatOf300DroppedThenASecond", 300, 1000, true, 2, Desk::None, true},
+                      ShortSilence{"BeatOf300OnTime", 300, 450, false, 1, Desk::None, false},
+                      ShortSilence{"BeatOf1020OnTime", 1020, 1530, false, 1, Desk::None, false}),
     [](const ::testing::TestParamInfo<ShortSilence>& info) { return std::string(info.param.name); });
+
+// A GUI busy when a presence message arrives handles it late: it came on time all the same.
+TEST_F(OnlineStepTest, APresenceHandledAfterAStallOfTheGuiCameOnTime) {
+    beat(1000);
+    settle();
+    console().clearReceived();
+    write(kFader, 0, 30, 300);
+    ASSERT_TRUE(console().waitUntilIdle());
+    link->clock->advanceMicros((lastPresenceMs + 1000) * 1000 - link->clock->nowMicros());
+    QSignalSpy taken(api->qobject(), SIGNAL(onlineChanged(bool)));
+    console().sendPresence();
+    // Read, and waiting for the GUI thread, which is busy for two seconds.
+    ASSERT_TRUE(waitUntilWithoutEvents([&] { return console().quiet(); }));
+    ASSERT_TRUE(taken.isEmpty());
+    link->clock->advanceMicros(2000 * 1000);
+    ASSERT_TRUE(waitUntil([&] { return !taken.isEmpty(); }));
+    settleQuestions();
+
+    EXPECT_EQ(parameterMessages(), QStringList{change(kFader, 0, 30, 300)});
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_FALSE(api->stepWatch().mayDiffer());
+}
 
 TEST_F(OnlineStepTest, ADeskChangeThatCrossesAnUndoIsSettledByAskingTheConsole) {
     const int pan = elem::kInputPan;
@@ -582,11 +741,11 @@ TEST(CrossingGuardTest, AnAnswerOlderThanTheEditorsLastSendIsAskedForAgain) {
     const TCrossingGuard::Key four = TCrossingGuard::key(kFader, 0, 4);
     TCrossingGuard guard;
     Keys ask;
-    guard.sent(kFader, 0, 3, 1000);
+    guard.sent(kFader, 0, 3, 1000, 1000);
     EXPECT_EQ(guard.judge(three, {three}, none, 1100, &ask), Verdict::Ask); // the desk's change
     EXPECT_EQ(ask, Keys{three});
     guard.asked(three, 1100);
-    guard.sent(kFader, 0, 3, 1150); // the user moves on before the answer
+    guard.sent(kFader, 0, 3, 1150, 1150); // the user moves on before the answer
     ask.clear();
     EXPECT_EQ(guard.judge(three, {three}, none, 1160, &ask), Verdict::Ask); // older than that send
     guard.asked(three, 1160);
@@ -596,7 +755,7 @@ TEST(CrossingGuardTest, AnAnswerOlderThanTheEditorsLastSendIsAskedForAgain) {
     // The round trip runs from when the message has left; what a write moved beside its address
     // left with it, and a change meeting that asks for all of them.
     guard.moved(kFader, 0, 4, {three});
-    guard.sent(kFader, 0, 4, 2000);
+    guard.sent(kFader, 0, 4, 2000, 2000);
     ask.clear();
     EXPECT_EQ(guard.judge(three, {three}, none, 2000 + TCrossingGuard::kRoundTripMs, &ask), Verdict::Ask);
     EXPECT_EQ(ask, (Keys{three, four}));
@@ -643,7 +802,7 @@ TEST_P(CrossingGuardLinkTest, AChangeThatMakesOrRemovesALinkMeetsWhatTheLinkTies
     const auto none = [](TCrossingGuard::Key) { return false; };
     TCrossingGuard guard;
     guard.moved(int(c.sent >> 32), int((c.sent >> 16) & 0xFFFF), int(c.sent & 0xFFFF), c.sentMoved);
-    guard.sent(int(c.sent >> 32), int((c.sent >> 16) & 0xFFFF), int(c.sent & 0xFFFF), 1000);
+    guard.sent(int(c.sent >> 32), int((c.sent >> 16) & 0xFFFF), int(c.sent & 0xFFFF), 1000, 1000);
     QVector<TCrossingGuard::Key> ask;
     EXPECT_EQ(guard.judge(c.changed, c.spread, none, 1100, &ask, testLinks()), c.verdict);
     EXPECT_EQ(ask, c.ask);
@@ -651,7 +810,7 @@ TEST_P(CrossingGuardLinkTest, AChangeThatMakesOrRemovesALinkMeetsWhatTheLinkTies
     ask.clear();
     TCrossingGuard blind;
     blind.moved(int(c.sent >> 32), int((c.sent >> 16) & 0xFFFF), int(c.sent & 0xFFFF), c.sentMoved);
-    blind.sent(int(c.sent >> 32), int((c.sent >> 16) & 0xFFFF), int(c.sent & 0xFFFF), 1000);
+    blind.sent(int(c.sent >> 32), int((c.sent >> 16) & 0xFFFF), int(c.sent & 0xFFFF), 1000, 1000);
     EXPECT_EQ(blind.judge(c.changed, c.spread, none, 1100, &ask), TCrossingGuard::Verdict::Store);
 }
 
@@ -698,14 +857,14 @@ TEST(CrossingGuardTest, KeepUnderAOneWayRuleAsksOnceTheUsersValueHasGone) {
     EXPECT_EQ(guard.judge(on4, {on4, on5, f5}, f5Pending, 1000, &ask, testLinks()), Verdict::Keep);
     EXPECT_TRUE(ask.isEmpty());
     EXPECT_EQ(guard.waitingQuestions(), 1);
-    EXPECT_TRUE(guard.sent(77, 0, 4, 1100).isEmpty());
-    EXPECT_EQ(guard.sent(77, 0, 5, 1100), (QVector<Key>{on4, f5, f4}));
+    EXPECT_TRUE(guard.sent(77, 0, 4, 1100, 1100).isEmpty());
+    EXPECT_EQ(guard.sent(77, 0, 5, 1100, 1100), (QVector<Key>{on4, f5, f4}));
     EXPECT_EQ(guard.waitingQuestions(), 0);
     // A change stored while the switch tying what it reaches still waits: asked for after it.
     const auto on4Pending = [on4](Key k) { return k == on4; };
     EXPECT_EQ(guard.judge(f5, {f5, f4}, on4Pending, 5000, &ask, testLinks()), Verdict::Store);
     EXPECT_EQ(guard.waitingQuestions(), 1);
-    EXPECT_EQ(guard.sent(33, 0, 4, 5100), (QVector<Key>{f5, f4}));
+    EXPECT_EQ(guard.sent(33, 0, 4, 5100, 5100), (QVector<Key>{f5, f4}));
     // Nothing waits once the link has gone down or come back.
     EXPECT_EQ(guard.judge(f5, {f5, f4}, on4Pending, 9000, &ask, testLinks()), Verdict::Store);
     guard.clear();
@@ -1069,38 +1228,68 @@ INSTANTIATE_TEST_SUITE_P(Cases, StepOnAPairTest,
                              return std::string(info.param.name);
                          });
 
-TEST(StepWatchTest, APresenceMessageThatComesLateGivesBackWhatWasSentSinceTheOneBefore) {
-    TStepWatch watch;
-    std::vector<TStepWatch::Address> resend;
-    bool tooMany = false;
-    watch.sent(kFader, 0, 1, 10); // before any presence: nothing to measure against
-    EXPECT_FALSE(watch.presenceArrived(1000, true, &resend, &tooMany));
-    watch.sent(kFader, 0, 2, 20);
-    watch.sent(kFader, 0, 2, 20);
-    EXPECT_FALSE(watch.presenceArrived(1000 + TStepWatch::kPresenceLateMs, true, &resend, &tooMany));
-    EXPECT_TRUE(resend.empty()); // on time: what went before it arrived
-    watch.sent(kFader, 0, 3, 30);
-    watch.sent(kFader, 0, 3, 31);
-    std::int64_t now = 2000 + 2 * TStepWatch::kPresenceLateMs;
-    ASSERT_TRUE(watch.presenceArrived(now, true, &resend, &tooMany));
-    ASSERT_EQ(resend.size(), 1u);
-    EXPECT_EQ(resend[0].channel, 3);
-    EXPECT_EQ(resend[0].value, 31); // the last value sent
-    EXPECT_FALSE(tooMany);
-    EXPECT_FALSE(watch.mayDiffer());
-    // Offline in between: the initial synchronisation and the return's question take over.
-    watch.sent(kFader, 0, 4, 40);
-    now += 10 * TStepWatch::kPresenceLateMs;
-    EXPECT_FALSE(watch.presenceArrived(now, false, &resend, &tooMany));
-    EXPECT_TRUE(resend.empty());
-    // More than can be kept: none is sent again, and the two are marked apart instead.
-    for (int i = 0; i <= TStepWatch::kMaxKeptSends; ++i)
-        watch.sent(kFader + i / 64, 0, i % 64, i);
-    now += 2 * TStepWatch::kPresenceLateMs;
-    EXPECT_TRUE(watch.presenceArrived(now, true, &resend, &tooMany));
-    EXPECT_TRUE(tooMany);
-    EXPECT_TRUE(resend.empty());
-    EXPECT_EQ(watch.reason(), TStepWatch::Reason::ConsoleSilent);
+// The console's beat is learned from its presence messages; one late for that beat gives back what
+// was sent and not yet seen taken (a send is seen taken by a presence on time a beat after it left).
+TEST(StepWatchTest, APresenceMessageLateForTheLearnedBeatGivesBackWhatWasSentAndNotSeenTaken) {
+    for (const std::int64_t beat : {300, 1020}) {
+        SCOPED_TRACE(beat);
+        TStepWatch watch;
+        std::vector<TStepWatch::Address> resend;
+        bool tooMany = false;
+        std::int64_t now = 1000;
+        watch.sent(kFader, 0, 1, 10, now); // before any presence: nothing to measure against
+        EXPECT_FALSE(watch.presenceArrived(now, true, &resend, &tooMany));
+        // Nothing is late until the beat is learned.
+        now += 4000;
+        EXPECT_FALSE(watch.presenceArrived(now, true, &resend, &tooMany));
+        for (int i = 0; i < TStepWatch::kGapsToLearn; ++i)
+            EXPECT_FALSE(watch.presenceArrived(now += beat, true, &resend, &tooMany));
+        EXPECT_EQ(watch.presenceIntervalMs(), beat);
+        const std::int64_t lateAfter = beat + std::max<std::int64_t>(beat / 2, TStepWatch::kPresenceJitterMs);
+        // The end of a burst, still on the wire at the next presence on time, is kept.
+        watch.willSend(kFader, 0, 2, 5);
+        watch.sent(kFader, 0, 2, 20, now + lateAfter + 10);
+        EXPECT_FALSE(watch.presenceArrived(now += lateAfter, true, &resend, &tooMany));
+        EXPECT_TRUE(resend.empty());
+        watch.sent(kFader, 0, 3, 30, now);
+        watch.sent(kFader, 0, 3, 31, now);
+        ASSERT_TRUE(watch.presenceArrived(now += lateAfter + 1, true, &resend, &tooMany));
+        ASSERT_EQ(resend.size(), 2u);
+        EXPECT_EQ(resend[0].channel, 2);
+        EXPECT_TRUE(resend[0].beforeKnown);
+        EXPECT_EQ(resend[0].before, 5);
+        EXPECT_EQ(resend[1].value, 31); // the last value sent, and those before it
+        EXPECT_EQ(resend[1].sent, (std::vector<std::int32_t>{30, 31}));
+        EXPECT_FALSE(resend[1].beforeKnown);
+        EXPECT_FALSE(tooMany);
+        // The desk may have been moved meanwhile without a word.
+        EXPECT_EQ(watch.reason(), TStepWatch::Reason::ConsoleSilent);
+        EXPECT_EQ(watch.presenceIntervalMs(), beat); // one silence does not move the beat
+        // The answers: the console still holding what it held before, or an older value of the
+        // editor's, missed it; anything else stands.
+        watch.askedAfterSilence(resend[0], now);
+        watch.askedAfterSilence(resend[1], now);
+        EXPECT_EQ(watch.answered(kFader, 0, 2, 5, 20, now + 10), TStepWatch::Answer::Missed);
+        EXPECT_EQ(watch.answered(kFader, 0, 2, 5, 20, now + 10), TStepWatch::Answer::NotAsked);
+        EXPECT_EQ(watch.answered(kFader, 0, 3, 111, 31, now + 10), TStepWatch::Answer::Holds);
+        watch.askedAfterSilence(resend[1], now);
+        EXPECT_EQ(watch.answered(kFader, 0, 3, 30, 31, now + 10), TStepWatch::Answer::Missed);
+        watch.askedAfterSilence(resend[1], now);
+        EXPECT_EQ(watch.answered(kFader, 0, 3, 30, 31, now + TStepWatch::kAnswerWaitMs + 1),
+                  TStepWatch::Answer::NotAsked);
+        // Offline in between: the initial synchronisation and the return's question take over.
+        watch.sent(kFader, 0, 4, 40, now);
+        EXPECT_FALSE(watch.presenceArrived(now += 10 * beat, false, &resend, &tooMany));
+        EXPECT_TRUE(resend.empty());
+        // More than can be kept: none is asked for, and the two are marked apart.
+        watch.synchronised();
+        for (int i = 0; i <= TStepWatch::kMaxKeptSends; ++i)
+            watch.sent(kFader + i / 64, 0, i % 64, i, now);
+        EXPECT_TRUE(watch.presenceArrived(now += 2 * lateAfter, true, &resend, &tooMany));
+        EXPECT_TRUE(tooMany);
+        EXPECT_TRUE(resend.empty());
+        EXPECT_EQ(watch.reason(), TStepWatch::Reason::ConsoleSilent);
+    }
 }
 
 // Sent again in the order last sent, as the console's rules met them: a fader before the pair
@@ -1109,11 +1298,16 @@ TEST(StepWatchTest, WhatGoesOutAgainGoesInTheOrderItWasSent) {
     TStepWatch watch;
     std::vector<TStepWatch::Address> resend;
     bool tooMany = false;
-    watch.presenceArrived(1000, true, &resend, &tooMany);
-    watch.sent(elem::kMixPair, 0, 4, 0);
-    watch.sent(elem::kMixFader, 0, 4, 531);
-    watch.sent(elem::kMixPair, 0, 4, 1);
-    ASSERT_TRUE(watch.presenceArrived(1000 + 2 * TStepWatch::kPresenceLateMs, true, &resend, &tooMany));
+    const std::int64_t beat = 1000;
+    std::int64_t now = 1000;
+    watch.presenceArrived(now, true, &resend, &tooMany);
+    for (int i = 0; i < TStepWatch::kGapsToLearn; ++i)
+        watch.presenceArrived(now += beat, true, &resend, &tooMany);
+    ASSERT_EQ(watch.presenceIntervalMs(), beat);
+    watch.sent(elem::kMixPair, 0, 4, 0, now);
+    watch.sent(elem::kMixFader, 0, 4, 531, now);
+    watch.sent(elem::kMixPair, 0, 4, 1, now);
+    ASSERT_TRUE(watch.presenceArrived(now + 3 * beat, true, &resend, &tooMany));
     ASSERT_EQ(resend.size(), 2u);
     EXPECT_EQ(resend[0].element, elem::kMixFader);
     EXPECT_EQ(resend[1].element, elem::kMixPair);

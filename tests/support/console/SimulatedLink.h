@@ -11,11 +11,13 @@
 
 #include <QDeadlineTimer>
 #include <QMutex>
+#include <QPointer>
 #include <QWaitCondition>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class IMemAPI;
 
@@ -29,7 +31,29 @@ public:
         mMicros += static_cast<std::int64_t>(milliseconds) * 1000;
         mSlept += milliseconds;
     }
-    void advanceMicros(std::int64_t micros) { mMicros += micros; }
+    void advanceMicros(std::int64_t micros) {
+        mMicros += micros;
+        fireDueTimers();
+    }
+    // With timers held, a call made later on this clock waits until the clock has passed its time,
+    // however long that takes in real time; otherwise it runs on a timer of the event loop.
+    void holdTimers(bool hold) { mHoldTimers.store(hold); }
+    int heldTimers() const {
+        QMutexLocker lock(&mTimerLock);
+        return static_cast<int>(mTimers.size());
+    }
+    void callLater(int milliseconds, QObject* context, std::function<void()> call) override {
+        if (!mHoldTimers.load()) {
+            ProtocolClock::callLater(milliseconds, context, std::move(call));
+            return;
+        }
+        {
+            QMutexLocker lock(&mTimerLock);
+            mTimers.push_back(Timer{mMicros.load() + static_cast<std::int64_t>(milliseconds) * 1000, context,
+                                    std::move(call)});
+        }
+        fireDueTimers();
+    }
     // Waits until done; once the link is quiet and done still fails, the time-out has passed.
     bool wait(QWaitCondition& condition, QMutex& mutex, int timeoutMs,
               const std::function<bool()>& done) override {
@@ -69,8 +93,35 @@ public:
     std::atomic<int> guiWaits{0};
 
 private:
+    struct Timer {
+        std::int64_t dueMicros;
+        QPointer<QObject> context;
+        std::function<void()> call;
+    };
+    // Due calls run on their context's thread, never on the thread that moved the clock.
+    void fireDueTimers() {
+        std::vector<Timer> due;
+        {
+            QMutexLocker lock(&mTimerLock);
+            for (auto it = mTimers.begin(); it != mTimers.end();) {
+                if (it->dueMicros <= mMicros.load()) {
+                    due.push_back(std::move(*it));
+                    it = mTimers.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        for (Timer& timer : due)
+            if (QObject* context = timer.context.data())
+                QMetaObject::invokeMethod(context, std::move(timer.call), Qt::QueuedConnection);
+    }
+
     std::atomic<std::int64_t> mMicros{1000000};
     std::atomic<std::int64_t> mSlept{0};
+    std::atomic<bool> mHoldTimers{false};
+    mutable QMutex mTimerLock;
+    std::vector<Timer> mTimers; // under mTimerLock
 };
 
 // The editor's port onto the virtual system, and the console behind it.
@@ -98,6 +149,9 @@ public:
     bool write(int length, const unsigned char* bytes) override {
         return mOutput && mOutput->send(bytes, static_cast<std::size_t>(length));
     }
+    // The editor counts wire time as over a DIN cable unless the link is set fast.
+    bool dinLink() const override { return !mFast.load(); }
+    void setFastLink(bool fast) { mFast.store(fast); }
     // DIN mode: every message occupies the clock for its wire time.
     void setDinMode(bool on) {
         if (on)
@@ -113,6 +167,7 @@ private:
     k9::platform::VirtualMidiSystem mSystem;
     std::unique_ptr<k9::platform::MidiOutputConnection> mOutput;
     std::unique_ptr<k9::platform::MidiInputConnection> mInput;
+    std::atomic<bool> mFast{false};
 };
 
 } // namespace k9::console
