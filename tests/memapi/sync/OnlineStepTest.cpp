@@ -559,7 +559,7 @@ TEST_F(OnlineStepTest, AWriteNeverSentLeavesNothingOfWhatItMovedForALaterSend) {
         api->MAPI_setIndParam(elem::kMixFader, 0, 4, 500, ToralIMemAPI::kAllPlanes, IMemAPI::eNoPostAction),
         0);
     ASSERT_EQ(editor(elem::kMixFader, 0, 5), 500);
-    link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 1) * 1000);
+    link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 100) * 1000);
     console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 0);
     settleQuestions();
     ASSERT_EQ(editor(elem::kMixPair, param::kMixPair::kPair, 4), 0);
