@@ -12,6 +12,7 @@
 // runs many in parallel).
 #include "FakePlatformUi.h"
 #include "MemIds.h"
+#include "NS_SyncUtil.h"
 #include "SyncTestSupport.h"
 #include "TCrossingGuard.h"
 #include "TStepWatch.h"
@@ -23,6 +24,7 @@
 #include "CMixerMemory.h"
 
 #include <QCoreApplication>
+#include <QRegExp>
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QThread>
@@ -31,6 +33,7 @@
 #include <rapidcheck.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -58,6 +61,10 @@ enum class Kind {
     LoseAsk,     // QX: the editor's next question is lost on the way
     Silence,     // SIL ms P|-: the console falls silent for ms, ends with a presence or without
     SilenceEnd,  // END
+    // DX e/p/c=v: the desk's change lost on the cable while the console's presences stay on time.
+    // No acknowledgement tells either side (Re-Synchronize settles it): never drawn, only the check
+    // of the check below plays it.
+    DeskLost,
 };
 
 struct Event {
@@ -71,6 +78,7 @@ struct Scenario {
     std::string cls;
     bool din = false;
     int beatMs = 1000; // the console's presence interval
+    bool deskInSilence = true;
     std::vector<Event> events;
 };
 
@@ -95,13 +103,15 @@ std::string show(const Event& e) {
     case Kind::LoseAsk: out << "QX"; break;
     case Kind::Silence: out << "SIL " << e.ms << (e.presence ? " P" : " -"); break;
     case Kind::SilenceEnd: out << "END"; break;
+    case Kind::DeskLost: address("DX"); break;
     }
     return out.str();
 }
 
 std::string replay(const Scenario& s) {
     std::ostringstream out;
-    out << "[" << s.cls << (s.din ? " DIN" : "") << " beat " << s.beatMs << "]";
+    out << "[" << s.cls << (s.din ? " DIN" : "") << " beat " << s.beatMs
+        << (s.deskInSilence ? "" : ", a desk event ends a silence") << "]";
     for (const Event& e : s.events)
         out << "\n  " << show(e);
     return out.str();
@@ -116,32 +126,34 @@ void showValue(const Scenario& s, std::ostream& os) {
 // and an effect rack with its mount.
 struct Address {
     int element, param, channel;
-    bool link; // makes or removes a link, or remounts
+    bool link;  // makes or removes a link, or remounts
+    int groups; // where it meets others (kMixes, ...)
 };
+enum Group { kMixes = 1, kMatrices = 2, kStereo = 4, kInputs = 8, kRack = 16 };
 
 const std::vector<Address>& addresses() {
     static const std::vector<Address> all = {
-        {elem::kMixFader, 0, 4, false},
-        {elem::kMixFader, 0, 5, false},
-        {elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 4, false},
-        {elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 5, false},
-        {elem::kInputToMix, param::kInputToMix::kMix5Level, 0, false},
-        {elem::kInputToMix, param::kInputToMix::kMix6Level, 0, false},
-        {elem::kInputToMix, param::kInputToMix::kMix6Level, 1, false},
-        {elem::kMatrixFader, 0, 0, false},
-        {elem::kMatrixFader, 0, 1, false},
-        {elem::kStereoFader, 0, 0, false},
-        {elem::kStereoFader, 0, 1, false},
-        {elem::kInputFader, 0, 0, false},
-        {elem::kInputFader, 0, 1, false},
-        {elem::kInputPan, param::kInputPan::kChannelPan, 0, false},
-        {elem::kInputPan, param::kInputPan::kChannelPan, 1, false},
-        {elem::kEffect, param::kEffect::kEffectParam1, 0, false},
-        {elem::kEffect, param::kEffect::kEffectMix, 0, false},
-        {elem::kMixPair, param::kMixPair::kPair, 4, true},
-        {elem::kMatrixPair, param::kMixPair::kPair, 0, true},
-        {elem::kInputPair, param::kInputPair::kPair, 0, true},
-        {elem::kRackMount, param::kRackMount::kRackMountType, 0, true},
+        {elem::kMixFader, 0, 4, false, kMixes},
+        {elem::kMixFader, 0, 5, false, kMixes},
+        {elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 4, false, kMixes},
+        {elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 5, false, kMixes},
+        {elem::kInputToMix, param::kInputToMix::kMix5Level, 0, false, kMixes | kInputs},
+        {elem::kInputToMix, param::kInputToMix::kMix6Level, 0, false, kMixes | kInputs},
+        {elem::kInputToMix, param::kInputToMix::kMix6Level, 1, false, kMixes | kInputs},
+        {elem::kMatrixFader, 0, 0, false, kMatrices},
+        {elem::kMatrixFader, 0, 1, false, kMatrices},
+        {elem::kStereoFader, 0, 0, false, kStereo},
+        {elem::kStereoFader, 0, 1, false, kStereo},
+        {elem::kInputFader, 0, 0, false, kInputs},
+        {elem::kInputFader, 0, 1, false, kInputs},
+        {elem::kInputPan, param::kInputPan::kChannelPan, 0, false, kInputs},
+        {elem::kInputPan, param::kInputPan::kChannelPan, 1, false, kInputs},
+        {elem::kEffect, param::kEffect::kEffectParam1, 0, false, kRack},
+        {elem::kEffect, param::kEffect::kEffectMix, 0, false, kRack},
+        {elem::kMixPair, param::kMixPair::kPair, 4, true, kMixes},
+        {elem::kMatrixPair, param::kMixPair::kPair, 0, true, kMatrices},
+        {elem::kInputPair, param::kInputPair::kPair, 0, true, kInputs},
+        {elem::kRackMount, param::kRackMount::kRackMountType, 0, true, kRack},
     };
     return all;
 }
@@ -175,33 +187,45 @@ struct ScenarioClass {
     bool din = false;
     int beatMs = 1000;
     bool faultless = false; // no fault, no crossing: never told that the two may differ
+    bool deskInSilence = true; // else a desk event ends the silence first (the user edits into it alone)
 };
 
-const std::vector<std::pair<Kind, int>> kEditsAndDesk = {
-    {Kind::User, 8}, {Kind::Undo, 2}, {Kind::Redo, 1},  {Kind::UserRecall, 1},
-    {Kind::Desk, 4}, {Kind::DeskMoved, 2}, {Kind::DeskRecall, 1}, {Kind::Time, 3}};
-
-std::vector<std::pair<Kind, int>> with(std::vector<std::pair<Kind, int>> base,
-                                       const std::vector<std::pair<Kind, int>>& more) {
-    base.insert(base.end(), more.begin(), more.end());
-    return base;
-}
-
-const std::vector<std::pair<Kind, int>> kCrossings = {{Kind::DeskFlight, 5}, {Kind::Hold, 1}, {Kind::Send, 1}};
+const std::vector<std::pair<Kind, int>> kEditsAndDesk = {{Kind::User, 8}, {Kind::Undo, 2}, {Kind::Redo, 1},
+                                                          {Kind::Desk, 4}, {Kind::DeskMoved, 2}, {Kind::Time, 3}};
+const std::vector<std::pair<Kind, int>> kRecalls = {{Kind::UserRecall, 1}, {Kind::DeskRecall, 1}};
+const std::vector<std::pair<Kind, int>> kCrossings = {{Kind::DeskFlight, 8}, {Kind::Hold, 1}, {Kind::Send, 1}};
 const std::vector<std::pair<Kind, int>> kLosses = {{Kind::LoseAnswer, 2}, {Kind::LoseAsk, 2}};
 const std::vector<std::pair<Kind, int>> kSilences = {{Kind::Silence, 2}, {Kind::SilenceEnd, 2}};
 
+std::vector<std::pair<Kind, int>> with(std::initializer_list<std::vector<std::pair<Kind, int>>> parts) {
+    std::vector<std::pair<Kind, int>> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 const std::vector<ScenarioClass>& classes() {
     static const std::vector<ScenarioClass> all = {
-        {"clean", "writes, Undo, Redo, recalls and desk changes one after another", kEditsAndDesk, false, false, 1000, true},
-        {"clean-links", "the same with pair, link and mount switches", kEditsAndDesk, true, false, 1000, true},
-        {"crossing", "desk changes in flight and drags meeting the user's writes", with(kEditsAndDesk, kCrossings)},
-        {"crossing-links", "the same with pair, link and mount switches", with(kEditsAndDesk, kCrossings), true},
-        {"lost", "questions and answers lost among crossings", with(with(kEditsAndDesk, kCrossings), kLosses), true},
-        {"silence", "silences of 0.5 to 6 s with and without a presence at the end", with(kEditsAndDesk, kSilences), true},
-        {"din", "crossings and silences over a DIN link",
-         with(with(kEditsAndDesk, kCrossings), kSilences), true, true},
-        {"beat-1020", "a console whose presence comes every 1020 ms", with(kEditsAndDesk, kSilences), true, false, 1020},
+        {"clean", "writes, Undo, Redo, recalls and desk changes one after another",
+         with({kEditsAndDesk, kRecalls}), false, false, 1000, true},
+        {"clean-links", "the same with pair, link and mount switches", with({kEditsAndDesk, kRecalls}), true,
+         false, 1000, true},
+        {"crossing", "desk changes in flight and drags meeting the user's writes", with({kEditsAndDesk, kCrossings})},
+        {"crossing-links", "the same with pair, link and mount switches", with({kEditsAndDesk, kCrossings}), true},
+        {"crossing-recall", "recalls on either side meeting changes in flight",
+         with({kEditsAndDesk, kCrossings, kRecalls})},
+        {"lost", "questions and answers lost among crossings", with({kEditsAndDesk, kCrossings, kLosses}), true},
+        {"silence", "silences of 0.5 to 6 s with and without a presence at the end, the user editing into them",
+         with({kEditsAndDesk, kSilences}), false, false, 1000, false, false},
+        {"silence-links", "the same with pair, link and mount switches", with({kEditsAndDesk, kSilences}), true,
+         false, 1000, false, false},
+        {"silence-desk", "desk changes made during silences", with({kEditsAndDesk, kSilences}), true},
+        {"silence-recall", "recalls on either side into silences", with({kEditsAndDesk, kSilences, kRecalls}), false,
+         false, 1000, false, false},
+        {"din", "crossings and silences over a DIN link", with({kEditsAndDesk, kCrossings, kSilences}), true, true,
+         1000, false, false},
+        {"beat-1020", "a console whose presence comes every 1020 ms", with({kEditsAndDesk, kSilences}), true, false,
+         1020, false, false},
     };
     return all;
 }
@@ -223,11 +247,16 @@ const KnownOpen* knownOpen(const std::string& cls) {
     return nullptr;
 }
 
-rc::Gen<Event> addressEvent(Kind kind, bool links) {
+rc::Gen<Event> addressEvent(Kind kind, bool links, int focus) {
+    // Where links are drawn, a link switch is about as likely as any other change: that is where the
+    // rules meet.
     std::vector<int> pool;
-    for (int i = 0; i < static_cast<int>(addresses().size()); ++i)
-        if (links || !addresses()[static_cast<std::size_t>(i)].link)
-            pool.push_back(i);
+    for (int i = 0; i < static_cast<int>(addresses().size()); ++i) {
+        const Address& a = addresses()[static_cast<std::size_t>(i)];
+        const bool link = a.link;
+        if ((links || !link) && (focus == 0 || (a.groups & focus) != 0))
+            pool.insert(pool.end(), link ? 4 : 1, i);
+    }
     return rc::gen::mapcat(rc::gen::elementOf(pool), [kind](int i) {
         const Address a = addresses()[static_cast<std::size_t>(i)];
         const Range r = ranges()[static_cast<std::size_t>(i)];
@@ -253,13 +282,13 @@ rc::Gen<Event> recallEvent(Kind kind) {
     });
 }
 
-rc::Gen<Event> eventOf(Kind kind, bool links) {
+rc::Gen<Event> eventOf(Kind kind, bool links, int focus) {
     switch (kind) {
     case Kind::User:
     case Kind::Desk:
     case Kind::DeskMoved:
     case Kind::DeskFlight:
-        return addressEvent(kind, links);
+        return addressEvent(kind, links, focus);
     case Kind::UserRecall:
     case Kind::DeskRecall:
         return recallEvent(kind);
@@ -290,32 +319,40 @@ rc::Gen<Event> eventOf(Kind kind, bool links) {
 constexpr int kMaxEvents = 14;
 
 rc::Gen<Scenario> scenarioOf(const ScenarioClass& cls) {
-    // An event kind drawn by its weight (shrinking leans towards the first kinds: the user's writes).
-    std::vector<rc::Gen<Event>> kinds;
-    std::vector<int> upTo;
-    int total = 0;
-    for (const auto& w : cls.weights) {
-        kinds.push_back(eventOf(w.first, cls.links));
-        upTo.push_back(total += w.second);
-    }
-    const rc::Gen<Event> one = rc::gen::mapcat(rc::gen::inRange(0, total), [kinds, upTo](int r) {
-        std::size_t i = 0;
-        while (r >= upTo[i])
-            ++i;
-        return kinds[i];
+    // Most scenarios keep to one group of addresses, where the user's and the desk's changes meet
+    // often; some range over all.
+    return rc::gen::mapcat(rc::gen::element<int>(kMixes, kMatrices, kStereo, kInputs, kRack, 0), [&cls](int focus) {
+
+        // An event kind drawn by its weight (shrinking leans towards the first kinds: the user's writes).
+        std::vector<rc::Gen<Event>> kinds;
+        std::vector<int> upTo;
+        int total = 0;
+        for (const auto& w : cls.weights) {
+            kinds.push_back(eventOf(w.first, cls.links, focus));
+            upTo.push_back(total += w.second);
+        }
+        // Drawn at full size: the size bounds only how many events a scenario has.
+        const rc::Gen<Event> one = rc::gen::resize(100, rc::gen::mapcat(rc::gen::inRange(0, total), [kinds, upTo](int r) {
+            std::size_t i = 0;
+            while (r >= upTo[i])
+                ++i;
+            return kinds[i];
+        }));
+        const std::string name = cls.name;
+        const bool din = cls.din;
+        const int beat = cls.beatMs;
+        const bool deskInSilence = cls.deskInSilence;
+        return rc::gen::map(rc::gen::resize(kMaxEvents, rc::gen::nonEmpty(rc::gen::container<std::vector<Event>>(one))),
+                            [name, din, beat, deskInSilence](std::vector<Event> events) {
+                                Scenario s;
+                                s.deskInSilence = deskInSilence;
+                                s.cls = name;
+                                s.din = din;
+                                s.beatMs = beat;
+                                s.events = std::move(events);
+                                return s;
+                            });
     });
-    const std::string name = cls.name;
-    const bool din = cls.din;
-    const int beat = cls.beatMs;
-    return rc::gen::map(rc::gen::resize(kMaxEvents, rc::gen::nonEmpty(rc::gen::container<std::vector<Event>>(one))),
-                        [name, din, beat](std::vector<Event> events) {
-                            Scenario s;
-                            s.cls = name;
-                            s.din = din;
-                            s.beatMs = beat;
-                            s.events = std::move(events);
-                            return s;
-                        });
 }
 
 // ---- The rig: the editor online to the simulated console ----------------------------------------
@@ -395,6 +432,10 @@ public:
                           e.kind == Kind::UserRecall;
         if (!user && e.kind != Kind::Hold && e.kind != Kind::Send && e.kind != Kind::DeskFlight)
             landFlights();
+        const bool desk = e.kind == Kind::Desk || e.kind == Kind::DeskMoved || e.kind == Kind::DeskFlight ||
+                          e.kind == Kind::DeskRecall;
+        if (desk && !mScenario.deskInSilence)
+            endSilence();
         switch (e.kind) {
         case Kind::User:
             step([&] {
@@ -459,6 +500,9 @@ public:
         case Kind::SilenceEnd:
             endSilence();
             break;
+        case Kind::DeskLost:
+            console().setValue(e.element, e.param, e.channel, e.value);
+            break;
         }
     }
 
@@ -486,6 +530,12 @@ public:
         for (const auto& b : ui.boxes)
             out << b.text;
         return out.join(QStringLiteral(" | "));
+    }
+    int questions() {
+        int n = 0;
+        for (const QByteArray& m : console().received())
+            n += m.size() == NS_SyncUtil::kParamRequestSize ? 1 : 0;
+        return n;
     }
 
 private:
@@ -693,6 +743,14 @@ std::string verdict(const Scenario& s, const ScenarioClass& cls) {
             rig.play(e);
         rig.settle();
         const QStringList apart = rig.newDifferences();
+        if (std::getenv("K9_RANDOM_ONLINE_TRACE"))
+            std::cout << replay(s) << "\n  -> " << rig.console().received().size() << " messages to the console, "
+                      << rig.api->incomingChanges() << " changes from it, " << rig.questions() << " questions, apart "
+                      << apart.join(QStringLiteral(", ")).toStdString() << (rig.toldMayDiffer() ? ", told" : "")
+                      << "\n";
+        if (std::getenv("K9_RANDOM_ONLINE_TRACE") && std::string(std::getenv("K9_RANDOM_ONLINE_TRACE")) == "2")
+            for (const QByteArray& m : rig.console().received())
+                std::cout << "    " << m.toHex(' ').toStdString() << "\n";
         const bool told = rig.toldMayDiffer();
         if (!apart.isEmpty() && !told)
             return "apart without a word: editor:console " + apart.join(QStringLiteral(", ")).toStdString();
@@ -757,6 +815,90 @@ TEST_P(OnlineRandomTest, BothSidesEqualOrTheEditorSaysTheyMayDiffer) {
         return;
     }
     FAIL() << cls.name << ": " << message.str();
+}
+
+// The check itself: a desk change the editor never heard of leaves the two apart without a word, and
+// the verdict says so.
+TEST(OnlineRandomCheckTest, ADeskChangeLostOnTheCableIsSeen) {
+    Event lost;
+    lost.kind = Kind::DeskLost;
+    lost.element = elem::kMixFader;
+    lost.channel = 5;
+    lost.value = 425;
+    Event write = lost;
+    write.kind = Kind::User;
+    write.channel = 4;
+    Scenario s;
+    s.cls = "check";
+    s.events = {write, lost};
+    const std::string wrong = verdict(s, classes().front());
+    EXPECT_NE(wrong.find("apart without a word"), std::string::npos) << wrong;
+    EXPECT_NE(wrong.find(QStringLiteral("%1/0/5 0:425").arg(elem::kMixFader).toStdString()), std::string::npos)
+        << wrong;
+    EXPECT_EQ(show(lost), "DX 77/0/5=425");
+}
+
+// A replay as printed (events one a line or split by ';', the class line optional), played once:
+// K9_RANDOM_ONLINE_REPLAY="U 33/0/4=1; HOLD; ..." with K9_RANDOM_ONLINE_CLASSES naming its class.
+Scenario parse(const std::string& text, const ScenarioClass& cls) {
+    Scenario s;
+    s.cls = cls.name;
+    s.din = cls.din;
+    s.beatMs = cls.beatMs;
+    s.deskInSilence = cls.deskInSilence;
+    const QStringList lines = QString::fromStdString(text).split(QRegExp(QStringLiteral("[;\\n]")), Qt::SkipEmptyParts);
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('[')))
+            continue;
+        const QStringList words = line.split(QRegExp(QStringLiteral("[ /=]")), Qt::SkipEmptyParts);
+        const QString tag = words.value(0);
+        Event e;
+        static const std::vector<std::pair<const char*, Kind>> tags = {
+            {"U", Kind::User},          {"UNDO", Kind::Undo},      {"REDO", Kind::Redo},
+            {"RCL", Kind::UserRecall},  {"HOLD", Kind::Hold},      {"SEND", Kind::Send},
+            {"D", Kind::Desk},          {"DP", Kind::DeskMoved},   {"DF", Kind::DeskFlight},
+            {"DRCL", Kind::DeskRecall}, {"T", Kind::Time},         {"AX", Kind::LoseAnswer},
+            {"QX", Kind::LoseAsk},      {"SIL", Kind::Silence},    {"END", Kind::SilenceEnd},
+            {"DX", Kind::DeskLost}};
+        bool known = false;
+        for (const auto& t : tags)
+            if (tag == QLatin1String(t.first)) {
+                e.kind = t.second;
+                known = true;
+            }
+        if (!known)
+            throw std::runtime_error("unknown event: " + line.toStdString());
+        if (words.size() >= 5) {
+            e.element = words[1].toInt();
+            e.param = words[2].toInt();
+            e.channel = words[3].toInt();
+            e.value = words[4].toInt();
+        } else if (e.kind == Kind::UserRecall || e.kind == Kind::DeskRecall) {
+            e.element = words.value(1).toInt();
+            e.value = words.value(2).toInt();
+        } else if (words.size() >= 2) {
+            e.ms = words[1].toInt();
+            e.presence = words.value(2) == QLatin1String("P");
+        }
+        s.events.push_back(e);
+    }
+    return s;
+}
+
+TEST(OnlineRandomReplayTest, PlaysAReplayGiven) {
+    const char* text = std::getenv("K9_RANDOM_ONLINE_REPLAY");
+    if (!text || !*text)
+        GTEST_SKIP() << "no K9_RANDOM_ONLINE_REPLAY";
+    const char* name = std::getenv("K9_RANDOM_ONLINE_CLASSES");
+    const ScenarioClass* cls = &classes().front();
+    for (const ScenarioClass& c : classes())
+        if (name && QString::fromLatin1(name) == QLatin1String(c.name))
+            cls = &c;
+    const Scenario s = parse(text, *cls);
+    std::cout << replay(s) << "\n";
+    const std::string wrong = verdict(s, *cls);
+    EXPECT_EQ(wrong, std::string());
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, OnlineRandomTest, ::testing::Range<std::size_t>(0, classes().size()),

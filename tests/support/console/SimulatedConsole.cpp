@@ -282,6 +282,8 @@ void SimulatedConsole::handleNamed(const QByteArray& m) {
             return;
         answer(named(mDevice, kKindChange, "RLibStr_", library,
                      number14(entry) + m.mid(24, 2) + value32(replyCode("RLibStr_"))));
+    } else if (name == "LibRcl__" && m.size() == 27) {
+        recall(library, entry, read14(m, 24));
     } else if (name == "LibClr__" && m.size() == 29) {
         if (mFull)
             if (const TCAT_ID_Plus_LibKind* row = NS_SyncTables::findByTransferName(library.constData()))
@@ -572,20 +574,22 @@ void SimulatedConsole::deskChange(int element, int param, int channel, std::int3
         mToEditor.inject(paramChange(mDevice, w.element, w.param, w.channel, w.value));
 }
 
-int SimulatedConsole::sendLibraryRecall(const QByteArray& transferName, int entry, int source) {
-    int result = kMemNotAvailable;
+int SimulatedConsole::recall(const QByteArray& transferName, int entry, int source) {
     const TCAT_ID_Plus_LibKind* row = NS_SyncTables::findByTransferName(transferName.constData());
-    {
-        std::lock_guard<std::mutex> lock(mMemoryMutex);
-        CLibraryBase* library = (params() && row && row->libKind >= 0)
-                                    ? params()->GetLibrary(static_cast<std::uint32_t>(row->libKind))
-                                    : nullptr;
-        int variant = 0, channel = 0;
-        NS_LibCommands::sourceToVariantChannel(row ? row->libKind : 0, source, &variant, &channel);
-        if (library)
-            result = library->Recall(static_cast<std::uint16_t>(variant), static_cast<std::uint16_t>(channel),
-                                     static_cast<std::uint16_t>(entry), kPlaneMaskAll, false, 0);
-    }
+    std::lock_guard<std::mutex> lock(mMemoryMutex);
+    CLibraryBase* library = (params() && row && row->libKind >= 0)
+                                ? params()->GetLibrary(static_cast<std::uint32_t>(row->libKind))
+                                : nullptr;
+    if (!library)
+        return kMemNotAvailable;
+    int variant = 0, channel = 0;
+    NS_LibCommands::sourceToVariantChannel(row->libKind, source, &variant, &channel);
+    return library->Recall(static_cast<std::uint16_t>(variant), static_cast<std::uint16_t>(channel),
+                           static_cast<std::uint16_t>(entry), kPlaneMaskAll, false, 0);
+}
+
+int SimulatedConsole::sendLibraryRecall(const QByteArray& transferName, int entry, int source) {
+    const int result = recall(transferName, entry, source);
     if (!mSilent.load())
         sendNamed("LibRcl__", transferName, number14(entry) + number14(source));
     return result;

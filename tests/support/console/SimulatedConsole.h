@@ -174,6 +174,8 @@ private:
     void handle(const QByteArray& message);
     void handleNamed(const QByteArray& message);
     void handleBulkRequest(const QByteArray& message);
+    // Recalls a library entry into its memory as its engine does; the engine's result.
+    int recall(const QByteArray& transferName, int entry, int source);
     void handleBulkBlock(const QByteArray& message);
     // The library kind and entry a bulk entry of a bulk kind stands for.
     const TCAT_ID_Plus_LibKind* locate(std::uint8_t bulkKind, int bulk, int* libKind, int* entry) const;
