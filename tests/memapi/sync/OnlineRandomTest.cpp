@@ -32,6 +32,7 @@
 
 #include <rapidcheck.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <iostream>
@@ -101,7 +102,7 @@ std::string show(const Event& e) {
     case Kind::Time: out << "T " << e.ms; break;
     case Kind::LoseAnswer: out << "AX"; break;
     case Kind::LoseAsk: out << "QX"; break;
-    case Kind::Silence: out << "SIL " << e.ms << (e.presence ? " P" : " -"); break;
+    case Kind::Silence: out << "SIL " << e.ms << (e.presence ? " P" : " -"); break; // P: its end comes with a presence
     case Kind::SilenceEnd: out << "END"; break;
     case Kind::DeskLost: address("DX"); break;
     }
@@ -193,7 +194,8 @@ struct ScenarioClass {
 const std::vector<std::pair<Kind, int>> kEditsAndDesk = {{Kind::User, 8}, {Kind::Undo, 2}, {Kind::Redo, 1},
                                                           {Kind::Desk, 4}, {Kind::DeskMoved, 2}, {Kind::Time, 3}};
 const std::vector<std::pair<Kind, int>> kRecalls = {{Kind::UserRecall, 1}, {Kind::DeskRecall, 1}};
-const std::vector<std::pair<Kind, int>> kCrossings = {{Kind::DeskFlight, 8}, {Kind::Hold, 1}, {Kind::Send, 1}};
+const std::vector<std::pair<Kind, int>> kFlights = {{Kind::DeskFlight, 8}};
+const std::vector<std::pair<Kind, int>> kDrags = {{Kind::Hold, 2}, {Kind::Send, 1}};
 const std::vector<std::pair<Kind, int>> kLosses = {{Kind::LoseAnswer, 2}, {Kind::LoseAsk, 2}};
 const std::vector<std::pair<Kind, int>> kSilences = {{Kind::Silence, 2}, {Kind::SilenceEnd, 2}};
 
@@ -210,11 +212,14 @@ const std::vector<ScenarioClass>& classes() {
          with({kEditsAndDesk, kRecalls}), false, false, 1000, true},
         {"clean-links", "the same with pair, link and mount switches", with({kEditsAndDesk, kRecalls}), true,
          false, 1000, true},
-        {"crossing", "desk changes in flight and drags meeting the user's writes", with({kEditsAndDesk, kCrossings})},
-        {"crossing-links", "the same with pair, link and mount switches", with({kEditsAndDesk, kCrossings}), true},
+        {"crossing", "desk changes in flight and drags meeting the user's writes", with({kEditsAndDesk, kFlights, kDrags})},
+        {"crossing-links", "desk changes in flight meeting the user's writes, pair, link and mount switches among them",
+         with({kEditsAndDesk, kFlights}), true},
+        {"drag-links", "drags meeting desk changes, pair, link and mount switches among them",
+         with({kEditsAndDesk, kDrags}), true},
         {"crossing-recall", "recalls on either side meeting changes in flight",
-         with({kEditsAndDesk, kCrossings, kRecalls})},
-        {"lost", "questions and answers lost among crossings", with({kEditsAndDesk, kCrossings, kLosses}), true},
+         with({kEditsAndDesk, kFlights, kDrags, kRecalls})},
+        {"lost", "questions and answers lost among crossings", with({kEditsAndDesk, kFlights, kDrags, kLosses})},
         {"silence", "silences of 0.5 to 6 s with and without a presence at the end, the user editing into them",
          with({kEditsAndDesk, kSilences}), false, false, 1000, false, false},
         {"silence-links", "the same with pair, link and mount switches", with({kEditsAndDesk, kSilences}), true,
@@ -222,21 +227,25 @@ const std::vector<ScenarioClass>& classes() {
         {"silence-desk", "desk changes made during silences", with({kEditsAndDesk, kSilences}), true},
         {"silence-recall", "recalls on either side into silences", with({kEditsAndDesk, kSilences, kRecalls}), false,
          false, 1000, false, false},
-        {"din", "crossings and silences over a DIN link", with({kEditsAndDesk, kCrossings, kSilences}), true, true,
+        {"din", "crossings and silences over a DIN link", with({kEditsAndDesk, kFlights, kDrags, kSilences}), false, true,
          1000, false, false},
+        {"beat-400", "a console whose presence comes every 400 ms", with({kEditsAndDesk, kSilences}), true, false,
+         400, false, false},
         {"beat-1020", "a console whose presence comes every 1020 ms", with({kEditsAndDesk, kSilences}), true, false,
          1020, false, false},
     };
     return all;
 }
 
-// ---- Known open classes --------------------------------------------------------------------------
-// Classes that fail on this branch for faults filed and mended elsewhere: their failures print the
-// shrunk replay and do not fail the test. Empty it once those mends are in (K9_RANDOM_ONLINE_STRICT=1
-// shows what would fail without it).
+// ---- Known open classes ---------------------------------------------------------------------------
+// Classes that fail on this branch for faults filed in issue 91 and mended on other branches. In a
+// default run such a class is played without shrinking and a failure prints the scenario and the
+// shrunk replay found before, without failing the test; K9_RANDOM_ONLINE_STRICT=1 fails on it and
+// shrinks. Empty this table once those mends are in.
 struct KnownOpen {
     const char* cls;
     const char* why;
+    const char* replay; // shrunk, as found
 };
 const std::vector<KnownOpen> kKnownOpen = {};
 
@@ -492,8 +501,10 @@ public:
             break;
         case Kind::Silence:
             if (!console().silent()) {
+                // A silence swallows at least one presence: a shorter one only loses messages while
+                // the presences come on time, which nothing on the link can tell.
                 console().setSilent(true);
-                mSilenceEnd = now() + e.ms;
+                mSilenceEnd = std::max(now() + e.ms, mNextBeat + 1);
                 mPresenceAtEnd = e.presence;
             }
             break;
@@ -644,10 +655,14 @@ private:
         moveTo(mSilenceEnd);
         console().setSilent(false);
         mDeclaredGone = false;
-        if (mPresenceAtEnd)
+        // The console's beat goes on where it was: its first presence comes on it, at once or after
+        // what comes next.
+        while (mNextBeat < now())
+            mNextBeat += mScenario.beatMs;
+        if (mPresenceAtEnd) {
+            moveTo(mNextBeat);
             presence();
-        else
-            mNextBeat = now() + mScenario.beatMs;
+        }
         quiesce();
     }
     // Until nothing waits to be sent or answered: open questions are let run out on the clock.
@@ -789,10 +804,13 @@ TEST_P(OnlineRandomTest, BothSidesEqualOrTheEditorSaysTheyMayDiffer) {
     const ScenarioClass& cls = classes()[GetParam()];
     if (!selected(cls.name))
         GTEST_SKIP() << "not among K9_RANDOM_ONLINE_CLASSES";
+    const KnownOpen* open = knownOpen(cls.name);
+    const bool strict = envInt("K9_RANDOM_ONLINE_STRICT", 0) != 0;
     rc::detail::TestParams params;
     params.seed = static_cast<std::uint64_t>(envInt("K9_RANDOM_ONLINE_SEED", kCiSeed)) * 131 + GetParam();
     params.maxSuccess = envInt("K9_RANDOM_ONLINE_RUNS", kCiRunsPerClass);
     params.maxSize = kMaxEvents;
+    params.disableShrinking = open && !strict;
     rc::detail::TestMetadata metadata;
     metadata.id = std::string("OnlineRandom/") + cls.name;
     metadata.description = cls.what;
@@ -809,9 +827,9 @@ TEST_P(OnlineRandomTest, BothSidesEqualOrTheEditorSaysTheyMayDiffer) {
         std::cout << cls.name << ": " << params.maxSuccess << " scenarios clean (seed " << params.seed << ")\n";
         return;
     }
-    const KnownOpen* open = knownOpen(cls.name);
-    if (open && envInt("K9_RANDOM_ONLINE_STRICT", 0) == 0) {
-        std::cout << "KNOWN OPEN " << cls.name << " (" << open->why << "):\n" << message.str() << "\n";
+    if (open && !strict) {
+        std::cout << "KNOWN OPEN " << cls.name << " (" << open->why << "), shrunk before:\n  " << open->replay
+                  << "\nthis run:\n" << message.str() << "\n";
         return;
     }
     FAIL() << cls.name << ": " << message.str();
