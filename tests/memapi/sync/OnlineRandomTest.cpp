@@ -24,8 +24,8 @@
 #include "CMixerMemory.h"
 
 #include <QCoreApplication>
-#include <QRegExp>
 #include <QDeadlineTimer>
+#include <QRegExp>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
@@ -34,9 +34,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <stdexcept>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,21 +47,21 @@ namespace onlinerandom {
 // ---- Scenarios ---------------------------------------------------------------------------------
 
 enum class Kind {
-    User,        // U e/p/c=v: the user's write, a step of its own
-    Undo,        // UNDO
-    Redo,        // REDO
-    UserRecall,  // RCL kind entry: the user recalls a library entry (the scene: into the current data)
-    Hold,        // HOLD: the user drags; writes are marked and wait to be sent
-    Send,        // SEND: the drag ends; what waits goes out
-    Desk,        // D e/p/c=v: the desk's change
-    DeskMoved,   // DP e/p/c=v: the desk's change and the words its rules moved, each sent
-    DeskFlight,  // DF e/p/c=v: the desk's change, in flight until the editor's next sends have gone
-    DeskRecall,  // DRCL kind entry: a recall at the desk
-    Time,        // T ms: the protocol clock moves on (the console's presences come on their beat)
-    LoseAnswer,  // AX: the console's next answer to a question is lost
-    LoseAsk,     // QX: the editor's next question is lost on the way
-    Silence,     // SIL ms P|-: the console falls silent for ms, ends with a presence or without
-    SilenceEnd,  // END
+    User,       // U e/p/c=v: the user's write, a step of its own
+    Undo,       // UNDO
+    Redo,       // REDO
+    UserRecall, // RCL kind entry: the user recalls a library entry (the scene: into the current data)
+    Hold,       // HOLD: the user drags; writes are marked and wait to be sent
+    Send,       // SEND: the drag ends; what waits goes out
+    Desk,       // D e/p/c=v: the desk's change
+    DeskMoved,  // DP e/p/c=v: the desk's change and the words its rules moved, each sent
+    DeskFlight, // DF e/p/c=v: the desk's change, in flight until the editor's next sends have gone
+    DeskRecall, // DRCL kind entry: a recall at the desk
+    Time,       // T ms: the protocol clock moves on (the console's presences come on their beat)
+    LoseAnswer, // AX: the console's next answer to a question is lost
+    LoseAsk,    // QX: the editor's next question is lost on the way
+    Silence,    // SIL ms P|-: the console falls silent for ms, ends with a presence or without
+    SilenceEnd, // END
     // DX e/p/c=v: the desk's change lost on the cable while the console's presences stay on time.
     // No acknowledgement tells either side (Re-Synchronize settles it): never drawn, only the check
     // of the check below plays it.
@@ -89,22 +89,54 @@ std::string show(const Event& e) {
         out << tag << ' ' << e.element << '/' << e.param << '/' << e.channel << '=' << e.value;
     };
     switch (e.kind) {
-    case Kind::User: address("U"); break;
-    case Kind::Undo: out << "UNDO"; break;
-    case Kind::Redo: out << "REDO"; break;
-    case Kind::UserRecall: out << "RCL " << e.element << ' ' << e.value; break;
-    case Kind::Hold: out << "HOLD"; break;
-    case Kind::Send: out << "SEND"; break;
-    case Kind::Desk: address("D"); break;
-    case Kind::DeskMoved: address("DP"); break;
-    case Kind::DeskFlight: address("DF"); break;
-    case Kind::DeskRecall: out << "DRCL " << e.element << ' ' << e.value; break;
-    case Kind::Time: out << "T " << e.ms; break;
-    case Kind::LoseAnswer: out << "AX"; break;
-    case Kind::LoseAsk: out << "QX"; break;
-    case Kind::Silence: out << "SIL " << e.ms << (e.presence ? " P" : " -"); break; // P: its end comes with a presence
-    case Kind::SilenceEnd: out << "END"; break;
-    case Kind::DeskLost: address("DX"); break;
+    case Kind::User:
+        address("U");
+        break;
+    case Kind::Undo:
+        out << "UNDO";
+        break;
+    case Kind::Redo:
+        out << "REDO";
+        break;
+    case Kind::UserRecall:
+        out << "RCL " << e.element << ' ' << e.value;
+        break;
+    case Kind::Hold:
+        out << "HOLD";
+        break;
+    case Kind::Send:
+        out << "SEND";
+        break;
+    case Kind::Desk:
+        address("D");
+        break;
+    case Kind::DeskMoved:
+        address("DP");
+        break;
+    case Kind::DeskFlight:
+        address("DF");
+        break;
+    case Kind::DeskRecall:
+        out << "DRCL " << e.element << ' ' << e.value;
+        break;
+    case Kind::Time:
+        out << "T " << e.ms;
+        break;
+    case Kind::LoseAnswer:
+        out << "AX";
+        break;
+    case Kind::LoseAsk:
+        out << "QX";
+        break;
+    case Kind::Silence:
+        out << "SIL " << e.ms << (e.presence ? " P" : " -");
+        break; // P: its end comes with a presence
+    case Kind::SilenceEnd:
+        out << "END";
+        break;
+    case Kind::DeskLost:
+        address("DX");
+        break;
     }
     return out.str();
 }
@@ -172,7 +204,8 @@ const std::vector<Range>& ranges() {
         for (const Address& a : addresses()) {
             const auto e = static_cast<short>(a.element), p = static_cast<short>(a.param),
                        c = static_cast<short>(a.channel);
-            out.push_back({probe.MAPI_getIndParamMin(e, p, c, nullptr), probe.MAPI_getIndParamMax(e, p, c, nullptr)});
+            out.push_back(
+                {probe.MAPI_getIndParamMin(e, p, c, nullptr), probe.MAPI_getIndParamMax(e, p, c, nullptr)});
         }
         return out;
     }();
@@ -187,12 +220,13 @@ struct ScenarioClass {
     bool links = false; // pair and link switches and remounts among the addresses
     bool din = false;
     int beatMs = 1000;
-    bool faultless = false; // no fault, no crossing: never told that the two may differ
+    bool faultless = false;    // no fault, no crossing: never told that the two may differ
     bool deskInSilence = true; // else a desk event ends the silence first (the user edits into it alone)
 };
 
-const std::vector<std::pair<Kind, int>> kEditsAndDesk = {{Kind::User, 8}, {Kind::Undo, 2}, {Kind::Redo, 1},
-                                                          {Kind::Desk, 4}, {Kind::DeskMoved, 2}, {Kind::Time, 3}};
+const std::vector<std::pair<Kind, int>> kEditsAndDesk = {{Kind::User, 8},      {Kind::Undo, 2},
+                                                         {Kind::Redo, 1},      {Kind::Desk, 4},
+                                                         {Kind::DeskMoved, 2}, {Kind::Time, 3}};
 const std::vector<std::pair<Kind, int>> kRecalls = {{Kind::UserRecall, 1}, {Kind::DeskRecall, 1}};
 const std::vector<std::pair<Kind, int>> kFlights = {{Kind::DeskFlight, 8}};
 const std::vector<std::pair<Kind, int>> kDrags = {{Kind::Hold, 2}, {Kind::Send, 1}};
@@ -212,27 +246,31 @@ const std::vector<ScenarioClass>& classes() {
          with({kEditsAndDesk, kRecalls}), false, false, 1000, true},
         {"clean-links", "the same with pair, link and mount switches", with({kEditsAndDesk, kRecalls}), true,
          false, 1000, true},
-        {"crossing", "desk changes in flight and drags meeting the user's writes", with({kEditsAndDesk, kFlights, kDrags})},
-        {"crossing-links", "desk changes in flight meeting the user's writes, pair, link and mount switches among them",
+        {"crossing", "desk changes in flight and drags meeting the user's writes",
+         with({kEditsAndDesk, kFlights, kDrags})},
+        {"crossing-links",
+         "desk changes in flight meeting the user's writes, pair, link and mount switches among them",
          with({kEditsAndDesk, kFlights}), true},
         {"drag-links", "drags meeting desk changes, pair, link and mount switches among them",
          with({kEditsAndDesk, kDrags}), true},
         {"crossing-recall", "recalls on either side meeting changes in flight",
          with({kEditsAndDesk, kFlights, kDrags, kRecalls})},
-        {"lost", "questions and answers lost among crossings", with({kEditsAndDesk, kFlights, kDrags, kLosses})},
-        {"silence", "silences of 0.5 to 6 s with and without a presence at the end, the user editing into them",
+        {"lost", "questions and answers lost among crossings",
+         with({kEditsAndDesk, kFlights, kDrags, kLosses})},
+        {"silence",
+         "silences of 0.5 to 6 s with and without a presence at the end, the user editing into them",
          with({kEditsAndDesk, kSilences}), false, false, 1000, false, false},
-        {"silence-links", "the same with pair, link and mount switches", with({kEditsAndDesk, kSilences}), true,
-         false, 1000, false, false},
+        {"silence-links", "the same with pair, link and mount switches", with({kEditsAndDesk, kSilences}),
+         true, false, 1000, false, false},
         {"silence-desk", "desk changes made during silences", with({kEditsAndDesk, kSilences}), true},
-        {"silence-recall", "recalls on either side into silences", with({kEditsAndDesk, kSilences, kRecalls}), false,
-         false, 1000, false, false},
-        {"din", "crossings and silences over a DIN link", with({kEditsAndDesk, kFlights, kDrags, kSilences}), false, true,
-         1000, false, false},
-        {"beat-400", "a console whose presence comes every 400 ms", with({kEditsAndDesk, kSilences}), true, false,
-         400, false, false},
-        {"beat-1020", "a console whose presence comes every 1020 ms", with({kEditsAndDesk, kSilences}), true, false,
-         1020, false, false},
+        {"silence-recall", "recalls on either side into silences", with({kEditsAndDesk, kSilences, kRecalls}),
+         false, false, 1000, false, false},
+        {"din", "crossings and silences over a DIN link", with({kEditsAndDesk, kFlights, kDrags, kSilences}),
+         false, true, 1000, false, false},
+        {"beat-400", "a console whose presence comes every 400 ms", with({kEditsAndDesk, kSilences}), true,
+         false, 400, false, false},
+        {"beat-1020", "a console whose presence comes every 1020 ms", with({kEditsAndDesk, kSilences}), true,
+         false, 1020, false, false},
     };
     return all;
 }
@@ -330,38 +368,40 @@ constexpr int kMaxEvents = 14;
 rc::Gen<Scenario> scenarioOf(const ScenarioClass& cls) {
     // Most scenarios keep to one group of addresses, where the user's and the desk's changes meet
     // often; some range over all.
-    return rc::gen::mapcat(rc::gen::element<int>(kMixes, kMatrices, kStereo, kInputs, kRack, 0), [&cls](int focus) {
-
-        // An event kind drawn by its weight (shrinking leans towards the first kinds: the user's writes).
-        std::vector<rc::Gen<Event>> kinds;
-        std::vector<int> upTo;
-        int total = 0;
-        for (const auto& w : cls.weights) {
-            kinds.push_back(eventOf(w.first, cls.links, focus));
-            upTo.push_back(total += w.second);
-        }
-        // Drawn at full size: the size bounds only how many events a scenario has.
-        const rc::Gen<Event> one = rc::gen::resize(100, rc::gen::mapcat(rc::gen::inRange(0, total), [kinds, upTo](int r) {
-            std::size_t i = 0;
-            while (r >= upTo[i])
-                ++i;
-            return kinds[i];
-        }));
-        const std::string name = cls.name;
-        const bool din = cls.din;
-        const int beat = cls.beatMs;
-        const bool deskInSilence = cls.deskInSilence;
-        return rc::gen::map(rc::gen::resize(kMaxEvents, rc::gen::nonEmpty(rc::gen::container<std::vector<Event>>(one))),
-                            [name, din, beat, deskInSilence](std::vector<Event> events) {
-                                Scenario s;
-                                s.deskInSilence = deskInSilence;
-                                s.cls = name;
-                                s.din = din;
-                                s.beatMs = beat;
-                                s.events = std::move(events);
-                                return s;
-                            });
-    });
+    return rc::gen::mapcat(
+        rc::gen::element<int>(kMixes, kMatrices, kStereo, kInputs, kRack, 0), [&cls](int focus) {
+            // An event kind drawn by its weight (shrinking leans towards the first kinds: the user's writes).
+            std::vector<rc::Gen<Event>> kinds;
+            std::vector<int> upTo;
+            int total = 0;
+            for (const auto& w : cls.weights) {
+                kinds.push_back(eventOf(w.first, cls.links, focus));
+                upTo.push_back(total += w.second);
+            }
+            // Drawn at full size: the size bounds only how many events a scenario has.
+            const rc::Gen<Event> one =
+                rc::gen::resize(100, rc::gen::mapcat(rc::gen::inRange(0, total), [kinds, upTo](int r) {
+                                    std::size_t i = 0;
+                                    while (r >= upTo[i])
+                                        ++i;
+                                    return kinds[i];
+                                }));
+            const std::string name = cls.name;
+            const bool din = cls.din;
+            const int beat = cls.beatMs;
+            const bool deskInSilence = cls.deskInSilence;
+            return rc::gen::map(
+                rc::gen::resize(kMaxEvents, rc::gen::nonEmpty(rc::gen::container<std::vector<Event>>(one))),
+                [name, din, beat, deskInSilence](std::vector<Event> events) {
+                    Scenario s;
+                    s.deskInSilence = deskInSilence;
+                    s.cls = name;
+                    s.din = din;
+                    s.beatMs = beat;
+                    s.events = std::move(events);
+                    return s;
+                });
+        });
 }
 
 // ---- The rig: the editor online to the simulated console ----------------------------------------
@@ -414,7 +454,8 @@ public:
         console().enableFullMemory(true);
         // The same scene and input channel entry stored on both sides, to be recalled.
         for (ToralIMemAPI* memory : {static_cast<ToralIMemAPI*>(api.get()), console().fullMemory()})
-            for (int kind : {static_cast<int>(CLibraryBase::kLibScene), static_cast<int>(CLibraryBase::kLibInputChannel)})
+            for (int kind : {static_cast<int>(CLibraryBase::kLibScene),
+                             static_cast<int>(CLibraryBase::kLibInputChannel)})
                 storeCopy(*memory, kind);
         presence();
         settleMarker();
@@ -557,11 +598,14 @@ private:
         memory.MAPI_getLibInfo(kind, 0, nullptr, &data, false, 0);
         const int target = entryFor(data);
         for (int source = data.firstEntry; source <= data.lastEntry; ++source) {
-            if (source == target || !memory.libraries()->hasValidData(kind, static_cast<std::uint16_t>(source)))
+            if (source == target ||
+                !memory.libraries()->hasValidData(kind, static_cast<std::uint16_t>(source)))
                 continue;
             QByteArray image(static_cast<int>(data.dataSize), '\0');
-            memory.MAPI_getLibData(false, kind, static_cast<short>(source), 0, image.data(), image.size(), nullptr);
-            memory.MAPI_setLibData(kind, static_cast<short>(target), 0, image.constData(), image.size(), true);
+            memory.MAPI_getLibData(false, kind, static_cast<short>(source), 0, image.data(), image.size(),
+                                   nullptr);
+            memory.MAPI_setLibData(kind, static_cast<short>(target), 0, image.constData(), image.size(),
+                                   true);
             return;
         }
     }
@@ -632,7 +676,8 @@ private:
         // A console silent for the presence time-out is taken as gone, as the timer would.
         if (console().silent() && !mDeclaredGone &&
             ms >= mLastPresence + ToralIMemAPIQObject::kPresenceTimeoutMs) {
-            link->clock->advanceMicros((mLastPresence + ToralIMemAPIQObject::kPresenceTimeoutMs - now()) * 1000);
+            link->clock->advanceMicros((mLastPresence + ToralIMemAPIQObject::kPresenceTimeoutMs - now()) *
+                                       1000);
             api->qobject()->consoleNotResponding();
             mDeclaredGone = true;
         }
@@ -682,10 +727,12 @@ private:
                 if (now() <= due)
                     link->clock->advanceMicros((due + 1 - now()) * 1000);
                 // The question watch looks on a timer of the event loop.
-                waitUntil([&] {
-                    return api->crossings().openQuestions() != before ||
-                           console().received().size() != asked || api->crossings().nextDue() != due;
-                }, 3000);
+                waitUntil(
+                    [&] {
+                        return api->crossings().openQuestions() != before ||
+                               console().received().size() != asked || api->crossings().nextDue() != due;
+                    },
+                    3000);
             }
         }
         require(api->crossings().openQuestions() == 0, "questions stayed open");
@@ -716,8 +763,8 @@ private:
                 continue;
             for (std::uint32_t p = 0; p < a->GetNumParams(); ++p)
                 for (std::uint32_t c = 0; c < a->GetNumChannels(); ++c)
-                    if (!(c == kMarkerChannel &&
-                          (static_cast<int>(e) == elem::kInputFader || static_cast<int>(e) == elem::kBackupInputFader)) &&
+                    if (!(c == kMarkerChannel && (static_cast<int>(e) == elem::kInputFader ||
+                                                  static_cast<int>(e) == elem::kBackupInputFader)) &&
                         (a->GetIndParam(c, p) != b->GetIndParam(c, p) ||
                          a->GetIndParamCore(c, p) != b->GetIndParamCore(c, p)))
                         out << QStringLiteral("%1/%2/%3 %4:%5")
@@ -759,11 +806,13 @@ std::string verdict(const Scenario& s, const ScenarioClass& cls) {
         rig.settle();
         const QStringList apart = rig.newDifferences();
         if (std::getenv("K9_RANDOM_ONLINE_TRACE"))
-            std::cout << replay(s) << "\n  -> " << rig.console().received().size() << " messages to the console, "
-                      << rig.api->incomingChanges() << " changes from it, " << rig.questions() << " questions, apart "
-                      << apart.join(QStringLiteral(", ")).toStdString() << (rig.toldMayDiffer() ? ", told" : "")
-                      << "\n";
-        if (std::getenv("K9_RANDOM_ONLINE_TRACE") && std::string(std::getenv("K9_RANDOM_ONLINE_TRACE")) == "2")
+            std::cout << replay(s) << "\n  -> " << rig.console().received().size()
+                      << " messages to the console, " << rig.api->incomingChanges() << " changes from it, "
+                      << rig.questions() << " questions, apart "
+                      << apart.join(QStringLiteral(", ")).toStdString()
+                      << (rig.toldMayDiffer() ? ", told" : "") << "\n";
+        if (std::getenv("K9_RANDOM_ONLINE_TRACE") &&
+            std::string(std::getenv("K9_RANDOM_ONLINE_TRACE")) == "2")
             for (const QByteArray& m : rig.console().received())
                 std::cout << "    " << m.toHex(' ').toStdString() << "\n";
         const bool told = rig.toldMayDiffer();
@@ -771,7 +820,8 @@ std::string verdict(const Scenario& s, const ScenarioClass& cls) {
             return "apart without a word: editor:console " + apart.join(QStringLiteral(", ")).toStdString();
         if (cls.faultless && told)
             return "told they may differ with no fault and no crossing: " + rig.boxes().toStdString() +
-                   (apart.isEmpty() ? std::string(" (equal)") : " apart " + apart.join(QStringLiteral(", ")).toStdString());
+                   (apart.isEmpty() ? std::string(" (equal)")
+                                    : " apart " + apart.join(QStringLiteral(", ")).toStdString());
         return std::string();
     } catch (const HarnessFailure& f) {
         return "hung: " + f.what;
@@ -824,12 +874,14 @@ TEST_P(OnlineRandomTest, BothSidesEqualOrTheEditorSaysTheyMayDiffer) {
     std::ostringstream message;
     rc::detail::printResultMessage(result, message);
     if (result.template is<rc::detail::SuccessResult>()) {
-        std::cout << cls.name << ": " << params.maxSuccess << " scenarios clean (seed " << params.seed << ")\n";
+        std::cout << cls.name << ": " << params.maxSuccess << " scenarios clean (seed " << params.seed
+                  << ")\n";
         return;
     }
     if (open && !strict) {
         std::cout << "KNOWN OPEN " << cls.name << " (" << open->why << "), shrunk before:\n  " << open->replay
-                  << "\nthis run:\n" << message.str() << "\n";
+                  << "\nthis run:\n"
+                  << message.str() << "\n";
         return;
     }
     FAIL() << cls.name << ": " << message.str();
@@ -851,7 +903,8 @@ TEST(OnlineRandomCheckTest, ADeskChangeLostOnTheCableIsSeen) {
     s.events = {write, lost};
     const std::string wrong = verdict(s, classes().front());
     EXPECT_NE(wrong.find("apart without a word"), std::string::npos) << wrong;
-    EXPECT_NE(wrong.find(QStringLiteral("%1/0/5 0:425").arg(elem::kMixFader).toStdString()), std::string::npos)
+    EXPECT_NE(wrong.find(QStringLiteral("%1/0/5 0:425").arg(elem::kMixFader).toStdString()),
+              std::string::npos)
         << wrong;
     EXPECT_EQ(show(lost), "DX 77/0/5=425");
 }
@@ -864,7 +917,8 @@ Scenario parse(const std::string& text, const ScenarioClass& cls) {
     s.din = cls.din;
     s.beatMs = cls.beatMs;
     s.deskInSilence = cls.deskInSilence;
-    const QStringList lines = QString::fromStdString(text).split(QRegExp(QStringLiteral("[;\\n]")), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromStdString(text).split(QRegExp(QStringLiteral("[;\\n]")), Qt::SkipEmptyParts);
     for (QString line : lines) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('[')))
@@ -873,11 +927,11 @@ Scenario parse(const std::string& text, const ScenarioClass& cls) {
         const QString tag = words.value(0);
         Event e;
         static const std::vector<std::pair<const char*, Kind>> tags = {
-            {"U", Kind::User},          {"UNDO", Kind::Undo},      {"REDO", Kind::Redo},
-            {"RCL", Kind::UserRecall},  {"HOLD", Kind::Hold},      {"SEND", Kind::Send},
-            {"D", Kind::Desk},          {"DP", Kind::DeskMoved},   {"DF", Kind::DeskFlight},
-            {"DRCL", Kind::DeskRecall}, {"T", Kind::Time},         {"AX", Kind::LoseAnswer},
-            {"QX", Kind::LoseAsk},      {"SIL", Kind::Silence},    {"END", Kind::SilenceEnd},
+            {"U", Kind::User},          {"UNDO", Kind::Undo},    {"REDO", Kind::Redo},
+            {"RCL", Kind::UserRecall},  {"HOLD", Kind::Hold},    {"SEND", Kind::Send},
+            {"D", Kind::Desk},          {"DP", Kind::DeskMoved}, {"DF", Kind::DeskFlight},
+            {"DRCL", Kind::DeskRecall}, {"T", Kind::Time},       {"AX", Kind::LoseAnswer},
+            {"QX", Kind::LoseAsk},      {"SIL", Kind::Silence},  {"END", Kind::SilenceEnd},
             {"DX", Kind::DeskLost}};
         bool known = false;
         for (const auto& t : tags)

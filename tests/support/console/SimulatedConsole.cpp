@@ -550,10 +550,12 @@ void SimulatedConsole::deskChange(int element, int param, int channel, std::int3
                             f(*x, p, c);
         };
         if (sendMoved)
-            each([&](CElement& x, std::uint32_t p, std::uint32_t c) { before.push_back(x.GetIndParamCore(c, p)); });
+            each([&](CElement& x, std::uint32_t p, std::uint32_t c) {
+                before.push_back(x.GetIndParamCore(c, p));
+            });
         if (CElement* e = memory->GetElement(static_cast<std::uint32_t>(element)))
-            e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param), value,
-                                   0, 0);
+            e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param),
+                                   value, 0, 0);
         if (sendMoved) {
             std::size_t at = 0;
             each([&](CElement& x, std::uint32_t p, std::uint32_t c) {
