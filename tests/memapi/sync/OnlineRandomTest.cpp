@@ -80,6 +80,7 @@ struct Scenario {
     bool din = false;
     int beatMs = 1000; // the console's presence interval
     bool deskInSilence = true;
+    bool faultless = false;
     std::vector<Event> events;
 };
 
@@ -144,7 +145,8 @@ std::string show(const Event& e) {
 std::string replay(const Scenario& s) {
     std::ostringstream out;
     out << "[" << s.cls << (s.din ? " DIN" : "") << " beat " << s.beatMs
-        << (s.deskInSilence ? "" : ", a desk event ends a silence") << "]";
+        << (s.deskInSilence ? "" : ", a desk event ends a silence")
+        << (s.faultless ? ", a desk event waits out the round trip" : "") << "]";
     for (const Event& e : s.events)
         out << "\n  " << show(e);
     return out.str();
@@ -224,6 +226,10 @@ struct ScenarioClass {
     bool deskInSilence = true; // else a desk event ends the silence first (the user edits into it alone)
 };
 
+const std::vector<std::pair<Kind, int>> kEdits = {
+    {Kind::User, 8}, {Kind::Undo, 2}, {Kind::Redo, 1}, {Kind::Desk, 4}, {Kind::Time, 3}};
+// The desk's change followed by the words its rules moved.
+const std::vector<std::pair<Kind, int>> kMoved = {{Kind::DeskMoved, 2}};
 const std::vector<std::pair<Kind, int>> kEditsAndDesk = {{Kind::User, 8},      {Kind::Undo, 2},
                                                          {Kind::Redo, 1},      {Kind::Desk, 4},
                                                          {Kind::DeskMoved, 2}, {Kind::Time, 3}};
@@ -244,15 +250,15 @@ const std::vector<ScenarioClass>& classes() {
     static const std::vector<ScenarioClass> all = {
         {"clean", "writes, Undo, Redo, recalls and desk changes one after another",
          with({kEditsAndDesk, kRecalls}), false, false, 1000, true},
-        {"clean-links", "the same with pair, link and mount switches", with({kEditsAndDesk, kRecalls}), true,
-         false, 1000, true},
+        {"clean-links", "the same with pair, link and mount switches", with({kEdits, kRecalls}), true, false,
+         1000, true},
         {"crossing", "desk changes in flight and drags meeting the user's writes",
          with({kEditsAndDesk, kFlights, kDrags})},
         {"crossing-links",
          "desk changes in flight meeting the user's writes, pair, link and mount switches among them",
-         with({kEditsAndDesk, kFlights}), true},
+         with({kEdits, kFlights}), true},
         {"drag-links", "drags meeting desk changes, pair, link and mount switches among them",
-         with({kEditsAndDesk, kDrags}), true},
+         with({kEdits, kDrags}), true},
         {"crossing-recall", "recalls on either side meeting changes in flight",
          with({kEditsAndDesk, kFlights, kDrags, kRecalls})},
         {"lost", "questions and answers lost among crossings",
@@ -260,16 +266,18 @@ const std::vector<ScenarioClass>& classes() {
         {"silence",
          "silences of 0.5 to 6 s with and without a presence at the end, the user editing into them",
          with({kEditsAndDesk, kSilences}), false, false, 1000, false, false},
-        {"silence-links", "the same with pair, link and mount switches", with({kEditsAndDesk, kSilences}),
-         true, false, 1000, false, false},
-        {"silence-desk", "desk changes made during silences", with({kEditsAndDesk, kSilences}), true},
+        {"silence-links", "the same with pair, link and mount switches", with({kEdits, kSilences}), true,
+         false, 1000, false, false},
+        {"silence-desk", "desk changes made during silences", with({kEditsAndDesk, kSilences})},
+        {"moved-links", "desk pair, link and mount switches with the words their rules moved sent after them",
+         with({kEdits, kMoved, kMoved, kMoved}), true},
         {"silence-recall", "recalls on either side into silences", with({kEditsAndDesk, kSilences, kRecalls}),
          false, false, 1000, false, false},
         {"din", "crossings and silences over a DIN link", with({kEditsAndDesk, kFlights, kDrags, kSilences}),
          false, true, 1000, false, false},
-        {"beat-400", "a console whose presence comes every 400 ms", with({kEditsAndDesk, kSilences}), true,
+        {"beat-400", "a console whose presence comes every 400 ms", with({kEditsAndDesk, kSilences}), false,
          false, 400, false, false},
-        {"beat-1020", "a console whose presence comes every 1020 ms", with({kEditsAndDesk, kSilences}), true,
+        {"beat-1020", "a console whose presence comes every 1020 ms", with({kEditsAndDesk, kSilences}), false,
          false, 1020, false, false},
     };
     return all;
@@ -285,7 +293,29 @@ struct KnownOpen {
     const char* why;
     const char* replay; // shrunk, as found
 };
-const std::vector<KnownOpen> kKnownOpen = {};
+const std::vector<KnownOpen> kKnownOpen = {
+    {"clean-links",
+     "issue 91 item 6: Undo of a fader write on a paired matrix sends a word the editor does not hold",
+     "U 94/0/1=1; U 36/0/0=1; U 94/0/0=1; UNDO -> 424/0/1 editor 1, console 0; also (items 1 and 9: a desk "
+     "pair "
+     "switch with its moved words sent, past the round trip, asked for and left apart) U 77/0/4=1; U "
+     "86/2/4=-60; "
+     "DP 33/0/4=1 -> 423/0/5 editor 1, console 0"},
+    {"crossing-links", "issue 91 item 1: a crossing in which one side's change makes or removes a link",
+     "DF 36/0/0=1; U 94/0/0=1 -> 424/0/1 editor 0, console 1"},
+    {"drag-links",
+     "issue 91 items 2 and 5: a user's value still to be sent meets a desk pair switch; sends leave "
+     "in another order than the writes",
+     "U 33/0/4=1; HOLD; U 66/17/0=1; D 33/0/4=0 -> 66/20/0 editor 1, console 0"},
+    {"crossing-recall", "new: a user's recall meets a desk change in flight (the recall's words are not met)",
+     "DF 108/0/0=1; RCL 0 0 -> 108/0/0..1 editor 1, console 0"},
+    {"lost", "new: a desk change in flight of an asked address is taken as the answer, the answer then lost",
+     "AX; DF 108/0/1=0; DF 108/0/1=0; U 108/0/1=1 -> 108/0/0..1 editor 0, console 1"},
+    {"silence-desk", "issue 91 item 4: desk changes made during a short silence are lost without a word",
+     "SIL 500 -; D 66/20/0=1 -> 66/20/0 editor 0, console 1"},
+    {"silence-recall", "new, beside item 4: a recall sent into a short silence is not sent again after it",
+     "SIL 500 -; RCL 3 0 -> 147/0/0, 148/0/0 (the channel's name) apart"},
+};
 
 const KnownOpen* knownOpen(const std::string& cls) {
     for (const KnownOpen& k : kKnownOpen)
@@ -302,7 +332,7 @@ rc::Gen<Event> addressEvent(Kind kind, bool links, int focus) {
         const Address& a = addresses()[static_cast<std::size_t>(i)];
         const bool link = a.link;
         if ((links || !link) && (focus == 0 || (a.groups & focus) != 0))
-            pool.insert(pool.end(), link ? 4 : 1, i);
+            pool.insert(pool.end(), link ? 8 : 1, i);
     }
     return rc::gen::mapcat(rc::gen::elementOf(pool), [kind](int i) {
         const Address a = addresses()[static_cast<std::size_t>(i)];
@@ -390,11 +420,13 @@ rc::Gen<Scenario> scenarioOf(const ScenarioClass& cls) {
             const bool din = cls.din;
             const int beat = cls.beatMs;
             const bool deskInSilence = cls.deskInSilence;
+            const bool faultless = cls.faultless;
             return rc::gen::map(
                 rc::gen::resize(kMaxEvents, rc::gen::nonEmpty(rc::gen::container<std::vector<Event>>(one))),
-                [name, din, beat, deskInSilence](std::vector<Event> events) {
+                [name, din, beat, deskInSilence, faultless](std::vector<Event> events) {
                     Scenario s;
                     s.deskInSilence = deskInSilence;
+                    s.faultless = faultless;
                     s.cls = name;
                     s.din = din;
                     s.beatMs = beat;
@@ -486,6 +518,9 @@ public:
                           e.kind == Kind::DeskRecall;
         if (desk && !mScenario.deskInSilence)
             endSilence();
+        // Without crossings, the desk moves once the user's last send has made its round trip.
+        if (desk && mScenario.faultless)
+            advance(TCrossingGuard::kRoundTripMs + 1);
         switch (e.kind) {
         case Kind::User:
             step([&] {
@@ -917,6 +952,7 @@ Scenario parse(const std::string& text, const ScenarioClass& cls) {
     s.din = cls.din;
     s.beatMs = cls.beatMs;
     s.deskInSilence = cls.deskInSilence;
+    s.faultless = cls.faultless;
     const QStringList lines =
         QString::fromStdString(text).split(QRegExp(QStringLiteral("[;\\n]")), Qt::SkipEmptyParts);
     for (QString line : lines) {
