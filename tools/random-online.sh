@@ -20,7 +20,8 @@ seed=${SEED:-1}
 program="$build/tests/memapi/sync/test_online_random"
 [ -x "$program" ] || { echo "no $program: build test_online_random first" >&2; exit 2; }
 
-classes=$(grep -o '{"[a-z0-9-]*", "' tests/memapi/sync/OnlineRandomTest.cpp | cut -d'"' -f2)
+export QT_QPA_PLATFORM=offscreen
+classes=$("$program" --gtest_list_tests --gtest_filter='Classes/*' | grep '^  ' | sed 's/^ *[^/]*\///; s/ .*//' | tr '_' '-')
 [ -n "$only" ] && classes=$(tr ',' '\n' <<<"$only")
 count=$(wc -w <<<"$classes")
 per=$(( (total + count * jobs - 1) / (count * jobs) ))

@@ -4,12 +4,16 @@
 // and without a presence at its end, DIN timing), played at random times of the protocol clock.
 // Once all has settled, both whole memories are equal word for word (raw words included) or the
 // editor says that they may differ; a scenario with no fault and no crossing never says so.
-// A failing scenario is shrunk to its shortest event list and printed as a replay.
+// A single parameter message lost on the cable while the console's presences come on time is out
+// of reach (nothing acknowledges a change): it is never drawn. A failing scenario is shrunk to its
+// shortest event list and printed as a replay.
 //
 // K9_RANDOM_ONLINE_RUNS=N runs N scenarios per class (the fixed CI count otherwise),
 // K9_RANDOM_ONLINE_SEED=S starts from another seed, K9_RANDOM_ONLINE_CLASSES=a,b runs only those
-// classes and K9_RANDOM_ONLINE_STRICT=1 fails on the known open classes too (tools/random-online.sh
-// runs many in parallel).
+// classes, K9_RANDOM_ONLINE_STRICT=1 fails on the known open classes too, K9_RANDOM_ONLINE_REPLAY
+// plays a printed replay once (OnlineRandomReplayTest) and K9_RANDOM_ONLINE_TRACE=1 prints every
+// scenario played (2: with the messages the console received). tools/random-online.sh runs many
+// in parallel.
 #include "FakePlatformUi.h"
 #include "MemIds.h"
 #include "NS_SyncUtil.h"
