@@ -230,6 +230,8 @@ struct ScenarioClass {
     bool deskInSilence = true; // else a desk event ends the silence first (the user edits into it alone)
 };
 
+const std::vector<std::pair<Kind, int>> kWrites = {{Kind::User, 8}, {Kind::Desk, 4}, {Kind::Time, 3}};
+const std::vector<std::pair<Kind, int>> kUndo = {{Kind::Undo, 2}, {Kind::Redo, 1}};
 const std::vector<std::pair<Kind, int>> kEdits = {
     {Kind::User, 8}, {Kind::Undo, 2}, {Kind::Redo, 1}, {Kind::Desk, 4}, {Kind::Time, 3}};
 // The desk's change followed by the words its rules moved.
@@ -252,10 +254,12 @@ std::vector<std::pair<Kind, int>> with(std::initializer_list<std::vector<std::pa
 
 const std::vector<ScenarioClass>& classes() {
     static const std::vector<ScenarioClass> all = {
-        {"clean", "writes, Undo, Redo, recalls and desk changes one after another",
-         with({kEditsAndDesk, kRecalls}), false, false, 1000, true},
-        {"clean-links", "the same with pair, link and mount switches", with({kEdits, kRecalls}), true, false,
+        {"clean", "writes, recalls and desk changes one after another", with({kWrites, kMoved, kRecalls}),
+         false, false, 1000, true},
+        {"clean-links", "the same with pair, link and mount switches", with({kWrites, kRecalls}), true, false,
          1000, true},
+        {"clean-undo", "writes, Undo, Redo, recalls and desk changes one after another, links among them",
+         with({kEditsAndDesk, kRecalls}), true, false, 1000, true},
         {"crossing", "desk changes in flight and drags meeting the user's writes",
          with({kEditsAndDesk, kFlights, kDrags})},
         {"crossing-links",
@@ -298,25 +302,26 @@ struct KnownOpen {
     const char* replay; // shrunk, as found
 };
 const std::vector<KnownOpen> kKnownOpen = {
-    {"clean-links",
-     "issue 91 item 6: Undo of a fader write on a paired matrix sends a word the editor does not hold",
-     "U 94/0/1=1; U 36/0/0=1; U 94/0/0=1; UNDO -> 424/0/1 editor 1, console 0; also (items 1 and 9: a desk "
-     "pair "
-     "switch with its moved words sent, past the round trip, asked for and left apart) U 77/0/4=1; U "
-     "86/2/4=-60; "
-     "DP 33/0/4=1 -> 423/0/5 editor 1, console 0"},
+    {"clean-undo", "issue 91 item 6: Undo puts back a raw backup word and sends another",
+     "U 94/0/1=1; U 36/0/0=1; U 94/0/0=1; UNDO -> 424/0/1 editor 1, console 0; without links: "
+     "U 49/1/0=-63; RCL 0 0; U 49/1/0=-63; UNDO -> 427/1/0 editor -63, console 0"},
     {"crossing-links", "issue 91 item 1: a crossing in which one side's change makes or removes a link",
      "DF 36/0/0=1; U 94/0/0=1 -> 424/0/1 editor 0, console 1"},
     {"drag-links",
-     "issue 91 items 2 and 5: a user's value still to be sent meets a desk pair switch; sends leave "
-     "in another order than the writes",
-     "U 33/0/4=1; HOLD; U 66/17/0=1; D 33/0/4=0 -> 66/20/0 editor 1, console 0"},
+     "issue 91 items 2 and 5: a user's value still to be sent meets a desk pair switch; sends leave in "
+     "another order than the writes",
+     "U 33/0/4=1; HOLD; U 66/17/0=1; D 33/0/4=0 -> 66/20/0 editor 1, console 0; "
+     "HOLD; U 33/0/4=1; U 66/20/1=1 -> 66/17/1 and 66/20/1 editor 1, console 0"},
     {"crossing-recall", "new: a user's recall meets a desk change in flight (the recall's words are not met)",
      "DF 108/0/0=1; RCL 0 0 -> 108/0/0..1 editor 1, console 0"},
     {"lost", "new: a desk change in flight of an asked address is taken as the answer, the answer then lost",
      "AX; DF 108/0/1=0; DF 108/0/1=0; U 108/0/1=1 -> 108/0/0..1 editor 0, console 1"},
     {"silence-desk", "issue 91 item 4: desk changes made during a short silence are lost without a word",
      "SIL 500 -; D 66/20/0=1 -> 66/20/0 editor 0, console 1"},
+    {"moved-links",
+     "new: a desk pair switch with the words it moved sent after it leaves the backup fader word apart",
+     "U 36/0/0=1; U 36/0/0=0; U 94/0/0=1; DP 36/0/0=1 -> 424/0/1 editor 1, console 0; the desk waiting out "
+     "the round trip: U 77/0/4=1; U 86/2/4=-60; DP 33/0/4=1 -> 423/0/5 editor 1, console 0"},
     {"silence-recall", "new, beside item 4: a recall sent into a short silence is not sent again after it",
      "SIL 500 -; RCL 3 0 -> 147/0/0, 148/0/0 (the channel's name) apart"},
 };
