@@ -316,6 +316,10 @@ const std::vector<KnownOpen> kKnownOpen = {
      "DF 108/0/0=1; RCL 0 0 -> 108/0/0..1 editor 1, console 0"},
     {"lost", "new: a desk change in flight of an asked address is taken as the answer, the answer then lost",
      "AX; DF 108/0/1=0; DF 108/0/1=0; U 108/0/1=1 -> 108/0/0..1 editor 0, console 1"},
+    {"silence-links",
+     "issue 91 item 5: after a late presence the re-send goes by address, the pair switch before the fader "
+     "written first",
+     "SIL 500 -; U 94/0/1=1; U 36/0/0=1 -> 424/0/1 editor 1, console 0"},
     {"silence-desk", "issue 91 item 4: desk changes made during a short silence are lost without a word",
      "SIL 500 -; D 66/20/0=1 -> 66/20/0 editor 0, console 1"},
     {"moved-links",
