@@ -292,42 +292,28 @@ const std::vector<ScenarioClass>& classes() {
 }
 
 // ---- Known open classes ---------------------------------------------------------------------------
-// Classes that fail on this branch for faults filed in issue 91 and mended on other branches. In a
-// default run such a class is played without shrinking and a failure prints the scenario and the
-// shrunk replay found before, without failing the test; K9_RANDOM_ONLINE_STRICT=1 fails on it and
-// shrinks. Empty this table once those mends are in.
+// Classes in which a seed still finds the two sides apart without a word, with the shortest replay
+// found. In a default run such a class is played without shrinking and a failure prints the scenario
+// and the replay below, without failing the test; K9_RANDOM_ONLINE_STRICT=1 fails on it and shrinks.
+// An entry leaves the table with the mend of its fault, its replay kept as a row of the online tests.
 struct KnownOpen {
     const char* cls;
     const char* why;
     const char* replay; // shrunk, as found
 };
 const std::vector<KnownOpen> kKnownOpen = {
-    {"clean-undo", "issue 91 item 6: Undo puts back a raw backup word and sends another",
-     "U 94/0/1=1; U 36/0/0=1; U 94/0/0=1; UNDO -> 424/0/1 editor 1, console 0; without links: "
-     "U 49/1/0=-63; RCL 0 0; U 49/1/0=-63; UNDO -> 427/1/0 editor -63, console 0"},
-    {"crossing-links", "issue 91 item 1: a crossing in which one side's change makes or removes a link",
-     "DF 36/0/0=1; U 94/0/0=1 -> 424/0/1 editor 0, console 1"},
-    {"drag-links",
-     "issue 91 items 2 and 5: a user's value still to be sent meets a desk pair switch; sends leave in "
-     "another order than the writes",
-     "U 33/0/4=1; HOLD; U 66/17/0=1; D 33/0/4=0 -> 66/20/0 editor 1, console 0; "
-     "HOLD; U 33/0/4=1; U 66/20/1=1 -> 66/17/1 and 66/20/1 editor 1, console 0"},
-    {"crossing-recall", "new: a user's recall meets a desk change in flight (the recall's words are not met)",
-     "DF 108/0/0=1; RCL 0 0 -> 108/0/0..1 editor 1, console 0"},
-    {"lost", "new: a desk change in flight of an asked address is taken as the answer, the answer then lost",
-     "AX; DF 108/0/1=0; DF 108/0/1=0; U 108/0/1=1 -> 108/0/0..1 editor 0, console 1"},
-    {"silence-links",
-     "issue 91 item 5: after a late presence the re-send goes by address, the pair switch before the fader "
-     "written first",
-     "SIL 500 -; U 94/0/1=1; U 36/0/0=1 -> 424/0/1 editor 1, console 0"},
-    {"silence-desk", "issue 91 item 4: desk changes made during a short silence are lost without a word",
-     "SIL 500 -; D 66/20/0=1 -> 66/20/0 editor 0, console 1"},
+    {"crossing-recall", "a user's recall meets a desk change in flight: the recall's words are not met",
+     "DF 49/1/0=-63; RCL 0 0 -> 49/1/0 editor -63, console 0; DF 66/20/0=1; RCL 3 0 -> 66/20/0 editor 1, "
+     "console 0"},
+    {"clean-undo", "a recall after desk pair changes that sent the words they moved",
+     "DP 108/0/0=0; U 108/0/1=866; DP 108/0/1=721; RCL 0 0 -> 108/0/0..1 editor 721, console 0"},
+    {"lost", "a desk change in flight of an asked address is taken as the answer, the answer then lost",
+     "AX; DF 127/9/0=0; DF 127/9/0=0; U 127/9/0=1 -> 127/9/0 editor 0, console 1"},
+    {"drag-links", "writes held back, then a fader and a pair switch: the backup fader word ends apart",
+     "HOLD; U 94/0/1=1; U 36/0/0=1 -> 424/0/1 editor 1, console 0"},
     {"moved-links",
-     "new: a desk pair switch with the words it moved sent after it leaves the backup fader word apart",
-     "U 36/0/0=1; U 36/0/0=0; U 94/0/0=1; DP 36/0/0=1 -> 424/0/1 editor 1, console 0; the desk waiting out "
-     "the round trip: U 77/0/4=1; U 86/2/4=-60; DP 33/0/4=1 -> 423/0/5 editor 1, console 0"},
-    {"silence-recall", "new, beside item 4: a recall sent into a short silence is not sent again after it",
-     "SIL 500 -; RCL 3 0 -> 147/0/0, 148/0/0 (the channel's name) apart"},
+     "a desk pair switch with the words it moved sent after it leaves a backup fader word apart",
+     "U 77/0/4=1; U 86/2/4=-60; DP 33/0/4=1 -> 423/0/5 editor 1, console 0"},
 };
 
 const KnownOpen* knownOpen(const std::string& cls) {
@@ -502,6 +488,10 @@ public:
             for (int kind : {static_cast<int>(CLibraryBase::kLibScene),
                              static_cast<int>(CLibraryBase::kLibInputChannel)})
                 storeCopy(*memory, kind);
+        // Two presences: the editor judges a late one against the gaps it has heard, and a silence
+        // before the second one online cannot be told from a slow beat.
+        presence();
+        link->clock->advanceMicros(std::int64_t(s.beatMs) * 1000);
         presence();
         settleMarker();
         baseline = differences();
