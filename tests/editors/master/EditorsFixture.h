@@ -139,10 +139,12 @@ public:
     }
 };
 
-// A control that writes the memory while the user's input is handed to it, with no undo step and
-// without saying that the change is one of those that take none, fails the test that made it.
+// The program writing the memory with no undo step and without saying that the change is one of
+// those that take none fails the test that made it, whatever handed control to the code that wrote
+// (the user's input, a queued call, a timer, a window built, shown or closing): only what the
+// test's own code writes outside every event is no control's.
 inline void reportStrayWrite(int element, int param, int channel) {
-    if (userInputDepth() == 0)
+    if (eventDepth() == 0)
         return;
     using NS_LookupUtility::gNameTable;
     std::string name = std::to_string(element) + "/" + std::to_string(param);
@@ -152,7 +154,8 @@ inline void reportStrayWrite(int element, int param, int channel) {
             if (p->param == param)
                 name = std::string(gNameTable[element].name) + "/" + p->name;
     }
-    ADD_FAILURE() << "a control wrote " << name << " ch " << channel
+    ADD_FAILURE() << "the program wrote " << name << " ch " << channel
+                  << (userInputDepth() > 0 ? " handling the user's input" : " handling an event")
                   << " with no undo step (make it one, or a NoUndoStep named among what is not undone)";
 }
 
@@ -346,8 +349,10 @@ protected:
         // The test's own write, even while a control holds the user's input (a question box open):
         // it stands for a change the console or another window makes.
         const int input = std::exchange(userInputDepth(), 0);
+        const int events = std::exchange(eventDepth(), 0);
         api->MAPI_setIndParam(element, param, channel, value, api->MAPI_dirtyAllFlags(nullptr),
                               IMemAPI::eNoPostAction);
+        eventDepth() = events;
         userInputDepth() = input;
     }
     int get(short element, short param, short channel) {

@@ -9,12 +9,24 @@ inline int& userInputDepth() {
     return depth;
 }
 
-// The application object of the tests: it counts the user's input while it hands it on.
+// How deep the application is in handing any event on (input, a queued call, a timer, a window
+// shown or leaving focus): what is written at depth 0 is written by the test's own code.
+inline int& eventDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+// The application object of the tests: it counts the events, and the user's input apart, while it
+// hands them on.
 class TestApplication : public QApplication {
 public:
     using QApplication::QApplication;
 
     bool notify(QObject* receiver, QEvent* event) override {
+        ++eventDepth();
+        struct LeaveEvent {
+            ~LeaveEvent() { --eventDepth(); }
+        } leaveEvent;
         if (!isUserInput(event->type()))
             return QApplication::notify(receiver, event);
         ++userInputDepth();
