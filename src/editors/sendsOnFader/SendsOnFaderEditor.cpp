@@ -1,4 +1,5 @@
 #include "SendsOnFaderEditor.h"
+#include "UndoEdit.h"
 
 #include "ButtonEventFilter.h"
 #include "CSimpleNotifier.h"
@@ -163,6 +164,8 @@ int SendsOnFaderEditor::read(int param) const {
 }
 
 void SendsOnFaderEditor::write(int param, int value) {
+    // The sends-on-fader mode and its target are among the settings that take no undo step.
+    const NoUndoStep notUndone;
     if (IMemAPI* api = memapi())
         api->MAPI_setIndParam(elem::kBackupKeySelect, static_cast<short>(param), 0, value,
                               api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);

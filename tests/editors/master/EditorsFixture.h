@@ -48,6 +48,9 @@
 #include <memory>
 #include <utility>
 
+// Present in the sanitizer builds only.
+extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
+
 namespace editorstest {
 
 using componenttest::waitUntil;
@@ -154,6 +157,9 @@ inline void reportStrayWrite(int element, int param, int channel) {
             if (p->param == param)
                 name = std::string(gNameTable[element].name) + "/" + p->name;
     }
+    // K9_STRAY_STACK set: where it was written, in a sanitizer build.
+    if (qEnvironmentVariableIsSet("K9_STRAY_STACK") && __sanitizer_print_stack_trace)
+        __sanitizer_print_stack_trace();
     ADD_FAILURE() << "the program wrote " << name << " ch " << channel
                   << (userInputDepth() > 0 ? " handling the user's input" : " handling an event")
                   << " with no undo step (make it one, or a NoUndoStep named among what is not undone)";

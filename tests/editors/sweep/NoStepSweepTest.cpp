@@ -178,12 +178,15 @@ TEST_F(NoStepSweep, EveryControlWithUndoOffIsAmongWhatIsNotUndoneAndEachTakesNoS
     everyWindow([&](const QPointer<QWidget>& editor) {
         QList<QPointer<QWidget>> controls;
         for (QWidget* w : editor->findChildren<QWidget*>()) {
-            // A switch or pop-up that writes: bound to an address, or a button toggling a notifier.
+            // A switch or pop-up that writes: bound to an address, a button toggling a notifier, or a
+            // pop-up whose choice an action carries out.
             auto* proxy = dynamic_cast<TMemProxy*>(w);
             auto* button = qobject_cast<COnOffButton*>(w);
-            if (!proxy || (!button && !qobject_cast<CPopup*>(w)) || proxy->isUndoEnable())
+            auto* popup = qobject_cast<CPopup*>(w);
+            if (!proxy || (!button && !popup) || proxy->isUndoEnable())
                 continue;
-            if (!(proxy->mConnected && proxy->element >= 0) && !(button && button->selectionObject()))
+            if (!(proxy->mConnected && proxy->element >= 0) && !(button && button->selectionObject()) &&
+                !(popup && popup->userConfirmAction()))
                 continue;
             controls.append(w);
         }
