@@ -1,4 +1,5 @@
 #include "MemAPITask.h"
+#include "UndoEdit.h"
 
 #include "IMemAPI.h"
 #include "MemAPIResult.h"
@@ -137,6 +138,7 @@ bool MemAPITask::alertProxy(int element, int param, int channel) {
     TObserverProxy* observer =
         mMemAPI->MAPI_findObserver(IMemAPI::observerKey(element, param, channel), nullptr);
     if (observer && mMemAPI->MAPI_blocked() != kOk) {
+        const ObserversTold told;
         observer->activate(nullptr);
         done = true;
     }

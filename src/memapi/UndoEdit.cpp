@@ -12,6 +12,7 @@ std::atomic<UndoEdit::StrayWriteObserver> gStrayWriteObserver{nullptr};
 // Only the GUI thread opens and reads it.
 int gNoUndoStepDepth = 0;
 thread_local int tConsoleStoreDepth = 0;
+thread_local int tObserversToldDepth = 0;
 
 } // namespace
 
@@ -42,8 +43,11 @@ bool UndoEdit::watched() {
 
 void UndoEdit::storeMade(const TUndoStores& stores, int element, int param, int channel) {
     const StrayWriteObserver observer = gStrayWriteObserver.load();
-    if (!observer || !NS_Utilities::mainThreadRunning() || NoUndoStep::open() || ConsoleStore::open() ||
-        TUndoStores::whereTheUserStands(element, param) || stores.accountsFor(element, param, channel))
+    if (!observer || !NS_Utilities::mainThreadRunning() || TUndoStores::whereTheUserStands(element, param))
+        return;
+    // A window's reaction to a change is never part of it, whatever declared the change.
+    if (!ObserversTold::open() &&
+        (NoUndoStep::open() || ConsoleStore::open() || stores.accountsFor(element, param, channel)))
         return;
     observer(element, param, channel);
 }
@@ -72,4 +76,16 @@ ConsoleStore::~ConsoleStore() {
 
 bool ConsoleStore::open() {
     return tConsoleStoreDepth > 0;
+}
+
+ObserversTold::ObserversTold() {
+    ++tObserversToldDepth;
+}
+
+ObserversTold::~ObserversTold() {
+    --tObserversToldDepth;
+}
+
+bool ObserversTold::open() {
+    return tObserversToldDepth > 0;
 }

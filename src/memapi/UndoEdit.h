@@ -64,3 +64,16 @@ public:
 
     static bool open();
 };
+
+// While the memory tells a change to its observers on this thread: what a window writes meanwhile
+// is its reaction to the change (a rebinding, a table change), which never writes. The watch on
+// stores without a step reports it even inside a NoUndoStep or a console's store.
+class ObserversTold {
+public:
+    ObserversTold();
+    ~ObserversTold();
+    ObserversTold(const ObserversTold&) = delete;
+    ObserversTold& operator=(const ObserversTold&) = delete;
+
+    static bool open();
+};

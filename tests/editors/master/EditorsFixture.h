@@ -144,10 +144,13 @@ public:
 
 // The program writing the memory with no undo step and without saying that the change is one of
 // those that take none fails the test that made it, whatever handed control to the code that wrote
-// (the user's input, a queued call, a timer, a window built, shown or closing): only what the
-// test's own code writes outside every event is no control's.
+// (the user's input, a queued call, a timer, a window built, shown or closing); and a window that
+// writes while it is told of a change (a rebinding, a table change) fails it even inside a change
+// declared to take no step. Only what the test's own code writes outside every event is no
+// control's.
 inline void reportStrayWrite(int element, int param, int channel) {
-    if (eventDepth() == 0)
+    // A window's reaction to a change is the program's, whoever made the change.
+    if (eventDepth() == 0 && !ObserversTold::open())
         return;
     using NS_LookupUtility::gNameTable;
     std::string name = std::to_string(element) + "/" + std::to_string(param);
@@ -161,7 +164,9 @@ inline void reportStrayWrite(int element, int param, int channel) {
     if (qEnvironmentVariableIsSet("K9_STRAY_STACK") && __sanitizer_print_stack_trace)
         __sanitizer_print_stack_trace();
     ADD_FAILURE() << "the program wrote " << name << " ch " << channel
-                  << (userInputDepth() > 0 ? " handling the user's input" : " handling an event")
+                  << (ObserversTold::open()   ? " reacting to a change"
+                      : userInputDepth() > 0 ? " handling the user's input"
+                                             : " handling an event")
                   << " with no undo step (make it one, or a NoUndoStep named among what is not undone)";
 }
 
