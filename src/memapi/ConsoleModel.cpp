@@ -1,5 +1,4 @@
 #include "ConsoleModel.h"
-#include "UndoEdit.h"
 
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
@@ -14,6 +13,7 @@
 #include "PreferenceIds.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
+#include "UndoEdit.h"
 
 #include <vector>
 

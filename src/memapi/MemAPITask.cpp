@@ -1,9 +1,9 @@
 #include "MemAPITask.h"
-#include "UndoEdit.h"
 
 #include "IMemAPI.h"
 #include "MemAPIResult.h"
 #include "TObserverProxy.h"
+#include "UndoEdit.h"
 
 #include <QMutexLocker>
 

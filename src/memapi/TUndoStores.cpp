@@ -435,8 +435,10 @@ bool TUndoStores::accountsFor(int element, int param, int channel) const {
 }
 
 void TUndoStores::afterParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) {
-    const bool changesMeaning = UndoAddressLists::changesMeaning(int(element), int(param)) && !mRestoring.load();
-    if ((!changesMeaning && !UndoEdit::watched()) || wordAt(int(element), int(channel), int(param), old) == old)
+    const bool changesMeaning =
+        UndoAddressLists::changesMeaning(int(element), int(param)) && !mRestoring.load();
+    if ((!changesMeaning && !UndoEdit::watched()) ||
+        wordAt(int(element), int(channel), int(param), old) == old)
         return;
     const bool ownThread = mEditThread.load() == QThread::currentThread();
     // Every store into the current image passes here (a write of a control, a rule's, a recall's):

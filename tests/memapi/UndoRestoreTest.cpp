@@ -291,12 +291,18 @@ TEST_F(UndoRestoreTest, AUsersChangeThatTakesNoStepEmptiesRedo) {
          IMemAPI::ePostToConsole,
          true},
         // Surface settings kept out of the steps are the user's changes all the same.
-        {"Effect Link", {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEffLink, 0},
-         IMemAPI::ePostToConsole, false},
-        {"the fader flip", {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectFaderFlip, 0},
-         IMemAPI::ePostToConsole, false},
-        {"Preview", {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectPreview, 0},
-         IMemAPI::ePostToConsole, false},
+        {"Effect Link",
+         {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEffLink, 0},
+         IMemAPI::ePostToConsole,
+         false},
+        {"the fader flip",
+         {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectFaderFlip, 0},
+         IMemAPI::ePostToConsole,
+         false},
+        {"Preview",
+         {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectPreview, 0},
+         IMemAPI::ePostToConsole,
+         false},
     };
     for (const auto& c : cases) {
         api->MAPI_flushUndoBuffers();
@@ -561,7 +567,9 @@ TEST_F(UndoRestoreTest, OnlyAWriteThatNoStepAccountsForIsAStrayWrite) {
          false},
         {"where the user stands", [&](int v) { plain(navigation, v % 2); }, false},
         {"the channel selection",
-         [&](int v) { plain({elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0}, v / 10 % 8); },
+         [&](int v) {
+             plain({elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0}, v / 10 % 8);
+         },
          false},
         // Every way into the memory is watched, and the addresses that never take a step as well.
         {"the store without the write's prologue",
@@ -574,10 +582,20 @@ TEST_F(UndoRestoreTest, OnlyAWriteThatNoStepAccountsForIsAStrayWrite) {
          },
          false},
         {"Effect Link",
-         [&](int) { toggle({elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEffLink, 0}); },
+         [&](int) {
+             toggle({elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEffLink, 0});
+         },
          true},
-        {"the master phantom power", [&](int) { toggle({elem::kBackupPhantomMaster, 0, 0}); }, true},
-        {"the console's user level", [&](int v) { plain({elem::kUK_UserLevel, 0, 0}, 1 + v / 10 % 2); }, true},
+        {"the master phantom power",
+         [&](int) {
+             toggle({elem::kBackupPhantomMaster, 0, 0});
+         },
+         true},
+        {"the console's user level",
+         [&](int v) {
+             plain({elem::kUK_UserLevel, 0, 0}, 1 + v / 10 % 2);
+         },
+         true},
         {"the value it holds", [&](int) { plain(fader, read(fader)); }, false},
         {"after the step that holds the address ended",
          [&](int v) {
@@ -600,7 +618,8 @@ TEST_F(UndoRestoreTest, OnlyAWriteThatNoStepAccountsForIsAStrayWrite) {
         strayWrites().clear();
         c.write(value += 10);
         // A write reports its address and what its rules moved beside it.
-        EXPECT_EQ(!strayWrites().empty(), c.stray) << c.what << ": " << ::testing::PrintToString(strayWrites());
+        EXPECT_EQ(!strayWrites().empty(), c.stray)
+            << c.what << ": " << ::testing::PrintToString(strayWrites());
     }
     UndoEdit::setStrayWriteObserver(nullptr);
 }

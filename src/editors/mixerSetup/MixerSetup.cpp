@@ -1,7 +1,7 @@
 #include "MixerSetup.h"
-#include "UndoEdit.h"
 
 #include "CSimpleNotifier.h"
+#include "UndoEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

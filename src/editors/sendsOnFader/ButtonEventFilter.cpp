@@ -1,9 +1,9 @@
 #include "ButtonEventFilter.h"
-#include "UndoEdit.h"
 
 #include "FontMap.h"
 #include "IMemAPI.h"
 #include "MemIds.h"
+#include "UndoEdit.h"
 #include "Utilities.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,4 @@
 #include "MemAPILibraries.h"
-#include "UndoEdit.h"
 
 #include "CCollectionBase.h"
 #include "CElement.h"
@@ -21,6 +20,7 @@
 #include "TMarshallEvent.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
+#include "UndoEdit.h"
 
 #include <QMutex>
 #include <QMutexLocker>

@@ -164,7 +164,7 @@ inline void reportStrayWrite(int element, int param, int channel) {
     if (qEnvironmentVariableIsSet("K9_STRAY_STACK") && __sanitizer_print_stack_trace)
         __sanitizer_print_stack_trace();
     ADD_FAILURE() << "the program wrote " << name << " ch " << channel
-                  << (ObserversTold::open()   ? " reacting to a change"
+                  << (ObserversTold::open()  ? " reacting to a change"
                       : userInputDepth() > 0 ? " handling the user's input"
                                              : " handling an event")
                   << " with no undo step (make it one, or a NoUndoStep named among what is not undone)";

@@ -41,8 +41,8 @@ const QStringList kNotUsed = {QStringLiteral("resync_btn"), QStringLiteral("btnO
 // and the control's object name ("MasterIEditorExtensions > sends_on_fader_btn") match the pattern.
 // The rest of the list is no control with undo off; each names the test that holds it.
 struct NotUndone {
-    const char* what;    // as the README names it
-    const char* control; // a pattern of window class > object name; null: no control of its own
+    const char* what;             // as the README names it
+    const char* control;          // a pattern of window class > object name; null: no control of its own
     const char* heldBy = nullptr; // no control, or one not shown in a window as it opens: the test
                                   // that shows it takes no step
 };
@@ -123,8 +123,8 @@ protected:
         QList<QPair<QString, QAction*>> entries;
         leaves(menu(QStringLiteral("&Windows")), QStringLiteral("Windows"), entries);
         ASSERT_FALSE(entries.isEmpty());
-        const QStringList arrange{QStringLiteral("Close"), QStringLiteral("Close All"), QStringLiteral("Tile"),
-                                  QStringLiteral("Cascade")};
+        const QStringList arrange{QStringLiteral("Close"), QStringLiteral("Close All"),
+                                  QStringLiteral("Tile"), QStringLiteral("Cascade")};
         for (const auto& e : entries) {
             if (arrange.contains(e.second->text()))
                 continue;
@@ -173,48 +173,48 @@ TEST_F(NoStepSweep, EveryControlWithUndoOffIsAmongWhatIsNotUndoneAndEachTakesNoS
     QStringList unlisted;
     // With an input selected, and with MIX 1 (the Selected Channel's output patch pop-up).
     for (int selected : {0, 56}) {
-    set(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0, selected);
-    settle();
-    everyWindow([&](const QPointer<QWidget>& editor) {
-        QList<QPointer<QWidget>> controls;
-        for (QWidget* w : editor->findChildren<QWidget*>()) {
-            // A switch or pop-up that writes: bound to an address, a button toggling a notifier, or a
-            // pop-up whose choice an action carries out.
-            auto* proxy = dynamic_cast<TMemProxy*>(w);
-            auto* button = qobject_cast<COnOffButton*>(w);
-            auto* popup = qobject_cast<CPopup*>(w);
-            if (!proxy || (!button && !popup) || proxy->isUndoEnable())
-                continue;
-            if (!(proxy->mConnected && proxy->element >= 0) && !(button && button->selectionObject()) &&
-                !(popup && popup->userConfirmAction()))
-                continue;
-            controls.append(w);
-        }
-        for (const QPointer<QWidget>& control : controls) {
-            if (!editor || !control)
-                continue;
-            const QString name = QStringLiteral("%1 > %2").arg(
-                QString::fromLatin1(editor->metaObject()->className()), control->objectName());
-            int entry = -1;
-            for (int i = 0; i < int(std::size(kNotUndone)) && entry < 0; ++i)
-                if (kNotUndone[i].control &&
-                    QRegularExpression(QString::fromLatin1(kNotUndone[i].control)).match(name).hasMatch())
-                    entry = i;
-            if (entry < 0) {
-                if (!unlisted.contains(name))
-                    unlisted << name;
-                continue;
+        set(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0, selected);
+        settle();
+        everyWindow([&](const QPointer<QWidget>& editor) {
+            QList<QPointer<QWidget>> controls;
+            for (QWidget* w : editor->findChildren<QWidget*>()) {
+                // A switch or pop-up that writes: bound to an address, a button toggling a notifier, or a
+                // pop-up whose choice an action carries out.
+                auto* proxy = dynamic_cast<TMemProxy*>(w);
+                auto* button = qobject_cast<COnOffButton*>(w);
+                auto* popup = qobject_cast<CPopup*>(w);
+                if (!proxy || (!button && !popup) || proxy->isUndoEnable())
+                    continue;
+                if (!(proxy->mConnected && proxy->element >= 0) && !(button && button->selectionObject()) &&
+                    !(popup && popup->userConfirmAction()))
+                    continue;
+                controls.append(w);
             }
-            ++found[entry];
-            if (stepless.count(entry) || !control->isVisible() || !control->isEnabled())
-                continue;
-            SCOPED_TRACE(name.toStdString());
-            const int steps = undoSteps();
-            use(control);
-            EXPECT_LE(undoSteps(), steps) << kNotUndone[entry].what << " took a step";
-            ++stepless[entry];
-        }
-    });
+            for (const QPointer<QWidget>& control : controls) {
+                if (!editor || !control)
+                    continue;
+                const QString name = QStringLiteral("%1 > %2").arg(
+                    QString::fromLatin1(editor->metaObject()->className()), control->objectName());
+                int entry = -1;
+                for (int i = 0; i < int(std::size(kNotUndone)) && entry < 0; ++i)
+                    if (kNotUndone[i].control &&
+                        QRegularExpression(QString::fromLatin1(kNotUndone[i].control)).match(name).hasMatch())
+                        entry = i;
+                if (entry < 0) {
+                    if (!unlisted.contains(name))
+                        unlisted << name;
+                    continue;
+                }
+                ++found[entry];
+                if (stepless.count(entry) || !control->isVisible() || !control->isEnabled())
+                    continue;
+                SCOPED_TRACE(name.toStdString());
+                const int steps = undoSteps();
+                use(control);
+                EXPECT_LE(undoSteps(), steps) << kNotUndone[entry].what << " took a step";
+                ++stepless[entry];
+            }
+        });
     }
     EXPECT_TRUE(unlisted.isEmpty()) << "undo off, yet not among what is not undone: "
                                     << unlisted.join(QStringLiteral(", ")).toStdString();
