@@ -10,9 +10,10 @@ inline int& userInputDepth() {
 }
 
 // How deep the application is in handing any event on (input, a queued call, a timer, a window
-// shown or leaving focus): what is written at depth 0 is written by the test's own code.
+// shown or leaving focus) on this thread: what is written at depth 0 is written by the test's own
+// code. Each thread counts its own: threads with event loops of their own hand events on as well.
 inline int& eventDepth() {
-    static int depth = 0;
+    static thread_local int depth = 0;
     return depth;
 }
 
