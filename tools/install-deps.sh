@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev python3
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev librapidcheck-dev
     qtbase5-dev qtbase5-dev-tools libqt5xml5
     libasound2-dev ccache lld xvfb xauth
     fonts-dejavu-core fonts-liberation2

@@ -13,6 +13,7 @@
 #include "PreferenceIds.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
+#include "UndoEdit.h"
 
 #include <vector>
 
@@ -64,6 +65,8 @@ int32_t ConsoleModel::setModelType(int type) {
         return kFail;
     const bool newSession = object->newSession();
     const int before = mApi.MAPI_getModelType(nullptr);
+    // A model change takes no step: it empties the history.
+    const NoUndoStep notUndone;
     mApi.MAPI_setIndParam(elem::kBackupModelName, param::kBackupModelName::kModelName2, 0,
                           static_cast<int>(modelTypeToModelName(type)), ToralIMemAPI::kAllPlanes,
                           IMemAPI::eNoPostAction);
@@ -184,6 +187,8 @@ void ConsoleModel::askConsoleVersions() {
 }
 
 int32_t ConsoleModel::swapHAParamsAndIOPatch(bool towardsStageBox) {
+    // The conversion takes no step: it empties the history.
+    const NoUndoStep notUndone;
     MemAPILockGuard lock(mApi);
     if (IMemAPI::onlineBothWays(mApi.MAPI_online()))
         return kFail;

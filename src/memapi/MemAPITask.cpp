@@ -3,6 +3,7 @@
 #include "IMemAPI.h"
 #include "MemAPIResult.h"
 #include "TObserverProxy.h"
+#include "UndoEdit.h"
 
 #include <QMutexLocker>
 
@@ -164,6 +165,7 @@ bool MemAPITask::alertProxy(int element, int param, int channel) {
     TObserverProxy* observer =
         mMemAPI->MAPI_findObserver(IMemAPI::observerKey(element, param, channel), nullptr);
     if (observer && mMemAPI->MAPI_blocked() != kOk) {
+        const ObserversTold told;
         observer->activate(nullptr);
         done = true;
     }

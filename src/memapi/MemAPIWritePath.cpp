@@ -122,13 +122,13 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
     if (!e)
         return kFail;
     MemAPILockGuard lock(mApi);
+    mApi.undoStores().attachJournal();
     mApi.undoStores().noteWrite(element, param, channel);
     value = mapSelectedChannel(element, param, value);
     if (mApi.MAPI_getIndParam(element, param, channel, false, nullptr) == value)
         return kOk;
     if (postAction == IMemAPI::ePostToConsole)
         mApi.undoStores().noteUserChange(element, param);
-    UndoEdit::writeMade(mApi.undoStores(), element, param, channel);
     // Effect words go through the effect engine, which applies the type's rules and sends the result.
     if (element == elem::kEffect &&
         mApi.setFxParam(element, param, channel, value, flags | ToralIMemAPI::kSendPlane)) {
@@ -279,6 +279,7 @@ int32_t MemAPIWritePath::setIndParamAndDirty(short element, short param, short c
     if (!e)
         return kFail;
     MemAPILockGuard lock(mApi);
+    mApi.undoStores().attachJournal();
     markDocumentDirty(element, param);
     return storeAndDirty(e, element, param, channel, value, flags);
 }
@@ -289,7 +290,9 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
     CElement* e = beginWrite(element, param, firstChannel);
     if (!e)
         return;
+    const ConsoleStore consoles;
     MemAPILockGuard lock(mApi);
+    mApi.undoStores().attachJournal();
     markDocumentDirty(element, param);
     // A whole synchronisation asks for what it stores; an action is done, not held.
     const bool settle = !mApi.synchronisationRunning() && !isActionParameter(element, param);

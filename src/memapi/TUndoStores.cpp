@@ -13,6 +13,7 @@
 #include "TParamInfo.h"
 #include "ToralIMemAPI.h"
 #include "UndoAddressLists.h"
+#include "UndoEdit.h"
 
 #include "MainThread.h"
 
@@ -444,7 +445,9 @@ bool TUndoStores::accountsFor(int element, int param, int channel) const {
     if ((mEditDepth.load() > 0 || mRestoring.load()) && mEditThread.load() == QThread::currentThread())
         return true;
     MemAPILockGuard lock(mMemAPI);
-    if (mUndo.isEmpty())
+    // Only a snapshot an editor handed over before its write (a copy block) stands for the write
+    // after it; a step an edit made accounts for nothing written once it ended.
+    if (mUndo.isEmpty() || mUndo.last().block.isEmpty())
         return false;
     for (const UndoEntry& entry : mUndo.last().entries)
         if (entry.element == element && entry.param == param && entry.channel == channel)
@@ -453,19 +456,28 @@ bool TUndoStores::accountsFor(int element, int param, int channel) const {
 }
 
 void TUndoStores::afterParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) {
-    if (!UndoAddressLists::changesMeaning(int(element), int(param)) || mRestoring.load() ||
+    const bool changesMeaning =
+        UndoAddressLists::changesMeaning(int(element), int(param)) && !mRestoring.load();
+    if ((!changesMeaning && !UndoEdit::watched()) ||
         wordAt(int(element), int(channel), int(param), old) == old)
+        return;
+    const bool ownThread = mEditThread.load() == QThread::currentThread();
+    // Every store into the current image passes here (a write of a control, a rule's, a recall's):
+    // one that no step accounts for is told to whoever watches for them.
+    if (!((mEditDepth.load() > 0 || mRestoring.load()) && ownThread))
+        UndoEdit::storeMade(*this, int(element), int(param), int(channel));
+    if (!changesMeaning)
         return;
     // Inside an edit whose step keeps the address the change is that step; otherwise the steps
     // taken before it would write old values into what the addresses mean now.
-    const bool journalling = mEditDepth.load() > 0 && mEditThread.load() == QThread::currentThread();
+    const bool journalling = mEditDepth.load() > 0 && ownThread;
     if (journalling && !navigationOnly(int(element), int(param)))
         return;
     flush();
 }
 
 void TUndoStores::noteUserChange(int element, int param) {
-    if (!navigationOnly(element, param))
+    if (emptiesRedo(element, param))
         noteUserChange();
 }
 
@@ -509,8 +521,48 @@ void TUndoStores::beforeParamStore(uint32_t element, uint32_t channel, uint32_t 
 
 bool TUndoStores::navigationOnly(int element, int param) {
     // The channel selection and the navigation that follows it are where the user is, not a
-    // setting: undo neither takes them back nor keeps a step for them alone.
+    // setting: undo neither takes them back nor keeps a step for them alone. Effect Link is a
+    // switch of the effect's own window, kept among the surface keys: a setting like any other.
+    if (element == elem::kBackupKeySelect && param == param::kBackupKeySelect::kKeySelectEffLink)
+        return false;
     return element == elem::kBackupNavigationSel || MemAPIWritePath::documentDirtyExempt(element, param);
+}
+
+bool TUndoStores::whereTheUserStands(int element, int param) {
+    if (element == elem::kBackupNavigationSel)
+        return true;
+    if (element != elem::kBackupKeySelect)
+        return false;
+    namespace k = param::kBackupKeySelect;
+    switch (param) {
+    case k::kKeySelectFaderFlip:
+    case k::kKeySelectFaderFlipSel:
+    case k::kKeySelectCorvFaderFlip:
+    case k::kKeySelectPeakHold:
+    case k::kKeySelectPeakHoldGEQ:
+    case k::kKeySelectFallTimeGEQ:
+    case k::kKeySelectGEQAutoRestore:
+    case k::kKeySelectPreview:
+    case k::kKeySelectBlankSkip:
+    case k::kKeySelectPanLink:
+    case k::kKeySelectEffLink:
+    case k::kKeySelectAttGain:
+    case k::kKeySelectSendMode:
+    case k::kKeySelectDCAAssign:
+    case k::kKeySelectMuteAssign:
+        return false; // the surface's settings
+    default:
+        return true; // the selections, layers, encoder targets and the navigation keys
+    }
+}
+
+bool TUndoStores::emptiesRedo(int element, int param) {
+    if (!navigationOnly(element, param))
+        return true;
+    // The rest of the surface keys are settings of the user's that take no step; the console's
+    // facts (its model, sampling frequency, user level, the stage boxes' master phantom power)
+    // are never the user's change.
+    return element == elem::kBackupKeySelect && !whereTheUserStands(element, param);
 }
 
 int32_t TUndoStores::wordAt(int element, int channel, int param, int32_t otherwise) const {

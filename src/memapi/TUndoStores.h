@@ -68,6 +68,9 @@ public:
     // the stores changed meanwhile: the editor pushed a step of its own, an undo ran or a
     // flattening emptied them.
     bool endEdit(EndEdit how);
+    // Makes sure the memory tells these stores of every store into its current image (a rebuilt
+    // memory starts without them). Under the memory lock, with no store spread open.
+    void attachJournal() { ensureAttached(); }
     // The write path tells of every write asked of the memory interface, before it is made: inside
     // an edit the address is the edit's own and its value as read now is what undo writes back.
     void noteWrite(int element, int param, int channel);
@@ -81,8 +84,16 @@ public:
     // True when a step accounts for a write made now on this thread: it goes into an edit's journal
     // or an Undo's or Redo's, or the newest step is a snapshot that holds the address already.
     bool accountsFor(int element, int param, int channel) const;
-    // False for an address that never makes a step of its own (where the user stands).
+    // False for an address that never makes a step of its own (where the user stands, the console's
+    // surface settings and facts about the console).
     static bool takesStep(int element, int param) { return !navigationOnly(element, param); }
+    // Where the user stands: the channel selection, the layers and the navigation. Writing it
+    // neither takes a step nor empties Redo, and it is no change of a setting.
+    static bool whereTheUserStands(int element, int param);
+    // A user's change made outside a step that leaves nothing to redo: every address that takes a
+    // step, and the surface settings that are kept out of the steps (the fader flip and SENDS ON
+    // FADER, Effect Link, Preview and the other keys that are no navigation).
+    static bool emptiesRedo(int element, int param);
 
     // Expires with these stores: whoever keeps a pointer to them past one event (an edit left open
     // by a press whose release never came) checks it before use.

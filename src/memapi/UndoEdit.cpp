@@ -11,6 +11,8 @@ namespace {
 std::atomic<UndoEdit::StrayWriteObserver> gStrayWriteObserver{nullptr};
 // Only the GUI thread opens and reads it.
 int gNoUndoStepDepth = 0;
+thread_local int tConsoleStoreDepth = 0;
+thread_local int tObserversToldDepth = 0;
 
 } // namespace
 
@@ -35,10 +37,17 @@ void UndoEdit::setStrayWriteObserver(StrayWriteObserver observer) {
     gStrayWriteObserver.store(observer);
 }
 
-void UndoEdit::writeMade(const TUndoStores& stores, int element, int param, int channel) {
+bool UndoEdit::watched() {
+    return gStrayWriteObserver.load() != nullptr;
+}
+
+void UndoEdit::storeMade(const TUndoStores& stores, int element, int param, int channel) {
     const StrayWriteObserver observer = gStrayWriteObserver.load();
-    if (!observer || !NS_Utilities::mainThreadRunning() || NoUndoStep::open() ||
-        !TUndoStores::takesStep(element, param) || stores.accountsFor(element, param, channel))
+    if (!observer || !NS_Utilities::mainThreadRunning() || TUndoStores::whereTheUserStands(element, param))
+        return;
+    // A window's reaction to a change is never part of it, whatever declared the change.
+    if (!ObserversTold::open() &&
+        (NoUndoStep::open() || ConsoleStore::open() || stores.accountsFor(element, param, channel)))
         return;
     observer(element, param, channel);
 }
@@ -55,4 +64,28 @@ NoUndoStep::~NoUndoStep() {
 
 bool NoUndoStep::open() {
     return gNoUndoStepDepth > 0;
+}
+
+ConsoleStore::ConsoleStore() {
+    ++tConsoleStoreDepth;
+}
+
+ConsoleStore::~ConsoleStore() {
+    --tConsoleStoreDepth;
+}
+
+bool ConsoleStore::open() {
+    return tConsoleStoreDepth > 0;
+}
+
+ObserversTold::ObserversTold() {
+    ++tObserversToldDepth;
+}
+
+ObserversTold::~ObserversTold() {
+    --tObserversToldDepth;
+}
+
+bool ObserversTold::open() {
+    return tObserversToldDepth > 0;
 }

@@ -20,14 +20,19 @@ public:
     // The undo stores of a memory interface; null for one without them.
     static TUndoStores* storesOf(IMemAPI* memAPI);
 
-    // A write asked of the memory interface on the GUI thread that no edit, Undo or Redo accounts
-    // for and that no NoUndoStep declares: a control that changes the memory without an undo step.
+    // A store on the GUI thread that no edit, Undo or Redo accounts for and that no NoUndoStep
+    // declares, whatever handed control to the code that made it (the user's input, a queued call,
+    // a timer, a window shown or closing): the memory changed without an undo step. Where the user
+    // stands (TUndoStores::whereTheUserStands) and the console's own stores are no such change.
     // The test builds watch for them; nothing is watched without an observer.
     using StrayWriteObserver = void (*)(int element, int param, int channel);
     static void setStrayWriteObserver(StrayWriteObserver observer);
-    // The write path's report of a write that changes a value; the stores tell whether a step
-    // accounts for it.
-    static void writeMade(const TUndoStores& stores, int element, int param, int channel);
+    // True while an observer watches.
+    static bool watched();
+    // The stores' report of a store into the current image that changed a word outside an edit,
+    // an Undo or a Redo of this thread (a control's, a rule's, a recall's, the console's): the
+    // stores tell whether a step accounts for it all the same.
+    static void storeMade(const TUndoStores& stores, int element, int param, int channel);
 
 private:
     TUndoStores* mStores = nullptr;
@@ -44,6 +49,31 @@ public:
     ~NoUndoStep();
     NoUndoStep(const NoUndoStep&) = delete;
     NoUndoStep& operator=(const NoUndoStep&) = delete;
+
+    static bool open();
+};
+
+// The console's stores (its changes and a synchronisation's answers), on whichever thread they are
+// made: no change of the user's, so the watch on stores without a step leaves them alone.
+class ConsoleStore {
+public:
+    ConsoleStore();
+    ~ConsoleStore();
+    ConsoleStore(const ConsoleStore&) = delete;
+    ConsoleStore& operator=(const ConsoleStore&) = delete;
+
+    static bool open();
+};
+
+// While the memory tells a change to its observers on this thread: what a window writes meanwhile
+// is its reaction to the change (a rebinding, a table change), which never writes. The watch on
+// stores without a step reports it even inside a NoUndoStep or a console's store.
+class ObserversTold {
+public:
+    ObserversTold();
+    ~ObserversTold();
+    ObserversTold(const ObserversTold&) = delete;
+    ObserversTold& operator=(const ObserversTold&) = delete;
 
     static bool open();
 };

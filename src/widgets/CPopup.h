@@ -71,6 +71,8 @@ public:
     quint32 refCon() const { return mRefCon; }
     void setRefCon(quint32 value) { mRefCon = value; }
     void setUserConfirmAction(NS_Utilities::IConfirmUserAction* confirm) { mConfirm = confirm; }
+    // What carries out a choice where the pop-up has no address of its own, or null.
+    NS_Utilities::IConfirmUserAction* userConfirmAction() const { return mConfirm; }
     void setLabelContains(const QRect& area) { mLabelArea = area; }
     QRect labelArea() const { return mLabelArea; }
     // Only a right press opens the grid (it is taken as a left press).

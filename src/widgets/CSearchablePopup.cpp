@@ -3,8 +3,11 @@
 #include "CPopup.h"
 #include "CSimpleNotifier.h"
 #include "IMemAPI.h"
+#include "UndoEdit.h"
 
 #include <QPointer>
+
+#include <optional>
 
 class CSearchablePopup::CSearchablePopupPrivateData {
 public:
@@ -202,6 +205,10 @@ void CSearchablePopup::setValue(int item) {
     if (d->blocked)
         return;
     const int channel = currentChannel();
+    // The ports of a pop-up with undo off are among the settings that take no undo step.
+    std::optional<NoUndoStep> notUndone;
+    if (d->popup && !d->popup->isUndoEnable())
+        notUndone.emplace();
     setChannelValue(item, channel);
     syncPopup(channel);
 }

@@ -290,6 +290,19 @@ TEST_F(UndoRestoreTest, AUsersChangeThatTakesNoStepEmptiesRedo) {
          {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0},
          IMemAPI::ePostToConsole,
          true},
+        // Surface settings kept out of the steps are the user's changes all the same.
+        {"Effect Link",
+         {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEffLink, 0},
+         IMemAPI::ePostToConsole,
+         false},
+        {"the fader flip",
+         {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectFaderFlip, 0},
+         IMemAPI::ePostToConsole,
+         false},
+        {"Preview",
+         {elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectPreview, 0},
+         IMemAPI::ePostToConsole,
+         false},
     };
     for (const auto& c : cases) {
         api->MAPI_flushUndoBuffers();
@@ -302,6 +315,33 @@ TEST_F(UndoRestoreTest, AUsersChangeThatTakesNoStepEmptiesRedo) {
         EXPECT_EQ(api->undoStores().redoCount(), c.redoLeft ? 1 : 0) << c.what;
         EXPECT_EQ(redo() == 0, c.redoLeft) << c.what;
         EXPECT_EQ(read(fader), c.redoLeft ? 600 : 100) << c.what;
+    }
+}
+
+// Of the surface keys only the effect window's Effect Link switch is a setting with a step of its
+// own; the channel selection is where the user stands and the fader flip a key with undo off.
+TEST_F(UndoRestoreTest, AnEffectLinkEditIsAStepAndTheSelectionInsideAnEditIsNone) {
+    namespace k = param::kBackupKeySelect;
+    const struct {
+        const char* what;
+        Address address;
+        bool step;
+    } cases[] = {
+        {"Effect Link", {elem::kBackupKeySelect, k::kKeySelectEffLink, 0}, true},
+        {"the channel selection", {elem::kBackupKeySelect, k::kKeySelectSelCh, 0}, false},
+        {"the fader flip", {elem::kBackupKeySelect, k::kKeySelectFaderFlip, 0}, false},
+    };
+    for (const auto& c : cases) {
+        api->MAPI_flushUndoBuffers();
+        const int before = read(c.address);
+        editTo(c.address, before == 0 ? 1 : 0);
+        EXPECT_EQ(api->undoStores().undoCount(), c.step ? 1 : 0) << c.what;
+        if (!c.step)
+            continue;
+        ASSERT_EQ(undo(), 0) << c.what;
+        EXPECT_EQ(read(c.address), before) << c.what;
+        ASSERT_EQ(redo(), 0) << c.what;
+        EXPECT_NE(read(c.address), before) << c.what;
     }
 }
 
@@ -515,6 +555,7 @@ TEST_F(UndoRestoreTest, OnlyAWriteThatNoStepAccountsForIsAStrayWrite) {
     const auto plain = [this](const Address& a, int value) {
         api->MAPI_setIndParam(a.element, a.param, a.channel, value, all, IMemAPI::ePostToConsole);
     };
+    const auto toggle = [&](const Address& a) { plain(a, read(a) == 0 ? 1 : 0); };
     const Case cases[] = {
         {"a write outside any step", [&](int v) { plain(fader, v); }, true},
         {"inside an edit", [&](int v) { editTo(fader, v); }, false},
@@ -525,7 +566,43 @@ TEST_F(UndoRestoreTest, OnlyAWriteThatNoStepAccountsForIsAStrayWrite) {
          },
          false},
         {"where the user stands", [&](int v) { plain(navigation, v % 2); }, false},
+        {"the channel selection",
+         [&](int v) {
+             plain({elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0}, v / 10 % 8);
+         },
+         false},
+        // Every way into the memory is watched, and the addresses that never take a step as well.
+        {"the store without the write's prologue",
+         [&](int v) { api->MAPI_setIndParamAndDirty(fader.element, fader.param, fader.channel, v, all); },
+         true},
+        {"the console's store",
+         [&](int v) {
+             const ConsoleStore theirs; // as the protocol link stores what the console sends
+             plain(fader, v);
+         },
+         false},
+        {"Effect Link",
+         [&](int) {
+             toggle({elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectEffLink, 0});
+         },
+         true},
+        {"the master phantom power",
+         [&](int) {
+             toggle({elem::kBackupPhantomMaster, 0, 0});
+         },
+         true},
+        {"the console's user level",
+         [&](int v) {
+             plain({elem::kUK_UserLevel, 0, 0}, 1 + v / 10 % 2);
+         },
+         true},
         {"the value it holds", [&](int) { plain(fader, read(fader)); }, false},
+        {"after the step that holds the address ended",
+         [&](int v) {
+             editTo(fader, v);
+             plain(fader, v + 1);
+         },
+         true},
         {"on another thread", [&](int v) { std::thread([&] { plain(fader, v); }).join(); }, false},
         {"an Undo and a Redo",
          [&](int v) {
@@ -540,7 +617,9 @@ TEST_F(UndoRestoreTest, OnlyAWriteThatNoStepAccountsForIsAStrayWrite) {
         api->MAPI_flushUndoBuffers();
         strayWrites().clear();
         c.write(value += 10);
-        EXPECT_EQ(strayWrites().size(), c.stray ? 1u : 0u) << c.what;
+        // A write reports its address and what its rules moved beside it.
+        EXPECT_EQ(!strayWrites().empty(), c.stray)
+            << c.what << ": " << ::testing::PrintToString(strayWrites());
     }
     UndoEdit::setStrayWriteObserver(nullptr);
 }

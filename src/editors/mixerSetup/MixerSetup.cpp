@@ -1,6 +1,7 @@
 #include "MixerSetup.h"
 
 #include "CSimpleNotifier.h"
+#include "UndoEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -249,8 +250,11 @@ void MixerSetup::execute() {
         fitCaptions(); // the window's fonts are final now
         doRecalc_ui(false);
         const int result = exec();
-        if (self && result == QDialog::Accepted)
+        if (self && result == QDialog::Accepted) {
+            // Mixer Setup's OK is one of the changes that take no undo step.
+            const NoUndoStep notUndone;
             doRecalc_ui(true);
+        }
     }
     if (self)
         deleteLater();

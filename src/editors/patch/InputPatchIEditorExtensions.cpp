@@ -278,6 +278,8 @@ void InputPatchIEditorExtensions::doClearAll() {
     const int answer = NSPatchCommon::askPatchQuestion(this, QStringLiteral("Clear All Input Patches?"));
     if (!alive || answer != NSPatchCommon::kConfirmYes)
         return;
+    // Every channel's patch and what its rules move is one undo step, whatever started it.
+    const UndoEdit edit(m_memAPI);
     if (CGrid* g = grid())
         g->clearAll();
 }
@@ -289,6 +291,8 @@ void InputPatchIEditorExtensions::doPreset() {
     if (!alive || answer != NSPatchCommon::kConfirmYes || !m_memAPI)
         return;
     const IMemAPI::TSymbolQuery& patch = patch_symbols[0];
+    // Every channel's patch and what its rules move is one undo step, whatever started it.
+    const UndoEdit edit(m_memAPI);
     if (patch.element > 0) {
         const unsigned flags = m_memAPI->MAPI_dirtyAllFlags(nullptr);
         // Every stored channel, whether the model shows it or not.

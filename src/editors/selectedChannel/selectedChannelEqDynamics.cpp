@@ -97,7 +97,8 @@ void selectedChannel::setBandType(int type, QFrame* qGroup, CDial* gain, const Q
     // The element tables name no upper-mode gain of an input or a matrix: that knob has nothing
     // to move.
     gain->setEnabled(gain->mConnected && (gain->param != 0 || gain->element != 0));
-    gain->emitValueChanges(true);
+    // A rebinding only shows what the memory holds.
+    gain->emitValueChanges(false);
 }
 
 void selectedChannel::upperEQTypeChanged(int type) {

@@ -152,9 +152,11 @@ void selectedChannel::syncMixMatrixPairs(QList<QWidget*>& dials, QList<QWidget*>
         CDial* knob = knobs.first();
         const QString address = mix ? (paired ? mixPanAddress(i) : mixSendAddress(i))
                                     : (paired ? matrixPanAddress(i) : matrixSendAddress(i));
-        setConnection(knob, address);
+        // The table first: the binding reads the new address within the range its table shows, so a
+        // level is never clipped to a pan's. A rebinding only shows what the memory holds.
         knob->setTableId(mask == kMatrix ? kLevelTable : (paired ? kPanTable : kLevelTable));
-        knob->emitValueChanges(true);
+        setConnection(knob, address);
+        knob->emitValueChanges(false);
     }
 }
 

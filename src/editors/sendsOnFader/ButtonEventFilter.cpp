@@ -3,6 +3,7 @@
 #include "FontMap.h"
 #include "IMemAPI.h"
 #include "MemIds.h"
+#include "UndoEdit.h"
 #include "Utilities.h"
 
 #include <QAbstractButton>
@@ -48,10 +49,13 @@ bool ButtonEventFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
         if (!button->isChecked())
             return false;
-        // The bus is already the target: only the mode goes on, the button keeps its state.
-        if (m_memAPI)
+        // The bus is already the target: only the mode goes on, the button keeps its state. The
+        // mode takes no undo step.
+        if (m_memAPI) {
+            const NoUndoStep notUndone;
             m_memAPI->MAPI_setIndParam(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectFaderFlip,
                                        0, 1, m_memAPI->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);
+        }
         return true;
     case QEvent::Paint: {
         if (m_painting)

@@ -1,13 +1,14 @@
 #include "SendsOnFaderEditor.h"
 
 #include "ButtonEventFilter.h"
-#include "CSimpleNotifier.h"
-#include "IMemAPI.h"
 #include "CNameEditor.h"
 #include "COnOffButton.h"
+#include "CSimpleNotifier.h"
+#include "IMemAPI.h"
 #include "MemIds.h"
 #include "PixmapUtilities.h"
 #include "TNameObserver.h"
+#include "UndoEdit.h"
 
 #include <QPalette>
 
@@ -81,10 +82,12 @@ void SendsOnFaderEditor::init() {
 
 QString SendsOnFaderEditor::imageFor(bool on, bool paired, int index) {
     if (!on)
-        return paired ? QStringLiteral(":/img/k9rx_sends_off_btn_st.png") : QStringLiteral(":/img/k9rx_sends_off_btn.png");
+        return paired ? QStringLiteral(":/img/k9rx_sends_off_btn_st.png")
+                      : QStringLiteral(":/img/k9rx_sends_off_btn.png");
     const int colour = index < 0 ? 0 : (index / kBusesPerColour) % 4;
     return QStringLiteral(":/img/k9rx_sends_%1_%2.png")
-        .arg(paired ? QStringLiteral("btn_st") : QStringLiteral("on_btn"), QString::fromLatin1(kColours[colour]));
+        .arg(paired ? QStringLiteral("btn_st") : QStringLiteral("on_btn"),
+             QString::fromLatin1(kColours[colour]));
 }
 
 // ---- look-ups ----
@@ -159,10 +162,13 @@ int SendsOnFaderEditor::captionFilterCount() const {
 
 int SendsOnFaderEditor::read(int param) const {
     IMemAPI* api = memapi();
-    return api ? api->MAPI_getIndParam(elem::kBackupKeySelect, static_cast<short>(param), 0, false, nullptr) : 0;
+    return api ? api->MAPI_getIndParam(elem::kBackupKeySelect, static_cast<short>(param), 0, false, nullptr)
+               : 0;
 }
 
 void SendsOnFaderEditor::write(int param, int value) {
+    // The sends-on-fader mode and its target are among the settings that take no undo step.
+    const NoUndoStep notUndone;
     if (IMemAPI* api = memapi())
         api->MAPI_setIndParam(elem::kBackupKeySelect, static_cast<short>(param), 0, value,
                               api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);
@@ -173,7 +179,8 @@ bool SendsOnFaderEditor::paired(bool isMix, int index) const {
     if (!api || index < 0 || index >= count(isMix))
         return false;
     const short element = isMix ? elem::kMixPair : elem::kMatrixPair;
-    const short param = isMix ? static_cast<short>(param::kMixPair::kPair) : static_cast<short>(param::kMatrixPair::kPair);
+    const short param =
+        isMix ? static_cast<short>(param::kMixPair::kPair) : static_cast<short>(param::kMatrixPair::kPair);
     return api->MAPI_getIndParam(element, param, static_cast<short>(index), false, nullptr) == 1;
 }
 
@@ -196,8 +203,8 @@ void SendsOnFaderEditor::postInitialize(int) {
                 *api, this, pair, -1, isMix ? SLOT(mixPairChanged(int)) : SLOT(matrixPairChanged(int)));
             auto* editor = new CNameEditor(button(isMix, i));
             editor->hide();
-            const QString name =
-                QString::asprintf(isMix ? "%02xkNameMixModule/kNameShort1" : "%02xkNameMatrixModule/kNameShort1", i);
+            const QString name = QString::asprintf(
+                isMix ? "%02xkNameMixModule/kNameShort1" : "%02xkNameMatrixModule/kNameShort1", i);
             TNameObserver* observer = TNameObserver::CreateAndConnect(editor, name, true, kNameWords, false);
             if (isMix) {
                 m_mixPairNotifiers[i] = notifier;
@@ -341,8 +348,8 @@ void SendsOnFaderEditor::processPairChanged(bool isMix, int isPaired) {
     if (index < 0)
         return;
     const bool on = read(param::kBackupKeySelect::kKeySelectFaderFlip) != 0;
-    const int selection =
-        read(isMix ? param::kBackupKeySelect::kKeySelectEncMix : param::kBackupKeySelect::kKeySelectEncMatrix);
+    const int selection = read(isMix ? param::kBackupKeySelect::kKeySelectEncMix
+                                     : param::kBackupKeySelect::kKeySelectEncMatrix);
     const bool active = read(param::kBackupKeySelect::kKeySelectFaderFlipSel) == (isMix ? 0 : 1);
     updateButton(isMix, index, on);
     COnOffButton* b = button(isMix, index);

@@ -20,6 +20,7 @@
 #include "TMarshallEvent.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
+#include "UndoEdit.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -400,6 +401,9 @@ std::int32_t MemAPILibraries::recallLibrary(int kind, short entry, short target,
     if (!lib || entry < 0 || !recallTarget(kind, target, sub, &variant, &index))
         return kFail;
     const std::uint32_t flags = post != IMemAPI::eNoPostAction ? ILibAccessor::kAllPlanes : kNotSendPlanes;
+    // A recall takes no step: it empties the history once it is made.
+    const NoUndoStep notUndone;
+    mApi.undoStores().attachJournal();
     if (lib->Recall(variant, index, static_cast<std::uint16_t>(entry), flags, false, 0) != 0)
         return kFail;
     if (MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr))

@@ -136,7 +136,11 @@ std::int64_t TStepWatch::intervalMs() const {
 }
 
 std::int64_t TStepWatch::lateAfterMs() const {
-    const std::int64_t interval = intervalMs();
+    std::int64_t interval = intervalMs();
+    // Until the beat is learned, the shortest gap heard stands for it: a silence only lengthens gaps,
+    // so a silence in the first seconds online is not missed, and a slow beat is never taken as late.
+    if (interval < 0 && !mGaps.empty())
+        interval = *std::min_element(mGaps.begin(), mGaps.end());
     if (interval < 0)
         return -1;
     return interval + std::max<std::int64_t>(interval / 2, kPresenceJitterMs);

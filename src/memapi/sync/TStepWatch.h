@@ -122,7 +122,7 @@ private:
         std::int64_t leftMs; // the last send left on the wire
         quint64 order = 0;   // of the last send among all: asked about in that order, as the rules met them
     };
-    std::int64_t lateAfterMs() const; // under mSentLock; -1 while the beat is not learned
+    std::int64_t lateAfterMs() const; // under mSentLock; -1 while no gap was heard
     std::int64_t intervalMs() const;  // under mSentLock
 
     mutable std::mutex mSentLock;

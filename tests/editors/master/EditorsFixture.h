@@ -48,6 +48,9 @@
 #include <memory>
 #include <utility>
 
+// Present in the sanitizer builds only.
+extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
+
 namespace editorstest {
 
 using componenttest::waitUntil;
@@ -139,10 +142,15 @@ public:
     }
 };
 
-// A control that writes the memory while the user's input is handed to it, with no undo step and
-// without saying that the change is one of those that take none, fails the test that made it.
+// The program writing the memory with no undo step and without saying that the change is one of
+// those that take none fails the test that made it, whatever handed control to the code that wrote
+// (the user's input, a queued call, a timer, a window built, shown or closing); and a window that
+// writes while it is told of a change (a rebinding, a table change) fails it even inside a change
+// declared to take no step. Only what the test's own code writes outside every event is no
+// control's.
 inline void reportStrayWrite(int element, int param, int channel) {
-    if (userInputDepth() == 0)
+    // A window's reaction to a change is the program's, whoever made the change.
+    if (eventDepth() == 0 && !ObserversTold::open())
         return;
     using NS_LookupUtility::gNameTable;
     std::string name = std::to_string(element) + "/" + std::to_string(param);
@@ -152,7 +160,13 @@ inline void reportStrayWrite(int element, int param, int channel) {
             if (p->param == param)
                 name = std::string(gNameTable[element].name) + "/" + p->name;
     }
-    ADD_FAILURE() << "a control wrote " << name << " ch " << channel
+    // K9_STRAY_STACK set: where it was written, in a sanitizer build.
+    if (qEnvironmentVariableIsSet("K9_STRAY_STACK") && __sanitizer_print_stack_trace)
+        __sanitizer_print_stack_trace();
+    ADD_FAILURE() << "the program wrote " << name << " ch " << channel
+                  << (ObserversTold::open()  ? " reacting to a change"
+                      : userInputDepth() > 0 ? " handling the user's input"
+                                             : " handling an event")
                   << " with no undo step (make it one, or a NoUndoStep named among what is not undone)";
 }
 
@@ -346,8 +360,10 @@ protected:
         // The test's own write, even while a control holds the user's input (a question box open):
         // it stands for a change the console or another window makes.
         const int input = std::exchange(userInputDepth(), 0);
+        const int events = std::exchange(eventDepth(), 0);
         api->MAPI_setIndParam(element, param, channel, value, api->MAPI_dirtyAllFlags(nullptr),
                               IMemAPI::eNoPostAction);
+        eventDepth() = events;
         userInputDepth() = input;
     }
     int get(short element, short param, short channel) {

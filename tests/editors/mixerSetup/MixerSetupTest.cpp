@@ -10,6 +10,9 @@
 #include "MixerSetupIEditorExtensions.h"
 #include "SaveLoadAddOn.h"
 #include "TGP_Information.h"
+#include "WholeMemoryImage.h"
+#include "selectedChannelAddOn.h"
+#include "selectedChannelIEditorExtensions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -317,6 +320,80 @@ TEST_F(MixerSetupTest, OkPairingAMixTurnsBothMixStripsToThePairsBalance) {
     // Either dial moves the one balance.
     strips[0]->Pan->setValue(-20);
     EXPECT_TRUE(waitUntil([&] { return strips[1]->Pan->value() == -20; }));
+}
+
+// A show's pair broken with the Selected Channel open on a linked input whose pair sends were set:
+// Mix 7/8 STEREO, CH 5 and CH 6 in link group B, CH 5 selected, -10 dB typed into the pair's level
+// cell, then Mix 7/8 MONOx2. Breaking a pair changes pans, gang, pan link and balance only: the
+// sends keep their levels and the whole memory ends as it does with the window closed (the window
+// only rebinds its knob to the level and changes its table, which writes nothing).
+TEST_F(MixerSetupTest, BreakingAPairWithTheSelectedChannelOpenWritesWhatItDoesWithTheWindowClosed) {
+    Options options;
+    options.addOns = QStringList{QStringLiteral("SaveLoadAddOn"), QStringLiteral("MixerSetupAddOn"),
+                                 QStringLiteral("selectedChannelAddOn")};
+    constexpr int kPairRow = 3; // Mix 7/8
+    constexpr short kSend = elem::kInputToMix;
+    constexpr short kMix7 = param::kInputToMix::kMix7Level, kMix8 = param::kInputToMix::kMix8Level;
+    const auto settle = [] {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto run = [&](bool windowOpen, int* mix7, int* mix8) {
+        if (windowOpen)
+            restartKeptSession(options); // from the same fresh memory as the run before
+        else
+            start(options);
+        ASSERT_TRUE(runDialog([&](MixerSetupIEditorExtensions& d) {
+            chooseItem(d.form().mixRows[kPairRow].signalType, MixerSetup::kStereo);
+            QTest::mouseClick(d.form().buttonOk, Qt::LeftButton);
+        }));
+        for (short ch : {4, 5})
+            set(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, ch, 2); // B
+        set(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh, 0, 4);
+        auto* w = openEditor<selectedChannelIEditorExtensions>(selectedChannelAddOn::classId(),
+                                                               selectedChannelAddOn::kMainView);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(waitUntil([&] {
+            QCoreApplication::processEvents();
+            return w->shownChannel() == 4;
+        }));
+        settle();
+        auto* level = w->mixCells().at(2 * kPairRow + 1)->findChild<CDial*>();
+        ASSERT_NE(level, nullptr);
+        level->acceptNum(-10.0);
+        settle();
+        for (short ch : {4, 5}) {
+            SCOPED_TRACE(ch);
+            EXPECT_EQ(get(kSend, kMix7, ch), get(kSend, kMix8, ch)) << "the pair's one level";
+        }
+        *mix7 = get(kSend, kMix7, 4);
+        *mix8 = get(kSend, kMix8, 4);
+        if (!windowOpen) {
+            server->CS_closeEditor(nullptr);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ASSERT_TRUE(runDialog([&](MixerSetupIEditorExtensions& d) {
+            chooseItem(d.form().mixRows[kPairRow].signalType, MixerSetup::kMono);
+            QTest::mouseClick(d.form().buttonOk, Qt::LeftButton);
+        }));
+        ASSERT_TRUE(waitUntil([&] {
+            QCoreApplication::processEvents();
+            return get(elem::kMixPair, param::kMixPair::kPair, 2 * kPairRow) == 0;
+        }));
+        settle();
+    };
+    int mix7 = 0, mix8 = 0;
+    run(false, &mix7, &mix8);
+    const QByteArray closed = editorstest::wholeMemoryImage(api);
+    run(true, &mix7, &mix8);
+    for (short ch : {4, 5}) {
+        SCOPED_TRACE(ch);
+        EXPECT_EQ(get(kSend, kMix7, ch), mix7) << "a send nobody touched";
+        EXPECT_EQ(get(kSend, kMix8, ch), mix8);
+    }
+    const QByteArray open = editorstest::wholeMemoryImage(api);
+    EXPECT_EQ(editorstest::firstDifference(closed, open), -1)
+        << editorstest::imageDifferences(api, closed, open);
 }
 
 TEST_F(MixerSetupTest, OkWithoutChangesSendsNothingAndCancelEscapeOrClosingWriteNothing) {

@@ -101,14 +101,23 @@ TEST_P(InputPatchModelTest, TheGridOfEachModel) {
 TEST_P(InputPatchModelTest, ThePresetAndClearAllWriteEveryChannel) {
     openOn(GetParam().model);
     clearAllPatches();
+    TUndoStores& stores = dynamic_cast<ToralIMemAPI*>(api)->undoStores();
+    stores.flush();
+    // Each is one undo step however the button is pressed (here without a pointer's press).
     ui.boxAnswers = {QMessageBox::Yes};
     page->presetButton->click();
     for (int ch = 0; ch < NSInputPatch::kPatchChannels; ++ch)
         EXPECT_EQ(patchOf(ch), ch < 48 ? ch + 1 : ch + 65) << ch;
     EXPECT_TRUE(grid->valueAt(0, 0, nullptr));
+    EXPECT_EQ(stores.undoCount(), 1);
 
     ui.boxAnswers = {QMessageBox::Yes};
     page->clearAllButton->click();
+    for (int ch = 0; ch < NSInputPatch::kPatchChannels; ++ch)
+        EXPECT_EQ(patchOf(ch), 0) << ch;
+    EXPECT_EQ(stores.undoCount(), 2);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
     for (int ch = 0; ch < NSInputPatch::kPatchChannels; ++ch)
         EXPECT_EQ(patchOf(ch), 0) << ch;
 }

@@ -1292,6 +1292,22 @@ TEST(StepWatchTest, APresenceMessageLateForTheLearnedBeatGivesBackWhatWasSentAnd
     }
 }
 
+// Before the beat is learned the shortest gap heard stands for it: a silence in the first seconds
+// online is noticed, and a slow console is not taken as late.
+TEST(StepWatchTest, BeforeTheBeatIsLearnedTheShortestGapHeardJudgesALatePresence) {
+    for (const std::int64_t beat : {400, 1000, 2000}) {
+        SCOPED_TRACE(beat);
+        TStepWatch watch;
+        std::vector<TStepWatch::Address> resend;
+        bool tooMany = false;
+        std::int64_t now = 1000;
+        EXPECT_FALSE(watch.presenceArrived(now, true, &resend, &tooMany));
+        EXPECT_FALSE(watch.presenceArrived(now += beat, true, &resend, &tooMany));
+        EXPECT_FALSE(watch.presenceArrived(now += beat, true, &resend, &tooMany)) << "on time";
+        EXPECT_TRUE(watch.presenceArrived(now += 2 * beat, true, &resend, &tooMany)) << "a beat skipped";
+    }
+}
+
 // Sent again in the order last sent, as the console's rules met them: a fader before the pair
 // switch written after it.
 TEST(StepWatchTest, WhatGoesOutAgainGoesInTheOrderItWasSent) {

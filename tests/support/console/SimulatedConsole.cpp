@@ -6,6 +6,7 @@
 #include "MemIds.h"
 #include "MemResult.h"
 #include "MemoryGlobal.h"
+#include "NS_LibCommands.h"
 #include "NS_SyncUtil.h"
 #include "ProtocolMessages.h"
 #include "SyncTables.h"
@@ -19,12 +20,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 using namespace NS_SyncUtil;
 
 namespace k9::console {
 
 namespace {
+
+// Counts down a scripted loss: true when this one is lost.
+bool takeOne(std::atomic<int>& count) {
+    int left = count.load();
+    while (left > 0)
+        if (count.compare_exchange_weak(left, left - 1))
+            return true;
+    return false;
+}
 
 constexpr int kPollMs = 5;
 constexpr int kMeterAll = 0x7F;
@@ -192,8 +203,12 @@ void SimulatedConsole::handle(const QByteArray& m) {
         return;
     }
     if (kind == kKindRequest && function == kFnParam && m.size() == kParamRequestSize) {
+        if (takeOne(mLoseRequests))
+            return;
         int element = 0, param = 0, channel = 0;
         read(reinterpret_cast<const std::uint8_t*>(m.constData()) + 6, &element, &param, &channel);
+        if (takeOne(mLoseAnswers))
+            return;
         answer(paramChange(mDevice, element, param, channel, value(element, param, channel)));
         return;
     }
@@ -267,6 +282,8 @@ void SimulatedConsole::handleNamed(const QByteArray& m) {
             return;
         answer(named(mDevice, kKindChange, "RLibStr_", library,
                      number14(entry) + m.mid(24, 2) + value32(replyCode("RLibStr_"))));
+    } else if (name == "LibRcl__" && m.size() == 27) {
+        recall(library, entry, read14(m, 24));
     } else if (name == "LibClr__" && m.size() == 29) {
         if (mFull)
             if (const TCAT_ID_Plus_LibKind* row = NS_SyncTables::findByTransferName(library.constData()))
@@ -510,12 +527,74 @@ CMixerMemory* SimulatedConsole::params() const {
 }
 
 void SimulatedConsole::deskChange(int element, int param, int channel, std::int32_t value) {
-    setValue(element, param, channel, value);
+    deskChange(element, param, channel, value, false);
+}
+
+void SimulatedConsole::deskChange(int element, int param, int channel, std::int32_t value, bool sendMoved) {
+    struct Word {
+        int element, param, channel;
+        std::int32_t value;
+    };
+    std::vector<Word> moved;
+    {
+        std::lock_guard<std::mutex> lock(mMemoryMutex);
+        CMixerMemory* memory = params();
+        if (!memory)
+            return;
+        std::vector<std::int32_t> before;
+        const auto each = [memory](const std::function<void(CElement&, std::uint32_t, std::uint32_t)>& f) {
+            for (std::uint32_t e = 1; e < memory->GetNumElements(); ++e)
+                if (CElement* x = memory->GetElement(e))
+                    for (std::uint32_t p = 0; p < x->GetNumParams(); ++p)
+                        for (std::uint32_t c = 0; c < x->GetNumChannels(); ++c)
+                            f(*x, p, c);
+        };
+        if (sendMoved)
+            each([&](CElement& x, std::uint32_t p, std::uint32_t c) {
+                before.push_back(x.GetIndParamCore(c, p));
+            });
+        if (CElement* e = memory->GetElement(static_cast<std::uint32_t>(element)))
+            e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param),
+                                   value, 0, 0);
+        if (sendMoved) {
+            std::size_t at = 0;
+            each([&](CElement& x, std::uint32_t p, std::uint32_t c) {
+                const std::int32_t now = x.GetIndParamCore(c, p);
+                const int e = static_cast<int>(x.GetIndex());
+                if (before[at++] != now &&
+                    !(e == element && static_cast<int>(p) == param && static_cast<int>(c) == channel))
+                    moved.push_back({e, static_cast<int>(p), static_cast<int>(c), now});
+            });
+        }
+    }
     if (mSilent.load())
         return;
     const QByteArray message = paramChange(mDevice, element, param, channel, value);
     if (!holdIfAsked(message))
         mToEditor.inject(message);
+    for (const Word& w : moved)
+        mToEditor.inject(paramChange(mDevice, w.element, w.param, w.channel, w.value));
+}
+
+int SimulatedConsole::recall(const QByteArray& transferName, int entry, int source) {
+    const TCAT_ID_Plus_LibKind* row = NS_SyncTables::findByTransferName(transferName.constData());
+    std::lock_guard<std::mutex> lock(mMemoryMutex);
+    CLibraryBase* library = (params() && row && row->libKind >= 0)
+                                ? params()->GetLibrary(static_cast<std::uint32_t>(row->libKind))
+                                : nullptr;
+    if (!library)
+        return kMemNotAvailable;
+    int variant = 0, channel = 0;
+    NS_LibCommands::sourceToVariantChannel(row->libKind, source, &variant, &channel);
+    return library->Recall(static_cast<std::uint16_t>(variant), static_cast<std::uint16_t>(channel),
+                           static_cast<std::uint16_t>(entry), kPlaneMaskAll, false, 0);
+}
+
+int SimulatedConsole::sendLibraryRecall(const QByteArray& transferName, int entry, int source) {
+    const int result = recall(transferName, entry, source);
+    if (!mSilent.load())
+        sendNamed("LibRcl__", transferName, number14(entry) + number14(source));
+    return result;
 }
 
 void SimulatedConsole::holdNextMessage() {

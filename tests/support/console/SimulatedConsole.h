@@ -66,6 +66,11 @@ public:
     void releaseAnswers() { mToEditor.release(); }
     // The next count answers are lost.
     void dropNextAnswers(int count) { mToEditor.dropNext(count); }
+    // The next count answers to the editor's parameter requests are lost (what it sends on its own
+    // still arrives).
+    void loseNextParamAnswers(int count) { mLoseAnswers.store(count); }
+    // The next count parameter requests of the editor are lost on the way to the console.
+    void loseNextParamRequests(int count) { mLoseRequests.store(count); }
 
     // ---- Full memory ----
     // From now on bulk requests, received entry images, "LibExist" and "LibClr__" work on a memory
@@ -80,6 +85,9 @@ public:
     // An engineer's change at the desk: stored with the console's own rules and sent to the editor,
     // unless the console is silent (the link is down: the message is lost, the change stays).
     void deskChange(int element, int param, int channel, std::int32_t value);
+    // The same, and with sendMoved what the console's rules moved beside the address follows it as
+    // changes of their own, as a console that tells every word it moved does.
+    void deskChange(int element, int param, int channel, std::int32_t value, bool sendMoved);
     // The next message the console sends on its own or as an answer waits, alone, until
     // releaseHeld (one message in flight while others pass); heldCount says whether it waits.
     void holdNextMessage();
@@ -117,6 +125,9 @@ public:
     // carry three numbers: the entry, a second and the target of a paste or insert.
     int sendLibraryEdit(const QByteArray& name, const QByteArray& transferName, int entry, int second,
                         int target);
+    // A recall at the desk ("LibRcl__"): the entry recalled into the console's memory from source
+    // (the scene: 0), then told to the editor unless the console is silent; the engine's result.
+    int sendLibraryRecall(const QByteArray& transferName, int entry, int source);
     // "LibStrUd" or "LibRclUd".
     int sendLibraryUndo(const QByteArray& name, const QByteArray& transferName);
     int sendLibraryAttribute(const QByteArray& transferName, int entry, int element, int param, int channel,
@@ -163,6 +174,8 @@ private:
     void handle(const QByteArray& message);
     void handleNamed(const QByteArray& message);
     void handleBulkRequest(const QByteArray& message);
+    // Recalls a library entry into its memory as its engine does; the engine's result.
+    int recall(const QByteArray& transferName, int entry, int source);
     void handleBulkBlock(const QByteArray& message);
     // The library kind and entry a bulk entry of a bulk kind stands for.
     const TCAT_ID_Plus_LibKind* locate(std::uint8_t bulkKind, int bulk, int* libKind, int* entry) const;
@@ -231,6 +244,8 @@ private:
     // Entry images being received: bulk kind and entry to the bytes so far.
     QHash<quint32, QByteArray> mIncoming;
     std::atomic<bool> mSilent{false};
+    std::atomic<int> mLoseAnswers{0};
+    std::atomic<int> mLoseRequests{0};
     std::atomic<bool> mReadingHeld{false};
     std::atomic<int> mMemoryVersion{1};
     std::atomic<bool> mCorruptChecksum{false};

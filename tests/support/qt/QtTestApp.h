@@ -9,12 +9,25 @@ inline int& userInputDepth() {
     return depth;
 }
 
-// The application object of the tests: it counts the user's input while it hands it on.
+// How deep the application is in handing any event on (input, a queued call, a timer, a window
+// shown or leaving focus) on this thread: what is written at depth 0 is written by the test's own
+// code. Each thread counts its own: threads with event loops of their own hand events on as well.
+inline int& eventDepth() {
+    static thread_local int depth = 0;
+    return depth;
+}
+
+// The application object of the tests: it counts the events, and the user's input apart, while it
+// hands them on.
 class TestApplication : public QApplication {
 public:
     using QApplication::QApplication;
 
     bool notify(QObject* receiver, QEvent* event) override {
+        ++eventDepth();
+        struct LeaveEvent {
+            ~LeaveEvent() { --eventDepth(); }
+        } leaveEvent;
         if (!isUserInput(event->type()))
             return QApplication::notify(receiver, event);
         ++userInputDepth();

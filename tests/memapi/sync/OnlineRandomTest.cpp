@@ -1,0 +1,1024 @@
+// Seeded random scenarios online against the simulated console: the editor's writes, Undo, Redo
+// and recalls, the desk's changes and recalls (stored by the console's own engine, with and without
+// the words its rules moved sent after them) and faults (a lost question or answer, a silence with
+// and without a presence at its end, DIN timing), played at random times of the protocol clock.
+// Once all has settled, both whole memories are equal word for word (raw words included) or the
+// editor says that they may differ; a scenario with no fault and no crossing never says so.
+// A single parameter message lost on the cable while the console's presences come on time is out
+// of reach (nothing acknowledges a change): it is never drawn. A failing scenario is shrunk to its
+// shortest event list and printed as a replay.
+//
+// K9_RANDOM_ONLINE_RUNS=N runs N scenarios per class (the fixed CI count otherwise),
+// K9_RANDOM_ONLINE_SEED=S starts from another seed, K9_RANDOM_ONLINE_CLASSES=a,b runs only those
+// classes, K9_RANDOM_ONLINE_STRICT=1 fails on the known open classes too, K9_RANDOM_ONLINE_REPLAY
+// plays a printed replay once (OnlineRandomReplayTest) and K9_RANDOM_ONLINE_TRACE=1 prints every
+// scenario played (2: with the messages the console received). tools/random-online.sh runs many
+// in parallel.
+#include "FakePlatformUi.h"
+#include "MemIds.h"
+#include "NS_SyncUtil.h"
+#include "SyncTestSupport.h"
+#include "TCrossingGuard.h"
+#include "TStepWatch.h"
+#include "TUndoStores.h"
+#include "ToralIMemAPIQObject.h"
+
+#include "CElement.h"
+#include "CLibraryBase.h"
+#include "CMixerMemory.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QRegExp>
+#include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
+
+#include <rapidcheck.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace synctest;
+
+namespace onlinerandom {
+
+// ---- Scenarios ---------------------------------------------------------------------------------
+
+enum class Kind {
+    User,       // U e/p/c=v: the user's write, a step of its own
+    Undo,       // UNDO
+    Redo,       // REDO
+    UserRecall, // RCL kind entry: the user recalls a library entry (the scene: into the current data)
+    Hold,       // HOLD: the user drags; writes are marked and wait to be sent
+    Send,       // SEND: the drag ends; what waits goes out
+    Desk,       // D e/p/c=v: the desk's change
+    DeskMoved,  // DP e/p/c=v: the desk's change and the words its rules moved, each sent
+    DeskFlight, // DF e/p/c=v: the desk's change, in flight until the editor's next sends have gone
+    DeskRecall, // DRCL kind entry: a recall at the desk
+    Time,       // T ms: the protocol clock moves on (the console's presences come on their beat)
+    LoseAnswer, // AX: the console's next answer to a question is lost
+    LoseAsk,    // QX: the editor's next question is lost on the way
+    Silence,    // SIL ms P|-: the console falls silent for ms, ends with a presence or without
+    SilenceEnd, // END
+    // DX e/p/c=v: the desk's change lost on the cable while the console's presences stay on time.
+    // No acknowledgement tells either side (Re-Synchronize settles it): never drawn, only the check
+    // of the check below plays it.
+    DeskLost,
+};
+
+struct Event {
+    Kind kind = Kind::Time;
+    int element = 0, param = 0, channel = 0, value = 0;
+    int ms = 0;
+    bool presence = false;
+};
+
+struct Scenario {
+    std::string cls;
+    bool din = false;
+    int beatMs = 1000; // the console's presence interval
+    bool deskInSilence = true;
+    bool faultless = false;
+    std::vector<Event> events;
+};
+
+std::string show(const Event& e) {
+    std::ostringstream out;
+    const auto address = [&](const char* tag) {
+        out << tag << ' ' << e.element << '/' << e.param << '/' << e.channel << '=' << e.value;
+    };
+    switch (e.kind) {
+    case Kind::User:
+        address("U");
+        break;
+    case Kind::Undo:
+        out << "UNDO";
+        break;
+    case Kind::Redo:
+        out << "REDO";
+        break;
+    case Kind::UserRecall:
+        out << "RCL " << e.element << ' ' << e.value;
+        break;
+    case Kind::Hold:
+        out << "HOLD";
+        break;
+    case Kind::Send:
+        out << "SEND";
+        break;
+    case Kind::Desk:
+        address("D");
+        break;
+    case Kind::DeskMoved:
+        address("DP");
+        break;
+    case Kind::DeskFlight:
+        address("DF");
+        break;
+    case Kind::DeskRecall:
+        out << "DRCL " << e.element << ' ' << e.value;
+        break;
+    case Kind::Time:
+        out << "T " << e.ms;
+        break;
+    case Kind::LoseAnswer:
+        out << "AX";
+        break;
+    case Kind::LoseAsk:
+        out << "QX";
+        break;
+    case Kind::Silence:
+        out << "SIL " << e.ms << (e.presence ? " P" : " -");
+        break; // P: its end comes with a presence
+    case Kind::SilenceEnd:
+        out << "END";
+        break;
+    case Kind::DeskLost:
+        address("DX");
+        break;
+    }
+    return out.str();
+}
+
+std::string replay(const Scenario& s) {
+    std::ostringstream out;
+    out << "[" << s.cls << (s.din ? " DIN" : "") << " beat " << s.beatMs
+        << (s.deskInSilence ? "" : ", a desk event ends a silence")
+        << (s.faultless ? ", a desk event waits out the round trip" : "") << "]";
+    for (const Event& e : s.events)
+        out << "\n  " << show(e);
+    return out.str();
+}
+
+void showValue(const Scenario& s, std::ostream& os) {
+    os << replay(s);
+}
+
+// Addresses where the rules meet: mix pair 4 (mixes 5 and 6) with their faders, pans and the sends
+// of inputs 1 and 2 to them, matrix pair 1, the stereo master, input pair 1 with its faders and pans,
+// and an effect rack with its mount.
+struct Address {
+    int element, param, channel;
+    bool link;  // makes or removes a link, or remounts
+    int groups; // where it meets others (kMixes, ...)
+};
+enum Group { kMixes = 1, kMatrices = 2, kStereo = 4, kInputs = 8, kRack = 16 };
+
+const std::vector<Address>& addresses() {
+    static const std::vector<Address> all = {
+        {elem::kMixFader, 0, 4, false, kMixes},
+        {elem::kMixFader, 0, 5, false, kMixes},
+        {elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 4, false, kMixes},
+        {elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 5, false, kMixes},
+        {elem::kInputToMix, param::kInputToMix::kMix5Level, 0, false, kMixes | kInputs},
+        {elem::kInputToMix, param::kInputToMix::kMix6Level, 0, false, kMixes | kInputs},
+        {elem::kInputToMix, param::kInputToMix::kMix6Level, 1, false, kMixes | kInputs},
+        {elem::kMatrixFader, 0, 0, false, kMatrices},
+        {elem::kMatrixFader, 0, 1, false, kMatrices},
+        {elem::kStereoFader, 0, 0, false, kStereo},
+        {elem::kStereoFader, 0, 1, false, kStereo},
+        {elem::kInputFader, 0, 0, false, kInputs},
+        {elem::kInputFader, 0, 1, false, kInputs},
+        {elem::kInputPan, param::kInputPan::kChannelPan, 0, false, kInputs},
+        {elem::kInputPan, param::kInputPan::kChannelPan, 1, false, kInputs},
+        {elem::kEffect, param::kEffect::kEffectParam1, 0, false, kRack},
+        {elem::kEffect, param::kEffect::kEffectMix, 0, false, kRack},
+        {elem::kMixPair, param::kMixPair::kPair, 4, true, kMixes},
+        {elem::kMatrixPair, param::kMixPair::kPair, 0, true, kMatrices},
+        {elem::kInputPair, param::kInputPair::kPair, 0, true, kInputs},
+        {elem::kRackMount, param::kRackMount::kRackMountType, 0, true, kRack},
+    };
+    return all;
+}
+
+struct Range {
+    int min, max;
+};
+
+// The ranges of the addresses, as a memory interface offline answers them.
+const std::vector<Range>& ranges() {
+    static const std::vector<Range> all = [] {
+        testApp();
+        ToralIMemAPI probe;
+        std::vector<Range> out;
+        for (const Address& a : addresses()) {
+            const auto e = static_cast<short>(a.element), p = static_cast<short>(a.param),
+                       c = static_cast<short>(a.channel);
+            out.push_back(
+                {probe.MAPI_getIndParamMin(e, p, c, nullptr), probe.MAPI_getIndParamMax(e, p, c, nullptr)});
+        }
+        return out;
+    }();
+    return all;
+}
+
+// A class of scenarios: which events its generator draws, and how often.
+struct ScenarioClass {
+    const char* name;
+    const char* what;
+    std::vector<std::pair<Kind, int>> weights;
+    bool links = false; // pair and link switches and remounts among the addresses
+    bool din = false;
+    int beatMs = 1000;
+    bool faultless = false;    // no fault, no crossing: never told that the two may differ
+    bool deskInSilence = true; // else a desk event ends the silence first (the user edits into it alone)
+};
+
+const std::vector<std::pair<Kind, int>> kWrites = {{Kind::User, 8}, {Kind::Desk, 4}, {Kind::Time, 3}};
+const std::vector<std::pair<Kind, int>> kUndo = {{Kind::Undo, 2}, {Kind::Redo, 1}};
+const std::vector<std::pair<Kind, int>> kEdits = {
+    {Kind::User, 8}, {Kind::Undo, 2}, {Kind::Redo, 1}, {Kind::Desk, 4}, {Kind::Time, 3}};
+// The desk's change followed by the words its rules moved.
+const std::vector<std::pair<Kind, int>> kMoved = {{Kind::DeskMoved, 2}};
+const std::vector<std::pair<Kind, int>> kEditsAndDesk = {{Kind::User, 8},      {Kind::Undo, 2},
+                                                         {Kind::Redo, 1},      {Kind::Desk, 4},
+                                                         {Kind::DeskMoved, 2}, {Kind::Time, 3}};
+const std::vector<std::pair<Kind, int>> kRecalls = {{Kind::UserRecall, 1}, {Kind::DeskRecall, 1}};
+const std::vector<std::pair<Kind, int>> kFlights = {{Kind::DeskFlight, 8}};
+const std::vector<std::pair<Kind, int>> kDrags = {{Kind::Hold, 2}, {Kind::Send, 1}};
+const std::vector<std::pair<Kind, int>> kLosses = {{Kind::LoseAnswer, 2}, {Kind::LoseAsk, 2}};
+const std::vector<std::pair<Kind, int>> kSilences = {{Kind::Silence, 2}, {Kind::SilenceEnd, 2}};
+
+std::vector<std::pair<Kind, int>> with(std::initializer_list<std::vector<std::pair<Kind, int>>> parts) {
+    std::vector<std::pair<Kind, int>> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+const std::vector<ScenarioClass>& classes() {
+    static const std::vector<ScenarioClass> all = {
+        {"clean", "writes, recalls and desk changes one after another", with({kWrites, kMoved, kRecalls}),
+         false, false, 1000, true},
+        {"clean-links", "the same with pair, link and mount switches", with({kWrites, kRecalls}), true, false,
+         1000, true},
+        {"clean-undo", "writes, Undo, Redo, recalls and desk changes one after another, links among them",
+         with({kEditsAndDesk, kRecalls}), true, false, 1000, true},
+        {"crossing", "desk changes in flight and drags meeting the user's writes",
+         with({kEditsAndDesk, kFlights, kDrags})},
+        {"crossing-links",
+         "desk changes in flight meeting the user's writes, pair, link and mount switches among them",
+         with({kEdits, kFlights}), true},
+        {"drag-links", "drags meeting desk changes, pair, link and mount switches among them",
+         with({kEdits, kDrags}), true},
+        {"crossing-recall", "recalls on either side meeting changes in flight",
+         with({kEditsAndDesk, kFlights, kDrags, kRecalls})},
+        {"lost", "questions and answers lost among crossings",
+         with({kEditsAndDesk, kFlights, kDrags, kLosses})},
+        {"silence",
+         "silences of 0.5 to 6 s with and without a presence at the end, the user editing into them",
+         with({kEditsAndDesk, kSilences}), false, false, 1000, false, false},
+        {"silence-links", "the same with pair, link and mount switches", with({kEdits, kSilences}), true,
+         false, 1000, false, false},
+        {"silence-desk", "desk changes made during silences", with({kEditsAndDesk, kSilences})},
+        {"moved-links", "desk pair, link and mount switches with the words their rules moved sent after them",
+         with({kEdits, kMoved, kMoved, kMoved}), true},
+        {"silence-recall", "recalls on either side into silences", with({kEditsAndDesk, kSilences, kRecalls}),
+         false, false, 1000, false, false},
+        {"din", "crossings and silences over a DIN link", with({kEditsAndDesk, kFlights, kDrags, kSilences}),
+         false, true, 1000, false, false},
+        {"beat-400", "a console whose presence comes every 400 ms", with({kEditsAndDesk, kSilences}), false,
+         false, 400, false, false},
+        {"beat-1020", "a console whose presence comes every 1020 ms", with({kEditsAndDesk, kSilences}), false,
+         false, 1020, false, false},
+    };
+    return all;
+}
+
+// ---- Known open classes ---------------------------------------------------------------------------
+// Classes in which a seed still finds the two sides apart without a word, with the shortest replay
+// found. In a default run such a class is played without shrinking and a failure prints the scenario
+// and the replay below, without failing the test; K9_RANDOM_ONLINE_STRICT=1 fails on it and shrinks.
+// An entry leaves the table with the mend of its fault, its replay kept as a row of the online tests.
+struct KnownOpen {
+    const char* cls;
+    const char* why;
+    const char* replay; // shrunk, as found
+};
+const std::vector<KnownOpen> kKnownOpen = {
+    {"crossing-recall", "a user's recall meets a desk change in flight: the recall's words are not met",
+     "DF 49/1/0=-63; RCL 0 0 -> 49/1/0 editor -63, console 0; DF 66/20/0=1; RCL 3 0 -> 66/20/0 editor 1, "
+     "console 0"},
+    {"clean-undo", "a recall after desk pair changes that sent the words they moved",
+     "DP 108/0/0=0; U 108/0/1=866; DP 108/0/1=721; RCL 0 0 -> 108/0/0..1 editor 721, console 0"},
+    {"lost", "a desk change in flight of an asked address is taken as the answer, the answer then lost",
+     "AX; DF 127/9/0=0; DF 127/9/0=0; U 127/9/0=1 -> 127/9/0 editor 0, console 1"},
+    {"drag-links", "writes held back, then a fader and a pair switch: the backup fader word ends apart",
+     "HOLD; U 94/0/1=1; U 36/0/0=1 -> 424/0/1 editor 1, console 0"},
+    {"moved-links",
+     "a desk pair switch with the words it moved sent after it leaves a backup fader word apart",
+     "U 77/0/4=1; U 86/2/4=-60; DP 33/0/4=1 -> 423/0/5 editor 1, console 0"},
+};
+
+const KnownOpen* knownOpen(const std::string& cls) {
+    for (const KnownOpen& k : kKnownOpen)
+        if (cls == k.cls)
+            return &k;
+    return nullptr;
+}
+
+rc::Gen<Event> addressEvent(Kind kind, bool links, int focus) {
+    // Where links are drawn, a link switch is about as likely as any other change: that is where the
+    // rules meet.
+    std::vector<int> pool;
+    for (int i = 0; i < static_cast<int>(addresses().size()); ++i) {
+        const Address& a = addresses()[static_cast<std::size_t>(i)];
+        const bool link = a.link;
+        if ((links || !link) && (focus == 0 || (a.groups & focus) != 0))
+            pool.insert(pool.end(), link ? 8 : 1, i);
+    }
+    return rc::gen::mapcat(rc::gen::elementOf(pool), [kind](int i) {
+        const Address a = addresses()[static_cast<std::size_t>(i)];
+        const Range r = ranges()[static_cast<std::size_t>(i)];
+        return rc::gen::map(rc::gen::inRange(r.min, r.max + 1), [kind, a](int v) {
+            Event e;
+            e.kind = kind;
+            e.element = a.element;
+            e.param = a.param;
+            e.channel = a.channel;
+            e.value = v;
+            return e;
+        });
+    });
+}
+
+// Recalls: the scene into the current data, or an input channel library entry into input 1.
+rc::Gen<Event> recallEvent(Kind kind) {
+    return rc::gen::map(rc::gen::element(0, 1), [kind](int which) {
+        Event e;
+        e.kind = kind;
+        e.element = which == 0 ? CLibraryBase::kLibScene : CLibraryBase::kLibInputChannel;
+        return e;
+    });
+}
+
+rc::Gen<Event> eventOf(Kind kind, bool links, int focus) {
+    switch (kind) {
+    case Kind::User:
+    case Kind::Desk:
+    case Kind::DeskMoved:
+    case Kind::DeskFlight:
+        return addressEvent(kind, links, focus);
+    case Kind::UserRecall:
+    case Kind::DeskRecall:
+        return recallEvent(kind);
+    case Kind::Time:
+        return rc::gen::map(rc::gen::inRange(1, 1500), [](int ms) {
+            Event e;
+            e.kind = Kind::Time;
+            e.ms = ms;
+            return e;
+        });
+    case Kind::Silence:
+        return rc::gen::map(rc::gen::pair(rc::gen::inRange(500, 6001), rc::gen::arbitrary<bool>()),
+                            [](std::pair<int, bool> p) {
+                                Event e;
+                                e.kind = Kind::Silence;
+                                e.ms = p.first;
+                                e.presence = p.second;
+                                return e;
+                            });
+    default: {
+        Event e;
+        e.kind = kind;
+        return rc::gen::just(e);
+    }
+    }
+}
+
+constexpr int kMaxEvents = 14;
+
+rc::Gen<Scenario> scenarioOf(const ScenarioClass& cls) {
+    // Most scenarios keep to one group of addresses, where the user's and the desk's changes meet
+    // often; some range over all.
+    return rc::gen::mapcat(
+        rc::gen::element<int>(kMixes, kMatrices, kStereo, kInputs, kRack, 0), [&cls](int focus) {
+            // An event kind drawn by its weight (shrinking leans towards the first kinds: the user's writes).
+            std::vector<rc::Gen<Event>> kinds;
+            std::vector<int> upTo;
+            int total = 0;
+            for (const auto& w : cls.weights) {
+                kinds.push_back(eventOf(w.first, cls.links, focus));
+                upTo.push_back(total += w.second);
+            }
+            // Drawn at full size: the size bounds only how many events a scenario has.
+            const rc::Gen<Event> one =
+                rc::gen::resize(100, rc::gen::mapcat(rc::gen::inRange(0, total), [kinds, upTo](int r) {
+                                    std::size_t i = 0;
+                                    while (r >= upTo[i])
+                                        ++i;
+                                    return kinds[i];
+                                }));
+            const std::string name = cls.name;
+            const bool din = cls.din;
+            const int beat = cls.beatMs;
+            const bool deskInSilence = cls.deskInSilence;
+            const bool faultless = cls.faultless;
+            return rc::gen::map(
+                rc::gen::resize(kMaxEvents, rc::gen::nonEmpty(rc::gen::container<std::vector<Event>>(one))),
+                [name, din, beat, deskInSilence, faultless](std::vector<Event> events) {
+                    Scenario s;
+                    s.deskInSilence = deskInSilence;
+                    s.faultless = faultless;
+                    s.cls = name;
+                    s.din = din;
+                    s.beatMs = beat;
+                    s.events = std::move(events);
+                    return s;
+                });
+        });
+}
+
+// ---- The rig: the editor online to the simulated console ----------------------------------------
+
+constexpr int kMarkerChannel = 47;
+
+bool waitUntil(const std::function<bool()>& condition, int safetyMs = 20000) {
+    QDeadlineTimer safety(safetyMs);
+    while (!condition()) {
+        if (safety.hasExpired())
+            return false;
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+// Every cell the editor had to send has gone.
+bool nothingToSend(ToralIMemAPI& api) {
+    api.MAPI_lock(true);
+    bool none = true;
+    CMixerMemory* memory = api.memory();
+    for (std::uint32_t e = 0; none && e < memory->GetNumElements(); ++e) {
+        CElement* element = memory->GetElement(e);
+        if (!element || !element->HasStorage())
+            continue;
+        for (std::uint32_t c = 0; none && c < element->GetNumChannels(); ++c)
+            for (std::uint32_t p = 0; none && p < element->GetNumParams(); ++p)
+                none = !element->GetIndParamDirty(c, p, ToralIMemAPI::kSendPlane, false);
+    }
+    api.MAPI_lock(false);
+    return none;
+}
+
+struct HarnessFailure {
+    std::string what;
+};
+
+class Rig {
+public:
+    explicit Rig(const Scenario& s) : mScenario(s) {
+        testApp();
+        link = std::make_unique<SimulatedLink>();
+        api = std::make_unique<SyncMemAPI>();
+        api->setProtocolClock(link->clock);
+        api->MAPI_associate(link.get(), &prefs, 0, &services);
+        link->connect(api.get());
+        api->MAPI_setOnline(3);
+        console().enableFullMemory(true);
+        // The same scene and input channel entry stored on both sides, to be recalled.
+        for (ToralIMemAPI* memory : {static_cast<ToralIMemAPI*>(api.get()), console().fullMemory()})
+            for (int kind : {static_cast<int>(CLibraryBase::kLibScene),
+                             static_cast<int>(CLibraryBase::kLibInputChannel)})
+                storeCopy(*memory, kind);
+        // Two presences: the editor judges a late one against the gaps it has heard, and a silence
+        // before the second one online cannot be told from a slow beat.
+        presence();
+        link->clock->advanceMicros(std::int64_t(s.beatMs) * 1000);
+        presence();
+        settleMarker();
+        baseline = differences();
+        console().clearReceived();
+        if (s.din)
+            link->setDinMode(true);
+    }
+    ~Rig() {
+        console().setSilent(false);
+        console().releaseHeld();
+        link->disconnect();
+        QCoreApplication::sendPostedEvents();
+        api.reset();
+        QCoreApplication::sendPostedEvents();
+        link.reset();
+    }
+
+    SimulatedConsole& console() { return *link->console; }
+
+    void play(const Event& e) {
+        // A desk change in flight reaches the editor once the editor's sends meanwhile have gone.
+        const bool user = e.kind == Kind::User || e.kind == Kind::Undo || e.kind == Kind::Redo ||
+                          e.kind == Kind::UserRecall;
+        if (!user && e.kind != Kind::Hold && e.kind != Kind::Send && e.kind != Kind::DeskFlight)
+            landFlights();
+        const bool desk = e.kind == Kind::Desk || e.kind == Kind::DeskMoved || e.kind == Kind::DeskFlight ||
+                          e.kind == Kind::DeskRecall;
+        if (desk && !mScenario.deskInSilence)
+            endSilence();
+        // Without crossings, the desk moves once the user's last send has made its round trip.
+        if (desk && mScenario.faultless)
+            advance(TCrossingGuard::kRoundTripMs + 1);
+        switch (e.kind) {
+        case Kind::User:
+            step([&] {
+                api->MAPI_setIndParam(static_cast<short>(e.element), static_cast<short>(e.param),
+                                      static_cast<short>(e.channel), e.value, ToralIMemAPI::kAllPlanes,
+                                      IMemAPI::ePostToConsole);
+            });
+            break;
+        case Kind::Undo:
+        case Kind::Redo:
+            api->MAPI_performUndoRedo(e.kind == Kind::Undo);
+            sent();
+            break;
+        case Kind::UserRecall:
+            step([&] {
+                api->MAPI_recallLibrary(e.element, static_cast<short>(entry(e.element)), 0, 0,
+                                        IMemAPI::ePostToConsole);
+            });
+            break;
+        case Kind::Hold:
+            if (!mHolding) {
+                mHolding = true;
+                api->MAPI_setIgnoreIntermediateChanges(true);
+            }
+            break;
+        case Kind::Send:
+            release();
+            break;
+        case Kind::Desk:
+        case Kind::DeskMoved:
+            console().deskChange(e.element, e.param, e.channel, e.value, e.kind == Kind::DeskMoved);
+            taken();
+            break;
+        case Kind::DeskFlight:
+            if (!console().silent()) {
+                console().holdNextMessage();
+                ++mInFlight;
+            }
+            console().deskChange(e.element, e.param, e.channel, e.value);
+            break;
+        case Kind::DeskRecall:
+            console().sendLibraryRecall(NS_SyncTables::transferName(e.element), entry(e.element),
+                                        e.element == CLibraryBase::kLibScene ? 0 : 1);
+            taken();
+            break;
+        case Kind::Time:
+            advance(e.ms);
+            break;
+        case Kind::LoseAnswer:
+            console().loseNextParamAnswers(1);
+            break;
+        case Kind::LoseAsk:
+            console().loseNextParamRequests(1);
+            break;
+        case Kind::Silence:
+            if (!console().silent()) {
+                // A silence swallows at least one presence: a shorter one only loses messages while
+                // the presences come on time, which nothing on the link can tell.
+                console().setSilent(true);
+                mSilenceEnd = std::max(now() + e.ms, mNextBeat + 1);
+                mPresenceAtEnd = e.presence;
+            }
+            break;
+        case Kind::SilenceEnd:
+            endSilence();
+            break;
+        case Kind::DeskLost:
+            console().setValue(e.element, e.param, e.channel, e.value);
+            break;
+        }
+    }
+
+    // Everything ends: silences, drags, flights, questions; the console's beat comes on time.
+    void settle() {
+        endSilence();
+        release();
+        landFlights();
+        quiesce();
+        advance(mScenario.beatMs);
+        quiesce();
+        settleMarker();
+    }
+
+    QStringList newDifferences() {
+        QStringList out;
+        for (const QString& d : differences())
+            if (!baseline.contains(d))
+                out << d;
+        return out;
+    }
+    bool toldMayDiffer() { return api->stepWatch().mayDiffer() || !ui.boxes.empty(); }
+    QString boxes() {
+        QStringList out;
+        for (const auto& b : ui.boxes)
+            out << b.text;
+        return out.join(QStringLiteral(" | "));
+    }
+    int questions() {
+        int n = 0;
+        for (const QByteArray& m : console().received())
+            n += m.size() == NS_SyncUtil::kParamRequestSize ? 1 : 0;
+        return n;
+    }
+
+private:
+    std::int64_t now() { return link->clock->nowMs(); }
+
+    static void storeCopy(ToralIMemAPI& memory, int kind) {
+        IMemAPI::TLibData data;
+        memory.MAPI_getLibInfo(kind, 0, nullptr, &data, false, 0);
+        const int target = entryFor(data);
+        for (int source = data.firstEntry; source <= data.lastEntry; ++source) {
+            if (source == target ||
+                !memory.libraries()->hasValidData(kind, static_cast<std::uint16_t>(source)))
+                continue;
+            QByteArray image(static_cast<int>(data.dataSize), '\0');
+            memory.MAPI_getLibData(false, kind, static_cast<short>(source), 0, image.data(), image.size(),
+                                   nullptr);
+            memory.MAPI_setLibData(kind, static_cast<short>(target), 0, image.constData(), image.size(),
+                                   true);
+            return;
+        }
+    }
+    static int entryFor(const IMemAPI::TLibData& data) {
+        return data.firstEntry + data.lastReadOnly + (data.firstEntry == 0 ? 1 : 0);
+    }
+    int entry(int kind) {
+        IMemAPI::TLibData data;
+        api->MAPI_getLibInfo(kind, 0, nullptr, &data, false, 0);
+        return entryFor(data);
+    }
+
+    void require(bool ok, const char* what) {
+        if (!ok)
+            throw HarnessFailure{what};
+    }
+    // A user's edit as one undo step; it has reached the console before the next event (unless
+    // dragging or the console is silent).
+    void step(const std::function<void()>& edit) {
+        api->undoStores().beginEdit();
+        edit();
+        api->undoStores().endEdit(TUndoStores::EndEdit::ePush);
+        sent();
+    }
+    bool online() { return IMemAPI::onlineBothWays(api->MAPI_online()); }
+    void sent() {
+        if (mHolding || !online())
+            return;
+        require(waitUntil([&] { return nothingToSend(*api); }), "the editor's sends never went");
+        if (!console().silent())
+            require(console().waitUntilIdle(), "the console never read what was sent");
+    }
+    // The desk's message has been taken (or is lost on a silent link).
+    void taken() {
+        require(waitUntil([&] { return console().quiet(); }), "the desk's message was never taken");
+        QCoreApplication::sendPostedEvents();
+    }
+    void release() {
+        if (!mHolding)
+            return;
+        mHolding = false;
+        api->MAPI_setIgnoreIntermediateChanges(false);
+        for (const Address& a : addresses())
+            api->notifyTaskObject(a.element, false);
+        sent();
+    }
+    void landFlights() {
+        if (mInFlight == 0)
+            return;
+        if (!mHolding)
+            sent();
+        mInFlight = 0;
+        console().releaseHeld();
+        taken();
+    }
+    void presence() {
+        QSignalSpy taken(api->qobject(), SIGNAL(onlineChanged(bool)));
+        console().sendPresence();
+        require(waitUntil([&] { return !taken.isEmpty(); }), "a presence was never taken");
+        // The presence time-out runs on the protocol clock here, not on a wall-clock timer.
+        api->qobject()->presenceTimer()->stop();
+        mLastPresence = now();
+        mNextBeat = mLastPresence + mScenario.beatMs;
+    }
+    void moveTo(std::int64_t ms) {
+        if (ms <= now())
+            return;
+        // A console silent for the presence time-out is taken as gone, as the timer would.
+        if (console().silent() && !mDeclaredGone &&
+            ms >= mLastPresence + ToralIMemAPIQObject::kPresenceTimeoutMs) {
+            link->clock->advanceMicros((mLastPresence + ToralIMemAPIQObject::kPresenceTimeoutMs - now()) *
+                                       1000);
+            api->qobject()->consoleNotResponding();
+            mDeclaredGone = true;
+        }
+        if (ms > now())
+            link->clock->advanceMicros((ms - now()) * 1000);
+    }
+    // The clock moves on; a console that is not silent sends its presence on its beat.
+    void advance(int ms) {
+        const std::int64_t target = now() + ms;
+        while (!console().silent() && mNextBeat <= target) {
+            moveTo(mNextBeat);
+            presence();
+            quiesce();
+        }
+        moveTo(target);
+    }
+    void endSilence() {
+        if (!console().silent())
+            return;
+        moveTo(mSilenceEnd);
+        console().setSilent(false);
+        mDeclaredGone = false;
+        // The console's beat goes on where it was: its first presence comes on it, at once or after
+        // what comes next.
+        while (mNextBeat < now())
+            mNextBeat += mScenario.beatMs;
+        if (mPresenceAtEnd) {
+            moveTo(mNextBeat);
+            presence();
+        }
+        quiesce();
+    }
+    // Until nothing waits to be sent or answered: open questions are let run out on the clock.
+    void quiesce() {
+        for (int round = 0; round < 16; ++round) {
+            const bool sending = !mHolding && online();
+            if (sending)
+                require(waitUntil([&] { return nothingToSend(*api); }), "the editor's sends never went");
+            require(waitUntil([&] { return console().quiet(); }), "the link never fell quiet");
+            QCoreApplication::sendPostedEvents();
+            const std::int64_t due = api->crossings().nextDue();
+            if (due < 0 && console().quiet() && (!sending || nothingToSend(*api)))
+                return;
+            if (due >= 0) {
+                const int before = api->crossings().openQuestions();
+                const auto asked = console().received().size();
+                if (now() <= due)
+                    link->clock->advanceMicros((due + 1 - now()) * 1000);
+                // The question watch looks on a timer of the event loop.
+                waitUntil(
+                    [&] {
+                        return api->crossings().openQuestions() != before ||
+                               console().received().size() != asked || api->crossings().nextDue() != due;
+                    },
+                    3000);
+            }
+        }
+        require(api->crossings().openQuestions() == 0, "questions stayed open");
+    }
+    // A marker change from the console comes after all it sent before, and the console has read
+    // all the editor sent.
+    void settleMarker() {
+        mMarker = mMarker == 1 ? 2 : 1;
+        console().sendParamChange(elem::kInputFader, 0, kMarkerChannel, mMarker);
+        require(waitUntil([&] { return editorValue(elem::kInputFader, 0, kMarkerChannel) == mMarker; }),
+                "the marker never arrived");
+        require(console().waitUntilIdle(), "the console never read what was sent");
+        require(waitUntil([&] { return console().quiet(); }), "the link never fell quiet");
+    }
+    int editorValue(int e, int p, int c) {
+        CElement* element = api->memory()->GetElement(static_cast<std::uint32_t>(e));
+        return element->GetIndParamCore(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(p));
+    }
+    // Addresses whose words differ between the two whole memories, read and raw, the marker left out.
+    QStringList differences() {
+        QStringList out;
+        CMixerMemory* mine = api->memory();
+        CMixerMemory* theirs = console().memory();
+        for (std::uint32_t e = 1; e < mine->GetNumElements(); ++e) {
+            CElement* a = mine->GetElement(e);
+            CElement* b = theirs->GetElement(e);
+            if (!a || !b)
+                continue;
+            for (std::uint32_t p = 0; p < a->GetNumParams(); ++p)
+                for (std::uint32_t c = 0; c < a->GetNumChannels(); ++c)
+                    if (!(c == kMarkerChannel && (static_cast<int>(e) == elem::kInputFader ||
+                                                  static_cast<int>(e) == elem::kBackupInputFader)) &&
+                        (a->GetIndParam(c, p) != b->GetIndParam(c, p) ||
+                         a->GetIndParamCore(c, p) != b->GetIndParamCore(c, p)))
+                        out << QStringLiteral("%1/%2/%3 %4:%5")
+                                   .arg(e)
+                                   .arg(p)
+                                   .arg(c)
+                                   .arg(a->GetIndParamCore(c, p))
+                                   .arg(b->GetIndParamCore(c, p));
+        }
+        return out;
+    }
+
+    const Scenario mScenario;
+    CMarshallDispatcher dispatcher;
+    prototest::MapPrefs prefs;
+    SyncClientServices services;
+    FakePlatformUi ui;
+    ScopedPlatformUi scopedUi{&ui};
+    QStringList baseline;
+
+public:
+    std::unique_ptr<SimulatedLink> link;
+    std::unique_ptr<SyncMemAPI> api;
+
+private:
+    int mMarker = 1;
+    bool mHolding = false;
+    int mInFlight = 0;
+    std::int64_t mLastPresence = 0, mNextBeat = 0, mSilenceEnd = 0;
+    bool mPresenceAtEnd = false, mDeclaredGone = false;
+};
+
+// Plays the scenario and says what is wrong at its end; empty when the invariant holds.
+std::string verdict(const Scenario& s, const ScenarioClass& cls) {
+    try {
+        Rig rig(s);
+        for (const Event& e : s.events)
+            rig.play(e);
+        rig.settle();
+        const QStringList apart = rig.newDifferences();
+        if (std::getenv("K9_RANDOM_ONLINE_TRACE"))
+            std::cout << replay(s) << "\n  -> " << rig.console().received().size()
+                      << " messages to the console, " << rig.api->incomingChanges() << " changes from it, "
+                      << rig.questions() << " questions, apart "
+                      << apart.join(QStringLiteral(", ")).toStdString()
+                      << (rig.toldMayDiffer() ? ", told" : "") << "\n";
+        if (std::getenv("K9_RANDOM_ONLINE_TRACE") &&
+            std::string(std::getenv("K9_RANDOM_ONLINE_TRACE")) == "2")
+            for (const QByteArray& m : rig.console().received())
+                std::cout << "    " << m.toHex(' ').toStdString() << "\n";
+        const bool told = rig.toldMayDiffer();
+        if (!apart.isEmpty() && !told)
+            return "apart without a word: editor:console " + apart.join(QStringLiteral(", ")).toStdString();
+        if (cls.faultless && told)
+            return "told they may differ with no fault and no crossing: " + rig.boxes().toStdString() +
+                   (apart.isEmpty() ? std::string(" (equal)")
+                                    : " apart " + apart.join(QStringLiteral(", ")).toStdString());
+        return std::string();
+    } catch (const HarnessFailure& f) {
+        return "hung: " + f.what;
+    }
+}
+
+// ---- Runs ----------------------------------------------------------------------------------------
+
+int envInt(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::atoi(text) : fallback;
+}
+
+bool selected(const char* cls) {
+    const char* list = std::getenv("K9_RANDOM_ONLINE_CLASSES");
+    if (!list || !*list)
+        return true;
+    const QStringList names = QString::fromLatin1(list).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return names.contains(QString::fromLatin1(cls));
+}
+
+// Scenarios per class in CI, measured to keep the whole run within about a minute under the
+// sanitizers on two busy cores.
+constexpr int kCiRunsPerClass = 12;
+constexpr int kCiSeed = 9191;
+
+class OnlineRandomTest : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(OnlineRandomTest, BothSidesEqualOrTheEditorSaysTheyMayDiffer) {
+    const ScenarioClass& cls = classes()[GetParam()];
+    if (!selected(cls.name))
+        GTEST_SKIP() << "not among K9_RANDOM_ONLINE_CLASSES";
+    const KnownOpen* open = knownOpen(cls.name);
+    const bool strict = envInt("K9_RANDOM_ONLINE_STRICT", 0) != 0;
+    rc::detail::TestParams params;
+    params.seed = static_cast<std::uint64_t>(envInt("K9_RANDOM_ONLINE_SEED", kCiSeed)) * 131 + GetParam();
+    params.maxSuccess = envInt("K9_RANDOM_ONLINE_RUNS", kCiRunsPerClass);
+    params.maxSize = kMaxEvents;
+    params.disableShrinking = open && !strict;
+    rc::detail::TestMetadata metadata;
+    metadata.id = std::string("OnlineRandom/") + cls.name;
+    metadata.description = cls.what;
+    const auto result = rc::detail::checkProperty(rc::detail::toProperty([&cls] {
+                                                      const Scenario s = *scenarioOf(cls);
+                                                      const std::string wrong = verdict(s, cls);
+                                                      if (!wrong.empty())
+                                                          RC_FAIL(wrong + "\nreplay:\n" + replay(s));
+                                                  }),
+                                                  metadata, params);
+    std::ostringstream message;
+    rc::detail::printResultMessage(result, message);
+    if (result.template is<rc::detail::SuccessResult>()) {
+        std::cout << cls.name << ": " << params.maxSuccess << " scenarios clean (seed " << params.seed
+                  << ")\n";
+        return;
+    }
+    if (open && !strict) {
+        std::cout << "KNOWN OPEN " << cls.name << " (" << open->why << "), shrunk before:\n  " << open->replay
+                  << "\nthis run:\n"
+                  << message.str() << "\n";
+        return;
+    }
+    FAIL() << cls.name << ": " << message.str();
+}
+
+// The check itself: a desk change the editor never heard of leaves the two apart without a word, and
+// the verdict says so.
+TEST(OnlineRandomCheckTest, ADeskChangeLostOnTheCableIsSeen) {
+    Event lost;
+    lost.kind = Kind::DeskLost;
+    lost.element = elem::kMixFader;
+    lost.channel = 5;
+    lost.value = 425;
+    Event write = lost;
+    write.kind = Kind::User;
+    write.channel = 4;
+    Scenario s;
+    s.cls = "check";
+    s.events = {write, lost};
+    const std::string wrong = verdict(s, classes().front());
+    EXPECT_NE(wrong.find("apart without a word"), std::string::npos) << wrong;
+    EXPECT_NE(wrong.find(QStringLiteral("%1/0/5 0:425").arg(elem::kMixFader).toStdString()),
+              std::string::npos)
+        << wrong;
+    EXPECT_EQ(show(lost), "DX 77/0/5=425");
+}
+
+// A replay as printed (events one a line or split by ';', the class line optional), played once:
+// K9_RANDOM_ONLINE_REPLAY="U 33/0/4=1; HOLD; ..." with K9_RANDOM_ONLINE_CLASSES naming its class.
+Scenario parse(const std::string& text, const ScenarioClass& cls) {
+    Scenario s;
+    s.cls = cls.name;
+    s.din = cls.din;
+    s.beatMs = cls.beatMs;
+    s.deskInSilence = cls.deskInSilence;
+    s.faultless = cls.faultless;
+    const QStringList lines =
+        QString::fromStdString(text).split(QRegExp(QStringLiteral("[;\\n]")), Qt::SkipEmptyParts);
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('[')))
+            continue;
+        const QStringList words = line.split(QRegExp(QStringLiteral("[ /=]")), Qt::SkipEmptyParts);
+        const QString tag = words.value(0);
+        Event e;
+        static const std::vector<std::pair<const char*, Kind>> tags = {
+            {"U", Kind::User},          {"UNDO", Kind::Undo},    {"REDO", Kind::Redo},
+            {"RCL", Kind::UserRecall},  {"HOLD", Kind::Hold},    {"SEND", Kind::Send},
+            {"D", Kind::Desk},          {"DP", Kind::DeskMoved}, {"DF", Kind::DeskFlight},
+            {"DRCL", Kind::DeskRecall}, {"T", Kind::Time},       {"AX", Kind::LoseAnswer},
+            {"QX", Kind::LoseAsk},      {"SIL", Kind::Silence},  {"END", Kind::SilenceEnd},
+            {"DX", Kind::DeskLost}};
+        bool known = false;
+        for (const auto& t : tags)
+            if (tag == QLatin1String(t.first)) {
+                e.kind = t.second;
+                known = true;
+            }
+        if (!known)
+            throw std::runtime_error("unknown event: " + line.toStdString());
+        if (words.size() >= 5) {
+            e.element = words[1].toInt();
+            e.param = words[2].toInt();
+            e.channel = words[3].toInt();
+            e.value = words[4].toInt();
+        } else if (e.kind == Kind::UserRecall || e.kind == Kind::DeskRecall) {
+            e.element = words.value(1).toInt();
+            e.value = words.value(2).toInt();
+        } else if (words.size() >= 2) {
+            e.ms = words[1].toInt();
+            e.presence = words.value(2) == QLatin1String("P");
+        }
+        s.events.push_back(e);
+    }
+    return s;
+}
+
+TEST(OnlineRandomReplayTest, PlaysAReplayGiven) {
+    const char* text = std::getenv("K9_RANDOM_ONLINE_REPLAY");
+    if (!text || !*text)
+        GTEST_SKIP() << "no K9_RANDOM_ONLINE_REPLAY";
+    const char* name = std::getenv("K9_RANDOM_ONLINE_CLASSES");
+    const ScenarioClass* cls = &classes().front();
+    for (const ScenarioClass& c : classes())
+        if (name && QString::fromLatin1(name) == QLatin1String(c.name))
+            cls = &c;
+    const Scenario s = parse(text, *cls);
+    std::cout << replay(s) << "\n";
+    const std::string wrong = verdict(s, *cls);
+    EXPECT_EQ(wrong, std::string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, OnlineRandomTest, ::testing::Range<std::size_t>(0, classes().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name = classes()[info.param].name;
+                             for (char& c : name)
+                                 if (c == '-')
+                                     c = '_';
+                             return name;
+                         });
+
+} // namespace onlinerandom
