@@ -117,8 +117,10 @@ HRESULT MixerIEditorExtensions::EX_postInitialize(IMemAPI* memAPI) {
 
     // Only matrix sends reach the mixes.
     NSStripSends::followCaption(api, this, false);
-    // Right from the start, whether or not the notifiers reported.
+    // Right from the start, whether or not the notifiers reported: the type labels too, which
+    // would otherwise stay empty until the first surround or bus type change.
     mixPairs();
+    handle_surrModeChanged();
     updateCaption();
     return kS_OK;
 }

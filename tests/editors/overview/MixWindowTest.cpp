@@ -122,6 +122,10 @@ TEST_F(MixWindowTest, BindsSixteenMixesWithinItsSizeAndFoldsItsSections) {
         EXPECT_EQ(strips[k]->hotChannel->text(), QString::number(k + 1));
         // The pop-up stands for the mix's selected-channel number.
         EXPECT_EQ(strips[k]->searchablePopup()->currentChannel(), 56 + k);
+        // Each strip names its mix's type from the start, before any type or surround change.
+        const bool fixed =
+            get(elem::kMixBusType, param::kMixBusType::kBusType, short(k)) == NSMixWindow::kFixed;
+        EXPECT_EQ(strips[k]->VariFix->text(), fixed ? QStringLiteral("FIXED") : QStringLiteral("VARI"));
     }
     MixerChannelStrip* strip = strips.first();
     EXPECT_EQ(strip->wholeStrip->size(), QSize(54, kMixStripHeight));
