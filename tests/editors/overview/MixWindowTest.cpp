@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using editorstest::EditorsFixture;
@@ -224,7 +226,9 @@ TEST_F(MixWindowTest, ABurstOfChangesRelabelsOnce) {
     for (int i = 0; i < 100; ++i)
         w->surrModeChanged(i);
     EXPECT_EQ(w->pendingSurroundChanges(), 100);
-    EXPECT_EQ(w->findChildren<QTimer*>(QStringLiteral("surroundRelabel")).size(), 1);
+    // One timer gathers the burst; one that already fired may still wait to be deleted.
+    const QList<QTimer*> timers = w->findChildren<QTimer*>(QStringLiteral("surroundRelabel"));
+    EXPECT_EQ(std::count_if(timers.begin(), timers.end(), [](const QTimer* t) { return t->isActive(); }), 1);
     ASSERT_TRUE(waitUntil([&] { return w->relabels() > before; }, 2000));
     settle();
     EXPECT_EQ(w->relabels(), before + 1);
