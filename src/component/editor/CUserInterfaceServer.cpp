@@ -619,7 +619,9 @@ bool CUserInterfaceServer::resizeSubWindow(QWidget* editor) {
         sub->setMaximumSize(
             (editor->maximumSize() + margins).boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
         sub->resize(editor->size() + margins);
-        editor->setEnabled(false);
+        // A window created disabled is enabled once it stands in its frame. Enabling it alone leaves
+        // what turning it off and on again left, without sending every control of the window two
+        // changes of state to repaint for (a tenth of reopening a session's windows).
         editor->setEnabled(true);
     }
     return true;

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -86,6 +87,41 @@ QList<QMdiSubWindow*> stackWithBarsInOrder(QMdiArea& workspace) {
         stack[places[i]] = bars[i];
     return stack;
 }
+
+// Holds the main window's repaints while the windows of a session are reopened one by one: each
+// window would otherwise be painted with every window opened so far at each of the turns of the
+// event loop between them, which cost a quarter of reopening. What is asked to be painted is
+// painted once, together, when the hold ends.
+class ReopenPaintHold : public QObject {
+public:
+    explicit ReopenPaintHold(QWidget* workspace) : m_window(workspace ? workspace->window() : nullptr) {
+        if (m_window)
+            m_window->installEventFilter(this);
+    }
+    ~ReopenPaintHold() override {
+        if (!m_window)
+            return;
+        m_window->removeEventFilter(this);
+        // The paint engine still counts its request as sent: it is sent for it.
+        if (m_held)
+            QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
+    ReopenPaintHold(const ReopenPaintHold&) = delete;
+    ReopenPaintHold& operator=(const ReopenPaintHold&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && event->type() == QEvent::UpdateRequest) {
+            m_held = true;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    bool m_held = false;
+};
 
 } // namespace
 
@@ -232,6 +268,7 @@ bool CWindowStateKeeper::reopen() {
     bool locked = false;
     bool result = false;
     if (m_server.workspace()) {
+        const ReopenPaintHold paints(m_server.workspace());
         CAppServer::PrepareForBusyAction();
         if (CompIMPInitialise* component = m_server.component())
             component->setReloadPending(false);

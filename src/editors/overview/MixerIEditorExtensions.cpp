@@ -117,8 +117,11 @@ HRESULT MixerIEditorExtensions::EX_postInitialize(IMemAPI* memAPI) {
 
     // Only matrix sends reach the mixes.
     NSStripSends::followCaption(api, this, false);
-    // Right from the start, whether or not the notifiers reported.
+    // Right from the start, whether or not the notifiers reported: the type labels too, which
+    // would otherwise stay empty until the first surround or bus type change (a relabelling already
+    // gathering changes keeps its count).
     mixPairs();
+    labelBusTypes();
     updateCaption();
     return kS_OK;
 }
@@ -165,10 +168,16 @@ void MixerIEditorExtensions::handle_surrModeChanged() {
     if (!NS_Utilities::mainThreadRunning())
         return;
     m_pendingChanges = 0;
-    const QList<MixerChannelStrip*> strips = stripList();
-    if (strips.isEmpty() || !memapi())
+    if (stripList().isEmpty() || !memapi())
         return;
     ++m_relabels;
+    labelBusTypes();
+}
+
+void MixerIEditorExtensions::labelBusTypes() {
+    const QList<MixerChannelStrip*> strips = stripList();
+    if (!memapi())
+        return;
     const QString vari = tr("VARI");
     const QString fixed = tr("FIXED");
     for (int i = 0; i < strips.size() && i < kMixBuses; ++i) {

@@ -50,6 +50,9 @@ public slots:
     void updateCaption();
 
 private:
+    // Labels every strip with its mix's type or surround position as the memory holds them now.
+    void labelBusTypes();
+
     int m_pendingChanges = 0;
     int m_relabels = 0;
 };

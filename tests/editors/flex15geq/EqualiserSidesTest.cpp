@@ -6,9 +6,10 @@
 #include "CPopup.h"
 #include "EditorsFixture.h"
 #include "Flex15GEQAddOn.h"
-#include "GEQWindowBase.h"
 #include "GEQAddOn.h"
+#include "GEQWindowBase.h"
 #include "TNameObserver.h"
+#include "WholeState.h"
 
 #include <gtest/gtest.h>
 
@@ -76,20 +77,21 @@ TEST_F(EqualiserSidesTest, EverySideOffersInsertsAndNamesItsPatches) {
             ASSERT_EQ(w->sideCount(), window.sides);
             const GEQWindowBase::Side& side = w->side(s);
             const std::string where = std::to_string(window.mountType) + "/" + std::to_string(s);
-            // The pop-ups show the rack's patches once the memory's posted alerts have reached them.
-            editorstest::waitUntil([&] {
-                deliver();
-                return side.inputMenu->currentRawSelection() ==
-                       get(elem::kPatchOutRackSrc, inputs[s], static_cast<short>(kRack));
-            });
-            EXPECT_EQ(side.inputMenu->currentRawSelection(), 128) << where;
-            EXPECT_EQ(side.outputMenu->currentRawSelection(), 106) << where;
-            EXPECT_FALSE(side.inputName->isHidden()) << where;
-            EXPECT_EQ(side.inputName->text(), QStringLiteral("Bass")) << where;
-            EXPECT_FALSE(side.outputName->isHidden()) << where;
-            EXPECT_EQ(side.outputName->text(), QStringLiteral("Bass")) << where;
-            if (window.sides == 2)
-                EXPECT_TRUE(w->side(1 - s).inputName->isHidden()) << where << ": NONE names nothing";
+            // The pop-ups show the rack's patches, and the names under them, once the memory's posted
+            // alerts and the window's rebinding for the rack have reached them, in whatever order.
+            const GEQWindowBase::Side* other = window.sides == 2 ? &w->side(1 - s) : nullptr;
+            std::vector<editorstest::Reading> shown{
+                {"input pop-up", [&side] { return side.inputMenu->currentRawSelection(); }, 128},
+                {"output pop-up", [&side] { return side.outputMenu->currentRawSelection(); }, 106},
+                {"input name shown", [&side] { return !side.inputName->isHidden(); }, true},
+                {"input name", [&side] { return side.inputName->text(); }, "Bass"},
+                {"output name shown", [&side] { return !side.outputName->isHidden(); }, true},
+                {"output name", [&side] { return side.outputName->text(); }, "Bass"}};
+            // NONE names nothing.
+            if (other)
+                shown.push_back({"other side's input name hidden",
+                                 [other] { return other->inputName->isHidden(); }, true});
+            EXPECT_TRUE(editorstest::settlesTo(shown)) << where;
             // Only insert sends are sources, only insert returns destinations.
             auto offers = [](const CPopup* p, int raw) { return p->choices().indexOfRaw(raw) >= 0; };
             for (int raw : {1, 27, 78, 154})
@@ -104,8 +106,10 @@ TEST_F(EqualiserSidesTest, EverySideOffersInsertsAndNamesItsPatches) {
             } repatches[] = {{80, "Kick"}, {145, "Fill"}};
             for (const auto& p : repatches) {
                 set(elem::kPatchOutRackSrc, inputs[s], kRack, p.raw);
-                deliver();
-                EXPECT_EQ(side.inputName->text(), QLatin1String(p.name)) << where << " raw " << p.raw;
+                EXPECT_TRUE(editorstest::settlesTo(
+                    {{"input pop-up", [&side] { return side.inputMenu->currentRawSelection(); }, p.raw},
+                     {"input name", [&side] { return side.inputName->text(); }, p.name}}))
+                    << where << " raw " << p.raw;
             }
             w->close();
             deliver();

@@ -11,6 +11,7 @@
 #include "SaveLoadAddOn.h"
 #include "TGP_Information.h"
 #include "WholeMemoryImage.h"
+#include "WholeState.h"
 #include "selectedChannelAddOn.h"
 #include "selectedChannelIEditorExtensions.h"
 
@@ -310,11 +311,14 @@ TEST_F(MixerSetupTest, OkPairingAMixTurnsBothMixStripsToThePairsBalance) {
         chooseItem(d.form().mixRows[0].signalType, MixerSetup::kStereo);
         QTest::mouseClick(d.form().buttonOk, Qt::LeftButton);
     }));
+    // The dial's binding and the type label reach the strip in separate updates.
     for (int k : {0, 1}) {
         SCOPED_TRACE(k);
-        EXPECT_TRUE(waitUntil([&] { return strips[k]->Pan->element == elem::kMixBalance; }));
-        EXPECT_EQ(strips[k]->Pan->channel, 1);
-        EXPECT_EQ(strips[k]->VariFix->text(), QStringLiteral("VARI"));
+        MixerChannelStrip* strip = strips[k];
+        EXPECT_TRUE(editorstest::settlesTo(
+            {{"pan element", [strip] { return strip->Pan->element; }, elem::kMixBalance},
+             {"pan channel", [strip] { return strip->Pan->channel; }, 1},
+             {"type label", [strip] { return strip->VariFix->text(); }, "VARI"}}));
     }
     EXPECT_EQ(strips[2]->Pan->element, elem::kMixToStereo);
     // Either dial moves the one balance.

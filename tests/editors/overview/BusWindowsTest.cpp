@@ -20,6 +20,7 @@
 #include "QtTestApp.h"
 #include "StateDisplayWidget.h"
 #include "TGP_Information.h"
+#include "WholeState.h"
 #include "selectedChannelIEditorExtensions.h"
 
 #include <QMenu>
@@ -415,8 +416,11 @@ TEST_F(DcaWindowTest, TheNominalDotLightsOnlyAtTheNominalLevel) {
                               std::make_pair(823, 1), std::make_pair(0, 0)}) {
         SCOPED_TRACE(level.first);
         scene->console->sendParamChange(elem::kDCAFader, param::kDCAFader::kFader, 1, level.first);
-        EXPECT_TRUE(waitUntil([&] { return strip->fadFader->value() == level.first; }, 2000));
-        EXPECT_EQ(strip->NominalDisplay->pixmapId(strip->NominalDisplay->value()), level.second);
+        // The fader and the dot are bound apart: each hears of the level on its own.
+        EXPECT_TRUE(editorstest::settlesTo(
+            {{"fader", [&] { return strip->fadFader->value(); }, level.first},
+             {"nominal dot", [&] { return strip->NominalDisplay->pixmapId(strip->NominalDisplay->value()); },
+              level.second}}));
     }
 }
 
@@ -427,8 +431,9 @@ TEST_F(DcaWindowTest, AMutedDcaGreysItsCapAndOnSendsTheUnmute) {
     const QImage grey = imageOf(QStringLiteral(":/img/k9rx_sends_fdr_knob_gray.png"));
     const QImage normal = imageOf(NSDCAStrip::imagePath("fdr_knob"));
     scene->console->sendParamChange(elem::kDCAMute, param::kDCAMute::kDCAMuteOn, 4, 1);
-    ASSERT_TRUE(waitUntil([&] { return strip->fadFader->thumbImage().toImage() == grey; }, 2000));
-    EXPECT_FALSE(strip->onofOn->isChecked());
+    ASSERT_TRUE(editorstest::settlesTo(
+        {{"grey cap", [&] { return strip->fadFader->thumbImage().toImage() == grey; }, true},
+         {"ON lit", [&] { return strip->onofOn->isChecked(); }, false}}));
     EXPECT_EQ(w->stripList().at(3)->fadFader->thumbImage().toImage(), normal);
     QTest::mouseClick(strip->onofOn, Qt::LeftButton);
     BusScene::settle();

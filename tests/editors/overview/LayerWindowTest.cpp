@@ -20,6 +20,7 @@
 #include "PreferenceIds.h"
 #include "StateDisplayWidget.h"
 #include "TGP_Information.h"
+#include "WholeState.h"
 #include "selectedChannelIEditorExtensions.h"
 
 #include <QAbstractButton>
@@ -343,11 +344,12 @@ TEST_F(LayerWindowTest, TheSendStateSwitchesItsOwnWindowAndTheFixedMarksFollowTh
     const auto marked = [](LayerIEditorExtensions* w, int send) {
         return w->stripList().at(4)->CompositeAux->send(send)->isFixed();
     };
-    ASSERT_TRUE(waitUntil([&] { return marked(w1, 2); }, 2000));
-    EXPECT_TRUE(marked(w1, 3));
-    EXPECT_FALSE(marked(w1, 1));
-    EXPECT_FALSE(marked(w1, 4));
-    EXPECT_TRUE(marked(w2, 2));
+    // Each window, and each send, hears of the bus type on its own.
+    ASSERT_TRUE(editorstest::settlesTo({{"CH 1-16 send 2 marked", [&] { return marked(w1, 2); }, true},
+                                        {"CH 1-16 send 3 marked", [&] { return marked(w1, 3); }, true},
+                                        {"CH 1-16 send 1 marked", [&] { return marked(w1, 1); }, false},
+                                        {"CH 1-16 send 4 marked", [&] { return marked(w1, 4); }, false},
+                                        {"CH 17-32 send 2 marked", [&] { return marked(w2, 2); }, true}}));
 
     // A click on any strip's display switches every strip of that window, and no other.
     emit w1->stripList().at(7)->sendStateDisp->clicked(0);

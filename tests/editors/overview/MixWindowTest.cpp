@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using editorstest::EditorsFixture;
@@ -122,6 +124,10 @@ TEST_F(MixWindowTest, BindsSixteenMixesWithinItsSizeAndFoldsItsSections) {
         EXPECT_EQ(strips[k]->hotChannel->text(), QString::number(k + 1));
         // The pop-up stands for the mix's selected-channel number.
         EXPECT_EQ(strips[k]->searchablePopup()->currentChannel(), 56 + k);
+        // Each strip names its mix's type from the start, before any type or surround change.
+        const bool fixed =
+            get(elem::kMixBusType, param::kMixBusType::kBusType, short(k)) == NSMixWindow::kFixed;
+        EXPECT_EQ(strips[k]->VariFix->text(), fixed ? QStringLiteral("FIXED") : QStringLiteral("VARI"));
     }
     MixerChannelStrip* strip = strips.first();
     EXPECT_EQ(strip->wholeStrip->size(), QSize(54, kMixStripHeight));
@@ -220,7 +226,9 @@ TEST_F(MixWindowTest, ABurstOfChangesRelabelsOnce) {
     for (int i = 0; i < 100; ++i)
         w->surrModeChanged(i);
     EXPECT_EQ(w->pendingSurroundChanges(), 100);
-    EXPECT_EQ(w->findChildren<QTimer*>(QStringLiteral("surroundRelabel")).size(), 1);
+    // One timer gathers the burst; one that already fired may still wait to be deleted.
+    const QList<QTimer*> timers = w->findChildren<QTimer*>(QStringLiteral("surroundRelabel"));
+    EXPECT_EQ(std::count_if(timers.begin(), timers.end(), [](const QTimer* t) { return t->isActive(); }), 1);
     ASSERT_TRUE(waitUntil([&] { return w->relabels() > before; }, 2000));
     settle();
     EXPECT_EQ(w->relabels(), before + 1);

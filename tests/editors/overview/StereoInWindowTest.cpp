@@ -21,6 +21,7 @@
 #include "StereoIEditorExtensions.h"
 #include "TCacheServer.h"
 #include "TGP_Information.h"
+#include "WholeState.h"
 
 #include <QFontMetrics>
 #include <QMessageBox>
@@ -313,9 +314,12 @@ TEST_F(StereoInWindowTest, FixedMarksComeFromTheSurroundBlockAndTheBusTypesToget
         }
         set(elem::kSetupSurrBusGroup, param::kSetupSurrBusGroup::kSurrBusGroup, 0, c.group);
         set(elem::kSceneSurroundMode, param::kSceneSurroundMode::kSurroundMode, 0, c.mode);
-        EXPECT_TRUE(waitUntil([&] { return fixedSends(w->stripList().first()) == c.marked; }, 2000));
+        // Each strip hears of the change on its own: the marks of all of them are waited for.
+        std::vector<editorstest::Reading> marks;
         for (CStin1_4* strip : w->stripList())
-            EXPECT_EQ(fixedSends(strip), c.marked) << strip->objectName().toStdString();
+            marks.push_back({strip->objectName().toStdString() + " shows the case's marks",
+                             [&c, strip] { return fixedSends(strip) == c.marked; }, true});
+        EXPECT_TRUE(editorstest::settlesTo(marks));
     }
 
     // The block stays after a bus-type change, the last change no longer wins.

@@ -8,6 +8,7 @@
 #include "SendsOnFaderIEditorExtensions.h"
 #include "TGP_Information.h"
 #include "TNameObserver.h"
+#include "WholeState.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -185,11 +186,12 @@ TEST_F(SendsOnFaderTest, UnpairingAndOutOfRangeValues) {
     ASSERT_EQ(get(elem::kMixPair, param::kMixPair::kPair, 4), 0);
     ASSERT_EQ(get(elem::kMixPair, param::kMixPair::kPair, 5), 0);
     // Pair changes reach the window through the memory's background task.
-    EXPECT_TRUE(waitUntil([&] { return w->mixButton(4)->width() == 64 && !w->mixButton(5)->isHidden(); }));
-    EXPECT_EQ(w->mixButton(5)->width(), 64);
-    EXPECT_FALSE(w->mixButton(5)->isHidden());
-    EXPECT_EQ(caption(w->mixButton(4)), QStringLiteral("DRUMS"));
-    EXPECT_EQ(caption(w->mixButton(5)), QStringLiteral("KEYS"));
+    EXPECT_TRUE(
+        editorstest::settlesTo({{"MIX 5 width", [&] { return w->mixButton(4)->width(); }, 64},
+                                {"MIX 6 width", [&] { return w->mixButton(5)->width(); }, 64},
+                                {"MIX 6 shown", [&] { return !w->mixButton(5)->isHidden(); }, true},
+                                {"MIX 5 caption", [&] { return caption(w->mixButton(4)); }, "DRUMS"},
+                                {"MIX 6 caption", [&] { return caption(w->mixButton(5)); }, "KEYS"}}));
     EXPECT_FALSE(w->mixButton(4)->isChecked());
     EXPECT_TRUE(w->mixButton(5)->isChecked());
 
