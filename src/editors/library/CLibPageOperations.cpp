@@ -92,7 +92,8 @@ void CLibPageBase::store(int target) {
     for (int number : numbers) {
         QPointer<QObject> info = getLibInfo(*memAPI, mKind, number, fileSide);
         if (confirm) {
-            const bool yes = askYesNo(this, tr("Confirmation"), question("Store to ", number));
+            const bool yes =
+                askYesNo(this, tr("Confirmation"), storeQuestion(*memAPI, mKind, number, fileSide));
             if (!self)
                 return;
             if (!yes)

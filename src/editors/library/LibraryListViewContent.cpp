@@ -1,6 +1,7 @@
 #include "LibraryListViewContent.h"
 
 #include "LibraryFunctions.h"
+#include "LibraryOperationHelpers.h"
 #include "ListViewICell.h"
 #include "PlatformUi.h"
 #include "PreferenceIds.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QPainter>
 
@@ -285,16 +285,9 @@ bool LibraryListViewContent::confirmStore(int targetRow, int count) {
     if (!preferenceOn(mMemAPI, NS_Prefs::kConfirmStore, true))
         return true;
     QString text;
-    if (count == 1 && mFileSide) {
-        // The entry goes into the file's list, not into the library the console holds.
-        IMemAPIxtnd* xtnd = mMemAPI.MAPI_xtndInterface(nullptr);
-        const QString file = xtnd ? QFileInfo(xtnd->MAPI_libFileName(mKind, nullptr)).fileName() : QString();
-        const QString number = entryNumberText(mOffset + targetRow);
-        text = file.isEmpty() ? contentTr("Store to #%1 of the file list?").arg(number)
-                              : contentTr("Store to #%1 of the file %2?").arg(number, file);
-    } else if (count == 1) {
-        text = QStringLiteral("Store to ") + libName(mKind) + QStringLiteral(" #") +
-               entryNumberText(mOffset + targetRow) + QStringLiteral("?");
+    if (count == 1) {
+        // A drop into the file's list stores into the file, not into the library the console holds.
+        text = storeQuestion(mMemAPI, mKind, mOffset + targetRow, mFileSide);
     } else if (targetRow + count > matrixSize().rows)
         text = contentTr("Too many rows are selected.\nStore anyway?");
     else

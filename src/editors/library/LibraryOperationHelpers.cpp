@@ -7,6 +7,7 @@
 #include "TLibData.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QStringList>
@@ -58,6 +59,20 @@ QString clearQuestion(int kind, const std::set<int>& numbers, bool fileSide) {
     return QCoreApplication::translate("CLibTemplate", "Are you sure you want to clear selection?") +
            QLatin1Char('\n') + entriesText(kind, numbers) +
            (fileSide ? QStringLiteral(" (FILE)") : QStringLiteral(" (INTERNAL DATA)"));
+}
+
+QString storeQuestion(IMemAPI& memAPI, int kind, int number, bool fileSide) {
+    const QString entry = entryNumberText(number);
+    if (!fileSide)
+        return QStringLiteral("Store to ") + libName(kind) + QStringLiteral(" #") + entry +
+               QStringLiteral("?");
+    IMemAPIxtnd* xtnd = memAPI.MAPI_xtndInterface(nullptr);
+    const QString file = xtnd ? QFileInfo(xtnd->MAPI_libFileName(kind, nullptr)).fileName() : QString();
+    return file.isEmpty()
+               ? QCoreApplication::translate("LibraryListViewContent", "Store to #%1 of the file list?")
+                     .arg(entry)
+               : QCoreApplication::translate("LibraryListViewContent", "Store to #%1 of the file %2?")
+                     .arg(entry, file);
 }
 
 bool askYesNo(QWidget* parent, const QString& title, const QString& text) {

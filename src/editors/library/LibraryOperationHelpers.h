@@ -25,6 +25,9 @@ std::unique_ptr<QProgressDialog> makeOperationProgress(int count, bool show, con
 QString entriesText(int kind, const std::set<int>& numbers);
 // The clear question, naming what it clears and the list it is in, by that list's caption.
 QString clearQuestion(int kind, const std::set<int>& numbers, bool fileSide);
+// The store question for one entry. Into the file's list it names the file, not the library the
+// console holds ("Store to #044 of the file SHOW.K9R?").
+QString storeQuestion(IMemAPI& memAPI, int kind, int number, bool fileSide);
 // A question box with Yes and No, No the default; true for Yes.
 bool askYesNo(QWidget* parent, const QString& title, const QString& text);
 // Undoes the last change of every user entry of the kind, file side first; false when the memory

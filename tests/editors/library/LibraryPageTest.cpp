@@ -223,9 +223,9 @@ TEST_F(LibraryPageTest, StoreAsksOncePerEntryInAscendingOrder) {
     ui.boxAnswers = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Yes};
     page->onoffStore->click();
     ASSERT_EQ(ui.boxes.size(), 3u);
-    EXPECT_EQ(ui.boxes[0].text, QStringLiteral("Store to Input EQ Library #041?"));
-    EXPECT_EQ(ui.boxes[1].text, QStringLiteral("Store to Input EQ Library #042?"));
-    EXPECT_EQ(ui.boxes[2].text, QStringLiteral("Store to Input EQ Library #043?"));
+    EXPECT_EQ(ui.boxes[0].text, QStringLiteral("Store to #041 of the file list?"));
+    EXPECT_EQ(ui.boxes[1].text, QStringLiteral("Store to #042 of the file list?"));
+    EXPECT_EQ(ui.boxes[2].text, QStringLiteral("Store to #043 of the file list?"));
     EXPECT_EQ(ui.boxes[0].title, QStringLiteral("Confirmation"));
     EXPECT_FALSE(image(kLibInputEQ, 41, true).isEmpty());
     EXPECT_TRUE(image(kLibInputEQ, 42, true).isEmpty());
@@ -349,7 +349,7 @@ TEST_F(LibraryPageTest, AStoreOrRecallTheSelectionCannotTakeIsRefusedBeforeAnyQu
     clickFile(page, {0});
     page->MainStoreEvent();
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, QStringLiteral("Store to Input EQ Library #041?"));
+    EXPECT_EQ(ui.boxes[0].text, QStringLiteral("Store to #041 of the file list?"));
     EXPECT_FALSE(image(kLibInputEQ, 41, true).isEmpty());
 }
 
