@@ -477,6 +477,9 @@ public:
     explicit Rig(const Scenario& s) : mScenario(s) {
         testApp();
         link = std::make_unique<SimulatedLink>();
+        // What the editor does later on the protocol clock (asking again, a retry) happens when the
+        // scenario moves the clock, never on a timer of real time: a seed plays the same every time.
+        link->clock->holdTimers(true);
         api = std::make_unique<SyncMemAPI>();
         api->setProtocolClock(link->clock);
         api->MAPI_associate(link.get(), &prefs, 0, &services);
@@ -677,9 +680,20 @@ private:
             require(console().waitUntilIdle(), "the console never read what was sent");
     }
     // The desk's message has been taken (or is lost on a silent link).
+    // What the editor does in answer (a question, and the next one its answer raises) is done too,
+    // so that no reaction is left to meet the next event by the threads' timing.
     void taken() {
-        require(waitUntil([&] { return console().quiet(); }), "the desk's message was never taken");
-        QCoreApplication::sendPostedEvents();
+        for (int round = 0;; ++round) {
+            require(round < 64, "the editor's reactions never ended");
+            require(waitUntil([&] { return console().quiet(); }), "the desk's message was never taken");
+            const auto received = console().received().size();
+            const quint64 changes = api->incomingChanges();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            if (console().quiet() && console().received().size() == received &&
+                api->incomingChanges() == changes)
+                return;
+        }
     }
     void release() {
         if (!mHolding)
@@ -764,7 +778,7 @@ private:
                 const auto asked = console().received().size();
                 if (now() <= due)
                     link->clock->advanceMicros((due + 1 - now()) * 1000);
-                // The question watch looks on a timer of the event loop.
+                // The question watch runs from the event loop once the clock has passed its time.
                 waitUntil(
                     [&] {
                         return api->crossings().openQuestions() != before ||

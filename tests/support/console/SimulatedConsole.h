@@ -225,6 +225,7 @@ private:
     QList<QByteArray> mBundled;
 
     mutable std::mutex mStreamMutex;
+    std::recursive_mutex mBurstMutex; // a burst of the desk's leaves whole, answers queue behind it
     QList<int> mMeterGroups;
     bool mTimeCodeRunning = false;
     QByteArray mTimeCode = QByteArray(4, '\0');
