@@ -4,6 +4,7 @@
 // builds' watch, a control that writes the memory without an undo step and without saying that it
 // takes none fails here (the knobs, faders and bound controls' steps are the control sweep's).
 #include "AddOnArchiver.h"
+#include "CLibTemplate.h"
 #include "CLibTemplate2.h"
 #include "COnOffButton.h"
 #include "CPopup.h"
@@ -322,11 +323,56 @@ TEST_F(NoStepSweep, EachChangeThatTakesNoStepWritesOnlyWhatItNamesAndWhatTheRule
           {elem::kMatrixFromInPanLink, param::kMatrixFromInPanLink::kVariPanLink, 8}})
         for (short ch = 0; ch < count; ++ch)
             mixerSetup.push_back({element, param, ch});
-    std::vector<NamedAddress> alsoNamed;     // what a change names that its window gives
-    QPointer<QWidget> plus;                  // the Output Port delay's +
-    QPointer<LibraryListViewContent> scenes; // the Scene window's console list
-    QPoint titleCell;                        // in it, the title of
-    QPointer<QObject> entry;                 // the scene retitled
+    std::vector<NamedAddress> alsoNamed;   // what a change names that its window gives
+    QPointer<QWidget> plus;                // the Output Port delay's +
+    QPointer<LibraryListViewContent> list; // a scene or library list
+    QPoint titleCell;                      // in it, the title of
+    QPointer<QObject> entry;               // the entry retitled
+    // Stores the list's first entry that the user may write, to retitle it then (a store empties the
+    // history: it is made before the change).
+    const auto storeFirstEntry = [&](QWidget* page, LibraryListViewContent* content) {
+        list = content;
+        for (int r = 0; list && r < list->matrixSize().rows; ++r)
+            for (int col = 0; col < list->matrixSize().columns; ++col) {
+                auto* cell =
+                    dynamic_cast<LibNamedParamEditableTextCell*>(list->cell(Utility::MatrixPos{r, col}));
+                QObject* info = nullptr;
+                if (!cell || cell->propertyName() != QLatin1String("lib_title"))
+                    continue;
+                api->MAPI_getLibInfo(list->libKind(), short(cell->libIndex()), &info, nullptr, false, 0);
+                if (!info || info->property("lib_read_only").toBool() ||
+                    list->rowPos(r) + 8 >= list->height())
+                    continue;
+                titleCell = QPoint(list->colPos(col) + 4, list->rowPos(r) + 4);
+                entry = info;
+                QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier,
+                                  QPoint(list->colPos(0) + 4, titleCell.y()));
+                settle();
+                ui.boxAnswers.assign(4, QMessageBox::Yes);
+                click(page->findChild<COnOffButton*>(QStringLiteral("onoffStore")));
+                ui.boxAnswers.clear();
+                return info->property("lib_valid").toBool();
+            }
+        return false;
+    };
+    // Types a title into the entry's cell as a user does: a double click opens its editor, Return stores.
+    const std::function<bool()> retitle = [&] {
+        QTest::mouseDClick(list, Qt::LeftButton, Qt::NoModifier, titleCell);
+        settle();
+        auto* editor = list->findChild<QLineEdit*>();
+        if (!editor || !entry)
+            return false;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("NO STEP"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        return entry->property("lib_title").toString() == QLatin1String("NO STEP");
+    };
+    // The title as the typing left it, through the entry's own store.
+    const std::function<void()> retitled = [&] {
+        if (entry)
+            entry->setProperty("lib_title", QStringLiteral("NO STEP"));
+    };
     struct Change {
         const char* what; // as kNotUndone names it
         std::vector<NamedAddress> named;
@@ -337,6 +383,17 @@ TEST_F(NoStepSweep, EachChangeThatTakesNoStepWritesOnlyWhatItNamesAndWhatTheRule
         std::function<void()> others = nullptr;
     };
     const Change changes[] = {
+        {"the SENDS ON FADER key and fader flip",
+         {{elem::kBackupKeySelect, k::kKeySelectFaderFlip, 0},
+          {elem::kBackupKeySelect, k::kKeySelectFaderFlipSel, 0},
+          {elem::kBackupKeySelect, k::kKeySelectEncMix, 0}},
+         [&] {
+             // The Sends On Fader window's bus keys (the Master window's key is a control above).
+             window = openEditor(classIdOf(QStringLiteral("SendsOnFaderAddOn")), 1);
+             settle();
+             return !window.isNull();
+         },
+         [&] { return click(window->findChild<QAbstractButton*>(QStringLiteral("mix3btn"))); }},
         {"the channel selection and navigation",
          {{elem::kBackupKeySelect, k::kKeySelectSelCh, 0}},
          [&] { return openFromMenu(QStringLiteral("CH 1-16")); },
@@ -412,55 +469,31 @@ TEST_F(NoStepSweep, EachChangeThatTakesNoStepWritesOnlyWhatItNamesAndWhatTheRule
         {"the cells of the scene and library lists",
          {},
          [&] {
-             // The console list's first scene the user may write, stored first (a store empties the
-             // history and is made before).
              window = openEditor(classIdOf(QStringLiteral("SceneAddOn")), 1);
              settle();
              constexpr int kConsoleLeft = 2;
-             CLibTemplate2* page = window ? window->findChild<CLibTemplate2*>() : nullptr;
-             scenes = page ? page->content(kConsoleLeft) : nullptr;
-             for (int r = 0; scenes && r < scenes->matrixSize().rows; ++r)
-                 for (int col = 0; col < scenes->matrixSize().columns; ++col) {
-                     auto* cell = dynamic_cast<LibNamedParamEditableTextCell*>(
-                         scenes->cell(Utility::MatrixPos{r, col}));
-                     QObject* info = nullptr;
-                     if (!cell || cell->propertyName() != QLatin1String("lib_title"))
-                         continue;
-                     api->MAPI_getLibInfo(scenes->libKind(), short(cell->libIndex()), &info, nullptr, false,
-                                          0);
-                     if (!info || info->property("lib_read_only").toBool() ||
-                         scenes->rowPos(r) + 8 >= scenes->height())
-                         continue;
-                     titleCell = QPoint(scenes->colPos(col) + 4, scenes->rowPos(r) + 4);
-                     entry = info;
-                     QTest::mouseClick(scenes, Qt::LeftButton, Qt::NoModifier,
-                                       QPoint(scenes->colPos(0) + 4, titleCell.y()));
-                     settle();
-                     ui.boxAnswers.assign(4, QMessageBox::Yes);
-                     click(page->findChild<COnOffButton*>(QStringLiteral("onoffStore")));
-                     ui.boxAnswers.clear();
-                     return info->property("lib_valid").toBool();
-                 }
+             auto* page = window ? window->findChild<CLibTemplate2*>() : nullptr;
+             return page && storeFirstEntry(page, page->content(kConsoleLeft));
+         },
+         retitle,
+         true,
+         retitled},
+        {"the cells of the scene and library lists",
+         {},
+         [&] {
+             set(elem::kBackupKeySelect, k::kKeySelectSelCh, 0, 0); // an input, whose EQ is stored
+             constexpr int kInputEqLibrary = 2;
+             window = openEditor(classIdOf(QStringLiteral("CLibraryAddOn")), kInputEqLibrary);
+             settle();
+             for (CLibTemplate* page :
+                  window ? window->findChildren<CLibTemplate*>() : QList<CLibTemplate*>())
+                 if (page->isVisible() && page->internalContent())
+                     return storeFirstEntry(page, page->internalContent());
              return false;
          },
-         [&] {
-             QTest::mouseDClick(scenes, Qt::LeftButton, Qt::NoModifier, titleCell);
-             settle();
-             auto* editor = scenes->findChild<QLineEdit*>();
-             if (!editor || !entry)
-                 return false;
-             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-             QTest::keyClicks(editor, QStringLiteral("NO STEP"));
-             QTest::keyClick(editor, Qt::Key_Return);
-             settle();
-             return entry->property("lib_title").toString() == QLatin1String("NO STEP");
-         },
+         retitle,
          true,
-         [&] {
-             // The title as the typing left it, through the entry's own store.
-             if (entry)
-                 entry->setProperty("lib_title", QStringLiteral("NO STEP"));
-         }},
+         retitled},
         {"effect PLAY and REC",
          {{elem::kBackupEffect, param::kBackupEffect::kEffectPlayFlag, 0},
           {elem::kBackupEffect, param::kBackupEffect::kEffectRecFlag, 0}},
