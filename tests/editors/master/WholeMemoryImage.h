@@ -60,6 +60,8 @@ inline void putWholeMemoryImage(IMemAPI* api, const QByteArray& image) {
         return;
     QByteArray bytes = image;
     const MemoryGlobal& global = memory->GetMemoryGlobal();
+    // Under the lock: the memory task clears the planes on its own thread.
+    api->MAPI_lock(true);
     if (const MemAreaLayout* planes = FindMemArea(kTagPlanes)) {
         const std::uint8_t* base = planes->buffer == 1   ? global.buffer1
                                    : planes->buffer == 2 ? global.buffer2
@@ -71,7 +73,6 @@ inline void putWholeMemoryImage(IMemAPI* api, const QByteArray& image) {
             offset + int(planes->dataOffset), int(planes->capacity),
             QByteArray(reinterpret_cast<const char*>(base + planes->dataOffset), int(planes->capacity)));
     }
-    api->MAPI_lock(true);
     std::memcpy(global.buffer1, bytes.constData(), kMemoryBuffer1Size);
     std::memcpy(global.buffer2, bytes.constData() + kMemoryBuffer1Size, kMemoryBuffer2Size);
     std::memcpy(global.buffer3, bytes.constData() + kMemoryBuffer1Size + kMemoryBuffer2Size,
