@@ -14,10 +14,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace editorstest {
 
@@ -43,6 +48,36 @@ inline QByteArray wholeMemoryImage(const CMixerMemory* memory) {
 inline QByteArray wholeMemoryImage(IMemAPI* api) {
     auto* toral = dynamic_cast<ToralIMemAPI*>(api);
     return wholeMemoryImage(toral ? toral->memory() : nullptr);
+}
+
+// Puts a whole image (as wholeMemoryImage gives it) back into the memory, byte for byte: no rule
+// runs, no window or console hears of it. The planes stay as they are, as they are no part of
+// the image.
+inline void putWholeMemoryImage(IMemAPI* api, const QByteArray& image) {
+    auto* toral = dynamic_cast<ToralIMemAPI*>(api);
+    CMixerMemory* memory = toral ? toral->memory() : nullptr;
+    if (!memory || image.size() != int(kMemoryBuffer1Size + kMemoryBuffer2Size + kMemoryBuffer3Size))
+        return;
+    QByteArray bytes = image;
+    const MemoryGlobal& global = memory->GetMemoryGlobal();
+    // Under the lock: the memory task clears the planes on its own thread.
+    api->MAPI_lock(true);
+    if (const MemAreaLayout* planes = FindMemArea(kTagPlanes)) {
+        const std::uint8_t* base = planes->buffer == 1   ? global.buffer1
+                                   : planes->buffer == 2 ? global.buffer2
+                                                         : global.buffer3;
+        const int offset = planes->buffer == 1   ? 0
+                           : planes->buffer == 2 ? int(kMemoryBuffer1Size)
+                                                 : int(kMemoryBuffer1Size + kMemoryBuffer2Size);
+        bytes.replace(
+            offset + int(planes->dataOffset), int(planes->capacity),
+            QByteArray(reinterpret_cast<const char*>(base + planes->dataOffset), int(planes->capacity)));
+    }
+    std::memcpy(global.buffer1, bytes.constData(), kMemoryBuffer1Size);
+    std::memcpy(global.buffer2, bytes.constData() + kMemoryBuffer1Size, kMemoryBuffer2Size);
+    std::memcpy(global.buffer3, bytes.constData() + kMemoryBuffer1Size + kMemoryBuffer2Size,
+                kMemoryBuffer3Size);
+    api->MAPI_lock(false);
 }
 
 // The offset of the first byte that differs, -1 when the two images are equal.
@@ -104,6 +139,43 @@ inline std::string imageDifferences(IMemAPI* api, const QByteArray& a, const QBy
             found << where;
     }
     return found.join(QStringLiteral(", ")).toStdString();
+}
+
+// An address of the memory a change names.
+struct NamedAddress {
+    short element;
+    short param;
+    short channel;
+};
+
+// Whether the change that turned the image `before` into the memory now wrote only the addresses it
+// names and what the rules move from them. The oracle is the memory itself: put back as it was
+// before, given each named address's value of now through the ordinary store (so the rules run),
+// in the order named, then compared word for word with what the change left; `others` stores what
+// names no address (a library entry's title). The memory ends as the change left it.
+inline ::testing::AssertionResult writesOnlyWhatItNames(IMemAPI* api, const QByteArray& before,
+                                                        const std::vector<NamedAddress>& named,
+                                                        const std::function<void()>& others = {}) {
+    const QByteArray after = wholeMemoryImage(api);
+    std::vector<int> values;
+    for (const NamedAddress& a : named)
+        values.push_back(api->MAPI_getIndParam(a.element, a.param, a.channel, false, nullptr));
+    putWholeMemoryImage(api, before);
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const NamedAddress& a = named[i];
+        if (api->MAPI_getIndParam(a.element, a.param, a.channel, false, nullptr) != values[i])
+            api->MAPI_setIndParam(a.element, a.param, a.channel, values[i], api->MAPI_dirtyAllFlags(nullptr),
+                                  IMemAPI::eNoPostAction);
+    }
+    if (others)
+        others();
+    const QByteArray expected = wholeMemoryImage(api);
+    putWholeMemoryImage(api, after);
+    if (firstDifference(expected, after) < 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "written beyond what the change names and the rules move from it: "
+           << imageDifferences(api, expected, after);
 }
 
 } // namespace editorstest
