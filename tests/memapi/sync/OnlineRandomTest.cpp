@@ -162,11 +162,12 @@ void showValue(const Scenario& s, std::ostream& os) {
 
 // Addresses where the rules meet: mix pair 4 (mixes 5 and 6) with their faders, pans and the sends
 // of inputs 1 and 2 to them, matrix pair 1, the stereo master, input pair 1 with its faders and pans,
-// and an effect rack with its mount.
+// and an effect rack with its mount; the link groups of inputs 1 and 3 with input 3's fader.
 struct Address {
     int element, param, channel;
-    bool link;  // makes or removes a link, or remounts
-    int groups; // where it meets others (kMixes, ...)
+    bool link;    // makes or removes a link, or remounts
+    int groups;   // where it meets others (kMixes, ...)
+    int max = -1; // the largest value drawn where below the address's own (-1: its own)
 };
 enum Group { kMixes = 1, kMatrices = 2, kStereo = 4, kInputs = 8, kRack = 16 };
 
@@ -193,6 +194,10 @@ const std::vector<Address>& addresses() {
         {elem::kMatrixPair, param::kMixPair::kPair, 0, true, kMatrices},
         {elem::kInputPair, param::kInputPair::kPair, 0, true, kInputs},
         {elem::kRackMount, param::kRackMount::kRackMountType, 0, true, kRack},
+        // Groups A and B only, so that the two inputs meet in one often.
+        {elem::kGroupID_Input, param::kGroupID_Input::kGroupID, 0, true, kInputs, 2},
+        {elem::kGroupID_Input, param::kGroupID_Input::kGroupID, 2, true, kInputs, 2},
+        {elem::kInputFader, 0, 2, false, kInputs},
     };
     return all;
 }
@@ -210,8 +215,9 @@ const std::vector<Range>& ranges() {
         for (const Address& a : addresses()) {
             const auto e = static_cast<short>(a.element), p = static_cast<short>(a.param),
                        c = static_cast<short>(a.channel);
+            const int max = probe.MAPI_getIndParamMax(e, p, c, nullptr);
             out.push_back(
-                {probe.MAPI_getIndParamMin(e, p, c, nullptr), probe.MAPI_getIndParamMax(e, p, c, nullptr)});
+                {probe.MAPI_getIndParamMin(e, p, c, nullptr), a.max >= 0 ? std::min(a.max, max) : max});
         }
         return out;
     }();
@@ -704,7 +710,7 @@ private:
         console().sendPresence();
         require(waitUntil([&] { return !taken.isEmpty(); }), "a presence was never taken");
         // The presence time-out runs on the protocol clock here, not on a wall-clock timer.
-        api->qobject()->presenceTimer()->stop();
+        api->qobject()->stopPresenceWatch();
         mLastPresence = now();
         mNextBeat = mLastPresence + mScenario.beatMs;
     }
