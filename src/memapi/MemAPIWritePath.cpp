@@ -373,14 +373,23 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
     // console's change and is the later one: the console's rules carry it to the rest, and the
     // desk's own value is never sent back.
     QVector<TCrossingGuard::Key> ask;
-    const TLinkMap map(mApi.memory());
+    TLinkMap map(mApi.memory());
+    // Input channels whose link group word is on its way: the console may group them otherwise.
+    QVector<int> groupsInMotion;
+    const std::int64_t nowMs = mApi.protocolClock().nowMs();
+    for (int c = 0; c < TLinkMap::groupChannels(); ++c) {
+        const TCrossingGuard::Key word =
+            TCrossingGuard::key(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c);
+        if (crossings.inFlight(word, nowMs) || (pending && pending(word)))
+            groupsInMotion.append(c);
+    }
+    map.setGroupsInMotion(groupsInMotion);
     TCrossingGuard::Links links;
     links.isSwitch = &TLinkMap::isSwitch;
     links.switchesOf = [&map](TCrossingGuard::Key key) { return map.switchesOf(key); };
     links.partnersOf = [&map](TCrossingGuard::Key key) { return map.partnersOf(key); };
     const TCrossingGuard::Verdict verdict =
-        crossings.judge(TCrossingGuard::key(element, param, channel), spread, pending,
-                        mApi.protocolClock().nowMs(), &ask, links);
+        crossings.judge(TCrossingGuard::key(element, param, channel), spread, pending, nowMs, &ask, links);
     if (verdict == TCrossingGuard::Verdict::Store)
         return false;
     // Which of the two the console took last only the console can say.

@@ -4,6 +4,7 @@
 #include "CMixerMemory.h"
 #include "MemIds.h"
 #include "TCrossingGuard.h"
+#include "TGrpMngr.h"
 
 namespace {
 
@@ -63,8 +64,51 @@ void addIfThere(QVector<TLinkMap::Key>* keys, CMixerMemory* memory, int element,
 bool TLinkMap::isSwitch(Key key) {
     int element = 0, param = 0, channel = 0;
     TCrossingGuard::address(key, &element, &param, &channel);
+    if (element == elem::kGroupID_Input)
+        return param == param::kGroupID_Input::kGroupID && channel < groupChannels();
+    if (element == elem::kGroupSelectorMask)
+        return channel == 0 && (param == param::kGroupSelectorMask::kSelectorMask ||
+                                param == param::kGroupSelectorMask::kMixMatrixSelectorMask);
     return param == kPairParam && (element == elem::kInputPair || element == elem::kMixPair ||
                                    element == elem::kMatrixPair || element == elem::kStereoPair);
+}
+
+int TLinkMap::groupChannels() {
+    return static_cast<int>(TGrpMngr::kNumInputs);
+}
+
+bool TLinkMap::grouped(int element, int param, int channel) const {
+    if (channel < 0 || channel >= groupChannels() || element < 0 || param < 0 ||
+        !exists(mMemory, element, param, channel))
+        return false;
+    const TGrpMngr* groups = mMemory->GetGrpMngr();
+    return groups && groups->groupedParam(static_cast<uint32_t>(element), static_cast<uint32_t>(param));
+}
+
+void TLinkMap::addGroupPartners(QVector<Key>* partners, int element, int param, int channel) const {
+    if (!grouped(element, param, channel))
+        return;
+    const TGrpMngr* groups = mMemory->GetGrpMngr();
+    const TMemGroupingParamInfo* entry =
+        groups->groupedParam(static_cast<uint32_t>(element), static_cast<uint32_t>(param));
+    const bool returnChannel = channel >= static_cast<int>(TGrpMngr::kFirstReturn);
+    // Tied only between the two channels of a stereo input.
+    if (entry->flags & kGroupingFlagPairOnly) {
+        if (returnChannel)
+            addIfThere(partners, mMemory, element, param, channel ^ 1);
+        return;
+    }
+    const uint32_t group = groups->groupOf(static_cast<uint32_t>(channel));
+    for (int c = 0; c < groupChannels(); ++c) {
+        if (c == channel)
+            continue;
+        const uint32_t other = groups->groupOf(static_cast<uint32_t>(c));
+        // A channel that may stand in another group at the console may be tied to any grouped one.
+        const bool member = group != 0 && other == group;
+        const bool maybe = mGroupsInMotion.contains(c) || (other != 0 && mGroupsInMotion.contains(channel));
+        if (member || maybe)
+            addIfThere(partners, mMemory, element, param, c);
+    }
 }
 
 int TLinkMap::channelPair(int element, int param) const {
@@ -103,6 +147,13 @@ QVector<TLinkMap::Key> TLinkMap::switchesOf(Key key) const {
     QVector<Key> switches;
     if (isSwitch(key))
         return switches;
+    if (grouped(element, param, channel)) {
+        for (int c = 0; c < groupChannels(); ++c)
+            addIfThere(&switches, mMemory, elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c);
+        for (int mask :
+             {param::kGroupSelectorMask::kSelectorMask, param::kGroupSelectorMask::kMixMatrixSelectorMask})
+            addIfThere(&switches, mMemory, elem::kGroupSelectorMask, mask, 0);
+    }
     if (const int pair = channelPair(element, param))
         for (int c : {channel & ~1, channel | 1})
             addIfThere(&switches, mMemory, pair, kPairParam, c);
@@ -119,8 +170,18 @@ QVector<TLinkMap::Key> TLinkMap::partnersOf(Key key) const {
     int element = 0, param = 0, channel = 0;
     TCrossingGuard::address(key, &element, &param, &channel);
     QVector<Key> partners;
+    if (element == elem::kGroupSelectorMask)
+        return partners;
+    // A stereo input's two channels take their group together; an input channel's group word ties
+    // it to no other word.
+    if (element == elem::kGroupID_Input) {
+        if (isSwitch(key) && channel >= static_cast<int>(TGrpMngr::kFirstReturn))
+            addIfThere(&partners, mMemory, element, param, channel ^ 1);
+        return partners;
+    }
     if (isSwitch(key) || channelPair(element, param))
         addIfThere(&partners, mMemory, element, param, channel ^ 1);
+    addGroupPartners(&partners, element, param, channel);
     if (const BusFamily* family = busFamily(element)) {
         if (!family->pan && busPairOf(*family, param) >= 0) {
             const int bus = (param - kFirstSend) / kSendsPerBus;

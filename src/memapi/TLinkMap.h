@@ -1,7 +1,9 @@
 // What the console's links tie together: the pair switches of inputs, mixes, matrices and the stereo
-// bus, and the addresses a switched-on pair keeps equal (or copies on and clears off). A change that
-// makes or removes a link moves the linked addresses by a rule the two sides run on different link
-// states while the change is in flight; the crossing guard asks for what such a crossing reaches.
+// bus, and the addresses a switched-on pair keeps equal (or copies on and clears off); the channel
+// link groups of the inputs (a channel's group word and the two masks of what a group links), whose
+// members keep the linked parameters together. A change that makes or removes a link moves the
+// linked addresses by a rule the two sides run on different link states while the change is in
+// flight; the crossing guard asks for what such a crossing reaches.
 #pragma once
 
 #include <QVector>
@@ -14,12 +16,21 @@ public:
 
     explicit TLinkMap(CMixerMemory* memory) : mMemory(memory) {}
 
-    // Whether the address switches a pair on or off.
+    // Whether the address switches a pair on or off, or makes or removes a link group's ties.
     static bool isSwitch(Key key);
-    // The pair switches under which the address follows another (both channels' words of the pair).
+    // The switches under which the address follows another: both channels' words of its pair; for a
+    // parameter a link group ties, every input's group word (whichever joins or leaves the group)
+    // and the two link masks.
     QVector<Key> switchesOf(Key key) const;
-    // The addresses a pair ties the address to, whatever the pair's switch says now.
+    // The addresses a pair ties the address to, whatever the pair's switch says now; and the same
+    // parameter of the other members of its channel's link group as it stands, and of the channels
+    // whose group may stand otherwise at the console (setGroupsInMotion).
     QVector<Key> partnersOf(Key key) const;
+    // Input channels whose group word the editor has sent within the round trip or still has to
+    // send: the console may hold them in another group than the editor does.
+    void setGroupsInMotion(const QVector<int>& channels) { mGroupsInMotion = channels; }
+    // The input channels that have a link group word.
+    static int groupChannels();
     // The word a fader's own rule writes beside it, which no question can read (it reads through
     // the fader): the backup fader word of the same channel; 0 for another address.
     static Key shadowOf(Key key);
@@ -30,6 +41,10 @@ public:
 private:
     // The pair element whose switch ties the address's channel to its partner; 0 for none.
     int channelPair(int element, int param) const;
+    // Whether a link group ties the parameter of the input channel.
+    bool grouped(int element, int param, int channel) const;
+    void addGroupPartners(QVector<Key>* partners, int element, int param, int channel) const;
 
     CMixerMemory* mMemory;
+    QVector<int> mGroupsInMotion;
 };

@@ -20,7 +20,8 @@
 
 #include <QFileDevice>
 #include <QMdiArea>
-#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,14 +37,9 @@ QWidget* workspaceParent(ToralIMemAPI& api) {
 
 } // namespace
 
-ToralIMemAPIQObject::ToralIMemAPIQObject(StdIMemAPI* memAPI)
-    : mMemAPI(memAPI), mPresenceTimer(new QTimer(this)) {
+ToralIMemAPIQObject::ToralIMemAPIQObject(StdIMemAPI* memAPI) : mMemAPI(memAPI) {
     DSL_registerExtension(QStringLiteral(".TKD"), QStringLiteral("Editor File"));
     DSL_registerExtension(QStringLiteral(".K9R"), QStringLiteral("Console File"));
-    mPresenceTimer->setSingleShot(true);
-    // The console counts as absent only after the whole time-out, never up to 5% early.
-    mPresenceTimer->setTimerType(Qt::PreciseTimer);
-    connect(mPresenceTimer, &QTimer::timeout, this, &ToralIMemAPIQObject::consoleNotResponding);
 }
 
 ToralIMemAPIQObject::~ToralIMemAPIQObject() = default;
@@ -52,7 +48,40 @@ void ToralIMemAPIQObject::terminate() {
     if (mTerminated.exchange(true))
         return;
     mMemAPI = nullptr;
-    mPresenceTimer->stop();
+    stopPresenceWatch();
+}
+
+ProtocolClock& ToralIMemAPIQObject::clock() const {
+    if (auto* api = dynamic_cast<ToralIMemAPI*>(mMemAPI))
+        return api->protocolClock();
+    return *ProtocolClock::system();
+}
+
+void ToralIMemAPIQObject::watchPresence() {
+    mPresenceDueMs.store(clock().nowMs() + kPresenceTimeoutMs);
+    armPresenceLook(kPresenceTimeoutMs);
+}
+
+void ToralIMemAPIQObject::armPresenceLook(std::int64_t inMs) {
+    if (mPresenceLookArmed)
+        return; // that look arms the next for what is left
+    mPresenceLookArmed = true;
+    clock().callLater(static_cast<int>(std::max<std::int64_t>(1, inMs)), this, [this] { lookAtPresence(); });
+}
+
+void ToralIMemAPIQObject::lookAtPresence() {
+    mPresenceLookArmed = false;
+    const std::int64_t due = mPresenceDueMs.load();
+    if (mTerminated.load() || due < 0)
+        return;
+    // A look that comes early (a later presence moved the due time, or a coarse timer) looks again
+    // for what is left: the console counts as absent only after the whole time-out.
+    const std::int64_t now = clock().nowMs();
+    if (now < due) {
+        armPresenceLook(due - now);
+        return;
+    }
+    consoleNotResponding();
 }
 
 bool ToralIMemAPIQObject::eventFilter(QObject* watched, QEvent* event) {
@@ -73,7 +102,7 @@ void ToralIMemAPIQObject::doUpdateModel() {
         return;
     MemAPILockGuard lock(*api);
     if (IMemAPIWidgetSide* side = IMemAPIWidgetSide::current(); side && side->modalWindowOpen()) {
-        QTimer::singleShot(kModalRetryMs, this, &ToralIMemAPIQObject::doUpdateModel);
+        clock().callLater(kModalRetryMs, this, [this] { doUpdateModel(); });
         return;
     }
     if (!NS_Utilities::mainThreadRunning()) {
@@ -131,7 +160,7 @@ void ToralIMemAPIQObject::incomingMidiData() {
         return;
     }
     const std::int64_t arrivedMs = takeArrival(*api);
-    mPresenceTimer->start(kPresenceTimeoutMs);
+    watchPresence();
     const bool wasOnline = IMemAPI::onlineBothWays(api->MAPI_online());
     api->MAPI_setOnline(api->MAPI_online() | IMemAPI::kOnlineConsole);
     emit_mixerOnline();
@@ -180,9 +209,10 @@ void ToralIMemAPIQObject::consoleNotResponding() {
     if (mTerminated.load() || !api)
         return;
     MemAPILockGuard lock(*api);
+    stopPresenceWatch();
     auto* toral = dynamic_cast<ToralIMemAPI*>(api);
     if (toral && toral->synchronisationRunning()) {
-        mPresenceTimer->start(kPresenceTimeoutMs);
+        watchPresence();
         return;
     }
     if (toral && IMemAPI::onlineBothWays(api->MAPI_online()))

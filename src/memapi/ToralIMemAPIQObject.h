@@ -10,7 +10,7 @@
 #include <deque>
 #include <mutex>
 
-class QTimer;
+class ProtocolClock;
 class StdIMemAPI;
 class ToralIMemAPI;
 
@@ -62,7 +62,14 @@ public:
     // A presence message arrived at arrivedMs; incomingMidiData follows for each.
     void presenceArrived(std::int64_t arrivedMs);
 
-    QTimer* presenceTimer() const { return mPresenceTimer; }
+    // The console's presence is watched on the protocol clock: it counts as absent once that clock
+    // has passed the due time (kPresenceTimeoutMs after the last presence was taken) with no other.
+    bool presenceWatched() const { return mPresenceDueMs.load() >= 0; }
+    // When the console counts as absent, on the protocol clock; -1 while not watched.
+    std::int64_t presenceDueMs() const { return mPresenceDueMs.load(); }
+    // Until the next presence message the console is not declared absent by the watch (for tests
+    // that time a silence themselves).
+    void stopPresenceWatch() { mPresenceDueMs.store(-1); }
     bool apart() const;
     // A load went offline to re-synchronise once the console answers again, and that is to come.
     bool autoSyncPending() const { return mAutoSyncPending.load(); }
@@ -88,7 +95,7 @@ public slots:
     // A presence message of the console; any thread. Its arrival, on the protocol clock, is told
     // first by presenceArrived on the thread that read it.
     void incomingMidiData();
-    // The presence timer ran out.
+    // No presence message came for the time-out.
     void consoleNotResponding();
     // Tells the online state on the GUI thread; any thread.
     void emit_mixerOnline();
@@ -111,6 +118,13 @@ private:
     // After a presence message: one that came late says the two may differ, and asks the console
     // for what it was sent meanwhile.
     static void resendAfterLatePresence(ToralIMemAPI& api, bool wasOnline, std::int64_t arrivedMs);
+    // The protocol clock, or the process's own without a memory interface that has one.
+    ProtocolClock& clock() const;
+    // The console counts as absent kPresenceTimeoutMs from now unless another presence comes.
+    void watchPresence();
+    // Looks once the due time may have come; one look is armed at a time.
+    void armPresenceLook(std::int64_t inMs);
+    void lookAtPresence();
     // When the presence message being handled arrived: the oldest told, else now.
     std::int64_t takeArrival(StdIMemAPI& api);
     static void incomingMidiData_bridge(QObject* target);
@@ -122,7 +136,8 @@ private:
     static void doUpdateModel_bridge(QObject* target);
 
     StdIMemAPI* mMemAPI;
-    QTimer* mPresenceTimer;
+    std::atomic<std::int64_t> mPresenceDueMs{-1};
+    bool mPresenceLookArmed = false; // GUI thread
     std::atomic<bool> mTerminated{false};
     std::atomic<bool> mNewSession{true};
     std::atomic<bool> mAutoSyncPending{false};

@@ -159,7 +159,7 @@ TEST_F(MeterConsoleTest, BoundMetersFollowTheConsoleAndRestOffline) {
     // The console stops answering: the editor goes offline and the meters rest.
     console->setSilent(true);
     auto* self = static_cast<ToralIMemAPIQObject*>(api->MAPI_qself());
-    self->presenceTimer()->start(0);
+    self->consoleNotResponding();
     ASSERT_TRUE(waitUntil([&] { return (api->MAPI_online() & 3) != 3; }));
     EXPECT_EQ(level->value(), 0);
     EXPECT_EQ(level->litLength(), 0);

@@ -110,6 +110,12 @@ public:
     static int32_t dbOf(const int16_t* table, int32_t position);
 
     CMixerMemory* memory() const { return mMemory; }
+    // What ties the parameter within a link group (null for a parameter no group ties), and the link
+    // group of an input channel (0 for none).
+    const TMemGroupingParamInfo* groupedParam(uint32_t element, uint32_t param) const {
+        return FindGrouped(element, param);
+    }
+    uint32_t groupOf(uint32_t channel) const { return GroupOf(channel); }
     // Channels + 1 that a running channelAdded keeps out of propagation.
     const uint32_t* excludedChannels() const { return m_excludeFromPresentGroup; }
     // Keeps two channels + 1 (0 for none) out of propagation while an operation writes both itself.

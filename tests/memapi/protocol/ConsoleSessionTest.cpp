@@ -305,8 +305,8 @@ TEST_F(ConsoleSessionTest, PresenceKeepsTheEditorOnlineAndItsAbsenceDropsBitOne)
     ASSERT_TRUE(waitUntil([&] { return changes.size() >= 1; }));
     EXPECT_TRUE(changes.last().at(0).toBool());
     EXPECT_EQ(api->initialSyncs.load(), 1);
-    EXPECT_TRUE(qself->presenceTimer()->isActive());
-    EXPECT_EQ(qself->presenceTimer()->interval(), ToralIMemAPIQObject::kPresenceTimeoutMs);
+    EXPECT_TRUE(qself->presenceWatched());
+    EXPECT_LE(qself->presenceDueMs() - api->protocolClock().nowMs(), ToralIMemAPIQObject::kPresenceTimeoutMs);
 
     // The 5000 ms pass without a presence message.
     qself->consoleNotResponding();
@@ -335,10 +335,10 @@ TEST_F(ConsoleSessionTest, ASilentConsoleIsNotDeclaredAbsentDuringASynchronisati
     attachFilter();
     goOnline();
     auto* qself = static_cast<ToralIMemAPIQObject*>(api->MAPI_qself());
-    qself->presenceTimer()->stop();
+    qself->stopPresenceWatch();
     qself->consoleNotResponding();
     EXPECT_EQ(api->MAPI_online(), 3u);
-    EXPECT_TRUE(qself->presenceTimer()->isActive());
+    EXPECT_TRUE(qself->presenceWatched());
 }
 
 struct VersionCase {

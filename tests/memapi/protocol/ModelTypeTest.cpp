@@ -16,8 +16,10 @@
 #include "ToralIMemAPIQObject.h"
 #include "ToralMemAPIFactory.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -139,6 +141,47 @@ TEST_F(ModelTypeTest, AModelChangeFromTheConsoleRebuildsTheWindows) {
     EXPECT_EQ(services.closedAll, 1);
     EXPECT_EQ(services.reopened, 1);
     api->MAPI_setWorkspace(nullptr);
+}
+
+// Over an open modal window the rebuild waits, looking again on the protocol clock.
+TEST_F(ModelTypeTest, AModelChangeWaitsForAnOpenModalWindowOnTheProtocolClock) {
+    CountingServices services;
+    QMdiArea workspace;
+    auto clock = std::make_shared<FakeProtocolClock>();
+    clock->keepCalls(true);
+    api->setProtocolClock(clock);
+    api->MAPI_setWorkspace(&workspace);
+    api->MAPI_associate(&port, &prefs, 0, &services);
+    api->MAPI_setOnline(3);
+    auto* other = new QDialog;
+    other->setWindowModality(Qt::ApplicationModal);
+    other->show();
+    ASSERT_EQ(QApplication::activeModalWidget(), other);
+    const QByteArray change =
+        ProtocolMessages::change(elem::kBackupModelName, param::kBackupModelName::kModelName2, 0,
+                                 static_cast<std::int32_t>(ToralIMemAPI::modelTypeToModelName(2)));
+    api->MAPI_readMIDI(change.constData(), change.size(), false, false);
+    QDeadlineTimer safety(10000);
+    while (clock->callsDue().empty() && !safety.hasExpired()) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+    // Each look finds the window open and looks again once the protocol clock has moved on.
+    for (int look = 0; look < 3; ++look) {
+        ASSERT_EQ(clock->callsDue().size(), 1u) << look;
+        const std::int64_t due = clock->callsDue().front();
+        EXPECT_GT(due, clock->nowMs()) << look;
+        clock->advance(static_cast<int>(due - clock->nowMs()));
+        clock->runCalls();
+        EXPECT_EQ(services.reopened, 0) << look;
+    }
+    delete other;
+    ASSERT_EQ(clock->runCalls(), 1);
+    EXPECT_EQ(services.closedAll, 1);
+    EXPECT_EQ(services.reopened, 1);
+    EXPECT_TRUE(clock->callsDue().empty());
+    api->MAPI_setWorkspace(nullptr);
+    api->setProtocolClock(nullptr);
 }
 
 TEST_F(ModelTypeTest, ANewSessionStaysCleanThroughAModelChange) {

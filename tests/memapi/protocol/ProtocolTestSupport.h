@@ -14,9 +14,11 @@
 #include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QWaitCondition>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 namespace prototest {
@@ -42,6 +44,32 @@ public:
     }
     void advance(int milliseconds) { mNow += milliseconds; }
     bool waiting() const { return mWaiting.load(); }
+    // Kept, calls made later wait until the test runs them (GUI thread only); otherwise they run
+    // on a timer of the event loop.
+    void keepCalls(bool keep) { mKeepCalls = keep; }
+    void callLater(int milliseconds, QObject* context, std::function<void()> call) override {
+        if (!mKeepCalls) {
+            ProtocolClock::callLater(milliseconds, context, std::move(call));
+            return;
+        }
+        mCalls.push_back(Call{mNow.load() + milliseconds, context, std::move(call)});
+    }
+    // When the kept calls are due, in the order they were made.
+    std::vector<std::int64_t> callsDue() const {
+        std::vector<std::int64_t> due;
+        for (const Call& c : mCalls)
+            due.push_back(c.dueMs);
+        return due;
+    }
+    // Runs the kept calls whatever the time, as a timer that fires early would; answers how many.
+    int runCalls() {
+        std::vector<Call> calls;
+        calls.swap(mCalls);
+        for (Call& c : calls)
+            if (c.context)
+                c.call();
+        return static_cast<int>(calls.size());
+    }
     // (time of the pause, its length)
     std::vector<std::pair<std::int64_t, int>> sleeps() {
         QMutexLocker lock(&mSleepLock);
@@ -49,8 +77,15 @@ public:
     }
 
 private:
+    struct Call {
+        std::int64_t dueMs;
+        QPointer<QObject> context;
+        std::function<void()> call;
+    };
     std::atomic<std::int64_t> mNow{1000};
     std::atomic<bool> mWaiting{false};
+    bool mKeepCalls = false;
+    std::vector<Call> mCalls;
     QMutex mSleepLock;
     std::vector<std::pair<std::int64_t, int>> mSleeps;
 };

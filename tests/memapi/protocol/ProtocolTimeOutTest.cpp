@@ -35,11 +35,42 @@ TEST_F(ProtocolTimeOutTest, AnUnansweredWaitEndsNoEarlierThanItsTimeOut) {
     }
 }
 
-TEST_F(ProtocolTimeOutTest, TheVersionAndPresenceTimersArePrecise) {
+TEST_F(ProtocolTimeOutTest, TheVersionTimerIsPrecise) {
     ASSERT_NE(api->memVersionInfo(), nullptr);
     EXPECT_EQ(api->memVersionInfo()->timer()->timerType(), Qt::PreciseTimer);
-    ASSERT_NE(api->qobject(), nullptr);
-    EXPECT_EQ(api->qobject()->presenceTimer()->timerType(), Qt::PreciseTimer);
+}
+
+// The console counts as absent once the protocol clock has passed the whole time-out since the last
+// presence, however real time went: a look that comes early (a later presence moved the time, or a
+// coarse timer) looks again for what is left.
+TEST_F(ProtocolTimeOutTest, ThePresenceTimeOutFollowsTheProtocolClock) {
+    auto clock = std::make_shared<FakeProtocolClock>();
+    clock->keepCalls(true);
+    api->setProtocolClock(clock);
+    constexpr int kTimeOut = ToralIMemAPIQObject::kPresenceTimeoutMs;
+    const QByteArray presence = hex("F0 7D 10 5A 27 7F F7");
+    feed(presence); // at 1000
+    ASSERT_EQ(api->MAPI_online(), 3u);
+    EXPECT_EQ(clock->callsDue(), std::vector<std::int64_t>{1000 + kTimeOut});
+    clock->advance(2000);
+    feed(presence); // at 3000: one look stays armed
+    EXPECT_EQ(clock->callsDue(), std::vector<std::int64_t>{1000 + kTimeOut});
+    struct Look {
+        int atMs;
+        std::int64_t nextLookMs; // -1: none, the console counted as absent
+        unsigned online;
+    };
+    for (const Look& look : {Look{1000 + kTimeOut, 3000 + kTimeOut, 3u},
+                             Look{3000 + kTimeOut - 1, 3000 + kTimeOut, 3u}, Look{3000 + kTimeOut, -1, 1u}}) {
+        clock->advance(look.atMs - static_cast<int>(clock->nowMs()));
+        EXPECT_EQ(clock->runCalls(), 1) << look.atMs;
+        EXPECT_EQ(api->MAPI_online(), look.online) << look.atMs;
+        EXPECT_EQ(clock->callsDue(), look.nextLookMs < 0 ? std::vector<std::int64_t>()
+                                                         : std::vector<std::int64_t>{look.nextLookMs})
+            << look.atMs;
+    }
+    EXPECT_FALSE(api->qobject()->presenceWatched());
+    api->setProtocolClock(nullptr);
 }
 
 } // namespace

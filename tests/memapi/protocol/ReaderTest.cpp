@@ -232,7 +232,7 @@ TEST_F(ReaderTest, WithTheUserOfflineOnlyPresenceIsHeard) {
     feed(prototest::hex("F0 7D 10 5A 27 7F F7"));
     EXPECT_EQ(api->MAPI_online(), 2u);
     auto* qself = static_cast<ToralIMemAPIQObject*>(api->MAPI_qself());
-    EXPECT_TRUE(qself->presenceTimer()->isActive());
+    EXPECT_TRUE(qself->presenceWatched());
     // A presence message with a byte too many is not one.
     api->MAPI_setOnline(0);
     feed(prototest::hex("F0 7D 10 5A 27 7F 00 F7"));

@@ -162,11 +162,13 @@ void showValue(const Scenario& s, std::ostream& os) {
 
 // Addresses where the rules meet: mix pair 4 (mixes 5 and 6) with their faders, pans and the sends
 // of inputs 1 and 2 to them, matrix pair 1, the stereo master, input pair 1 with its faders and pans,
-// and an effect rack with its mount.
+// and an effect rack with its mount; the link groups of inputs 1 and 3 with input 3's fader.
 struct Address {
     int element, param, channel;
-    bool link;  // makes or removes a link, or remounts
-    int groups; // where it meets others (kMixes, ...)
+    bool link;              // makes or removes a link, or remounts
+    int groups;             // where it meets others (kMixes, ...)
+    int max = -1;           // the largest value drawn where below the address's own (-1: its own)
+    bool linkGroup = false; // a channel link group's word or what it links: drawn where groups are
 };
 enum Group { kMixes = 1, kMatrices = 2, kStereo = 4, kInputs = 8, kRack = 16 };
 
@@ -193,6 +195,10 @@ const std::vector<Address>& addresses() {
         {elem::kMatrixPair, param::kMixPair::kPair, 0, true, kMatrices},
         {elem::kInputPair, param::kInputPair::kPair, 0, true, kInputs},
         {elem::kRackMount, param::kRackMount::kRackMountType, 0, true, kRack},
+        // Groups A and B only, so that the two inputs meet in one often.
+        {elem::kGroupID_Input, param::kGroupID_Input::kGroupID, 0, true, kInputs, 2, true},
+        {elem::kGroupID_Input, param::kGroupID_Input::kGroupID, 2, true, kInputs, 2, true},
+        {elem::kInputFader, 0, 2, false, kInputs, -1, true},
     };
     return all;
 }
@@ -210,8 +216,9 @@ const std::vector<Range>& ranges() {
         for (const Address& a : addresses()) {
             const auto e = static_cast<short>(a.element), p = static_cast<short>(a.param),
                        c = static_cast<short>(a.channel);
+            const int max = probe.MAPI_getIndParamMax(e, p, c, nullptr);
             out.push_back(
-                {probe.MAPI_getIndParamMin(e, p, c, nullptr), probe.MAPI_getIndParamMax(e, p, c, nullptr)});
+                {probe.MAPI_getIndParamMin(e, p, c, nullptr), a.max >= 0 ? std::min(a.max, max) : max});
         }
         return out;
     }();
@@ -228,6 +235,7 @@ struct ScenarioClass {
     int beatMs = 1000;
     bool faultless = false;    // no fault, no crossing: never told that the two may differ
     bool deskInSilence = true; // else a desk event ends the silence first (the user edits into it alone)
+    bool linkGroups = false;   // channel link groups among the addresses
 };
 
 const std::vector<std::pair<Kind, int>> kWrites = {{Kind::User, 8}, {Kind::Desk, 4}, {Kind::Time, 3}};
@@ -287,6 +295,9 @@ const std::vector<ScenarioClass>& classes() {
          false, 400, false, false},
         {"beat-1020", "a console whose presence comes every 1020 ms", with({kEditsAndDesk, kSilences}), false,
          false, 1020, false, false},
+        {"crossing-groups",
+         "writes, Undo and desk changes in flight with inputs joining and leaving channel link groups",
+         with({kEdits, kFlights}), true, false, 1000, false, true, true},
     };
     return all;
 }
@@ -314,6 +325,13 @@ const std::vector<KnownOpen> kKnownOpen = {
     {"moved-links",
      "a desk pair switch with the words it moved sent after it leaves a backup fader word apart",
      "U 77/0/4=1; U 86/2/4=-60; DP 33/0/4=1 -> 423/0/5 editor 1, console 0"},
+    {"crossing-groups",
+     "an input joining a link group crosses a desk move of its fader: the answers asked for are stored "
+     "through "
+     "the group's rule, which moves the other members with each (members the console holds apart end equal); "
+     "and the fader reference words a group keeps (never sent) end apart after an Undo of a group change "
+     "(U 50/0/0=1; U 133/0/0=1; UNDO -> 129/0/0 editor 0, console 1) or a group change crossing a fader move",
+     "U 133/0/2=2; DF 50/0/0=1; U 133/0/0=2 -> 50/0/0 editor 0, console 1"},
 };
 
 const KnownOpen* knownOpen(const std::string& cls) {
@@ -323,14 +341,14 @@ const KnownOpen* knownOpen(const std::string& cls) {
     return nullptr;
 }
 
-rc::Gen<Event> addressEvent(Kind kind, bool links, int focus) {
+rc::Gen<Event> addressEvent(Kind kind, bool links, bool linkGroups, int focus) {
     // Where links are drawn, a link switch is about as likely as any other change: that is where the
     // rules meet.
     std::vector<int> pool;
     for (int i = 0; i < static_cast<int>(addresses().size()); ++i) {
         const Address& a = addresses()[static_cast<std::size_t>(i)];
         const bool link = a.link;
-        if ((links || !link) && (focus == 0 || (a.groups & focus) != 0))
+        if ((links || !link) && (linkGroups || !a.linkGroup) && (focus == 0 || (a.groups & focus) != 0))
             pool.insert(pool.end(), link ? 8 : 1, i);
     }
     return rc::gen::mapcat(rc::gen::elementOf(pool), [kind](int i) {
@@ -358,13 +376,13 @@ rc::Gen<Event> recallEvent(Kind kind) {
     });
 }
 
-rc::Gen<Event> eventOf(Kind kind, bool links, int focus) {
+rc::Gen<Event> eventOf(Kind kind, bool links, bool linkGroups, int focus) {
     switch (kind) {
     case Kind::User:
     case Kind::Desk:
     case Kind::DeskMoved:
     case Kind::DeskFlight:
-        return addressEvent(kind, links, focus);
+        return addressEvent(kind, links, linkGroups, focus);
     case Kind::UserRecall:
     case Kind::DeskRecall:
         return recallEvent(kind);
@@ -404,7 +422,7 @@ rc::Gen<Scenario> scenarioOf(const ScenarioClass& cls) {
             std::vector<int> upTo;
             int total = 0;
             for (const auto& w : cls.weights) {
-                kinds.push_back(eventOf(w.first, cls.links, focus));
+                kinds.push_back(eventOf(w.first, cls.links, cls.linkGroups, focus));
                 upTo.push_back(total += w.second);
             }
             // Drawn at full size: the size bounds only how many events a scenario has.
@@ -717,8 +735,8 @@ private:
         QSignalSpy taken(api->qobject(), SIGNAL(onlineChanged(bool)));
         console().sendPresence();
         require(waitUntil([&] { return !taken.isEmpty(); }), "a presence was never taken");
-        // The presence time-out runs on the protocol clock here, not on a wall-clock timer.
-        api->qobject()->presenceTimer()->stop();
+        // The presence time-out is taken here (moveTo), at the protocol clock's time the watch takes.
+        api->qobject()->stopPresenceWatch();
         mLastPresence = now();
         mNextBeat = mLastPresence + mScenario.beatMs;
     }

@@ -183,9 +183,9 @@ protected:
         lastPresenceMs = link->clock->nowMs();
         console().sendPresence();
         ASSERT_TRUE(waitUntil([&] { return !taken.isEmpty(); }));
-        // Silences are timed on the protocol clock here; the time-out's own timer runs in real time
-        // and must not end a slow case.
-        api->qobject()->presenceTimer()->stop();
+        // Each case ends a silence itself (fallSilent): a case that moves the protocol clock on by
+        // more than the time-out must not lose the console to the watch.
+        api->qobject()->stopPresenceWatch();
     }
     // The console's beat: presence messages every beatMs, until the editor has learned it.
     void beat(std::int64_t beatMs) {
@@ -910,6 +910,10 @@ public:
         api->undoStores().endEdit(TUndoStores::EndEdit::ePush);
     }
     void undo() { ASSERT_EQ(api->MAPI_performUndoRedo(true), 0); }
+    void linkGroupA() {
+        for (int channel : {0, 2})
+            write(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, channel, 1);
+    }
 };
 
 // Every cell the editor had to send has gone.
@@ -987,7 +991,18 @@ INSTANTIATE_TEST_SUITE_P(
             [](LinkedCrossingTest& t) { t.userWrite(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1); }},
         LinkedCrossing{"UndoOfPairOnMeetsTheDesksSend", [](LinkedCrossingTest& t) { t.pairOnAsAStep(4); },
                        elem::kInputToMix, param::kInputToMix::kMix5Level, 0, 541,
-                       [](LinkedCrossingTest& t) { t.undo(); }}),
+                       [](LinkedCrossingTest& t) { t.undo(); }},
+        // Inputs 1 and 3 in link group A: one side takes input 3 out while the other moves a fader
+        // the group links.
+        LinkedCrossing{"UserLeavesTheLinkGroupMeetsTheDesksFader",
+                       [](LinkedCrossingTest& t) { t.linkGroupA(); }, elem::kInputFader, 0, 0, 111,
+                       [](LinkedCrossingTest& t) {
+                           t.userWrite(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, 2, 0);
+                       }},
+        LinkedCrossing{"DeskLeavesTheLinkGroupMeetsTheUsersFader",
+                       [](LinkedCrossingTest& t) { t.linkGroupA(); }, elem::kGroupID_Input,
+                       param::kGroupID_Input::kGroupID, 2, 0,
+                       [](LinkedCrossingTest& t) { t.userWrite(elem::kInputFader, 0, 0, 777); }}),
     [](const ::testing::TestParamInfo<LinkedCrossing>& info) { return std::string(info.param.name); });
 
 TEST_F(OnlineStepTest, ADeskMoveOfTheLastAddressOfADinBurstIsSettledByAskingTheConsole) {
