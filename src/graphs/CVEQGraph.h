@@ -94,6 +94,8 @@ private:
     void write(int parameter, int value);
     int get(int parameter) const;
     void refresh();
+    // Connects the sample-rate notifier the memory interface has now (once).
+    void followSampleRate();
     bool ready() const { return memAPIReady() && mMemAPI; }
 
     QRect mGraph;
