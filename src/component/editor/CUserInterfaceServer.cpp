@@ -296,7 +296,8 @@ std::int32_t CUserInterfaceServer::CS_holdEditorsForReopening() {
             QWidget* widget = sub->widget();
             const QString key = keys.value(widget);
             // Only the server's own windows that are open (a minimised one is), one per key.
-            const bool open = widget && (!widget->isHidden() || sub->isMinimized());
+            const bool open = widget && (!widget->isHidden() || sub->isMinimized()) &&
+                              !widget->property(kEditorBuiltAnewOnOpen).toBool();
             if (open && !key.isEmpty() && m_subIds.value(widget, 0) > 0 && !m_held.contains(key))
                 m_held.insert(key, widget);
             else
