@@ -135,9 +135,12 @@ void CVEQGraph::connectMemAPI() {
 }
 
 void CVEQGraph::followSampleRate() {
-    if (QObject* notifier = mMemAPI->MAPI_fsNotifier(nullptr))
-        connect(notifier, SIGNAL(valueChanged(int)), this, SLOT(handle_sampleFreqChange(int)),
-                Qt::UniqueConnection);
+    QObject* notifier = mMemAPI->MAPI_fsNotifier(nullptr);
+    if (!notifier || notifier == mRateNotifier)
+        return;
+    connect(notifier, SIGNAL(valueChanged(int)), this, SLOT(handle_sampleFreqChange(int)),
+            Qt::UniqueConnection);
+    mRateNotifier = notifier;
 }
 
 void CVEQGraph::refresh() {

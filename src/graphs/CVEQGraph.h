@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QStringList>
 
@@ -107,6 +108,8 @@ private:
     std::vector<std::unique_ptr<VEQParam>> mMappings;
     QString mPointerPath;
     QPixmap mPointer;
+    // The sample-rate notifier the graph is connected to.
+    QPointer<QObject> mRateNotifier;
     bool mG1 = true;
     bool mG6 = true;
     bool mDragging = false;
