@@ -8,6 +8,10 @@ class IGenericEditorPluginInterface;
 class IMemAPI;
 class QVariant;
 
+// The dynamic property (true) of an editor window that an editor file's Open must build anew
+// rather than keep open and read again: its pages are made for the data it was built with.
+constexpr char kEditorBuiltAnewOnOpen[] = "editorBuiltAnewOnOpen";
+
 // Saving and restoring the window's private state with the window state of the editor file.
 class IPersistPrivateData {
 public:

@@ -128,12 +128,19 @@ void CVEQGraph::connectMemAPI() {
         mMemAPI->MAPI_unregisterObserver(this, key);
         mMemAPI->MAPI_registerObserver(this, key, nullptr);
     }
-    if (QObject* notifier = mMemAPI->MAPI_fsNotifier(nullptr))
-        connect(notifier, SIGNAL(valueChanged(int)), this, SLOT(handle_sampleFreqChange(int)),
-                Qt::UniqueConnection);
+    followSampleRate();
     mMemAPI->MAPI_lock(false);
     mConnected = true;
     process(nullptr, kRefresh, 0);
+}
+
+void CVEQGraph::followSampleRate() {
+    QObject* notifier = mMemAPI->MAPI_fsNotifier(nullptr);
+    if (!notifier || notifier == mRateNotifier)
+        return;
+    connect(notifier, SIGNAL(valueChanged(int)), this, SLOT(handle_sampleFreqChange(int)),
+            Qt::UniqueConnection);
+    mRateNotifier = notifier;
 }
 
 void CVEQGraph::refresh() {
@@ -162,6 +169,8 @@ void CVEQGraph::process(const quint8* data, int operation, quint32) {
     auto* stream = const_cast<QDataStream*>(reinterpret_cast<const QDataStream*>(data));
     switch (operation) {
     case kRefresh:
+        // A session load makes the sample-rate notifier anew: a graph read again follows the new one.
+        followSampleRate();
         refresh();
         break;
     case kDefault:

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QStringList>
 
@@ -94,6 +95,8 @@ private:
     void write(int parameter, int value);
     int get(int parameter) const;
     void refresh();
+    // Connects the sample-rate notifier the memory interface has now (once).
+    void followSampleRate();
     bool ready() const { return memAPIReady() && mMemAPI; }
 
     QRect mGraph;
@@ -105,6 +108,8 @@ private:
     std::vector<std::unique_ptr<VEQParam>> mMappings;
     QString mPointerPath;
     QPixmap mPointer;
+    // The sample-rate notifier the graph is connected to.
+    QPointer<QObject> mRateNotifier;
     bool mG1 = true;
     bool mG6 = true;
     bool mDragging = false;

@@ -368,8 +368,13 @@ void ToralIMemAPIQObject::DSL_eraseCurrentDocument(int kind) {
         return;
     ++mErases;
     IClientServices* services = api->MAPI_cs();
-    if (services && NS_Utilities::mainThreadRunning())
-        services->CS_closeEditor(nullptr);
+    if (services && NS_Utilities::mainThreadRunning()) {
+        // An editor file brings its own window list: the windows it names again need not be rebuilt.
+        if (kind == EditorDocument::kEditorFile)
+            services->CS_holdEditorsForReopening();
+        else
+            services->CS_closeEditor(nullptr);
+    }
     // The console file and a new session take the model of the preferences, the editor file its own.
     const bool ownModel = kind == EditorDocument::kConsoleFile || kind == kNewSessionErase;
     {

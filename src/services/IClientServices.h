@@ -55,4 +55,9 @@ public:
     // Runs an opened editor window's EX_execute to its end; its answer, or kE_FAIL for a window
     // that is no editor.
     /* 18 */ virtual std::int32_t CS_executeEditor(QWidget* /*window*/) { return kE_FAIL; }
+    // Before a session whose window list follows it is loaded: the window server may keep the
+    // open editor windows for the reopening, which takes those the list names again, bound to the
+    // loaded data, instead of building them anew, and closes the others. Without that, every
+    // editor window closes now.
+    /* 19 */ virtual std::int32_t CS_holdEditorsForReopening() { return CS_closeEditor(nullptr); }
 };

@@ -3,6 +3,7 @@
 #include "Screenshot.h"
 #include "VeqGraphAxes.h"
 
+#include <QPointer>
 #include <QTest>
 
 #include <set>
@@ -109,7 +110,8 @@ TEST_F(VeqGraphTest, AClickWritesNothingAndAMoveOnlyItsAxis) {
         std::set<int> written;
         for (const auto& w : api->writes())
             written.insert(w.param);
-        EXPECT_EQ(written, std::set<int>(c.params.begin(), c.params.end())) << c.move.x() << "," << c.move.y();
+        EXPECT_EQ(written, std::set<int>(c.params.begin(), c.params.end()))
+            << c.move.x() << "," << c.move.y();
         delete g;
     }
 }
@@ -180,6 +182,21 @@ TEST_F(VeqGraphTest, RateChangeResendsEachFrequencyAsItIs) {
     ASSERT_EQ(overriding->posts.size(), 6u);
     EXPECT_EQ(overriding->posts[1].param, P(6));
     EXPECT_EQ(overriding->posts[1].value, 70);
+}
+
+// A session load makes the memory's sample-rate notifier anew: the graph, read again, follows it.
+TEST_F(VeqGraphTest, ReadAgainAfterASessionLoadItFollowsTheNewRateNotifier) {
+    CVEQGraph* g = graph();
+    const QPointer<QObject> before = api->MAPI_fsNotifier(nullptr);
+    api->reset2defaults(true);
+    set(elem::kEffect, param::kEffect::kEffectType, 0, kToneType);
+    QObject* notifier = api->MAPI_fsNotifier(nullptr);
+    ASSERT_NE(notifier, nullptr);
+    ASSERT_TRUE(before.isNull()) << "the notifier was kept: nothing to follow";
+    g->process(nullptr, 0, 0);
+    overriding->posts.clear();
+    QMetaObject::invokeMethod(notifier, "valueChanged", Qt::DirectConnection, Q_ARG(int, 1));
+    EXPECT_EQ(overriding->posts.size(), 6u) << "a rate change the graph did not hear of";
 }
 
 TEST_F(VeqGraphTest, CopyPasteDefaults) {

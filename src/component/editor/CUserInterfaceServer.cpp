@@ -15,6 +15,7 @@
 #include "TGP_Information.h"
 #include "TModalDialogObserver.h"
 #include "Utilities.h"
+#include "WidgetBinder.h"
 #include "layerBase.h"
 
 #include <QApplication>
@@ -47,6 +48,13 @@ TGP_Information* describe(IGenericEditorPluginInterface* addOn, int subId, bool 
     if (!addOn)
         return nullptr;
     return forReopening ? addOn->GP_menuInformation(subId, nullptr) : addOn->GP_inforamtion(subId, nullptr);
+}
+
+// The console variant the windows' layout follows; -1 when the memory interface does not tell.
+int consoleVariant(IMemAPI* api) {
+    IMemAPIxtnd* extended = api ? api->MAPI_xtndInterface(nullptr) : nullptr;
+    return extended ? extended->MAPI_getModelType(nullptr) * 2 + (extended->MAPI_is48Model(nullptr) ? 1 : 0)
+                    : -1;
 }
 
 } // namespace
@@ -263,10 +271,90 @@ std::int32_t CUserInterfaceServer::CS_closeEditor(QWidget* window) {
         if (m_workspace)
             m_workspace->closeAllSubWindows();
     });
+    m_held.clear();
     processPendingEvents();
     if (guard)
         destroyHiddenWindows();
     return kOk;
+}
+
+std::int32_t CUserInterfaceServer::CS_holdEditorsForReopening() {
+    if (!NS_Utilities::mainThreadRunning())
+        return kE_FAIL;
+    IMemAPI* api = memAPI();
+    if (!m_workspace || !api)
+        return CS_closeEditor(nullptr);
+    QPointer<CUserInterfaceServer> guard(this);
+    guardedWindowAction([&] {
+        m_held.clear();
+        m_heldModel = consoleVariant(api);
+        QHash<QObject*, QString> keys;
+        for (auto it = m_openEditors.cbegin(); it != m_openEditors.cend(); ++it)
+            if (it.value())
+                keys.insert(it.value().data(), it.key());
+        for (QMdiSubWindow* sub : m_workspace->subWindowList()) {
+            QWidget* widget = sub->widget();
+            const QString key = keys.value(widget);
+            // Only the server's own windows that are open (a minimised one is), one per key.
+            const bool open = widget && (!widget->isHidden() || sub->isMinimized()) &&
+                              !widget->property(kEditorBuiltAnewOnOpen).toBool();
+            if (open && !key.isEmpty() && m_subIds.value(widget, 0) > 0 && !m_held.contains(key))
+                m_held.insert(key, widget);
+            else
+                sub->close();
+        }
+    });
+    processPendingEvents();
+    if (guard)
+        destroyHiddenWindows();
+    return kOk;
+}
+
+void CUserInterfaceServer::settleHeldEditors(const QStringList& keys) {
+    IMemAPI* api = memAPI();
+    const bool sameModel = api && m_heldModel >= 0 && consoleVariant(api) == m_heldModel;
+    QList<QPointer<QWidget>> closing;
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        if (it.value() && sameModel && keys.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (it.value()) {
+            if (openEditor(it.key()) == it.value())
+                m_openEditors.insert(it.key(), QPointer<QObject>());
+            closing.append(it.value());
+        }
+        it = m_held.erase(it);
+    }
+    for (const QPointer<QWidget>& window : closing)
+        if (window)
+            (window->parentWidget() ? window->parentWidget() : window.data())->close();
+    // Reused windows keep their place in the workspace's order, new ones come after them: the
+    // order is put right only when that is not already the list's.
+    QHash<QObject*, QString> heldKeys;
+    for (auto it = m_held.cbegin(); it != m_held.cend(); ++it)
+        heldKeys.insert(it.value().data(), it.key());
+    QStringList current;
+    if (m_workspace)
+        for (QMdiSubWindow* sub : m_workspace->subWindowList(QMdiArea::CreationOrder))
+            if (heldKeys.contains(sub->widget()))
+                current.append(heldKeys.value(sub->widget()));
+    QStringList listed;
+    bool newBefore = false;
+    bool inFront = true;
+    for (const QString& key : keys) {
+        if (m_held.contains(key) && !listed.contains(key)) {
+            inFront = inFront && !newBefore;
+            listed.append(key);
+        } else {
+            newBefore = true;
+        }
+    }
+    m_reorderHeld = !inFront || listed != current;
+}
+
+void CUserInterfaceServer::dropHeldEditors() {
+    settleHeldEditors(QStringList());
 }
 
 std::int32_t CUserInterfaceServer::CS_reopenDefaultEditors(bool fromSnapshot) {
@@ -463,6 +551,21 @@ void CUserInterfaceServer::editor_helper(bool wrap, std::uint32_t subId, TAddOnD
         creator->GP_releaseInformation(info);
 
         QWidget* existing = openEditor(key);
+        // A window held across a load stands for the one the reopening asks for.
+        QWidget* held = nullptr;
+        if (forReopening && restoring()) {
+            if (QWidget* kept = m_held.take(key).data()) {
+                if (kept == existing && reusableAt(kept, rect)) {
+                    held = kept;
+                } else {
+                    if (kept == existing) {
+                        m_openEditors.insert(key, QPointer<QObject>());
+                        existing = nullptr;
+                    }
+                    (kept->parentWidget() ? kept->parentWidget() : kept)->close();
+                }
+            }
+        }
         const bool keyOpen = existing != nullptr;
         if (!m_openEditors.contains(key))
             m_openEditors.insert(key, QPointer<QObject>());
@@ -471,7 +574,10 @@ void CUserInterfaceServer::editor_helper(bool wrap, std::uint32_t subId, TAddOnD
 
         QWidget* window = nullptr;
         bool created = false;
-        if ((flags & TGP_Information::kSingleWindow) && keyOpen) {
+        if (held) {
+            window = held;
+            reuseHeldEditor(held, (flags & TGP_Information::kModalDialog) ? nullptr : rect);
+        } else if ((flags & TGP_Information::kSingleWindow) && keyOpen) {
             window = existing;
         } else if (m_workspace) {
             window = creator->GP_create(instanceSubId, nullptr);
@@ -524,25 +630,8 @@ void CUserInterfaceServer::editor_helper(bool wrap, std::uint32_t subId, TAddOnD
                     sub->show();
                 }
             }
-            if (rect && !(flags & TGP_Information::kModalDialog)) {
-                QWidget* frame = window->parentWidget();
-                const QSize size(rect->width(), rect->height());
-                if (frame) {
-                    const QSize border = frame->size() - window->size();
-                    QWidget* viewport = frame->parentWidget();
-                    if (rect->topLeft() == QPoint(0, 0) && viewport && size + border == viewport->size()) {
-                        // A window saved filling the workspace keeps its own size; the workspace
-                        // takes its largest size instead.
-                        m_workspace->resize(m_workspace->maximumSize());
-                    } else {
-                        frame->move(rect->topLeft());
-                        window->resize(size);
-                        resizeSubWindow(window);
-                    }
-                } else {
-                    window->resize(size);
-                }
-            }
+            if (rect && !(flags & TGP_Information::kModalDialog))
+                placeEditor(window, *rect);
         }
         if (locks)
             api->MAPI_lock(false);
@@ -604,6 +693,53 @@ QObject* CUserInterfaceServer::open_any_editor(const QString& key, const QRect* 
             api->MAPI_lock(true);
     }
     return opened.data();
+}
+
+void CUserInterfaceServer::placeEditor(QWidget* window, const QRect& rect) {
+    QWidget* frame = window->parentWidget();
+    const QSize size(rect.width(), rect.height());
+    if (!frame) {
+        window->resize(size);
+        return;
+    }
+    const QSize border = frame->size() - window->size();
+    QWidget* viewport = frame->parentWidget();
+    if (rect.topLeft() == QPoint(0, 0) && viewport && size + border == viewport->size()) {
+        // A window saved filling the workspace keeps its own size; the workspace takes its largest
+        // size instead.
+        if (m_workspace)
+            m_workspace->resize(m_workspace->maximumSize());
+    } else {
+        frame->move(rect.topLeft());
+        window->resize(size);
+        resizeSubWindow(window);
+    }
+}
+
+bool CUserInterfaceServer::reusableAt(QWidget* window, const QRect* rect) const {
+    QWidget* frame = window->parentWidget();
+    QWidget* viewport = frame ? frame->parentWidget() : nullptr;
+    if (!rect || !viewport || rect->topLeft() != QPoint(0, 0))
+        return true;
+    // Such a window keeps the size it is built with, which a window already open no longer tells.
+    return QSize(rect->width(), rect->height()) + (frame->size() - window->size()) != viewport->size();
+}
+
+void CUserInterfaceServer::reuseHeldEditor(QWidget* window, const QRect* rect) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    // A new window starts normal.
+    if (sub && (sub->isMinimized() || sub->isMaximized()))
+        sub->showNormal();
+    if (sub && m_reorderHeld && m_workspace) {
+        // The workspace lays out bars and tiles in the order its windows came: the list's.
+        m_workspace->removeSubWindow(sub);
+        m_workspace->addSubWindow(sub, sub->windowFlags());
+    }
+    // Everything it shows is read again from the loaded data; reading writes nothing.
+    if (IMemAPI* api = memAPI())
+        WidgetBinder::refresh(*api, window);
+    if (rect)
+        placeEditor(window, *rect);
 }
 
 bool CUserInterfaceServer::resizeSubWindow(QWidget* editor) {

@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -66,6 +67,7 @@ public:
     CompIMPInitialise* CS_compInitialize() override;
     void* CS_queryInterface(const QUuid& iid) override;
     std::int32_t CS_executeEditor(QWidget* window) override;
+    std::int32_t CS_holdEditorsForReopening() override;
 
     // Window state (kept by a collaborator).
     virtual std::int32_t UI_saveLoadUIstate(bool load, QDataStream& stream);
@@ -80,6 +82,14 @@ public:
     virtual void UI_setupDefaultMenus();
     virtual MenuRecord* UI_menuObject(const QString& title);
     virtual MenuRecord* UI_menuObjectFromID(const QString& title, int id);
+
+    // Before the reopening of a window list: closes the held windows the list does not name (all
+    // of them when the console model changed since they were held, as their layout follows it) and
+    // notes whether the ones it names stand in its order.
+    void settleHeldEditors(const QStringList& keys);
+    // Closes the held windows that no reopening took.
+    void dropHeldEditors();
+    int heldEditorCount() const { return m_held.size(); }
 
     // Opens the editor(s) of one add-on: sub-id 0 means its default editors.
     void editor_helper(bool wrap, std::uint32_t subId, TAddOnDescriptor* descriptor, QWidget** out,
@@ -127,6 +137,14 @@ private:
     // Runs a window action under the memory lock with the busy cursor, when no pop-up objects.
     template <class Action> void guardedWindowAction(Action action);
     void processPendingEvents();
+    // Moves the window's frame to the rectangle's corner and sizes the window to it, as a window
+    // reopened at a saved place.
+    void placeEditor(QWidget* window, const QRect& rect);
+    // Whether the held window can stand for a new one at the rectangle (not when a new one keeps
+    // its own size instead).
+    bool reusableAt(QWidget* window, const QRect* rect) const;
+    // Makes a held window what a new one would be: normal, bound to the loaded data, at its place.
+    void reuseHeldEditor(QWidget* window, const QRect* rect);
 
     CompIMPInitialise* m_component;
     QPointer<QMdiArea> m_workspace;
@@ -142,4 +160,9 @@ private:
     // Objects whose deletion holds the memory lock: taken once on the deferred delete, released
     // once when the object is destroyed.
     QSet<QObject*> m_deletionLocked;
+    // The windows kept open across a load for the reopening, by key; the console model they were
+    // built for; whether the reopening puts them back in the list's order.
+    QHash<QString, QPointer<QWidget>> m_held;
+    int m_heldModel = -1;
+    bool m_reorderHeld = false;
 };

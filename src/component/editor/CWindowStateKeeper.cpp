@@ -277,6 +277,12 @@ bool CWindowStateKeeper::reopen() {
             api->MAPI_lock(true);
             locked = true;
         }
+        if (m_server.heldEditorCount() > 0) {
+            QStringList keys;
+            for (const TWindowStateRecord& record : qAsConst(m_stored))
+                keys.append(record.key);
+            m_server.settleHeldEditors(keys);
+        }
         // The reopened windows bottom to top, and the one that was active.
         QList<QPointer<QMdiSubWindow>> stack;
         QPointer<QMdiSubWindow> active;
@@ -322,6 +328,7 @@ bool CWindowStateKeeper::reopen() {
             m_server.open_any_editor(WindowStateRecords::key(0, QUuid()), nullptr, 0);
         if (!guard)
             return result;
+        m_server.dropHeldEditors();
         m_server.destroyHiddenWindows();
         if (!guard)
             return result;

@@ -54,6 +54,9 @@ CLibraryIEditorExtensions::CLibraryIEditorExtensions(IGenericEditorPluginInterfa
     if (mAddOn)
         mAddOn->AddRef();
     setWindowTitle(QStringLiteral("Library"));
+    // Its file sides belong to the session it was built in (a session opened shows NO FILE there),
+    // and its pages do not follow a session loaded under them.
+    setProperty(kEditorBuiltAnewOnOpen, true);
     const K_GUID page = toKGuid(LibTemplateAddOn::classId());
     for (int tab = 0; tab < kLibraryTabs; ++tab)
         AddPage(page, QCoreApplication::translate("CLibrary", kTabs[tab].title), kTabKinds[tab] + 1,

@@ -38,6 +38,8 @@ SceneIEditorExtensions::SceneIEditorExtensions(IGenericEditorPluginInterface* ad
     if (mAddOn)
         mAddOn->AddRef();
     setWindowTitle(QStringLiteral("Scene"));
+    // Its file side belongs to the session it was built in: a session opened shows NO FILE there.
+    setProperty(kEditorBuiltAnewOnOpen, true);
     AddPage(toKGuid(LibTemplateAddOn::classId()), QCoreApplication::translate("Scene", "SCENE MEMORY"), 1,
             QString::fromLatin1(kSceneHolder));
     AddPage(toKGuid(NS_AddOnClassId::classIdOf("RecallSafeAddOn")),

@@ -12,6 +12,8 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -173,4 +175,62 @@ TEST_F(EditorFileTest, AFileWithADamagedWindowStateLeavesTheSessionWhole) {
     EXPECT_EQ(opened(1), nullptr);
     EXPECT_EQ(doc->DSL_documentName(), session);
     EXPECT_TRUE(doc->DSL_documentDirty());
+}
+
+// Opened over open windows, the file's windows are the ones already open under their keys, put at
+// the file's places, with its private state, in its order; the others close.
+TEST_F(EditorFileTest, OpeningOverOpenWindowsKeepsTheOnesTheFileNames) {
+    ToralIMemAPIQObject* doc = document();
+    ASSERT_NE(doc, nullptr);
+    IMemAPI* api = component->memAPI();
+    const QRect rects[] = {QRect(20, 30, 240, 150), QRect(300, 40, 200, 120)};
+    for (int subId = 1; subId <= 2; ++subId) {
+        QWidget* editor = open(kEditors, subId);
+        ASSERT_NE(editor, nullptr);
+        editor->parentWidget()->move(rects[subId - 1].topLeft());
+        editor->resize(rects[subId - 1].size());
+        CUserInterfaceServer::resizeSubWindow(editor);
+        dynamic_cast<TestEditor*>(editor)->privateState = QStringLiteral("state %1").arg(subId);
+    }
+    // The file lists 2 below 1: the order in which the workspace is to hold them.
+    opened(1)->parentWidget()->raise();
+    api->MAPI_setIndParam(elem::kInputFader, 0, 3, 321, ToralIMemAPI::kAllPlanes, IMemAPI::eNoPostAction);
+    ui.saveAnswers.push_back(
+        {folder.filePath(QStringLiteral("session")), QStringLiteral("Editor File( *.TKD)")});
+    ASSERT_EQ(doc->DSL_saveAs(nullptr, 0), 0);
+    const QString path = doc->DSL_documentName();
+
+    {
+        // Other places, states and data under the same windows, and one window more.
+        for (int subId = 1; subId <= 2; ++subId) {
+            opened(subId)->parentWidget()->move(500, 400);
+            opened(subId)->privateState = QStringLiteral("changed");
+        }
+        opened(2)->parentWidget()->showMinimized();
+        open(kEditors, 3);
+        const QPointer<QWidget> before[] = {opened(1), opened(2), opened(3)};
+        api->MAPI_setIndParam(elem::kInputFader, 0, 3, 11, ToralIMemAPI::kAllPlanes, IMemAPI::eNoPostAction);
+        ui.boxAnswers.push_back(QMessageBox::No);
+        ui.openAnswers.push_back({path, QStringLiteral("Editor File( *.TKD)")});
+        ASSERT_EQ(doc->DSL_load(nullptr, 0), 0);
+        server->CS_reopenDefaultEditors(true);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_EQ(api->MAPI_getIndParam(elem::kInputFader, 0, 3, false, nullptr), 321);
+        EXPECT_EQ(opened(3), nullptr);
+        EXPECT_TRUE(before[2].isNull());
+        QList<QWidget*> order;
+        for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+            order.append(sub->widget());
+        EXPECT_EQ(order, (QList<QWidget*>{opened(2), opened(1)}));
+        for (int subId = 1; subId <= 2; ++subId) {
+            TestEditor* editor = opened(subId);
+            ASSERT_NE(editor, nullptr) << subId;
+            EXPECT_EQ(editor, before[subId - 1].data()) << subId;
+            EXPECT_FALSE(editor->parentWidget()->isMinimized()) << subId;
+            EXPECT_EQ(editor->privateState, QStringLiteral("state %1").arg(subId));
+            EXPECT_EQ(QRect(editor->parentWidget()->pos(), editor->size()), rects[subId - 1]) << subId;
+        }
+    }
 }

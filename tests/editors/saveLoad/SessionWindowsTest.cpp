@@ -5,6 +5,7 @@
 #include "CElement.h"
 #include "CMixerMemory.h"
 #include "CUserInterfaceServer.h"
+#include "IEditorExtensions.h"
 #include "MemIds.h"
 #include "MemTableTypes.h"
 #include "ProgramFixture.h"
@@ -16,9 +17,12 @@
 #include "WholeMemoryImage.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -228,6 +232,100 @@ TEST_P(SessionWindowsTest, OpeningTheSessionBringsBackTheMemoryAsSavedWithNothin
         << " changed the memory";
     EXPECT_EQ(undoSteps(), 0) << "Undo is lit after opening with the windows " << stateName(state);
     EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text.toStdString();
+}
+
+// Opened over a workspace that holds the same windows showing other data, the windows are kept and
+// read again: each shows what a window built anew for the file shows, the memory is what it is
+// when the windows are built anew, and the session saved again writes the same.
+TEST_P(SessionWindowsTest, OpeningOverTheSameWindowsKeepsThemShowingTheFile) {
+    const WindowState state = GetParam();
+    if (state == WindowState::Closed)
+        GTEST_SKIP() << "no window to keep";
+    nameChannels();
+    set(elem::kInputFader, param::kInputFader::kFader, 0, 900);
+    settle();
+    ASSERT_GT(openEveryWindow(state), 10);
+    // Tiled, so that every window stands at its own place and size.
+    if (state == WindowState::Normal)
+        area->tileSubWindows();
+    settle();
+    const auto saveAs = [&](const QString& name) {
+        const QString path = documents.filePath(name);
+        ui.saveAnswers.push_back({path, QString()});
+        const std::size_t saves = ui.saveDialogs.size();
+        EXPECT_TRUE(
+            choose(QStringLiteral("Save Session As..."), [&] { return ui.saveDialogs.size() > saves; }));
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ASSERT_FALSE(saveAs(QStringLiteral("first.TKD")).isEmpty());
+    const QString first = documents.filePath(QStringLiteral("first.TKD"));
+
+    // Other data under the windows; the changes are dropped when Open asks, and nothing else is said.
+    const auto changeAndOpenFirst = [&] {
+        set(elem::kNameInputChannel, param::kNameInputChannel::kNameShort1, 1,
+            TNameObserver::packWord(QStringLiteral("Bass"), 0, true));
+        set(elem::kInputFader, param::kInputFader::kFader, 0, 100);
+        set(elem::kInputFader, param::kInputFader::kFader, 5, 700);
+        // Changes that rebuild parts of windows (sends, captions), back at their defaults in the file.
+        set(elem::kMixBusType, param::kMixBusType::kBusType, 0, 2);
+        set(elem::kMixBusType, param::kMixBusType::kBusType, 1, 2);
+        set(elem::kMixPair, param::kMixPair::kPair, 2, 1);
+        settle();
+        const bool asks = document()->DSL_documentDirty();
+        if (asks)
+            ui.boxAnswers.push_back(QMessageBox::No);
+        const std::size_t boxes = ui.boxes.size();
+        ui.openAnswers.push_back({first, QString()});
+        const std::size_t opens = ui.openDialogs.size();
+        ASSERT_TRUE(choose(QStringLiteral("Open Session..."), [&] { return ui.openDialogs.size() > opens; }));
+        settle();
+        EXPECT_EQ(ui.boxes.size(), boxes + (asks ? 1 : 0));
+    };
+    // What the windows show, in the workspace's order.
+    const auto shown = [&] {
+        QList<QImage> images;
+        for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+            images.append(sub->isMinimized() ? QImage() : sub->widget()->grab().toImage());
+        return images;
+    };
+
+    // The windows with file sides, whose files an Open leaves behind, are built anew.
+    QList<QPointer<QWidget>> keepable;
+    QList<QPointer<QWidget>> withFileSides;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        (sub->widget()->property(kEditorBuiltAnewOnOpen).toBool() ? withFileSides : keepable)
+            .append(sub->widget());
+    ASSERT_EQ(withFileSides.size(), 2);
+    changeAndOpenFirst();
+    int kept = 0;
+    for (const QPointer<QWidget>& editor : keepable)
+        kept += editor ? 1 : 0;
+    EXPECT_EQ(kept, keepable.size()) << "windows built anew instead of kept";
+    for (const QPointer<QWidget>& editor : withFileSides)
+        EXPECT_TRUE(editor.isNull()) << editor->windowTitle().toStdString() << " kept";
+    const QByteArray keptImage = editorstest::wholeMemoryImage(api);
+    const QList<QImage> keptShown = shown();
+    EXPECT_EQ(undoSteps(), 0);
+    const QByteArray keptSaved = saveAs(QStringLiteral("kept.TKD"));
+
+    // The same with no window open: every window is built anew.
+    area->closeAllSubWindows();
+    settle();
+    ASSERT_TRUE(area->subWindowList().isEmpty());
+    changeAndOpenFirst();
+    const QByteArray builtImage = editorstest::wholeMemoryImage(api);
+    EXPECT_EQ(editorstest::firstDifference(builtImage, keptImage), -1)
+        << editorstest::imageDifferences(api, builtImage, keptImage);
+    const QList<QImage> builtShown = shown();
+    ASSERT_EQ(builtShown.size(), keptShown.size());
+    for (int i = 0; i < builtShown.size(); ++i)
+        EXPECT_TRUE(builtShown[i] == keptShown[i])
+            << "window " << i << " ("
+            << area->subWindowList(QMdiArea::CreationOrder)[i]->windowTitle().toStdString()
+            << ") kept shows other than built anew";
+    EXPECT_TRUE(saveAs(QStringLiteral("built.TKD")) == keptSaved)
+        << "the session saved after the Open differs from the one with its windows built anew";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryState, SessionWindowsTest,
