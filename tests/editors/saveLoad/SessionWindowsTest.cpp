@@ -336,3 +336,60 @@ INSTANTIATE_TEST_SUITE_P(EveryState, SessionWindowsTest,
                          });
 
 } // namespace
+
+// A session of the other console model, opened: the model is the file's and the windows are the
+// file's, none closed or replaced by the model's default windows afterwards.
+class SessionOfAnotherModelTest : public SessionWindowsTest {};
+
+TEST_F(SessionOfAnotherModelTest, OpeningItKeepsTheFilesWindows) {
+    auto* toral = dynamic_cast<ToralIMemAPI*>(api);
+    ASSERT_NE(toral, nullptr);
+    const int model = toral->MAPI_getModelType(nullptr);
+    area->closeAllSubWindows();
+    settle();
+    QList<QAction*> entries;
+    leaves(menu(QStringLiteral("&Windows")), entries);
+    int opened = 0;
+    for (QAction* entry : entries) {
+        if (opened == 3)
+            break;
+        if (entry->text() == QStringLiteral("Close") || entry->text() == QStringLiteral("Close All") ||
+            entry->text() == QStringLiteral("Tile") || entry->text() == QStringLiteral("Cascade"))
+            continue;
+        activate();
+        entry->trigger();
+        settle();
+        opened = area->subWindowList().size();
+    }
+    ASSERT_GE(opened, 3);
+    const auto titles = [&] {
+        QStringList out;
+        for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+            out << sub->windowTitle();
+        return out;
+    };
+    const QStringList saved = titles();
+    const QString path = documents.filePath(QStringLiteral("model.TKD"));
+    ui.saveAnswers.push_back({path, QString()});
+    const std::size_t saves = ui.saveDialogs.size();
+    ASSERT_TRUE(choose(QStringLiteral("Save Session As..."), [&] { return ui.saveDialogs.size() > saves; }));
+
+    for (const bool fromNew : {false, true}) {
+        SCOPED_TRACE(fromNew ? "after New Session" : "over the session");
+        toral->MAPI_setModelType(model == 0 ? 1 : 0);
+        settle();
+        ASSERT_NE(toral->MAPI_getModelType(nullptr), model);
+        if (fromNew)
+            ASSERT_TRUE(
+                choose(QStringLiteral("New Session"), [&] { return !document()->DSL_documentHasFile(); }));
+        if (document()->DSL_documentDirty())
+            ui.boxAnswers.push_back(QMessageBox::No);
+        ui.openAnswers.push_back({path, QString()});
+        const std::size_t opens = ui.openDialogs.size();
+        ASSERT_TRUE(choose(QStringLiteral("Open Session..."), [&] { return ui.openDialogs.size() > opens; }));
+        for (int i = 0; i < 4; ++i)
+            settle();
+        EXPECT_EQ(toral->MAPI_getModelType(nullptr), model);
+        EXPECT_EQ(titles(), saved);
+    }
+}
