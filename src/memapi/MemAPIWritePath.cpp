@@ -14,6 +14,8 @@
 #include "TLinkMap.h"
 #include "TMarshallEvent.h"
 #include "TNameObserver.h"
+#include "TRecallController.h"
+#include "TSendOrder.h"
 #include "TStepWatch.h"
 #include "TStoreSpread.h"
 #include "ToralIMemAPI.h"
@@ -220,6 +222,24 @@ void MemAPIWritePath::setRestoredSendMark(int element, int param, int channel, b
     }
 }
 
+void MemAPIWritePath::sendWaiting() {
+    if (!IMemAPI::onlineBothWays(mApi.MAPI_online()))
+        return;
+    MemAPILockGuard lock(mApi);
+    TSendOrder::Address a{};
+    while (mApi.sendOrder().next(&a)) {
+        CElement* e = mApi.elementObject(a.element);
+        const auto ch = static_cast<uint32_t>(a.channel);
+        const auto p = static_cast<uint32_t>(a.param);
+        if (!e || !e->GetIndParamDirty(ch, p, ToralIMemAPI::kSendPlane, false))
+            continue;
+        int value = 0;
+        mApi.MAPI_getIndParamDirectMemAPI(value, a.element, a.param, a.channel);
+        mApi.MAPI_postParamChangeMIDImsg(a.element, a.param, a.channel, value);
+        e->ResetIndParamDirty(ch, p, ToralIMemAPI::kSendPlane);
+    }
+}
+
 bool MemAPIWritePath::resolveWK370FromInpatch(short element, short param, short channel,
                                               IMemAPI::TSingleBaseAddress* address) {
     *address = IMemAPI::TSingleBaseAddress{};
@@ -342,9 +362,24 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         // it that no answer can tell keeps the desk's value, unless the editor's sends moved it
         // (or a user's value still to be sent will).
         const TCrossingGuard::Key shadow = TLinkMap::shadowOf(TCrossingGuard::key(element, param, channel));
+        // A recall in flight that ran the rules at the console wrote the backup words from what it
+        // stored there, which the answers bring; one that stored its image as it stands left every
+        // backup word the desk's change moved. With both, the console alone knows which came last
+        // and cannot be asked.
+        const std::int64_t nowMs = mApi.protocolClock().nowMs();
+        bool rawRecall = false, rulesRecall = false;
+        mApi.crossings().recallsInFlight(nowMs, &rawRecall, &rulesRecall);
+        bool shadowsMoved = false;
+        for (TCrossingGuard::Key key : spread.moved())
+            shadowsMoved = shadowsMoved || TLinkMap::isShadow(key);
         const bool shadowKept =
-            asked && shadow != 0 && !mApi.crossings().inFlight(shadow, mApi.protocolClock().nowMs());
-        const auto keep = [&](TCrossingGuard::Key key) { return shadowKept && key == shadow; };
+            asked && shadow != 0 && !mApi.crossings().inFlight(shadow, nowMs) && !rulesRecall;
+        const bool shadowsKept = asked && rawRecall && !rulesRecall;
+        if (asked && shadowsMoved && rawRecall && rulesRecall)
+            mApi.recallController().offerResynchronize(TStepWatch::Reason::AnswerLost);
+        const auto keep = [&](TCrossingGuard::Key key) {
+            return (shadowKept && key == shadow) || (shadowsKept && TLinkMap::isShadow(key));
+        };
         for (TCrossingGuard::Key key :
              spread.takeBack(flags & ~ToralIMemAPI::kSendPlane, ToralIMemAPI::kSendPlane, keep)) {
             int backElement = 0, backParam = 0, backChannel = 0;

@@ -742,6 +742,9 @@ void ToralIMemAPI::setRestoredSendMark(short element, short param, short channel
 void ToralIMemAPI::notifyRestored(short element, short param, short channel) {
     mWritePath->notifyRestored(element, param, channel);
 }
+void ToralIMemAPI::sendWaitingWrites() {
+    mWritePath->sendWaiting();
+}
 int ToralIMemAPI::MAPI_getIndParam(short element, short param, short channel, bool flag, int* code) {
     return mReads->indParam(element, param, channel, flag, code);
 }

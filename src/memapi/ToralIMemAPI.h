@@ -146,6 +146,9 @@ public:
     void notifyRestored(short element, short param, short channel);
     // Whether undo or redo sends an address it restored: set only while a console wants changes.
     void setRestoredSendMark(short element, short param, short channel, bool send);
+    // Sends now, in the order the user's writes were applied, what they left to send
+    // (MemAPIWritePath::sendWaiting).
+    void sendWaitingWrites();
     CMixerMemory* memory() const { return mMemory.get(); }
     // The library side: entry objects, entry images, recalls and the library callback.
     MemAPILibraries* libraries() const { return mLibraries.get(); }

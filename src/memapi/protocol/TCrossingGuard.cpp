@@ -68,6 +68,20 @@ QVector<TCrossingGuard::Key> TCrossingGuard::sent(int element, int param, int ch
     return ready;
 }
 
+void TCrossingGuard::recalled(std::int64_t leftMs, bool rawImage) {
+    QMutexLocker lock(&mLock);
+    mRecallOrder = ++mOrder;
+    mRecallUntilMs = std::max(mRecallUntilMs, leftMs + kRoundTripMs);
+    std::int64_t& until = rawImage ? mRawRecallUntilMs : mRulesRecallUntilMs;
+    until = std::max(until, leftMs + kRoundTripMs);
+}
+
+void TCrossingGuard::recallsInFlight(std::int64_t nowMs, bool* raw, bool* rules) const {
+    QMutexLocker lock(&mLock);
+    *raw = nowMs <= mRawRecallUntilMs;
+    *rules = nowMs <= mRulesRecallUntilMs;
+}
+
 void TCrossingGuard::askAfter(const QVector<Key>& waitFor, const QVector<Key>& keys) {
     if (waitFor.isEmpty() || keys.isEmpty())
         return;
@@ -155,12 +169,15 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
                 askAfter(pendingHere, keptAsk);
             return Verdict::Keep;
         }
+        // A recall since asking rewrote every address at the console: the answer may be from before.
+        bool older = mRecallOrder > question->order;
         for (Key k : all) {
             const auto sent = mSent.constFind(k);
-            if (sent != mSent.constEnd() && sent->order > question->order) {
-                ask->append(changed);
-                return Verdict::Ask;
-            }
+            older = older || (sent != mSent.constEnd() && sent->order > question->order);
+        }
+        if (older) {
+            ask->append(changed);
+            return Verdict::Ask;
         }
         mAsked.erase(question);
         storeAndAskAfter();
@@ -174,6 +191,11 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
     QSet<Key> asking;
     QVector<Key> reached; // what links tie on either side of a crossing
     const auto recent = [nowMs](const Sent& sent) { return nowMs <= sent.untilMs; };
+    // A recall in flight rewrites at the console whatever the change moved, or leaves it: only the
+    // console can say which.
+    if (nowMs <= mRecallUntilMs)
+        for (Key k : all)
+            asking.insert(k);
     for (Key k : all) {
         const auto sent = mSent.constFind(k);
         if (sent == mSent.constEnd() || !recent(*sent))
@@ -279,4 +301,7 @@ void TCrossingGuard::clear() {
     mMoved.clear();
     mAsked.clear();
     mWaiting.clear();
+    mRecallUntilMs = -1;
+    mRawRecallUntilMs = -1;
+    mRulesRecallUntilMs = -1;
 }

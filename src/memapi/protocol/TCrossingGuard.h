@@ -41,6 +41,16 @@ public:
     // The editor's value of the address, handed on at nowMs, has left on the wire at leftMs (with
     // what it moved). Answers the questions that waited for it to go, to be asked now.
     QVector<Key> sent(int element, int param, int channel, std::int64_t leftMs, std::int64_t nowMs);
+    // The editor's recall (a command that rewrites the console's current data) has left on the wire
+    // at leftMs. The console runs it on what it holds when it arrives: a change from the console
+    // within its round trip, and an answer to a question asked before it, may come from before the
+    // console ran it, and are asked for. rawImage: its words are stored as they stand (a scene),
+    // without the rules that write a fader's backup word beside it.
+    void recalled(std::int64_t leftMs, bool rawImage);
+    // The recalls in flight at nowMs: whether one stored its image as it stands, and whether one
+    // ran the rules (which at the console wrote the backup words beside what it stored there,
+    // whatever the desk left).
+    void recallsInFlight(std::int64_t nowMs, bool* raw, bool* rules) const;
 
     // What links tie, for a judgement; without them a change reaches only its spread.
     struct Links {
@@ -108,4 +118,9 @@ private:
     };
     QVector<Waiting> mWaiting;
     quint64 mOrder = 0;
+    // The last recall: its order among the sends and when its round trip ends.
+    quint64 mRecallOrder = 0;
+    std::int64_t mRecallUntilMs = -1;
+    std::int64_t mRawRecallUntilMs = -1;
+    std::int64_t mRulesRecallUntilMs = -1;
 };

@@ -302,11 +302,6 @@ struct KnownOpen {
     const char* replay; // shrunk, as found
 };
 const std::vector<KnownOpen> kKnownOpen = {
-    {"crossing-recall", "a user's recall meets a desk change in flight: the recall's words are not met",
-     "DF 49/1/0=-63; RCL 0 0 -> 49/1/0 editor -63, console 0; DF 66/20/0=1; RCL 3 0 -> 66/20/0 editor 1, "
-     "console 0"},
-    {"clean-undo", "a recall after desk pair changes that sent the words they moved",
-     "DP 108/0/0=0; U 108/0/1=866; DP 108/0/1=721; RCL 0 0 -> 108/0/0..1 editor 721, console 0"},
     {"lost", "a desk change in flight of an asked address is taken as the answer, the answer then lost",
      "AX; DF 127/9/0=0; DF 127/9/0=0; U 127/9/0=1 -> 127/9/0 editor 0, console 1"},
     {"drag-links", "writes held back, then a fader and a pair switch: the backup fader word ends apart",
