@@ -102,6 +102,16 @@ int32_t MemAPIProtocolSide::askCrossed(short element, short param, short channel
     return result;
 }
 
+void MemAPIProtocolSide::askAllInFlight() {
+    for (TCrossingGuard::Key key : mApi.crossings().allInFlight(mClock->nowMs())) {
+        if (TLinkMap::isShadow(key))
+            continue;
+        int e = 0, p = 0, c = 0;
+        TCrossingGuard::address(key, &e, &p, &c);
+        askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c));
+    }
+}
+
 void MemAPIProtocolSide::watchQuestions() {
     ToralIMemAPIQObject* object = mApi.qobject();
     if (!object || mWatching.exchange(true))

@@ -354,8 +354,11 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             dropped = crossesOwnWrite(element, param, channel, spread.moved(), pending, &asked);
             return !dropped;
         });
-        if (!dropped)
+        if (!dropped) {
+            if (mApi.crossings().doubtConfirmed(TCrossingGuard::key(element, param, channel), value))
+                mApi.recallController().offerResynchronize(TStepWatch::Reason::AnswerLost);
             continue;
+        }
         // Not kept: every client sees again what it held.
         MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr);
         // The desk's fader ran its own rule at the console whichever came first: the word beside
@@ -364,21 +367,24 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         const TCrossingGuard::Key shadow = TLinkMap::shadowOf(TCrossingGuard::key(element, param, channel));
         // A recall in flight that ran the rules at the console wrote the backup words from what it
         // stored there, which the answers bring; one that stored its image as it stands left every
-        // backup word the desk's change moved. With both, the console alone knows which came last
-        // and cannot be asked.
+        // backup word the desk's change moved (unless the editor's sends moved it since). With
+        // both, the answer tells: the desk's own value says the change came after them, and
+        // another that it came before, when no one can tell what the console left there.
+        const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
         const std::int64_t nowMs = mApi.protocolClock().nowMs();
         bool rawRecall = false, rulesRecall = false;
         mApi.crossings().recallsInFlight(nowMs, &rawRecall, &rulesRecall);
         bool shadowsMoved = false;
-        for (TCrossingGuard::Key key : spread.moved())
-            shadowsMoved = shadowsMoved || TLinkMap::isShadow(key);
+        for (TCrossingGuard::Key moved : spread.moved())
+            shadowsMoved = shadowsMoved || TLinkMap::isShadow(moved);
         const bool shadowKept =
             asked && shadow != 0 && !mApi.crossings().inFlight(shadow, nowMs) && !rulesRecall;
         const bool shadowsKept = asked && rawRecall && !rulesRecall;
         if (asked && shadowsMoved && rawRecall && rulesRecall)
-            mApi.recallController().offerResynchronize(TStepWatch::Reason::AnswerLost);
-        const auto keep = [&](TCrossingGuard::Key key) {
-            return (shadowKept && key == shadow) || (shadowsKept && TLinkMap::isShadow(key));
+            mApi.crossings().doubt(changed, value);
+        const auto keep = [&](TCrossingGuard::Key moved) {
+            return (shadowKept && moved == shadow) ||
+                   (shadowsKept && TLinkMap::isShadow(moved) && !mApi.crossings().inFlight(moved, nowMs));
         };
         for (TCrossingGuard::Key key :
              spread.takeBack(flags & ~ToralIMemAPI::kSendPlane, ToralIMemAPI::kSendPlane, keep)) {

@@ -586,6 +586,9 @@ int32_t ToralIMemAPI::MAPI_postParamChangeMIDImsg(short element, short param, sh
 int32_t ToralIMemAPI::askCrossed(short element, short param, short channel) {
     return mProtocol->askCrossed(element, param, channel);
 }
+void ToralIMemAPI::askAllInFlight() {
+    mProtocol->askAllInFlight();
+}
 int32_t ToralIMemAPI::MAPI_writeMIDI(const void* bytes, int length) {
     return mProtocol->write(bytes, length);
 }

@@ -94,6 +94,31 @@ bool TCrossingGuard::inFlight(Key address, std::int64_t nowMs) const {
     return sent != mSent.constEnd() && nowMs <= sent->untilMs;
 }
 
+QVector<TCrossingGuard::Key> TCrossingGuard::allInFlight(std::int64_t nowMs) const {
+    QMutexLocker lock(&mLock);
+    QVector<Key> keys;
+    for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it)
+        if (nowMs <= it->untilMs)
+            keys.append(it.key());
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+void TCrossingGuard::doubt(Key address, std::int32_t value) {
+    QMutexLocker lock(&mLock);
+    mDoubts.insert(address, value);
+}
+
+bool TCrossingGuard::doubtConfirmed(Key address, std::int32_t value) {
+    QMutexLocker lock(&mLock);
+    const auto it = mDoubts.find(address);
+    if (it == mDoubts.end())
+        return false;
+    const bool other = it.value() != value;
+    mDoubts.erase(it);
+    return other;
+}
+
 int TCrossingGuard::waitingQuestions() const {
     QMutexLocker lock(&mLock);
     return mWaiting.size();
@@ -301,6 +326,7 @@ void TCrossingGuard::clear() {
     mMoved.clear();
     mAsked.clear();
     mWaiting.clear();
+    mDoubts.clear();
     mRecallUntilMs = -1;
     mRawRecallUntilMs = -1;
     mRulesRecallUntilMs = -1;

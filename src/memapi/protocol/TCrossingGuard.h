@@ -76,6 +76,16 @@ public:
     // Whether the editor's value of the address (or what moved it) left within the round trip
     // before nowMs.
     bool inFlight(Key address, std::int64_t nowMs) const;
+    // Every address whose value (or what moved it) the editor sent within the round trip before
+    // nowMs, in key order: what a recall at the desk may have met on the way.
+    QVector<Key> allInFlight(std::int64_t nowMs) const;
+    // The desk's change of the address, value, was asked for where what the console did to the
+    // backup words beside it depends on whether it came before a recall: an answer that holds
+    // another value says it did, and no one can tell those words.
+    void doubt(Key address, std::int32_t value);
+    // The console's change of the address, value, is stored: true when it answers such a doubt
+    // with another value.
+    bool doubtConfirmed(Key address, std::int32_t value);
     // Questions waiting for the user's values to go, for tests.
     int waitingQuestions() const;
     // The question about the address has left on the wire at leftMs.
@@ -117,6 +127,7 @@ private:
         QVector<Key> ask;
     };
     QVector<Waiting> mWaiting;
+    QHash<Key, std::int32_t> mDoubts;
     quint64 mOrder = 0;
     // The last recall: its order among the sends and when its round trip ends.
     quint64 mRecallOrder = 0;

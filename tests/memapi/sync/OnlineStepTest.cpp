@@ -5,6 +5,7 @@
 #include "FakePlatformUi.h"
 #include "MemIds.h"
 #include "NS_SyncUtil.h"
+#include "SyncTables.h"
 #include "SyncTestSupport.h"
 #include "TParamInfo.h"
 #include "TRecallController.h"
@@ -88,6 +89,10 @@ protected:
     void settle() {
         static int marker = 1;
         marker = marker == 1 ? 2 : 1;
+        // Held at the console too, once it has read what came before (a recall among it): a question
+        // about it (a change within a recall's round trip is asked for) answers the same.
+        ASSERT_TRUE(console().waitUntilIdle());
+        console().setValue(kFader, 0, 47, marker);
         console().sendParamChange(kFader, 0, 47, marker);
         ASSERT_TRUE(waitUntil([&] { return editor(kFader, 0, 47) == marker; }));
         ASSERT_TRUE(console().waitUntilIdle());
@@ -225,9 +230,9 @@ protected:
                box.text.contains(QLatin1String("may differ")) && box.defaultButton == QMessageBox::No;
     }
 
-    // The user recalls an entry of the kind (the scene into the current data, an input channel
-    // entry into input 1) that both sides hold alike.
-    void recall(int kind) {
+    // The user (or the desk) recalls an entry of the kind (the scene into the current data, an input
+    // channel entry into input 1) that both sides hold alike.
+    void recall(int kind, bool atTheDesk = false) {
         IMemAPI::TLibData data;
         api->MAPI_getLibInfo(kind, 0, nullptr, &data, false, 0);
         const int target = data.firstEntry + data.lastReadOnly + (data.firstEntry == 0 ? 1 : 0);
@@ -242,8 +247,13 @@ protected:
             memory->MAPI_setLibData(kind, static_cast<short>(target), 0, image.constData(), image.size(),
                                     true);
         }
-        ASSERT_EQ(api->MAPI_recallLibrary(kind, static_cast<short>(target), 0, 0, IMemAPI::ePostToConsole),
-                  0);
+        if (atTheDesk)
+            ASSERT_EQ(console().sendLibraryRecall(NS_SyncTables::transferName(kind), target,
+                                                  kind == CLibraryBase::kLibScene ? 0 : 1),
+                      0);
+        else
+            ASSERT_EQ(
+                api->MAPI_recallLibrary(kind, static_cast<short>(target), 0, 0, IMemAPI::ePostToConsole), 0);
     }
 
     FakePlatformUi ui;
@@ -1055,6 +1065,11 @@ INSTANTIATE_TEST_SUITE_P(
         // there, and the desk's change arrives after the recall here.
         LinkedCrossing{"SceneRecallMeetsTheDesksPan", nullptr, elem::kInputPan, param::kInputPan::kChannelPan,
                        0, -63, [](LinkedCrossingTest& t) { t.recall(CLibraryBase::kLibScene); }},
+        LinkedCrossing{"SceneRecallAndTheUsersFaderMeetTheDesksFader", nullptr, elem::kMatrixFader, 0, 1, 0,
+                       [](LinkedCrossingTest& t) {
+                           t.recall(CLibraryBase::kLibScene);
+                           t.userWrite(elem::kMatrixFader, 0, 1, 1);
+                       }},
         LinkedCrossing{"SceneRecallMeetsTheDesksStereoFader", nullptr, elem::kStereoFader, 0, 0, 1,
                        [](LinkedCrossingTest& t) { t.recall(CLibraryBase::kLibScene); }},
         LinkedCrossing{"InputLibraryRecallMeetsTheDesksPan", nullptr, elem::kInputPan,
@@ -1065,34 +1080,53 @@ INSTANTIATE_TEST_SUITE_P(
                        [](LinkedCrossingTest& t) { t.recall(CLibraryBase::kLibInputChannel); }}),
     [](const ::testing::TestParamInfo<LinkedCrossing>& info) { return std::string(info.param.name); });
 
-TEST_F(OnlineStepTest, AWriteStillToBeSentGoesToTheConsoleBeforeARecall) {
+TEST_F(OnlineStepTest, AWriteStillToBeSentGoesToTheConsoleBeforeARecallOnEitherSide) {
     // Held back by a drag, then the scene is recalled over it: the fader's rule wrote its backup
-    // word here, and the console runs the recall on the same.
-    api->MAPI_setIgnoreIntermediateChanges(true);
-    write(kFader, 0, 0, 1);
-    recall(CLibraryBase::kLibScene);
-    api->MAPI_setIgnoreIntermediateChanges(false);
-    api->notifyTaskObject(kFader, false);
-    settleQuestions();
+    // word here, and the console runs the recall on the same. A recall at the desk met the write on
+    // the way: the console is asked what it kept.
+    for (bool atTheDesk : {false, true}) {
+        SCOPED_TRACE(atTheDesk ? "at the desk" : "by the user");
+        console().clearReceived();
+        api->MAPI_setIgnoreIntermediateChanges(true);
+        write(elem::kStereoFader, 0, 0, atTheDesk ? 2 : 1);
+        recall(CLibraryBase::kLibScene, atTheDesk);
+        settle();
+        api->MAPI_setIgnoreIntermediateChanges(false);
+        api->notifyTaskObject(elem::kStereoFader, false);
+        settleQuestions();
 
-    EXPECT_EQ(newDifferences(), QStringList());
-    EXPECT_EQ(parameterMessages().value(0), change(kFader, 0, 0, 1));
-    EXPECT_FALSE(api->stepWatch().mayDiffer());
+        EXPECT_EQ(newDifferences(), QStringList());
+        EXPECT_EQ(parameterMessages().value(0), change(elem::kStereoFader, 0, 0, atTheDesk ? 2 : 1));
+        EXPECT_EQ(parameterMessages().contains(request(elem::kStereoFader, 0, 0)), atTheDesk);
+        EXPECT_FALSE(api->stepWatch().mayDiffer());
+    }
 }
 
-TEST_F(OnlineStepTest, ADeskPanMeetingAScenesAndAnInputEntrysRecallSaysTheTwoMayDiffer) {
-    // The scene stores its image as it stands, the input entry runs the rules: which left the pan's
-    // backup word at the console no question can read.
-    console().holdNextMessage();
-    console().deskChange(elem::kInputPan, param::kInputPan::kChannelPan, 0, -63);
-    recall(CLibraryBase::kLibScene);
-    recall(CLibraryBase::kLibInputChannel);
-    ASSERT_TRUE(console().waitUntilIdle());
-    console().releaseHeld();
-    settleQuestions();
+TEST_F(OnlineStepTest, ADeskPanMeetingAScenesAndAnInputEntrysRecallIsToldOnlyWhenItCameBeforeThem) {
+    // The scene stores its image as it stands, the input entry runs the rules: which of them left
+    // the pan's backup word at the console no question can read. The answer tells whether the desk's
+    // change came before them; after them it stands.
+    for (bool before : {false, true}) {
+        SCOPED_TRACE(before ? "before the recalls" : "after the recalls");
+        if (before) {
+            console().holdNextMessage();
+            console().deskChange(elem::kInputPan, param::kInputPan::kChannelPan, 0, -63);
+        }
+        recall(CLibraryBase::kLibInputChannel);
+        recall(CLibraryBase::kLibScene);
+        ASSERT_TRUE(console().waitUntilIdle());
+        if (before)
+            console().releaseHeld();
+        else
+            console().deskChange(elem::kInputPan, param::kInputPan::kChannelPan, 0, -40);
+        settleQuestions();
 
-    EXPECT_TRUE(api->stepWatch().mayDiffer());
-    EXPECT_TRUE(toldApart("did not say which it kept"));
+        EXPECT_EQ(api->stepWatch().mayDiffer(), before);
+        if (before)
+            EXPECT_TRUE(toldApart("did not say which it kept"));
+        else
+            EXPECT_EQ(newDifferences(), QStringList());
+    }
 }
 
 TEST_F(OnlineStepTest, ADeskMoveOfTheLastAddressOfADinBurstIsSettledByAskingTheConsole) {
