@@ -302,6 +302,8 @@ struct KnownOpen {
     const char* replay; // shrunk, as found
 };
 const std::vector<KnownOpen> kKnownOpen = {
+    {"clean-undo", "a desk pair switch with the words it moved sent after it leaves a backup fader word apart",
+     "U 94/0/1=1; DP 36/0/0=1 -> 424/0/1 editor 0, console 1"},
     {"lost", "a desk change in flight of an asked address is taken as the answer, the answer then lost",
      "AX; DF 127/9/0=0; DF 127/9/0=0; U 127/9/0=1 -> 127/9/0 editor 0, console 1"},
     {"drag-links", "writes held back, then a fader and a pair switch: the backup fader word ends apart",
