@@ -375,13 +375,30 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         bool rawRecall = false, rulesRecall = false;
         mApi.crossings().recallsInFlight(nowMs, &rawRecall, &rulesRecall);
         bool shadowsMoved = false;
+        // The editor's sends before the recall moved the change's own backup word to another value
+        // than the desk's.
+        bool shadowsCrossed = false;
+        if (shadow != 0 && mApi.crossings().inFlightBeforeRecall(shadow, nowMs)) {
+            int shadowElement = 0, shadowParam = 0, shadowChannel = 0;
+            TCrossingGuard::address(shadow, &shadowElement, &shadowParam, &shadowChannel);
+            const CElement* backup = mApi.elementObject(shadowElement);
+            shadowsCrossed = backup && backup->GetIndParamCore(static_cast<uint32_t>(shadowChannel),
+                                                               static_cast<uint32_t>(shadowParam)) != value;
+        }
         for (TCrossingGuard::Key moved : spread.moved())
-            shadowsMoved = shadowsMoved || TLinkMap::isShadow(moved);
+            if (TLinkMap::isShadow(moved)) {
+                shadowsMoved = true;
+                shadowsCrossed = shadowsCrossed || mApi.crossings().inFlightBeforeRecall(moved, nowMs);
+            }
         const bool shadowKept =
             asked && shadow != 0 && !mApi.crossings().inFlight(shadow, nowMs) && !rulesRecall;
         const bool shadowsKept = asked && rawRecall && !rulesRecall;
         if (asked && shadowsMoved && rawRecall && rulesRecall)
             mApi.crossings().doubt(changed, value);
+        // The editor's sends moved such a word too, and the recall has since rewritten what the
+        // answers could tell the order by: the console alone knows which came last.
+        if (asked && shadowsCrossed && rawRecall && !rulesRecall)
+            mApi.recallController().offerResynchronize(TStepWatch::Reason::AnswerLost);
         const auto keep = [&](TCrossingGuard::Key moved) {
             return (shadowKept && moved == shadow) ||
                    (shadowsKept && TLinkMap::isShadow(moved) && !mApi.crossings().inFlight(moved, nowMs));

@@ -94,6 +94,12 @@ bool TCrossingGuard::inFlight(Key address, std::int64_t nowMs) const {
     return sent != mSent.constEnd() && nowMs <= sent->untilMs;
 }
 
+bool TCrossingGuard::inFlightBeforeRecall(Key address, std::int64_t nowMs) const {
+    QMutexLocker lock(&mLock);
+    const auto sent = mSent.constFind(address);
+    return sent != mSent.constEnd() && nowMs <= sent->untilMs && sent->order < mRecallOrder;
+}
+
 QVector<TCrossingGuard::Key> TCrossingGuard::allInFlight(std::int64_t nowMs) const {
     QMutexLocker lock(&mLock);
     QVector<Key> keys;

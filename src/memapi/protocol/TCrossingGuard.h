@@ -76,6 +76,9 @@ public:
     // Whether the editor's value of the address (or what moved it) left within the round trip
     // before nowMs.
     bool inFlight(Key address, std::int64_t nowMs) const;
+    // Whether it did so before the last recall left: the console may have taken it before the
+    // recall rewrote what an answer would tell.
+    bool inFlightBeforeRecall(Key address, std::int64_t nowMs) const;
     // Every address whose value (or what moved it) the editor sent within the round trip before
     // nowMs, in key order: what a recall at the desk may have met on the way.
     QVector<Key> allInFlight(std::int64_t nowMs) const;

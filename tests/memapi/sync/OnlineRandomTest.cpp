@@ -302,7 +302,8 @@ struct KnownOpen {
     const char* replay; // shrunk, as found
 };
 const std::vector<KnownOpen> kKnownOpen = {
-    {"clean-undo", "a desk pair switch with the words it moved sent after it leaves a backup fader word apart",
+    {"clean-undo",
+     "a desk pair switch with the words it moved sent after it leaves a backup fader word apart",
      "U 94/0/1=1; DP 36/0/0=1 -> 424/0/1 editor 0, console 1"},
     {"lost", "a desk change in flight of an asked address is taken as the answer, the answer then lost",
      "AX; DF 127/9/0=0; DF 127/9/0=0; U 127/9/0=1 -> 127/9/0 editor 0, console 1"},
@@ -519,8 +520,12 @@ public:
         if (desk && !mScenario.deskInSilence)
             endSilence();
         // Without crossings, the desk moves once the user's last send has made its round trip.
-        if (desk && mScenario.faultless)
+        if (desk && mScenario.faultless) {
+            // The round trip runs from when the last message has left on the wire.
             advance(TCrossingGuard::kRoundTripMs + 1);
+            while (inFlight())
+                advance(10);
+        }
         switch (e.kind) {
         case Kind::User:
             step([&] {
@@ -627,6 +632,12 @@ public:
 
 private:
     std::int64_t now() { return link->clock->nowMs(); }
+    // A send or a recall of the editor's is within its round trip.
+    bool inFlight() {
+        bool raw = false, rules = false;
+        api->crossings().recallsInFlight(now(), &raw, &rules);
+        return raw || rules || !api->crossings().allInFlight(now()).isEmpty();
+    }
 
     static void storeCopy(ToralIMemAPI& memory, int kind) {
         IMemAPI::TLibData data;

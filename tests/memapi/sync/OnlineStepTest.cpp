@@ -1129,6 +1129,21 @@ TEST_F(OnlineStepTest, ADeskPanMeetingAScenesAndAnInputEntrysRecallIsToldOnlyWhe
     }
 }
 
+TEST_F(OnlineStepTest, ADeskFaderCrossingTheUsersFaderBeforeASceneRecallIsToldApart) {
+    // The user's fader and the desk's cross, then the scene is recalled over both: the answer reads
+    // the scene's value, and which of the two left the backup word at the console no one can tell.
+    write(elem::kMatrixFader, 0, 1, 1);
+    console().holdNextMessage();
+    console().deskChange(elem::kMatrixFader, 0, 1, 0);
+    recall(CLibraryBase::kLibScene);
+    ASSERT_TRUE(console().waitUntilIdle());
+    console().releaseHeld();
+    settleQuestions();
+
+    EXPECT_TRUE(api->stepWatch().mayDiffer());
+    EXPECT_TRUE(toldApart("did not say which it kept"));
+}
+
 TEST_F(OnlineStepTest, ADeskMoveOfTheLastAddressOfADinBurstIsSettledByAskingTheConsole) {
     baseline = differences();
     link->setDinMode(true);
