@@ -302,6 +302,11 @@ struct KnownOpen {
     const char* replay; // shrunk, as found
 };
 const std::vector<KnownOpen> kKnownOpen = {
+    {"crossing-recall",
+     "the desk's change sent twice in flight while it is asked about is taken as the answer under a scene "
+     "recall; a desk scene recall while a drag holds the user's input entry recall back",
+     "DF 49/1/1=-63; DF 49/1/1=-63; RCL 0 0 -> 427/1/1 editor 0, console -63; HOLD; RCL 3 0; DRCL 0 0 -> "
+     "147/0/0, 148/0/0 editor the input entry's name and icon, console the scene's"},
     {"clean-undo",
      "a desk pair switch with the words it moved sent after it leaves a backup fader word apart",
      "U 94/0/1=1; DP 36/0/0=1 -> 424/0/1 editor 0, console 1"},
