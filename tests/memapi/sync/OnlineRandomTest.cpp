@@ -304,9 +304,11 @@ struct KnownOpen {
 const std::vector<KnownOpen> kKnownOpen = {
     {"crossing-recall",
      "the desk's change sent twice in flight while it is asked about is taken as the answer under a scene "
-     "recall; a desk scene recall while a drag holds the user's input entry recall back",
+     "recall; a desk scene recall while a drag holds the user's input entry recall back; an Undo of a held "
+     "fader write after a scene recall puts the backup fader word through the fader's rule",
      "DF 49/1/1=-63; DF 49/1/1=-63; RCL 0 0 -> 427/1/1 editor 0, console -63; HOLD; RCL 3 0; DRCL 0 0 -> "
-     "147/0/0, 148/0/0 editor the input entry's name and icon, console the scene's"},
+     "147/0/0, 148/0/0 editor the input entry's name and icon, console the scene's; "
+     "U 77/0/5=1; HOLD; RCL 0 0; U 77/0/5=2; UNDO -> 423/0/5 editor 0, console 1"},
     {"clean-undo",
      "a desk pair switch with the words it moved sent after it leaves a backup fader word apart",
      "U 94/0/1=1; DP 36/0/0=1 -> 424/0/1 editor 0, console 1"},
