@@ -28,12 +28,21 @@ int32_t MemAPIConsoleActions::libraryAction(const NamedFunctions::LibAction& act
         return library->Store(static_cast<uint16_t>(action.variant), static_cast<uint16_t>(action.channel),
                               entry, flags, 0);
     case Fn::kFnRecall:
-        return library->Recall(static_cast<uint16_t>(action.variant), static_cast<uint16_t>(action.channel),
-                               entry, flags, false, 0);
+    case Fn::kFnRecallUndo: {
+        // The console ran its recall on what it held then: the user's writes still to be sent
+        // reach it after the recall, and those on the way may have; it is asked for them all once
+        // the recall stands here too.
+        mApi.sendWaitingWrites();
+        const int32_t result =
+            action.code == Fn::kFnRecall
+                ? library->Recall(static_cast<uint16_t>(action.variant),
+                                  static_cast<uint16_t>(action.channel), entry, flags, false, 0)
+                : library->RecallUndo(flags, false, 0);
+        mApi.askAllInFlight();
+        return result;
+    }
     case Fn::kFnStoreUndo:
         return library->StoreUndo(flags, 0);
-    case Fn::kFnRecallUndo:
-        return library->RecallUndo(flags, false, 0);
     case Fn::kFnCopy:
         return library->EditCopy(entry, flags, 0);
     case Fn::kFnPaste:

@@ -1,11 +1,13 @@
 #include "MemAPIProtocolSide.h"
 
+#include "CLibraryBase.h"
 #include "ConsoleProtocolLink.h"
 #include "ConsoleReader.h"
 #include "MemAPILockGuard.h"
 #include "NS_SyncUtil.h"
 #include "ProtocolClock.h"
 #include "SendThrottle.h"
+#include "SyncTables.h"
 #include "TCrossingGuard.h"
 #include "TLinkMap.h"
 #include "TMIDIProxyInOut.h"
@@ -17,8 +19,28 @@
 
 #include <QPointer>
 
+#include <cstring>
+
 using namespace NS_MemAPIResult;
 using namespace NS_SyncUtil;
+
+namespace {
+
+// A library recall or recall undo of the editor's: the console rewrites its current data with it.
+// scene: the library is the scene, whose image is stored as it stands.
+bool isRecallCommand(const quint8* m, int length, bool* scene) {
+    constexpr int kNameAt = 6;
+    constexpr int kLibraryAt = kNameAt + kNameSize;
+    if (length < kLibraryAt + kNameSize || m[0] != kSysEx || m[1] != kManufacturer ||
+        (m[2] & 0xF0) != kKindChange || m[5] != kFnNamed)
+        return false;
+    const char* name = reinterpret_cast<const char*>(m + kNameAt);
+    const char* sceneName = NS_SyncTables::transferName(CLibraryBase::kLibScene);
+    *scene = sceneName && std::memcmp(m + kLibraryAt, sceneName, kNameSize) == 0;
+    return std::memcmp(name, "LibRcl__", kNameSize) == 0 || std::memcmp(name, "LibRclUd", kNameSize) == 0;
+}
+
+} // namespace
 
 MemAPIProtocolSide::MemAPIProtocolSide(ToralIMemAPI& api, ConsoleProtocolLink& link)
     : mApi(api), mClock(ProtocolClock::system()), mThrottle(std::make_unique<SendThrottle>(mClock)),
@@ -80,6 +102,16 @@ int32_t MemAPIProtocolSide::askCrossed(short element, short param, short channel
     return result;
 }
 
+void MemAPIProtocolSide::askAllInFlight() {
+    for (TCrossingGuard::Key key : mApi.crossings().allInFlight(mClock->nowMs())) {
+        if (TLinkMap::isShadow(key))
+            continue;
+        int e = 0, p = 0, c = 0;
+        TCrossingGuard::address(key, &e, &p, &c);
+        askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c));
+    }
+}
+
 void MemAPIProtocolSide::watchQuestions() {
     ToralIMemAPIQObject* object = mApi.qobject();
     if (!object || mWatching.exchange(true))
@@ -132,7 +164,12 @@ void MemAPIProtocolSide::checkQuestions() {
 }
 
 int32_t MemAPIProtocolSide::write(const void* bytes, int length) {
-    return writeTimed(bytes, length, nullptr);
+    std::int64_t leftMs = 0;
+    const int32_t result = writeTimed(bytes, length, &leftMs);
+    bool scene = false;
+    if (result == kOk && isRecallCommand(static_cast<const quint8*>(bytes), length, &scene))
+        mApi.crossings().recalled(leftMs, scene);
+    return result;
 }
 
 int32_t MemAPIProtocolSide::writeTimed(const void* bytes, int length, std::int64_t* leftMs) {

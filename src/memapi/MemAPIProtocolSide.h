@@ -36,6 +36,8 @@ public:
     int32_t postParamChange(short element, short param, short channel, int value);
     // Asks the console for the address, a change crossed on the link; its answer settles it.
     int32_t askCrossed(short element, short param, short channel);
+    // Asks for every address sent within the round trip (a backup fader word through its fader).
+    void askAllInFlight();
     int32_t write(const void* bytes, int length);
     int32_t read(const void* bytes, int length, bool first, bool skip);
     int processParamChngMsg(const quint8* p, int length);

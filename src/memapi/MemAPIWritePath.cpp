@@ -14,6 +14,8 @@
 #include "TLinkMap.h"
 #include "TMarshallEvent.h"
 #include "TNameObserver.h"
+#include "TRecallController.h"
+#include "TSendOrder.h"
 #include "TStepWatch.h"
 #include "TStoreSpread.h"
 #include "ToralIMemAPI.h"
@@ -220,6 +222,24 @@ void MemAPIWritePath::setRestoredSendMark(int element, int param, int channel, b
     }
 }
 
+void MemAPIWritePath::sendWaiting() {
+    if (!IMemAPI::onlineBothWays(mApi.MAPI_online()))
+        return;
+    MemAPILockGuard lock(mApi);
+    TSendOrder::Address a{};
+    while (mApi.sendOrder().next(&a)) {
+        CElement* e = mApi.elementObject(a.element);
+        const auto ch = static_cast<uint32_t>(a.channel);
+        const auto p = static_cast<uint32_t>(a.param);
+        if (!e || !e->GetIndParamDirty(ch, p, ToralIMemAPI::kSendPlane, false))
+            continue;
+        int value = 0;
+        mApi.MAPI_getIndParamDirectMemAPI(value, a.element, a.param, a.channel);
+        mApi.MAPI_postParamChangeMIDImsg(a.element, a.param, a.channel, value);
+        e->ResetIndParamDirty(ch, p, ToralIMemAPI::kSendPlane);
+    }
+}
+
 bool MemAPIWritePath::resolveWK370FromInpatch(short element, short param, short channel,
                                               IMemAPI::TSingleBaseAddress* address) {
     *address = IMemAPI::TSingleBaseAddress{};
@@ -334,17 +354,55 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             dropped = crossesOwnWrite(element, param, channel, spread.moved(), pending, &asked);
             return !dropped;
         });
-        if (!dropped)
+        if (!dropped) {
+            if (mApi.crossings().doubtConfirmed(TCrossingGuard::key(element, param, channel), value))
+                mApi.recallController().offerResynchronize(TStepWatch::Reason::AnswerLost);
             continue;
+        }
         // Not kept: every client sees again what it held.
         MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr);
         // The desk's fader ran its own rule at the console whichever came first: the word beside
         // it that no answer can tell keeps the desk's value, unless the editor's sends moved it
         // (or a user's value still to be sent will).
         const TCrossingGuard::Key shadow = TLinkMap::shadowOf(TCrossingGuard::key(element, param, channel));
+        // A recall in flight that ran the rules at the console wrote the backup words from what it
+        // stored there, which the answers bring; one that stored its image as it stands left every
+        // backup word the desk's change moved (unless the editor's sends moved it since). With
+        // both, the answer tells: the desk's own value says the change came after them, and
+        // another that it came before, when no one can tell what the console left there.
+        const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
+        const std::int64_t nowMs = mApi.protocolClock().nowMs();
+        bool rawRecall = false, rulesRecall = false;
+        mApi.crossings().recallsInFlight(nowMs, &rawRecall, &rulesRecall);
+        bool shadowsMoved = false;
+        // The editor's sends before the recall moved the change's own backup word to another value
+        // than the desk's.
+        bool shadowsCrossed = false;
+        if (shadow != 0 && mApi.crossings().inFlightBeforeRecall(shadow, nowMs)) {
+            int shadowElement = 0, shadowParam = 0, shadowChannel = 0;
+            TCrossingGuard::address(shadow, &shadowElement, &shadowParam, &shadowChannel);
+            const CElement* backup = mApi.elementObject(shadowElement);
+            shadowsCrossed = backup && backup->GetIndParamCore(static_cast<uint32_t>(shadowChannel),
+                                                               static_cast<uint32_t>(shadowParam)) != value;
+        }
+        for (TCrossingGuard::Key moved : spread.moved())
+            if (TLinkMap::isShadow(moved)) {
+                shadowsMoved = true;
+                shadowsCrossed = shadowsCrossed || mApi.crossings().inFlightBeforeRecall(moved, nowMs);
+            }
         const bool shadowKept =
-            asked && shadow != 0 && !mApi.crossings().inFlight(shadow, mApi.protocolClock().nowMs());
-        const auto keep = [&](TCrossingGuard::Key key) { return shadowKept && key == shadow; };
+            asked && shadow != 0 && !mApi.crossings().inFlight(shadow, nowMs) && !rulesRecall;
+        const bool shadowsKept = asked && rawRecall && !rulesRecall;
+        if (asked && shadowsMoved && rawRecall && rulesRecall)
+            mApi.crossings().doubt(changed, value);
+        // The editor's sends moved such a word too, and the recall has since rewritten what the
+        // answers could tell the order by: the console alone knows which came last.
+        if (asked && shadowsCrossed && rawRecall && !rulesRecall)
+            mApi.recallController().offerResynchronize(TStepWatch::Reason::AnswerLost);
+        const auto keep = [&](TCrossingGuard::Key moved) {
+            return (shadowKept && moved == shadow) ||
+                   (shadowsKept && TLinkMap::isShadow(moved) && !mApi.crossings().inFlight(moved, nowMs));
+        };
         for (TCrossingGuard::Key key :
              spread.takeBack(flags & ~ToralIMemAPI::kSendPlane, ToralIMemAPI::kSendPlane, keep)) {
             int backElement = 0, backParam = 0, backChannel = 0;

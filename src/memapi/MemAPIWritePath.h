@@ -33,6 +33,9 @@ public:
     // Undo and redo send an address they restored (while a console wants changes), or take back
     // the mark of one that ended as it was.
     void setRestoredSendMark(int element, int param, int channel, bool send);
+    // Sends now, in the order they were applied, the user's writes still to be sent: before a
+    // recall goes to the console, which is to run it on what the editor ran it on. Under the lock.
+    void sendWaiting();
     // Shows an address that a rule, not a write of its own, brought back to a restored value.
     void notifyRestored(int element, int param, int channel) { notifyWrite(element, param, channel); }
     // A parameter change from the console, checked by the reader: count channels from

@@ -198,16 +198,23 @@ TLinkMap::Key TLinkMap::shadowOf(Key key) {
     static constexpr int kFaders[][2] = {{elem::kInputFader, elem::kBackupInputFader},
                                          {elem::kMixFader, elem::kBackupMixFader},
                                          {elem::kMatrixFader, elem::kBackupMatrixFader},
-                                         {elem::kStereoFader, elem::kBackupStereoFader}};
+                                         {elem::kStereoFader, elem::kBackupStereoFader},
+                                         {elem::kInputPan, elem::kBackupInputPan}};
     for (const auto& fader : kFaders)
         if (fader[0] == element)
             return TCrossingGuard::key(fader[1], param, channel);
     return 0;
 }
 
-bool TLinkMap::isShadow(Key key) {
+bool TLinkMap::isFaderShadow(Key key) {
     int element = 0, param = 0, channel = 0;
     TCrossingGuard::address(key, &element, &param, &channel);
     return element == elem::kBackupInputFader || element == elem::kBackupMixFader ||
            element == elem::kBackupMatrixFader || element == elem::kBackupStereoFader;
+}
+
+bool TLinkMap::isShadow(Key key) {
+    int element = 0, param = 0, channel = 0;
+    TCrossingGuard::address(key, &element, &param, &channel);
+    return isFaderShadow(key) || element == elem::kBackupInputPan;
 }

@@ -31,12 +31,14 @@ public:
     void setGroupsInMotion(const QVector<int>& channels) { mGroupsInMotion = channels; }
     // The input channels that have a link group word.
     static int groupChannels();
-    // The word a fader's own rule writes beside it, which no question can read (it reads through
-    // the fader): the backup fader word of the same channel; 0 for another address.
+    // The word a fader's (or an input pan's) own rule writes beside it, which no question can read
+    // (it reads through the fader): the backup word of the same channel; 0 for another address.
     static Key shadowOf(Key key);
     // Whether the address is such a word: a question about it answers its fader, and storing the
     // answer writes the fader.
     static bool isShadow(Key key);
+    // Whether it is a backup fader word (written through its fader).
+    static bool isFaderShadow(Key key);
 
 private:
     // The pair element whose switch ties the address's channel to its partner; 0 for none.

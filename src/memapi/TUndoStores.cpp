@@ -185,7 +185,7 @@ void TUndoStores::ordinaryWrites(const UndoObject& object, bool pristine) {
     for (const UndoEntry& entry : object.entries)
         if (!entry.primary &&
             wordAt(entry.element, entry.channel, entry.param, entry.stored) != entry.stored &&
-            !TLinkMap::isShadow(TCrossingGuard::key(entry.element, entry.param, entry.channel)))
+            !TLinkMap::isFaderShadow(TCrossingGuard::key(entry.element, entry.param, entry.channel)))
             write(entry, entry.stored);
     for (const UndoEntry& entry : object.entries)
         if (entry.primary)

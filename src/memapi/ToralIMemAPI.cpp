@@ -586,6 +586,9 @@ int32_t ToralIMemAPI::MAPI_postParamChangeMIDImsg(short element, short param, sh
 int32_t ToralIMemAPI::askCrossed(short element, short param, short channel) {
     return mProtocol->askCrossed(element, param, channel);
 }
+void ToralIMemAPI::askAllInFlight() {
+    mProtocol->askAllInFlight();
+}
 int32_t ToralIMemAPI::MAPI_writeMIDI(const void* bytes, int length) {
     return mProtocol->write(bytes, length);
 }
@@ -741,6 +744,9 @@ void ToralIMemAPI::setRestoredSendMark(short element, short param, short channel
 }
 void ToralIMemAPI::notifyRestored(short element, short param, short channel) {
     mWritePath->notifyRestored(element, param, channel);
+}
+void ToralIMemAPI::sendWaitingWrites() {
+    mWritePath->sendWaiting();
 }
 int ToralIMemAPI::MAPI_getIndParam(short element, short param, short channel, bool flag, int* code) {
     return mReads->indParam(element, param, channel, flag, code);

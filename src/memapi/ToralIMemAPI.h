@@ -119,6 +119,9 @@ public:
     TSendOrder& sendOrder() { return mSendOrder; }
     // Asks the console for an address whose change crossed on the link.
     int32_t askCrossed(short element, short param, short channel);
+    // Asks the console for every address the editor sent within the round trip: a recall at the
+    // desk may have met them on the way.
+    void askAllInFlight();
     // Parameter change messages of the console taken in so far (stored, or met by the crossing
     // guard): whoever waits for a burst of them to be through counts them.
     quint64 incomingChanges() const { return mIncomingChanges.load(); }
@@ -146,6 +149,9 @@ public:
     void notifyRestored(short element, short param, short channel);
     // Whether undo or redo sends an address it restored: set only while a console wants changes.
     void setRestoredSendMark(short element, short param, short channel, bool send);
+    // Sends now, in the order the user's writes were applied, what they left to send
+    // (MemAPIWritePath::sendWaiting).
+    void sendWaitingWrites();
     CMixerMemory* memory() const { return mMemory.get(); }
     // The library side: entry objects, entry images, recalls and the library callback.
     MemAPILibraries* libraries() const { return mLibraries.get(); }

@@ -403,6 +403,9 @@ std::int32_t MemAPILibraries::recallLibrary(int kind, short entry, short target,
     const std::uint32_t flags = post != IMemAPI::eNoPostAction ? ILibAccessor::kAllPlanes : kNotSendPlanes;
     // A recall takes no step: it empties the history once it is made.
     const NoUndoStep notUndone;
+    // The console runs the recall on what it holds: the user's writes still to be sent go first.
+    if (post != IMemAPI::eNoPostAction)
+        mApi.sendWaitingWrites();
     mApi.undoStores().attachJournal();
     if (lib->Recall(variant, index, static_cast<std::uint16_t>(entry), flags, false, 0) != 0)
         return kFail;

@@ -68,6 +68,20 @@ QVector<TCrossingGuard::Key> TCrossingGuard::sent(int element, int param, int ch
     return ready;
 }
 
+void TCrossingGuard::recalled(std::int64_t leftMs, bool rawImage) {
+    QMutexLocker lock(&mLock);
+    mRecallOrder = ++mOrder;
+    mRecallUntilMs = std::max(mRecallUntilMs, leftMs + kRoundTripMs);
+    std::int64_t& until = rawImage ? mRawRecallUntilMs : mRulesRecallUntilMs;
+    until = std::max(until, leftMs + kRoundTripMs);
+}
+
+void TCrossingGuard::recallsInFlight(std::int64_t nowMs, bool* raw, bool* rules) const {
+    QMutexLocker lock(&mLock);
+    *raw = nowMs <= mRawRecallUntilMs;
+    *rules = nowMs <= mRulesRecallUntilMs;
+}
+
 void TCrossingGuard::askAfter(const QVector<Key>& waitFor, const QVector<Key>& keys) {
     if (waitFor.isEmpty() || keys.isEmpty())
         return;
@@ -78,6 +92,37 @@ bool TCrossingGuard::inFlight(Key address, std::int64_t nowMs) const {
     QMutexLocker lock(&mLock);
     const auto sent = mSent.constFind(address);
     return sent != mSent.constEnd() && nowMs <= sent->untilMs;
+}
+
+bool TCrossingGuard::inFlightBeforeRecall(Key address, std::int64_t nowMs) const {
+    QMutexLocker lock(&mLock);
+    const auto sent = mSent.constFind(address);
+    return sent != mSent.constEnd() && nowMs <= sent->untilMs && sent->order < mRecallOrder;
+}
+
+QVector<TCrossingGuard::Key> TCrossingGuard::allInFlight(std::int64_t nowMs) const {
+    QMutexLocker lock(&mLock);
+    QVector<Key> keys;
+    for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it)
+        if (nowMs <= it->untilMs)
+            keys.append(it.key());
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+void TCrossingGuard::doubt(Key address, std::int32_t value) {
+    QMutexLocker lock(&mLock);
+    mDoubts.insert(address, value);
+}
+
+bool TCrossingGuard::doubtConfirmed(Key address, std::int32_t value) {
+    QMutexLocker lock(&mLock);
+    const auto it = mDoubts.find(address);
+    if (it == mDoubts.end())
+        return false;
+    const bool other = it.value() != value;
+    mDoubts.erase(it);
+    return other;
 }
 
 int TCrossingGuard::waitingQuestions() const {
@@ -155,12 +200,15 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
                 askAfter(pendingHere, keptAsk);
             return Verdict::Keep;
         }
+        // A recall since asking rewrote every address at the console: the answer may be from before.
+        bool older = mRecallOrder > question->order;
         for (Key k : all) {
             const auto sent = mSent.constFind(k);
-            if (sent != mSent.constEnd() && sent->order > question->order) {
-                ask->append(changed);
-                return Verdict::Ask;
-            }
+            older = older || (sent != mSent.constEnd() && sent->order > question->order);
+        }
+        if (older) {
+            ask->append(changed);
+            return Verdict::Ask;
         }
         mAsked.erase(question);
         storeAndAskAfter();
@@ -174,6 +222,11 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
     QSet<Key> asking;
     QVector<Key> reached; // what links tie on either side of a crossing
     const auto recent = [nowMs](const Sent& sent) { return nowMs <= sent.untilMs; };
+    // A recall in flight rewrites at the console whatever the change moved, or leaves it: only the
+    // console can say which.
+    if (nowMs <= mRecallUntilMs)
+        for (Key k : all)
+            asking.insert(k);
     for (Key k : all) {
         const auto sent = mSent.constFind(k);
         if (sent == mSent.constEnd() || !recent(*sent))
@@ -279,4 +332,8 @@ void TCrossingGuard::clear() {
     mMoved.clear();
     mAsked.clear();
     mWaiting.clear();
+    mDoubts.clear();
+    mRecallUntilMs = -1;
+    mRawRecallUntilMs = -1;
+    mRulesRecallUntilMs = -1;
 }

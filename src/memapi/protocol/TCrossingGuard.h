@@ -41,6 +41,16 @@ public:
     // The editor's value of the address, handed on at nowMs, has left on the wire at leftMs (with
     // what it moved). Answers the questions that waited for it to go, to be asked now.
     QVector<Key> sent(int element, int param, int channel, std::int64_t leftMs, std::int64_t nowMs);
+    // The editor's recall (a command that rewrites the console's current data) has left on the wire
+    // at leftMs. The console runs it on what it holds when it arrives: a change from the console
+    // within its round trip, and an answer to a question asked before it, may come from before the
+    // console ran it, and are asked for. rawImage: its words are stored as they stand (a scene),
+    // without the rules that write a fader's backup word beside it.
+    void recalled(std::int64_t leftMs, bool rawImage);
+    // The recalls in flight at nowMs: whether one stored its image as it stands, and whether one
+    // ran the rules (which at the console wrote the backup words beside what it stored there,
+    // whatever the desk left).
+    void recallsInFlight(std::int64_t nowMs, bool* raw, bool* rules) const;
 
     // What links tie, for a judgement; without them a change reaches only its spread.
     struct Links {
@@ -66,6 +76,19 @@ public:
     // Whether the editor's value of the address (or what moved it) left within the round trip
     // before nowMs.
     bool inFlight(Key address, std::int64_t nowMs) const;
+    // Whether it did so before the last recall left: the console may have taken it before the
+    // recall rewrote what an answer would tell.
+    bool inFlightBeforeRecall(Key address, std::int64_t nowMs) const;
+    // Every address whose value (or what moved it) the editor sent within the round trip before
+    // nowMs, in key order: what a recall at the desk may have met on the way.
+    QVector<Key> allInFlight(std::int64_t nowMs) const;
+    // The desk's change of the address, value, was asked for where what the console did to the
+    // backup words beside it depends on whether it came before a recall: an answer that holds
+    // another value says it did, and no one can tell those words.
+    void doubt(Key address, std::int32_t value);
+    // The console's change of the address, value, is stored: true when it answers such a doubt
+    // with another value.
+    bool doubtConfirmed(Key address, std::int32_t value);
     // Questions waiting for the user's values to go, for tests.
     int waitingQuestions() const;
     // The question about the address has left on the wire at leftMs.
@@ -107,5 +130,11 @@ private:
         QVector<Key> ask;
     };
     QVector<Waiting> mWaiting;
+    QHash<Key, std::int32_t> mDoubts;
     quint64 mOrder = 0;
+    // The last recall: its order among the sends and when its round trip ends.
+    quint64 mRecallOrder = 0;
+    std::int64_t mRecallUntilMs = -1;
+    std::int64_t mRawRecallUntilMs = -1;
+    std::int64_t mRulesRecallUntilMs = -1;
 };

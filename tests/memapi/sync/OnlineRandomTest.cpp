@@ -313,11 +313,16 @@ struct KnownOpen {
     const char* replay; // shrunk, as found
 };
 const std::vector<KnownOpen> kKnownOpen = {
-    {"crossing-recall", "a user's recall meets a desk change in flight: the recall's words are not met",
-     "DF 49/1/0=-63; RCL 0 0 -> 49/1/0 editor -63, console 0; DF 66/20/0=1; RCL 3 0 -> 66/20/0 editor 1, "
-     "console 0"},
-    {"clean-undo", "a recall after desk pair changes that sent the words they moved",
-     "DP 108/0/0=0; U 108/0/1=866; DP 108/0/1=721; RCL 0 0 -> 108/0/0..1 editor 721, console 0"},
+    {"crossing-recall",
+     "the desk's change sent twice in flight while it is asked about is taken as the answer under a scene "
+     "recall; a desk scene recall while a drag holds the user's input entry recall back; an Undo of a held "
+     "fader write after a scene recall puts the backup fader word through the fader's rule",
+     "DF 49/1/1=-63; DF 49/1/1=-63; RCL 0 0 -> 427/1/1 editor 0, console -63; HOLD; RCL 3 0; DRCL 0 0 -> "
+     "147/0/0, 148/0/0 editor the input entry's name and icon, console the scene's; "
+     "U 77/0/5=1; HOLD; RCL 0 0; U 77/0/5=2; UNDO -> 423/0/5 editor 0, console 1"},
+    {"clean-undo",
+     "a desk pair switch with the words it moved sent after it leaves a backup fader word apart",
+     "U 94/0/1=1; DP 36/0/0=1 -> 424/0/1 editor 0, console 1"},
     {"lost", "a desk change in flight of an asked address is taken as the answer, the answer then lost",
      "AX; DF 127/9/0=0; DF 127/9/0=0; U 127/9/0=1 -> 127/9/0 editor 0, console 1"},
     {"drag-links", "writes held back, then a fader and a pair switch: the backup fader word ends apart",
@@ -543,8 +548,12 @@ public:
         if (desk && !mScenario.deskInSilence)
             endSilence();
         // Without crossings, the desk moves once the user's last send has made its round trip.
-        if (desk && mScenario.faultless)
+        if (desk && mScenario.faultless) {
+            // The round trip runs from when the last message has left on the wire.
             advance(TCrossingGuard::kRoundTripMs + 1);
+            while (inFlight())
+                advance(10);
+        }
         switch (e.kind) {
         case Kind::User:
             step([&] {
@@ -651,6 +660,12 @@ public:
 
 private:
     std::int64_t now() { return link->clock->nowMs(); }
+    // A send or a recall of the editor's is within its round trip.
+    bool inFlight() {
+        bool raw = false, rules = false;
+        api->crossings().recallsInFlight(now(), &raw, &rules);
+        return raw || rules || !api->crossings().allInFlight(now()).isEmpty();
+    }
 
     static void storeCopy(ToralIMemAPI& memory, int kind) {
         IMemAPI::TLibData data;

@@ -5,6 +5,7 @@
 #include "FakePlatformUi.h"
 #include "MemIds.h"
 #include "NS_SyncUtil.h"
+#include "SyncTables.h"
 #include "SyncTestSupport.h"
 #include "TParamInfo.h"
 #include "TRecallController.h"
@@ -14,6 +15,7 @@
 #include "ToralIMemAPIQObject.h"
 
 #include "CElement.h"
+#include "CLibraryBase.h"
 #include "CMixerMemory.h"
 
 #include <QApplication>
@@ -87,6 +89,10 @@ protected:
     void settle() {
         static int marker = 1;
         marker = marker == 1 ? 2 : 1;
+        // Held at the console too, once it has read what came before (a recall among it): a question
+        // about it (a change within a recall's round trip is asked for) answers the same.
+        ASSERT_TRUE(console().waitUntilIdle());
+        console().setValue(kFader, 0, 47, marker);
         console().sendParamChange(kFader, 0, 47, marker);
         ASSERT_TRUE(waitUntil([&] { return editor(kFader, 0, 47) == marker; }));
         ASSERT_TRUE(console().waitUntilIdle());
@@ -222,6 +228,32 @@ protected:
         const FakePlatformUi::BoxAsked& box = ui.boxes.back();
         return box.title == QLatin1String("Confirmation") && box.text.contains(QLatin1String(why)) &&
                box.text.contains(QLatin1String("may differ")) && box.defaultButton == QMessageBox::No;
+    }
+
+    // The user (or the desk) recalls an entry of the kind (the scene into the current data, an input
+    // channel entry into input 1) that both sides hold alike.
+    void recall(int kind, bool atTheDesk = false) {
+        IMemAPI::TLibData data;
+        api->MAPI_getLibInfo(kind, 0, nullptr, &data, false, 0);
+        const int target = data.firstEntry + data.lastReadOnly + (data.firstEntry == 0 ? 1 : 0);
+        for (ToralIMemAPI* memory : {static_cast<ToralIMemAPI*>(api.get()), console().fullMemory()}) {
+            int source = data.firstEntry;
+            while (source == target ||
+                   !memory->libraries()->hasValidData(kind, static_cast<std::uint16_t>(source)))
+                ++source;
+            QByteArray image(static_cast<int>(data.dataSize), '\0');
+            memory->MAPI_getLibData(false, kind, static_cast<short>(source), 0, image.data(), image.size(),
+                                    nullptr);
+            memory->MAPI_setLibData(kind, static_cast<short>(target), 0, image.constData(), image.size(),
+                                    true);
+        }
+        if (atTheDesk)
+            ASSERT_EQ(console().sendLibraryRecall(NS_SyncTables::transferName(kind), target,
+                                                  kind == CLibraryBase::kLibScene ? 0 : 1),
+                      0);
+        else
+            ASSERT_EQ(
+                api->MAPI_recallLibrary(kind, static_cast<short>(target), 0, 0, IMemAPI::ePostToConsole), 0);
     }
 
     FakePlatformUi ui;
@@ -766,6 +798,46 @@ TEST(CrossingGuardTest, AnAnswerOlderThanTheEditorsLastSendIsAskedForAgain) {
     EXPECT_TRUE(ask.isEmpty());
 }
 
+TEST(CrossingGuardTest, ARecallInFlightMeetsEveryChangeAndAnswerFromBeforeIt) {
+    using Verdict = TCrossingGuard::Verdict;
+    using Keys = QVector<TCrossingGuard::Key>;
+    const auto none = [](TCrossingGuard::Key) { return false; };
+    const TCrossingGuard::Key pan = TCrossingGuard::key(elem::kInputPan, 1, 0);
+    const TCrossingGuard::Key backup = TCrossingGuard::key(elem::kBackupInputPan, 1, 0);
+    const TCrossingGuard::Key three = TCrossingGuard::key(kFader, 0, 3);
+    TCrossingGuard guard;
+    Keys ask;
+    // A question about fader ch 3 is out when the recall leaves; its answer may be from before.
+    guard.sent(kFader, 0, 3, 900, 900);
+    EXPECT_EQ(guard.judge(three, {three}, none, 950, &ask), Verdict::Ask);
+    guard.asked(three, 950);
+    guard.recalled(1000, true);
+    bool raw = false, rules = false;
+    guard.recallsInFlight(1000 + TCrossingGuard::kRoundTripMs, &raw, &rules);
+    EXPECT_TRUE(raw);
+    EXPECT_FALSE(rules);
+    ask.clear();
+    EXPECT_EQ(guard.judge(three, {three}, none, 1010, &ask), Verdict::Ask);
+    EXPECT_EQ(ask, Keys{three});
+    guard.asked(three, 1010);
+    EXPECT_EQ(guard.judge(three, {three}, none, 1020, &ask), Verdict::Store); // asked after the recall
+    // A desk change within the recall's round trip, on any address: it and what it moved are asked for.
+    ask.clear();
+    EXPECT_EQ(guard.judge(pan, {pan, backup}, none, 1000 + TCrossingGuard::kRoundTripMs, &ask), Verdict::Ask);
+    EXPECT_EQ(ask, (Keys{pan, backup}));
+    ask.clear();
+    EXPECT_EQ(guard.judge(pan, {pan, backup}, none, 1001 + TCrossingGuard::kRoundTripMs, &ask),
+              Verdict::Store);
+    guard.recalled(2000, false);
+    guard.recallsInFlight(2000, &raw, &rules);
+    EXPECT_FALSE(raw);
+    EXPECT_TRUE(rules);
+    guard.clear();
+    guard.recallsInFlight(2000, &raw, &rules);
+    EXPECT_FALSE(rules);
+    EXPECT_EQ(guard.judge(pan, {pan}, none, 2000, &ask), Verdict::Store);
+}
+
 // Links as a test sees them: mix pair switch 33/0/4 (and its partner word 33/0/5) ties mix faders
 // ch 4 and 5 of element 77.
 TCrossingGuard::Links testLinks() {
@@ -914,6 +986,7 @@ public:
         for (int channel : {0, 2})
             write(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, channel, 1);
     }
+    using OnlineStepTest::recall;
 };
 
 // Every cell the editor had to send has gone.
@@ -1002,8 +1075,89 @@ INSTANTIATE_TEST_SUITE_P(
         LinkedCrossing{"DeskLeavesTheLinkGroupMeetsTheUsersFader",
                        [](LinkedCrossingTest& t) { t.linkGroupA(); }, elem::kGroupID_Input,
                        param::kGroupID_Input::kGroupID, 2, 0,
-                       [](LinkedCrossingTest& t) { t.userWrite(elem::kInputFader, 0, 0, 777); }}),
+                       [](LinkedCrossingTest& t) { t.userWrite(elem::kInputFader, 0, 0, 777); }})
+        // The user's recall reaches the console after the desk's change: the recall's words stand
+        // there, and the desk's change arrives after the recall here.
+        LinkedCrossing{"SceneRecallMeetsTheDesksPan", nullptr, elem::kInputPan, param::kInputPan::kChannelPan,
+                       0, -63, [](LinkedCrossingTest& t) { t.recall(CLibraryBase::kLibScene); }},
+        LinkedCrossing{"SceneRecallAndTheUsersFaderMeetTheDesksFader", nullptr, elem::kMatrixFader, 0, 1, 0,
+                       [](LinkedCrossingTest& t) {
+                           t.recall(CLibraryBase::kLibScene);
+                           t.userWrite(elem::kMatrixFader, 0, 1, 1);
+                       }},
+        LinkedCrossing{"SceneRecallMeetsTheDesksStereoFader", nullptr, elem::kStereoFader, 0, 0, 1,
+                       [](LinkedCrossingTest& t) { t.recall(CLibraryBase::kLibScene); }},
+        LinkedCrossing{"InputLibraryRecallMeetsTheDesksPan", nullptr, elem::kInputPan,
+                       param::kInputPan::kChannelPan, 0, -63,
+                       [](LinkedCrossingTest& t) { t.recall(CLibraryBase::kLibInputChannel); }},
+        LinkedCrossing{"InputLibraryRecallMeetsTheDesksSend", nullptr, elem::kInputToMix,
+                       param::kInputToMix::kMix6Level, 0, 1,
+                       [](LinkedCrossingTest& t) { t.recall(CLibraryBase::kLibInputChannel); }}),
     [](const ::testing::TestParamInfo<LinkedCrossing>& info) { return std::string(info.param.name); });
+
+TEST_F(OnlineStepTest, AWriteStillToBeSentGoesToTheConsoleBeforeARecallOnEitherSide) {
+    // Held back by a drag, then the scene is recalled over it: the fader's rule wrote its backup
+    // word here, and the console runs the recall on the same. A recall at the desk met the write on
+    // the way: the console is asked what it kept.
+    for (bool atTheDesk : {false, true}) {
+        SCOPED_TRACE(atTheDesk ? "at the desk" : "by the user");
+        console().clearReceived();
+        api->MAPI_setIgnoreIntermediateChanges(true);
+        write(elem::kStereoFader, 0, 0, atTheDesk ? 2 : 1);
+        recall(CLibraryBase::kLibScene, atTheDesk);
+        settle();
+        api->MAPI_setIgnoreIntermediateChanges(false);
+        api->notifyTaskObject(elem::kStereoFader, false);
+        settleQuestions();
+
+        EXPECT_EQ(newDifferences(), QStringList());
+        EXPECT_EQ(parameterMessages().value(0), change(elem::kStereoFader, 0, 0, atTheDesk ? 2 : 1));
+        EXPECT_EQ(parameterMessages().contains(request(elem::kStereoFader, 0, 0)), atTheDesk);
+        EXPECT_FALSE(api->stepWatch().mayDiffer());
+    }
+}
+
+TEST_F(OnlineStepTest, ADeskPanMeetingAScenesAndAnInputEntrysRecallIsToldOnlyWhenItCameBeforeThem) {
+    // The scene stores its image as it stands, the input entry runs the rules: which of them left
+    // the pan's backup word at the console no question can read. The answer tells whether the desk's
+    // change came before them; after them it stands.
+    for (bool before : {false, true}) {
+        SCOPED_TRACE(before ? "before the recalls" : "after the recalls");
+        if (before) {
+            console().holdNextMessage();
+            console().deskChange(elem::kInputPan, param::kInputPan::kChannelPan, 0, -63);
+        }
+        recall(CLibraryBase::kLibInputChannel);
+        recall(CLibraryBase::kLibScene);
+        ASSERT_TRUE(console().waitUntilIdle());
+        if (before)
+            console().releaseHeld();
+        else
+            console().deskChange(elem::kInputPan, param::kInputPan::kChannelPan, 0, -40);
+        settleQuestions();
+
+        EXPECT_EQ(api->stepWatch().mayDiffer(), before);
+        if (before)
+            EXPECT_TRUE(toldApart("did not say which it kept"));
+        else
+            EXPECT_EQ(newDifferences(), QStringList());
+    }
+}
+
+TEST_F(OnlineStepTest, ADeskFaderCrossingTheUsersFaderBeforeASceneRecallIsToldApart) {
+    // The user's fader and the desk's cross, then the scene is recalled over both: the answer reads
+    // the scene's value, and which of the two left the backup word at the console no one can tell.
+    write(elem::kMatrixFader, 0, 1, 1);
+    console().holdNextMessage();
+    console().deskChange(elem::kMatrixFader, 0, 1, 0);
+    recall(CLibraryBase::kLibScene);
+    ASSERT_TRUE(console().waitUntilIdle());
+    console().releaseHeld();
+    settleQuestions();
+
+    EXPECT_TRUE(api->stepWatch().mayDiffer());
+    EXPECT_TRUE(toldApart("did not say which it kept"));
+}
 
 TEST_F(OnlineStepTest, ADeskMoveOfTheLastAddressOfADinBurstIsSettledByAskingTheConsole) {
     baseline = differences();
