@@ -1075,7 +1075,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkedCrossing{"DeskLeavesTheLinkGroupMeetsTheUsersFader",
                        [](LinkedCrossingTest& t) { t.linkGroupA(); }, elem::kGroupID_Input,
                        param::kGroupID_Input::kGroupID, 2, 0,
-                       [](LinkedCrossingTest& t) { t.userWrite(elem::kInputFader, 0, 0, 777); }})
+                       [](LinkedCrossingTest& t) { t.userWrite(elem::kInputFader, 0, 0, 777); }},
         // The user's recall reaches the console after the desk's change: the recall's words stand
         // there, and the desk's change arrives after the recall here.
         LinkedCrossing{"SceneRecallMeetsTheDesksPan", nullptr, elem::kInputPan, param::kInputPan::kChannelPan,
