@@ -113,7 +113,8 @@ bool MemAPITask::processSendOrder(unsigned sendPlane, unsigned displayPlane) {
             mMemAPI->MAPI_lock(false);
             return true;
         }
-        const bool going = processCell(a.element, a.param, a.channel, sendPlane, displayPlane, true);
+        const bool going = processCell(a.element, a.param, a.channel, sendPlane, displayPlane, true,
+                                       a.held ? &a.value : nullptr);
         mMemAPI->MAPI_lock(false);
         if (!going)
             return false;
@@ -122,7 +123,7 @@ bool MemAPITask::processSendOrder(unsigned sendPlane, unsigned displayPlane) {
 }
 
 bool MemAPITask::processCell(short e, short pp, short cc, unsigned sendPlane, unsigned displayPlane,
-                             bool inTurn) {
+                             bool inTurn, const std::int32_t* held) {
     while (mMemAPI->MAPI_tryLock() != kOk) {
         if (mTerminate.load())
             return false;
@@ -146,7 +147,10 @@ bool MemAPITask::processCell(short e, short pp, short cc, unsigned sendPlane, un
     if (send || show) {
         if (send && !mTerminate.load()) {
             int value = 0;
-            mMemAPI->MAPI_getIndParamDirectMemAPI(value, e, pp, cc);
+            if (held)
+                value = *held;
+            else
+                mMemAPI->MAPI_getIndParamDirectMemAPI(value, e, pp, cc);
             mMemAPI->MAPI_postParamChangeMIDImsg(e, pp, cc, value);
         }
         mMemAPI->MAPI_getIndParamDirty(e, pp, cc, sendPlane, true);

@@ -152,6 +152,16 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
     if (!isEffectPlayOrRecord(element, param))
         result = e->SetIndParamAndDirty(ch, p, value, flags & ~ToralIMemAPI::kSendPlane, 0);
     spread.close();
+    // Writes still waiting to be sent that this write's rules moved go out with the words they
+    // held: the console runs these rules on them in turn.
+    const TCrossingGuard::Key self = TCrossingGuard::key(element, param, channel);
+    for (TCrossingGuard::Key key : spread.moved()) {
+        int movedElement = 0, movedParam = 0, movedChannel = 0;
+        TCrossingGuard::address(key, &movedElement, &movedParam, &movedChannel);
+        if (key != self && spread.wasMarked(key))
+            mApi.sendOrder().movedWhileWaiting(movedElement, movedParam, movedChannel,
+                                               spread.wordBefore(key));
+    }
     // A write the engine refused or left as it was has nothing to send: marking it would send the
     // value it holds, which may be the console's own. A rule may store the word itself and still
     // answer otherwise (the monitor level does), so the word decides as well as the code.
@@ -393,6 +403,11 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
         TCrossingGuard::address(key, &e, &p, &c);
         asked = mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c)) == kOk ||
                 asked;
+    }
+    // A question still open about the change answers it as one just asked would.
+    if (verdict == TCrossingGuard::Verdict::Wait) {
+        *askedOut = true;
+        return true;
     }
     *askedOut = verdict == TCrossingGuard::Verdict::Ask && asked;
     // Nothing could be asked: the change is all there is to go by.

@@ -21,7 +21,15 @@ void TSendOrder::marked(int element, int param, int channel) {
     } else {
         mSequence.insert(key, mNext);
     }
+    mHeld.remove(key);
     mBySequence.emplace(mNext++, key);
+}
+
+void TSendOrder::movedWhileWaiting(int element, int param, int channel, std::int32_t value) {
+    QMutexLocker lock(&mLock);
+    const quint64 key = sendOrderKey(element, param, channel);
+    if (mSequence.contains(key) && !mHeld.contains(key))
+        mHeld.insert(key, value);
 }
 
 bool TSendOrder::next(Address* address) {
@@ -33,6 +41,12 @@ bool TSendOrder::next(Address* address) {
     mSequence.remove(key);
     *address = Address{static_cast<short>((key >> 32) & 0xFFFF), static_cast<short>((key >> 16) & 0xFFFF),
                        static_cast<short>(key & 0xFFFF)};
+    const auto held = mHeld.constFind(key);
+    if (held != mHeld.constEnd()) {
+        address->held = true;
+        address->value = held.value();
+        mHeld.erase(held);
+    }
     return true;
 }
 

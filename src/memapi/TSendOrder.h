@@ -3,6 +3,8 @@
 // there and not here. Marked cells are sent in this order before any other; an address written
 // again moves to its latest place, with its latest value. The one that takes an address sends it
 // under the same hold of the memory lock, so that no other pass sends a later one before it.
+// An address still waiting whose word another write's rules moved is sent with the word it held
+// then: the console runs that write's rules on it as the editor did.
 #pragma once
 
 #include <QHash>
@@ -15,10 +17,15 @@ class TSendOrder {
 public:
     struct Address {
         short element, param, channel;
+        bool held = false; // value is what goes out, not the word the address holds now
+        std::int32_t value = 0;
     };
 
     // The address was marked to be sent by a write applied now.
     void marked(int element, int param, int channel);
+    // Another write's rules moved the address from value while it waits: that value goes out in
+    // its turn (the first such value, until the address is written again).
+    void movedWhileWaiting(int element, int param, int channel, std::int32_t value);
     // Takes the oldest address; false when none waits.
     bool next(Address* address);
     // Whether the address waits to be sent in turn.
@@ -29,4 +36,5 @@ private:
     quint64 mNext = 0;
     std::map<quint64, quint64> mBySequence; // sequence to address key
     QHash<quint64, quint64> mSequence;      // address key to sequence
+    QHash<quint64, std::int32_t> mHeld;     // address key to the value it goes out with
 };

@@ -61,6 +61,11 @@ bool TStoreSpread::wasMarked(quint64 key) const {
     return at != mSeen.constEnd() && mBefore.at(at.value()).marked;
 }
 
+int32_t TStoreSpread::wordBefore(quint64 key) const {
+    const auto at = mSeen.constFind(key);
+    return at != mSeen.constEnd() ? mBefore.at(at.value()).raw : 0;
+}
+
 QVector<quint64> TStoreSpread::takeBack(unsigned displayPlanes, unsigned sendPlane,
                                         const std::function<bool(quint64)>& keep) {
     close();

@@ -146,6 +146,49 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         askAfter(switchesWaiting, keys);
     };
 
+    const auto recent = [nowMs](const Sent& sent) { return nowMs <= sent.untilMs; };
+    // The editor's writes the change meets within their round trip (keyed by the write that moved
+    // each), and what links tie where they meet.
+    const auto crossingsOf = [&](QVector<Key>* reached) {
+        QSet<Key> asking;
+        for (Key k : all) {
+            const auto sent = mSent.constFind(k);
+            if (sent == mSent.constEnd() || !recent(*sent))
+                continue;
+            // The write that moved it: its answer brings back what the rules moved beside it.
+            asking.insert(sent->with);
+        }
+        if (!linked)
+            return asking;
+        // The user switched a link over what the desk's change reaches: the console ran the change
+        // on the link as it was.
+        for (int i = 0; i < all.size(); ++i)
+            for (Key s : switchesOfAll.at(i)) {
+                const auto sent = mSent.constFind(s);
+                if (sent == mSent.constEnd() || !recent(*sent))
+                    continue;
+                asking.insert(sent->with);
+                withPartners(reached, all.at(i));
+            }
+        // The desk switched a link over what the user's writes reached: the console ran them on the
+        // link as the desk left it. Every address those writes moved is asked for.
+        if (switches) {
+            QSet<Key> met;
+            for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it) {
+                if (!recent(it.value()))
+                    continue;
+                for (Key s : links.switchesOf(it.key()))
+                    if (all.contains(s))
+                        met.insert(it->with);
+            }
+            for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it)
+                if (recent(it.value()) && met.contains(it->with))
+                    withPartners(reached, it.key());
+            asking.unite(met);
+        }
+        return asking;
+    };
+
     const auto question = mAsked.find(changed);
     if (question != mAsked.end()) {
         // The user's value still to be sent reaches the console after this answer: it decides.
@@ -162,6 +205,13 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
                 return Verdict::Ask;
             }
         }
+        // A change that itself crosses the editor's writes may be a desk change the console sent
+        // before it took them, not the answer, which may still come or be lost. One that agrees
+        // with the editor settles it; another is dropped, and the question, still open, is asked
+        // again once due, when that round trip is over.
+        QVector<Key> reachedHere;
+        if (!spread.isEmpty() && !crossingsOf(&reachedHere).isEmpty())
+            return Verdict::Wait;
         mAsked.erase(question);
         storeAndAskAfter();
         return Verdict::Store;
@@ -171,44 +221,8 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
             askAfter(pendingHere, keptAsk);
         return Verdict::Keep;
     }
-    QSet<Key> asking;
     QVector<Key> reached; // what links tie on either side of a crossing
-    const auto recent = [nowMs](const Sent& sent) { return nowMs <= sent.untilMs; };
-    for (Key k : all) {
-        const auto sent = mSent.constFind(k);
-        if (sent == mSent.constEnd() || !recent(*sent))
-            continue;
-        // The write that moved it: its answer brings back what the rules moved beside it.
-        asking.insert(sent->with);
-    }
-    if (linked) {
-        // The user switched a link over what the desk's change reaches: the console ran the change
-        // on the link as it was.
-        for (int i = 0; i < all.size(); ++i)
-            for (Key s : switchesOfAll.at(i)) {
-                const auto sent = mSent.constFind(s);
-                if (sent == mSent.constEnd() || !recent(*sent))
-                    continue;
-                asking.insert(sent->with);
-                withPartners(&reached, all.at(i));
-            }
-        // The desk switched a link over what the user's writes reached: the console ran them on the
-        // link as the desk left it. Every address those writes moved is asked for.
-        if (switches) {
-            QSet<Key> met;
-            for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it) {
-                if (!recent(it.value()))
-                    continue;
-                for (Key s : links.switchesOf(it.key()))
-                    if (all.contains(s))
-                        met.insert(it->with);
-            }
-            for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it)
-                if (recent(it.value()) && met.contains(it->with))
-                    withPartners(&reached, it.key());
-            asking.unite(met);
-        }
-    }
+    QSet<Key> asking = crossingsOf(&reached);
     if (asking.isEmpty()) {
         storeAndAskAfter();
         return Verdict::Store;

@@ -54,11 +54,14 @@ public:
         Store, // the console's change stands
         Keep,  // the user's value still to be sent is the later: it goes out, the change is dropped
         Ask,   // only the console can say which came last: the change is dropped, ask is asked
+        Wait,  // the change may have left before the question it seems to answer: it is dropped,
+               // and the question stays open
     };
     // A change from the console of the address at nowMs; spread: what storing it moved (the
     // address itself included); pending: whether an address still has the user's value to send.
     // An answer to an open question stands unless something it moved was sent after asking (it is
-    // then older than what the console holds and asked for again). pending also answers for a link
+    // then older than what the console holds and asked for again), and unless it crosses the
+    // editor's writes itself and moves something (Wait). pending also answers for a link
     // switch outside the spread. A change kept under a one-way rule, or stored while a switch tying
     // what it reaches is still to be sent, is asked for once the user's values have gone (sent).
     Verdict judge(Key changed, const QVector<Key>& spread, const std::function<bool(Key)>& pending,

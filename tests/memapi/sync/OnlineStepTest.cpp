@@ -150,6 +150,22 @@ protected:
     // settle, and then until every question about a crossing is answered and the link is quiet.
     void settleQuestions() {
         settle();
+        // A question that met a desk change in flight stays open until due: its time is let run out
+        // on the protocol clock once the link is quiet, and it is asked again.
+        for (int round = 0; round < 16 && api->crossings().openQuestions() > 0; ++round) {
+            ASSERT_TRUE(waitUntil([&] { return console().quiet(); }));
+            QCoreApplication::sendPostedEvents();
+            const std::int64_t due = api->crossings().nextDue();
+            if (due < 0)
+                break;
+            const int asked = static_cast<int>(console().received().size());
+            answersOverdue();
+            ASSERT_TRUE(waitUntil([&] {
+                return api->crossings().nextDue() != due ||
+                       static_cast<int>(console().received().size()) != asked;
+            }));
+            settle();
+        }
         ASSERT_TRUE(waitUntil([&] { return api->crossings().openQuestions() == 0 && console().quiet(); }));
         settle();
     }
@@ -605,7 +621,8 @@ TEST_P(ShortSilenceTest, WhatTheConsoleMayHaveMissedIsAskedForAndTheUserIsTold) 
     write(elem::kInputPan, param::kInputPan::kChannelPan, 30, 20);
     ASSERT_TRUE(console().waitUntilIdle());
     if (c.desk == Desk::After) {
-        link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 1) * 1000);
+        // Past the round trip of the last send, which the throttle let leave a little later.
+        link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 10) * 1000);
         console().deskChange(kFader, 0, 30, 111);
         settle();
         ASSERT_EQ(editor(kFader, 0, 30), 111);
@@ -749,7 +766,12 @@ TEST(CrossingGuardTest, AnAnswerOlderThanTheEditorsLastSendIsAskedForAgain) {
     ask.clear();
     EXPECT_EQ(guard.judge(three, {three}, none, 1160, &ask), Verdict::Ask); // older than that send
     guard.asked(three, 1160);
-    EXPECT_EQ(guard.judge(three, {three}, none, 1170, &ask), Verdict::Store); // the console's latest
+    // Within that send's round trip: a desk change the console sent before it took the send may come
+    // before the answer (which may be lost). Dropped; the question stays open until due.
+    EXPECT_EQ(guard.judge(three, {three}, none, 1170, &ask), Verdict::Wait);
+    EXPECT_EQ(guard.openQuestions(), 1);
+    guard.asked(three, 1661);                                                 // asked again once due
+    EXPECT_EQ(guard.judge(three, {three}, none, 1670, &ask), Verdict::Store); // the console's latest
     EXPECT_EQ(guard.openQuestions(), 0);
     EXPECT_EQ(guard.judge(three, {three}, none, 1151 + TCrossingGuard::kRoundTripMs, &ask), Verdict::Store);
     // The round trip runs from when the message has left; what a write moved beside its address
@@ -764,6 +786,13 @@ TEST(CrossingGuardTest, AnAnswerOlderThanTheEditorsLastSendIsAskedForAgain) {
     ask.clear();
     EXPECT_EQ(guard.judge(four, {four, three}, fourPending, 5000, &ask), Verdict::Keep);
     EXPECT_TRUE(ask.isEmpty());
+    // Within the round trip, a change that agrees with the editor (moves nothing) answers the
+    // question whichever it is.
+    guard.sent(kFader, 0, 3, 6000, 6000);
+    EXPECT_EQ(guard.judge(three, {three}, none, 6010, &ask), Verdict::Ask);
+    guard.asked(three, 6010);
+    EXPECT_EQ(guard.judge(three, {}, none, 6020, &ask), Verdict::Store);
+    EXPECT_EQ(guard.openQuestions(), 0);
 }
 
 // Links as a test sees them: mix pair switch 33/0/4 (and its partner word 33/0/5) ties mix faders
@@ -1036,6 +1065,27 @@ TEST_F(OnlineStepTest, AQuestionWhoseAnswerIsLostIsAskedAgain) {
     EXPECT_FALSE(api->stepWatch().mayDiffer());
 }
 
+TEST_F(OnlineStepTest, ADeskChangeInFlightBehindTheOneAskedForIsNotTakenForTheLostAnswer) {
+    baseline = differences();
+    console().loseNextParamAnswers(1);
+    for (int value : {111, 112}) {
+        console().holdNextMessage();
+        console().deskChange(kFader, 0, 23, value); // in flight
+    }
+    ASSERT_EQ(console().heldCount(), 2);
+    write(kFader, 0, 23, 777); // the console takes it after the desk's two
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(console().waitUntilIdle());
+    console().releaseHeld(); // 111 is asked for; 112 is no answer, and the answer is lost
+    settleQuestions();
+
+    EXPECT_EQ(atConsole(kFader, 0, 23), 777);
+    EXPECT_EQ(editor(kFader, 0, 23), 777);
+    EXPECT_EQ(newDifferences(), QStringList());
+    EXPECT_EQ(parameterMessages().count(request(kFader, 0, 23)), 2);
+    EXPECT_FALSE(api->stepWatch().mayDiffer());
+}
+
 TEST_F(OnlineStepTest, AnAnswerLostEveryTimeSaysTheTwoMayDifferAndOffersReSynchronize) {
     baseline = differences();
     crossWithTheQuestionLost();
@@ -1165,25 +1215,36 @@ protected:
     }
 };
 
-// A fader and then its pair switched on, sent together: the console meets them in that order.
+// A fader and then its pair switched on, sent together: the console meets them in that order. The
+// fader the pair copies over goes out with the value written (its backup word keeps it), not the
+// copied one.
 TEST_P(StepOnAPairTest, AFaderAndAPairSwitchReachTheConsoleInTheOrderWritten) {
     const StepOnAPair c = GetParam();
-    api->MAPI_setIgnoreIntermediateChanges(true);
-    api->undoStores().beginEdit();
-    write(c.fader, 0, c.channel, 954);
-    write(c.pair, 0, c.channel, 1);
-    api->undoStores().endEdit(TUndoStores::EndEdit::ePush);
-    api->MAPI_setIgnoreIntermediateChanges(false);
-    api->notifyTaskObject(c.pair, false);
-    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
-    settle();
+    for (const int channel : {c.channel, c.channel + 1}) {
+        SCOPED_TRACE(channel);
+        const int value = channel == c.channel ? 954 : 955;
+        console().clearReceived();
+        api->MAPI_setIgnoreIntermediateChanges(true);
+        api->undoStores().beginEdit();
+        write(c.fader, 0, channel, value);
+        write(c.pair, 0, c.channel, 1);
+        api->undoStores().endEdit(TUndoStores::EndEdit::ePush);
+        api->MAPI_setIgnoreIntermediateChanges(false);
+        api->notifyTaskObject(c.pair, false);
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        settle();
 
-    EXPECT_EQ(newDifferences(), QStringList());
-    const QStringList messages = parameterMessages();
-    const auto faderAt = messages.indexOf(change(c.fader, 0, c.channel, 954));
-    const auto pairAt = messages.indexOf(change(c.pair, 0, c.channel, 1));
-    ASSERT_GE(faderAt, 0);
-    EXPECT_LT(faderAt, pairAt) << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(newDifferences(), QStringList());
+        const QStringList messages = parameterMessages();
+        const auto faderAt = messages.indexOf(change(c.fader, 0, channel, value));
+        const auto pairAt = messages.indexOf(change(c.pair, 0, c.channel, 1));
+        ASSERT_GE(faderAt, 0) << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_LT(faderAt, pairAt) << messages.join(QLatin1Char('\n')).toStdString();
+        // Back to where the pair was off.
+        write(c.pair, 0, c.channel, 0);
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        settle();
+    }
 }
 
 // Undo of a fader write on a pair, put back word for word or (after a change elsewhere) through
