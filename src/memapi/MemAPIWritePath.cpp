@@ -342,6 +342,8 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         storeAndDirty(e, element, param, channel, value, flags, [&] {
             spread.close();
             dropped = crossesOwnWrite(element, param, channel, spread.moved(), pending, &asked);
+            if (!dropped)
+                partnersRanAlone(element, param, channel, spread, pending, flags & ~ToralIMemAPI::kSendPlane);
             return !dropped;
         });
         if (!dropped)
@@ -363,6 +365,32 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             if (task)
                 task->alertProxy(backElement, backParam, backChannel);
         }
+    }
+}
+
+void MemAPIWritePath::partnersRanAlone(int element, int param, int channel, TStoreSpread& spread,
+                                       const std::function<bool(quint64)>& pending, unsigned displayPlanes) {
+    // A link switch tying the change still waits to be sent: the console ran the change without the
+    // link, and the switch's rule then copies it over the partner, leaving the partner's backup
+    // fader word (which no question can read) as it was. The partner's own words are asked for
+    // once the switch has gone.
+    const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
+    const TLinkMap map(mApi.memory());
+    bool switchWaits = false;
+    for (TCrossingGuard::Key s : map.switchesOf(changed))
+        switchWaits = switchWaits || (!spread.seen(s) && pending(s));
+    if (!switchWaits)
+        return;
+    MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr);
+    for (TCrossingGuard::Key key : spread.moved()) {
+        if (!TLinkMap::isShadow(key) || key == TLinkMap::shadowOf(changed) ||
+            !spread.putBack(key, displayPlanes))
+            continue;
+        int e = 0, p = 0, c = 0;
+        TCrossingGuard::address(key, &e, &p, &c);
+        mApi.notifyTaskObject(e, false);
+        if (task)
+            task->alertProxy(e, p, c);
     }
 }
 
@@ -403,6 +431,11 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
         TCrossingGuard::address(key, &e, &p, &c);
         asked = mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c)) == kOk ||
                 asked;
+    }
+    // A word a switch's rule may have moved tells nothing of the fader rule's word beside it.
+    if (verdict == TCrossingGuard::Verdict::Follow) {
+        *askedOut = false;
+        return true;
     }
     // A question still open about the change answers it as one just asked would.
     if (verdict == TCrossingGuard::Verdict::Wait) {

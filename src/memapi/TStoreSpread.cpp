@@ -86,3 +86,16 @@ QVector<quint64> TStoreSpread::takeBack(unsigned displayPlanes, unsigned sendPla
     }
     return back;
 }
+
+bool TStoreSpread::putBack(quint64 key, unsigned displayPlanes) {
+    const auto at = mSeen.constFind(key);
+    if (at == mSeen.constEnd())
+        return false;
+    const Before& before = mBefore.at(at.value());
+    CElement* e = mMemory ? mMemory->GetElement(before.element) : nullptr;
+    if (!e || wordNow(before) == before.raw)
+        return false;
+    e->SetIndParamCoreComp(before.channel, before.param, before.raw, displayPlanes);
+    e->SetIndParamDirtyCore(before.channel, before.param, displayPlanes);
+    return true;
+}

@@ -39,6 +39,9 @@ public:
     // back. An address for which keep answers true keeps its word.
     QVector<quint64> takeBack(unsigned displayPlanes, unsigned sendPlane,
                               const std::function<bool(quint64)>& keep = nullptr);
+    // Puts back the word of one address seen, marked for every client in displayPlanes; false when
+    // it was not seen or holds its word.
+    bool putBack(quint64 key, unsigned displayPlanes);
 
 private:
     // Every hook reaches the journal behind: it empties the history on a remount or a model change.

@@ -189,6 +189,17 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         return asking;
     };
 
+    // A link switch tying the change is asked for: the console may have moved the address by that
+    // switch's rule (a pair switched on copies), which the editor has not run. Its word is asked
+    // for behind the switch, whose answer runs the rule here.
+    if (linked && !later)
+        for (Key s : switchesOfAll.at(0))
+            if (mAsked.contains(s)) {
+                if (!mAsked.contains(changed))
+                    ask->append(changed);
+                return Verdict::Follow;
+            }
+
     const auto question = mAsked.find(changed);
     if (question != mAsked.end()) {
         // The user's value still to be sent reaches the console after this answer: it decides.

@@ -51,11 +51,13 @@ public:
     };
 
     enum class Verdict {
-        Store, // the console's change stands
-        Keep,  // the user's value still to be sent is the later: it goes out, the change is dropped
-        Ask,   // only the console can say which came last: the change is dropped, ask is asked
-        Wait,  // the change may have left before the question it seems to answer: it is dropped,
-               // and the question stays open
+        Store,  // the console's change stands
+        Keep,   // the user's value still to be sent is the later: it goes out, the change is dropped
+        Ask,    // only the console can say which came last: the change is dropped, ask is asked
+        Wait,   // the change may have left before the question it seems to answer: it is dropped,
+                // and the question stays open
+        Follow, // the change may be what a link switch still asked for moved: it is dropped, with
+                // the words its store moved, and asked for (ask) unless it is already
     };
     // A change from the console of the address at nowMs; spread: what storing it moved (the
     // address itself included); pending: whether an address still has the user's value to send.

@@ -900,6 +900,26 @@ TEST(CrossingGuardTest, KeepUnderAOneWayRuleAsksOnceTheUsersValueHasGone) {
     EXPECT_EQ(guard.waitingQuestions(), 0);
 }
 
+TEST(CrossingGuardTest, AChangeALinkSwitchStillAskedForTiesIsAskedForBehindIt) {
+    using Key = TCrossingGuard::Key;
+    const Key on4 = TCrossingGuard::key(33, 0, 4), f5 = TCrossingGuard::key(77, 0, 5);
+    const auto none = [](Key) { return false; };
+    TCrossingGuard guard;
+    QVector<Key> ask;
+    EXPECT_EQ(guard.judge(f5, {f5}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Store);
+    guard.asked(on4, 1000);
+    EXPECT_EQ(guard.judge(f5, {f5}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Follow);
+    EXPECT_EQ(ask, QVector<Key>{f5});
+    guard.asked(f5, 1000);
+    ask.clear();
+    EXPECT_EQ(guard.judge(f5, {f5}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Follow);
+    EXPECT_TRUE(ask.isEmpty());
+    // The switch answered: what it ties is answered as any other.
+    EXPECT_EQ(guard.judge(on4, {on4}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Store);
+    EXPECT_EQ(guard.judge(f5, {f5}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Store);
+    EXPECT_EQ(guard.openQuestions(), 0);
+}
+
 TEST(CrossingGuardTest, AQuestionUnansweredIsAskedAgainAndThenGivenUp) {
     const TCrossingGuard::Key key = TCrossingGuard::key(kFader, 0, 3);
     TCrossingGuard guard;
@@ -1086,6 +1106,24 @@ TEST_F(OnlineStepTest, ADeskChangeInFlightBehindTheOneAskedForIsNotTakenForTheLo
     EXPECT_FALSE(api->stepWatch().mayDiffer());
 }
 
+// The desk switches a mix pair on just after the user's fader and pan on it went out, and sends the
+// words its switch moved after it: each is asked for behind the switch, whose answer copies them
+// here as at the console (the backup fader word of the copied channel keeps its word).
+TEST_F(OnlineStepTest, TheWordsADesksPairSwitchMovedFollowItsAnswer) {
+    baseline = differences();
+    write(elem::kMixFader, 0, 4, 1);
+    write(elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 4, -60);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(console().waitUntilIdle());
+    console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 1, true);
+    settleQuestions();
+
+    EXPECT_EQ(editor(elem::kMixPair, param::kMixPair::kPair, 4), 1);
+    EXPECT_EQ(editor(elem::kMixFader, 0, 5), 1);
+    EXPECT_EQ(newDifferences(), QStringList());
+    EXPECT_FALSE(api->stepWatch().mayDiffer());
+}
+
 TEST_F(OnlineStepTest, AnAnswerLostEveryTimeSaysTheTwoMayDifferAndOffersReSynchronize) {
     baseline = differences();
     crossWithTheQuestionLost();
@@ -1196,7 +1234,10 @@ INSTANTIATE_TEST_SUITE_P(
                                         param::kMixToStereo::kMixToStereoPan, 1, 20, elem::kMixPair,
                                         param::kMixPair::kPair, 0, 1},
                       PendingUnderALink{"PairOnMeetsTheDesksSend", elem::kMixPair, param::kMixPair::kPair, 4,
-                                        1, elem::kInputToMix, param::kInputToMix::kMix6Level, 0, 2}),
+                                        1, elem::kInputToMix, param::kInputToMix::kMix6Level, 0, 2},
+                      // The partner's backup fader word keeps its word, as the console's copy leaves it.
+                      PendingUnderALink{"PairOnMeetsTheDesksFader", elem::kMatrixPair, param::kMixPair::kPair,
+                                        0, 1, elem::kMatrixFader, 0, 0, 385}),
     [](const ::testing::TestParamInfo<PendingUnderALink>& info) { return std::string(info.param.name); });
 
 // ---- The order the console applies the editor's sends in ----------------------------------------
