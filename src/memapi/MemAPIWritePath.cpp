@@ -425,7 +425,7 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
     bool asked = false;
     for (TCrossingGuard::Key key : ask) {
         // A backup fader word beside the change is asked for through its fader.
-        if (key != ask.first() && TLinkMap::isShadow(key))
+        if ((key != ask.first() || verdict == TCrossingGuard::Verdict::Wait) && TLinkMap::isShadow(key))
             continue;
         int e = 0, p = 0, c = 0;
         TCrossingGuard::address(key, &e, &p, &c);

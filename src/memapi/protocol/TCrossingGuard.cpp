@@ -220,9 +220,20 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         // before it took them, not the answer, which may still come or be lost. One that agrees
         // with the editor settles it; another is dropped, and the question, still open, is asked
         // again once due, when that round trip is over.
+        // What it meets that is not yet asked for is asked for now (a write of the user's on what a
+        // switch in question ties ran at the console on the link the switch left).
         QVector<Key> reachedHere;
-        if (!spread.isEmpty() && !crossingsOf(&reachedHere).isEmpty())
+        const QSet<Key> met = spread.isEmpty() ? QSet<Key>() : crossingsOf(&reachedHere);
+        if (!met.isEmpty()) {
+            for (Key k : met)
+                if (!reachedHere.contains(k))
+                    reachedHere.append(k);
+            std::sort(reachedHere.begin(), reachedHere.end());
+            for (Key k : qAsConst(reachedHere))
+                if (k != changed && !mAsked.contains(k))
+                    ask->append(k);
             return Verdict::Wait;
+        }
         mAsked.erase(question);
         storeAndAskAfter();
         return Verdict::Store;

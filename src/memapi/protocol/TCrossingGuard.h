@@ -55,7 +55,7 @@ public:
         Keep,   // the user's value still to be sent is the later: it goes out, the change is dropped
         Ask,    // only the console can say which came last: the change is dropped, ask is asked
         Wait,   // the change may have left before the question it seems to answer: it is dropped,
-                // and the question stays open
+                // the question stays open, and what it meets that is not yet asked for is (ask)
         Follow, // the change may be what a link switch still asked for moved: it is dropped, with
                 // the words its store moved, and asked for (ask) unless it is already
     };

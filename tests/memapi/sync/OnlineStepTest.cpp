@@ -942,6 +942,7 @@ TEST(CrossingGuardTest, AQuestionUnansweredIsAskedAgainAndThenGivenUp) {
 // ---- Crossings on addresses that a rule links --------------------------------------------------
 
 class LinkedCrossingTest;
+bool allSent(ToralIMemAPI& api);
 
 struct LinkedCrossing {
     const char* name;
@@ -959,6 +960,13 @@ public:
         api->undoStores().endEdit(TUndoStores::EndEdit::ePush);
     }
     void undo() { ASSERT_EQ(api->MAPI_performUndoRedo(true), 0); }
+    // The desk's change reaches the editor now and is asked for.
+    void land(int e, int p, int c) {
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        ASSERT_TRUE(console().waitUntilIdle());
+        console().releaseHeld();
+        ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(e, p, c)); }));
+    }
 };
 
 // Every cell the editor had to send has gone.
@@ -1036,7 +1044,19 @@ INSTANTIATE_TEST_SUITE_P(
             [](LinkedCrossingTest& t) { t.userWrite(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1); }},
         LinkedCrossing{"UndoOfPairOnMeetsTheDesksSend", [](LinkedCrossingTest& t) { t.pairOnAsAStep(4); },
                        elem::kInputToMix, param::kInputToMix::kMix5Level, 0, 541,
-                       [](LinkedCrossingTest& t) { t.undo(); }}),
+                       [](LinkedCrossingTest& t) { t.undo(); }},
+        // The desk's pair on, asked for, then the user's fader on the pair: the console ran the
+        // fader on the link; the answer about the switch meets it, and the faders are asked for.
+        LinkedCrossing{"UsersFaderMeetsTheAnswerAboutTheDesksPairOn",
+                       [](LinkedCrossingTest& t) {
+                           t.pairOnAsAStep(4);
+                           t.undo();
+                       },
+                       elem::kMixPair, param::kMixPair::kPair, 4, 1,
+                       [](LinkedCrossingTest& t) {
+                           t.land(elem::kMixPair, param::kMixPair::kPair, 4);
+                           t.userWrite(elem::kMixFader, 0, 5, 1);
+                       }}),
     [](const ::testing::TestParamInfo<LinkedCrossing>& info) { return std::string(info.param.name); });
 
 TEST_F(OnlineStepTest, ADeskMoveOfTheLastAddressOfADinBurstIsSettledByAskingTheConsole) {
