@@ -14,6 +14,7 @@
 #include "TLinkMap.h"
 #include "TMarshallEvent.h"
 #include "TNameObserver.h"
+#include "TRecallController.h"
 #include "TStepWatch.h"
 #include "TStoreSpread.h"
 #include "ToralIMemAPI.h"
@@ -416,11 +417,23 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
     links.isSwitch = &TLinkMap::isSwitch;
     links.switchesOf = [&map](TCrossingGuard::Key key) { return map.switchesOf(key); };
     links.partnersOf = [&map](TCrossingGuard::Key key) { return map.partnersOf(key); };
+    bool linkUnknown = false;
+    const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
     const TCrossingGuard::Verdict verdict =
-        crossings.judge(TCrossingGuard::key(element, param, channel), spread, pending,
-                        mApi.protocolClock().nowMs(), &ask, links);
-    if (verdict == TCrossingGuard::Verdict::Store)
+        crossings.judge(changed, spread, pending, mApi.protocolClock().nowMs(), &ask, links, &linkUnknown);
+    if (verdict == TCrossingGuard::Verdict::Store) {
+        // The answer moved a partner's backup fader word, which follows the fader only where the
+        // console ran the fader rule on the link: which link state it met, no question tells.
+        if (linkUnknown)
+            for (TCrossingGuard::Key key : spread)
+                if (TLinkMap::isShadow(key) && key != TLinkMap::shadowOf(changed)) {
+                    mApi.stepWatch().answerLost();
+                    if (!mApi.closingDown())
+                        mApi.recallController().offerResynchronize();
+                    break;
+                }
         return false;
+    }
     // Which of the two the console took last only the console can say.
     bool asked = false;
     for (TCrossingGuard::Key key : ask) {
@@ -437,9 +450,10 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
         *askedOut = false;
         return true;
     }
-    // A question still open about the change answers it as one just asked would.
+    // An answer or a desk change, which no one can tell yet: nothing says the console ran the
+    // fader rule, and every word goes back.
     if (verdict == TCrossingGuard::Verdict::Wait) {
-        *askedOut = true;
+        *askedOut = false;
         return true;
     }
     *askedOut = verdict == TCrossingGuard::Verdict::Ask && asked;

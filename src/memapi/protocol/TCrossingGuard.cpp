@@ -87,7 +87,7 @@ int TCrossingGuard::waitingQuestions() const {
 
 TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& spread,
                                               const std::function<bool(Key)>& pending, std::int64_t nowMs,
-                                              QVector<Key>* ask, const Links& links) {
+                                              QVector<Key>* ask, const Links& links, bool* linkUnknown) {
     QMutexLocker lock(&mLock);
     QVector<Key> all{changed};
     for (Key k : spread)
@@ -149,6 +149,7 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
     const auto recent = [nowMs](const Sent& sent) { return nowMs <= sent.untilMs; };
     // The editor's writes the change meets within their round trip (keyed by the write that moved
     // each), and what links tie where they meet.
+    bool switchMet = false; // a switch tying the change was sent within the round trip
     const auto crossingsOf = [&](QVector<Key>* reached) {
         QSet<Key> asking;
         for (Key k : all) {
@@ -169,6 +170,7 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
                     continue;
                 asking.insert(sent->with);
                 withPartners(reached, all.at(i));
+                switchMet = true;
             }
         // The desk switched a link over what the user's writes reached: the console ran them on the
         // link as the desk left it. Every address those writes moved is asked for.
@@ -232,9 +234,13 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
             for (Key k : qAsConst(reachedHere))
                 if (k != changed && !mAsked.contains(k))
                     ask->append(k);
+            if (switchMet)
+                mLinkCrossed.insert(changed);
             return Verdict::Wait;
         }
         mAsked.erase(question);
+        if (mLinkCrossed.remove(changed) && linkUnknown)
+            *linkUnknown = true;
         storeAndAskAfter();
         return Verdict::Store;
     }
@@ -249,6 +255,8 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         storeAndAskAfter();
         return Verdict::Store;
     }
+    if (switchMet)
+        mLinkCrossed.insert(changed);
     // The console's own address first, then the editor's writes it met and what links tie there.
     ask->append(changed);
     asking.remove(changed);
@@ -272,6 +280,7 @@ void TCrossingGuard::asked(Key address, std::int64_t leftMs) {
 void TCrossingGuard::forget(Key address) {
     QMutexLocker lock(&mLock);
     mAsked.remove(address);
+    mLinkCrossed.remove(address);
 }
 
 QVector<TCrossingGuard::Key> TCrossingGuard::overdue(std::int64_t nowMs, int* lost) {
@@ -284,6 +293,7 @@ QVector<TCrossingGuard::Key> TCrossingGuard::overdue(std::int64_t nowMs, int* lo
         }
         if (it->asks >= kMaxAsks) {
             ++*lost;
+            mLinkCrossed.remove(it.key());
             it = mAsked.erase(it);
             continue;
         }
@@ -314,5 +324,6 @@ void TCrossingGuard::clear() {
     mSent.clear();
     mMoved.clear();
     mAsked.clear();
+    mLinkCrossed.clear();
     mWaiting.clear();
 }

@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QVector>
 
 #include <cstdint>
@@ -66,8 +67,12 @@ public:
     // editor's writes itself and moves something (Wait). pending also answers for a link
     // switch outside the spread. A change kept under a one-way rule, or stored while a switch tying
     // what it reaches is still to be sent, is asked for once the user's values have gone (sent).
+    // linkUnknown (when given) is set where an answer is stored to a question about a change that a
+    // link switch of the editor's crossed: the console ran that change on a link state the editor
+    // cannot tell, and what the link's rules wrote beside it that no question reads is unknown.
     Verdict judge(Key changed, const QVector<Key>& spread, const std::function<bool(Key)>& pending,
-                  std::int64_t nowMs, QVector<Key>* ask, const Links& links = Links());
+                  std::int64_t nowMs, QVector<Key>* ask, const Links& links = Links(),
+                  bool* linkUnknown = nullptr);
     // Whether the editor's value of the address (or what moved it) left within the round trip
     // before nowMs.
     bool inFlight(Key address, std::int64_t nowMs) const;
@@ -107,6 +112,8 @@ private:
         int asks;
     };
     QHash<Key, Question> mAsked;
+    // Questions about changes a link switch of the editor's crossed.
+    QSet<Key> mLinkCrossed;
     struct Waiting {
         QVector<Key> waitFor; // the user's values still to go
         QVector<Key> ask;

@@ -1144,6 +1144,28 @@ TEST_F(OnlineStepTest, TheWordsADesksPairSwitchMovedFollowItsAnswer) {
     EXPECT_FALSE(api->stepWatch().mayDiffer());
 }
 
+// The desk's matrix fader ch 0 crosses the user's pair off and the user then switches the pair on
+// again: whether the console ran the fader on the pair (writing ch 1's backup fader word) no answer
+// tells. The user is told that the two may differ.
+TEST_F(OnlineStepTest, ADesksFaderThatAPairSwitchCrossedLeavesTheBackupWordUnknownAndSaysSo) {
+    baseline = differences();
+    for (int on : {1, 0})
+        write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, on);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(console().waitUntilIdle());
+    console().deskChange(elem::kMatrixFader, 0, 0, 1);
+    ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(elem::kMatrixFader, 0, 0)); }));
+    write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1);
+    ui.boxAnswers.push_back(QMessageBox::No);
+    settleQuestions();
+    ASSERT_TRUE(toldApart("did not say which it kept"));
+    EXPECT_EQ(ui.boxes.size(), 1u);
+    EXPECT_TRUE(api->stepWatch().mayDiffer());
+    // Apart in that word alone; every word a question reads is settled.
+    const QString backup = QStringLiteral("%1/0/1").arg(elem::kBackupMatrixFader);
+    EXPECT_EQ(newDifferences(), QStringList{backup});
+}
+
 TEST_F(OnlineStepTest, AnAnswerLostEveryTimeSaysTheTwoMayDifferAndOffersReSynchronize) {
     baseline = differences();
     crossWithTheQuestionLost();
