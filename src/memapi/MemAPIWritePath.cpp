@@ -417,34 +417,31 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
     links.isSwitch = &TLinkMap::isSwitch;
     links.switchesOf = [&map](TCrossingGuard::Key key) { return map.switchesOf(key); };
     links.partnersOf = [&map](TCrossingGuard::Key key) { return map.partnersOf(key); };
+    links.isShadow = &TLinkMap::isShadow;
+    links.shadowOf = &TLinkMap::shadowOf;
     bool linkUnknown = false;
     const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
     const TCrossingGuard::Verdict verdict =
         crossings.judge(changed, spread, pending, mApi.protocolClock().nowMs(), &ask, links, &linkUnknown);
-    if (verdict == TCrossingGuard::Verdict::Store) {
-        // The answer moved a partner's backup fader word, which follows the fader only where the
-        // console ran the fader rule on the link: which link state it met, no question tells.
-        if (linkUnknown)
-            for (TCrossingGuard::Key key : spread)
-                if (TLinkMap::isShadow(key) && key != TLinkMap::shadowOf(changed)) {
-                    mApi.stepWatch().answerLost();
-                    if (!mApi.closingDown())
-                        mApi.recallController().offerResynchronize();
-                    break;
-                }
-        return false;
+    // Which link state the console ran the change on no question tells: the user is told.
+    if (linkUnknown) {
+        mApi.stepWatch().answerLost();
+        if (!mApi.closingDown())
+            mApi.recallController().offerResynchronize();
     }
     // Which of the two the console took last only the console can say.
     bool asked = false;
     for (TCrossingGuard::Key key : ask) {
         // A backup fader word beside the change is asked for through its fader.
-        if ((key != ask.first() || verdict == TCrossingGuard::Verdict::Wait) && TLinkMap::isShadow(key))
+        if (key != changed && TLinkMap::isShadow(key))
             continue;
         int e = 0, p = 0, c = 0;
         TCrossingGuard::address(key, &e, &p, &c);
         asked = mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c)) == kOk ||
                 asked;
     }
+    if (verdict == TCrossingGuard::Verdict::Store)
+        return false;
     // A word a switch's rule may have moved tells nothing of the fader rule's word beside it.
     if (verdict == TCrossingGuard::Verdict::Follow) {
         *askedOut = false;

@@ -149,7 +149,9 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
     const auto recent = [nowMs](const Sent& sent) { return nowMs <= sent.untilMs; };
     // The editor's writes the change meets within their round trip (keyed by the write that moved
     // each), and what links tie where they meet.
-    bool switchMet = false; // a switch tying the change was sent within the round trip
+    bool switchMet = false;     // a switch tying the change was sent within the round trip
+    bool shadowUnknown = false; // a backup fader word no question reads may differ
+    const auto isShadowKey = [&](Key k) { return links.isShadow && links.shadowOf && links.isShadow(k); };
     const auto crossingsOf = [&](QVector<Key>* reached) {
         QSet<Key> asking;
         for (Key k : all) {
@@ -184,8 +186,13 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
                         met.insert(it->with);
             }
             for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it)
-                if (recent(it.value()) && met.contains(it->with))
+                if (recent(it.value()) && met.contains(it->with)) {
                     withPartners(reached, it.key());
+                    // A link rule of the editor's moved a backup fader word beside the write, which
+                    // the console ran without the link (or the other way round): no question reads it.
+                    if (isShadowKey(it.key()) && it.key() != links.shadowOf(it->with))
+                        shadowUnknown = true;
+                }
             asking.unite(met);
         }
         return asking;
@@ -211,10 +218,52 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
                 askAfter(pendingHere, keptAsk);
             return Verdict::Keep;
         }
+        // A link switched on either side since first asking, over what the other side's change
+        // reaches: the console ran that change on the link as the switch left it. What it moved is
+        // asked for with the change.
+        QVector<Key> more;
+        if (linked) {
+            const auto sentSinceAsking = [&](const Sent& sent) {
+                return recent(sent) && sent.order > question->firstOrder;
+            };
+            QSet<Key> met;
+            for (int i = 0; i < all.size(); ++i)
+                for (Key sw : switchesOfAll.at(i)) {
+                    const auto sent = mSent.constFind(sw);
+                    if (sent != mSent.constEnd() && sentSinceAsking(*sent)) {
+                        met.insert(sent->with);
+                        withPartners(&more, all.at(i));
+                    }
+                }
+            if (switches)
+                for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it)
+                    if (sentSinceAsking(it.value()))
+                        for (Key sw : links.switchesOf(it.key()))
+                            if (all.contains(sw))
+                                met.insert(it->with);
+            for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it)
+                if (recent(it.value()) && met.contains(it->with)) {
+                    withPartners(&more, it.key());
+                    // A link rule of the editor's moved a backup fader word beside the write, which
+                    // the console ran on the other link state: no question reads that word.
+                    if (switches && isShadowKey(it.key()) && it.key() != links.shadowOf(it->with))
+                        shadowUnknown = true;
+                }
+            for (Key k : met)
+                if (!more.contains(k))
+                    more.append(k);
+            more.removeAll(changed);
+            for (auto it = more.begin(); it != more.end();)
+                it = mAsked.contains(*it) ? more.erase(it) : std::next(it);
+            std::sort(more.begin(), more.end());
+        }
+        if (shadowUnknown && linkUnknown)
+            *linkUnknown = true;
         for (Key k : all) {
             const auto sent = mSent.constFind(k);
             if (sent != mSent.constEnd() && sent->order > question->order) {
                 ask->append(changed);
+                *ask += more;
                 return Verdict::Ask;
             }
         }
@@ -222,25 +271,22 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         // before it took them, not the answer, which may still come or be lost. One that agrees
         // with the editor settles it; another is dropped, and the question, still open, is asked
         // again once due, when that round trip is over.
-        // What it meets that is not yet asked for is asked for now (a write of the user's on what a
-        // switch in question ties ran at the console on the link the switch left).
         QVector<Key> reachedHere;
-        const QSet<Key> met = spread.isEmpty() ? QSet<Key>() : crossingsOf(&reachedHere);
-        if (!met.isEmpty()) {
-            for (Key k : met)
-                if (!reachedHere.contains(k))
-                    reachedHere.append(k);
-            std::sort(reachedHere.begin(), reachedHere.end());
-            for (Key k : qAsConst(reachedHere))
-                if (k != changed && !mAsked.contains(k))
-                    ask->append(k);
+        if (!spread.isEmpty() && !crossingsOf(&reachedHere).isEmpty()) {
+            *ask += more;
             if (switchMet)
                 mLinkCrossed.insert(changed);
             return Verdict::Wait;
         }
         mAsked.erase(question);
+        // The answer moved a backup fader word beside another address: that follows the fader only
+        // where the console ran the fader rule on the link, and which link state it met no question
+        // tells.
         if (mLinkCrossed.remove(changed) && linkUnknown)
-            *linkUnknown = true;
+            for (Key k : spread)
+                if (isShadowKey(k) && k != links.shadowOf(changed))
+                    *linkUnknown = true;
+        *ask += more;
         storeAndAskAfter();
         return Verdict::Store;
     }
@@ -257,6 +303,8 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
     }
     if (switchMet)
         mLinkCrossed.insert(changed);
+    if (shadowUnknown && linkUnknown)
+        *linkUnknown = true;
     // The console's own address first, then the editor's writes it met and what links tie there.
     ask->append(changed);
     asking.remove(changed);
@@ -271,8 +319,11 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
 
 void TCrossingGuard::asked(Key address, std::int64_t leftMs) {
     QMutexLocker lock(&mLock);
+    const bool first = !mAsked.contains(address);
     Question& question = mAsked[address];
     question.order = mOrder;
+    if (first)
+        question.firstOrder = mOrder;
     question.dueMs = leftMs + kRoundTripMs;
     question.asks = std::max(question.asks, 1);
 }

@@ -48,6 +48,9 @@ public:
         std::function<bool(Key)> isSwitch;           // the address switches a link
         std::function<QVector<Key>(Key)> switchesOf; // the switches that tie the address
         std::function<QVector<Key>(Key)> partnersOf; // what a link ties the address to
+        // Backup fader words, which follow their fader and no question reads; optional.
+        std::function<bool(Key)> isShadow;
+        std::function<Key(Key)> shadowOf; // the backup fader word of a fader; 0 for another address
         bool known() const { return isSwitch && switchesOf && partnersOf; }
     };
 
@@ -67,9 +70,9 @@ public:
     // editor's writes itself and moves something (Wait). pending also answers for a link
     // switch outside the spread. A change kept under a one-way rule, or stored while a switch tying
     // what it reaches is still to be sent, is asked for once the user's values have gone (sent).
-    // linkUnknown (when given) is set where an answer is stored to a question about a change that a
-    // link switch of the editor's crossed: the console ran that change on a link state the editor
-    // cannot tell, and what the link's rules wrote beside it that no question reads is unknown.
+    // linkUnknown (when given) is set where a link switch crossed a change on the other side and a
+    // link rule wrote a backup fader word beside it on one side only as far as the editor can tell:
+    // the console ran the change on a link state the editor cannot know, and no question reads it.
     Verdict judge(Key changed, const QVector<Key>& spread, const std::function<bool(Key)>& pending,
                   std::int64_t nowMs, QVector<Key>* ask, const Links& links = Links(),
                   bool* linkUnknown = nullptr);
@@ -107,7 +110,8 @@ private:
     // What an editor's store moved beside its address, until that address is sent.
     QHash<Key, QVector<Key>> mMoved;
     struct Question {
-        quint64 order; // the last send before asking
+        quint64 order;      // the last send before asking
+        quint64 firstOrder; // the same when first asked
         std::int64_t dueMs;
         int asks;
     };

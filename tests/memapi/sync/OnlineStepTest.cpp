@@ -1056,7 +1056,18 @@ INSTANTIATE_TEST_SUITE_P(
                        [](LinkedCrossingTest& t) {
                            t.land(elem::kMixPair, param::kMixPair::kPair, 4);
                            t.userWrite(elem::kMixFader, 0, 5, 1);
-                       }}),
+                       }},
+        // The desk's pair off, asked for, then the user's fader on the pair and pair off: the
+        // console ran the fader without the link; the faders are asked for.
+        LinkedCrossing{
+            "UsersFaderAndPairOffMeetTheAnswerAboutTheDesksPairOff",
+            [](LinkedCrossingTest& t) { t.userWrite(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1); },
+            elem::kMatrixPair, param::kMatrixPair::kPair, 0, 0,
+            [](LinkedCrossingTest& t) {
+                t.land(elem::kMatrixPair, param::kMatrixPair::kPair, 0);
+                t.userWrite(elem::kMatrixFader, 0, 0, 1);
+                t.userWrite(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 0);
+            }}),
     [](const ::testing::TestParamInfo<LinkedCrossing>& info) { return std::string(info.param.name); });
 
 TEST_F(OnlineStepTest, ADeskMoveOfTheLastAddressOfADinBurstIsSettledByAskingTheConsole) {
