@@ -144,6 +144,14 @@ bool MemAPITask::processCell(short e, short pp, short cc, unsigned sendPlane, un
     const bool show = mMemAPI->MAPI_getIndParamDirty(e, pp, cc, displayPlane, !suspended) == kOk;
     if (show && suspended && !mHeldBack.exchange(true))
         ++mAlertCount; // a scan from outside the task's loop still gets the task to come back
+    // A value held for its turn while a later write of the address still waits: the mark stays for
+    // that one.
+    if (held && send && mSendOrder && mSendOrder.waiting(Address{e, pp, cc})) {
+        if (!mTerminate.load())
+            mMemAPI->MAPI_postParamChangeMIDImsg(e, pp, cc, *held);
+        mMemAPI->MAPI_lock(false);
+        return true;
+    }
     if (send || show) {
         if (send && !mTerminate.load()) {
             int value = 0;

@@ -173,6 +173,9 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
         // does would be stamped onto the address's next send.
         mApi.crossings().moved(element, param, channel, spread.moved());
         mApi.stepWatch().willSend(element, param, channel, before);
+        // A link switch's rules ran on the value still waiting: it goes out too, before this one.
+        if (TLinkMap::isSwitch(TCrossingGuard::key(element, param, channel)))
+            mApi.sendOrder().keepInPlace(element, param, channel, before);
         e->SetIndParamDirty(ch, p, flags | ToralIMemAPI::kSendPlane);
         mApi.sendOrder().marked(element, param, channel);
     }

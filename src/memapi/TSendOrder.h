@@ -26,15 +26,23 @@ public:
     // Another write's rules moved the address from value while it waits: that value goes out in
     // its turn (the first such value, until the address is written again).
     void movedWhileWaiting(int element, int param, int channel, std::int32_t value);
+    // The address, waiting with value, is written again: value still goes out in its turn, and the
+    // new write after it (a link switch's rules run on each value it takes).
+    void keepInPlace(int element, int param, int channel, std::int32_t value);
     // Takes the oldest address; false when none waits.
     bool next(Address* address);
-    // Whether the address waits to be sent in turn.
+    // Whether the address waits to be sent in turn (once or more).
     bool contains(int element, int param, int channel) const;
 
 private:
     mutable QMutex mLock;
     quint64 mNext = 0;
-    std::map<quint64, quint64> mBySequence; // sequence to address key
-    QHash<quint64, quint64> mSequence;      // address key to sequence
-    QHash<quint64, std::int32_t> mHeld;     // address key to the value it goes out with
+    struct Entry {
+        quint64 key;
+        bool held; // value goes out, not the word the address holds then
+        std::int32_t value;
+    };
+    std::map<quint64, Entry> mBySequence; // sequence to what goes out
+    QHash<quint64, quint64> mSequence;    // address key to the sequence a new write replaces
+    QHash<quint64, int> mCount;           // address key to its entries waiting
 };

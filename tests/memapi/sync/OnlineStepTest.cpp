@@ -1341,6 +1341,28 @@ TEST_P(StepOnAPairTest, AFaderAndAPairSwitchReachTheConsoleInTheOrderWritten) {
     }
 }
 
+// Writes held back: a send, then its mix pair switched on (copying the send to the partner mix) and
+// off again. Both switch values reach the console in turn, so that its copy runs too.
+TEST_F(OnlineStepTest, APairSwitchedOnAndOffWhileHeldReachesTheConsoleBothWays) {
+    baseline = differences();
+    const int pair = elem::kMixPair, on = param::kMixPair::kPair;
+    api->MAPI_setIgnoreIntermediateChanges(true);
+    write(elem::kInputToMix, param::kInputToMix::kMix5Level, 0, 1);
+    write(pair, on, 4, 1);
+    write(pair, on, 4, 0);
+    ASSERT_EQ(editor(elem::kInputToMix, param::kInputToMix::kMix6Level, 0), 1);
+    api->MAPI_setIgnoreIntermediateChanges(false);
+    api->notifyTaskObject(pair, false);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    settle();
+
+    EXPECT_EQ(newDifferences(), QStringList());
+    const QStringList messages = parameterMessages();
+    const auto onAt = messages.indexOf(change(pair, on, 4, 1));
+    ASSERT_GE(onAt, 0) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_LT(onAt, messages.indexOf(change(pair, on, 4, 0)));
+}
+
 // Undo of a fader write on a pair, put back word for word or (after a change elsewhere) through
 // the rules: every word sent is one the editor holds, and the console ends with what the editor
 // holds, raw words included.
