@@ -307,13 +307,6 @@ const std::vector<KnownOpen> kKnownOpen = {
      "console 0"},
     {"clean-undo", "a recall after desk pair changes that sent the words they moved",
      "DP 108/0/0=0; U 108/0/1=866; DP 108/0/1=721; RCL 0 0 -> 108/0/0..1 editor 721, console 0"},
-    {"lost", "a desk change in flight of an asked address is taken as the answer, the answer then lost",
-     "AX; DF 127/9/0=0; DF 127/9/0=0; U 127/9/0=1 -> 127/9/0 editor 0, console 1"},
-    {"drag-links", "writes held back, then a fader and a pair switch: the backup fader word ends apart",
-     "HOLD; U 94/0/1=1; U 36/0/0=1 -> 424/0/1 editor 1, console 0"},
-    {"moved-links",
-     "a desk pair switch with the words it moved sent after it leaves a backup fader word apart",
-     "U 77/0/4=1; U 86/2/4=-60; DP 33/0/4=1 -> 423/0/5 editor 1, console 0"},
 };
 
 const KnownOpen* knownOpen(const std::string& cls) {
