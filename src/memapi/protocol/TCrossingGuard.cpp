@@ -233,6 +233,11 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
                     if (sent != mSent.constEnd() && sentSinceAsking(*sent)) {
                         met.insert(sent->with);
                         withPartners(&more, all.at(i));
+                        // The editor's link rule moved the fader asked for since: its answer no longer
+                        // tells which fader rule ran last at the console, nor the backup word that
+                        // rule wrote.
+                        if (i == 0 && links.shadowOf && links.shadowOf(changed) != 0)
+                            shadowUnknown = true;
                     }
                 }
             if (switches)

@@ -1177,6 +1177,24 @@ TEST_F(OnlineStepTest, ADesksFaderThatAPairSwitchCrossedLeavesTheBackupWordUnkno
     EXPECT_EQ(newDifferences(), QStringList{backup});
 }
 
+// The desk's matrix fader ch 1 crosses the user's and is asked for; the user then switches the pair
+// on, which copies ch 0 over ch 1 here and at the console: the answer no longer tells which fader
+// ran last at the console, nor what its backup fader word holds. The user is told.
+TEST_F(OnlineStepTest, AUsersPairSwitchOverADesksFaderAskedForSaysTheTwoMayDiffer) {
+    baseline = differences();
+    write(elem::kMatrixFader, 0, 1, 1);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(console().waitUntilIdle());
+    console().deskChange(elem::kMatrixFader, 0, 1, 0);
+    ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(elem::kMatrixFader, 0, 1)); }));
+    ASSERT_TRUE(waitUntil([&] { return console().quiet(); }));
+    write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1);
+    ui.boxAnswers.push_back(QMessageBox::No);
+    settleQuestions();
+    ASSERT_TRUE(toldApart("did not say which it kept"));
+    EXPECT_TRUE(api->stepWatch().mayDiffer());
+}
+
 TEST_F(OnlineStepTest, AnAnswerLostEveryTimeSaysTheTwoMayDifferAndOffersReSynchronize) {
     baseline = differences();
     crossWithTheQuestionLost();
