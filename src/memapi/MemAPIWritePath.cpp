@@ -427,7 +427,8 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
     const TCrossingGuard::Verdict verdict =
         crossings.judge(changed, spread, pending, mApi.protocolClock().nowMs(), &ask, links, &linkUnknown);
     // Which link state the console ran the change on no question tells: the user is told.
-    if (linkUnknown) {
+    if (linkUnknown && !mLinkUnknownTold) {
+        mLinkUnknownTold = true;
         mApi.stepWatch().answerLost();
         if (!mApi.closingDown())
             mApi.recallController().offerResynchronize();
@@ -443,6 +444,8 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
         asked = mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c)) == kOk ||
                 asked;
     }
+    if (crossings.openQuestions() == 0)
+        mLinkUnknownTold = false;
     if (verdict == TCrossingGuard::Verdict::Store)
         return false;
     // A word a switch's rule may have moved tells nothing of the fader rule's word beside it.

@@ -86,4 +86,7 @@ private:
     void settleEffectUtility();
 
     ToralIMemAPI& mApi;
+    // The user was told of a backup fader word no question reads since questions were last all
+    // answered: one crossing is told once. Under the lock.
+    bool mLinkUnknownTold = false;
 };

@@ -276,8 +276,11 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         // before it took them, not the answer, which may still come or be lost. One that agrees
         // with the editor settles it; another is dropped, and the question, still open, is asked
         // again once due, when that round trip is over.
+        // A link switch's answer is taken as it comes: its rules (a pair switched on copies) run
+        // here as they ran at the console, which a later answer about what it ties cannot redo.
         QVector<Key> reachedHere;
-        if (!spread.isEmpty() && !crossingsOf(&reachedHere).isEmpty()) {
+        if (!spread.isEmpty() && !(linked && links.isSwitch(changed)) &&
+            !crossingsOf(&reachedHere).isEmpty()) {
             *ask += more;
             if (switchMet)
                 mLinkCrossed.insert(changed);

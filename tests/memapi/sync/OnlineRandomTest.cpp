@@ -307,6 +307,10 @@ const std::vector<KnownOpen> kKnownOpen = {
      "console 0"},
     {"clean-undo", "a recall after desk pair changes that sent the words they moved",
      "DP 108/0/0=0; U 108/0/1=866; DP 108/0/1=721; RCL 0 0 -> 108/0/0..1 editor 721, console 0"},
+    {"drag-links",
+     "a desk fader meeting a pair switch of the user's still held: its answer, stored through the fader's "
+     "rule after the switch's copy, leaves a backup fader word apart",
+     "HOLD; U 36/0/0=1; D 94/0/1=1 -> 424/0/1 editor 0, console 1"},
 };
 
 const KnownOpen* knownOpen(const std::string& cls) {
