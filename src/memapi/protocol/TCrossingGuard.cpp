@@ -203,7 +203,7 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
     // for behind the switch, whose answer runs the rule here.
     if (linked && !later)
         for (Key s : switchesOfAll.at(0))
-            if (mAsked.contains(s)) {
+            if (mAsked.contains(s) && mSwitchMoved.contains(s)) {
                 if (!mAsked.contains(changed))
                     ask->append(changed);
                 return Verdict::Follow;
@@ -287,6 +287,7 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
             return Verdict::Wait;
         }
         mAsked.erase(question);
+        mSwitchMoved.remove(changed);
         // The answer moved a backup fader word beside another address: that follows the fader only
         // where the console ran the fader rule on the link, and which link state it met no question
         // tells.
@@ -313,6 +314,10 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         mLinkCrossed.insert(changed);
     if (shadowUnknown && linkUnknown)
         *linkUnknown = true;
+    // A switch dropped here whose rules moved what it ties: what the console sends of those next
+    // may be what its rules moved there.
+    if (linked && links.isSwitch(changed) && !spread.isEmpty())
+        mSwitchMoved.insert(changed);
     // The console's own address first, then the editor's writes it met and what links tie there.
     ask->append(changed);
     asking.remove(changed);
@@ -340,6 +345,7 @@ void TCrossingGuard::forget(Key address) {
     QMutexLocker lock(&mLock);
     mAsked.remove(address);
     mLinkCrossed.remove(address);
+    mSwitchMoved.remove(address);
 }
 
 QVector<TCrossingGuard::Key> TCrossingGuard::overdue(std::int64_t nowMs, int* lost) {
@@ -353,6 +359,7 @@ QVector<TCrossingGuard::Key> TCrossingGuard::overdue(std::int64_t nowMs, int* lo
         if (it->asks >= kMaxAsks) {
             ++*lost;
             mLinkCrossed.remove(it.key());
+            mSwitchMoved.remove(it.key());
             it = mAsked.erase(it);
             continue;
         }
@@ -384,5 +391,6 @@ void TCrossingGuard::clear() {
     mMoved.clear();
     mAsked.clear();
     mLinkCrossed.clear();
+    mSwitchMoved.clear();
     mWaiting.clear();
 }

@@ -118,6 +118,8 @@ private:
     QHash<Key, Question> mAsked;
     // Questions about changes a link switch of the editor's crossed.
     QSet<Key> mLinkCrossed;
+    // Link switches whose change was dropped after its rules moved what it ties.
+    QSet<Key> mSwitchMoved;
     struct Waiting {
         QVector<Key> waitFor; // the user's values still to go
         QVector<Key> ask;

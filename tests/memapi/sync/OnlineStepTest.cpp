@@ -904,10 +904,17 @@ TEST(CrossingGuardTest, AChangeALinkSwitchStillAskedForTiesIsAskedForBehindIt) {
     using Key = TCrossingGuard::Key;
     const Key on4 = TCrossingGuard::key(33, 0, 4), f5 = TCrossingGuard::key(77, 0, 5);
     const auto none = [](Key) { return false; };
+    const Key f4 = TCrossingGuard::key(77, 0, 4);
     TCrossingGuard guard;
     QVector<Key> ask;
     EXPECT_EQ(guard.judge(f5, {f5}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Store);
+    // The desk's pair on, which copied ch 4 over ch 5 here, meets the user's ch 4: dropped and asked.
+    guard.sent(77, 0, 4, 1000, 1000);
+    EXPECT_EQ(guard.judge(on4, {on4, f5}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Ask);
+    EXPECT_EQ(ask.first(), on4);
+    EXPECT_TRUE(ask.contains(f4));
     guard.asked(on4, 1000);
+    ask.clear();
     EXPECT_EQ(guard.judge(f5, {f5}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Follow);
     EXPECT_EQ(ask, QVector<Key>{f5});
     guard.asked(f5, 1000);
