@@ -518,9 +518,19 @@ public:
                           e.kind == Kind::DeskRecall;
         if (desk && !mScenario.deskInSilence)
             endSilence();
-        // Without crossings, the desk moves once the user's last send has made its round trip.
-        if (desk && mScenario.faultless)
+        // Without crossings, the desk moves once the user's last send has made its round trip,
+        // counted from when it left the wire (a burst leaves over some milliseconds).
+        if (desk && mScenario.faultless) {
             advance(TCrossingGuard::kRoundTripMs + 1);
+            const auto inFlight = [&] {
+                for (const Address& a : addresses())
+                    if (api->crossings().inFlight(TCrossingGuard::key(a.element, a.param, a.channel), now()))
+                        return true;
+                return false;
+            };
+            for (int step = 0; step < 100 && inFlight(); ++step)
+                advance(10);
+        }
         switch (e.kind) {
         case Kind::User:
             step([&] {
