@@ -113,7 +113,8 @@ bool MemAPITask::processSendOrder(unsigned sendPlane, unsigned displayPlane) {
             mMemAPI->MAPI_lock(false);
             return true;
         }
-        const bool going = processCell(a.element, a.param, a.channel, sendPlane, displayPlane, true);
+        const bool going = processCell(a.element, a.param, a.channel, sendPlane, displayPlane, true,
+                                       a.held ? &a.value : nullptr);
         mMemAPI->MAPI_lock(false);
         if (!going)
             return false;
@@ -122,7 +123,7 @@ bool MemAPITask::processSendOrder(unsigned sendPlane, unsigned displayPlane) {
 }
 
 bool MemAPITask::processCell(short e, short pp, short cc, unsigned sendPlane, unsigned displayPlane,
-                             bool inTurn) {
+                             bool inTurn, const std::int32_t* held) {
     while (mMemAPI->MAPI_tryLock() != kOk) {
         if (mTerminate.load())
             return false;
@@ -143,10 +144,21 @@ bool MemAPITask::processCell(short e, short pp, short cc, unsigned sendPlane, un
     const bool show = mMemAPI->MAPI_getIndParamDirty(e, pp, cc, displayPlane, !suspended) == kOk;
     if (show && suspended && !mHeldBack.exchange(true))
         ++mAlertCount; // a scan from outside the task's loop still gets the task to come back
+    // A value held for its turn while a later write of the address still waits: the mark stays for
+    // that one.
+    if (held && send && mSendOrder && mSendOrder.waiting(Address{e, pp, cc})) {
+        if (!mTerminate.load())
+            mMemAPI->MAPI_postParamChangeMIDImsg(e, pp, cc, *held);
+        mMemAPI->MAPI_lock(false);
+        return true;
+    }
     if (send || show) {
         if (send && !mTerminate.load()) {
             int value = 0;
-            mMemAPI->MAPI_getIndParamDirectMemAPI(value, e, pp, cc);
+            if (held)
+                value = *held;
+            else
+                mMemAPI->MAPI_getIndParamDirectMemAPI(value, e, pp, cc);
             mMemAPI->MAPI_postParamChangeMIDImsg(e, pp, cc, value);
         }
         mMemAPI->MAPI_getIndParamDirty(e, pp, cc, sendPlane, true);

@@ -28,6 +28,8 @@ public:
     // memory lock and sent under the same hold.
     struct Address {
         short element, param, channel;
+        bool held = false; // value goes out instead of the word the address holds now
+        std::int32_t value = 0;
     };
     struct SendOrder {
         std::function<bool(Address*)> next;
@@ -62,8 +64,9 @@ private:
     // Sends and shows one cell if it is still marked; false when the task ends first.
     // A cell that waits its turn in the send order is left to the pass that sends the order, unless
     // this is that pass (inTurn).
+    // held: the value that goes out in place of the word the cell holds now.
     bool processCell(short element, short param, short channel, unsigned sendPlane, unsigned displayPlane,
-                     bool inTurn = false);
+                     bool inTurn = false, const std::int32_t* held = nullptr);
 
     IMemAPI* mMemAPI;
     const DirtyCellFinder mFindDirtyCells;

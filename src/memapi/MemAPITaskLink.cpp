@@ -63,16 +63,17 @@ void MemAPITaskLink::create() {
             MemAPILockGuard lock(*api);
             return collectDirtyCells(api->elementObject(element), planes, cells);
         },
-        MemAPITask::SendOrder{[api](MemAPITask::Address* a) {
-                                  TSendOrder::Address next{};
-                                  if (!api->sendOrder().next(&next))
-                                      return false;
-                                  *a = MemAPITask::Address{next.element, next.param, next.channel};
-                                  return true;
-                              },
-                              [api](const MemAPITask::Address& a) {
-                                  return api->sendOrder().contains(a.element, a.param, a.channel);
-                              }});
+        MemAPITask::SendOrder{
+            [api](MemAPITask::Address* a) {
+                TSendOrder::Address next{};
+                if (!api->sendOrder().next(&next))
+                    return false;
+                *a = MemAPITask::Address{next.element, next.param, next.channel, next.held, next.value};
+                return true;
+            },
+            [api](const MemAPITask::Address& a) {
+                return api->sendOrder().contains(a.element, a.param, a.channel);
+            }});
     mApi.mTask->start(QThread::InheritPriority);
 }
 

@@ -154,6 +154,16 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
     if (!isEffectPlayOrRecord(element, param))
         result = e->SetIndParamAndDirty(ch, p, value, flags & ~ToralIMemAPI::kSendPlane, 0);
     spread.close();
+    // Writes still waiting to be sent that this write's rules moved go out with the words they
+    // held: the console runs these rules on them in turn.
+    const TCrossingGuard::Key self = TCrossingGuard::key(element, param, channel);
+    for (TCrossingGuard::Key key : spread.moved()) {
+        int movedElement = 0, movedParam = 0, movedChannel = 0;
+        TCrossingGuard::address(key, &movedElement, &movedParam, &movedChannel);
+        if (key != self && spread.wasMarked(key))
+            mApi.sendOrder().movedWhileWaiting(movedElement, movedParam, movedChannel,
+                                               spread.wordBefore(key));
+    }
     // A write the engine refused or left as it was has nothing to send: marking it would send the
     // value it holds, which may be the console's own. A rule may store the word itself and still
     // answer otherwise (the monitor level does), so the word decides as well as the code.
@@ -164,6 +174,9 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
         // does would be stamped onto the address's next send.
         mApi.crossings().moved(element, param, channel, spread.moved());
         mApi.stepWatch().willSend(element, param, channel, before);
+        // A link switch's rules ran on the value still waiting: it goes out too, before this one.
+        if (TLinkMap::isSwitch(TCrossingGuard::key(element, param, channel)))
+            mApi.sendOrder().keepInPlace(element, param, channel, before);
         e->SetIndParamDirty(ch, p, flags | ToralIMemAPI::kSendPlane);
         mApi.sendOrder().marked(element, param, channel);
     }
@@ -352,6 +365,8 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         storeAndDirty(e, element, param, channel, value, flags, [&] {
             spread.close();
             dropped = crossesOwnWrite(element, param, channel, spread.moved(), pending, &asked);
+            if (!dropped)
+                partnersRanAlone(element, param, channel, spread, pending, flags & ~ToralIMemAPI::kSendPlane);
             return !dropped;
         });
         if (!dropped) {
@@ -414,6 +429,32 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
     }
 }
 
+void MemAPIWritePath::partnersRanAlone(int element, int param, int channel, TStoreSpread& spread,
+                                       const std::function<bool(quint64)>& pending, unsigned displayPlanes) {
+    // A link switch tying the change still waits to be sent: the console ran the change without the
+    // link, and the switch's rule then copies it over the partner, leaving the partner's backup
+    // fader word (which no question can read) as it was. The partner's own words are asked for
+    // once the switch has gone.
+    const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
+    const TLinkMap map(mApi.memory());
+    bool switchWaits = false;
+    for (TCrossingGuard::Key s : map.switchesOf(changed))
+        switchWaits = switchWaits || (!spread.seen(s) && pending(s));
+    if (!switchWaits)
+        return;
+    MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr);
+    for (TCrossingGuard::Key key : spread.moved()) {
+        if (!TLinkMap::isShadow(key) || key == TLinkMap::shadowOf(changed) ||
+            !spread.putBack(key, displayPlanes))
+            continue;
+        int e = 0, p = 0, c = 0;
+        TCrossingGuard::address(key, &e, &p, &c);
+        mApi.notifyTaskObject(e, false);
+        if (task)
+            task->alertProxy(e, p, c);
+    }
+}
+
 bool MemAPIWritePath::markedToSend(quint64 key) {
     int element = 0, param = 0, channel = 0;
     TCrossingGuard::address(key, &element, &param, &channel);
@@ -446,20 +487,44 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
     links.isSwitch = &TLinkMap::isSwitch;
     links.switchesOf = [&map](TCrossingGuard::Key key) { return map.switchesOf(key); };
     links.partnersOf = [&map](TCrossingGuard::Key key) { return map.partnersOf(key); };
+    links.isShadow = &TLinkMap::isShadow;
+    links.shadowOf = &TLinkMap::shadowOf;
+    bool linkUnknown = false;
+    const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
     const TCrossingGuard::Verdict verdict =
-        crossings.judge(TCrossingGuard::key(element, param, channel), spread, pending, nowMs, &ask, links);
-    if (verdict == TCrossingGuard::Verdict::Store)
-        return false;
+        crossings.judge(changed, spread, pending, nowMs, &ask, links, &linkUnknown);
+    // Which link state the console ran the change on no question tells: the user is told.
+    if (linkUnknown && !mLinkUnknownTold) {
+        mLinkUnknownTold = true;
+        mApi.stepWatch().answerLost();
+        if (!mApi.closingDown())
+            mApi.recallController().offerResynchronize();
+    }
     // Which of the two the console took last only the console can say.
     bool asked = false;
     for (TCrossingGuard::Key key : ask) {
         // A backup fader word beside the change is asked for through its fader.
-        if (key != ask.first() && TLinkMap::isShadow(key))
+        if (key != changed && TLinkMap::isShadow(key))
             continue;
         int e = 0, p = 0, c = 0;
         TCrossingGuard::address(key, &e, &p, &c);
         asked = mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c)) == kOk ||
                 asked;
+    }
+    if (crossings.openQuestions() == 0)
+        mLinkUnknownTold = false;
+    if (verdict == TCrossingGuard::Verdict::Store)
+        return false;
+    // A word a switch's rule may have moved tells nothing of the fader rule's word beside it.
+    if (verdict == TCrossingGuard::Verdict::Follow) {
+        *askedOut = false;
+        return true;
+    }
+    // An answer or a desk change, which no one can tell yet: nothing says the console ran the
+    // fader rule, and every word goes back.
+    if (verdict == TCrossingGuard::Verdict::Wait) {
+        *askedOut = false;
+        return true;
     }
     *askedOut = verdict == TCrossingGuard::Verdict::Ask && asked;
     // Nothing could be asked: the change is all there is to go by.

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class CElement;
+class TStoreSpread;
 class ToralIMemAPI;
 
 // The parameter write path of the memory interface: writes from widgets and from the console under
@@ -72,6 +73,10 @@ private:
                          const std::function<bool(quint64)>& pending, bool* asked);
     // Whether the address (a TCrossingGuard key) holds a user's value still to be sent. Under the lock.
     bool markedToSend(quint64 key);
+    // A change from the console stored while a link switch tying it waits to be sent: the backup
+    // fader words of its partners that the store moved get their words back. Under the lock.
+    void partnersRanAlone(int element, int param, int channel, TStoreSpread& spread,
+                          const std::function<bool(quint64)>& pending, unsigned displayPlanes);
     // The write of setIndParamAndDirty after its prologue, under the memory lock. kept (when
     // given) is asked once the value is stored and before anyone is told: false leaves the store
     // untold, for the caller to take back.
@@ -84,4 +89,7 @@ private:
     void settleEffectUtility();
 
     ToralIMemAPI& mApi;
+    // The user was told of a backup fader word no question reads since questions were last all
+    // answered: one crossing is told once. Under the lock.
+    bool mLinkUnknownTold = false;
 };

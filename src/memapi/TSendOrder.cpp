@@ -20,23 +20,48 @@ void TSendOrder::marked(int element, int param, int channel) {
         at.value() = mNext;
     } else {
         mSequence.insert(key, mNext);
+        ++mCount[key];
     }
-    mBySequence.emplace(mNext++, key);
+    mBySequence.emplace(mNext++, Entry{key, false, 0});
+}
+
+void TSendOrder::movedWhileWaiting(int element, int param, int channel, std::int32_t value) {
+    QMutexLocker lock(&mLock);
+    const auto at = mSequence.constFind(sendOrderKey(element, param, channel));
+    if (at == mSequence.constEnd())
+        return;
+    Entry& entry = mBySequence.at(at.value());
+    if (!entry.held) {
+        entry.held = true;
+        entry.value = value;
+    }
+}
+
+void TSendOrder::keepInPlace(int element, int param, int channel, std::int32_t value) {
+    movedWhileWaiting(element, param, channel, value);
+    QMutexLocker lock(&mLock);
+    mSequence.remove(sendOrderKey(element, param, channel));
 }
 
 bool TSendOrder::next(Address* address) {
     QMutexLocker lock(&mLock);
     if (mBySequence.empty())
         return false;
-    const quint64 key = mBySequence.begin()->second;
+    const quint64 sequence = mBySequence.begin()->first;
+    const Entry entry = mBySequence.begin()->second;
     mBySequence.erase(mBySequence.begin());
-    mSequence.remove(key);
-    *address = Address{static_cast<short>((key >> 32) & 0xFFFF), static_cast<short>((key >> 16) & 0xFFFF),
-                       static_cast<short>(key & 0xFFFF)};
+    const auto at = mSequence.constFind(entry.key);
+    if (at != mSequence.constEnd() && at.value() == sequence)
+        mSequence.erase(at);
+    if (--mCount[entry.key] <= 0)
+        mCount.remove(entry.key);
+    *address = Address{static_cast<short>((entry.key >> 32) & 0xFFFF),
+                       static_cast<short>((entry.key >> 16) & 0xFFFF), static_cast<short>(entry.key & 0xFFFF),
+                       entry.held, entry.value};
     return true;
 }
 
 bool TSendOrder::contains(int element, int param, int channel) const {
     QMutexLocker lock(&mLock);
-    return mSequence.contains(sendOrderKey(element, param, channel));
+    return mCount.contains(sendOrderKey(element, param, channel));
 }

@@ -3,6 +3,8 @@
 // there and not here. Marked cells are sent in this order before any other; an address written
 // again moves to its latest place, with its latest value. The one that takes an address sends it
 // under the same hold of the memory lock, so that no other pass sends a later one before it.
+// An address still waiting whose word another write's rules moved is sent with the word it held
+// then: the console runs that write's rules on it as the editor did.
 #pragma once
 
 #include <QHash>
@@ -15,18 +17,32 @@ class TSendOrder {
 public:
     struct Address {
         short element, param, channel;
+        bool held = false; // value is what goes out, not the word the address holds now
+        std::int32_t value = 0;
     };
 
     // The address was marked to be sent by a write applied now.
     void marked(int element, int param, int channel);
+    // Another write's rules moved the address from value while it waits: that value goes out in
+    // its turn (the first such value, until the address is written again).
+    void movedWhileWaiting(int element, int param, int channel, std::int32_t value);
+    // The address, waiting with value, is written again: value still goes out in its turn, and the
+    // new write after it (a link switch's rules run on each value it takes).
+    void keepInPlace(int element, int param, int channel, std::int32_t value);
     // Takes the oldest address; false when none waits.
     bool next(Address* address);
-    // Whether the address waits to be sent in turn.
+    // Whether the address waits to be sent in turn (once or more).
     bool contains(int element, int param, int channel) const;
 
 private:
     mutable QMutex mLock;
     quint64 mNext = 0;
-    std::map<quint64, quint64> mBySequence; // sequence to address key
-    QHash<quint64, quint64> mSequence;      // address key to sequence
+    struct Entry {
+        quint64 key;
+        bool held; // value goes out, not the word the address holds then
+        std::int32_t value;
+    };
+    std::map<quint64, Entry> mBySequence; // sequence to what goes out
+    QHash<quint64, quint64> mSequence;    // address key to the sequence a new write replaces
+    QHash<quint64, int> mCount;           // address key to its entries waiting
 };

@@ -61,6 +61,11 @@ bool TStoreSpread::wasMarked(quint64 key) const {
     return at != mSeen.constEnd() && mBefore.at(at.value()).marked;
 }
 
+int32_t TStoreSpread::wordBefore(quint64 key) const {
+    const auto at = mSeen.constFind(key);
+    return at != mSeen.constEnd() ? mBefore.at(at.value()).raw : 0;
+}
+
 QVector<quint64> TStoreSpread::takeBack(unsigned displayPlanes, unsigned sendPlane,
                                         const std::function<bool(quint64)>& keep) {
     close();
@@ -80,4 +85,17 @@ QVector<quint64> TStoreSpread::takeBack(unsigned displayPlanes, unsigned sendPla
         back.append(TCrossingGuard::key(int(before.element), int(before.param), int(before.channel)));
     }
     return back;
+}
+
+bool TStoreSpread::putBack(quint64 key, unsigned displayPlanes) {
+    const auto at = mSeen.constFind(key);
+    if (at == mSeen.constEnd())
+        return false;
+    const Before& before = mBefore.at(at.value());
+    CElement* e = mMemory ? mMemory->GetElement(before.element) : nullptr;
+    if (!e || wordNow(before) == before.raw)
+        return false;
+    e->SetIndParamCoreComp(before.channel, before.param, before.raw, displayPlanes);
+    e->SetIndParamDirtyCore(before.channel, before.param, displayPlanes);
+    return true;
 }

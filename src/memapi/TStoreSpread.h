@@ -32,11 +32,16 @@ public:
     bool wasMarked(quint64 key) const;
     // Whether a store of the address was seen.
     bool seen(quint64 key) const { return mSeen.contains(key); }
+    // The word the address held before its first store seen here; 0 for an address not seen.
+    int32_t wordBefore(quint64 key) const;
     // Stops listening and puts back the words of every address seen, the newest store first,
     // marked for every client in displayPlanes, and to be sent where they were; answers those put
     // back. An address for which keep answers true keeps its word.
     QVector<quint64> takeBack(unsigned displayPlanes, unsigned sendPlane,
                               const std::function<bool(quint64)>& keep = nullptr);
+    // Puts back the word of one address seen, marked for every client in displayPlanes; false when
+    // it was not seen or holds its word.
+    bool putBack(quint64 key, unsigned displayPlanes);
 
 private:
     // Every hook reaches the journal behind: it empties the history on a remount or a model change.

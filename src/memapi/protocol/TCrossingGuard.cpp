@@ -132,7 +132,7 @@ int TCrossingGuard::waitingQuestions() const {
 
 TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& spread,
                                               const std::function<bool(Key)>& pending, std::int64_t nowMs,
-                                              QVector<Key>* ask, const Links& links) {
+                                              QVector<Key>* ask, const Links& links, bool* linkUnknown) {
     QMutexLocker lock(&mLock);
     QVector<Key> all{changed};
     for (Key k : spread)
@@ -191,50 +191,23 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         askAfter(switchesWaiting, keys);
     };
 
-    const auto question = mAsked.find(changed);
-    if (question != mAsked.end()) {
-        // The user's value still to be sent reaches the console after this answer: it decides.
-        if (later) {
-            mAsked.erase(question);
-            if (oneWay)
-                askAfter(pendingHere, keptAsk);
-            return Verdict::Keep;
-        }
-        // A recall since asking rewrote every address at the console: the answer may be from before.
-        bool older = mRecallOrder > question->order;
+    const auto recent = [nowMs](const Sent& sent) { return nowMs <= sent.untilMs; };
+    // The editor's writes the change meets within their round trip (keyed by the write that moved
+    // each), and what links tie where they meet.
+    bool switchMet = false;     // a switch tying the change was sent within the round trip
+    bool shadowUnknown = false; // a backup fader word no question reads may differ
+    const auto isShadowKey = [&](Key k) { return links.isShadow && links.shadowOf && links.isShadow(k); };
+    const auto crossingsOf = [&](QVector<Key>* reached) {
+        QSet<Key> asking;
         for (Key k : all) {
             const auto sent = mSent.constFind(k);
-            older = older || (sent != mSent.constEnd() && sent->order > question->order);
+            if (sent == mSent.constEnd() || !recent(*sent))
+                continue;
+            // The write that moved it: its answer brings back what the rules moved beside it.
+            asking.insert(sent->with);
         }
-        if (older) {
-            ask->append(changed);
-            return Verdict::Ask;
-        }
-        mAsked.erase(question);
-        storeAndAskAfter();
-        return Verdict::Store;
-    }
-    if (later) {
-        if (oneWay)
-            askAfter(pendingHere, keptAsk);
-        return Verdict::Keep;
-    }
-    QSet<Key> asking;
-    QVector<Key> reached; // what links tie on either side of a crossing
-    const auto recent = [nowMs](const Sent& sent) { return nowMs <= sent.untilMs; };
-    // A recall in flight rewrites at the console whatever the change moved, or leaves it: only the
-    // console can say which.
-    if (nowMs <= mRecallUntilMs)
-        for (Key k : all)
-            asking.insert(k);
-    for (Key k : all) {
-        const auto sent = mSent.constFind(k);
-        if (sent == mSent.constEnd() || !recent(*sent))
-            continue;
-        // The write that moved it: its answer brings back what the rules moved beside it.
-        asking.insert(sent->with);
-    }
-    if (linked) {
+        if (!linked)
+            return asking;
         // The user switched a link over what the desk's change reaches: the console ran the change
         // on the link as it was.
         for (int i = 0; i < all.size(); ++i)
@@ -243,7 +216,8 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
                 if (sent == mSent.constEnd() || !recent(*sent))
                     continue;
                 asking.insert(sent->with);
-                withPartners(&reached, all.at(i));
+                withPartners(reached, all.at(i));
+                switchMet = true;
             }
         // The desk switched a link over what the user's writes reached: the console ran them on the
         // link as the desk left it. Every address those writes moved is asked for.
@@ -257,15 +231,146 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
                         met.insert(it->with);
             }
             for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it)
-                if (recent(it.value()) && met.contains(it->with))
-                    withPartners(&reached, it.key());
+                if (recent(it.value()) && met.contains(it->with)) {
+                    withPartners(reached, it.key());
+                    // A link rule of the editor's moved a backup fader word beside the write, which
+                    // the console ran without the link (or the other way round): no question reads it.
+                    if (isShadowKey(it.key()) && it.key() != links.shadowOf(it->with))
+                        shadowUnknown = true;
+                }
             asking.unite(met);
         }
+        return asking;
+    };
+
+    // A link switch tying the change is asked for: the console may have moved the address by that
+    // switch's rule (a pair switched on copies), which the editor has not run. Its word is asked
+    // for behind the switch, whose answer runs the rule here.
+    if (linked && !later)
+        for (Key s : switchesOfAll.at(0))
+            if (mAsked.contains(s) && mSwitchMoved.contains(s)) {
+                if (!mAsked.contains(changed))
+                    ask->append(changed);
+                return Verdict::Follow;
+            }
+
+    const auto question = mAsked.find(changed);
+    if (question != mAsked.end()) {
+        // The user's value still to be sent reaches the console after this answer: it decides.
+        if (later) {
+            mAsked.erase(question);
+            if (oneWay)
+                askAfter(pendingHere, keptAsk);
+            return Verdict::Keep;
+        }
+        // A link switched on either side since first asking, over what the other side's change
+        // reaches: the console ran that change on the link as the switch left it. What it moved is
+        // asked for with the change.
+        QVector<Key> more;
+        if (linked) {
+            const auto sentSinceAsking = [&](const Sent& sent) {
+                return recent(sent) && sent.order > question->firstOrder;
+            };
+            QSet<Key> met;
+            for (int i = 0; i < all.size(); ++i)
+                for (Key sw : switchesOfAll.at(i)) {
+                    const auto sent = mSent.constFind(sw);
+                    if (sent != mSent.constEnd() && sentSinceAsking(*sent)) {
+                        met.insert(sent->with);
+                        withPartners(&more, all.at(i));
+                        // The editor's link rule moved the fader asked for since: its answer no longer
+                        // tells which fader rule ran last at the console, nor the backup word that
+                        // rule wrote.
+                        if (i == 0 && links.shadowOf && links.shadowOf(changed) != 0)
+                            shadowUnknown = true;
+                    }
+                }
+            if (switches)
+                for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it)
+                    if (sentSinceAsking(it.value()))
+                        for (Key sw : links.switchesOf(it.key()))
+                            if (all.contains(sw))
+                                met.insert(it->with);
+            for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it)
+                if (recent(it.value()) && met.contains(it->with)) {
+                    withPartners(&more, it.key());
+                    // A link rule of the editor's moved a backup fader word beside the write, which
+                    // the console ran on the other link state: no question reads that word.
+                    if (switches && isShadowKey(it.key()) && it.key() != links.shadowOf(it->with))
+                        shadowUnknown = true;
+                }
+            for (Key k : met)
+                if (!more.contains(k))
+                    more.append(k);
+            more.removeAll(changed);
+            for (auto it = more.begin(); it != more.end();)
+                it = mAsked.contains(*it) ? more.erase(it) : std::next(it);
+            std::sort(more.begin(), more.end());
+        }
+        if (shadowUnknown && linkUnknown)
+            *linkUnknown = true;
+        // A recall since asking rewrote every address at the console: the answer may be from before.
+        bool older = mRecallOrder > question->order;
+        for (Key k : all) {
+            const auto sent = mSent.constFind(k);
+            older = older || (sent != mSent.constEnd() && sent->order > question->order);
+        }
+        if (older) {
+            ask->append(changed);
+            *ask += more;
+            return Verdict::Ask;
+        }
+        // A change that itself crosses the editor's writes may be a desk change the console sent
+        // before it took them, not the answer, which may still come or be lost. One that agrees
+        // with the editor settles it; another is dropped, and the question, still open, is asked
+        // again once due, when that round trip is over.
+        // A link switch's answer is taken as it comes: its rules (a pair switched on copies) run
+        // here as they ran at the console, which a later answer about what it ties cannot redo.
+        QVector<Key> reachedHere;
+        if (!spread.isEmpty() && !(linked && links.isSwitch(changed)) &&
+            !crossingsOf(&reachedHere).isEmpty()) {
+            *ask += more;
+            if (switchMet)
+                mLinkCrossed.insert(changed);
+            return Verdict::Wait;
+        }
+        mAsked.erase(question);
+        mSwitchMoved.remove(changed);
+        // The answer moved a backup fader word beside another address: that follows the fader only
+        // where the console ran the fader rule on the link, and which link state it met no question
+        // tells.
+        if (mLinkCrossed.remove(changed) && linkUnknown)
+            for (Key k : spread)
+                if (isShadowKey(k) && k != links.shadowOf(changed))
+                    *linkUnknown = true;
+        *ask += more;
+        storeAndAskAfter();
+        return Verdict::Store;
     }
+    if (later) {
+        if (oneWay)
+            askAfter(pendingHere, keptAsk);
+        return Verdict::Keep;
+    }
+    QVector<Key> reached; // what links tie on either side of a crossing
+    QSet<Key> asking = crossingsOf(&reached);
+    // A recall in flight rewrites at the console whatever the change moved, or leaves it: only the
+    // console can say which.
+    if (nowMs <= mRecallUntilMs)
+        for (Key k : all)
+            asking.insert(k);
     if (asking.isEmpty()) {
         storeAndAskAfter();
         return Verdict::Store;
     }
+    if (switchMet)
+        mLinkCrossed.insert(changed);
+    if (shadowUnknown && linkUnknown)
+        *linkUnknown = true;
+    // A switch dropped here whose rules moved what it ties: what the console sends of those next
+    // may be what its rules moved there.
+    if (linked && links.isSwitch(changed) && !spread.isEmpty())
+        mSwitchMoved.insert(changed);
     // The console's own address first, then the editor's writes it met and what links tie there.
     ask->append(changed);
     asking.remove(changed);
@@ -280,8 +385,11 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
 
 void TCrossingGuard::asked(Key address, std::int64_t leftMs) {
     QMutexLocker lock(&mLock);
+    const bool first = !mAsked.contains(address);
     Question& question = mAsked[address];
     question.order = mOrder;
+    if (first)
+        question.firstOrder = mOrder;
     question.dueMs = leftMs + kRoundTripMs;
     question.asks = std::max(question.asks, 1);
 }
@@ -289,6 +397,8 @@ void TCrossingGuard::asked(Key address, std::int64_t leftMs) {
 void TCrossingGuard::forget(Key address) {
     QMutexLocker lock(&mLock);
     mAsked.remove(address);
+    mLinkCrossed.remove(address);
+    mSwitchMoved.remove(address);
 }
 
 QVector<TCrossingGuard::Key> TCrossingGuard::overdue(std::int64_t nowMs, int* lost) {
@@ -301,6 +411,8 @@ QVector<TCrossingGuard::Key> TCrossingGuard::overdue(std::int64_t nowMs, int* lo
         }
         if (it->asks >= kMaxAsks) {
             ++*lost;
+            mLinkCrossed.remove(it.key());
+            mSwitchMoved.remove(it.key());
             it = mAsked.erase(it);
             continue;
         }
@@ -331,6 +443,8 @@ void TCrossingGuard::clear() {
     mSent.clear();
     mMoved.clear();
     mAsked.clear();
+    mLinkCrossed.clear();
+    mSwitchMoved.clear();
     mWaiting.clear();
     mDoubts.clear();
     mRecallUntilMs = -1;

@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QVector>
 
 #include <cstdint>
@@ -57,22 +58,34 @@ public:
         std::function<bool(Key)> isSwitch;           // the address switches a link
         std::function<QVector<Key>(Key)> switchesOf; // the switches that tie the address
         std::function<QVector<Key>(Key)> partnersOf; // what a link ties the address to
+        // Backup fader words, which follow their fader and no question reads; optional.
+        std::function<bool(Key)> isShadow;
+        std::function<Key(Key)> shadowOf; // the backup fader word of a fader; 0 for another address
         bool known() const { return isSwitch && switchesOf && partnersOf; }
     };
 
     enum class Verdict {
-        Store, // the console's change stands
-        Keep,  // the user's value still to be sent is the later: it goes out, the change is dropped
-        Ask,   // only the console can say which came last: the change is dropped, ask is asked
+        Store,  // the console's change stands
+        Keep,   // the user's value still to be sent is the later: it goes out, the change is dropped
+        Ask,    // only the console can say which came last: the change is dropped, ask is asked
+        Wait,   // the change may have left before the question it seems to answer: it is dropped,
+                // the question stays open, and what it meets that is not yet asked for is (ask)
+        Follow, // the change may be what a link switch still asked for moved: it is dropped, with
+                // the words its store moved, and asked for (ask) unless it is already
     };
     // A change from the console of the address at nowMs; spread: what storing it moved (the
     // address itself included); pending: whether an address still has the user's value to send.
     // An answer to an open question stands unless something it moved was sent after asking (it is
-    // then older than what the console holds and asked for again). pending also answers for a link
+    // then older than what the console holds and asked for again), and unless it crosses the
+    // editor's writes itself and moves something (Wait). pending also answers for a link
     // switch outside the spread. A change kept under a one-way rule, or stored while a switch tying
     // what it reaches is still to be sent, is asked for once the user's values have gone (sent).
+    // linkUnknown (when given) is set where a link switch crossed a change on the other side and a
+    // link rule wrote a backup fader word beside it on one side only as far as the editor can tell:
+    // the console ran the change on a link state the editor cannot know, and no question reads it.
     Verdict judge(Key changed, const QVector<Key>& spread, const std::function<bool(Key)>& pending,
-                  std::int64_t nowMs, QVector<Key>* ask, const Links& links = Links());
+                  std::int64_t nowMs, QVector<Key>* ask, const Links& links = Links(),
+                  bool* linkUnknown = nullptr);
     // Whether the editor's value of the address (or what moved it) left within the round trip
     // before nowMs.
     bool inFlight(Key address, std::int64_t nowMs) const;
@@ -120,11 +133,16 @@ private:
     // What an editor's store moved beside its address, until that address is sent.
     QHash<Key, QVector<Key>> mMoved;
     struct Question {
-        quint64 order; // the last send before asking
+        quint64 order;      // the last send before asking
+        quint64 firstOrder; // the same when first asked
         std::int64_t dueMs;
         int asks;
     };
     QHash<Key, Question> mAsked;
+    // Questions about changes a link switch of the editor's crossed.
+    QSet<Key> mLinkCrossed;
+    // Link switches whose change was dropped after its rules moved what it ties.
+    QSet<Key> mSwitchMoved;
     struct Waiting {
         QVector<Key> waitFor; // the user's values still to go
         QVector<Key> ask;

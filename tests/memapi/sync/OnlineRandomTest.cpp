@@ -323,13 +323,10 @@ const std::vector<KnownOpen> kKnownOpen = {
     {"clean-undo",
      "a desk pair switch with the words it moved sent after it leaves a backup fader word apart",
      "U 94/0/1=1; DP 36/0/0=1 -> 424/0/1 editor 0, console 1"},
-    {"lost", "a desk change in flight of an asked address is taken as the answer, the answer then lost",
-     "AX; DF 127/9/0=0; DF 127/9/0=0; U 127/9/0=1 -> 127/9/0 editor 0, console 1"},
-    {"drag-links", "writes held back, then a fader and a pair switch: the backup fader word ends apart",
-     "HOLD; U 94/0/1=1; U 36/0/0=1 -> 424/0/1 editor 1, console 0"},
-    {"moved-links",
-     "a desk pair switch with the words it moved sent after it leaves a backup fader word apart",
-     "U 77/0/4=1; U 86/2/4=-60; DP 33/0/4=1 -> 423/0/5 editor 1, console 0"},
+    {"drag-links",
+     "a desk fader meeting a pair switch of the user's still held: its answer, stored through the fader's "
+     "rule after the switch's copy, leaves a backup fader word apart",
+     "HOLD; U 36/0/0=1; D 94/0/1=1 -> 424/0/1 editor 0, console 1"},
     {"crossing-groups",
      "an input joining a link group crosses a desk move of its fader: the answers asked for are stored "
      "through "

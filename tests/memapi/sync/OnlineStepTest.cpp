@@ -156,6 +156,22 @@ protected:
     // settle, and then until every question about a crossing is answered and the link is quiet.
     void settleQuestions() {
         settle();
+        // A question that met a desk change in flight stays open until due: its time is let run out
+        // on the protocol clock once the link is quiet, and it is asked again.
+        for (int round = 0; round < 16 && api->crossings().openQuestions() > 0; ++round) {
+            ASSERT_TRUE(waitUntil([&] { return console().quiet(); }));
+            QCoreApplication::sendPostedEvents();
+            const std::int64_t due = api->crossings().nextDue();
+            if (due < 0)
+                break;
+            const int asked = static_cast<int>(console().received().size());
+            answersOverdue();
+            ASSERT_TRUE(waitUntil([&] {
+                return api->crossings().nextDue() != due ||
+                       static_cast<int>(console().received().size()) != asked;
+            }));
+            settle();
+        }
         ASSERT_TRUE(waitUntil([&] { return api->crossings().openQuestions() == 0 && console().quiet(); }));
         settle();
     }
@@ -637,7 +653,8 @@ TEST_P(ShortSilenceTest, WhatTheConsoleMayHaveMissedIsAskedForAndTheUserIsTold) 
     write(elem::kInputPan, param::kInputPan::kChannelPan, 30, 20);
     ASSERT_TRUE(console().waitUntilIdle());
     if (c.desk == Desk::After) {
-        link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 1) * 1000);
+        // Past the round trip of the last send, which the throttle let leave a little later.
+        link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 10) * 1000);
         console().deskChange(kFader, 0, 30, 111);
         settle();
         ASSERT_EQ(editor(kFader, 0, 30), 111);
@@ -781,7 +798,12 @@ TEST(CrossingGuardTest, AnAnswerOlderThanTheEditorsLastSendIsAskedForAgain) {
     ask.clear();
     EXPECT_EQ(guard.judge(three, {three}, none, 1160, &ask), Verdict::Ask); // older than that send
     guard.asked(three, 1160);
-    EXPECT_EQ(guard.judge(three, {three}, none, 1170, &ask), Verdict::Store); // the console's latest
+    // Within that send's round trip: a desk change the console sent before it took the send may come
+    // before the answer (which may be lost). Dropped; the question stays open until due.
+    EXPECT_EQ(guard.judge(three, {three}, none, 1170, &ask), Verdict::Wait);
+    EXPECT_EQ(guard.openQuestions(), 1);
+    guard.asked(three, 1661);                                                 // asked again once due
+    EXPECT_EQ(guard.judge(three, {three}, none, 1670, &ask), Verdict::Store); // the console's latest
     EXPECT_EQ(guard.openQuestions(), 0);
     EXPECT_EQ(guard.judge(three, {three}, none, 1151 + TCrossingGuard::kRoundTripMs, &ask), Verdict::Store);
     // The round trip runs from when the message has left; what a write moved beside its address
@@ -796,6 +818,13 @@ TEST(CrossingGuardTest, AnAnswerOlderThanTheEditorsLastSendIsAskedForAgain) {
     ask.clear();
     EXPECT_EQ(guard.judge(four, {four, three}, fourPending, 5000, &ask), Verdict::Keep);
     EXPECT_TRUE(ask.isEmpty());
+    // Within the round trip, a change that agrees with the editor (moves nothing) answers the
+    // question whichever it is.
+    guard.sent(kFader, 0, 3, 6000, 6000);
+    EXPECT_EQ(guard.judge(three, {three}, none, 6010, &ask), Verdict::Ask);
+    guard.asked(three, 6010);
+    EXPECT_EQ(guard.judge(three, {}, none, 6020, &ask), Verdict::Store);
+    EXPECT_EQ(guard.openQuestions(), 0);
 }
 
 TEST(CrossingGuardTest, ARecallInFlightMeetsEveryChangeAndAnswerFromBeforeIt) {
@@ -943,6 +972,33 @@ TEST(CrossingGuardTest, KeepUnderAOneWayRuleAsksOnceTheUsersValueHasGone) {
     EXPECT_EQ(guard.waitingQuestions(), 0);
 }
 
+TEST(CrossingGuardTest, AChangeALinkSwitchStillAskedForTiesIsAskedForBehindIt) {
+    using Key = TCrossingGuard::Key;
+    const Key on4 = TCrossingGuard::key(33, 0, 4), f5 = TCrossingGuard::key(77, 0, 5);
+    const auto none = [](Key) { return false; };
+    const Key f4 = TCrossingGuard::key(77, 0, 4);
+    TCrossingGuard guard;
+    QVector<Key> ask;
+    EXPECT_EQ(guard.judge(f5, {f5}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Store);
+    // The desk's pair on, which copied ch 4 over ch 5 here, meets the user's ch 4: dropped and asked.
+    guard.sent(77, 0, 4, 1000, 1000);
+    EXPECT_EQ(guard.judge(on4, {on4, f5}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Ask);
+    EXPECT_EQ(ask.first(), on4);
+    EXPECT_TRUE(ask.contains(f4));
+    guard.asked(on4, 1000);
+    ask.clear();
+    EXPECT_EQ(guard.judge(f5, {f5}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Follow);
+    EXPECT_EQ(ask, QVector<Key>{f5});
+    guard.asked(f5, 1000);
+    ask.clear();
+    EXPECT_EQ(guard.judge(f5, {f5}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Follow);
+    EXPECT_TRUE(ask.isEmpty());
+    // The switch answered: what it ties is answered as any other.
+    EXPECT_EQ(guard.judge(on4, {on4}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Store);
+    EXPECT_EQ(guard.judge(f5, {f5}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Store);
+    EXPECT_EQ(guard.openQuestions(), 0);
+}
+
 TEST(CrossingGuardTest, AQuestionUnansweredIsAskedAgainAndThenGivenUp) {
     const TCrossingGuard::Key key = TCrossingGuard::key(kFader, 0, 3);
     TCrossingGuard guard;
@@ -965,6 +1021,7 @@ TEST(CrossingGuardTest, AQuestionUnansweredIsAskedAgainAndThenGivenUp) {
 // ---- Crossings on addresses that a rule links --------------------------------------------------
 
 class LinkedCrossingTest;
+bool allSent(ToralIMemAPI& api);
 
 struct LinkedCrossing {
     const char* name;
@@ -987,6 +1044,13 @@ public:
             write(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, channel, 1);
     }
     using OnlineStepTest::recall;
+    // The desk's change reaches the editor now and is asked for.
+    void land(int e, int p, int c) {
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        ASSERT_TRUE(console().waitUntilIdle());
+        console().releaseHeld();
+        ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(e, p, c)); }));
+    }
 };
 
 // Every cell the editor had to send has gone.
@@ -1092,7 +1156,30 @@ INSTANTIATE_TEST_SUITE_P(
                        [](LinkedCrossingTest& t) { t.recall(CLibraryBase::kLibInputChannel); }},
         LinkedCrossing{"InputLibraryRecallMeetsTheDesksSend", nullptr, elem::kInputToMix,
                        param::kInputToMix::kMix6Level, 0, 1,
-                       [](LinkedCrossingTest& t) { t.recall(CLibraryBase::kLibInputChannel); }}),
+                       [](LinkedCrossingTest& t) { t.recall(CLibraryBase::kLibInputChannel); }})
+        // The desk's pair on, asked for, then the user's fader on the pair: the console ran the
+        // fader on the link; the answer about the switch meets it, and the faders are asked for.
+        LinkedCrossing{"UsersFaderMeetsTheAnswerAboutTheDesksPairOn",
+                       [](LinkedCrossingTest& t) {
+                           t.pairOnAsAStep(4);
+                           t.undo();
+                       },
+                       elem::kMixPair, param::kMixPair::kPair, 4, 1,
+                       [](LinkedCrossingTest& t) {
+                           t.land(elem::kMixPair, param::kMixPair::kPair, 4);
+                           t.userWrite(elem::kMixFader, 0, 5, 1);
+                       }},
+        // The desk's pair off, asked for, then the user's fader on the pair and pair off: the
+        // console ran the fader without the link; the faders are asked for.
+        LinkedCrossing{
+            "UsersFaderAndPairOffMeetTheAnswerAboutTheDesksPairOff",
+            [](LinkedCrossingTest& t) { t.userWrite(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1); },
+            elem::kMatrixPair, param::kMatrixPair::kPair, 0, 0,
+            [](LinkedCrossingTest& t) {
+                t.land(elem::kMatrixPair, param::kMatrixPair::kPair, 0);
+                t.userWrite(elem::kMatrixFader, 0, 0, 1);
+                t.userWrite(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 0);
+            }}),
     [](const ::testing::TestParamInfo<LinkedCrossing>& info) { return std::string(info.param.name); });
 
 TEST_F(OnlineStepTest, AWriteStillToBeSentGoesToTheConsoleBeforeARecallOnEitherSide) {
@@ -1205,6 +1292,85 @@ TEST_F(OnlineStepTest, AQuestionWhoseAnswerIsLostIsAskedAgain) {
     EXPECT_FALSE(api->stepWatch().mayDiffer());
 }
 
+TEST_F(OnlineStepTest, ADeskChangeInFlightBehindTheOneAskedForIsNotTakenForTheLostAnswer) {
+    baseline = differences();
+    console().loseNextParamAnswers(1);
+    for (int value : {111, 112}) {
+        console().holdNextMessage();
+        console().deskChange(kFader, 0, 23, value); // in flight
+    }
+    ASSERT_EQ(console().heldCount(), 2);
+    write(kFader, 0, 23, 777); // the console takes it after the desk's two
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(console().waitUntilIdle());
+    console().releaseHeld(); // 111 is asked for; 112 is no answer, and the answer is lost
+    settleQuestions();
+
+    EXPECT_EQ(atConsole(kFader, 0, 23), 777);
+    EXPECT_EQ(editor(kFader, 0, 23), 777);
+    EXPECT_EQ(newDifferences(), QStringList());
+    EXPECT_EQ(parameterMessages().count(request(kFader, 0, 23)), 2);
+    EXPECT_FALSE(api->stepWatch().mayDiffer());
+}
+
+// The desk switches a mix pair on just after the user's fader and pan on it went out, and sends the
+// words its switch moved after it: each is asked for behind the switch, whose answer copies them
+// here as at the console (the backup fader word of the copied channel keeps its word).
+TEST_F(OnlineStepTest, TheWordsADesksPairSwitchMovedFollowItsAnswer) {
+    baseline = differences();
+    write(elem::kMixFader, 0, 4, 1);
+    write(elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 4, -60);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(console().waitUntilIdle());
+    console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 1, true);
+    settleQuestions();
+
+    EXPECT_EQ(editor(elem::kMixPair, param::kMixPair::kPair, 4), 1);
+    EXPECT_EQ(editor(elem::kMixFader, 0, 5), 1);
+    EXPECT_EQ(newDifferences(), QStringList());
+    EXPECT_FALSE(api->stepWatch().mayDiffer());
+}
+
+// The desk's matrix fader ch 0 crosses the user's pair off and the user then switches the pair on
+// again: whether the console ran the fader on the pair (writing ch 1's backup fader word) no answer
+// tells. The user is told that the two may differ.
+TEST_F(OnlineStepTest, ADesksFaderThatAPairSwitchCrossedLeavesTheBackupWordUnknownAndSaysSo) {
+    baseline = differences();
+    for (int on : {1, 0})
+        write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, on);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(console().waitUntilIdle());
+    console().deskChange(elem::kMatrixFader, 0, 0, 1);
+    ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(elem::kMatrixFader, 0, 0)); }));
+    write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1);
+    ui.boxAnswers.push_back(QMessageBox::No);
+    settleQuestions();
+    ASSERT_TRUE(toldApart("did not say which it kept"));
+    EXPECT_EQ(ui.boxes.size(), 1u);
+    EXPECT_TRUE(api->stepWatch().mayDiffer());
+    // Apart in that word alone; every word a question reads is settled.
+    const QString backup = QStringLiteral("%1/0/1").arg(elem::kBackupMatrixFader);
+    EXPECT_EQ(newDifferences(), QStringList{backup});
+}
+
+// The desk's matrix fader ch 1 crosses the user's and is asked for; the user then switches the pair
+// on, which copies ch 0 over ch 1 here and at the console: the answer no longer tells which fader
+// ran last at the console, nor what its backup fader word holds. The user is told.
+TEST_F(OnlineStepTest, AUsersPairSwitchOverADesksFaderAskedForSaysTheTwoMayDiffer) {
+    baseline = differences();
+    write(elem::kMatrixFader, 0, 1, 1);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(console().waitUntilIdle());
+    console().deskChange(elem::kMatrixFader, 0, 1, 0);
+    ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(elem::kMatrixFader, 0, 1)); }));
+    ASSERT_TRUE(waitUntil([&] { return console().quiet(); }));
+    write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1);
+    ui.boxAnswers.push_back(QMessageBox::No);
+    settleQuestions();
+    ASSERT_TRUE(toldApart("did not say which it kept"));
+    EXPECT_TRUE(api->stepWatch().mayDiffer());
+}
+
 TEST_F(OnlineStepTest, AnAnswerLostEveryTimeSaysTheTwoMayDifferAndOffersReSynchronize) {
     baseline = differences();
     crossWithTheQuestionLost();
@@ -1315,7 +1481,10 @@ INSTANTIATE_TEST_SUITE_P(
                                         param::kMixToStereo::kMixToStereoPan, 1, 20, elem::kMixPair,
                                         param::kMixPair::kPair, 0, 1},
                       PendingUnderALink{"PairOnMeetsTheDesksSend", elem::kMixPair, param::kMixPair::kPair, 4,
-                                        1, elem::kInputToMix, param::kInputToMix::kMix6Level, 0, 2}),
+                                        1, elem::kInputToMix, param::kInputToMix::kMix6Level, 0, 2},
+                      // The partner's backup fader word keeps its word, as the console's copy leaves it.
+                      PendingUnderALink{"PairOnMeetsTheDesksFader", elem::kMatrixPair, param::kMixPair::kPair,
+                                        0, 1, elem::kMatrixFader, 0, 0, 385}),
     [](const ::testing::TestParamInfo<PendingUnderALink>& info) { return std::string(info.param.name); });
 
 // ---- The order the console applies the editor's sends in ----------------------------------------
@@ -1334,25 +1503,58 @@ protected:
     }
 };
 
-// A fader and then its pair switched on, sent together: the console meets them in that order.
+// A fader and then its pair switched on, sent together: the console meets them in that order. The
+// fader the pair copies over goes out with the value written (its backup word keeps it), not the
+// copied one.
 TEST_P(StepOnAPairTest, AFaderAndAPairSwitchReachTheConsoleInTheOrderWritten) {
     const StepOnAPair c = GetParam();
+    for (const int channel : {c.channel, c.channel + 1}) {
+        SCOPED_TRACE(channel);
+        const int value = channel == c.channel ? 954 : 955;
+        console().clearReceived();
+        api->MAPI_setIgnoreIntermediateChanges(true);
+        api->undoStores().beginEdit();
+        write(c.fader, 0, channel, value);
+        write(c.pair, 0, c.channel, 1);
+        api->undoStores().endEdit(TUndoStores::EndEdit::ePush);
+        api->MAPI_setIgnoreIntermediateChanges(false);
+        api->notifyTaskObject(c.pair, false);
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        settle();
+
+        EXPECT_EQ(newDifferences(), QStringList());
+        const QStringList messages = parameterMessages();
+        const auto faderAt = messages.indexOf(change(c.fader, 0, channel, value));
+        const auto pairAt = messages.indexOf(change(c.pair, 0, c.channel, 1));
+        ASSERT_GE(faderAt, 0) << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_LT(faderAt, pairAt) << messages.join(QLatin1Char('\n')).toStdString();
+        // Back to where the pair was off.
+        write(c.pair, 0, c.channel, 0);
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        settle();
+    }
+}
+
+// Writes held back: a send, then its mix pair switched on (copying the send to the partner mix) and
+// off again. Both switch values reach the console in turn, so that its copy runs too.
+TEST_F(OnlineStepTest, APairSwitchedOnAndOffWhileHeldReachesTheConsoleBothWays) {
+    baseline = differences();
+    const int pair = elem::kMixPair, on = param::kMixPair::kPair;
     api->MAPI_setIgnoreIntermediateChanges(true);
-    api->undoStores().beginEdit();
-    write(c.fader, 0, c.channel, 954);
-    write(c.pair, 0, c.channel, 1);
-    api->undoStores().endEdit(TUndoStores::EndEdit::ePush);
+    write(elem::kInputToMix, param::kInputToMix::kMix5Level, 0, 1);
+    write(pair, on, 4, 1);
+    write(pair, on, 4, 0);
+    ASSERT_EQ(editor(elem::kInputToMix, param::kInputToMix::kMix6Level, 0), 1);
     api->MAPI_setIgnoreIntermediateChanges(false);
-    api->notifyTaskObject(c.pair, false);
+    api->notifyTaskObject(pair, false);
     ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
     settle();
 
     EXPECT_EQ(newDifferences(), QStringList());
     const QStringList messages = parameterMessages();
-    const auto faderAt = messages.indexOf(change(c.fader, 0, c.channel, 954));
-    const auto pairAt = messages.indexOf(change(c.pair, 0, c.channel, 1));
-    ASSERT_GE(faderAt, 0);
-    EXPECT_LT(faderAt, pairAt) << messages.join(QLatin1Char('\n')).toStdString();
+    const auto onAt = messages.indexOf(change(pair, on, 4, 1));
+    ASSERT_GE(onAt, 0) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_LT(onAt, messages.indexOf(change(pair, on, 4, 0)));
 }
 
 // Undo of a fader write on a pair, put back word for word or (after a change elsewhere) through
