@@ -1156,7 +1156,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](LinkedCrossingTest& t) { t.recall(CLibraryBase::kLibInputChannel); }},
         LinkedCrossing{"InputLibraryRecallMeetsTheDesksSend", nullptr, elem::kInputToMix,
                        param::kInputToMix::kMix6Level, 0, 1,
-                       [](LinkedCrossingTest& t) { t.recall(CLibraryBase::kLibInputChannel); }})
+                       [](LinkedCrossingTest& t) { t.recall(CLibraryBase::kLibInputChannel); }},
         // The desk's pair on, asked for, then the user's fader on the pair: the console ran the
         // fader on the link; the answer about the switch meets it, and the faders are asked for.
         LinkedCrossing{"UsersFaderMeetsTheAnswerAboutTheDesksPairOn",
