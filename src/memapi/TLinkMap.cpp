@@ -103,9 +103,11 @@ void TLinkMap::addGroupPartners(QVector<Key>* partners, int element, int param, 
         if (c == channel)
             continue;
         const uint32_t other = groups->groupOf(static_cast<uint32_t>(c));
-        // A channel that may stand in another group at the console may be tied to any grouped one.
+        // A channel that may stand in another group at the console may be tied to any grouped one;
+        // a channel in no group at either side is tied to none.
         const bool member = group != 0 && other == group;
-        const bool maybe = mGroupsInMotion.contains(c) || (other != 0 && mGroupsInMotion.contains(channel));
+        const bool cMoves = mGroupsInMotion.contains(c), thisMoves = mGroupsInMotion.contains(channel);
+        const bool maybe = (cMoves && (group != 0 || thisMoves)) || (thisMoves && other != 0);
         if (member || maybe)
             addIfThere(partners, mMemory, element, param, c);
     }
@@ -148,11 +150,22 @@ QVector<TLinkMap::Key> TLinkMap::switchesOf(Key key) const {
     if (isSwitch(key))
         return switches;
     if (grouped(element, param, channel)) {
-        for (int c = 0; c < groupChannels(); ++c)
-            addIfThere(&switches, mMemory, elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c);
-        for (int mask :
-             {param::kGroupSelectorMask::kSelectorMask, param::kGroupSelectorMask::kMixMatrixSelectorMask})
-            addIfThere(&switches, mMemory, elem::kGroupSelectorMask, mask, 0);
+        // A channel in no group (here, and with its own word not on its way) is tied only by its own
+        // group word, and a stereo input by its partner's too; in a group, by any channel's word
+        // (joining or leaving it) and by the masks (what the groups link).
+        const uint32_t group = mMemory->GetGrpMngr()->groupOf(static_cast<uint32_t>(channel));
+        if (group == 0 && !mGroupsInMotion.contains(channel)) {
+            addIfThere(&switches, mMemory, elem::kGroupID_Input, param::kGroupID_Input::kGroupID, channel);
+            if (channel >= static_cast<int>(TGrpMngr::kFirstReturn))
+                addIfThere(&switches, mMemory, elem::kGroupID_Input, param::kGroupID_Input::kGroupID,
+                           channel ^ 1);
+        } else {
+            for (int c = 0; c < groupChannels(); ++c)
+                addIfThere(&switches, mMemory, elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c);
+            for (int mask : {param::kGroupSelectorMask::kSelectorMask,
+                             param::kGroupSelectorMask::kMixMatrixSelectorMask})
+                addIfThere(&switches, mMemory, elem::kGroupSelectorMask, mask, 0);
+        }
     }
     if (const int pair = channelPair(element, param))
         for (int c : {channel & ~1, channel | 1})
