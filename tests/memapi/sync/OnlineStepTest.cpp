@@ -849,7 +849,8 @@ TEST(CrossingGuardTest, ARecallInFlightMeetsEveryChangeAndAnswerFromBeforeIt) {
     EXPECT_EQ(guard.judge(three, {three}, none, 1010, &ask), Verdict::Ask);
     EXPECT_EQ(ask, Keys{three});
     guard.asked(three, 1010);
-    EXPECT_EQ(guard.judge(three, {three}, none, 1020, &ask), Verdict::Store); // asked after the recall
+    // Asked after the recall, and once the editor's own send has made its round trip: the answer.
+    EXPECT_EQ(guard.judge(three, {three}, none, 901 + TCrossingGuard::kRoundTripMs, &ask), Verdict::Store);
     // A desk change within the recall's round trip, on any address: it and what it moved are asked for.
     ask.clear();
     EXPECT_EQ(guard.judge(pan, {pan, backup}, none, 1000 + TCrossingGuard::kRoundTripMs, &ask), Verdict::Ask);
