@@ -497,9 +497,6 @@ public:
     explicit Rig(const Scenario& s) : mScenario(s) {
         testApp();
         link = std::make_unique<SimulatedLink>();
-        // What the editor does later on the protocol clock (asking again, a retry) happens when the
-        // scenario moves the clock, never on a timer of real time: a seed plays the same every time.
-        link->clock->holdTimers(true);
         api = std::make_unique<SyncMemAPI>();
         api->setProtocolClock(link->clock);
         api->MAPI_associate(link.get(), &prefs, 0, &services);

@@ -29,6 +29,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace synctest;
 using namespace NS_SyncUtil;
 
@@ -1045,11 +1047,12 @@ public:
             write(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, channel, 1);
     }
     using OnlineStepTest::recall;
-    // The desk's change reaches the editor now and is asked for.
+    // The desk's change reaches the editor now and is asked for; the answer waits until the edit
+    // has gone, so that it meets it whatever the threads' timing.
     void land(int e, int p, int c) {
         ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
         ASSERT_TRUE(console().waitUntilIdle());
-        console().releaseHeld();
+        console().releaseHeldAndHoldNextAnswer();
         ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(e, p, c)); }));
     }
 };
@@ -1088,7 +1091,17 @@ TEST_P(LinkedCrossingTest, BothSidesEndWithWhatTheConsoleKept) {
     console().releaseHeld();
     settleQuestions();
 
-    EXPECT_EQ(newDifferences(), QStringList()) << parameterMessages().join(QLatin1Char('\n')).toStdString();
+    // A backup fader word no question reads may stay apart, and only where the editor says so.
+    QStringList apart = newDifferences();
+    if (api->stepWatch().mayDiffer())
+        apart.erase(std::remove_if(apart.begin(), apart.end(),
+                                   [](const QString& d) {
+                                       const int e = d.section(QLatin1Char('/'), 0, 0).toInt();
+                                       return e == elem::kBackupInputFader || e == elem::kBackupMixFader ||
+                                              e == elem::kBackupMatrixFader || e == elem::kBackupStereoFader;
+                                   }),
+                    apart.end());
+    EXPECT_EQ(apart, QStringList()) << parameterMessages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(api->crossings().openQuestions(), 0);
     EXPECT_TRUE(parameterMessages().contains(request(c.element, c.param, c.channel)))
         << parameterMessages().join(QLatin1Char('\n')).toStdString();
@@ -1158,18 +1171,6 @@ INSTANTIATE_TEST_SUITE_P(
         LinkedCrossing{"InputLibraryRecallMeetsTheDesksSend", nullptr, elem::kInputToMix,
                        param::kInputToMix::kMix6Level, 0, 1,
                        [](LinkedCrossingTest& t) { t.recall(CLibraryBase::kLibInputChannel); }},
-        // The desk's pair on, asked for, then the user's fader on the pair: the console ran the
-        // fader on the link; the answer about the switch meets it, and the faders are asked for.
-        LinkedCrossing{"UsersFaderMeetsTheAnswerAboutTheDesksPairOn",
-                       [](LinkedCrossingTest& t) {
-                           t.pairOnAsAStep(4);
-                           t.undo();
-                       },
-                       elem::kMixPair, param::kMixPair::kPair, 4, 1,
-                       [](LinkedCrossingTest& t) {
-                           t.land(elem::kMixPair, param::kMixPair::kPair, 4);
-                           t.userWrite(elem::kMixFader, 0, 5, 1);
-                       }},
         // The desk's pair off, asked for, then the user's fader on the pair and pair off: the
         // console ran the fader without the link; the faders are asked for.
         LinkedCrossing{

@@ -623,6 +623,18 @@ void SimulatedConsole::releaseHeld() {
         mToEditor.inject(message);
 }
 
+void SimulatedConsole::releaseHeldAndHoldNextAnswer() {
+    QList<QByteArray> held;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        held.swap(mHeld);
+        mHoldNext = false;
+        mHoldAnswer = true;
+    }
+    for (const QByteArray& message : held)
+        mToEditor.inject(message);
+}
+
 int SimulatedConsole::heldCount() const {
     std::lock_guard<std::mutex> lock(mMutex);
     return mHeld.size();

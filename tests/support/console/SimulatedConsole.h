@@ -93,6 +93,8 @@ public:
     void holdNextMessage();
     // The same for the next answer to a question only (its own changes pass).
     void holdNextAnswer();
+    // What is held goes, and the answer to the question it raises is held in its place.
+    void releaseHeldAndHoldNextAnswer();
     // While held, what the editor sends waits unread on the link (a burst then arrives at once).
     void holdReading(bool hold) { mReadingHeld.store(hold); }
     void releaseHeld();
