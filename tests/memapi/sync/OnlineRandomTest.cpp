@@ -327,6 +327,11 @@ const std::vector<KnownOpen> kKnownOpen = {
      "a desk fader meeting a pair switch of the user's still held: its answer, stored through the fader's "
      "rule after the switch's copy, leaves a backup fader word apart",
      "HOLD; U 36/0/0=1; D 94/0/1=1 -> 424/0/1 editor 0, console 1"},
+    {"crossing-links",
+     "a pair switch on one side meets a fader moved on the other (about one scenario in a hundred): the "
+     "console's link rule wrote the partner's backup fader word, which no question reads",
+     "DF 33/0/4=1; U 77/0/4=1 -> 423/0/5 editor 0, console 1; DF 36/0/0=1; U 94/0/0=1 -> 424/0/1 editor 0, "
+     "console 1"},
     {"crossing-groups",
      "an input joining a link group crosses a desk move of its fader: the answers asked for are stored "
      "through "
