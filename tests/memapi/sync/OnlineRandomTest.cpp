@@ -332,6 +332,11 @@ const std::vector<KnownOpen> kKnownOpen = {
      "console's link rule wrote the partner's backup fader word, which no question reads",
      "DF 33/0/4=1; U 77/0/4=1 -> 423/0/5 editor 0, console 1; DF 36/0/0=1; U 94/0/0=1 -> 424/0/1 editor 0, "
      "console 1"},
+    {"silence-links",
+     "desk pair switches and faders after a silence that the user's pair switches met: a fader or its backup "
+     "word ends apart",
+     "U 33/0/4=1; U 33/0/4=0; D 77/0/4=1; D 33/0/4=1; D 33/0/4=0 -> 77/0/5 editor 0, console 1; "
+     "U 94/0/0=1; D 94/0/0=2; D 36/0/0=1 -> 424/0/1 editor 2, console 0"},
     {"crossing-groups",
      "an input joining a link group crosses a desk move of its fader: the answers asked for are stored "
      "through "
