@@ -612,24 +612,20 @@ void SimulatedConsole::holdNextAnswer() {
 }
 
 void SimulatedConsole::releaseHeld() {
-    QList<QByteArray> held;
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        held.swap(mHeld);
-        mHoldNext = false;
-        mHoldAnswer = false;
-    }
-    for (const QByteArray& message : held)
-        mToEditor.inject(message);
+    releaseHeld(false);
 }
 
 void SimulatedConsole::releaseHeldAndHoldNextAnswer() {
+    releaseHeld(true);
+}
+
+void SimulatedConsole::releaseHeld(bool holdNextAnswer) {
     QList<QByteArray> held;
     {
         std::lock_guard<std::mutex> lock(mMutex);
         held.swap(mHeld);
         mHoldNext = false;
-        mHoldAnswer = true;
+        mHoldAnswer = holdNextAnswer;
     }
     for (const QByteArray& message : held)
         mToEditor.inject(message);

@@ -172,6 +172,7 @@ public:
                                 const QByteArray& encodedPayload, bool corruptChecksum = false);
 
 private:
+    void releaseHeld(bool holdNextAnswer);
     void run();
     void handle(const QByteArray& message);
     void handleNamed(const QByteArray& message);
