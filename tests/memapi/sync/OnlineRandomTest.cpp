@@ -337,6 +337,14 @@ const std::vector<KnownOpen> kKnownOpen = {
      "word ends apart",
      "U 33/0/4=1; U 33/0/4=0; D 77/0/4=1; D 33/0/4=1; D 33/0/4=0 -> 77/0/5 editor 0, console 1; "
      "U 94/0/0=1; D 94/0/0=2; D 36/0/0=1 -> 424/0/1 editor 2, console 0"},
+    {"moved-links",
+     "a desk fader within the round trip of the user's, then a desk pair switch: the backup fader word the "
+     "user's write left stays",
+     "U 94/0/1=1; D 94/0/1=0; D 36/0/0=1 -> 424/0/1 editor 1, console 0"},
+    {"silence-recall",
+     "a desk stereo fader within the round trip of the user's, then the user's scene recall: the backup "
+     "fader words stay as the user's write left them",
+     "U 108/0/0=1; D 108/0/0=0; RCL 0 0 -> 425/0/0..1 editor 1, console 0"},
     {"crossing-groups",
      "an input joining a link group crosses a desk move of its fader: the answers asked for are stored "
      "through "
