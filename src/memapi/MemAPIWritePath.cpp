@@ -362,11 +362,21 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         };
         bool dropped = false;
         bool asked = false;
+        bool behindSwitch = false;
+        mApi.crossings().asking(TCrossingGuard::key(element, param, channel), &behindSwitch);
         storeAndDirty(e, element, param, channel, value, flags, [&] {
             spread.close();
             dropped = crossesOwnWrite(element, param, channel, spread.moved(), pending, &asked);
             if (!dropped)
                 partnersRanAlone(element, param, channel, spread, pending, flags & ~ToralIMemAPI::kSendPlane);
+            // An answer tells what a fader holds, not which rule put it there. Asked once a link
+            // switch of the editor's had gone, it may be what that switch's rule copied there,
+            // which leaves the backup words beside the fader and its partners as they were: here
+            // they keep what the desk's change before the switch left.
+            if (!dropped && behindSwitch)
+                for (TCrossingGuard::Key key : spread.moved())
+                    if (TLinkMap::isFaderShadow(key))
+                        spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
             return !dropped;
         });
         if (!dropped) {

@@ -188,6 +188,8 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         QVector<Key> keys;
         for (Key k : all)
             withPartners(&keys, k);
+        for (Key k : keys)
+            mBehindSwitch.insert(k);
         askAfter(switchesWaiting, keys);
     };
 
@@ -336,6 +338,7 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         }
         mAsked.erase(question);
         mSwitchMoved.remove(changed);
+        mBehindSwitch.remove(changed);
         // The answer moved a backup fader word beside another address: that follows the fader only
         // where the console ran the fader rule on the link, and which link state it met no question
         // tells.
@@ -399,6 +402,7 @@ void TCrossingGuard::forget(Key address) {
     mAsked.remove(address);
     mLinkCrossed.remove(address);
     mSwitchMoved.remove(address);
+    mBehindSwitch.remove(address);
 }
 
 QVector<TCrossingGuard::Key> TCrossingGuard::overdue(std::int64_t nowMs, int* lost) {
@@ -413,6 +417,7 @@ QVector<TCrossingGuard::Key> TCrossingGuard::overdue(std::int64_t nowMs, int* lo
             ++*lost;
             mLinkCrossed.remove(it.key());
             mSwitchMoved.remove(it.key());
+            mBehindSwitch.remove(it.key());
             it = mAsked.erase(it);
             continue;
         }
@@ -433,6 +438,13 @@ std::int64_t TCrossingGuard::nextDue() const {
     return due;
 }
 
+bool TCrossingGuard::asking(Key address, bool* behindSwitch) const {
+    QMutexLocker lock(&mLock);
+    if (behindSwitch)
+        *behindSwitch = mBehindSwitch.contains(address);
+    return mAsked.contains(address);
+}
+
 int TCrossingGuard::openQuestions() const {
     QMutexLocker lock(&mLock);
     return mAsked.size();
@@ -445,6 +457,7 @@ void TCrossingGuard::clear() {
     mAsked.clear();
     mLinkCrossed.clear();
     mSwitchMoved.clear();
+    mBehindSwitch.clear();
     mWaiting.clear();
     mDoubts.clear();
     mRecallUntilMs = -1;

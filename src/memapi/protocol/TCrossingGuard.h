@@ -113,6 +113,9 @@ public:
     QVector<Key> overdue(std::int64_t nowMs, int* lost);
     // When the next open question is due; -1 when none is open.
     std::int64_t nextDue() const;
+    // Whether a question about the address is open, and whether it was asked once a link switch of
+    // the editor's tying it had gone (the switch's rule may be what last moved it at the console).
+    bool asking(Key address, bool* behindSwitch = nullptr) const;
     // The questions still open, for tests.
     int openQuestions() const;
     // Nothing is in flight any more (the link went down or came back).
@@ -148,6 +151,7 @@ private:
         QVector<Key> ask;
     };
     QVector<Waiting> mWaiting;
+    QSet<Key> mBehindSwitch;
     QHash<Key, std::int32_t> mDoubts;
     quint64 mOrder = 0;
     // The last recall: its order among the sends and when its round trip ends.

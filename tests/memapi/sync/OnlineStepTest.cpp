@@ -1486,7 +1486,11 @@ INSTANTIATE_TEST_SUITE_P(
                                         1, elem::kInputToMix, param::kInputToMix::kMix6Level, 0, 2},
                       // The partner's backup fader word keeps its word, as the console's copy leaves it.
                       PendingUnderALink{"PairOnMeetsTheDesksFader", elem::kMatrixPair, param::kMixPair::kPair,
-                                        0, 1, elem::kMatrixFader, 0, 0, 385}),
+                                        0, 1, elem::kMatrixFader, 0, 0, 385},
+                      // The desk's fader on the partner ran its rule before the switch's copy: the
+                      // answer after the switch reads the copy, and the backup word keeps the desk's.
+                      PendingUnderALink{"PairOnMeetsTheDesksFaderOnThePartner", elem::kMatrixPair,
+                                        param::kMixPair::kPair, 0, 1, elem::kMatrixFader, 0, 1, 1}),
     [](const ::testing::TestParamInfo<PendingUnderALink>& info) { return std::string(info.param.name); });
 
 // ---- The order the console applies the editor's sends in ----------------------------------------
