@@ -362,8 +362,10 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         };
         bool dropped = false;
         bool asked = false;
-        bool behindSwitch = false;
-        mApi.crossings().asking(TCrossingGuard::key(element, param, channel), &behindSwitch);
+        bool afterSwitch = false;
+        const bool behindSwitch =
+            mApi.crossings().asking(TCrossingGuard::key(element, param, channel), &afterSwitch) &&
+            afterSwitch;
         storeAndDirty(e, element, param, channel, value, flags, [&] {
             spread.close();
             dropped = crossesOwnWrite(element, param, channel, spread.moved(), pending, &asked);
