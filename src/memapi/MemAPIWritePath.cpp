@@ -362,6 +362,11 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         };
         bool dropped = false;
         bool asked = false;
+        // Taken before the store: the switch's rules may take the mark with them.
+        const QVector<TCrossingGuard::Key> held =
+            value != 0 && TLinkMap::isSwitch(TCrossingGuard::key(element, param, channel))
+                ? heldFadersTiedBy(TCrossingGuard::key(element, param, channel))
+                : QVector<TCrossingGuard::Key>();
         bool afterSwitch = false;
         const bool behindSwitch =
             mApi.crossings().asking(TCrossingGuard::key(element, param, channel), &afterSwitch) &&
@@ -381,6 +386,8 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                         spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
             return !dropped;
         });
+        if (!dropped && !held.isEmpty())
+            heldFadersRunOnTheLink(held, flags & ~ToralIMemAPI::kSendPlane);
         if (!dropped) {
             if (mApi.crossings().doubtConfirmed(TCrossingGuard::key(element, param, channel), value))
                 mApi.recallController().offerResynchronize(TStepWatch::Reason::AnswerLost);
@@ -467,6 +474,61 @@ void MemAPIWritePath::partnersRanAlone(int element, int param, int channel, TSto
     }
 }
 
+QVector<quint64> MemAPIWritePath::heldFadersTiedBy(quint64 linkSwitch) {
+    const TLinkMap map(mApi.memory());
+    int switchElement = 0, switchParam = 0, switchChannel = 0;
+    TCrossingGuard::address(linkSwitch, &switchElement, &switchParam, &switchChannel);
+    QVector<quint64> faders;
+    for (int element : {elem::kMixFader, elem::kMatrixFader, elem::kStereoFader})
+        for (int channel : {switchChannel & ~1, switchChannel | 1}) {
+            const TCrossingGuard::Key fader = TCrossingGuard::key(element, 0, channel);
+            if (ToralIMemAPI::validAddress(element, 0, channel) && markedToSend(fader) &&
+                map.switchesOf(fader).contains(linkSwitch))
+                faders.append(fader);
+        }
+    return faders;
+}
+
+void MemAPIWritePath::heldFadersRunOnTheLink(const QVector<quint64>& faders, unsigned displayPlanes) {
+    // A user's fader still to be sent when the desk's switch made a link reaches the console after
+    // the switch, whose link its rule runs on there: the backup word beside the fader and the
+    // partner's take the fader's value.
+    const TLinkMap map(mApi.memory());
+    MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr);
+    for (TCrossingGuard::Key fader : faders) {
+        int element = 0, param = 0, channel = 0;
+        TCrossingGuard::address(fader, &element, &param, &channel);
+        CElement* e = mApi.elementObject(element);
+        if (!e)
+            continue;
+        const TCrossingGuard::Key shadow = TLinkMap::shadowOf(fader);
+        const int32_t value =
+            e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param));
+        QVector<TCrossingGuard::Key> shadows{shadow};
+        for (TCrossingGuard::Key partner : map.partnersOf(fader)) {
+            int pe = 0, pp = 0, pc = 0;
+            TCrossingGuard::address(partner, &pe, &pp, &pc);
+            if (pe == element && pp == param && pc == (channel ^ 1) &&
+                e->GetIndParamCore(static_cast<uint32_t>(pc), static_cast<uint32_t>(pp)) == value)
+                shadows.append(TLinkMap::shadowOf(partner));
+        }
+        for (TCrossingGuard::Key key : shadows) {
+            int se = 0, sp = 0, sc = 0;
+            TCrossingGuard::address(key, &se, &sp, &sc);
+            CElement* backup = mApi.elementObject(se);
+            if (!backup ||
+                backup->GetIndParamCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp)) == value)
+                continue;
+            backup->SetIndParamCoreComp(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp), value,
+                                        displayPlanes);
+            backup->SetIndParamDirtyCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp), displayPlanes);
+            mApi.notifyTaskObject(se, false);
+            if (task)
+                task->alertProxy(se, sp, sc);
+        }
+    }
+}
+
 bool MemAPIWritePath::markedToSend(quint64 key) {
     int element = 0, param = 0, channel = 0;
     TCrossingGuard::address(key, &element, &param, &channel);
@@ -525,6 +587,23 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
     }
     if (crossings.openQuestions() == 0)
         mLinkUnknownTold = false;
+    // The desk made or removed a link that the user's values still to be sent reach: the console
+    // runs them on its link, here they ran on the editor's. What they reach there is asked for
+    // once they have gone.
+    if ((verdict == TCrossingGuard::Verdict::Store || verdict == TCrossingGuard::Verdict::Keep) &&
+        TLinkMap::isSwitch(changed)) {
+        QVector<TCrossingGuard::Key> waitFor, keys;
+        for (const TSendOrder::Address& a : mApi.sendOrder().waiting()) {
+            const TCrossingGuard::Key k = TCrossingGuard::key(a.element, a.param, a.channel);
+            if (k == changed || TLinkMap::isSwitch(k) || !map.switchesOf(k).contains(changed))
+                continue;
+            waitFor.append(k);
+            for (TCrossingGuard::Key tied : QVector<TCrossingGuard::Key>{k} + map.partnersOf(k))
+                if (!keys.contains(tied))
+                    keys.append(tied);
+        }
+        crossings.askOnceSent(waitFor, keys);
+    }
     if (verdict == TCrossingGuard::Verdict::Store)
         return false;
     // A word a switch's rule may have moved tells nothing of the fader rule's word beside it.

@@ -77,6 +77,11 @@ private:
     // fader words of its partners that the store moved get their words back. Under the lock.
     void partnersRanAlone(int element, int param, int channel, TStoreSpread& spread,
                           const std::function<bool(quint64)>& pending, unsigned displayPlanes);
+    // The user's faders still to be sent that a link switch ties. Under the lock.
+    QVector<quint64> heldFadersTiedBy(quint64 linkSwitch);
+    // A desk's link switch that made a link is stored: the user's faders it ties that were still to
+    // be sent run their rule on that link at the console. Under the lock.
+    void heldFadersRunOnTheLink(const QVector<quint64>& faders, unsigned displayPlanes);
     // The write of setIndParamAndDirty after its prologue, under the memory lock. kept (when
     // given) is asked once the value is stored and before anyone is told: false leaves the store
     // untold, for the caller to take back.

@@ -61,6 +61,19 @@ bool TSendOrder::next(Address* address) {
     return true;
 }
 
+QVector<TSendOrder::Address> TSendOrder::waiting() const {
+    QMutexLocker lock(&mLock);
+    QVector<Address> addresses;
+    for (const auto& entry : mBySequence) {
+        Address a;
+        a.element = static_cast<short>(entry.second.key >> 32);
+        a.param = static_cast<short>(entry.second.key >> 16);
+        a.channel = static_cast<short>(entry.second.key);
+        addresses.append(a);
+    }
+    return addresses;
+}
+
 bool TSendOrder::contains(int element, int param, int channel) const {
     QMutexLocker lock(&mLock);
     return mCount.contains(sendOrderKey(element, param, channel));

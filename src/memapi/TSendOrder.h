@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QVector>
 
 #include <cstdint>
 #include <map>
@@ -33,6 +34,8 @@ public:
     bool next(Address* address);
     // Whether the address waits to be sent in turn (once or more).
     bool contains(int element, int param, int channel) const;
+    // Every address waiting, in turn.
+    QVector<Address> waiting() const;
 
 private:
     mutable QMutex mLock;

@@ -82,6 +82,11 @@ void TCrossingGuard::recallsInFlight(std::int64_t nowMs, bool* raw, bool* rules)
     *rules = nowMs <= mRulesRecallUntilMs;
 }
 
+void TCrossingGuard::askOnceSent(const QVector<Key>& waitFor, const QVector<Key>& keys) {
+    QMutexLocker lock(&mLock);
+    askAfter(waitFor, keys);
+}
+
 void TCrossingGuard::askAfter(const QVector<Key>& waitFor, const QVector<Key>& keys) {
     if (waitFor.isEmpty() || keys.isEmpty())
         return;

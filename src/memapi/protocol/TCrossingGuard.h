@@ -104,6 +104,8 @@ public:
     bool doubtConfirmed(Key address, std::int32_t value);
     // Questions waiting for the user's values to go, for tests.
     int waitingQuestions() const;
+    // Asks for keys (the first first) once every address of waitFor has been sent.
+    void askOnceSent(const QVector<Key>& waitFor, const QVector<Key>& keys);
     // The question about the address has left on the wire at leftMs.
     void asked(Key address, std::int64_t leftMs);
     // The question about the address is off: it could not be sent.

@@ -324,9 +324,9 @@ const std::vector<KnownOpen> kKnownOpen = {
      "a desk pair switch with the words it moved sent after it leaves a backup fader word apart",
      "U 94/0/1=1; DP 36/0/0=1 -> 424/0/1 editor 0, console 1"},
     {"drag-links",
-     "a desk pair switch meeting a fader of the user's still held: the fader's rule runs on the pair at "
-     "the console, which writes the partner's backup fader word, and not here",
-     "HOLD; U 94/0/0=1; D 36/0/0=1 -> 424/0/1 editor 0, console 1"},
+     "a desk pair switch equal to the user's still held, under which a held send waits: the console runs "
+     "the send on the desk's pair, here the user's switch copies over it",
+     "HOLD; U 66/20/0=1; U 33/0/4=1; D 33/0/4=1 -> 66/17/0, 66/20/0 editor 0, console 1"},
     {"crossing-links",
      "a pair switch on one side meets a fader moved on the other (about one scenario in a hundred): the "
      "console's link rule wrote the partner's backup fader word, which no question reads",

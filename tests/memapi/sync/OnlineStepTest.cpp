@@ -1466,8 +1466,10 @@ TEST_P(PendingUnderALinkTest, TheDesksChangeIsAskedForOnceTheUsersValueHasGone) 
     EXPECT_EQ(api->crossings().waitingQuestions(), 0);
     const QStringList messages = parameterMessages();
     const int sentAt = static_cast<int>(messages.indexOf(change(c.element, c.param, c.channel, c.value)));
+    // The desk's change, or what it reaches of the user's values under the link it made.
     const int askedAt =
-        static_cast<int>(messages.indexOf(request(c.deskElement, c.deskParam, c.deskChannel)));
+        std::max(static_cast<int>(messages.indexOf(request(c.deskElement, c.deskParam, c.deskChannel))),
+                 static_cast<int>(messages.indexOf(request(c.element, c.param, c.channel))));
     ASSERT_GE(sentAt, 0) << messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_GT(askedAt, sentAt) << messages.join(QLatin1Char('\n')).toStdString();
 }
@@ -1476,6 +1478,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PendingUnderALinkTest,
     ::testing::Values(PendingUnderALink{"FaderMeetsTheDesksPairOn", elem::kMixFader, 0, 5, 777,
                                         elem::kMixPair, param::kMixPair::kPair, 4, 1},
+                      // The fader reaches the console after the pair went on there: its rule writes
+                      // the partner's backup fader word, as it must here.
+                      PendingUnderALink{"FaderMeetsTheDesksPairOnItsChannel", elem::kMatrixFader, 0, 0, 1,
+                                        elem::kMatrixPair, param::kMixPair::kPair, 0, 1},
                       PendingUnderALink{"SendMeetsTheDesksPairOn", elem::kInputToMix,
                                         param::kInputToMix::kMix6Level, 10, 500, elem::kMixPair,
                                         param::kMixPair::kPair, 4, 1},
