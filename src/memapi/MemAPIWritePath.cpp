@@ -360,6 +360,7 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             // Outside what the change moved (a link switch): as it is marked now.
             return markedToSend(key);
         };
+        heardOfDoubted(TCrossingGuard::key(element, param, channel), value);
         bool dropped = false;
         bool asked = false;
         // Taken before the store: the switch's rules may take the mark with them.
@@ -445,6 +446,61 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             if (task)
                 task->alertProxy(backElement, backParam, backChannel);
         }
+    }
+    if (settle)
+        settleShadowDoubts();
+}
+
+void MemAPIWritePath::doubtCopiedShadows(quint64 linkSwitch, const TLinkMap& map, std::int64_t nowMs) {
+    int switchElement = 0, switchParam = 0, switchChannel = 0;
+    TCrossingGuard::address(linkSwitch, &switchElement, &switchParam, &switchChannel);
+    const CElement* switches = mApi.elementObject(switchElement);
+    if (!switches || switches->GetIndParamCore(static_cast<uint32_t>(switchChannel),
+                                               static_cast<uint32_t>(switchParam)) == 0)
+        return;
+    // The desk made a link whose switch copies its channel's fader over the partner's, and the
+    // user's fader on that channel crossed it. Taken before the switch, the fader's rule wrote only
+    // its own backup word; taken after, the partner's too. The partner's fader reads the same either
+    // way: only the words the desk's switch moved, which come before any answer, tell the order.
+    for (TCrossingGuard::Key fader : mApi.crossings().allInFlight(nowMs, true)) {
+        int element = 0, param = 0, channel = 0;
+        TCrossingGuard::address(fader, &element, &param, &channel);
+        if (channel != switchChannel || !TLinkMap::isFaderShadow(TLinkMap::shadowOf(fader)) ||
+            !map.switchesOf(fader).contains(linkSwitch))
+            continue;
+        const CElement* e = mApi.elementObject(element);
+        if (!e || static_cast<uint32_t>(channel ^ 1) >= e->GetNumChannels())
+            continue;
+        ShadowDoubt doubt;
+        doubt.partner = TCrossingGuard::key(element, param, channel ^ 1);
+        doubt.userValue = e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param));
+        mShadowDoubts.append(doubt);
+    }
+}
+
+void MemAPIWritePath::heardOfDoubted(quint64 key, int32_t value) {
+    for (ShadowDoubt& doubt : mShadowDoubts)
+        if (doubt.partner == key) {
+            if (doubt.seen++ == 0)
+                doubt.first = value;
+        }
+}
+
+void MemAPIWritePath::settleShadowDoubts() {
+    // Once every question is answered: the words the switch moved have all come by then.
+    if (mShadowDoubts.isEmpty() || mApi.crossings().openQuestions() > 0 ||
+        mApi.crossings().waitingQuestions() > 0)
+        return;
+    bool told = false;
+    // A word the switch moved to the user's value, then the answer: the switch came after the
+    // user's fader at the console, as here.
+    for (const ShadowDoubt& doubt : qAsConst(mShadowDoubts))
+        told = told || !(doubt.seen >= 2 && doubt.first == doubt.userValue);
+    mShadowDoubts.clear();
+    if (told) {
+        mApi.stepWatch().answerLost();
+        if (!mApi.closingDown())
+            mApi.recallController().offerResynchronize();
     }
 }
 
@@ -567,6 +623,10 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
     const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
     const TCrossingGuard::Verdict verdict =
         crossings.judge(changed, spread, pending, nowMs, &ask, links, &linkUnknown);
+    // (A switch word the editor already holds, such as the partner's that the switch's rule moved,
+    // made no link here.)
+    if (verdict == TCrossingGuard::Verdict::Ask && TLinkMap::isSwitch(changed) && spread.contains(changed))
+        doubtCopiedShadows(changed, map, nowMs);
     // Which link state the console ran the change on no question tells: the user is told.
     if (linkUnknown && !mLinkUnknownTold) {
         mLinkUnknownTold = true;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class CElement;
+class TLinkMap;
 class TStoreSpread;
 class ToralIMemAPI;
 
@@ -71,6 +72,13 @@ private:
     // was asked (rather than the user's value kept).
     bool crossesOwnWrite(int element, int param, int channel, const QVector<quint64>& spread,
                          const std::function<bool(quint64)>& pending, bool* asked);
+    // The desk's link switch crossed the user's faders it ties (asked for): the backup fader words
+    // of the partners it copied over may differ, as the words it moved or not will tell. Under the lock.
+    void doubtCopiedShadows(quint64 linkSwitch, const TLinkMap& map, std::int64_t nowMs);
+    // A change from the console of the address, before it is judged. Under the lock.
+    void heardOfDoubted(quint64 key, int32_t value);
+    // Once the partners are answered: the user is told where nothing showed the order. Under the lock.
+    void settleShadowDoubts();
     // Whether the address (a TCrossingGuard key) holds a user's value still to be sent. Under the lock.
     bool markedToSend(quint64 key);
     // A change from the console stored while a link switch tying it waits to be sent: the backup
@@ -97,4 +105,11 @@ private:
     // The user was told of a backup fader word no question reads since questions were last all
     // answered: one crossing is told once. Under the lock.
     bool mLinkUnknownTold = false;
+    struct ShadowDoubt {
+        quint64 partner = 0;   // the fader the switch copied over
+        int32_t userValue = 0; // what the user's fader beside it was sent with
+        int seen = 0;          // changes of it from the console since
+        int32_t first = 0;     // the first of them
+    };
+    QVector<ShadowDoubt> mShadowDoubts;
 };

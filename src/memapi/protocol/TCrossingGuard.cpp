@@ -106,10 +106,14 @@ bool TCrossingGuard::inFlightBeforeRecall(Key address, std::int64_t nowMs) const
 }
 
 QVector<TCrossingGuard::Key> TCrossingGuard::allInFlight(std::int64_t nowMs) const {
+    return allInFlight(nowMs, false);
+}
+
+QVector<TCrossingGuard::Key> TCrossingGuard::allInFlight(std::int64_t nowMs, bool onlySent) const {
     QMutexLocker lock(&mLock);
     QVector<Key> keys;
     for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it)
-        if (nowMs <= it->untilMs)
+        if (nowMs <= it->untilMs && (!onlySent || it->with == it.key()))
             keys.append(it.key());
     std::sort(keys.begin(), keys.end());
     return keys;

@@ -95,6 +95,8 @@ public:
     // Every address whose value (or what moved it) the editor sent within the round trip before
     // nowMs, in key order: what a recall at the desk may have met on the way.
     QVector<Key> allInFlight(std::int64_t nowMs) const;
+    // onlySent: only the addresses sent themselves, not what their rules moved beside them.
+    QVector<Key> allInFlight(std::int64_t nowMs, bool onlySent) const;
     // The desk's change of the address, value, was asked for where what the console did to the
     // backup words beside it depends on whether it came before a recall: an answer that holds
     // another value says it did, and no one can tell those words.

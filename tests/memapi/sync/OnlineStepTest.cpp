@@ -1355,6 +1355,41 @@ TEST_F(OnlineStepTest, ADesksFaderThatAPairSwitchCrossedLeavesTheBackupWordUnkno
     EXPECT_EQ(newDifferences(), QStringList{backup});
 }
 
+// The desk's pair switch, in flight, crosses the user's fader on the channel it copies from: taken
+// after the switch, the fader's rule also wrote the partner's backup fader word at the console.
+// The partner's fader reads alike either way and the desk sent no word its switch moved: the user
+// is told that the two may differ.
+struct PairOverAFader {
+    const char* name;
+    int fader, pair, backup, channel;
+};
+
+class PairOverAFaderTest : public OnlineStepTest, public ::testing::WithParamInterface<PairOverAFader> {};
+
+TEST_P(PairOverAFaderTest, ADesksPairSwitchCrossingAFaderOnItsChannelSaysTheTwoMayDiffer) {
+    const PairOverAFader c = GetParam();
+    baseline = differences();
+    console().holdNextMessage();
+    console().deskChange(c.pair, param::kMixPair::kPair, c.channel, 1); // in flight
+    write(c.fader, 0, c.channel, 1);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(console().waitUntilIdle());
+    console().releaseHeld();
+    ui.boxAnswers.push_back(QMessageBox::No);
+    settleQuestions();
+    ASSERT_TRUE(toldApart("did not say which it kept"));
+    EXPECT_TRUE(api->stepWatch().mayDiffer());
+    // Apart in the partner's backup fader word alone.
+    EXPECT_EQ(newDifferences(), QStringList{QStringLiteral("%1/0/%2").arg(c.backup).arg(c.channel + 1)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PairOverAFaderTest,
+    ::testing::Values(PairOverAFader{"Mix", elem::kMixFader, elem::kMixPair, elem::kBackupMixFader, 4},
+                      PairOverAFader{"Matrix", elem::kMatrixFader, elem::kMatrixPair,
+                                     elem::kBackupMatrixFader, 0}),
+    [](const ::testing::TestParamInfo<PairOverAFader>& info) { return std::string(info.param.name); });
+
 // The desk's matrix fader ch 1 crosses the user's and is asked for; the user then switches the pair
 // on, which copies ch 0 over ch 1 here and at the console: the answer no longer tells which fader
 // ran last at the console, nor what its backup fader word holds. The user is told.
