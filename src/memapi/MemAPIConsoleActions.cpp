@@ -38,6 +38,7 @@ int32_t MemAPIConsoleActions::libraryAction(const NamedFunctions::LibAction& act
                 ? library->Recall(static_cast<uint16_t>(action.variant),
                                   static_cast<uint16_t>(action.channel), entry, flags, false, 0)
                 : library->RecallUndo(flags, false, 0);
+        mApi.crossings().deskRecalled();
         mApi.askAllInFlight();
         return result;
     }

@@ -389,6 +389,8 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         });
         if (!dropped && !held.isEmpty())
             heldFadersRunOnTheLink(held, flags & ~ToralIMemAPI::kSendPlane);
+        if (!dropped)
+            copiedOverDisputed(TCrossingGuard::key(element, param, channel), spread.moved());
         if (!dropped) {
             if (mApi.crossings().doubtConfirmed(TCrossingGuard::key(element, param, channel), value))
                 mApi.recallController().offerResynchronize(TStepWatch::Reason::AnswerLost);
@@ -478,6 +480,34 @@ void MemAPIWritePath::doubtCopiedShadows(quint64 linkSwitch, const TLinkMap& map
     }
 }
 
+void MemAPIWritePath::copiedOverDisputed(quint64 changed, const QVector<quint64>& moved) {
+    if (mDisputedFaders.isEmpty())
+        return;
+    // A recall since: the console stored its fader there as the image holds it.
+    const quint64 recalls = mApi.crossings().recalls();
+    for (auto it = mDisputedFaders.begin(); it != mDisputedFaders.end();)
+        if (it.value() != recalls) {
+            doubtUnknowable(it.key());
+            it = mDisputedFaders.erase(it);
+        } else {
+            ++it;
+        }
+    if (!mApi.crossings().asking(changed))
+        mDisputedFaders.remove(changed);
+    if (!TLinkMap::isSwitch(changed))
+        return;
+    for (quint64 key : moved)
+        if (mDisputedFaders.remove(key))
+            doubtUnknowable(key);
+}
+
+void MemAPIWritePath::doubtUnknowable(quint64 fader) {
+    ShadowDoubt doubt;
+    doubt.partner = fader;
+    doubt.unknowable = true;
+    mShadowDoubts.append(doubt);
+}
+
 void MemAPIWritePath::heardOfDoubted(quint64 key, int32_t value) {
     for (ShadowDoubt& doubt : mShadowDoubts)
         if (doubt.partner == key) {
@@ -488,14 +518,16 @@ void MemAPIWritePath::heardOfDoubted(quint64 key, int32_t value) {
 
 void MemAPIWritePath::settleShadowDoubts() {
     // Once every question is answered: the words the switch moved have all come by then.
-    if (mShadowDoubts.isEmpty() || mApi.crossings().openQuestions() > 0 ||
-        mApi.crossings().waitingQuestions() > 0)
+    if (mApi.crossings().openQuestions() > 0 || mApi.crossings().waitingQuestions() > 0)
+        return;
+    mDisputedFaders.clear();
+    if (mShadowDoubts.isEmpty())
         return;
     bool told = false;
     // A word the switch moved to the user's value, then the answer: the switch came after the
     // user's fader at the console, as here.
     for (const ShadowDoubt& doubt : qAsConst(mShadowDoubts))
-        told = told || !(doubt.seen >= 2 && doubt.first == doubt.userValue);
+        told = told || doubt.unknowable || !(doubt.seen >= 2 && doubt.first == doubt.userValue);
     mShadowDoubts.clear();
     if (told) {
         mApi.stepWatch().answerLost();
@@ -636,6 +668,10 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
     }
     // Which of the two the console took last only the console can say.
     bool asked = false;
+    // The desk's own fader crossed the user's: which came last decides the backup word beside it,
+    // which the fader's answer tells only while no link rule has copied over the fader since.
+    if (verdict == TCrossingGuard::Verdict::Ask && TLinkMap::isFaderShadow(TLinkMap::shadowOf(changed)))
+        mDisputedFaders.insert(changed, crossings.recalls());
     for (TCrossingGuard::Key key : ask) {
         // A backup fader word beside the change is asked for through its fader.
         if (key != changed && TLinkMap::isShadow(key))

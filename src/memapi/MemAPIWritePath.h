@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QVector>
 
 #include <functional>
@@ -75,6 +76,11 @@ private:
     // The desk's link switch crossed the user's faders it ties (asked for): the backup fader words
     // of the partners it copied over may differ, as the words it moved or not will tell. Under the lock.
     void doubtCopiedShadows(quint64 linkSwitch, const TLinkMap& map, std::int64_t nowMs);
+    // A change from the console is stored: a link switch whose rule copied over a fader in dispute
+    // (the desk's and the user's crossed on it) leaves the backup word beside it unknown. Under the
+    // lock.
+    void copiedOverDisputed(quint64 changed, const QVector<quint64>& moved);
+    void doubtUnknowable(quint64 fader);
     // A change from the console of the address, before it is judged. Under the lock.
     void heardOfDoubted(quint64 key, int32_t value);
     // Once the partners are answered: the user is told where nothing showed the order. Under the lock.
@@ -106,10 +112,13 @@ private:
     // answered: one crossing is told once. Under the lock.
     bool mLinkUnknownTold = false;
     struct ShadowDoubt {
-        quint64 partner = 0;   // the fader the switch copied over
-        int32_t userValue = 0; // what the user's fader beside it was sent with
-        int seen = 0;          // changes of it from the console since
-        int32_t first = 0;     // the first of them
+        quint64 partner = 0;     // the fader the switch copied over
+        int32_t userValue = 0;   // what the user's fader beside it was sent with
+        int seen = 0;            // changes of it from the console since
+        int32_t first = 0;       // the first of them
+        bool unknowable = false; // nothing the console sends tells the order
     };
     QVector<ShadowDoubt> mShadowDoubts;
+    // Asked for where the desk's fader crossed the user's, with the count of recalls sent then.
+    QHash<quint64, quint64> mDisputedFaders;
 };

@@ -71,6 +71,7 @@ QVector<TCrossingGuard::Key> TCrossingGuard::sent(int element, int param, int ch
 void TCrossingGuard::recalled(std::int64_t leftMs, bool rawImage) {
     QMutexLocker lock(&mLock);
     mRecallOrder = ++mOrder;
+    ++mRecalls;
     mRecallUntilMs = std::max(mRecallUntilMs, leftMs + kRoundTripMs);
     std::int64_t& until = rawImage ? mRawRecallUntilMs : mRulesRecallUntilMs;
     until = std::max(until, leftMs + kRoundTripMs);
@@ -445,6 +446,16 @@ std::int64_t TCrossingGuard::nextDue() const {
         if (due < 0 || question.dueMs < due)
             due = question.dueMs;
     return due;
+}
+
+void TCrossingGuard::deskRecalled() {
+    QMutexLocker lock(&mLock);
+    ++mRecalls;
+}
+
+quint64 TCrossingGuard::recalls() const {
+    QMutexLocker lock(&mLock);
+    return mRecalls;
 }
 
 bool TCrossingGuard::asking(Key address, bool* behindSwitch) const {

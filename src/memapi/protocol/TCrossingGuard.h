@@ -117,6 +117,10 @@ public:
     QVector<Key> overdue(std::int64_t nowMs, int* lost);
     // When the next open question is due; -1 when none is open.
     std::int64_t nextDue() const;
+    // A recall at the desk is taken here.
+    void deskRecalled();
+    // Counts the recalls either side made.
+    quint64 recalls() const;
     // Whether a question about the address is open, and whether it was asked once a link switch of
     // the editor's tying it had gone (the switch's rule may be what last moved it at the console).
     bool asking(Key address, bool* behindSwitch = nullptr) const;
@@ -160,6 +164,7 @@ private:
     quint64 mOrder = 0;
     // The last recall: its order among the sends and when its round trip ends.
     quint64 mRecallOrder = 0;
+    quint64 mRecalls = 0;
     std::int64_t mRecallUntilMs = -1;
     std::int64_t mRawRecallUntilMs = -1;
     std::int64_t mRulesRecallUntilMs = -1;

@@ -321,37 +321,33 @@ const std::vector<KnownOpen> kKnownOpen = {
      "147/0/0, 148/0/0 editor the input entry's name and icon, console the scene's; "
      "U 77/0/5=1; HOLD; RCL 0 0; U 77/0/5=2; UNDO -> 423/0/5 editor 0, console 1"},
     {"clean-undo",
-     "a desk pair switch with the words it moved sent after it leaves a backup fader word apart",
-     "U 94/0/1=1; DP 36/0/0=1 -> 424/0/1 editor 0, console 1"},
+     "an Undo of a fader write on a matrix pair switched on after the fader: the partner's backup fader "
+     "word, put back as it was before, is not what the console's fader rule leaves there",
+     "U 94/0/0=1; U 36/0/0=1; U 94/0/0=0; UNDO -> 424/0/1 editor 0, console 1"},
     {"drag-links",
-     "a desk pair switch equal to the user's still held, under which a held send waits: the console runs "
-     "the send on the desk's pair, here the user's switch copies over it",
-     "HOLD; U 66/20/0=1; U 33/0/4=1; D 33/0/4=1 -> 66/17/0, 66/20/0 editor 0, console 1"},
+     "an Undo of the user's fader on a pair's copied channel, held back while the desk switches the pair on: "
+     "that channel's backup fader word",
+     "U 77/0/5=1; HOLD; UNDO; D 33/0/4=1 -> 423/0/5 editor 0, console 1"},
     {"crossing-links",
-     "a pair switch on one side meets a fader moved on the other (about one scenario in a hundred): the "
-     "console's link rule wrote the partner's backup fader word, which no question reads",
-     "DF 33/0/4=1; U 77/0/4=1 -> 423/0/5 editor 0, console 1; DF 36/0/0=1; U 94/0/0=1 -> 424/0/1 editor 0, "
-     "console 1"},
+     "the user's pair switch crossing a desk fader on the channel it copies from, an Undo of the user's "
+     "fader "
+     "on the copied channel crossing the desk's pair switch, or a pair switched on and off in flight over a "
+     "fader: the copied channel's backup fader word, which no question reads",
+     "DF 94/0/0=1; U 36/0/0=1; U 36/0/0=0 -> 424/0/1 editor 1, console 0; U 77/0/5=1; DF 33/0/4=1; UNDO -> "
+     "423/0/5 editor 0, console 1"},
     {"silence-links",
-     "desk pair switches and faders after a silence that the user's pair switches met: a fader or its backup "
-     "word ends apart",
-     "U 33/0/4=1; U 33/0/4=0; D 77/0/4=1; D 33/0/4=1; D 33/0/4=0 -> 77/0/5 editor 0, console 1; "
-     "U 94/0/0=1; D 94/0/0=2; D 36/0/0=1 -> 424/0/1 editor 2, console 0"},
+     "the user's pair switched on and off twice around a desk send after a silence: the partner bus's send",
+     "U 33/0/4=1; U 33/0/4=0; D 66/17/0=1; U 33/0/4=1; U 33/0/4=0 -> 66/20/0 editor 0, console 1"},
     {"moved-links",
-     "a desk fader within the round trip of the user's, then a desk pair switch: the backup fader word the "
-     "user's write left stays",
-     "U 94/0/1=1; D 94/0/1=0; D 36/0/0=1 -> 424/0/1 editor 1, console 0"},
-    {"silence-recall",
-     "a desk stereo fader within the round trip of the user's, then the user's scene recall: the backup "
-     "fader words stay as the user's write left them",
-     "U 108/0/0=1; D 108/0/0=0; RCL 0 0 -> 425/0/0..1 editor 1, console 0"},
+     "a remount of the user's after a desk remount whose moved words followed it: the graphic equaliser's "
+     "type word",
+     "U 125/0/0=0; DP 125/0/0=2; U 125/0/0=4 -> 126/0/0 editor 1, console 0"},
     {"crossing-groups",
      "an input joining a link group crosses a desk move of its fader: the answers asked for are stored "
-     "through "
-     "the group's rule, which moves the other members with each (members the console holds apart end equal); "
-     "and the fader reference words a group keeps (never sent) end apart after an Undo of a group change "
-     "(U 50/0/0=1; U 133/0/0=1; UNDO -> 129/0/0 editor 0, console 1) or a group change crossing a fader move",
-     "U 133/0/2=2; DF 50/0/0=1; U 133/0/0=2 -> 50/0/0 editor 0, console 1"},
+     "through the group's rule, which moves the other members with each; and the fader reference words a "
+     "group keeps (never sent) end apart after an Undo of a group change (U 50/0/0=1; U 133/0/0=1; UNDO -> "
+     "129/0/0 editor 0, console 1) or a group change crossing a fader move",
+     "DF 50/0/0=1; U 133/0/0=1 -> 129/0/0 editor 0, console 1"},
 };
 
 const KnownOpen* knownOpen(const std::string& cls) {

@@ -1390,6 +1390,32 @@ INSTANTIATE_TEST_SUITE_P(
                                      elem::kBackupMatrixFader, 0}),
     [](const ::testing::TestParamInfo<PairOverAFader>& info) { return std::string(info.param.name); });
 
+// The desk's matrix fader ch 1 crosses the user's; before the question about it is settled, a desk
+// pair switch copies ch 0 over it (or the user recalls a scene over it). Which fader rule ran last at
+// the console, and so the backup word beside it, the answer no longer tells: the user is told.
+class DisputedFaderTest : public OnlineStepTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DisputedFaderTest, CopiedOverSaysTheTwoMayDiffer) {
+    write(elem::kMatrixFader, 0, 1, 1);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(console().waitUntilIdle());
+    console().deskChange(elem::kMatrixFader, 0, 1, 0);
+    ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(elem::kMatrixFader, 0, 1)); }));
+    if (GetParam())
+        recall(CLibraryBase::kLibScene);
+    else
+        console().deskChange(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1);
+    ui.boxAnswers.push_back(QMessageBox::No);
+    settleQuestions();
+    ASSERT_TRUE(toldApart("did not say which it kept"));
+    EXPECT_TRUE(api->stepWatch().mayDiffer());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DisputedFaderTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ByTheUsersRecall" : "ByTheDesksPairSwitch");
+                         });
+
 // The desk's matrix fader ch 1 crosses the user's and is asked for; the user then switches the pair
 // on, which copies ch 0 over ch 1 here and at the console: the answer no longer tells which fader
 // ran last at the console, nor what its backup fader word holds. The user is told.
