@@ -342,6 +342,10 @@ const std::vector<KnownOpen> kKnownOpen = {
      "a remount of the user's after a desk remount whose moved words followed it: the graphic equaliser's "
      "type word",
      "U 125/0/0=0; DP 125/0/0=2; U 125/0/0=4 -> 126/0/0 editor 1, console 0"},
+    {"silence-recall",
+     "an input pan both sides moved, then the user's scene recall before the answer: the pan's backup word "
+     "(read through the pan, by no question)",
+     "U 49/1/0=-63; D 49/1/0=-62; RCL 0 0 -> 427/1/0 editor -63, console -62"},
     {"crossing-groups",
      "an input joining a link group crosses a desk move of its fader: the answers asked for are stored "
      "through the group's rule, which moves the other members with each; and the fader reference words a "
