@@ -92,12 +92,14 @@ int32_t MemAPIProtocolSide::askCrossed(short element, short param, short channel
     buildParamRequest(request, mApi.deviceNumber(), element, param, channel);
     std::int64_t leftMs = 0;
     const TCrossingGuard::Key key = TCrossingGuard::key(element, param, channel);
+    // Open before the request leaves: its answer may be taken before the write returns.
+    mApi.crossings().asked(key, mClock->nowMs());
     const int32_t result = writeTimed(request, kParamRequestSize, &leftMs);
     if (result != kOk) {
         mApi.crossings().forget(key);
         return result;
     }
-    mApi.crossings().asked(key, leftMs);
+    mApi.crossings().left(key, leftMs);
     watchQuestions();
     return result;
 }

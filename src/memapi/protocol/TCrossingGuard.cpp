@@ -407,6 +407,13 @@ void TCrossingGuard::asked(Key address, std::int64_t leftMs) {
     question.asks = std::max(question.asks, 1);
 }
 
+void TCrossingGuard::left(Key address, std::int64_t leftMs) {
+    QMutexLocker lock(&mLock);
+    const auto question = mAsked.find(address);
+    if (question != mAsked.end())
+        question->dueMs = std::max(question->dueMs, leftMs + kRoundTripMs);
+}
+
 void TCrossingGuard::forget(Key address) {
     QMutexLocker lock(&mLock);
     mAsked.remove(address);

@@ -110,6 +110,9 @@ public:
     void askOnceSent(const QVector<Key>& waitFor, const QVector<Key>& keys);
     // The question about the address has left on the wire at leftMs.
     void asked(Key address, std::int64_t leftMs);
+    // The question about the address, still open, has left on the wire at leftMs: its answer is due a
+    // round trip from then.
+    void left(Key address, std::int64_t leftMs);
     // The question about the address is off: it could not be sent.
     void forget(Key address);
     // Questions whose answer is overdue at nowMs, to be asked again; those asked kMaxAsks times are
