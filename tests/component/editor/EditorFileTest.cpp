@@ -74,6 +74,17 @@ protected:
     ToralIMemAPIQObject* document() {
         return qobject_cast<ToralIMemAPIQObject*>(component->memAPI()->MAPI_qself());
     }
+    // Editors 1 and 2 opened at the rectangles, each with a private state of its own.
+    void openPlaced(const QRect (&rects)[2]) {
+        for (int subId = 1; subId <= 2; ++subId) {
+            QWidget* editor = open(kEditors, subId);
+            ASSERT_NE(editor, nullptr);
+            editor->parentWidget()->move(rects[subId - 1].topLeft());
+            editor->resize(rects[subId - 1].size());
+            CUserInterfaceServer::resizeSubWindow(editor);
+            dynamic_cast<TestEditor*>(editor)->privateState = QStringLiteral("state %1").arg(subId);
+        }
+    }
     TestEditor* opened(int subId) {
         QWidget* editor = nullptr;
         server->CS_isEditorOpened(kEditors, subId, &editor);
@@ -92,14 +103,8 @@ TEST_F(EditorFileTest, TheWindowsComeBackWithTheSession) {
     ToralIMemAPIQObject* doc = document();
     ASSERT_NE(doc, nullptr);
     const QRect rects[] = {QRect(20, 30, 240, 150), QRect(300, 40, 200, 120)};
-    for (int subId = 1; subId <= 2; ++subId) {
-        QWidget* editor = open(kEditors, subId);
-        ASSERT_NE(editor, nullptr);
-        editor->parentWidget()->move(rects[subId - 1].topLeft());
-        editor->resize(rects[subId - 1].size());
-        CUserInterfaceServer::resizeSubWindow(editor);
-        dynamic_cast<TestEditor*>(editor)->privateState = QStringLiteral("state %1").arg(subId);
-    }
+    openPlaced(rects);
+    ASSERT_FALSE(HasFatalFailure());
     IMemAPI* api = component->memAPI();
     api->MAPI_setIndParam(elem::kInputFader, 0, 3, 321, ToralIMemAPI::kAllPlanes, IMemAPI::eNoPostAction);
     QByteArray image;
@@ -184,14 +189,8 @@ TEST_F(EditorFileTest, OpeningOverOpenWindowsKeepsTheOnesTheFileNames) {
     ASSERT_NE(doc, nullptr);
     IMemAPI* api = component->memAPI();
     const QRect rects[] = {QRect(20, 30, 240, 150), QRect(300, 40, 200, 120)};
-    for (int subId = 1; subId <= 2; ++subId) {
-        QWidget* editor = open(kEditors, subId);
-        ASSERT_NE(editor, nullptr);
-        editor->parentWidget()->move(rects[subId - 1].topLeft());
-        editor->resize(rects[subId - 1].size());
-        CUserInterfaceServer::resizeSubWindow(editor);
-        dynamic_cast<TestEditor*>(editor)->privateState = QStringLiteral("state %1").arg(subId);
-    }
+    openPlaced(rects);
+    ASSERT_FALSE(HasFatalFailure());
     // The file lists 2 below 1: the order in which the workspace is to hold them.
     opened(1)->parentWidget()->raise();
     api->MAPI_setIndParam(elem::kInputFader, 0, 3, 321, ToralIMemAPI::kAllPlanes, IMemAPI::eNoPostAction);
