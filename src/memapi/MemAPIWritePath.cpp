@@ -388,7 +388,8 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             return !dropped;
         });
         if (!dropped && !held.isEmpty())
-            heldFadersRunOnTheLink(held, flags & ~ToralIMemAPI::kSendPlane);
+            heldFadersRunOnTheLink(held, TCrossingGuard::key(element, param, channel),
+                                   flags & ~ToralIMemAPI::kSendPlane);
         if (!dropped)
             copiedOverDisputed(TCrossingGuard::key(element, param, channel), spread.moved());
         if (!dropped) {
@@ -464,12 +465,21 @@ void MemAPIWritePath::doubtCopiedShadows(quint64 linkSwitch, const TLinkMap& map
     // user's fader on that channel crossed it. Taken before the switch, the fader's rule wrote only
     // its own backup word; taken after, the partner's too. The partner's fader reads the same either
     // way: only the words the desk's switch moved, which come before any answer, tell the order.
+    // The user's fader on the partner's channel: the switch's copy over it leaves the backup word
+    // the user's fader rule wrote, and the user's later send of the copied value (an Undo) does
+    // nothing there: which came last no answer tells.
     for (TCrossingGuard::Key fader : mApi.crossings().allInFlight(nowMs, true)) {
         int element = 0, param = 0, channel = 0;
         TCrossingGuard::address(fader, &element, &param, &channel);
-        if (channel != switchChannel || !TLinkMap::isFaderShadow(TLinkMap::shadowOf(fader)) ||
+        if ((channel | 1) != (switchChannel | 1) || !TLinkMap::isFaderShadow(TLinkMap::shadowOf(fader)) ||
             !map.switchesOf(fader).contains(linkSwitch))
             continue;
+        if (channel != switchChannel) {
+            // (The partner's switch word the desk sends after it is no switch of its own.)
+            if ((switchChannel & 1) == 0)
+                doubtUnknowable(fader);
+            continue;
+        }
         const CElement* e = mApi.elementObject(element);
         if (!e || static_cast<uint32_t>(channel ^ 1) >= e->GetNumChannels())
             continue;
@@ -577,12 +587,15 @@ QVector<quint64> MemAPIWritePath::heldFadersTiedBy(quint64 linkSwitch) {
     return faders;
 }
 
-void MemAPIWritePath::heldFadersRunOnTheLink(const QVector<quint64>& faders, unsigned displayPlanes) {
+void MemAPIWritePath::heldFadersRunOnTheLink(const QVector<quint64>& faders, quint64 linkSwitch,
+                                             unsigned displayPlanes) {
     // A user's fader still to be sent when the desk's switch made a link reaches the console after
     // the switch, whose link its rule runs on there: the backup word beside the fader and the
     // partner's take the fader's value.
     const TLinkMap map(mApi.memory());
     MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr);
+    int switchElement = 0, switchParam = 0, switchChannel = 0;
+    TCrossingGuard::address(linkSwitch, &switchElement, &switchParam, &switchChannel);
     for (TCrossingGuard::Key fader : faders) {
         int element = 0, param = 0, channel = 0;
         TCrossingGuard::address(fader, &element, &param, &channel);
@@ -592,6 +605,14 @@ void MemAPIWritePath::heldFadersRunOnTheLink(const QVector<quint64>& faders, uns
         const TCrossingGuard::Key shadow = TLinkMap::shadowOf(fader);
         const int32_t value =
             e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param));
+        // On the channel the switch copied over, with the value the copy wrote there: the console
+        // takes the send as no change and runs no rule, and its backup word keeps whatever its
+        // last fader rule wrote, which no question reads.
+        if (channel != switchChannel &&
+            value == e->GetIndParamCore(static_cast<uint32_t>(switchChannel), static_cast<uint32_t>(param))) {
+            doubtUnknowable(fader);
+            continue;
+        }
         QVector<TCrossingGuard::Key> shadows{shadow};
         for (TCrossingGuard::Key partner : map.partnersOf(fader)) {
             int pe = 0, pp = 0, pc = 0;
@@ -653,12 +674,31 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
     links.shadowOf = &TLinkMap::shadowOf;
     bool linkUnknown = false;
     const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
+    const bool answer = crossings.asking(changed);
     const TCrossingGuard::Verdict verdict =
         crossings.judge(changed, spread, pending, nowMs, &ask, links, &linkUnknown);
     // (A switch word the editor already holds, such as the partner's that the switch's rule moved,
-    // made no link here.)
-    if (verdict == TCrossingGuard::Verdict::Ask && TLinkMap::isSwitch(changed) && spread.contains(changed))
+    // made no link here; unless the user's own same switch is on its way, which the desk's beat.)
+    if (verdict == TCrossingGuard::Verdict::Ask && TLinkMap::isSwitch(changed) &&
+        (spread.contains(changed) || crossings.allInFlight(nowMs, true).contains(changed)))
         doubtCopiedShadows(changed, map, nowMs);
+    // A desk's link switch taken back here: what its rule copied or cleared is asked for too, as the
+    // console's rule moved it there whatever the switch's answer says now (the desk may have
+    // switched it back since, which copies nothing back).
+    if (verdict == TCrossingGuard::Verdict::Ask && TLinkMap::isSwitch(changed) && spread.contains(changed))
+        for (TCrossingGuard::Key key : spread)
+            if (key != changed && !TLinkMap::isShadow(key) && !TLinkMap::isSwitch(key) && !ask.contains(key))
+                ask.append(key);
+    // An input's link group word and an input fader crossed: the group's rule keeps each member's
+    // fader reference word from the faders as it met them, which no question reads.
+    if (verdict == TCrossingGuard::Verdict::Ask && (element == elem::kInputFader || element == elem::kGroupID_Input)) {
+        const int other = element == elem::kInputFader ? elem::kGroupID_Input : elem::kInputFader;
+        for (TCrossingGuard::Key key : crossings.allInFlight(nowMs, true)) {
+            int e = 0, p = 0, c = 0;
+            TCrossingGuard::address(key, &e, &p, &c);
+            linkUnknown = linkUnknown || e == other;
+        }
+    }
     // Which link state the console ran the change on no question tells: the user is told.
     if (linkUnknown && !mLinkUnknownTold) {
         mLinkUnknownTold = true;
@@ -668,9 +708,9 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
     }
     // Which of the two the console took last only the console can say.
     bool asked = false;
-    // The desk's own fader crossed the user's: which came last decides the backup word beside it,
-    // which the fader's answer tells only while no link rule has copied over the fader since.
-    if (verdict == TCrossingGuard::Verdict::Ask && TLinkMap::isFaderShadow(TLinkMap::shadowOf(changed)))
+    // The desk's own fader (or pan) crossed the user's: which came last decides the backup word
+    // beside it, which the answer tells only while no link rule or recall has copied over it since.
+    if (verdict == TCrossingGuard::Verdict::Ask && TLinkMap::isShadow(TLinkMap::shadowOf(changed)))
         mDisputedFaders.insert(changed, crossings.recalls());
     for (TCrossingGuard::Key key : ask) {
         // A backup fader word beside the change is asked for through its fader.
@@ -699,6 +739,23 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
                     keys.append(tied);
         }
         crossings.askOnceSent(waitFor, keys);
+    }
+    if (verdict == TCrossingGuard::Verdict::Store && (element == elem::kGEQ || element == elem::kEffect) &&
+        !answer) {
+        // A remount of the user's on its way resets a rack's effect words at the console after
+        // whatever the desk moved there: the desk's word is asked for, not stored (its answer is).
+        bool remounting = false;
+        for (TCrossingGuard::Key key : crossings.allInFlight(nowMs, true)) {
+            int e = 0, p = 0, c = 0;
+            TCrossingGuard::address(key, &e, &p, &c);
+            remounting = remounting || e == elem::kRackMount;
+        }
+
+        if (remounting && mApi.askCrossed(static_cast<short>(element), static_cast<short>(param),
+                                          static_cast<short>(channel)) == kOk) {
+            *askedOut = true;
+            return true;
+        }
     }
     if (verdict == TCrossingGuard::Verdict::Store)
         return false;

@@ -95,7 +95,7 @@ private:
     QVector<quint64> heldFadersTiedBy(quint64 linkSwitch);
     // A desk's link switch that made a link is stored: the user's faders it ties that were still to
     // be sent run their rule on that link at the console. Under the lock.
-    void heldFadersRunOnTheLink(const QVector<quint64>& faders, unsigned displayPlanes);
+    void heldFadersRunOnTheLink(const QVector<quint64>& faders, quint64 linkSwitch, unsigned displayPlanes);
     // The write of setIndParamAndDirty after its prologue, under the memory lock. kept (when
     // given) is asked once the value is stored and before anyone is told: false leaves the store
     // untold, for the caller to take back.
@@ -119,6 +119,6 @@ private:
         bool unknowable = false; // nothing the console sends tells the order
     };
     QVector<ShadowDoubt> mShadowDoubts;
-    // Asked for where the desk's fader crossed the user's, with the count of recalls sent then.
+    // Asked for where the desk's fader (or pan) crossed the user's, with the count of recalls sent then.
     QHash<quint64, quint64> mDisputedFaders;
 };

@@ -281,32 +281,76 @@ UndoObject TUndoStores::restore(const UndoObject& object) {
 
 void TUndoStores::settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool pristine) {
     auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
+    const bool online = IMemAPI::onlineBothWays(mMemAPI.MAPI_online());
+    // A word read (and written) through another word cannot be put back at the console: the
+    // editor keeps what the rules left, as the console's rules leave it, and sends nothing for it.
+    const auto carriedElsewhere = [&](const Before& before, int32_t now) {
+        int carried = now;
+        return online &&
+               mMemAPI.MAPI_getIndParamDirectMemAPI(carried, before.element, before.param, before.channel) ==
+                   kOk &&
+               carried != now;
+    };
     for (const Before& before : qAsConst(mJournal)) {
         const int32_t now = wordAt(before.element, before.channel, before.param, before.raw);
         const quint64 key =
             undoAddressKey(quint16(before.element), quint16(before.channel), quint16(before.param));
+        const int32_t ruled = afterOrdinary.value(key, before.raw);
+        if (pristine && now != ruled && carriedElsewhere(before, now)) {
+            toral->restoreIndParam(before.element, before.param, before.channel, ruled,
+                                   mMemAPI.MAPI_dirtyAllFlags(nullptr));
+            if (!before.marked)
+                toral->setRestoredSendMark(before.element, before.param, before.channel, false);
+            continue;
+        }
         if (now == before.raw) {
             // Moved on the way and back: nothing to send, and never the value on the way.
             if (!before.marked)
                 toral->setRestoredSendMark(before.element, before.param, before.channel, false);
-        } else if (pristine && now != afterOrdinary.value(key, before.raw)) {
+        } else if (pristine && now != ruled) {
             // Put back beside the rules: the console's own rules would not get there either.
-            // A word whose send carries another value (a backup fader reads, and is written,
-            // through its live fader) cannot be put back at the console: the editor keeps what the
-            // rules left, as the console does, and sends nothing for it.
-            int carried = now;
-            if (IMemAPI::onlineBothWays(mMemAPI.MAPI_online()) &&
-                mMemAPI.MAPI_getIndParamDirectMemAPI(carried, before.element, before.param, before.channel) ==
-                    kOk &&
-                carried != now) {
-                toral->restoreIndParam(before.element, before.param, before.channel, afterOrdinary.value(key),
-                                       mMemAPI.MAPI_dirtyAllFlags(nullptr));
-                if (!before.marked)
-                    toral->setRestoredSendMark(before.element, before.param, before.channel, false);
-                continue;
-            }
             toral->setRestoredSendMark(before.element, before.param, before.channel, true);
         }
+    }
+    if (!pristine || !online)
+        return;
+    // A fader put back word for word is sent, and the console's fader rule writes the backup word
+    // beside it with the fader's value: the editor's takes the same. Unless a pair switched on in the
+    // same step copied that value over it first (the switch goes out first): the console then
+    // takes the fader's send as no change.
+    const TLinkMap map(memory());
+    QHash<TCrossingGuard::Key, int32_t> switchedOn;
+    for (const Before& before : qAsConst(mJournal)) {
+        const TCrossingGuard::Key key = TCrossingGuard::key(before.element, before.param, before.channel);
+        if (TLinkMap::isSwitch(key) && before.raw == 0 &&
+            wordAt(before.element, before.channel, before.param, before.raw) != 0)
+            switchedOn.insert(key, before.channel);
+    }
+    const auto copiedOver = [&](const Before& fader, int32_t now) {
+        for (TCrossingGuard::Key s :
+             map.switchesOf(TCrossingGuard::key(fader.element, fader.param, fader.channel))) {
+            const auto on = switchedOn.constFind(s);
+            if (on != switchedOn.constEnd() && (on.value() & 1) == 0 && on.value() == (fader.channel ^ 1) &&
+                wordAt(fader.element, on.value(), fader.param, now + 1) == now)
+                return true;
+        }
+        return false;
+    };
+    QVector<QPair<TCrossingGuard::Key, int32_t>> shadows;
+    for (const Before& before : qAsConst(mJournal)) {
+        const TCrossingGuard::Key shadow =
+            TLinkMap::shadowOf(TCrossingGuard::key(before.element, before.param, before.channel));
+        const int32_t now = wordAt(before.element, before.channel, before.param, before.raw);
+        if (shadow != 0 && now != before.raw && !copiedOver(before, now))
+            shadows.append({shadow, now});
+    }
+    for (const auto& shadow : qAsConst(shadows)) {
+        int e = 0, p = 0, c = 0;
+        TCrossingGuard::address(shadow.first, &e, &p, &c);
+        if (wordAt(e, c, p, shadow.second) == shadow.second)
+            continue;
+        toral->restoreIndParam(short(e), short(p), short(c), shadow.second, mMemAPI.MAPI_dirtyAllFlags(nullptr));
+        toral->setRestoredSendMark(short(e), short(p), short(c), false);
     }
 }
 

@@ -356,6 +356,12 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
             for (Key k : spread)
                 if (isShadowKey(k) && k != links.shadowOf(changed))
                     *linkUnknown = true;
+        // A fader the crossing switch ties: the answer's store ran the fader rule, which wrote its
+        // backup words; the console's copy wrote none.
+        if (mLinkReached.remove(changed) && linkUnknown)
+            for (Key k : spread)
+                if (isShadowKey(k))
+                    *linkUnknown = true;
         *ask += more;
         storeAndAskAfter();
         return Verdict::Store;
@@ -376,8 +382,12 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         storeAndAskAfter();
         return Verdict::Store;
     }
-    if (switchMet)
+    if (switchMet) {
         mLinkCrossed.insert(changed);
+        for (Key k : reached)
+            if (k != changed)
+                mLinkReached.insert(k);
+    }
     if (shadowUnknown && linkUnknown)
         *linkUnknown = true;
     // A switch dropped here whose rules moved what it ties: what the console sends of those next
@@ -418,6 +428,7 @@ void TCrossingGuard::forget(Key address) {
     QMutexLocker lock(&mLock);
     mAsked.remove(address);
     mLinkCrossed.remove(address);
+    mLinkReached.remove(address);
     mSwitchMoved.remove(address);
     mBehindSwitch.remove(address);
 }
@@ -433,6 +444,7 @@ QVector<TCrossingGuard::Key> TCrossingGuard::overdue(std::int64_t nowMs, int* lo
         if (it->asks >= kMaxAsks) {
             ++*lost;
             mLinkCrossed.remove(it.key());
+            mLinkReached.remove(it.key());
             mSwitchMoved.remove(it.key());
             mBehindSwitch.remove(it.key());
             it = mAsked.erase(it);
@@ -483,6 +495,7 @@ void TCrossingGuard::clear() {
     mMoved.clear();
     mAsked.clear();
     mLinkCrossed.clear();
+    mLinkReached.clear();
     mSwitchMoved.clear();
     mBehindSwitch.clear();
     mWaiting.clear();

@@ -155,6 +155,9 @@ private:
     QHash<Key, Question> mAsked;
     // Questions about changes a link switch of the editor's crossed.
     QSet<Key> mLinkCrossed;
+    // Questions about what such a switch ties beside the change: the switch's rule may have moved
+    // them at the console, which writes no backup fader word.
+    QSet<Key> mLinkReached;
     // Link switches whose change was dropped after its rules moved what it ties.
     QSet<Key> mSwitchMoved;
     struct Waiting {

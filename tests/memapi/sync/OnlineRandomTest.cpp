@@ -321,37 +321,38 @@ const std::vector<KnownOpen> kKnownOpen = {
      "147/0/0, 148/0/0 editor the input entry's name and icon, console the scene's; "
      "U 77/0/5=1; HOLD; RCL 0 0; U 77/0/5=2; UNDO -> 423/0/5 editor 0, console 1"},
     {"clean-undo",
-     "an Undo of a fader write on a matrix pair switched on after the fader: the partner's backup fader "
-     "word, put back as it was before, is not what the console's fader rule leaves there",
-     "U 94/0/0=1; U 36/0/0=1; U 94/0/0=0; UNDO -> 424/0/1 editor 0, console 1"},
+     "an Undo or Redo of a step on a pair whose send the console takes as no change (its fader rule does "
+     "not run there): the backup fader word beside it",
+     "none found since the last mend"},
     {"drag-links",
-     "an Undo of the user's fader on a pair's copied channel, held back while the desk switches the pair on: "
-     "that channel's backup fader word",
-     "U 77/0/5=1; HOLD; UNDO; D 33/0/4=1 -> 423/0/5 editor 0, console 1"},
+     "the user's pair switch held by a drag between two desk changes on the pair: the backup fader word of "
+     "the desk's fader",
+     "HOLD; D 33/0/4=1; U 33/0/4=0; D 77/0/5=1 -> 423/0/4 editor 0, console 1"},
     {"crossing-links",
-     "the user's pair switch crossing a desk fader on the channel it copies from, an Undo of the user's "
-     "fader "
-     "on the copied channel crossing the desk's pair switch, or a pair switched on and off in flight over a "
-     "fader: the copied channel's backup fader word, which no question reads",
-     "DF 94/0/0=1; U 36/0/0=1; U 36/0/0=0 -> 424/0/1 editor 1, console 0; U 77/0/5=1; DF 33/0/4=1; UNDO -> "
-     "423/0/5 editor 0, console 1"},
+     "the user's pair switch crossing a desk fader on the channel it copies over, whose own rule ran "
+     "before the copy at the console; a desk pair switched on and off in flight over a send of the user's: "
+     "the words the switch's rule copied",
+     "DF 36/0/0=0; DF 94/0/1=1; U 36/0/0=1 -> 424/0/1 editor 0, console 1; "
+     "U 66/20/1=1; DF 33/0/4=1; DF 66/20/0=1; DF 33/0/4=0 -> 66/17/0 editor 0, console 1"},
     {"silence-links",
      "the user's pair switched on and off twice around a desk send after a silence: the partner bus's send",
-     "U 33/0/4=1; U 33/0/4=0; D 66/17/0=1; U 33/0/4=1; U 33/0/4=0 -> 66/20/0 editor 0, console 1"},
+     "U 33/0/4=1; U 33/0/4=0; D 66/17/0=1; U 33/0/4=1; U 33/0/4=0 -> 66/20/0 editor 0, console 1 (mended; "
+     "rare)"},
     {"moved-links",
-     "a remount of the user's after a desk remount whose moved words followed it: the graphic equaliser's "
-     "type word",
+     "a remount of the user's written just after a desk remount whose moved words follow it: the answer "
+     "about the graphic equaliser's type word, asked before the remount left, is older than the remount's "
+     "reset",
      "U 125/0/0=0; DP 125/0/0=2; U 125/0/0=4 -> 126/0/0 editor 1, console 0"},
     {"silence-recall",
-     "an input pan both sides moved, then the user's scene recall before the answer: the pan's backup word "
-     "(read through the pan, by no question)",
-     "U 49/1/0=-63; D 49/1/0=-62; RCL 0 0 -> 427/1/0 editor -63, console -62"},
+     "an input pan or fader both sides moved, then a recall before the answer: the backup word (read through "
+     "the pan, by no question)",
+     "U 49/1/0=-63; D 49/1/0=-62; RCL 0 0 -> 427/1/0 editor -63, console -62 (mended)"},
     {"crossing-groups",
      "an input joining a link group crosses a desk move of its fader: the answers asked for are stored "
      "through the group's rule, which moves the other members with each; and the fader reference words a "
      "group keeps (never sent) end apart after an Undo of a group change (U 50/0/0=1; U 133/0/0=1; UNDO -> "
-     "129/0/0 editor 0, console 1) or a group change crossing a fader move",
-     "DF 50/0/0=1; U 133/0/0=1 -> 129/0/0 editor 0, console 1"},
+     "129/0/0 editor 0, console 1)",
+     "DF 50/0/0=1; U 133/0/0=1 -> 129/0/0 editor 0, console 1 (mended: may differ)"},
 };
 
 const KnownOpen* knownOpen(const std::string& cls) {

@@ -201,6 +201,12 @@ protected:
                                         v, ToralIMemAPI::kAllPlanes, IMemAPI::ePostToConsole),
                   0);
     }
+    // One write as an undoable step of the user's.
+    void step(int e, int p, int c, int v) {
+        api->undoStores().beginEdit();
+        write(e, p, c, v);
+        api->undoStores().endEdit(TUndoStores::EndEdit::ePush);
+    }
     // A presence message of the console, once the editor has taken it.
     void presence() {
         QSignalSpy taken(api->qobject(), SIGNAL(onlineChanged(bool)));
@@ -1390,18 +1396,26 @@ INSTANTIATE_TEST_SUITE_P(
                                      elem::kBackupMatrixFader, 0}),
     [](const ::testing::TestParamInfo<PairOverAFader>& info) { return std::string(info.param.name); });
 
-// The desk's matrix fader ch 1 crosses the user's; before the question about it is settled, a desk
-// pair switch copies ch 0 over it (or the user recalls a scene over it). Which fader rule ran last at
-// the console, and so the backup word beside it, the answer no longer tells: the user is told.
-class DisputedFaderTest : public OnlineStepTest, public ::testing::WithParamInterface<bool> {};
+// The desk's matrix fader ch 1 (or an input's pan) crosses the user's; before the question about it
+// is settled, a desk pair switch copies ch 0 over it (or the user recalls a scene over it). Which
+// rule ran last at the console, and so the backup word beside it, the answer no longer tells: the
+// user is told.
+struct DisputedFader {
+    const char* name;
+    int element, param, channel, user, desk;
+    bool recall; // the user's scene recall, else the desk's matrix pair switch
+};
+
+class DisputedFaderTest : public OnlineStepTest, public ::testing::WithParamInterface<DisputedFader> {};
 
 TEST_P(DisputedFaderTest, CopiedOverSaysTheTwoMayDiffer) {
-    write(elem::kMatrixFader, 0, 1, 1);
+    const DisputedFader c = GetParam();
+    write(c.element, c.param, c.channel, c.user);
     ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
     ASSERT_TRUE(console().waitUntilIdle());
-    console().deskChange(elem::kMatrixFader, 0, 1, 0);
-    ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(elem::kMatrixFader, 0, 1)); }));
-    if (GetParam())
+    console().deskChange(c.element, c.param, c.channel, c.desk);
+    ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(c.element, c.param, c.channel)); }));
+    if (c.recall)
         recall(CLibraryBase::kLibScene);
     else
         console().deskChange(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1);
@@ -1411,9 +1425,108 @@ TEST_P(DisputedFaderTest, CopiedOverSaysTheTwoMayDiffer) {
     EXPECT_TRUE(api->stepWatch().mayDiffer());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DisputedFaderTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "ByTheUsersRecall" : "ByTheDesksPairSwitch");
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisputedFaderTest,
+    ::testing::Values(DisputedFader{"ByTheDesksPairSwitch", elem::kMatrixFader, 0, 1, 1, 0, false},
+                      DisputedFader{"ByTheUsersRecall", elem::kMatrixFader, 0, 1, 1, 0, true},
+                      DisputedFader{"PanByTheUsersRecall", elem::kInputPan, param::kInputPan::kChannelPan, 0, -63,
+                                    -62, true}),
+    [](const ::testing::TestParamInfo<DisputedFader>& info) { return std::string(info.param.name); });
+
+// A link switch of one side crosses the other side's fader on that pair (or an Undo of it): which
+// rule ran last at the console decides the backup fader words, which no question reads. The two end
+// equal, or the user is told that they may differ.
+enum class SwitchOverAFader {
+    UsersPairOnAndOffOverTheDesksFader, // the desk's matrix fader ch 0 in flight
+    DesksPairOnOverTheUsersUndo,        // the user's Undo of mix fader ch 5 crosses the desk's pair 4 on
+    DesksPairOnOverTheUsersHeldUndo,    // the same Undo held back by a drag: it sends the copied value
+    DesksPairOnOverTheUsersFaderAndPairOn, // the desk's matrix pair 0 on crosses the user's fader ch 0
+                                           // and the same switch
+    DesksPairOnAndOffOverTheUsersSend,     // the desk's mix pair 4 on and off cross a send to mix 6:
+                                           // the switch's copy (mix 6's pan) stays at the console
+    UsersLinkGroupOverTheDesksFader,       // input 1 joins link group 1 over the desk's fader
+    UsersRemountOverTheDesksRemount,       // the words the desk's remount moved come after the user's
+                                           // next remount, which resets them at the console
+};
+
+const char* const kSwitchOverAFaderNames[] = {
+    "UsersPairOnAndOffOverTheDesksFader", "DesksPairOnOverTheUsersUndo", "DesksPairOnOverTheUsersHeldUndo",
+    "DesksPairOnOverTheUsersFaderAndPairOn", "DesksPairOnAndOffOverTheUsersSend",
+    "UsersLinkGroupOverTheDesksFader", "UsersRemountOverTheDesksRemount"};
+
+class SwitchOverAFaderTest : public OnlineStepTest, public ::testing::WithParamInterface<SwitchOverAFader> {};
+
+TEST_P(SwitchOverAFaderTest, EndsEqualOrSaysTheTwoMayDiffer) {
+    baseline = differences();
+    if (GetParam() == SwitchOverAFader::DesksPairOnOverTheUsersFaderAndPairOn) {
+        console().holdNextMessage();
+        console().deskChange(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1); // in flight
+        write(elem::kMatrixFader, 0, 0, 1);
+        write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1);
+    } else if (GetParam() == SwitchOverAFader::DesksPairOnAndOffOverTheUsersSend) {
+        console().deskChange(elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 5, -63);
+        settle();
+        baseline = differences();
+        write(elem::kInputToMix, param::kInputToMix::kMix6Level, 0, 1);
+        for (const int on : {1, 0}) {
+            console().holdNextMessage();
+            console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, on); // in flight
+        }
+    } else if (GetParam() == SwitchOverAFader::UsersRemountOverTheDesksRemount) {
+        write(elem::kRackMount, 0, 0, 0);
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        ASSERT_TRUE(console().waitUntilIdle());
+        console().deskChange(elem::kRackMount, 0, 0, 2, true);
+        write(elem::kRackMount, 0, 0, 4);
+    } else if (GetParam() == SwitchOverAFader::UsersLinkGroupOverTheDesksFader) {
+        console().holdNextMessage();
+        console().deskChange(elem::kInputFader, 0, 0, 1); // in flight
+        write(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, 0, 1);
+    } else if (GetParam() == SwitchOverAFader::UsersPairOnAndOffOverTheDesksFader) {
+        console().holdNextMessage();
+        console().deskChange(elem::kMatrixFader, 0, 0, 1); // in flight
+        write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1);
+        write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 0);
+    } else {
+        const bool held = GetParam() == SwitchOverAFader::DesksPairOnOverTheUsersHeldUndo;
+        step(elem::kMixFader, 0, 5, 1);
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        ASSERT_TRUE(console().waitUntilIdle());
+        api->MAPI_setIgnoreIntermediateChanges(held);
+        if (held) {
+            // Once the fader's round trip is over: no crossing.
+            link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 100) * 1000);
+            ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+            console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 1);
+            settle();
+            api->MAPI_setIgnoreIntermediateChanges(false);
+            api->notifyTaskObject(elem::kMixFader, false);
+        } else {
+            console().holdNextMessage(); // in flight
+            console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 1);
+            ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(console().waitUntilIdle());
+    console().releaseHeld();
+    ui.boxAnswers.push_back(QMessageBox::No);
+    settleQuestions();
+    const QStringList apart = newDifferences();
+    if (!apart.isEmpty())
+        EXPECT_TRUE(api->stepWatch().mayDiffer()) << apart.join(QLatin1Char(' ')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SwitchOverAFaderTest,
+                         ::testing::Values(SwitchOverAFader::UsersPairOnAndOffOverTheDesksFader,
+                                           SwitchOverAFader::DesksPairOnOverTheUsersUndo,
+                                           SwitchOverAFader::DesksPairOnOverTheUsersHeldUndo,
+                                           SwitchOverAFader::DesksPairOnOverTheUsersFaderAndPairOn,
+                                           SwitchOverAFader::DesksPairOnAndOffOverTheUsersSend,
+                                           SwitchOverAFader::UsersLinkGroupOverTheDesksFader,
+                                           SwitchOverAFader::UsersRemountOverTheDesksRemount),
+                         [](const ::testing::TestParamInfo<SwitchOverAFader>& info) {
+                             return std::string(kSwitchOverAFaderNames[static_cast<int>(info.param)]);
                          });
 
 // The desk's matrix fader ch 1 crosses the user's and is asked for; the user then switches the pair
@@ -1567,14 +1680,7 @@ struct StepOnAPair {
     int fader, pair, channel; // the fader's element, the pair switch's element, the written channel
 };
 
-class StepOnAPairTest : public OnlineStepTest, public ::testing::WithParamInterface<StepOnAPair> {
-protected:
-    void step(int e, int p, int c, int v) {
-        api->undoStores().beginEdit();
-        write(e, p, c, v);
-        api->undoStores().endEdit(TUndoStores::EndEdit::ePush);
-    }
-};
+class StepOnAPairTest : public OnlineStepTest, public ::testing::WithParamInterface<StepOnAPair> {};
 
 // A fader and then its pair switched on, sent together: the console meets them in that order. The
 // fader the pair copies over goes out with the value written (its backup word keeps it), not the
@@ -1630,16 +1736,20 @@ TEST_F(OnlineStepTest, APairSwitchedOnAndOffWhileHeldReachesTheConsoleBothWays) 
     EXPECT_LT(onAt, messages.indexOf(change(pair, on, 4, 0)));
 }
 
-// Undo of a fader write on a pair, put back word for word or (after a change elsewhere) through
-// the rules: every word sent is one the editor holds, and the console ends with what the editor
-// holds, raw words included.
+// Undo of a fader write on a pair (on either channel), put back word for word or (after a change
+// elsewhere) through the rules: every word sent is one the editor holds, and the console ends with
+// what the editor holds, raw words included (the backup fader words the console's fader rule writes).
 TEST_P(StepOnAPairTest, AnUndoOfAFaderOnAPairSendsWhatTheEditorHolds) {
     const StepOnAPair c = GetParam();
+    for (const int moved : {c.channel + 1, c.channel})
     for (const bool changedSince : {false, true}) {
         SCOPED_TRACE(changedSince ? "changed since" : "word for word");
+        SCOPED_TRACE(moved);
         step(c.fader, 0, c.channel, changedSince ? 403 : 404);
         step(c.pair, 0, c.channel, 1);
-        step(c.fader, 0, c.channel + 1, 62);
+        // Down to 0 on the channel the pair copies from: the partner's backup word, which the copy
+        // left at 0, is written with the word it holds.
+        step(c.fader, 0, moved, moved == c.channel ? 0 : 62);
         if (changedSince)
             settle(); // the desk's marker: a change no step accounts for
         ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
@@ -1657,12 +1767,34 @@ TEST_P(StepOnAPairTest, AnUndoOfAFaderOnAPairSendsWhatTheEditorHolds) {
             EXPECT_EQ(parts[3].toInt(), editor(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()))
                 << m.toStdString();
         }
-        // Back to where the pair was off.
+        // Back to where the pair was off: that Undo too leaves the two alike.
         ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        settle();
+        EXPECT_EQ(newDifferences(), QStringList());
         write(c.fader, 0, c.channel, 0);
         write(c.fader, 0, c.channel + 1, 0);
         settle();
     }
+}
+
+// A fader on the channel a pair copies over, then the pair switched on; Undo and Redo. The Redo sends
+// the switch, whose copy puts the fader's value there at the console before the fader's own send
+// arrives (no change there: no fader rule, and the backup word beside it keeps its word).
+TEST_P(StepOnAPairTest, AnUndoAndRedoOfAPairOverAFaderLeaveTheTwoAlike) {
+    const StepOnAPair c = GetParam();
+    baseline = differences();
+    step(c.fader, 0, c.channel + 1, 1);
+    step(c.pair, 0, c.channel, 1);
+    for (const bool undo : {true, false}) {
+        SCOPED_TRACE(undo ? "undo" : "redo");
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        ASSERT_EQ(api->MAPI_performUndoRedo(undo), 0);
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        ASSERT_TRUE(console().waitUntilIdle()); // (no desk change: each step is put back word for word)
+        EXPECT_EQ(newDifferences(), QStringList());
+    }
+    EXPECT_FALSE(api->stepWatch().mayDiffer());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StepOnAPairTest,
