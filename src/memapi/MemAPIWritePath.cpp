@@ -381,14 +381,23 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             // switch of the editor's had gone, it may be what that switch's rule copied there,
             // which leaves the backup words beside the fader and its partners as they were: here
             // they keep what the desk's change before the switch left.
-            if (!dropped && behindSwitch)
+            // Asked for as a word a desk's switch copied: its answer reads the copy, and which
+            // fader rule wrote the backup words beside it no answer tells.
+            if (!dropped && mCopyAsked.remove(TCrossingGuard::key(element, param, channel)))
+                for (TCrossingGuard::Key key : spread.moved())
+                    if (TLinkMap::isFaderShadow(key)) {
+                        doubtUnknowable(TCrossingGuard::key(element, param, channel));
+                        break;
+                    }
+            if (!dropped && behindSwitch && switchedOn(TCrossingGuard::key(element, param, channel)))
                 for (TCrossingGuard::Key key : spread.moved())
                     if (TLinkMap::isFaderShadow(key))
                         spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
             return !dropped;
         });
-        if (!dropped && !held.isEmpty())
-            heldFadersRunOnTheLink(held, TCrossingGuard::key(element, param, channel),
+        // (Taken back here or not: at the console the switch came first.)
+        if (!held.isEmpty())
+            heldFadersRunOnTheLink(held, TCrossingGuard::key(element, param, channel), !dropped,
                                    flags & ~ToralIMemAPI::kSendPlane);
         if (!dropped)
             copiedOverDisputed(TCrossingGuard::key(element, param, channel), spread.moved());
@@ -531,6 +540,7 @@ void MemAPIWritePath::settleShadowDoubts() {
     if (mApi.crossings().openQuestions() > 0 || mApi.crossings().waitingQuestions() > 0)
         return;
     mDisputedFaders.clear();
+    mCopyAsked.clear();
     if (mShadowDoubts.isEmpty())
         return;
     bool told = false;
@@ -554,9 +564,10 @@ void MemAPIWritePath::partnersRanAlone(int element, int param, int channel, TSto
     // once the switch has gone.
     const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
     const TLinkMap map(mApi.memory());
+    // (A switch removing the link: the console ran the change on it.)
     bool switchWaits = false;
     for (TCrossingGuard::Key s : map.switchesOf(changed))
-        switchWaits = switchWaits || (!spread.seen(s) && pending(s));
+        switchWaits = switchWaits || (!spread.seen(s) && pending(s) && wordNow(s) != 0);
     if (!switchWaits)
         return;
     MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr);
@@ -588,7 +599,7 @@ QVector<quint64> MemAPIWritePath::heldFadersTiedBy(quint64 linkSwitch) {
 }
 
 void MemAPIWritePath::heldFadersRunOnTheLink(const QVector<quint64>& faders, quint64 linkSwitch,
-                                             unsigned displayPlanes) {
+                                             bool linkedHere, unsigned displayPlanes) {
     // A user's fader still to be sent when the desk's switch made a link reaches the console after
     // the switch, whose link its rule runs on there: the backup word beside the fader and the
     // partner's take the fader's value.
@@ -618,7 +629,7 @@ void MemAPIWritePath::heldFadersRunOnTheLink(const QVector<quint64>& faders, qui
             int pe = 0, pp = 0, pc = 0;
             TCrossingGuard::address(partner, &pe, &pp, &pc);
             if (pe == element && pp == param && pc == (channel ^ 1) &&
-                e->GetIndParamCore(static_cast<uint32_t>(pc), static_cast<uint32_t>(pp)) == value)
+                (!linkedHere || e->GetIndParamCore(static_cast<uint32_t>(pc), static_cast<uint32_t>(pp)) == value))
                 shadows.append(TLinkMap::shadowOf(partner));
         }
         for (TCrossingGuard::Key key : shadows) {
@@ -636,6 +647,24 @@ void MemAPIWritePath::heldFadersRunOnTheLink(const QVector<quint64>& faders, qui
                 task->alertProxy(se, sp, sc);
         }
     }
+}
+
+int32_t MemAPIWritePath::wordNow(quint64 key) {
+    int element = 0, param = 0, channel = 0;
+    TCrossingGuard::address(key, &element, &param, &channel);
+    const CElement* e = ToralIMemAPI::validAddress(element, param, channel) ? mApi.elementObject(element) : nullptr;
+    return e && static_cast<uint32_t>(channel) < e->GetNumChannels() &&
+                   static_cast<uint32_t>(param) < e->GetNumParams()
+               ? e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param))
+               : 0;
+}
+
+bool MemAPIWritePath::switchedOn(quint64 key) {
+    const TLinkMap map(mApi.memory());
+    for (TCrossingGuard::Key s : map.switchesOf(key))
+        if (wordNow(s) != 0)
+            return true;
+    return false;
 }
 
 bool MemAPIWritePath::markedToSend(quint64 key) {
@@ -677,6 +706,26 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
     const bool answer = crossings.asking(changed);
     const TCrossingGuard::Verdict verdict =
         crossings.judge(changed, spread, pending, nowMs, &ask, links, &linkUnknown);
+    // A desk's change of a word a link ties, within a round trip of a desk's change of that link's
+    // switch that the editor did not take as it came: which link state the console ran it on (and
+    // so what it moved beside it there) no message tells; its partners are asked for.
+    if (!answer) {
+        if (TLinkMap::isSwitch(changed)) {
+            if (verdict != TCrossingGuard::Verdict::Store)
+                mDeskSwitchAt.insert(changed, nowMs);
+        } else {
+            bool nearSwitch = false;
+            for (TCrossingGuard::Key s : map.switchesOf(changed)) {
+                const auto at = mDeskSwitchAt.constFind(s);
+                nearSwitch = nearSwitch || (at != mDeskSwitchAt.constEnd() &&
+                                            nowMs - at.value() <= TCrossingGuard::kRoundTripMs);
+            }
+            if (nearSwitch)
+                for (TCrossingGuard::Key k : map.partnersOf(changed))
+                    if (k != changed && !TLinkMap::isShadow(k) && !ask.contains(k) && !crossings.asking(k))
+                        ask.append(k);
+        }
+    }
     // (A switch word the editor already holds, such as the partner's that the switch's rule moved,
     // made no link here; unless the user's own same switch is on its way, which the desk's beat.)
     if (verdict == TCrossingGuard::Verdict::Ask && TLinkMap::isSwitch(changed) &&
@@ -685,10 +734,19 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
     // A desk's link switch taken back here: what its rule copied or cleared is asked for too, as the
     // console's rule moved it there whatever the switch's answer says now (the desk may have
     // switched it back since, which copies nothing back).
-    if (verdict == TCrossingGuard::Verdict::Ask && TLinkMap::isSwitch(changed) && spread.contains(changed))
-        for (TCrossingGuard::Key key : spread)
-            if (key != changed && !TLinkMap::isShadow(key) && !TLinkMap::isSwitch(key) && !ask.contains(key))
+    // What it copies from a word still in question (or on its way) is asked for as well: the copy
+    // here used the editor's word, the console's its own.
+    if (verdict == TCrossingGuard::Verdict::Ask && TLinkMap::isSwitch(changed) && spread.contains(changed)) {
+        QVector<TCrossingGuard::Key> copied = spread;
+        for (TCrossingGuard::Key key : crossings.openKeys() + crossings.allInFlight(nowMs))
+            if (!TLinkMap::isSwitch(key) && map.switchesOf(key).contains(changed))
+                copied += map.partnersOf(key);
+        for (TCrossingGuard::Key key : copied)
+            if (key != changed && !TLinkMap::isShadow(key) && !TLinkMap::isSwitch(key) && !ask.contains(key)) {
                 ask.append(key);
+                mCopyAsked.insert(key);
+            }
+    }
     // An input's link group word and an input fader crossed: the group's rule keeps each member's
     // fader reference word from the faders as it met them, which no question reads.
     if (verdict == TCrossingGuard::Verdict::Ask && (element == elem::kInputFader || element == elem::kGroupID_Input)) {
@@ -739,6 +797,21 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
                     keys.append(tied);
         }
         crossings.askOnceSent(waitFor, keys);
+    }
+    // A desk's own fader, in flight as the user's switch copied over it, ran its rule there before
+    // the copy, writing the backup word beside it; a word the desk's switch copied there wrote
+    // none. No message tells the two apart: where the word beside it differs from the fader's
+    // (moved by a store taken back, or untouched by a store of the value held), it is unknowable.
+    const TCrossingGuard::Key shadow = TLinkMap::shadowOf(changed);
+    if (!answer && TLinkMap::isFaderShadow(shadow) &&
+        ((verdict == TCrossingGuard::Verdict::Follow && spread.contains(shadow)) ||
+         (!spread.contains(changed) && wordNow(shadow) != wordNow(changed)))) {
+        const QVector<TCrossingGuard::Key> sent = crossings.allInFlight(nowMs, true);
+        for (TCrossingGuard::Key s : map.switchesOf(changed))
+            if (sent.contains(s)) {
+                doubtUnknowable(changed);
+                break;
+            }
     }
     if (verdict == TCrossingGuard::Verdict::Store && (element == elem::kGEQ || element == elem::kEffect) &&
         !answer) {

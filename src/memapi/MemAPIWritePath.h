@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QVector>
 
 #include <functional>
@@ -91,11 +92,17 @@ private:
     // fader words of its partners that the store moved get their words back. Under the lock.
     void partnersRanAlone(int element, int param, int channel, TStoreSpread& spread,
                           const std::function<bool(quint64)>& pending, unsigned displayPlanes);
+    // The word the editor holds at the address (0 outside the memory). Under the lock.
+    int32_t wordNow(quint64 key);
+    // Whether a link switch ties the address here now. Under the lock.
+    bool switchedOn(quint64 key);
     // The user's faders still to be sent that a link switch ties. Under the lock.
     QVector<quint64> heldFadersTiedBy(quint64 linkSwitch);
-    // A desk's link switch that made a link is stored: the user's faders it ties that were still to
-    // be sent run their rule on that link at the console. Under the lock.
-    void heldFadersRunOnTheLink(const QVector<quint64>& faders, quint64 linkSwitch, unsigned displayPlanes);
+    // A desk's link switch that made a link has come (stored here, or taken back and asked for):
+    // the user's faders it ties that were still to be sent run their rule on that link at the
+    // console. Under the lock.
+    void heldFadersRunOnTheLink(const QVector<quint64>& faders, quint64 linkSwitch, bool linkedHere,
+                                unsigned displayPlanes);
     // The write of setIndParamAndDirty after its prologue, under the memory lock. kept (when
     // given) is asked once the value is stored and before anyone is told: false leaves the store
     // untold, for the caller to take back.
@@ -121,4 +128,8 @@ private:
     QVector<ShadowDoubt> mShadowDoubts;
     // Asked for where the desk's fader (or pan) crossed the user's, with the count of recalls sent then.
     QHash<quint64, quint64> mDisputedFaders;
+    // Asked for as words a desk's link switch, taken back here, copied at the console.
+    QSet<quint64> mCopyAsked;
+    // When the desk's link switch words last came (not as answers), by address.
+    QHash<quint64, std::int64_t> mDeskSwitchAt;
 };

@@ -263,6 +263,11 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
             if (mAsked.contains(s) && mSwitchMoved.contains(s)) {
                 if (!mAsked.contains(changed))
                     ask->append(changed);
+                // The desk's own change made on that link moved its partners there by the link's
+                // rule, which the editor (without the link) has not run: they are asked for too.
+                for (Key k : links.partnersOf(changed))
+                    if (!mAsked.contains(k) && !ask->contains(k))
+                        ask->append(k);
                 return Verdict::Follow;
             }
 
@@ -487,6 +492,13 @@ bool TCrossingGuard::asking(Key address, bool* behindSwitch) const {
 int TCrossingGuard::openQuestions() const {
     QMutexLocker lock(&mLock);
     return mAsked.size();
+}
+
+QVector<TCrossingGuard::Key> TCrossingGuard::openKeys() const {
+    QMutexLocker lock(&mLock);
+    QVector<Key> keys = mAsked.keys().toVector();
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 void TCrossingGuard::clear() {

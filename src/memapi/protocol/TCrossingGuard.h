@@ -129,6 +129,8 @@ public:
     bool asking(Key address, bool* behindSwitch = nullptr) const;
     // The questions still open, for tests.
     int openQuestions() const;
+    // The addresses of the questions open, in key order.
+    QVector<Key> openKeys() const;
     // Nothing is in flight any more (the link went down or came back).
     void clear();
 

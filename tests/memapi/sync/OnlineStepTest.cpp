@@ -997,15 +997,18 @@ TEST(CrossingGuardTest, AChangeALinkSwitchStillAskedForTiesIsAskedForBehindIt) {
     guard.asked(on4, 1000);
     ask.clear();
     EXPECT_EQ(guard.judge(f5, {f5}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Follow);
-    EXPECT_EQ(ask, QVector<Key>{f5});
+    // With its partner: a desk's own change on that link moved it there.
+    EXPECT_EQ(ask, (QVector<Key>{f5, f4}));
     guard.asked(f5, 1000);
+    guard.asked(f4, 1000);
     ask.clear();
     EXPECT_EQ(guard.judge(f5, {f5}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Follow);
     EXPECT_TRUE(ask.isEmpty());
     // The switch answered: what it ties is answered as any other.
     EXPECT_EQ(guard.judge(on4, {on4}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Store);
     EXPECT_EQ(guard.judge(f5, {f5}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Store);
-    EXPECT_EQ(guard.openQuestions(), 0);
+    // (The partner's answer crosses the user's ch 4 and stays open.)
+    EXPECT_EQ(guard.openQuestions(), 1);
 }
 
 TEST(CrossingGuardTest, AQuestionUnansweredIsAskedAgainAndThenGivenUp) {
@@ -1447,12 +1450,23 @@ enum class SwitchOverAFader {
     UsersLinkGroupOverTheDesksFader,       // input 1 joins link group 1 over the desk's fader
     UsersRemountOverTheDesksRemount,       // the words the desk's remount moved come after the user's
                                            // next remount, which resets them at the console
+    UsersPairOnOverTheDesksFaderOnThePartner, // the desk's fader rule ran before the user's copy
+    DesksSendUnderItsPairOverTheUsersSend,    // the desk's send made while its pair was on moved the
+                                              // partner bus's send there
+    DesksFaderOverTheUsersHeldPairOff,        // the console runs the desk's fader on the pair the
+                                              // user's held switch removes
+    DesksFaderOverTheUsersPairOnCopyingItsValue, // the user's copy brings the desk's value here
+    DesksPairOnAndOffAfterItsFader,              // the desk's copy of its fader still in question
+    DesksSendBetweenItsPairOnAndOff,             // the desk's send, made on its link, over the user's
 };
 
 const char* const kSwitchOverAFaderNames[] = {
     "UsersPairOnAndOffOverTheDesksFader", "DesksPairOnOverTheUsersUndo", "DesksPairOnOverTheUsersHeldUndo",
     "DesksPairOnOverTheUsersFaderAndPairOn", "DesksPairOnAndOffOverTheUsersSend",
-    "UsersLinkGroupOverTheDesksFader", "UsersRemountOverTheDesksRemount"};
+    "UsersLinkGroupOverTheDesksFader", "UsersRemountOverTheDesksRemount",
+    "UsersPairOnOverTheDesksFaderOnThePartner", "DesksSendUnderItsPairOverTheUsersSend",
+    "DesksFaderOverTheUsersHeldPairOff", "DesksFaderOverTheUsersPairOnCopyingItsValue", "DesksPairOnAndOffAfterItsFader",
+    "DesksSendBetweenItsPairOnAndOff"};
 
 class SwitchOverAFaderTest : public OnlineStepTest, public ::testing::WithParamInterface<SwitchOverAFader> {};
 
@@ -1472,6 +1486,56 @@ TEST_P(SwitchOverAFaderTest, EndsEqualOrSaysTheTwoMayDiffer) {
             console().holdNextMessage();
             console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, on); // in flight
         }
+    } else if (GetParam() == SwitchOverAFader::DesksPairOnAndOffAfterItsFader) {
+        for (const int on : {1, 0})
+            write(elem::kMixPair, param::kMixPair::kPair, 4, on);
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        console().deskChange(elem::kMixFader, 0, 4, 1); // crosses the user's switch: asked for
+        ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(elem::kMixFader, 0, 5)); }));
+        ASSERT_TRUE(console().waitUntilIdle()); // answered before the desk's copy
+        for (const int on : {1, 0})
+            console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, on);
+    } else if (GetParam() == SwitchOverAFader::DesksSendBetweenItsPairOnAndOff) {
+        console().holdNextMessage();
+        console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 1); // in flight
+        console().holdNextMessage();
+        console().deskChange(elem::kInputToMix, param::kInputToMix::kMix6Level, 1, 1);
+        console().holdNextMessage();
+        console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 0);
+        write(elem::kInputToMix, param::kInputToMix::kMix5Level, 0, 1);
+    } else if (GetParam() == SwitchOverAFader::DesksFaderOverTheUsersPairOnCopyingItsValue) {
+        write(elem::kMatrixFader, 0, 1, 1);
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        ASSERT_TRUE(console().waitUntilIdle());
+        console().holdNextMessage();
+        console().deskChange(elem::kMatrixFader, 0, 1, 0); // in flight
+        write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1);
+    } else if (GetParam() == SwitchOverAFader::DesksFaderOverTheUsersHeldPairOff) {
+        api->MAPI_setIgnoreIntermediateChanges(true);
+        console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 1);
+        settle();
+        write(elem::kMixPair, param::kMixPair::kPair, 4, 0);
+        link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 100) * 1000);
+        console().deskChange(elem::kMixFader, 0, 5, 1);
+        settle();
+        api->MAPI_setIgnoreIntermediateChanges(false);
+        api->notifyTaskObject(elem::kMixPair, false);
+    } else if (GetParam() == SwitchOverAFader::DesksSendUnderItsPairOverTheUsersSend) {
+        write(elem::kInputToMix, param::kInputToMix::kMix6Level, 1, 1);
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        ASSERT_TRUE(console().waitUntilIdle());
+        console().holdNextMessage();
+        console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 1); // in flight
+        console().holdNextMessage();
+        console().deskChange(elem::kInputToMix, param::kInputToMix::kMix6Level, 0, 1);
+        console().holdNextMessage();
+        console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 0);
+    } else if (GetParam() == SwitchOverAFader::UsersPairOnOverTheDesksFaderOnThePartner) {
+        console().holdNextMessage();
+        console().deskChange(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 0); // in flight, no change
+        console().holdNextMessage();
+        console().deskChange(elem::kMatrixFader, 0, 1, 1); // in flight
+        write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1);
     } else if (GetParam() == SwitchOverAFader::UsersRemountOverTheDesksRemount) {
         write(elem::kRackMount, 0, 0, 0);
         ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
@@ -1524,7 +1588,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, SwitchOverAFaderTest,
                                            SwitchOverAFader::DesksPairOnOverTheUsersFaderAndPairOn,
                                            SwitchOverAFader::DesksPairOnAndOffOverTheUsersSend,
                                            SwitchOverAFader::UsersLinkGroupOverTheDesksFader,
-                                           SwitchOverAFader::UsersRemountOverTheDesksRemount),
+                                           SwitchOverAFader::UsersRemountOverTheDesksRemount,
+                                           SwitchOverAFader::UsersPairOnOverTheDesksFaderOnThePartner,
+                                           SwitchOverAFader::DesksSendUnderItsPairOverTheUsersSend,
+                                           SwitchOverAFader::DesksFaderOverTheUsersHeldPairOff,
+                                           SwitchOverAFader::DesksFaderOverTheUsersPairOnCopyingItsValue,
+                                           SwitchOverAFader::DesksPairOnAndOffAfterItsFader,
+                                           SwitchOverAFader::DesksSendBetweenItsPairOnAndOff),
                          [](const ::testing::TestParamInfo<SwitchOverAFader>& info) {
                              return std::string(kSwitchOverAFaderNames[static_cast<int>(info.param)]);
                          });
