@@ -179,6 +179,10 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
             mApi.sendOrder().keepInPlace(element, param, channel, before);
         e->SetIndParamDirty(ch, p, flags | ToralIMemAPI::kSendPlane);
         mApi.sendOrder().marked(element, param, channel);
+        // A remount over the desk's, still asked for: the console resets the rack's words from
+        // the module the desk mounted, which no answer about the mount tells.
+        if (element == elem::kRackMount && mApi.crossings().asking(self))
+            doubtUnknowable(self);
     }
     notifyWrite(element, param, channel);
     if (result == kOk && element == elem::kRackMount && param == param::kRackMount::kRackMountType)
@@ -704,6 +708,16 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
     bool linkUnknown = false;
     const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
     const bool answer = crossings.asking(changed);
+    // A rack's effect word asked for before the user's remount left: the remount resets it at the
+    // console after the answer was read.
+    const bool rackWord = element == elem::kGEQ || element == elem::kEffect;
+    bool remountSinceAsked = false;
+    if (answer && rackWord)
+        if (const CElement* racks = mApi.elementObject(elem::kRackMount))
+            for (uint32_t c = 0; c < racks->GetNumChannels(); ++c)
+                remountSinceAsked = remountSinceAsked ||
+                                    crossings.sentSinceAsked(changed, TCrossingGuard::key(elem::kRackMount, 0,
+                                                                                          static_cast<int>(c)));
     const TCrossingGuard::Verdict verdict =
         crossings.judge(changed, spread, pending, nowMs, &ask, links, &linkUnknown);
     // A desk's change of a word a link ties, within a round trip of a desk's change of that link's
@@ -728,7 +742,10 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
     }
     // (A switch word the editor already holds, such as the partner's that the switch's rule moved,
     // made no link here; unless the user's own same switch is on its way, which the desk's beat.)
-    if (verdict == TCrossingGuard::Verdict::Ask && TLinkMap::isSwitch(changed) &&
+    // Taken as it came too (as the answer about the desk's earlier switch): the user's faders in
+    // flight met its copy at the console in an order no message tells.
+    if ((verdict == TCrossingGuard::Verdict::Ask || verdict == TCrossingGuard::Verdict::Store) &&
+        TLinkMap::isSwitch(changed) &&
         (spread.contains(changed) || crossings.allInFlight(nowMs, true).contains(changed)))
         doubtCopiedShadows(changed, map, nowMs);
     // A desk's link switch taken back here: what its rule copied or cleared is asked for too, as the
@@ -813,8 +830,27 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
                 break;
             }
     }
-    if (verdict == TCrossingGuard::Verdict::Store && (element == elem::kGEQ || element == elem::kEffect) &&
-        !answer) {
+    if (verdict == TCrossingGuard::Verdict::Store && remountSinceAsked &&
+        mApi.askCrossed(static_cast<short>(element), static_cast<short>(param), static_cast<short>(channel)) ==
+            kOk) {
+        *askedOut = true;
+        return true;
+    }
+    if (verdict == TCrossingGuard::Verdict::Store && rackWord) {
+        // A remount of the user's still to be sent resets it at the console after this: the
+        // editor's word stays, and the console's is asked for once the remount has gone.
+        QVector<TCrossingGuard::Key> remounts;
+        if (const CElement* racks = mApi.elementObject(elem::kRackMount))
+            for (uint32_t c = 0; c < racks->GetNumChannels(); ++c)
+                if (markedToSend(TCrossingGuard::key(elem::kRackMount, 0, static_cast<int>(c))))
+                    remounts.append(TCrossingGuard::key(elem::kRackMount, 0, static_cast<int>(c)));
+        if (!remounts.isEmpty()) {
+            crossings.askOnceSent(remounts, {changed});
+            *askedOut = false;
+            return true;
+        }
+    }
+    if (verdict == TCrossingGuard::Verdict::Store && rackWord && !answer) {
         // A remount of the user's on its way resets a rack's effect words at the console after
         // whatever the desk moved there: the desk's word is asked for, not stored (its answer is).
         bool remounting = false;

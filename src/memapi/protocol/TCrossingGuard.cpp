@@ -494,6 +494,13 @@ int TCrossingGuard::openQuestions() const {
     return mAsked.size();
 }
 
+bool TCrossingGuard::sentSinceAsked(Key question, Key other) const {
+    QMutexLocker lock(&mLock);
+    const auto asked = mAsked.constFind(question);
+    const auto sent = mSent.constFind(other);
+    return asked != mAsked.constEnd() && sent != mSent.constEnd() && sent->order > asked->order;
+}
+
 QVector<TCrossingGuard::Key> TCrossingGuard::openKeys() const {
     QMutexLocker lock(&mLock);
     QVector<Key> keys = mAsked.keys().toVector();

@@ -131,6 +131,8 @@ public:
     int openQuestions() const;
     // The addresses of the questions open, in key order.
     QVector<Key> openKeys() const;
+    // Whether the editor sent the other address after last asking the question about this one.
+    bool sentSinceAsked(Key question, Key other) const;
     // Nothing is in flight any more (the link went down or came back).
     void clear();
 

@@ -1458,6 +1458,9 @@ enum class SwitchOverAFader {
     DesksFaderOverTheUsersPairOnCopyingItsValue, // the user's copy brings the desk's value here
     DesksPairOnAndOffAfterItsFader,              // the desk's copy of its fader still in question
     DesksSendBetweenItsPairOnAndOff,             // the desk's send, made on its link, over the user's
+    DesksPairOffAndOnOverTheUsersUndo,           // the desk's pair on taken as the answer about its
+                                                 // pair off crosses the user's Undo on the partner
+    UsersRemountOverTheDesksRemountAskedFor,     // the console resets from the desk's module
 };
 
 const char* const kSwitchOverAFaderNames[] = {
@@ -1466,7 +1469,8 @@ const char* const kSwitchOverAFaderNames[] = {
     "UsersLinkGroupOverTheDesksFader", "UsersRemountOverTheDesksRemount",
     "UsersPairOnOverTheDesksFaderOnThePartner", "DesksSendUnderItsPairOverTheUsersSend",
     "DesksFaderOverTheUsersHeldPairOff", "DesksFaderOverTheUsersPairOnCopyingItsValue", "DesksPairOnAndOffAfterItsFader",
-    "DesksSendBetweenItsPairOnAndOff"};
+    "DesksSendBetweenItsPairOnAndOff", "DesksPairOffAndOnOverTheUsersUndo",
+    "UsersRemountOverTheDesksRemountAskedFor"};
 
 class SwitchOverAFaderTest : public OnlineStepTest, public ::testing::WithParamInterface<SwitchOverAFader> {};
 
@@ -1486,6 +1490,15 @@ TEST_P(SwitchOverAFaderTest, EndsEqualOrSaysTheTwoMayDiffer) {
             console().holdNextMessage();
             console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, on); // in flight
         }
+    } else if (GetParam() == SwitchOverAFader::DesksPairOffAndOnOverTheUsersUndo) {
+        step(elem::kMixFader, 0, 5, 1);
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        ASSERT_TRUE(console().waitUntilIdle());
+        for (const int on : {0, 1}) {
+            console().holdNextMessage();
+            console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, on); // in flight
+        }
+        ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
     } else if (GetParam() == SwitchOverAFader::DesksPairOnAndOffAfterItsFader) {
         for (const int on : {1, 0})
             write(elem::kMixPair, param::kMixPair::kPair, 4, on);
@@ -1536,11 +1549,20 @@ TEST_P(SwitchOverAFaderTest, EndsEqualOrSaysTheTwoMayDiffer) {
         console().holdNextMessage();
         console().deskChange(elem::kMatrixFader, 0, 1, 1); // in flight
         write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1);
-    } else if (GetParam() == SwitchOverAFader::UsersRemountOverTheDesksRemount) {
+    } else if (GetParam() == SwitchOverAFader::UsersRemountOverTheDesksRemount ||
+               GetParam() == SwitchOverAFader::UsersRemountOverTheDesksRemountAskedFor) {
         write(elem::kRackMount, 0, 0, 0);
         ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
         ASSERT_TRUE(console().waitUntilIdle());
         console().deskChange(elem::kRackMount, 0, 0, 2, true);
+        if (GetParam() == SwitchOverAFader::UsersRemountOverTheDesksRemountAskedFor) {
+            // The graphic equaliser's type word the desk's module set is answered before the user's
+            // remount, which the console then runs from the desk's module.
+            ASSERT_TRUE(waitUntil([&] {
+                return editor(elem::kGEQ, param::kGEQ::kGEQType, 0) == atConsole(elem::kGEQ, param::kGEQ::kGEQType, 0);
+            }));
+            ASSERT_NE(editor(elem::kGEQ, param::kGEQ::kGEQType, 0), 0);
+        }
         write(elem::kRackMount, 0, 0, 4);
     } else if (GetParam() == SwitchOverAFader::UsersLinkGroupOverTheDesksFader) {
         console().holdNextMessage();
@@ -1594,7 +1616,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SwitchOverAFaderTest,
                                            SwitchOverAFader::DesksFaderOverTheUsersHeldPairOff,
                                            SwitchOverAFader::DesksFaderOverTheUsersPairOnCopyingItsValue,
                                            SwitchOverAFader::DesksPairOnAndOffAfterItsFader,
-                                           SwitchOverAFader::DesksSendBetweenItsPairOnAndOff),
+                                           SwitchOverAFader::DesksSendBetweenItsPairOnAndOff,
+                                           SwitchOverAFader::DesksPairOffAndOnOverTheUsersUndo,
+                                           SwitchOverAFader::UsersRemountOverTheDesksRemountAskedFor),
                          [](const ::testing::TestParamInfo<SwitchOverAFader>& info) {
                              return std::string(kSwitchOverAFaderNames[static_cast<int>(info.param)]);
                          });
