@@ -22,6 +22,8 @@
 #include "ToralIMemAPIQObject.h"
 #include "UndoEdit.h"
 
+#include <utility>
+
 using namespace NS_MemAPIResult;
 
 namespace {
@@ -545,6 +547,8 @@ void MemAPIWritePath::settleShadowDoubts() {
         return;
     mDisputedFaders.clear();
     mCopyAsked.clear();
+    // Said once for the crossings settled now.
+    const bool toldAlready = std::exchange(mToldUnsettled, false);
     if (mShadowDoubts.isEmpty())
         return;
     bool told = false;
@@ -553,7 +557,7 @@ void MemAPIWritePath::settleShadowDoubts() {
     for (const ShadowDoubt& doubt : qAsConst(mShadowDoubts))
         told = told || doubt.unknowable || !(doubt.seen >= 2 && doubt.first == doubt.userValue);
     mShadowDoubts.clear();
-    if (told) {
+    if (told && !toldAlready) {
         mApi.stepWatch().answerLost();
         if (!mApi.closingDown())
             mApi.recallController().offerResynchronize();
@@ -764,6 +768,10 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
                 mCopyAsked.insert(key);
             }
     }
+    // A remount crossing the other side's: the console reset the rack's words from the module it
+    // held then, which the answer about the mount does not tell.
+    if (verdict == TCrossingGuard::Verdict::Ask && element == elem::kRackMount)
+        doubtUnknowable(changed);
     // An input's link group word and an input fader crossed: the group's rule keeps each member's
     // fader reference word from the faders as it met them, which no question reads.
     if (verdict == TCrossingGuard::Verdict::Ask && (element == elem::kInputFader || element == elem::kGroupID_Input)) {
@@ -777,6 +785,7 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
     // Which link state the console ran the change on no question tells: the user is told.
     if (linkUnknown && !mLinkUnknownTold) {
         mLinkUnknownTold = true;
+        mToldUnsettled = true;
         mApi.stepWatch().answerLost();
         if (!mApi.closingDown())
             mApi.recallController().offerResynchronize();
@@ -821,7 +830,8 @@ bool MemAPIWritePath::crossesOwnWrite(int element, int param, int channel, const
     // (moved by a store taken back, or untouched by a store of the value held), it is unknowable.
     const TCrossingGuard::Key shadow = TLinkMap::shadowOf(changed);
     if (!answer && TLinkMap::isFaderShadow(shadow) &&
-        ((verdict == TCrossingGuard::Verdict::Follow && spread.contains(shadow)) ||
+        (((verdict == TCrossingGuard::Verdict::Follow || verdict == TCrossingGuard::Verdict::Ask) &&
+          spread.contains(shadow)) ||
          (!spread.contains(changed) && wordNow(shadow) != wordNow(changed)))) {
         const QVector<TCrossingGuard::Key> sent = crossings.allInFlight(nowMs, true);
         for (TCrossingGuard::Key s : map.switchesOf(changed))

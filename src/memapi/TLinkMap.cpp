@@ -205,18 +205,29 @@ QVector<TLinkMap::Key> TLinkMap::partnersOf(Key key) const {
     return partners;
 }
 
-TLinkMap::Key TLinkMap::shadowOf(Key key) {
+namespace {
+constexpr int kShadows[][2] = {{elem::kInputFader, elem::kBackupInputFader},
+                               {elem::kMixFader, elem::kBackupMixFader},
+                               {elem::kMatrixFader, elem::kBackupMatrixFader},
+                               {elem::kStereoFader, elem::kBackupStereoFader},
+                               {elem::kInputPan, elem::kBackupInputPan}};
+
+TLinkMap::Key mapped(TLinkMap::Key key, int from, int to) {
     int element = 0, param = 0, channel = 0;
     TCrossingGuard::address(key, &element, &param, &channel);
-    static constexpr int kFaders[][2] = {{elem::kInputFader, elem::kBackupInputFader},
-                                         {elem::kMixFader, elem::kBackupMixFader},
-                                         {elem::kMatrixFader, elem::kBackupMatrixFader},
-                                         {elem::kStereoFader, elem::kBackupStereoFader},
-                                         {elem::kInputPan, elem::kBackupInputPan}};
-    for (const auto& fader : kFaders)
-        if (fader[0] == element)
-            return TCrossingGuard::key(fader[1], param, channel);
+    for (const auto& pair : kShadows)
+        if (pair[from] == element)
+            return TCrossingGuard::key(pair[to], param, channel);
     return 0;
+}
+} // namespace
+
+TLinkMap::Key TLinkMap::shadowOf(Key key) {
+    return mapped(key, 0, 1);
+}
+
+TLinkMap::Key TLinkMap::faderOf(Key shadow) {
+    return mapped(shadow, 1, 0);
 }
 
 bool TLinkMap::isFaderShadow(Key key) {

@@ -34,6 +34,8 @@ public:
     // The word a fader's (or an input pan's) own rule writes beside it, which no question can read
     // (it reads through the fader): the backup word of the same channel; 0 for another address.
     static Key shadowOf(Key key);
+    // The fader (or pan) such a word is read through; 0 for another address.
+    static Key faderOf(Key shadow);
     // Whether the address is such a word: a question about it answers its fader, and storing the
     // answer writes the fader.
     static bool isShadow(Key key);

@@ -291,14 +291,58 @@ void TUndoStores::settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool
                    kOk &&
                carried != now;
     };
+    // A fader put back word for word is sent, and the console's fader rule writes the backup word
+    // beside it with the fader's value: the editor's takes the same. Unless a pair switched on in the
+    // same step copied that value over it first (the switch goes out first): the console then
+    // takes the fader's send as no change.
+    const TLinkMap map(memory());
+    QSet<TCrossingGuard::Key> switchedOn;
+    for (const Before& before : qAsConst(mJournal)) {
+        const TCrossingGuard::Key key = TCrossingGuard::key(before.element, before.param, before.channel);
+        if (TLinkMap::isSwitch(key) && before.raw == 0 &&
+            wordAt(before.element, before.channel, before.param, before.raw) != 0)
+            switchedOn.insert(key);
+    }
+    // (Or one switched on before and still waiting to be sent, as a drag holds it.)
+    const auto stillToSend = [&](TCrossingGuard::Key s) {
+        int e = 0, p = 0, c = 0;
+        TCrossingGuard::address(s, &e, &p, &c);
+        CElement* element = memory() ? memory()->GetElement(static_cast<uint32_t>(e)) : nullptr;
+        return element && wordAt(e, c, p, 0) != 0 &&
+               element->GetIndParamDirty(static_cast<uint32_t>(c), static_cast<uint32_t>(p), ToralIMemAPI::kSendPlane,
+                                         false);
+    };
+    const auto copiedOver = [&](const Before& fader, int32_t now) {
+        for (TCrossingGuard::Key s :
+             map.switchesOf(TCrossingGuard::key(fader.element, fader.param, fader.channel))) {
+            int se = 0, sp = 0, sc = 0;
+            TCrossingGuard::address(s, &se, &sp, &sc);
+            if ((sc & 1) == 0 && sc == (fader.channel ^ 1) && (switchedOn.contains(s) || stillToSend(s)) &&
+                wordAt(fader.element, sc, fader.param, now + 1) == now)
+                return true;
+        }
+        return false;
+    };
+    // The backup word of such a fader: the console's rule leaves it as it was before the step.
+    const auto shadowCopiedOver = [&](const Before& shadow) {
+        const TCrossingGuard::Key fader =
+            TLinkMap::faderOf(TCrossingGuard::key(shadow.element, shadow.param, shadow.channel));
+        if (fader == 0)
+            return false;
+        int e = 0, p = 0, c = 0;
+        TCrossingGuard::address(fader, &e, &p, &c);
+        const Before asFader{qint16(e), qint16(c), qint16(p), 0, false};
+        return copiedOver(asFader, wordAt(e, c, p, 0));
+    };
     for (const Before& before : qAsConst(mJournal)) {
         const int32_t now = wordAt(before.element, before.channel, before.param, before.raw);
         const quint64 key =
             undoAddressKey(quint16(before.element), quint16(before.channel), quint16(before.param));
         const int32_t ruled = afterOrdinary.value(key, before.raw);
         if (pristine && now != ruled && carriedElsewhere(before, now)) {
-            toral->restoreIndParam(before.element, before.param, before.channel, ruled,
-                                   mMemAPI.MAPI_dirtyAllFlags(nullptr));
+            if (!shadowCopiedOver(before))
+                toral->restoreIndParam(before.element, before.param, before.channel, ruled,
+                                       mMemAPI.MAPI_dirtyAllFlags(nullptr));
             if (!before.marked)
                 toral->setRestoredSendMark(before.element, before.param, before.channel, false);
             continue;
@@ -314,28 +358,6 @@ void TUndoStores::settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool
     }
     if (!pristine || !online)
         return;
-    // A fader put back word for word is sent, and the console's fader rule writes the backup word
-    // beside it with the fader's value: the editor's takes the same. Unless a pair switched on in the
-    // same step copied that value over it first (the switch goes out first): the console then
-    // takes the fader's send as no change.
-    const TLinkMap map(memory());
-    QHash<TCrossingGuard::Key, int32_t> switchedOn;
-    for (const Before& before : qAsConst(mJournal)) {
-        const TCrossingGuard::Key key = TCrossingGuard::key(before.element, before.param, before.channel);
-        if (TLinkMap::isSwitch(key) && before.raw == 0 &&
-            wordAt(before.element, before.channel, before.param, before.raw) != 0)
-            switchedOn.insert(key, before.channel);
-    }
-    const auto copiedOver = [&](const Before& fader, int32_t now) {
-        for (TCrossingGuard::Key s :
-             map.switchesOf(TCrossingGuard::key(fader.element, fader.param, fader.channel))) {
-            const auto on = switchedOn.constFind(s);
-            if (on != switchedOn.constEnd() && (on.value() & 1) == 0 && on.value() == (fader.channel ^ 1) &&
-                wordAt(fader.element, on.value(), fader.param, now + 1) == now)
-                return true;
-        }
-        return false;
-    };
     QVector<QPair<TCrossingGuard::Key, int32_t>> shadows;
     for (const Before& before : qAsConst(mJournal)) {
         const TCrossingGuard::Key shadow =

@@ -314,45 +314,30 @@ struct KnownOpen {
 };
 const std::vector<KnownOpen> kKnownOpen = {
     {"crossing-recall",
-     "the desk's change sent twice in flight while it is asked about is taken as the answer under a scene "
-     "recall; a desk scene recall while a drag holds the user's input entry recall back; an Undo of a held "
-     "fader write after a scene recall puts the backup fader word through the fader's rule",
-     "DF 49/1/1=-63; DF 49/1/1=-63; RCL 0 0 -> 427/1/1 editor 0, console -63; HOLD; RCL 3 0; DRCL 0 0 -> "
-     "147/0/0, 148/0/0 editor the input entry's name and icon, console the scene's; "
-     "U 77/0/5=1; HOLD; RCL 0 0; U 77/0/5=2; UNDO -> 423/0/5 editor 0, console 1"},
-    {"clean-undo",
-     "an Undo or Redo of a step on a pair whose send the console takes as no change (its fader rule does "
-     "not run there): the backup fader word beside it",
-     "none found since the last mend"},
-    {"drag-links",
-     "the user's pair switch held by a drag between two desk changes on the pair: the backup fader word of "
-     "the desk's fader",
-     "HOLD; D 33/0/4=1; U 33/0/4=0; D 77/0/5=1 -> 423/0/4 editor 0, console 1"},
-    {"crossing-links",
-     "the user's pair switch crossing a desk fader on the channel it copies over, whose own rule ran "
-     "before the copy at the console; a desk pair switched on and off in flight over a send of the user's: "
-     "the words the switch's rule copied",
-     "DF 36/0/0=0; DF 94/0/1=1; U 36/0/0=1 -> 424/0/1 editor 0, console 1; "
-     "U 66/20/1=1; DF 33/0/4=1; DF 66/20/0=1; DF 33/0/4=0 -> 66/17/0 editor 0, console 1"},
+     "a desk fader or pan met by a scene recall of the user's (a drag holding the user's writes, or the "
+     "desk's change sent twice while it is asked about): the backup word beside it, which the recall "
+     "rewrote or left on either side of the desk's move; a desk scene recall while a drag holds the user's "
+     "input entry recall back; an Undo of a held fader write after a scene recall",
+     "DF 94/0/0=0; DF 94/0/0=1; RCL 0 0 -> 424/0/0 editor 0, console 1; HOLD; RCL 0 0; DP 77/0/4=1 -> "
+     "423/0/4 editor 0, console 1; HOLD; RCL 3 0; DRCL 0 0 -> 147/0/0, 148/0/0 editor the input entry's "
+     "name and icon, console the scene's; U 77/0/5=1; HOLD; RCL 0 0; U 77/0/5=2; UNDO -> 423/0/5 editor 0, "
+     "console 1"},
+    {"clean-undo", "none found since the last mend (an Undo or Redo on a pair the console's copy reaches first)",
+     "U 77/0/5=1; U 33/0/4=1; UNDO; REDO (mended)"},
+    {"drag-links", "none found since the last mend (an Undo behind a held pair switch)",
+     "U 94/0/0=1; HOLD; U 36/0/0=1; U 94/0/1=0; UNDO (mended)"},
+    {"crossing-links", "none found since the last mend (a pair switch on one side over a fader on the other)",
+     "DF 36/0/0=0; DF 94/0/1=1; U 36/0/0=1 (mended)"},
     {"silence-links",
-     "the user's pair switched on and off twice around a desk send after a silence: the partner bus's send",
-     "U 33/0/4=1; U 33/0/4=0; D 66/17/0=1; U 33/0/4=1; U 33/0/4=0 -> 66/20/0 editor 0, console 1 (mended; "
-     "rare)"},
-    {"moved-links",
-     "a remount of the user's written just after a desk remount whose moved words follow it: the answer "
-     "about the graphic equaliser's type word, asked before the remount left, is older than the remount's "
-     "reset",
-     "U 125/0/0=0; DP 125/0/0=2; U 125/0/0=4 -> 126/0/0 editor 1, console 0"},
-    {"silence-recall",
-     "an input pan or fader both sides moved, then a recall before the answer: the backup word (read through "
-     "the pan, by no question)",
-     "U 49/1/0=-63; D 49/1/0=-62; RCL 0 0 -> 427/1/0 editor -63, console -62 (mended)"},
-    {"crossing-groups",
-     "an input joining a link group crosses a desk move of its fader: the answers asked for are stored "
-     "through the group's rule, which moves the other members with each; and the fader reference words a "
-     "group keeps (never sent) end apart after an Undo of a group change (U 50/0/0=1; U 133/0/0=1; UNDO -> "
-     "129/0/0 editor 0, console 1)",
-     "DF 50/0/0=1; U 133/0/0=1 -> 129/0/0 editor 0, console 1 (mended: may differ)"},
+     "the desk's fader, asked for, then the user's pair switched on over it: its answer reads the copy, and "
+     "the backup word the desk's own rule wrote is not told",
+     "U 77/0/5=1; D 77/0/5=0; U 33/0/4=1; T 517 -> 423/0/5 editor 1, console 0"},
+    {"moved-links", "none found since the last mend (a remount crossing the other side's)",
+     "U 125/0/0=0; DP 125/0/0=2; D 125/0/0=0 (mended: may differ)"},
+    {"silence-recall", "none found since the last mend (an input pan both sides moved, then a recall)",
+     "U 49/1/0=-63; D 49/1/0=-62; RCL 0 0 (mended)"},
+    {"crossing-groups", "none found since the last mend (a link group or a pair switch over a fader)",
+     "U 94/0/1=1; DF 94/0/1=2; U 36/0/0=1 (mended)"},
 };
 
 const KnownOpen* knownOpen(const std::string& cls) {

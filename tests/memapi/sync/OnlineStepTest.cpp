@@ -1436,165 +1436,56 @@ INSTANTIATE_TEST_SUITE_P(
                                     -62, true}),
     [](const ::testing::TestParamInfo<DisputedFader>& info) { return std::string(info.param.name); });
 
-// A link switch of one side crosses the other side's fader on that pair (or an Undo of it): which
-// rule ran last at the console decides the backup fader words, which no question reads. The two end
-// equal, or the user is told that they may differ.
-enum class SwitchOverAFader {
-    UsersPairOnAndOffOverTheDesksFader, // the desk's matrix fader ch 0 in flight
-    DesksPairOnOverTheUsersUndo,        // the user's Undo of mix fader ch 5 crosses the desk's pair 4 on
-    DesksPairOnOverTheUsersHeldUndo,    // the same Undo held back by a drag: it sends the copied value
-    DesksPairOnOverTheUsersFaderAndPairOn, // the desk's matrix pair 0 on crosses the user's fader ch 0
-                                           // and the same switch
-    DesksPairOnAndOffOverTheUsersSend,     // the desk's mix pair 4 on and off cross a send to mix 6:
-                                           // the switch's copy (mix 6's pan) stays at the console
-    UsersLinkGroupOverTheDesksFader,       // input 1 joins link group 1 over the desk's fader
-    UsersRemountOverTheDesksRemount,       // the words the desk's remount moved come after the user's
-                                           // next remount, which resets them at the console
-    UsersPairOnOverTheDesksFaderOnThePartner, // the desk's fader rule ran before the user's copy
-    DesksSendUnderItsPairOverTheUsersSend,    // the desk's send made while its pair was on moved the
-                                              // partner bus's send there
-    DesksFaderOverTheUsersHeldPairOff,        // the console runs the desk's fader on the pair the
-                                              // user's held switch removes
-    DesksFaderOverTheUsersPairOnCopyingItsValue, // the user's copy brings the desk's value here
-    DesksPairOnAndOffAfterItsFader,              // the desk's copy of its fader still in question
-    DesksSendBetweenItsPairOnAndOff,             // the desk's send, made on its link, over the user's
-    DesksPairOffAndOnOverTheUsersUndo,           // the desk's pair on taken as the answer about its
-                                                 // pair off crosses the user's Undo on the partner
-    UsersRemountOverTheDesksRemountAskedFor,     // the console resets from the desk's module
+// A link switch of one side crosses the other side's fader on that pair (or an Undo of it), or a
+// link group or a remount meets a change its rule runs on: which rule ran last at the console decides
+// words no question reads (the backup fader words, a group's fader references, what a remount
+// resets). The two end equal, or the user is told that they may differ.
+class SwitchOverAFaderTest;
+
+struct SwitchOverAFader {
+    const char* name;
+    std::function<void(SwitchOverAFaderTest&)> play; // then the desk's held messages go, and all settles
 };
 
-const char* const kSwitchOverAFaderNames[] = {
-    "UsersPairOnAndOffOverTheDesksFader", "DesksPairOnOverTheUsersUndo", "DesksPairOnOverTheUsersHeldUndo",
-    "DesksPairOnOverTheUsersFaderAndPairOn", "DesksPairOnAndOffOverTheUsersSend",
-    "UsersLinkGroupOverTheDesksFader", "UsersRemountOverTheDesksRemount",
-    "UsersPairOnOverTheDesksFaderOnThePartner", "DesksSendUnderItsPairOverTheUsersSend",
-    "DesksFaderOverTheUsersHeldPairOff", "DesksFaderOverTheUsersPairOnCopyingItsValue", "DesksPairOnAndOffAfterItsFader",
-    "DesksSendBetweenItsPairOnAndOff", "DesksPairOffAndOnOverTheUsersUndo",
-    "UsersRemountOverTheDesksRemountAskedFor"};
-
-class SwitchOverAFaderTest : public OnlineStepTest, public ::testing::WithParamInterface<SwitchOverAFader> {};
+class SwitchOverAFaderTest : public OnlineStepTest, public ::testing::WithParamInterface<SwitchOverAFader> {
+public:
+    using OnlineStepTest::api;
+    using OnlineStepTest::atConsole;
+    using OnlineStepTest::baseline;
+    using OnlineStepTest::console;
+    using OnlineStepTest::differences;
+    using OnlineStepTest::editor;
+    using OnlineStepTest::link;
+    using OnlineStepTest::parameterMessages;
+    using OnlineStepTest::request;
+    using OnlineStepTest::settle;
+    using OnlineStepTest::step;
+    using OnlineStepTest::waitUntil;
+    using OnlineStepTest::write;
+    void sentAndTaken() {
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        ASSERT_TRUE(console().waitUntilIdle());
+    }
+    // The desk's change, held on its way to the editor until the user's side has gone.
+    void deskInFlight(int e, int p, int c, int v) {
+        console().holdNextMessage();
+        console().deskChange(e, p, c, v);
+    }
+    void pass() { link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 100) * 1000); }
+    void hold(bool on, int element) {
+        api->MAPI_setIgnoreIntermediateChanges(on);
+        if (!on)
+            api->notifyTaskObject(element, false);
+    }
+    void undo() { ASSERT_EQ(api->MAPI_performUndoRedo(true), 0); }
+};
 
 TEST_P(SwitchOverAFaderTest, EndsEqualOrSaysTheTwoMayDiffer) {
     baseline = differences();
-    if (GetParam() == SwitchOverAFader::DesksPairOnOverTheUsersFaderAndPairOn) {
-        console().holdNextMessage();
-        console().deskChange(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1); // in flight
-        write(elem::kMatrixFader, 0, 0, 1);
-        write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1);
-    } else if (GetParam() == SwitchOverAFader::DesksPairOnAndOffOverTheUsersSend) {
-        console().deskChange(elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 5, -63);
-        settle();
-        baseline = differences();
-        write(elem::kInputToMix, param::kInputToMix::kMix6Level, 0, 1);
-        for (const int on : {1, 0}) {
-            console().holdNextMessage();
-            console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, on); // in flight
-        }
-    } else if (GetParam() == SwitchOverAFader::DesksPairOffAndOnOverTheUsersUndo) {
-        step(elem::kMixFader, 0, 5, 1);
-        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
-        ASSERT_TRUE(console().waitUntilIdle());
-        for (const int on : {0, 1}) {
-            console().holdNextMessage();
-            console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, on); // in flight
-        }
-        ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
-    } else if (GetParam() == SwitchOverAFader::DesksPairOnAndOffAfterItsFader) {
-        for (const int on : {1, 0})
-            write(elem::kMixPair, param::kMixPair::kPair, 4, on);
-        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
-        console().deskChange(elem::kMixFader, 0, 4, 1); // crosses the user's switch: asked for
-        ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(elem::kMixFader, 0, 5)); }));
-        ASSERT_TRUE(console().waitUntilIdle()); // answered before the desk's copy
-        for (const int on : {1, 0})
-            console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, on);
-    } else if (GetParam() == SwitchOverAFader::DesksSendBetweenItsPairOnAndOff) {
-        console().holdNextMessage();
-        console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 1); // in flight
-        console().holdNextMessage();
-        console().deskChange(elem::kInputToMix, param::kInputToMix::kMix6Level, 1, 1);
-        console().holdNextMessage();
-        console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 0);
-        write(elem::kInputToMix, param::kInputToMix::kMix5Level, 0, 1);
-    } else if (GetParam() == SwitchOverAFader::DesksFaderOverTheUsersPairOnCopyingItsValue) {
-        write(elem::kMatrixFader, 0, 1, 1);
-        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
-        ASSERT_TRUE(console().waitUntilIdle());
-        console().holdNextMessage();
-        console().deskChange(elem::kMatrixFader, 0, 1, 0); // in flight
-        write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1);
-    } else if (GetParam() == SwitchOverAFader::DesksFaderOverTheUsersHeldPairOff) {
-        api->MAPI_setIgnoreIntermediateChanges(true);
-        console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 1);
-        settle();
-        write(elem::kMixPair, param::kMixPair::kPair, 4, 0);
-        link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 100) * 1000);
-        console().deskChange(elem::kMixFader, 0, 5, 1);
-        settle();
-        api->MAPI_setIgnoreIntermediateChanges(false);
-        api->notifyTaskObject(elem::kMixPair, false);
-    } else if (GetParam() == SwitchOverAFader::DesksSendUnderItsPairOverTheUsersSend) {
-        write(elem::kInputToMix, param::kInputToMix::kMix6Level, 1, 1);
-        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
-        ASSERT_TRUE(console().waitUntilIdle());
-        console().holdNextMessage();
-        console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 1); // in flight
-        console().holdNextMessage();
-        console().deskChange(elem::kInputToMix, param::kInputToMix::kMix6Level, 0, 1);
-        console().holdNextMessage();
-        console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 0);
-    } else if (GetParam() == SwitchOverAFader::UsersPairOnOverTheDesksFaderOnThePartner) {
-        console().holdNextMessage();
-        console().deskChange(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 0); // in flight, no change
-        console().holdNextMessage();
-        console().deskChange(elem::kMatrixFader, 0, 1, 1); // in flight
-        write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1);
-    } else if (GetParam() == SwitchOverAFader::UsersRemountOverTheDesksRemount ||
-               GetParam() == SwitchOverAFader::UsersRemountOverTheDesksRemountAskedFor) {
-        write(elem::kRackMount, 0, 0, 0);
-        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
-        ASSERT_TRUE(console().waitUntilIdle());
-        console().deskChange(elem::kRackMount, 0, 0, 2, true);
-        if (GetParam() == SwitchOverAFader::UsersRemountOverTheDesksRemountAskedFor) {
-            // The graphic equaliser's type word the desk's module set is answered before the user's
-            // remount, which the console then runs from the desk's module.
-            ASSERT_TRUE(waitUntil([&] {
-                return editor(elem::kGEQ, param::kGEQ::kGEQType, 0) == atConsole(elem::kGEQ, param::kGEQ::kGEQType, 0);
-            }));
-            ASSERT_NE(editor(elem::kGEQ, param::kGEQ::kGEQType, 0), 0);
-        }
-        write(elem::kRackMount, 0, 0, 4);
-    } else if (GetParam() == SwitchOverAFader::UsersLinkGroupOverTheDesksFader) {
-        console().holdNextMessage();
-        console().deskChange(elem::kInputFader, 0, 0, 1); // in flight
-        write(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, 0, 1);
-    } else if (GetParam() == SwitchOverAFader::UsersPairOnAndOffOverTheDesksFader) {
-        console().holdNextMessage();
-        console().deskChange(elem::kMatrixFader, 0, 0, 1); // in flight
-        write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1);
-        write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 0);
-    } else {
-        const bool held = GetParam() == SwitchOverAFader::DesksPairOnOverTheUsersHeldUndo;
-        step(elem::kMixFader, 0, 5, 1);
-        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
-        ASSERT_TRUE(console().waitUntilIdle());
-        api->MAPI_setIgnoreIntermediateChanges(held);
-        if (held) {
-            // Once the fader's round trip is over: no crossing.
-            link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 100) * 1000);
-            ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
-            console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 1);
-            settle();
-            api->MAPI_setIgnoreIntermediateChanges(false);
-            api->notifyTaskObject(elem::kMixFader, false);
-        } else {
-            console().holdNextMessage(); // in flight
-            console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 1);
-            ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
-        }
-    }
-    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
-    ASSERT_TRUE(console().waitUntilIdle());
+    GetParam().play(*this);
+    if (HasFatalFailure())
+        return;
+    sentAndTaken();
     console().releaseHeld();
     ui.boxAnswers.push_back(QMessageBox::No);
     settleQuestions();
@@ -1603,25 +1494,170 @@ TEST_P(SwitchOverAFaderTest, EndsEqualOrSaysTheTwoMayDiffer) {
         EXPECT_TRUE(api->stepWatch().mayDiffer()) << apart.join(QLatin1Char(' ')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SwitchOverAFaderTest,
-                         ::testing::Values(SwitchOverAFader::UsersPairOnAndOffOverTheDesksFader,
-                                           SwitchOverAFader::DesksPairOnOverTheUsersUndo,
-                                           SwitchOverAFader::DesksPairOnOverTheUsersHeldUndo,
-                                           SwitchOverAFader::DesksPairOnOverTheUsersFaderAndPairOn,
-                                           SwitchOverAFader::DesksPairOnAndOffOverTheUsersSend,
-                                           SwitchOverAFader::UsersLinkGroupOverTheDesksFader,
-                                           SwitchOverAFader::UsersRemountOverTheDesksRemount,
-                                           SwitchOverAFader::UsersPairOnOverTheDesksFaderOnThePartner,
-                                           SwitchOverAFader::DesksSendUnderItsPairOverTheUsersSend,
-                                           SwitchOverAFader::DesksFaderOverTheUsersHeldPairOff,
-                                           SwitchOverAFader::DesksFaderOverTheUsersPairOnCopyingItsValue,
-                                           SwitchOverAFader::DesksPairOnAndOffAfterItsFader,
-                                           SwitchOverAFader::DesksSendBetweenItsPairOnAndOff,
-                                           SwitchOverAFader::DesksPairOffAndOnOverTheUsersUndo,
-                                           SwitchOverAFader::UsersRemountOverTheDesksRemountAskedFor),
-                         [](const ::testing::TestParamInfo<SwitchOverAFader>& info) {
-                             return std::string(kSwitchOverAFaderNames[static_cast<int>(info.param)]);
-                         });
+namespace {
+constexpr int kMixPair = elem::kMixPair, kMatrixPair = elem::kMatrixPair, kPairOn = param::kMixPair::kPair;
+
+// The user's Undo of mix fader ch 5 crosses the desk's pair 4 on; held back by a drag, it sends the
+// value the desk's copy wrote there.
+void undoUnderTheDesksPairOn(SwitchOverAFaderTest& t, bool held) {
+    t.step(elem::kMixFader, 0, 5, 1);
+    t.sentAndTaken();
+    if (!held) {
+        t.deskInFlight(kMixPair, kPairOn, 4, 1);
+        t.undo();
+        return;
+    }
+    t.hold(true, elem::kMixFader);
+    t.pass(); // the fader's round trip is over: no crossing
+    t.undo();
+    t.console().deskChange(kMixPair, kPairOn, 4, 1);
+    t.settle();
+    t.hold(false, elem::kMixFader);
+}
+
+// The user's remount 4 after the desk's remount 2 (whose moved words follow it); asked for first, the
+// console runs the user's from the desk's module.
+void remountOverTheDesks(SwitchOverAFaderTest& t, bool askedFor) {
+    t.write(elem::kRackMount, 0, 0, 0);
+    t.sentAndTaken();
+    t.console().deskChange(elem::kRackMount, 0, 0, 2, true);
+    if (askedFor) {
+        const int type = param::kGEQ::kGEQType;
+        ASSERT_TRUE(t.waitUntil([&] { return t.editor(elem::kGEQ, type, 0) == t.atConsole(elem::kGEQ, type, 0); }));
+        ASSERT_NE(t.editor(elem::kGEQ, type, 0), 0);
+    }
+    t.write(elem::kRackMount, 0, 0, 4);
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SwitchOverAFaderTest,
+    ::testing::Values(
+        SwitchOverAFader{"UsersPairOnAndOffOverTheDesksFader",
+                         [](SwitchOverAFaderTest& t) {
+                             t.deskInFlight(elem::kMatrixFader, 0, 0, 1);
+                             t.write(kMatrixPair, kPairOn, 0, 1);
+                             t.write(kMatrixPair, kPairOn, 0, 0);
+                         }},
+        SwitchOverAFader{"DesksPairOnOverTheUsersUndo", [](SwitchOverAFaderTest& t) { undoUnderTheDesksPairOn(t, false); }},
+        SwitchOverAFader{"DesksPairOnOverTheUsersHeldUndo",
+                         [](SwitchOverAFaderTest& t) { undoUnderTheDesksPairOn(t, true); }},
+        // The desk's matrix pair 0 on crosses the user's fader ch 0 and the same switch.
+        SwitchOverAFader{"DesksPairOnOverTheUsersFaderAndPairOn",
+                         [](SwitchOverAFaderTest& t) {
+                             t.deskInFlight(kMatrixPair, kPairOn, 0, 1);
+                             t.write(elem::kMatrixFader, 0, 0, 1);
+                             t.write(kMatrixPair, kPairOn, 0, 1);
+                         }},
+        // The desk's mix pair 4 on and off cross a send to mix 6: the switch's copy (mix 6's pan) stays
+        // at the console.
+        SwitchOverAFader{"DesksPairOnAndOffOverTheUsersSend",
+                         [](SwitchOverAFaderTest& t) {
+                             t.console().deskChange(elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 5,
+                                                    -63);
+                             t.settle();
+                             t.baseline = t.differences();
+                             t.write(elem::kInputToMix, param::kInputToMix::kMix6Level, 0, 1);
+                             for (const int on : {1, 0})
+                                 t.deskInFlight(kMixPair, kPairOn, 4, on);
+                         }},
+        SwitchOverAFader{"UsersLinkGroupOverTheDesksFader",
+                         [](SwitchOverAFaderTest& t) {
+                             t.deskInFlight(elem::kInputFader, 0, 0, 1);
+                             t.write(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, 0, 1);
+                         }},
+        SwitchOverAFader{"UsersRemountOverTheDesksRemount",
+                         [](SwitchOverAFaderTest& t) { remountOverTheDesks(t, false); }},
+        SwitchOverAFader{"UsersRemountOverTheDesksRemountAskedFor",
+                         [](SwitchOverAFaderTest& t) { remountOverTheDesks(t, true); }},
+        // The desk's fader rule ran before the user's copy.
+        SwitchOverAFader{"UsersPairOnOverTheDesksFaderOnThePartner",
+                         [](SwitchOverAFaderTest& t) {
+                             t.deskInFlight(kMatrixPair, kPairOn, 0, 0); // no change
+                             t.deskInFlight(elem::kMatrixFader, 0, 1, 1);
+                             t.write(kMatrixPair, kPairOn, 0, 1);
+                         }},
+        // The desk's send made while its pair was on moved the partner bus's send there.
+        SwitchOverAFader{"DesksSendUnderItsPairOverTheUsersSend",
+                         [](SwitchOverAFaderTest& t) {
+                             t.write(elem::kInputToMix, param::kInputToMix::kMix6Level, 1, 1);
+                             t.sentAndTaken();
+                             t.deskInFlight(kMixPair, kPairOn, 4, 1);
+                             t.deskInFlight(elem::kInputToMix, param::kInputToMix::kMix6Level, 0, 1);
+                             t.deskInFlight(kMixPair, kPairOn, 4, 0);
+                         }},
+        // The same, with the user's send to the partner bus after them.
+        SwitchOverAFader{"DesksSendBetweenItsPairOnAndOff",
+                         [](SwitchOverAFaderTest& t) {
+                             t.deskInFlight(kMixPair, kPairOn, 4, 1);
+                             t.deskInFlight(elem::kInputToMix, param::kInputToMix::kMix6Level, 1, 1);
+                             t.deskInFlight(kMixPair, kPairOn, 4, 0);
+                             t.write(elem::kInputToMix, param::kInputToMix::kMix5Level, 0, 1);
+                         }},
+        // The console runs the desk's fader on the pair the user's held switch removes.
+        SwitchOverAFader{"DesksFaderOverTheUsersHeldPairOff",
+                         [](SwitchOverAFaderTest& t) {
+                             t.hold(true, kMixPair);
+                             t.console().deskChange(kMixPair, kPairOn, 4, 1);
+                             t.settle();
+                             t.write(kMixPair, kPairOn, 4, 0);
+                             t.pass();
+                             t.console().deskChange(elem::kMixFader, 0, 5, 1);
+                             t.settle();
+                             t.hold(false, kMixPair);
+                         }},
+        // The user's copy brings the desk's value here.
+        SwitchOverAFader{"DesksFaderOverTheUsersPairOnCopyingItsValue",
+                         [](SwitchOverAFaderTest& t) {
+                             t.write(elem::kMatrixFader, 0, 1, 1);
+                             t.sentAndTaken();
+                             t.deskInFlight(elem::kMatrixFader, 0, 1, 0);
+                             t.write(kMatrixPair, kPairOn, 0, 1);
+                         }},
+        // The desk's copy of its fader, still in question.
+        SwitchOverAFader{"DesksPairOnAndOffAfterItsFader",
+                         [](SwitchOverAFaderTest& t) {
+                             for (const int on : {1, 0})
+                                 t.write(kMixPair, kPairOn, 4, on);
+                             ASSERT_TRUE(t.waitUntil([&] { return allSent(*t.api); }));
+                             t.console().deskChange(elem::kMixFader, 0, 4, 1); // crosses the user's switch
+                             ASSERT_TRUE(t.waitUntil([&] {
+                                 return t.parameterMessages().contains(t.request(elem::kMixFader, 0, 5));
+                             }));
+                             ASSERT_TRUE(t.console().waitUntilIdle()); // answered before the desk's copy
+                             for (const int on : {1, 0})
+                                 t.console().deskChange(kMixPair, kPairOn, 4, on);
+                         }},
+        // The desk's fader in flight over the user's on the same channel, then the user's switch copies
+        // over both.
+        SwitchOverAFader{"DesksFaderOverTheUsersFaderAndPairOn",
+                         [](SwitchOverAFaderTest& t) {
+                             t.write(elem::kMatrixFader, 0, 1, 1);
+                             t.deskInFlight(elem::kMatrixFader, 0, 1, 2);
+                             t.write(kMatrixPair, kPairOn, 0, 1);
+                         }},
+        // The desk mounts a module over the user's remount and takes it out again.
+        SwitchOverAFader{"DesksRemountAndBackOverTheUsersRemount",
+                         [](SwitchOverAFaderTest& t) {
+                             t.write(elem::kRackMount, 0, 0, 0);
+                             t.console().deskChange(elem::kRackMount, 0, 0, 2, true); // crosses: asked for
+                             ASSERT_TRUE(t.waitUntil([&] {
+                                 return t.parameterMessages().contains(t.request(elem::kRackMount, 0, 0));
+                             }));
+                             t.console().holdNextMessage(); // its answer waits behind the desk's next
+                             t.console().deskChange(elem::kRackMount, 0, 0, 0);
+                         }},
+        // The desk's pair on, taken as the answer about its pair off, crosses the user's Undo on the
+        // partner.
+        SwitchOverAFader{"DesksPairOffAndOnOverTheUsersUndo",
+                         [](SwitchOverAFaderTest& t) {
+                             t.step(elem::kMixFader, 0, 5, 1);
+                             t.sentAndTaken();
+                             for (const int on : {0, 1})
+                                 t.deskInFlight(kMixPair, kPairOn, 4, on);
+                             t.undo();
+                         }}),
+    [](const ::testing::TestParamInfo<SwitchOverAFader>& info) { return std::string(info.param.name); });
 
 // The desk's matrix fader ch 1 crosses the user's and is asked for; the user then switches the pair
 // on, which copies ch 0 over ch 1 here and at the console: the answer no longer tells which fader
@@ -1888,6 +1924,26 @@ TEST_P(StepOnAPairTest, AnUndoAndRedoOfAPairOverAFaderLeaveTheTwoAlike) {
         ASSERT_TRUE(console().waitUntilIdle()); // (no desk change: each step is put back word for word)
         EXPECT_EQ(newDifferences(), QStringList());
     }
+    EXPECT_FALSE(api->stepWatch().mayDiffer());
+}
+
+// A drag holds a pair switched on and a fader moved on the partner; an Undo of the fader. The switch
+// goes out first and copies the value the Undo put back: the console takes the fader's send as no
+// change, and the backup word beside it keeps its word there as here.
+TEST_P(StepOnAPairTest, AnUndoBehindAHeldPairSwitchLeavesTheTwoAlike) {
+    const StepOnAPair c = GetParam();
+    baseline = differences();
+    step(c.fader, 0, c.channel, 1);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    api->MAPI_setIgnoreIntermediateChanges(true);
+    step(c.pair, 0, c.channel, 1);
+    step(c.fader, 0, c.channel + 1, 0);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    api->MAPI_setIgnoreIntermediateChanges(false);
+    api->notifyTaskObject(c.fader, false);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(console().waitUntilIdle());
+    EXPECT_EQ(newDifferences(), QStringList());
     EXPECT_FALSE(api->stepWatch().mayDiffer());
 }
 
