@@ -1,19 +1,17 @@
 #pragma once
 
-#include <QHash>
-#include <QSet>
 #include <QVector>
 
 #include <functional>
 
 #include "IMemAPI.h"
+#include "MemAPICrossingJudge.h"
 
 #include <QString>
 
 #include <cstdint>
 
 class CElement;
-class TLinkMap;
 class TStoreSpread;
 class ToralIMemAPI;
 
@@ -67,42 +65,6 @@ private:
     // flattening parameter; the element, or null when the address is not valid. The callers then
     // take the memory lock and mark the document dirty, in that order.
     CElement* beginWrite(int element, int param, int channel);
-    // A change from the console, spread: what storing it moved. True when it is not to be kept: it
-    // meets a user's value still to be sent, or what the editor sent within the last round trip
-    // (the crossing is then settled by asking the console). Under the lock.
-    // pending: whether an address held a user's value still to be sent; asked: whether the console
-    // was asked (rather than the user's value kept).
-    bool crossesOwnWrite(int element, int param, int channel, const QVector<quint64>& spread,
-                         const std::function<bool(quint64)>& pending, bool* asked);
-    // The desk's link switch crossed the user's faders it ties (asked for): the backup fader words
-    // of the partners it copied over may differ, as the words it moved or not will tell. Under the lock.
-    void doubtCopiedShadows(quint64 linkSwitch, const TLinkMap& map, std::int64_t nowMs);
-    // A change from the console is stored: a link switch whose rule copied over a fader in dispute
-    // (the desk's and the user's crossed on it) leaves the backup word beside it unknown. Under the
-    // lock.
-    void copiedOverDisputed(quint64 changed, const QVector<quint64>& moved);
-    void doubtUnknowable(quint64 fader);
-    // A change from the console of the address, before it is judged. Under the lock.
-    void heardOfDoubted(quint64 key, int32_t value);
-    // Once the partners are answered: the user is told where nothing showed the order. Under the lock.
-    void settleShadowDoubts();
-    // Whether the address (a TCrossingGuard key) holds a user's value still to be sent. Under the lock.
-    bool markedToSend(quint64 key);
-    // A change from the console stored while a link switch tying it waits to be sent: the backup
-    // fader words of its partners that the store moved get their words back. Under the lock.
-    void partnersRanAlone(int element, int param, int channel, TStoreSpread& spread,
-                          const std::function<bool(quint64)>& pending, unsigned displayPlanes);
-    // The word the editor holds at the address (0 outside the memory). Under the lock.
-    int32_t wordNow(quint64 key);
-    // Whether a link switch ties the address here now. Under the lock.
-    bool switchedOn(quint64 key);
-    // The user's faders still to be sent that a link switch ties. Under the lock.
-    QVector<quint64> heldFadersTiedBy(quint64 linkSwitch);
-    // A desk's link switch that made a link has come (stored here, or taken back and asked for):
-    // the user's faders it ties that were still to be sent run their rule on that link at the
-    // console. Under the lock.
-    void heldFadersRunOnTheLink(const QVector<quint64>& faders, quint64 linkSwitch, bool linkedHere,
-                                unsigned displayPlanes);
     // The write of setIndParamAndDirty after its prologue, under the memory lock. kept (when
     // given) is asked once the value is stored and before anyone is told: false leaves the store
     // untold, for the caller to take back.
@@ -115,23 +77,6 @@ private:
     void settleEffectUtility();
 
     ToralIMemAPI& mApi;
-    // The user was told of a backup fader word no question reads since questions were last all
-    // answered: one crossing is told once. Under the lock.
-    bool mLinkUnknownTold = false;
-    struct ShadowDoubt {
-        quint64 partner = 0;     // the fader the switch copied over
-        int32_t userValue = 0;   // what the user's fader beside it was sent with
-        int seen = 0;            // changes of it from the console since
-        int32_t first = 0;       // the first of them
-        bool unknowable = false; // nothing the console sends tells the order
-    };
-    QVector<ShadowDoubt> mShadowDoubts;
-    // Asked for where the desk's fader (or pan) crossed the user's, with the count of recalls sent then.
-    QHash<quint64, quint64> mDisputedFaders;
-    // Asked for as words a desk's link switch, taken back here, copied at the console.
-    QSet<quint64> mCopyAsked;
-    // The user was told the two may differ for crossings whose questions are still open.
-    bool mToldUnsettled = false;
-    // When the desk's link switch words last came (not as answers), by address.
-    QHash<quint64, std::int64_t> mDeskSwitchAt;
+    // Judges each change from the console against the user's writes.
+    MemAPICrossingJudge mJudge{mApi};
 };

@@ -309,8 +309,8 @@ void TUndoStores::settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool
         TCrossingGuard::address(s, &e, &p, &c);
         CElement* element = memory() ? memory()->GetElement(static_cast<uint32_t>(e)) : nullptr;
         return element && wordAt(e, c, p, 0) != 0 &&
-               element->GetIndParamDirty(static_cast<uint32_t>(c), static_cast<uint32_t>(p), ToralIMemAPI::kSendPlane,
-                                         false);
+               element->GetIndParamDirty(static_cast<uint32_t>(c), static_cast<uint32_t>(p),
+                                         ToralIMemAPI::kSendPlane, false);
     };
     const auto copiedOver = [&](const Before& fader, int32_t now) {
         for (TCrossingGuard::Key s :
@@ -371,7 +371,8 @@ void TUndoStores::settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool
         TCrossingGuard::address(shadow.first, &e, &p, &c);
         if (wordAt(e, c, p, shadow.second) == shadow.second)
             continue;
-        toral->restoreIndParam(short(e), short(p), short(c), shadow.second, mMemAPI.MAPI_dirtyAllFlags(nullptr));
+        toral->restoreIndParam(short(e), short(p), short(c), shadow.second,
+                               mMemAPI.MAPI_dirtyAllFlags(nullptr));
         toral->setRestoredSendMark(short(e), short(p), short(c), false);
     }
 }

@@ -337,6 +337,7 @@ private:
     friend class MemAPIReads;
     friend class MemAPITaskLink;
     friend class MemAPIWritePath;
+    friend class MemAPICrossingJudge;
     // Bytes of one value in a parameter change from the console.
     static constexpr int kIncomingValueSize = 5;
 

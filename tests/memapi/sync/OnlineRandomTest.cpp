@@ -322,7 +322,8 @@ const std::vector<KnownOpen> kKnownOpen = {
      "423/0/4 editor 0, console 1; HOLD; RCL 3 0; DRCL 0 0 -> 147/0/0, 148/0/0 editor the input entry's "
      "name and icon, console the scene's; U 77/0/5=1; HOLD; RCL 0 0; U 77/0/5=2; UNDO -> 423/0/5 editor 0, "
      "console 1"},
-    {"clean-undo", "none found since the last mend (an Undo or Redo on a pair the console's copy reaches first)",
+    {"clean-undo",
+     "none found since the last mend (an Undo or Redo on a pair the console's copy reaches first)",
      "U 77/0/5=1; U 33/0/4=1; UNDO; REDO (mended)"},
     {"drag-links", "none found since the last mend (an Undo behind a held pair switch)",
      "U 94/0/0=1; HOLD; U 36/0/0=1; U 94/0/1=0; UNDO (mended)"},

@@ -1417,7 +1417,8 @@ TEST_P(DisputedFaderTest, CopiedOverSaysTheTwoMayDiffer) {
     ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
     ASSERT_TRUE(console().waitUntilIdle());
     console().deskChange(c.element, c.param, c.channel, c.desk);
-    ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(c.element, c.param, c.channel)); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return parameterMessages().contains(request(c.element, c.param, c.channel)); }));
     if (c.recall)
         recall(CLibraryBase::kLibScene);
     else
@@ -1432,8 +1433,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DisputedFaderTest,
     ::testing::Values(DisputedFader{"ByTheDesksPairSwitch", elem::kMatrixFader, 0, 1, 1, 0, false},
                       DisputedFader{"ByTheUsersRecall", elem::kMatrixFader, 0, 1, 1, 0, true},
-                      DisputedFader{"PanByTheUsersRecall", elem::kInputPan, param::kInputPan::kChannelPan, 0, -63,
-                                    -62, true}),
+                      DisputedFader{"PanByTheUsersRecall", elem::kInputPan, param::kInputPan::kChannelPan, 0,
+                                    -63, -62, true}),
     [](const ::testing::TestParamInfo<DisputedFader>& info) { return std::string(info.param.name); });
 
 // A link switch of one side crosses the other side's fader on that pair (or an Undo of it), or a
@@ -1522,9 +1523,11 @@ void remountOverTheDesks(SwitchOverAFaderTest& t, bool askedFor) {
     t.sentAndTaken();
     t.console().deskChange(elem::kRackMount, 0, 0, 2, true);
     if (askedFor) {
+        // (The desk's module sets the word: the editor holds it once the answer has come.)
         const int type = param::kGEQ::kGEQType;
-        ASSERT_TRUE(t.waitUntil([&] { return t.editor(elem::kGEQ, type, 0) == t.atConsole(elem::kGEQ, type, 0); }));
-        ASSERT_NE(t.editor(elem::kGEQ, type, 0), 0);
+        ASSERT_NE(t.atConsole(elem::kGEQ, type, 0), 0);
+        ASSERT_TRUE(
+            t.waitUntil([&] { return t.editor(elem::kGEQ, type, 0) == t.atConsole(elem::kGEQ, type, 0); }));
     }
     t.write(elem::kRackMount, 0, 0, 4);
 }
@@ -1539,7 +1542,8 @@ INSTANTIATE_TEST_SUITE_P(
                              t.write(kMatrixPair, kPairOn, 0, 1);
                              t.write(kMatrixPair, kPairOn, 0, 0);
                          }},
-        SwitchOverAFader{"DesksPairOnOverTheUsersUndo", [](SwitchOverAFaderTest& t) { undoUnderTheDesksPairOn(t, false); }},
+        SwitchOverAFader{"DesksPairOnOverTheUsersUndo",
+                         [](SwitchOverAFaderTest& t) { undoUnderTheDesksPairOn(t, false); }},
         SwitchOverAFader{"DesksPairOnOverTheUsersHeldUndo",
                          [](SwitchOverAFaderTest& t) { undoUnderTheDesksPairOn(t, true); }},
         // The desk's matrix pair 0 on crosses the user's fader ch 0 and the same switch.
@@ -1553,8 +1557,8 @@ INSTANTIATE_TEST_SUITE_P(
         // at the console.
         SwitchOverAFader{"DesksPairOnAndOffOverTheUsersSend",
                          [](SwitchOverAFaderTest& t) {
-                             t.console().deskChange(elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 5,
-                                                    -63);
+                             t.console().deskChange(elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan,
+                                                    5, -63);
                              t.settle();
                              t.baseline = t.differences();
                              t.write(elem::kInputToMix, param::kInputToMix::kMix6Level, 0, 1);
@@ -1872,40 +1876,40 @@ TEST_F(OnlineStepTest, APairSwitchedOnAndOffWhileHeldReachesTheConsoleBothWays) 
 TEST_P(StepOnAPairTest, AnUndoOfAFaderOnAPairSendsWhatTheEditorHolds) {
     const StepOnAPair c = GetParam();
     for (const int moved : {c.channel + 1, c.channel})
-    for (const bool changedSince : {false, true}) {
-        SCOPED_TRACE(changedSince ? "changed since" : "word for word");
-        SCOPED_TRACE(moved);
-        step(c.fader, 0, c.channel, changedSince ? 403 : 404);
-        step(c.pair, 0, c.channel, 1);
-        // Down to 0 on the channel the pair copies from: the partner's backup word, which the copy
-        // left at 0, is written with the word it holds.
-        step(c.fader, 0, moved, moved == c.channel ? 0 : 62);
-        if (changedSince)
-            settle(); // the desk's marker: a change no step accounts for
-        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
-        ASSERT_TRUE(console().waitUntilIdle());
-        console().clearReceived();
-        ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
-        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
-        settle();
+        for (const bool changedSince : {false, true}) {
+            SCOPED_TRACE(changedSince ? "changed since" : "word for word");
+            SCOPED_TRACE(moved);
+            step(c.fader, 0, c.channel, changedSince ? 403 : 404);
+            step(c.pair, 0, c.channel, 1);
+            // Down to 0 on the channel the pair copies from: the partner's backup word, which the copy
+            // left at 0, is written with the word it holds.
+            step(c.fader, 0, moved, moved == c.channel ? 0 : 62);
+            if (changedSince)
+                settle(); // the desk's marker: a change no step accounts for
+            ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+            ASSERT_TRUE(console().waitUntilIdle());
+            console().clearReceived();
+            ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+            ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+            settle();
 
-        EXPECT_EQ(editor(c.fader, 0, c.channel + 1), changedSince ? 403 : 404);
-        EXPECT_EQ(newDifferences(), QStringList());
-        for (const QString& m : parameterMessages()) {
-            const QStringList parts = m.mid(7).split(QRegularExpression(QStringLiteral("[/=]")));
-            ASSERT_EQ(parts.size(), 4) << m.toStdString();
-            EXPECT_EQ(parts[3].toInt(), editor(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()))
-                << m.toStdString();
+            EXPECT_EQ(editor(c.fader, 0, c.channel + 1), changedSince ? 403 : 404);
+            EXPECT_EQ(newDifferences(), QStringList());
+            for (const QString& m : parameterMessages()) {
+                const QStringList parts = m.mid(7).split(QRegularExpression(QStringLiteral("[/=]")));
+                ASSERT_EQ(parts.size(), 4) << m.toStdString();
+                EXPECT_EQ(parts[3].toInt(), editor(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()))
+                    << m.toStdString();
+            }
+            // Back to where the pair was off: that Undo too leaves the two alike.
+            ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+            ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+            settle();
+            EXPECT_EQ(newDifferences(), QStringList());
+            write(c.fader, 0, c.channel, 0);
+            write(c.fader, 0, c.channel + 1, 0);
+            settle();
         }
-        // Back to where the pair was off: that Undo too leaves the two alike.
-        ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
-        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
-        settle();
-        EXPECT_EQ(newDifferences(), QStringList());
-        write(c.fader, 0, c.channel, 0);
-        write(c.fader, 0, c.channel + 1, 0);
-        settle();
-    }
 }
 
 // A fader on the channel a pair copies over, then the pair switched on; Undo and Redo. The Redo sends

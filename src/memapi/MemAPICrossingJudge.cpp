@@ -1,0 +1,449 @@
+#include "MemAPICrossingJudge.h"
+
+#include "CElement.h"
+#include "MemAPITask.h"
+#include "MemIds.h"
+#include "MemResult.h"
+#include "ProtocolClock.h"
+#include "TCrossingGuard.h"
+#include "TLinkMap.h"
+#include "TRecallController.h"
+#include "TSendOrder.h"
+#include "TStepWatch.h"
+#include "TStoreSpread.h"
+#include "ToralIMemAPI.h"
+
+#include <utility>
+
+using namespace NS_MemAPIResult;
+
+void MemAPICrossingJudge::doubtCopiedShadows(quint64 linkSwitch, const TLinkMap& map, std::int64_t nowMs) {
+    int switchElement = 0, switchParam = 0, switchChannel = 0;
+    TCrossingGuard::address(linkSwitch, &switchElement, &switchParam, &switchChannel);
+    const CElement* switches = mApi.elementObject(switchElement);
+    if (!switches || switches->GetIndParamCore(static_cast<uint32_t>(switchChannel),
+                                               static_cast<uint32_t>(switchParam)) == 0)
+        return;
+    // The desk made a link whose switch copies its channel's fader over the partner's, and the
+    // user's fader on that channel crossed it. Taken before the switch, the fader's rule wrote only
+    // its own backup word; taken after, the partner's too. The partner's fader reads the same either
+    // way: only the words the desk's switch moved, which come before any answer, tell the order.
+    // The user's fader on the partner's channel: the switch's copy over it leaves the backup word
+    // the user's fader rule wrote, and the user's later send of the copied value (an Undo) does
+    // nothing there: which came last no answer tells.
+    for (TCrossingGuard::Key fader : mApi.crossings().allInFlight(nowMs, true)) {
+        int element = 0, param = 0, channel = 0;
+        TCrossingGuard::address(fader, &element, &param, &channel);
+        if ((channel | 1) != (switchChannel | 1) || !TLinkMap::isFaderShadow(TLinkMap::shadowOf(fader)) ||
+            !map.switchesOf(fader).contains(linkSwitch))
+            continue;
+        if (channel != switchChannel) {
+            // (The partner's switch word the desk sends after it is no switch of its own.)
+            if ((switchChannel & 1) == 0)
+                doubtUnknowable(fader);
+            continue;
+        }
+        const CElement* e = mApi.elementObject(element);
+        if (!e || static_cast<uint32_t>(channel ^ 1) >= e->GetNumChannels())
+            continue;
+        ShadowDoubt doubt;
+        doubt.partner = TCrossingGuard::key(element, param, channel ^ 1);
+        doubt.userValue = e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param));
+        mShadowDoubts.append(doubt);
+    }
+}
+
+void MemAPICrossingJudge::copiedOverDisputed(quint64 changed, const QVector<quint64>& moved) {
+    if (mDisputedFaders.isEmpty())
+        return;
+    // A recall since: the console stored its fader there as the image holds it.
+    const quint64 recalls = mApi.crossings().recalls();
+    for (auto it = mDisputedFaders.begin(); it != mDisputedFaders.end();)
+        if (it.value() != recalls) {
+            doubtUnknowable(it.key());
+            it = mDisputedFaders.erase(it);
+        } else {
+            ++it;
+        }
+    if (!mApi.crossings().asking(changed))
+        mDisputedFaders.remove(changed);
+    if (!TLinkMap::isSwitch(changed))
+        return;
+    for (quint64 key : moved)
+        if (mDisputedFaders.remove(key))
+            doubtUnknowable(key);
+}
+
+void MemAPICrossingJudge::doubtUnknowable(quint64 fader) {
+    ShadowDoubt doubt;
+    doubt.partner = fader;
+    doubt.unknowable = true;
+    mShadowDoubts.append(doubt);
+}
+
+void MemAPICrossingJudge::heardOfDoubted(quint64 key, int32_t value) {
+    for (ShadowDoubt& doubt : mShadowDoubts)
+        if (doubt.partner == key) {
+            if (doubt.seen++ == 0)
+                doubt.first = value;
+        }
+}
+
+void MemAPICrossingJudge::settleShadowDoubts() {
+    // Once every question is answered: the words the switch moved have all come by then.
+    if (mApi.crossings().openQuestions() > 0 || mApi.crossings().waitingQuestions() > 0)
+        return;
+    mDisputedFaders.clear();
+    mCopyAsked.clear();
+    // Said once for the crossings settled now.
+    const bool toldAlready = std::exchange(mToldUnsettled, false);
+    if (mShadowDoubts.isEmpty())
+        return;
+    bool told = false;
+    // A word the switch moved to the user's value, then the answer: the switch came after the
+    // user's fader at the console, as here.
+    for (const ShadowDoubt& doubt : qAsConst(mShadowDoubts))
+        told = told || doubt.unknowable || !(doubt.seen >= 2 && doubt.first == doubt.userValue);
+    mShadowDoubts.clear();
+    if (told && !toldAlready) {
+        mApi.stepWatch().answerLost();
+        if (!mApi.closingDown())
+            mApi.recallController().offerResynchronize();
+    }
+}
+
+void MemAPICrossingJudge::partnersRanAlone(int element, int param, int channel, TStoreSpread& spread,
+                                           const std::function<bool(quint64)>& pending,
+                                           unsigned displayPlanes) {
+    // A link switch tying the change still waits to be sent: the console ran the change without the
+    // link, and the switch's rule then copies it over the partner, leaving the partner's backup
+    // fader word (which no question can read) as it was. The partner's own words are asked for
+    // once the switch has gone.
+    const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
+    const TLinkMap map(mApi.memory());
+    // (A switch removing the link: the console ran the change on it.)
+    bool switchWaits = false;
+    for (TCrossingGuard::Key s : map.switchesOf(changed))
+        switchWaits = switchWaits || (!spread.seen(s) && pending(s) && wordNow(s) != 0);
+    if (!switchWaits)
+        return;
+    MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr);
+    for (TCrossingGuard::Key key : spread.moved()) {
+        if (!TLinkMap::isShadow(key) || key == TLinkMap::shadowOf(changed) ||
+            !spread.putBack(key, displayPlanes))
+            continue;
+        int e = 0, p = 0, c = 0;
+        TCrossingGuard::address(key, &e, &p, &c);
+        mApi.notifyTaskObject(e, false);
+        if (task)
+            task->alertProxy(e, p, c);
+    }
+}
+
+QVector<quint64> MemAPICrossingJudge::heldFadersTiedBy(quint64 linkSwitch) {
+    const TLinkMap map(mApi.memory());
+    int switchElement = 0, switchParam = 0, switchChannel = 0;
+    TCrossingGuard::address(linkSwitch, &switchElement, &switchParam, &switchChannel);
+    QVector<quint64> faders;
+    for (int element : {elem::kMixFader, elem::kMatrixFader, elem::kStereoFader})
+        for (int channel : {switchChannel & ~1, switchChannel | 1}) {
+            const TCrossingGuard::Key fader = TCrossingGuard::key(element, 0, channel);
+            if (ToralIMemAPI::validAddress(element, 0, channel) && markedToSend(fader) &&
+                map.switchesOf(fader).contains(linkSwitch))
+                faders.append(fader);
+        }
+    return faders;
+}
+
+void MemAPICrossingJudge::heldFadersRunOnTheLink(const QVector<quint64>& faders, quint64 linkSwitch,
+                                                 bool linkedHere, unsigned displayPlanes) {
+    // A user's fader still to be sent when the desk's switch made a link reaches the console after
+    // the switch, whose link its rule runs on there: the backup word beside the fader and the
+    // partner's take the fader's value.
+    const TLinkMap map(mApi.memory());
+    MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr);
+    int switchElement = 0, switchParam = 0, switchChannel = 0;
+    TCrossingGuard::address(linkSwitch, &switchElement, &switchParam, &switchChannel);
+    for (TCrossingGuard::Key fader : faders) {
+        int element = 0, param = 0, channel = 0;
+        TCrossingGuard::address(fader, &element, &param, &channel);
+        CElement* e = mApi.elementObject(element);
+        if (!e)
+            continue;
+        const TCrossingGuard::Key shadow = TLinkMap::shadowOf(fader);
+        const int32_t value =
+            e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param));
+        // On the channel the switch copied over, with the value the copy wrote there: the console
+        // takes the send as no change and runs no rule, and its backup word keeps whatever its
+        // last fader rule wrote, which no question reads.
+        if (channel != switchChannel &&
+            value == e->GetIndParamCore(static_cast<uint32_t>(switchChannel), static_cast<uint32_t>(param))) {
+            doubtUnknowable(fader);
+            continue;
+        }
+        QVector<TCrossingGuard::Key> shadows{shadow};
+        for (TCrossingGuard::Key partner : map.partnersOf(fader)) {
+            int pe = 0, pp = 0, pc = 0;
+            TCrossingGuard::address(partner, &pe, &pp, &pc);
+            if (pe == element && pp == param && pc == (channel ^ 1) &&
+                (!linkedHere ||
+                 e->GetIndParamCore(static_cast<uint32_t>(pc), static_cast<uint32_t>(pp)) == value))
+                shadows.append(TLinkMap::shadowOf(partner));
+        }
+        for (TCrossingGuard::Key key : shadows) {
+            int se = 0, sp = 0, sc = 0;
+            TCrossingGuard::address(key, &se, &sp, &sc);
+            CElement* backup = mApi.elementObject(se);
+            if (!backup ||
+                backup->GetIndParamCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp)) == value)
+                continue;
+            backup->SetIndParamCoreComp(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp), value,
+                                        displayPlanes);
+            backup->SetIndParamDirtyCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp), displayPlanes);
+            mApi.notifyTaskObject(se, false);
+            if (task)
+                task->alertProxy(se, sp, sc);
+        }
+    }
+}
+
+int32_t MemAPICrossingJudge::wordNow(quint64 key) {
+    int element = 0, param = 0, channel = 0;
+    TCrossingGuard::address(key, &element, &param, &channel);
+    const CElement* e =
+        ToralIMemAPI::validAddress(element, param, channel) ? mApi.elementObject(element) : nullptr;
+    return e && static_cast<uint32_t>(channel) < e->GetNumChannels() &&
+                   static_cast<uint32_t>(param) < e->GetNumParams()
+               ? e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param))
+               : 0;
+}
+
+bool MemAPICrossingJudge::switchedOn(quint64 key) {
+    const TLinkMap map(mApi.memory());
+    for (TCrossingGuard::Key s : map.switchesOf(key))
+        if (wordNow(s) != 0)
+            return true;
+    return false;
+}
+
+bool MemAPICrossingJudge::markedToSend(quint64 key) {
+    int element = 0, param = 0, channel = 0;
+    TCrossingGuard::address(key, &element, &param, &channel);
+    CElement* e = ToralIMemAPI::validAddress(element, param, channel) ? mApi.elementObject(element) : nullptr;
+    return e && static_cast<uint32_t>(channel) < e->GetNumChannels() &&
+           static_cast<uint32_t>(param) < e->GetNumParams() &&
+           e->GetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param),
+                               ToralIMemAPI::kSendPlane, false);
+}
+
+bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, const QVector<quint64>& spread,
+                                          const std::function<bool(quint64)>& pending, bool* askedOut) {
+    TCrossingGuard& crossings = mApi.crossings();
+    // A user's value still to be sent (here or where this change's rules reach) goes out after the
+    // console's change and is the later one: the console's rules carry it to the rest, and the
+    // desk's own value is never sent back.
+    QVector<TCrossingGuard::Key> ask;
+    TLinkMap map(mApi.memory());
+    // Input channels whose link group word is on its way: the console may group them otherwise.
+    QVector<int> groupsInMotion;
+    const std::int64_t nowMs = mApi.protocolClock().nowMs();
+    for (int c = 0; c < TLinkMap::groupChannels(); ++c) {
+        const TCrossingGuard::Key word =
+            TCrossingGuard::key(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c);
+        if (crossings.inFlight(word, nowMs) || (pending && pending(word)))
+            groupsInMotion.append(c);
+    }
+    map.setGroupsInMotion(groupsInMotion);
+    TCrossingGuard::Links links;
+    links.isSwitch = &TLinkMap::isSwitch;
+    links.switchesOf = [&map](TCrossingGuard::Key key) { return map.switchesOf(key); };
+    links.partnersOf = [&map](TCrossingGuard::Key key) { return map.partnersOf(key); };
+    links.isShadow = &TLinkMap::isShadow;
+    links.shadowOf = &TLinkMap::shadowOf;
+    bool linkUnknown = false;
+    const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
+    const bool answer = crossings.asking(changed);
+    // A rack's effect word asked for before the user's remount left: the remount resets it at the
+    // console after the answer was read.
+    const bool rackWord = element == elem::kGEQ || element == elem::kEffect;
+    bool remountSinceAsked = false;
+    if (answer && rackWord)
+        if (const CElement* racks = mApi.elementObject(elem::kRackMount))
+            for (uint32_t c = 0; c < racks->GetNumChannels(); ++c)
+                remountSinceAsked =
+                    remountSinceAsked ||
+                    crossings.sentSinceAsked(changed,
+                                             TCrossingGuard::key(elem::kRackMount, 0, static_cast<int>(c)));
+    const TCrossingGuard::Verdict verdict =
+        crossings.judge(changed, spread, pending, nowMs, &ask, links, &linkUnknown);
+    // A desk's change of a word a link ties, within a round trip of a desk's change of that link's
+    // switch that the editor did not take as it came: which link state the console ran it on (and
+    // so what it moved beside it there) no message tells; its partners are asked for.
+    if (!answer) {
+        if (TLinkMap::isSwitch(changed)) {
+            if (verdict != TCrossingGuard::Verdict::Store)
+                mDeskSwitchAt.insert(changed, nowMs);
+        } else {
+            bool nearSwitch = false;
+            for (TCrossingGuard::Key s : map.switchesOf(changed)) {
+                const auto at = mDeskSwitchAt.constFind(s);
+                nearSwitch = nearSwitch || (at != mDeskSwitchAt.constEnd() &&
+                                            nowMs - at.value() <= TCrossingGuard::kRoundTripMs);
+            }
+            if (nearSwitch)
+                for (TCrossingGuard::Key k : map.partnersOf(changed))
+                    if (k != changed && !TLinkMap::isShadow(k) && !ask.contains(k) && !crossings.asking(k))
+                        ask.append(k);
+        }
+    }
+    // (A switch word the editor already holds, such as the partner's that the switch's rule moved,
+    // made no link here; unless the user's own same switch is on its way, which the desk's beat.)
+    // Taken as it came too (as the answer about the desk's earlier switch): the user's faders in
+    // flight met its copy at the console in an order no message tells.
+    if ((verdict == TCrossingGuard::Verdict::Ask || verdict == TCrossingGuard::Verdict::Store) &&
+        TLinkMap::isSwitch(changed) &&
+        (spread.contains(changed) || crossings.allInFlight(nowMs, true).contains(changed)))
+        doubtCopiedShadows(changed, map, nowMs);
+    // A desk's link switch taken back here: what its rule copied or cleared is asked for too, as the
+    // console's rule moved it there whatever the switch's answer says now (the desk may have
+    // switched it back since, which copies nothing back).
+    // What it copies from a word still in question (or on its way) is asked for as well: the copy
+    // here used the editor's word, the console's its own.
+    if (verdict == TCrossingGuard::Verdict::Ask && TLinkMap::isSwitch(changed) && spread.contains(changed)) {
+        QVector<TCrossingGuard::Key> copied = spread;
+        for (TCrossingGuard::Key key : crossings.openKeys() + crossings.allInFlight(nowMs))
+            if (!TLinkMap::isSwitch(key) && map.switchesOf(key).contains(changed))
+                copied += map.partnersOf(key);
+        for (TCrossingGuard::Key key : copied)
+            if (key != changed && !TLinkMap::isShadow(key) && !TLinkMap::isSwitch(key) &&
+                !ask.contains(key)) {
+                ask.append(key);
+                mCopyAsked.insert(key);
+            }
+    }
+    // A remount crossing the other side's: the console reset the rack's words from the module it
+    // held then, which the answer about the mount does not tell.
+    if (verdict == TCrossingGuard::Verdict::Ask && element == elem::kRackMount)
+        doubtUnknowable(changed);
+    // An input's link group word and an input fader crossed: the group's rule keeps each member's
+    // fader reference word from the faders as it met them, which no question reads.
+    if (verdict == TCrossingGuard::Verdict::Ask &&
+        (element == elem::kInputFader || element == elem::kGroupID_Input)) {
+        const int other = element == elem::kInputFader ? elem::kGroupID_Input : elem::kInputFader;
+        for (TCrossingGuard::Key key : crossings.allInFlight(nowMs, true)) {
+            int e = 0, p = 0, c = 0;
+            TCrossingGuard::address(key, &e, &p, &c);
+            linkUnknown = linkUnknown || e == other;
+        }
+    }
+    // Which link state the console ran the change on no question tells: the user is told.
+    if (linkUnknown && !mLinkUnknownTold) {
+        mLinkUnknownTold = true;
+        mToldUnsettled = true;
+        mApi.stepWatch().answerLost();
+        if (!mApi.closingDown())
+            mApi.recallController().offerResynchronize();
+    }
+    // Which of the two the console took last only the console can say.
+    bool asked = false;
+    // The desk's own fader (or pan) crossed the user's: which came last decides the backup word
+    // beside it, which the answer tells only while no link rule or recall has copied over it since.
+    if (verdict == TCrossingGuard::Verdict::Ask && TLinkMap::isShadow(TLinkMap::shadowOf(changed)))
+        mDisputedFaders.insert(changed, crossings.recalls());
+    for (TCrossingGuard::Key key : ask) {
+        // A backup fader word beside the change is asked for through its fader.
+        if (key != changed && TLinkMap::isShadow(key))
+            continue;
+        int e = 0, p = 0, c = 0;
+        TCrossingGuard::address(key, &e, &p, &c);
+        asked = mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c)) == kOk ||
+                asked;
+    }
+    if (crossings.openQuestions() == 0)
+        mLinkUnknownTold = false;
+    // The desk made or removed a link that the user's values still to be sent reach: the console
+    // runs them on its link, here they ran on the editor's. What they reach there is asked for
+    // once they have gone.
+    if ((verdict == TCrossingGuard::Verdict::Store || verdict == TCrossingGuard::Verdict::Keep) &&
+        TLinkMap::isSwitch(changed)) {
+        QVector<TCrossingGuard::Key> waitFor, keys;
+        for (const TSendOrder::Address& a : mApi.sendOrder().waiting()) {
+            const TCrossingGuard::Key k = TCrossingGuard::key(a.element, a.param, a.channel);
+            if (k == changed || TLinkMap::isSwitch(k) || !map.switchesOf(k).contains(changed))
+                continue;
+            waitFor.append(k);
+            for (TCrossingGuard::Key tied : QVector<TCrossingGuard::Key>{k} + map.partnersOf(k))
+                if (!keys.contains(tied))
+                    keys.append(tied);
+        }
+        crossings.askOnceSent(waitFor, keys);
+    }
+    // A desk's own fader, in flight as the user's switch copied over it, ran its rule there before
+    // the copy, writing the backup word beside it; a word the desk's switch copied there wrote
+    // none. No message tells the two apart: where the word beside it differs from the fader's
+    // (moved by a store taken back, or untouched by a store of the value held), it is unknowable.
+    const TCrossingGuard::Key shadow = TLinkMap::shadowOf(changed);
+    if (!answer && TLinkMap::isFaderShadow(shadow) &&
+        (((verdict == TCrossingGuard::Verdict::Follow || verdict == TCrossingGuard::Verdict::Ask) &&
+          spread.contains(shadow)) ||
+         (!spread.contains(changed) && wordNow(shadow) != wordNow(changed)))) {
+        const QVector<TCrossingGuard::Key> sent = crossings.allInFlight(nowMs, true);
+        for (TCrossingGuard::Key s : map.switchesOf(changed))
+            if (sent.contains(s)) {
+                doubtUnknowable(changed);
+                break;
+            }
+    }
+    if (verdict == TCrossingGuard::Verdict::Store && remountSinceAsked &&
+        mApi.askCrossed(static_cast<short>(element), static_cast<short>(param),
+                        static_cast<short>(channel)) == kOk) {
+        *askedOut = true;
+        return true;
+    }
+    if (verdict == TCrossingGuard::Verdict::Store && rackWord) {
+        // A remount of the user's still to be sent resets it at the console after this: the
+        // editor's word stays, and the console's is asked for once the remount has gone.
+        QVector<TCrossingGuard::Key> remounts;
+        if (const CElement* racks = mApi.elementObject(elem::kRackMount))
+            for (uint32_t c = 0; c < racks->GetNumChannels(); ++c)
+                if (markedToSend(TCrossingGuard::key(elem::kRackMount, 0, static_cast<int>(c))))
+                    remounts.append(TCrossingGuard::key(elem::kRackMount, 0, static_cast<int>(c)));
+        if (!remounts.isEmpty()) {
+            crossings.askOnceSent(remounts, {changed});
+            *askedOut = false;
+            return true;
+        }
+    }
+    if (verdict == TCrossingGuard::Verdict::Store && rackWord && !answer) {
+        // A remount of the user's on its way resets a rack's effect words at the console after
+        // whatever the desk moved there: the desk's word is asked for, not stored (its answer is).
+        bool remounting = false;
+        for (TCrossingGuard::Key key : crossings.allInFlight(nowMs, true)) {
+            int e = 0, p = 0, c = 0;
+            TCrossingGuard::address(key, &e, &p, &c);
+            remounting = remounting || e == elem::kRackMount;
+        }
+
+        if (remounting && mApi.askCrossed(static_cast<short>(element), static_cast<short>(param),
+                                          static_cast<short>(channel)) == kOk) {
+            *askedOut = true;
+            return true;
+        }
+    }
+    if (verdict == TCrossingGuard::Verdict::Store)
+        return false;
+    // A word a switch's rule may have moved tells nothing of the fader rule's word beside it.
+    if (verdict == TCrossingGuard::Verdict::Follow) {
+        *askedOut = false;
+        return true;
+    }
+    // An answer or a desk change, which no one can tell yet: nothing says the console ran the
+    // fader rule, and every word goes back.
+    if (verdict == TCrossingGuard::Verdict::Wait) {
+        *askedOut = false;
+        return true;
+    }
+    *askedOut = verdict == TCrossingGuard::Verdict::Ask && asked;
+    // Nothing could be asked: the change is all there is to go by.
+    return verdict == TCrossingGuard::Verdict::Keep || asked;
+}
