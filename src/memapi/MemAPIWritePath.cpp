@@ -175,8 +175,23 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
         mApi.crossings().moved(element, param, channel, spread.moved());
         mApi.stepWatch().willSend(element, param, channel, before);
         // A link switch's rules ran on the value still waiting: it goes out too, before this one.
-        if (TLinkMap::isSwitch(TCrossingGuard::key(element, param, channel)))
+        // So does a value still waiting under a link switch written after it: the console runs it
+        // on the link as it was, as the editor did.
+        if (TLinkMap::isSwitch(self)) {
             mApi.sendOrder().keepInPlace(element, param, channel, before);
+        } else if (mApi.sendOrder().contains(element, param, channel)) {
+            for (TCrossingGuard::Key s : TLinkMap(mApi.memory()).switchesOf(self)) {
+                int se = 0, sp = 0, sc = 0;
+                TCrossingGuard::address(s, &se, &sp, &sc);
+                if (mApi.sendOrder().waitsBefore(TSendOrder::Address{element, param, channel},
+                                                 TSendOrder::Address{static_cast<short>(se),
+                                                                     static_cast<short>(sp),
+                                                                     static_cast<short>(sc)})) {
+                    mApi.sendOrder().keepInPlace(element, param, channel, before);
+                    break;
+                }
+            }
+        }
         e->SetIndParamDirty(ch, p, flags | ToralIMemAPI::kSendPlane);
         mApi.sendOrder().marked(element, param, channel);
         // A remount over the desk's, still asked for: the console resets the rack's words from

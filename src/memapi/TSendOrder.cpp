@@ -78,3 +78,10 @@ bool TSendOrder::contains(int element, int param, int channel) const {
     QMutexLocker lock(&mLock);
     return mCount.contains(sendOrderKey(element, param, channel));
 }
+
+bool TSendOrder::waitsBefore(const Address& first, const Address& then) const {
+    QMutexLocker lock(&mLock);
+    const auto a = mSequence.constFind(sendOrderKey(first.element, first.param, first.channel));
+    const auto b = mSequence.constFind(sendOrderKey(then.element, then.param, then.channel));
+    return a != mSequence.constEnd() && b != mSequence.constEnd() && a.value() < b.value();
+}

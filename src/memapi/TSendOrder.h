@@ -34,6 +34,8 @@ public:
     bool next(Address* address);
     // Whether the address waits to be sent in turn (once or more).
     bool contains(int element, int param, int channel) const;
+    // Whether both wait, the first written (last) before the other.
+    bool waitsBefore(const Address& first, const Address& then) const;
     // Every address waiting, in turn.
     QVector<Address> waiting() const;
 

@@ -1951,6 +1951,25 @@ TEST_P(StepOnAPairTest, AnUndoBehindAHeldPairSwitchLeavesTheTwoAlike) {
     EXPECT_FALSE(api->stepWatch().mayDiffer());
 }
 
+// A drag holds a fader moved on a pair, the pair switched off, and the fader moved again: the first
+// value goes out before the switch (the console moves the partner with it, as the editor did), the
+// second after.
+TEST_P(StepOnAPairTest, AFaderHeldAcrossAPairSwitchGoesOutOnEitherSideOfIt) {
+    const StepOnAPair c = GetParam();
+    baseline = differences();
+    write(c.pair, 0, c.channel, 1);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    api->MAPI_setIgnoreIntermediateChanges(true);
+    write(c.fader, 0, c.channel + 1, 1);
+    write(c.pair, 0, c.channel, 0);
+    write(c.fader, 0, c.channel + 1, 0);
+    api->MAPI_setIgnoreIntermediateChanges(false);
+    api->notifyTaskObject(c.fader, false);
+    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(console().waitUntilIdle());
+    EXPECT_EQ(newDifferences(), QStringList()) << parameterMessages().join(QLatin1Char('\n')).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, StepOnAPairTest,
                          ::testing::Values(StepOnAPair{"Matrix", elem::kMatrixFader, elem::kMatrixPair, 0},
                                            StepOnAPair{"Mix", elem::kMixFader, elem::kMixPair, 4}),
