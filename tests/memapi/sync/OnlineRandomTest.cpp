@@ -325,20 +325,28 @@ const std::vector<KnownOpen> kKnownOpen = {
     {"clean-undo",
      "none found since the last mend (an Undo or Redo on a pair the console's copy reaches first)",
      "U 77/0/5=1; U 33/0/4=1; UNDO; REDO (mended)"},
-    {"drag-links", "none found since the last mend (an Undo behind a held pair switch)",
-     "U 94/0/0=1; HOLD; U 36/0/0=1; U 94/0/1=0; UNDO (mended)"},
-    {"crossing-links", "none found since the last mend (a pair switch on one side over a fader on the other)",
-     "DF 36/0/0=0; DF 94/0/1=1; U 36/0/0=1 (mended)"},
+    {"drag-links",
+     "a drag holding the user's fader and pair switches while the desk's pair switch comes between them: "
+     "the partner's fader and backup word (long runs only)",
+     "U 36/0/0=1; HOLD; U 94/0/1=1; U 36/0/0=0; U 94/0/1=0 (mended); long runs: 94/0/1, 424/0/1 editor 0, "
+     "console 296"},
+    {"crossing-links",
+     "a desk pair switch sent twice in flight around the user's fader on its channel, with sends and "
+     "remounts between: the partner's backup fader word (long runs only)",
+     "DF 33/0/4=1; U 77/0/4=739; DF 33/0/4=1; ... U 33/0/4=0 -> 423/0/5 editor 0, console 739"},
     {"silence-links",
      "the desk's fader, asked for, then the user's pair switched on over it: its answer reads the copy, and "
      "the backup word the desk's own rule wrote is not told",
      "U 77/0/5=1; D 77/0/5=0; U 33/0/4=1; T 517 -> 423/0/5 editor 1, console 0"},
-    {"moved-links", "none found since the last mend (a remount crossing the other side's)",
-     "U 125/0/0=0; DP 125/0/0=2; D 125/0/0=0 (mended: may differ)"},
+    {"moved-links", "a pair switch and faders among remounts of both sides: the partner's backup fader word",
+     "long runs: 423/0/5 editor 0, console 335"},
     {"silence-recall", "none found since the last mend (an input pan both sides moved, then a recall)",
      "U 49/1/0=-63; D 49/1/0=-62; RCL 0 0 (mended)"},
-    {"crossing-groups", "none found since the last mend (a link group or a pair switch over a fader)",
-     "U 94/0/1=1; DF 94/0/1=2; U 36/0/0=1 (mended)"},
+    {"crossing-groups",
+     "link group words of both sides crossing faders and sends of the group's members: the members' faders, "
+     "sends and the group's fader reference words (long runs only)",
+     "long runs: 129/0/0 editor 0, console 708; 50/0/0, 422/0/0 editor 0, console 258; 66/20/0 editor 0, "
+     "console 994"},
 };
 
 const KnownOpen* knownOpen(const std::string& cls) {
