@@ -226,6 +226,16 @@ bool MemAPICrossingJudge::switchedOn(quint64 key) {
     return false;
 }
 
+bool MemAPICrossingJudge::userSentInFlight(int element, std::int64_t nowMs) {
+    for (TCrossingGuard::Key key : mApi.crossings().allInFlight(nowMs, true)) {
+        int e = 0, p = 0, c = 0;
+        TCrossingGuard::address(key, &e, &p, &c);
+        if (e == element)
+            return true;
+    }
+    return false;
+}
+
 bool MemAPICrossingJudge::markedToSend(quint64 key) {
     int element = 0, param = 0, channel = 0;
     TCrossingGuard::address(key, &element, &param, &channel);
@@ -330,11 +340,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     if (verdict == TCrossingGuard::Verdict::Ask &&
         (element == elem::kInputFader || element == elem::kGroupID_Input)) {
         const int other = element == elem::kInputFader ? elem::kGroupID_Input : elem::kInputFader;
-        for (TCrossingGuard::Key key : crossings.allInFlight(nowMs, true)) {
-            int e = 0, p = 0, c = 0;
-            TCrossingGuard::address(key, &e, &p, &c);
-            linkUnknown = linkUnknown || e == other;
-        }
+        linkUnknown = linkUnknown || userSentInFlight(other, nowMs);
     }
     // Which link state the console ran the change on no question tells: the user is told.
     if (linkUnknown && !mLinkUnknownTold) {
@@ -417,15 +423,9 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     if (verdict == TCrossingGuard::Verdict::Store && rackWord && !answer) {
         // A remount of the user's on its way resets a rack's effect words at the console after
         // whatever the desk moved there: the desk's word is asked for, not stored (its answer is).
-        bool remounting = false;
-        for (TCrossingGuard::Key key : crossings.allInFlight(nowMs, true)) {
-            int e = 0, p = 0, c = 0;
-            TCrossingGuard::address(key, &e, &p, &c);
-            remounting = remounting || e == elem::kRackMount;
-        }
-
-        if (remounting && mApi.askCrossed(static_cast<short>(element), static_cast<short>(param),
-                                          static_cast<short>(channel)) == kOk) {
+        if (userSentInFlight(elem::kRackMount, nowMs) &&
+            mApi.askCrossed(static_cast<short>(element), static_cast<short>(param),
+                            static_cast<short>(channel)) == kOk) {
             *askedOut = true;
             return true;
         }

@@ -64,6 +64,8 @@ private:
     void doubtCopiedShadows(quint64 linkSwitch, const TLinkMap& map, std::int64_t nowMs);
     // The word the editor holds at the address (0 outside the memory). Under the lock.
     int32_t wordNow(quint64 key);
+    // Whether a write of the user's to the element is within its round trip. Under the lock.
+    bool userSentInFlight(int element, std::int64_t nowMs);
 
     ToralIMemAPI& mApi;
     // The user was told of a backup fader word no question reads since questions were last all

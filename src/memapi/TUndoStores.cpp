@@ -307,10 +307,9 @@ void TUndoStores::settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool
     const auto stillToSend = [&](TCrossingGuard::Key s) {
         int e = 0, p = 0, c = 0;
         TCrossingGuard::address(s, &e, &p, &c);
-        CElement* element = memory() ? memory()->GetElement(static_cast<uint32_t>(e)) : nullptr;
-        return element && wordAt(e, c, p, 0) != 0 &&
-               element->GetIndParamDirty(static_cast<uint32_t>(c), static_cast<uint32_t>(p),
-                                         ToralIMemAPI::kSendPlane, false);
+        return wordAt(e, c, p, 0) != 0 &&
+               mMemAPI.MAPI_getIndParamDirty(short(e), short(p), short(c), mMemAPI.MAPI_dwFlags(nullptr),
+                                             false) == kOk;
     };
     const auto copiedOver = [&](const Before& fader, int32_t now) {
         for (TCrossingGuard::Key s :

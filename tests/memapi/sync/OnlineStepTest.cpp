@@ -61,6 +61,8 @@ QString describe(const QByteArray& m) {
         .arg(read32(reinterpret_cast<const std::uint8_t*>(m.constData()) + 12));
 }
 
+bool allSent(ToralIMemAPI& api);
+
 class OnlineStepTest : public SyncTest {
 protected:
     void SetUp() override {
@@ -200,6 +202,17 @@ protected:
         ASSERT_EQ(api->MAPI_setIndParam(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c),
                                         v, ToralIMemAPI::kAllPlanes, IMemAPI::ePostToConsole),
                   0);
+    }
+    // Every write sent, and the console done with it.
+    void sentAndTaken() {
+        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        ASSERT_TRUE(console().waitUntilIdle());
+    }
+    // A drag holds the user's writes back (on), or lets them go, the element's first.
+    void hold(bool on, int element) {
+        api->MAPI_setIgnoreIntermediateChanges(on);
+        if (!on)
+            api->notifyTaskObject(element, false);
     }
     // One write as an undoable step of the user's.
     void step(int e, int p, int c, int v) {
@@ -1033,7 +1046,6 @@ TEST(CrossingGuardTest, AQuestionUnansweredIsAskedAgainAndThenGivenUp) {
 // ---- Crossings on addresses that a rule links --------------------------------------------------
 
 class LinkedCrossingTest;
-bool allSent(ToralIMemAPI& api);
 
 struct LinkedCrossing {
     const char* name;
@@ -1456,28 +1468,21 @@ public:
     using OnlineStepTest::console;
     using OnlineStepTest::differences;
     using OnlineStepTest::editor;
+    using OnlineStepTest::hold;
     using OnlineStepTest::link;
     using OnlineStepTest::parameterMessages;
     using OnlineStepTest::request;
+    using OnlineStepTest::sentAndTaken;
     using OnlineStepTest::settle;
     using OnlineStepTest::step;
     using OnlineStepTest::waitUntil;
     using OnlineStepTest::write;
-    void sentAndTaken() {
-        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
-        ASSERT_TRUE(console().waitUntilIdle());
-    }
     // The desk's change, held on its way to the editor until the user's side has gone.
     void deskInFlight(int e, int p, int c, int v) {
         console().holdNextMessage();
         console().deskChange(e, p, c, v);
     }
     void pass() { link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 100) * 1000); }
-    void hold(bool on, int element) {
-        api->MAPI_setIgnoreIntermediateChanges(on);
-        if (!on)
-            api->notifyTaskObject(element, false);
-    }
     void undo() { ASSERT_EQ(api->MAPI_performUndoRedo(true), 0); }
 };
 
@@ -1939,14 +1944,12 @@ TEST_P(StepOnAPairTest, AnUndoBehindAHeldPairSwitchLeavesTheTwoAlike) {
     baseline = differences();
     step(c.fader, 0, c.channel, 1);
     ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
-    api->MAPI_setIgnoreIntermediateChanges(true);
+    hold(true, c.fader);
     step(c.pair, 0, c.channel, 1);
     step(c.fader, 0, c.channel + 1, 0);
     ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
-    api->MAPI_setIgnoreIntermediateChanges(false);
-    api->notifyTaskObject(c.fader, false);
-    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
-    ASSERT_TRUE(console().waitUntilIdle());
+    hold(false, c.fader);
+    sentAndTaken();
     EXPECT_EQ(newDifferences(), QStringList());
     EXPECT_FALSE(api->stepWatch().mayDiffer());
 }
@@ -1959,14 +1962,12 @@ TEST_P(StepOnAPairTest, AFaderHeldAcrossAPairSwitchGoesOutOnEitherSideOfIt) {
     baseline = differences();
     write(c.pair, 0, c.channel, 1);
     ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
-    api->MAPI_setIgnoreIntermediateChanges(true);
+    hold(true, c.fader);
     write(c.fader, 0, c.channel + 1, 1);
     write(c.pair, 0, c.channel, 0);
     write(c.fader, 0, c.channel + 1, 0);
-    api->MAPI_setIgnoreIntermediateChanges(false);
-    api->notifyTaskObject(c.fader, false);
-    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
-    ASSERT_TRUE(console().waitUntilIdle());
+    hold(false, c.fader);
+    sentAndTaken();
     EXPECT_EQ(newDifferences(), QStringList()) << parameterMessages().join(QLatin1Char('\n')).toStdString();
 }
 
