@@ -10,6 +10,7 @@
 #include "MemIds.h"
 #include "PreferenceIds.h"
 #include "ProgramFixture.h"
+#include "ProgramSettings.h"
 #include "SaveLoadAddOn.h"
 #include "TNameObserver.h"
 #include "TUndoStores.h"
@@ -584,6 +585,12 @@ TEST_F(SessionTest, NewAndOpenAskAboutChangesAlikeAndNameOnlyASessionFile) {
 // The folder of the last session file outlasts the program, although the preferences reach the
 // settings store only when the user keeps them as defaults.
 TEST_F(SessionTest, TheNextStartOpensInTheFolderOfTheLastSessionFile) {
+    // A settings store of its own: other test programs running beside this one save sessions too.
+    QTemporaryDir store;
+    struct OwnStore {
+        explicit OwnStore(const QString& file) { setProgramSettingsFile(file); }
+        ~OwnStore() { setProgramSettingsFile(QString()); }
+    } own(store.filePath(QStringLiteral("k9rx.conf")));
     start();
     if (!haveDocument())
         GTEST_SKIP() << "the session document is not there yet";
