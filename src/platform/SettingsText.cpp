@@ -404,7 +404,7 @@ void appendEscapedKey(const QString& key, QByteArray& out) {
 }
 
 // A text as Qt's INI writer escapes it: ASCII only, quoted when it holds ",", ";" or "=" or begins
-// or ends with a space.
+// or ends with a space (or ends with a tab).
 void appendEscapedText(const QString& text, QByteArray& out) {
     const int start = out.size();
     bool needsQuotes = false;
@@ -458,6 +458,9 @@ void appendEscapedText(const QString& text, QByteArray& out) {
             }
         }
     }
+    // (A tab at the end is escaped, but the reader drops it from unquoted text as it drops a space.)
+    if (text.endsWith(QLatin1Char('\t')))
+        needsQuotes = true;
     if (needsQuotes || (out.size() > start && (out[start] == ' ' || out[out.size() - 1] == ' '))) {
         out.insert(start, '"');
         out += '"';
