@@ -6,8 +6,12 @@
 #include "MemAPILockGuard.h"
 #include "MemIds.h"
 #include "MemResult.h"
+#include "ProtocolClock.h"
+#include "TCrossingGuard.h"
 #include "TGrpMngr.h"
+#include "TLinkMap.h"
 #include "TMarshallEvent.h"
+#include "TSendOrder.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
 
@@ -32,6 +36,20 @@ int32_t MemAPIConsoleActions::libraryAction(const NamedFunctions::LibAction& act
         // The console ran its recall on what it held then: the user's writes still to be sent
         // reach it after the recall, and those on the way may have; it is asked for them all once
         // the recall stands here too.
+        // Its recall wrote the backup fader words from the faders it held: a user's fader that
+        // reaches it after with the value the recall left runs no rule there, and the word keeps
+        // what the console held before, which no question reads.
+        QVector<QPair<TCrossingGuard::Key, int32_t>> faders;
+        const auto note = [&](TCrossingGuard::Key key) {
+            int e = 0, p = 0, c = 0;
+            TCrossingGuard::address(key, &e, &p, &c);
+            if (TLinkMap::shadowOf(key) != 0)
+                faders.append({key, mApi.MAPI_getIndParam(short(e), short(p), short(c), false, nullptr)});
+        };
+        for (const TSendOrder::Address& a : mApi.sendOrder().waiting())
+            note(TCrossingGuard::key(a.element, a.param, a.channel));
+        for (TCrossingGuard::Key key : mApi.crossings().allInFlight(mApi.protocolClock().nowMs(), true))
+            note(key);
         mApi.sendWaitingWrites();
         const int32_t result =
             action.code == Fn::kFnRecall
@@ -39,6 +57,12 @@ int32_t MemAPIConsoleActions::libraryAction(const NamedFunctions::LibAction& act
                                   static_cast<uint16_t>(action.channel), entry, flags, false, 0)
                 : library->RecallUndo(flags, false, 0);
         mApi.crossings().deskRecalled();
+        for (const auto& fader : qAsConst(faders)) {
+            int e = 0, p = 0, c = 0;
+            TCrossingGuard::address(fader.first, &e, &p, &c);
+            if (mApi.MAPI_getIndParam(short(e), short(p), short(c), false, nullptr) == fader.second)
+                mApi.doubtUnknowable(fader.first);
+        }
         mApi.askAllInFlight();
         return result;
     }

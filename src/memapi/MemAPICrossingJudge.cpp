@@ -49,6 +49,7 @@ void MemAPICrossingJudge::doubtCopiedShadows(quint64 linkSwitch, const TLinkMap&
         ShadowDoubt doubt;
         doubt.partner = TCrossingGuard::key(element, param, channel ^ 1);
         doubt.userValue = e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param));
+        doubt.asked = mApi.crossings().asking(doubt.partner) ? 1 : 0;
         mShadowDoubts.append(doubt);
     }
 }
@@ -74,6 +75,14 @@ void MemAPICrossingJudge::copiedOverDisputed(quint64 changed, const QVector<quin
             doubtUnknowable(key);
 }
 
+void MemAPICrossingJudge::userCopiedOverDisputed(quint64 written, const QVector<quint64>& moved) {
+    if (mDisputedFaders.isEmpty() || !TLinkMap::isSwitch(written))
+        return;
+    for (quint64 key : moved)
+        if (key != written && mDisputedFaders.remove(key))
+            doubtUnknowable(key);
+}
+
 void MemAPICrossingJudge::doubtUnknowable(quint64 fader) {
     ShadowDoubt doubt;
     doubt.partner = fader;
@@ -89,6 +98,12 @@ void MemAPICrossingJudge::heardOfDoubted(quint64 key, int32_t value) {
         }
 }
 
+void MemAPICrossingJudge::askedAbout(quint64 key) {
+    for (ShadowDoubt& doubt : mShadowDoubts)
+        if (doubt.partner == key)
+            ++doubt.asked;
+}
+
 void MemAPICrossingJudge::settleShadowDoubts() {
     // Once every question is answered: the words the switch moved have all come by then.
     if (mApi.crossings().openQuestions() > 0 || mApi.crossings().waitingQuestions() > 0)
@@ -101,9 +116,11 @@ void MemAPICrossingJudge::settleShadowDoubts() {
         return;
     bool told = false;
     // A word the switch moved to the user's value, then the answer: the switch came after the
-    // user's fader at the console, as here.
+    // user's fader at the console, as here. (Only a change beyond the answers is such a word, and
+    // it comes before them: the console sends it behind the switch.)
     for (const ShadowDoubt& doubt : qAsConst(mShadowDoubts))
-        told = told || doubt.unknowable || !(doubt.seen >= 2 && doubt.first == doubt.userValue);
+        told = told || doubt.unknowable ||
+               !(doubt.seen >= 2 && doubt.seen > doubt.asked && doubt.first == doubt.userValue);
     mShadowDoubts.clear();
     if (told && !toldAlready) {
         mApi.stepWatch().answerLost();
@@ -331,6 +348,24 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
                 mCopyAsked.insert(key);
             }
     }
+    // A desk's input joining a link group copies the group's words from a member as the console
+    // held them: those still in question (or on their way) may differ from the editor's copy, and
+    // the joining channel's own are asked for.
+    if (!answer && element == elem::kGroupID_Input && wordNow(changed) != 0) {
+        const CElement* groups = mApi.elementObject(elem::kGroupID_Input);
+        const uint32_t inputs = groups ? groups->GetNumChannels() : 0;
+        for (TCrossingGuard::Key key : crossings.openKeys() + crossings.allInFlight(nowMs)) {
+            int e = 0, p = 0, c = 0;
+            TCrossingGuard::address(key, &e, &p, &c);
+            const CElement* words = mApi.elementObject(e);
+            if (c == channel || e == elem::kGroupID_Input || TLinkMap::isShadow(key) || !words ||
+                words->GetNumChannels() != inputs || static_cast<uint32_t>(c) >= inputs)
+                continue;
+            const TCrossingGuard::Key copy = TCrossingGuard::key(e, p, channel);
+            if (!ask.contains(copy) && !crossings.asking(copy))
+                ask.append(copy);
+        }
+    }
     // A remount crossing the other side's: the console reset the rack's words from the module it
     // held then, which the answer about the mount does not tell.
     if (verdict == TCrossingGuard::Verdict::Ask && element == elem::kRackMount)
@@ -439,8 +474,12 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     }
     // An answer or a desk change, which no one can tell yet: nothing says the console ran the
     // fader rule, and every word goes back.
+    // Within a recall's round trip it is the desk's value either way (its change before the
+    // recall, or after it as the answer tells): the backup words beside it go as for a change asked.
     if (verdict == TCrossingGuard::Verdict::Wait) {
-        *askedOut = false;
+        bool rawRecall = false, rulesRecall = false;
+        crossings.recallsInFlight(nowMs, &rawRecall, &rulesRecall);
+        *askedOut = rawRecall || rulesRecall;
         return true;
     }
     *askedOut = verdict == TCrossingGuard::Verdict::Ask && asked;

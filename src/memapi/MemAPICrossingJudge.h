@@ -33,11 +33,16 @@ public:
     // (the desk's and the user's crossed on it) leaves the backup word beside it unknown. Under the
     // lock.
     void copiedOverDisputed(quint64 changed, const QVector<quint64>& moved);
+    // The same for the user's link switch, whose rule here (and at the console before the answer
+    // about the fader is read) copied over it. Under the lock.
+    void userCopiedOverDisputed(quint64 written, const QVector<quint64>& moved);
     // What no answer tells about the address (a fader, a group word, a rack's mount): the user is
     // told the two may differ once the crossing's questions are settled. Under the lock.
     void doubtUnknowable(quint64 fader);
     // A change from the console of the address, before it is judged. Under the lock.
     void heardOfDoubted(quint64 key, int32_t value);
+    // A question about the address has left: its answer is one change more. Under the lock.
+    void askedAbout(quint64 key);
     // Once the partners are answered: the user is told where nothing showed the order. Under the lock.
     void settleShadowDoubts();
     // Whether the address (a TCrossingGuard key) holds a user's value still to be sent. Under the lock.
@@ -75,6 +80,7 @@ private:
         quint64 partner = 0;     // the fader the switch copied over
         int32_t userValue = 0;   // what the user's fader beside it was sent with
         int seen = 0;            // changes of it from the console since
+        int asked = 0;           // questions about it since (or open then): answers among them
         int32_t first = 0;       // the first of them
         bool unknowable = false; // nothing the console sends tells the order
     };

@@ -94,6 +94,7 @@ int32_t MemAPIProtocolSide::askCrossed(short element, short param, short channel
     const TCrossingGuard::Key key = TCrossingGuard::key(element, param, channel);
     // Open before the request leaves: its answer may be taken before the write returns.
     mApi.crossings().asked(key, mClock->nowMs());
+    mApi.askedAbout(element, param, channel);
     const int32_t result = writeTimed(request, kParamRequestSize, &leftMs);
     if (result != kOk) {
         mApi.crossings().forget(key);

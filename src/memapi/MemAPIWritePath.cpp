@@ -173,6 +173,7 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
         // Only a write that goes out travels with what it moved: a spread kept for one that never
         // does would be stamped onto the address's next send.
         mApi.crossings().moved(element, param, channel, spread.moved());
+        mJudge.userCopiedOverDisputed(self, spread.moved());
         mApi.stepWatch().willSend(element, param, channel, before);
         // A link switch's rules ran on the value still waiting: it goes out too, before this one.
         // So does a value still waiting under a link switch written after it: the console runs it
@@ -193,6 +194,7 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
             }
         }
         e->SetIndParamDirty(ch, p, flags | ToralIMemAPI::kSendPlane);
+        mApi.sendOrder().writing(element, param, channel, before);
         mApi.sendOrder().marked(element, param, channel);
         // A remount over the desk's, still asked for: the console resets the rack's words from
         // the module the desk mounted, which no answer about the mount tells.
@@ -252,6 +254,16 @@ void MemAPIWritePath::setRestoredSendMark(int element, int param, int channel, b
         e->SetIndParamDirty(ch, p, ToralIMemAPI::kSendPlane);
         mApi.sendOrder().marked(element, param, channel);
     }
+}
+
+void MemAPIWritePath::doubtUnknowable(quint64 key) {
+    MemAPILockGuard lock(mApi);
+    mJudge.doubtUnknowable(key);
+}
+
+void MemAPIWritePath::askedAbout(int element, int param, int channel) {
+    MemAPILockGuard lock(mApi);
+    mJudge.askedAbout(TCrossingGuard::key(element, param, channel));
 }
 
 void MemAPIWritePath::sendWaiting() {

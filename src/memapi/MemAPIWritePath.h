@@ -38,6 +38,10 @@ public:
     // Sends now, in the order they were applied, the user's writes still to be sent: before a
     // recall goes to the console, which is to run it on what the editor ran it on. Under the lock.
     void sendWaiting();
+    // What no answer tells about the address (MemAPICrossingJudge::doubtUnknowable).
+    void doubtUnknowable(quint64 key);
+    // A question about the address has left.
+    void askedAbout(int element, int param, int channel);
     // Shows an address that a rule, not a write of its own, brought back to a restored value.
     void notifyRestored(int element, int param, int channel) { notifyWrite(element, param, channel); }
     // A parameter change from the console, checked by the reader: count channels from

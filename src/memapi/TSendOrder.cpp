@@ -43,6 +43,23 @@ void TSendOrder::keepInPlace(int element, int param, int channel, std::int32_t v
     mSequence.remove(sendOrderKey(element, param, channel));
 }
 
+void TSendOrder::writing(int element, int param, int channel, std::int32_t word) {
+    QMutexLocker lock(&mLock);
+    const quint64 key = sendOrderKey(element, param, channel);
+    if (!mCount.contains(key))
+        mConsoleWord.insert(key, word);
+}
+
+bool TSendOrder::consoleWord(int element, int param, int channel, std::int32_t* word) const {
+    QMutexLocker lock(&mLock);
+    const quint64 key = sendOrderKey(element, param, channel);
+    const auto at = mConsoleWord.constFind(key);
+    if (at == mConsoleWord.constEnd() || !mCount.contains(key))
+        return false;
+    *word = at.value();
+    return true;
+}
+
 bool TSendOrder::next(Address* address) {
     QMutexLocker lock(&mLock);
     if (mBySequence.empty())
@@ -53,8 +70,10 @@ bool TSendOrder::next(Address* address) {
     const auto at = mSequence.constFind(entry.key);
     if (at != mSequence.constEnd() && at.value() == sequence)
         mSequence.erase(at);
-    if (--mCount[entry.key] <= 0)
+    if (--mCount[entry.key] <= 0) {
         mCount.remove(entry.key);
+        mConsoleWord.remove(entry.key);
+    }
     *address = Address{static_cast<short>((entry.key >> 32) & 0xFFFF),
                        static_cast<short>((entry.key >> 16) & 0xFFFF), static_cast<short>(entry.key & 0xFFFF),
                        entry.held, entry.value};
@@ -69,6 +88,8 @@ QVector<TSendOrder::Address> TSendOrder::waiting() const {
         a.element = static_cast<short>(entry.second.key >> 32);
         a.param = static_cast<short>(entry.second.key >> 16);
         a.channel = static_cast<short>(entry.second.key);
+        a.held = entry.second.held;
+        a.value = entry.second.value;
         addresses.append(a);
     }
     return addresses;

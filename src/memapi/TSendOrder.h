@@ -30,13 +30,18 @@ public:
     // The address, waiting with value, is written again: value still goes out in its turn, and the
     // new write after it (a link switch's rules run on each value it takes).
     void keepInPlace(int element, int param, int channel, std::int32_t value);
+    // A user's write is about to mark the address, which held word: when nothing waits there yet,
+    // that is the word the console holds as far as the editor knows, until the address is sent.
+    void writing(int element, int param, int channel, std::int32_t word);
+    // That word, while the address waits.
+    bool consoleWord(int element, int param, int channel, std::int32_t* word) const;
     // Takes the oldest address; false when none waits.
     bool next(Address* address);
     // Whether the address waits to be sent in turn (once or more).
     bool contains(int element, int param, int channel) const;
     // Whether both wait, the first written (last) before the other.
     bool waitsBefore(const Address& first, const Address& then) const;
-    // Every address waiting, in turn.
+    // Every address waiting, in turn (with the value held for it, if any).
     QVector<Address> waiting() const;
 
 private:
@@ -47,7 +52,8 @@ private:
         bool held; // value goes out, not the word the address holds then
         std::int32_t value;
     };
-    std::map<quint64, Entry> mBySequence; // sequence to what goes out
-    QHash<quint64, quint64> mSequence;    // address key to the sequence a new write replaces
-    QHash<quint64, int> mCount;           // address key to its entries waiting
+    std::map<quint64, Entry> mBySequence;      // sequence to what goes out
+    QHash<quint64, quint64> mSequence;         // address key to the sequence a new write replaces
+    QHash<quint64, int> mCount;                // address key to its entries waiting
+    QHash<quint64, std::int32_t> mConsoleWord; // address key to the word before its first write waiting
 };

@@ -161,6 +161,11 @@ UndoObject TUndoStores::restoreWithoutMemory(const UndoObject& object) {
     return reverse;
 }
 
+bool TUndoStores::neverSent(int element) const {
+    const CElement* e = memory() ? memory()->GetElement(static_cast<uint32_t>(element)) : nullptr;
+    return e && (e->GetPlaneMask() & ToralIMemAPI::kSendPlane) == 0;
+}
+
 void TUndoStores::ordinaryWrites(const UndoObject& object, bool pristine) {
     const unsigned all = mMemAPI.MAPI_dirtyAllFlags(nullptr);
     auto write = [&](const UndoEntry& entry, int32_t value) {
@@ -182,10 +187,12 @@ void TUndoStores::ordinaryWrites(const UndoObject& object, bool pristine) {
     // A backup fader word is written through its fader: its own write would move the fader (and
     // send that) to the backup's old word; the primary writes' rules bring it where the console's
     // rules bring it.
+    // A word the editor never sends is left as the rules leave it, as at the console.
     for (const UndoEntry& entry : object.entries)
         if (!entry.primary &&
             wordAt(entry.element, entry.channel, entry.param, entry.stored) != entry.stored &&
-            !TLinkMap::isFaderShadow(TCrossingGuard::key(entry.element, entry.param, entry.channel)))
+            !TLinkMap::isFaderShadow(TCrossingGuard::key(entry.element, entry.param, entry.channel)) &&
+            !(IMemAPI::onlineBothWays(mMemAPI.MAPI_online()) && neverSent(entry.element)))
             write(entry, entry.stored);
     for (const UndoEntry& entry : object.entries)
         if (entry.primary)
@@ -303,10 +310,16 @@ void TUndoStores::settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool
             wordAt(before.element, before.channel, before.param, before.raw) != 0)
             switchedOn.insert(key);
     }
-    // (Or one switched on before and still waiting to be sent, as a drag holds it.)
+    // (Or one switched on before and still waiting to be sent, as a drag holds it; or on its way
+    // on and off again: the switch goes out with each value it took.)
+    const QVector<TSendOrder::Address> waiting =
+        toral ? toral->sendOrder().waiting() : QVector<TSendOrder::Address>();
     const auto stillToSend = [&](TCrossingGuard::Key s) {
         int e = 0, p = 0, c = 0;
         TCrossingGuard::address(s, &e, &p, &c);
+        for (const TSendOrder::Address& a : waiting)
+            if (a.held && a.value != 0 && TCrossingGuard::key(a.element, a.param, a.channel) == s)
+                return true;
         return wordAt(e, c, p, 0) != 0 &&
                mMemAPI.MAPI_getIndParamDirty(short(e), short(p), short(c), mMemAPI.MAPI_dwFlags(nullptr),
                                              false) == kOk;
@@ -333,13 +346,40 @@ void TUndoStores::settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool
         const Before asFader{qint16(e), qint16(c), qint16(p), 0, false};
         return copiedOver(asFader, wordAt(e, c, p, 0));
     };
+    // Faders whose value never left (a drag held it), taken back to the word the console holds as
+    // far as the editor knows (no desk change there still asked about): nothing goes out, and the
+    // console runs no rule; their backup words, and those of the partners their rule moved, stay
+    // as the step found them.
+    QSet<TCrossingGuard::Key> held;
+    for (const Before& before : qAsConst(mJournal)) {
+        const TCrossingGuard::Key key = TCrossingGuard::key(before.element, before.param, before.channel);
+        std::int32_t console = 0;
+        if (!online || !before.marked || TLinkMap::shadowOf(key) == 0 || toral->crossings().asking(key) ||
+            !toral->sendOrder().consoleWord(before.element, before.param, before.channel, &console) ||
+            console != wordAt(before.element, before.channel, before.param, before.raw))
+            continue;
+        held.insert(key);
+        toral->setRestoredSendMark(before.element, before.param, before.channel, false);
+        for (TCrossingGuard::Key partner : map.partnersOf(key))
+            if (!toral->crossings().asking(partner))
+                held.insert(partner);
+    }
+    const auto faderHeld = [&](const Before& shadow) {
+        return held.contains(
+            TLinkMap::faderOf(TCrossingGuard::key(shadow.element, shadow.param, shadow.channel)));
+    };
     for (const Before& before : qAsConst(mJournal)) {
         const int32_t now = wordAt(before.element, before.channel, before.param, before.raw);
         const quint64 key =
             undoAddressKey(quint16(before.element), quint16(before.channel), quint16(before.param));
         const int32_t ruled = afterOrdinary.value(key, before.raw);
         if (pristine && now != ruled && carriedElsewhere(before, now)) {
-            if (!shadowCopiedOver(before))
+            // Copied over first, the fader's send is no change there: the console keeps the word
+            // it held before this step.
+            if (shadowCopiedOver(before))
+                toral->restoreIndParam(before.element, before.param, before.channel, before.raw,
+                                       mMemAPI.MAPI_dirtyAllFlags(nullptr));
+            else if (!faderHeld(before))
                 toral->restoreIndParam(before.element, before.param, before.channel, ruled,
                                        mMemAPI.MAPI_dirtyAllFlags(nullptr));
             if (!before.marked)
@@ -353,6 +393,11 @@ void TUndoStores::settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool
         } else if (pristine && now != ruled) {
             // Put back beside the rules: the console's own rules would not get there either.
             toral->setRestoredSendMark(before.element, before.param, before.channel, true);
+            // A word the editor never sends (a group's fader reference) keeps what the rules
+            // left, as the console's rules leave it.
+            if (online && neverSent(before.element))
+                toral->restoreIndParam(before.element, before.param, before.channel, ruled,
+                                       mMemAPI.MAPI_dirtyAllFlags(nullptr) & ~mMemAPI.MAPI_dwFlags(nullptr));
         }
     }
     if (!pristine || !online)
@@ -362,8 +407,19 @@ void TUndoStores::settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool
         const TCrossingGuard::Key shadow =
             TLinkMap::shadowOf(TCrossingGuard::key(before.element, before.param, before.channel));
         const int32_t now = wordAt(before.element, before.channel, before.param, before.raw);
-        if (shadow != 0 && now != before.raw && !copiedOver(before, now))
+        if (shadow == 0 || now == before.raw ||
+            held.contains(TCrossingGuard::key(before.element, before.param, before.channel)))
+            continue;
+        if (!copiedOver(before, now)) {
             shadows.append({shadow, now});
+            continue;
+        }
+        // Copied over first: the console keeps the backup word it held before this step.
+        int se = 0, sp = 0, sc = 0;
+        TCrossingGuard::address(shadow, &se, &sp, &sc);
+        const int journalled = mJournalled.value(undoAddressKey(quint16(se), quint16(sc), quint16(sp)), -1);
+        if (journalled >= 0)
+            shadows.append({shadow, mJournal.at(journalled).raw});
     }
     for (const auto& shadow : qAsConst(shadows)) {
         int e = 0, p = 0, c = 0;

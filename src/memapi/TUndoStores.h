@@ -132,6 +132,8 @@ private:
     UndoObject restore(const UndoObject& object);
     UndoObject restoreWithoutMemory(const UndoObject& object);
     bool stillAsLeft(const UndoObject& object) const;
+    // Whether the element's words never go to the console (it holds no mark to send them).
+    bool neverSent(int element) const;
     void ordinaryWrites(const UndoObject& object, bool pristine);
     void settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool pristine);
 

@@ -748,6 +748,12 @@ void ToralIMemAPI::notifyRestored(short element, short param, short channel) {
 void ToralIMemAPI::sendWaitingWrites() {
     mWritePath->sendWaiting();
 }
+void ToralIMemAPI::doubtUnknowable(quint64 key) {
+    mWritePath->doubtUnknowable(key);
+}
+void ToralIMemAPI::askedAbout(short element, short param, short channel) {
+    mWritePath->askedAbout(element, param, channel);
+}
 int ToralIMemAPI::MAPI_getIndParam(short element, short param, short channel, bool flag, int* code) {
     return mReads->indParam(element, param, channel, flag, code);
 }

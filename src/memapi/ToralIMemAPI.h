@@ -152,6 +152,11 @@ public:
     // Sends now, in the order the user's writes were applied, what they left to send
     // (MemAPIWritePath::sendWaiting).
     void sendWaitingWrites();
+    // What no answer tells about the address: the user is told the two may differ once the
+    // questions are settled (MemAPICrossingJudge::doubtUnknowable).
+    void doubtUnknowable(quint64 key);
+    // A question about the address has left (MemAPICrossingJudge::askedAbout).
+    void askedAbout(short element, short param, short channel);
     CMixerMemory* memory() const { return mMemory.get(); }
     // The library side: entry objects, entry images, recalls and the library callback.
     MemAPILibraries* libraries() const { return mLibraries.get(); }

@@ -302,6 +302,13 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
                             shadowUnknown = true;
                     }
                 }
+            // (However long ago: a question waiting its time out is answered after the round trip.)
+            if (links.shadowOf && links.shadowOf(changed) != 0 && !switchesOfAll.isEmpty())
+                for (Key sw : switchesOfAll.at(0)) {
+                    const auto sent = mSent.constFind(sw);
+                    if (sent != mSent.constEnd() && sent->order > question->firstOrder)
+                        shadowUnknown = true;
+                }
             if (switches)
                 for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it)
                     if (sentSinceAsking(it.value()))
@@ -343,9 +350,11 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         // again once due, when that round trip is over.
         // A link switch's answer is taken as it comes: its rules (a pair switched on copies) run
         // here as they ran at the console, which a later answer about what it ties cannot redo.
+        // So may one within the round trip of a recall that left before asking: the console may
+        // have sent it before it took the recall.
         QVector<Key> reachedHere;
         if (!spread.isEmpty() && !(linked && links.isSwitch(changed)) &&
-            !crossingsOf(&reachedHere).isEmpty()) {
+            (!crossingsOf(&reachedHere).isEmpty() || nowMs <= mRecallUntilMs)) {
             *ask += more;
             if (switchMet)
                 mLinkCrossed.insert(changed);

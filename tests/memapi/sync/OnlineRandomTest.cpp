@@ -713,9 +713,12 @@ private:
     }
     bool online() { return IMemAPI::onlineBothWays(api->MAPI_online()); }
     void sent() {
-        if (mHolding || !online())
+        if (!online())
             return;
-        require(waitUntil([&] { return nothingToSend(*api); }), "the editor's sends never went");
+        // A drag holds the marked writes back, not a command that went at once (a recall): the
+        // console reads that before the next event, as it would long before the desk moves again.
+        if (!mHolding)
+            require(waitUntil([&] { return nothingToSend(*api); }), "the editor's sends never went");
         if (!console().silent())
             require(console().waitUntilIdle(), "the console never read what was sent");
     }
@@ -1065,6 +1068,96 @@ TEST(OnlineRandomReplayTest, PlaysAReplayGiven) {
     const std::string wrong = verdict(s, *cls);
     EXPECT_EQ(wrong, std::string());
 }
+
+// Scenarios the random runs found, as shrunk, kept once their fault was mended: each ends with the
+// two equal, or (where no question reads the word apart) with the user told that they may differ.
+struct FoundScenario {
+    const char* name;
+    const char* cls;
+    const char* replay;
+    bool equal; // else told
+};
+
+void PrintTo(const FoundScenario& row, std::ostream* out) { *out << row.cls << ": " << row.replay; }
+
+class FoundScenarioTest : public ::testing::TestWithParam<FoundScenario> {};
+
+TEST_P(FoundScenarioTest, EndsEqualOrTold) {
+    const FoundScenario& row = GetParam();
+    const ScenarioClass* cls = nullptr;
+    for (const ScenarioClass& c : classes())
+        if (QLatin1String(row.cls) == QLatin1String(c.name))
+            cls = &c;
+    ASSERT_NE(cls, nullptr) << row.cls;
+    const Scenario s = parse(row.replay, *cls);
+    Rig rig(s);
+    for (const Event& e : s.events)
+        rig.play(e);
+    rig.settle();
+    const QStringList apart = rig.newDifferences();
+    if (row.equal) {
+        EXPECT_EQ(apart, QStringList());
+        EXPECT_FALSE(rig.toldMayDiffer()) << rig.boxes().toStdString();
+    } else {
+        EXPECT_TRUE(rig.toldMayDiffer()) << apart.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Found, FoundScenarioTest,
+    ::testing::Values(
+        // The desk's fader sent twice in flight as the user's scene recall leaves: the second may be
+        // its change from before the recall, not the answer; the backup word keeps the desk's value.
+        FoundScenario{"DeskFaderTwiceOverARecall", "crossing-recall", "DF 94/0/0=0; DF 94/0/0=1; RCL 0 0",
+                      true},
+        FoundScenario{"DeskStereoFaderTwiceOverARecall", "crossing-recall",
+                      "DF 108/0/1=0; DF 108/0/1=1; RCL 0 0", true},
+        FoundScenario{"DeskPanTwiceOverARecall", "crossing-recall", "DF 49/1/1=-63; DF 49/1/1=-63; RCL 0 0",
+                      true},
+        // An Undo of a fader write a drag still holds: the console holds the value it goes back to.
+        FoundScenario{"UndoOfAHeldFaderAfterARecall", "crossing-recall",
+                      "U 77/0/5=1; HOLD; RCL 0 0; U 77/0/5=2; UNDO", true},
+        FoundScenario{"UndoOfAHeldInputFaderAfterARecall", "crossing-recall",
+                      "HOLD; U 50/0/0=1; RCL 0 0; U 50/0/0=1; UNDO", true},
+        // ...and the partner its rule moved on the desk's pair.
+        FoundScenario{"UndoOfAHeldFaderOnTheDesksPair", "drag-links",
+                      "HOLD; D 94/0/0=1; D 36/0/0=1; U 94/0/0=0; UNDO", true},
+        // ...and nothing goes out: the desk's change there, in flight, stays at the console.
+        FoundScenario{"UndoOfAHeldFaderUnderTheDesksInFlight", "crossing-recall",
+                      "U 94/0/0=1; HOLD; RCL 0 0; DF 94/0/0=1; U 94/0/0=1; UNDO", true},
+        // ...unless the desk's change there is still asked about.
+        // An Undo of a fader after the held pair switch over it was taken back: the switch still goes
+        // out on and off, its copy before the fader, which the console then takes as no change.
+        FoundScenario{"UndoOfAFaderBehindAHeldPairOnAndOff", "drag-links",
+                      "U 94/0/1=1; HOLD; U 36/0/0=1; UNDO; UNDO", true},
+        // The desk recalls a scene while the user's fader waits with the value the recall leaves: the
+        // console's recall wrote the backup word from the fader it held, which no question reads.
+        FoundScenario{"DeskRecallOverAHeldFaderTakenBack", "crossing-recall",
+                      "HOLD; U 50/0/1=1; D 49/1/0=-63; UNDO; DRCL 0 0", false},
+        FoundScenario{"UndoOfAHeldFaderOverTheDesksAfterARecall", "crossing-recall",
+                      "HOLD; RCL 0 0; D 94/0/1=1; U 94/0/1=1; UNDO", true},
+        // A command that went at once while a drag holds the writes (the recall) reaches the console
+        // before the desk moves again.
+        FoundScenario{"DeskStereoFaderAfterARecallUnderADrag", "crossing-recall",
+                      "HOLD; RCL 0 0; T 510; D 108/0/0=1", true},
+        // The user's pair switch copies over a fader both sides moved, before its answer.
+        FoundScenario{"UsersPairOnOverAMixFaderInDispute", "silence-links",
+                      "U 77/0/5=1; D 77/0/5=0; U 33/0/4=1; T 517", false},
+        FoundScenario{"UsersPairOnOverAMatrixFaderInDispute", "silence-links",
+                      "U 94/0/0=1; D 94/0/0=2; U 36/0/0=1; T 517", false},
+        // The desk's pair on and off around the user's fader on its channel, the moved words not sent:
+        // the answers read the fader ran on the link, which the switch's copy would read too.
+        FoundScenario{"DesksPairOnAndOffAroundTheUsersFader", "crossing-links",
+                      "DF 33/0/4=0; DF 33/0/4=1; U 77/0/4=1; DF 33/0/4=0", false},
+        // The desk's input joins a link group whose member's send is in question: the console copied
+        // its own.
+        FoundScenario{"DesksLinkGroupJoinCopiesASendInQuestion", "crossing-groups",
+                      "DF 66/20/0=1; U 133/0/0=1; DF 133/0/2=1; U 133/0/0=0", true},
+        // An Undo of a link group join: the group's fader reference word stays as the rules leave it.
+        FoundScenario{"UndoOfALinkGroupJoin", "crossing-groups", "U 50/0/0=1; U 133/0/0=1; UNDO", true},
+        FoundScenario{"UndoOfALinkGroupJoinTheDeskJoinedToo", "crossing-groups",
+                      "D 50/0/2=1; U 133/0/2=1; D 133/0/0=1; UNDO", true}),
+    [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, OnlineRandomTest, ::testing::Range<std::size_t>(0, classes().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {

@@ -98,6 +98,21 @@ protected:
         ASSERT_TRUE(console().waitUntilIdle());
         console().setValue(kFader, 0, 47, marker);
         console().sendParamChange(kFader, 0, 47, marker);
+        // Within a recall's round trip its answer may be the desk's change from before the recall:
+        // the question waits its time out on the protocol clock and is asked again.
+        const TCrossingGuard::Key key = TCrossingGuard::key(kFader, 0, 47);
+        for (int round = 0; round < 4; ++round) {
+            ASSERT_TRUE(waitUntil([&] {
+                return editor(kFader, 0, 47) == marker || (api->crossings().asking(key) && console().quiet());
+            }));
+            if (editor(kFader, 0, 47) == marker)
+                break;
+            const std::int64_t due = api->crossings().nextDue();
+            const auto asked = console().received().size();
+            answersOverdue();
+            ASSERT_TRUE(waitUntil(
+                [&] { return api->crossings().nextDue() != due || console().received().size() != asked; }));
+        }
         ASSERT_TRUE(waitUntil([&] { return editor(kFader, 0, 47) == marker; }));
         ASSERT_TRUE(console().waitUntilIdle());
         ASSERT_TRUE(waitUntil([&] { return console().quiet(); }));
@@ -870,8 +885,10 @@ TEST(CrossingGuardTest, ARecallInFlightMeetsEveryChangeAndAnswerFromBeforeIt) {
     EXPECT_EQ(guard.judge(three, {three}, none, 1010, &ask), Verdict::Ask);
     EXPECT_EQ(ask, Keys{three});
     guard.asked(three, 1010);
-    // Asked after the recall, and once the editor's own send has made its round trip: the answer.
-    EXPECT_EQ(guard.judge(three, {three}, none, 901 + TCrossingGuard::kRoundTripMs, &ask), Verdict::Store);
+    // Asked after the recall, a change within its round trip may still be the desk's from before it
+    // (the answer comes behind it): dropped, the question waits. Once that round trip is over: the answer.
+    EXPECT_EQ(guard.judge(three, {three}, none, 901 + TCrossingGuard::kRoundTripMs, &ask), Verdict::Wait);
+    EXPECT_EQ(guard.judge(three, {three}, none, 1011 + TCrossingGuard::kRoundTripMs, &ask), Verdict::Store);
     // A desk change within the recall's round trip, on any address: it and what it moved are asked for.
     ask.clear();
     EXPECT_EQ(guard.judge(pan, {pan, backup}, none, 1000 + TCrossingGuard::kRoundTripMs, &ask), Verdict::Ask);
