@@ -110,6 +110,7 @@ void MemAPICrossingJudge::settleShadowDoubts() {
         return;
     mDisputedFaders.clear();
     mCopyAsked.clear();
+    mSwitchedNear.clear();
     // Said once for the crossings settled now.
     const bool toldAlready = std::exchange(mToldUnsettled, false);
     if (mShadowDoubts.isEmpty())
@@ -301,8 +302,28 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
                     remountSinceAsked ||
                     crossings.sentSinceAsked(changed,
                                              TCrossingGuard::key(elem::kRackMount, 0, static_cast<int>(c)));
+    // An answer that moves the backup word beside its fader: the console's fader rule wrote it only
+    // where a fader move brought the value, not a pair switch's copy; a switch of the user's over
+    // the fader since it was first asked leaves that unknown.
+    // (Or one still within its round trip: the answer may read its copy.)
+    bool switchedSinceAsked = false;
+    if (answer && TLinkMap::isFaderShadow(TLinkMap::shadowOf(changed))) {
+        const QVector<TCrossingGuard::Key> sent = crossings.allInFlight(nowMs, true);
+        for (TCrossingGuard::Key s : map.switchesOf(changed))
+            switchedSinceAsked =
+                switchedSinceAsked || sent.contains(s) || crossings.sentSinceAsked(changed, s, true);
+    }
     const TCrossingGuard::Verdict verdict =
         crossings.judge(changed, spread, pending, nowMs, &ask, links, &linkUnknown);
+    // (Kept for the answer that settles it, once asked again.)
+    if (switchedSinceAsked && verdict != TCrossingGuard::Verdict::Store)
+        mSwitchedNear.insert(changed);
+    if (verdict == TCrossingGuard::Verdict::Store && (mSwitchedNear.remove(changed) || switchedSinceAsked))
+        for (TCrossingGuard::Key key : spread)
+            if (TLinkMap::isFaderShadow(key)) {
+                doubtUnknowable(changed);
+                break;
+            }
     // A desk's change of a word a link ties, within a round trip of a desk's change of that link's
     // switch that the editor did not take as it came: which link state the console ran it on (and
     // so what it moved beside it there) no message tells; its partners are asked for.
@@ -474,12 +495,13 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     }
     // An answer or a desk change, which no one can tell yet: nothing says the console ran the
     // fader rule, and every word goes back.
-    // Within a recall's round trip it is the desk's value either way (its change before the
-    // recall, or after it as the answer tells): the backup words beside it go as for a change asked.
+    // Within the round trip of a recall that stores its image as it stands, it is the desk's value
+    // either way (its change before the recall, or after it as the answer tells): the backup words
+    // beside it go as for a change asked.
     if (verdict == TCrossingGuard::Verdict::Wait) {
         bool rawRecall = false, rulesRecall = false;
         crossings.recallsInFlight(nowMs, &rawRecall, &rulesRecall);
-        *askedOut = rawRecall || rulesRecall;
+        *askedOut = rawRecall && !rulesRecall;
         return true;
     }
     *askedOut = verdict == TCrossingGuard::Verdict::Ask && asked;

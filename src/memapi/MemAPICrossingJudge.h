@@ -89,6 +89,8 @@ private:
     QHash<quint64, quint64> mDisputedFaders;
     // Asked for as words a desk's link switch, taken back here, copied at the console.
     QSet<quint64> mCopyAsked;
+    // Asked for while a pair switch of the user's over it was on its way: its answer may read the copy.
+    QSet<quint64> mSwitchedNear;
     // The user was told the two may differ for crossings whose questions are still open.
     bool mToldUnsettled = false;
     // When the desk's link switch words last came (not as answers), by address.

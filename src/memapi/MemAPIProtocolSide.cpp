@@ -170,8 +170,15 @@ int32_t MemAPIProtocolSide::write(const void* bytes, int length) {
     std::int64_t leftMs = 0;
     const int32_t result = writeTimed(bytes, length, &leftMs);
     bool scene = false;
-    if (result == kOk && isRecallCommand(static_cast<const quint8*>(bytes), length, &scene))
+    if (result == kOk && isRecallCommand(static_cast<const quint8*>(bytes), length, &scene)) {
+        // A fader still asked about: the recall wrote the backup word beside it from the fader as
+        // the console held it, which the answer, read before or after, does not tell.
+        for (TCrossingGuard::Key key : mApi.crossings().openKeys())
+            if (TLinkMap::shadowOf(key) != 0) {
+                mApi.doubtUnknowable(key);
+            }
         mApi.crossings().recalled(leftMs, scene);
+    }
     return result;
 }
 

@@ -102,7 +102,9 @@ void MemAPITask::processSingleElement(int element) {
 }
 
 bool MemAPITask::processSendOrder(unsigned sendPlane, unsigned displayPlane) {
-    if (!mSendOrder)
+    // Held while intermediate changes are ignored (a drag): a pass that runs meanwhile for another
+    // reason leaves them to go together once it ends.
+    if (!mSendOrder || mMemAPI->MAPI_ignoreIntermediateChanges() == kOk)
         return true;
     while (!mTerminate.load()) {
         // Taken and sent under one hold: no other pass sends a later write before it.

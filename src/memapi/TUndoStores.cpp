@@ -358,6 +358,12 @@ void TUndoStores::settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool
             !toral->sendOrder().consoleWord(before.element, before.param, before.channel, &console) ||
             console != wordAt(before.element, before.channel, before.param, before.raw))
             continue;
+        // (Not where an earlier value of the address still waits to go, held for its turn.)
+        bool earlier = false;
+        for (const TSendOrder::Address& a : waiting)
+            earlier = earlier || (a.held && TCrossingGuard::key(a.element, a.param, a.channel) == key);
+        if (earlier)
+            continue;
         held.insert(key);
         toral->setRestoredSendMark(before.element, before.param, before.channel, false);
         for (TCrossingGuard::Key partner : map.partnersOf(key))
@@ -414,7 +420,12 @@ void TUndoStores::settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool
             shadows.append({shadow, now});
             continue;
         }
-        // Copied over first: the console keeps the backup word it held before this step.
+        // Copied over first, a fader sent itself is no change there: the console keeps the backup
+        // word it held before this step. (One moved only by its partner's rule keeps what the
+        // step restored.)
+        if (mMemAPI.MAPI_getIndParamDirty(before.element, before.param, before.channel,
+                                          mMemAPI.MAPI_dwFlags(nullptr), false) != kOk)
+            continue;
         int se = 0, sp = 0, sc = 0;
         TCrossingGuard::address(shadow, &se, &sp, &sc);
         const int journalled = mJournalled.value(undoAddressKey(quint16(se), quint16(sc), quint16(sp)), -1);

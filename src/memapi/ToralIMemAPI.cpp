@@ -792,6 +792,15 @@ void ToralIMemAPI::notifyTaskObject_bridge(QObject* qself, int element) {
 void ToralIMemAPI::triggerMemAPITask_bridge(QObject* qself, int element, int param, int channel) {
     MemAPITaskLink::triggerBridge(qself, element, param, channel);
 }
+int32_t ToralIMemAPI::MAPI_setIgnoreIntermediateChanges(bool ignore) {
+    const bool was = MAPI_ignoreIntermediateChanges() == kOk;
+    StdIMemAPI::MAPI_setIgnoreIntermediateChanges(ignore);
+    if (was && !ignore)
+        if (MemAPITask* task = MAPI_memApiTaskObject(nullptr))
+            task->alert();
+    return kOk;
+}
+
 MemAPITask* ToralIMemAPI::MAPI_memApiTaskObject(int* code) {
     return mTaskLink->taskObject(code);
 }

@@ -173,17 +173,6 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
             switchesOfAll.append(links.switchesOf(k));
         }
     }
-    // The user's value runs again at the console only the rule that moves its link partners with it:
-    // what a switch copied or cleared, or any other rule moved, it does not bring back.
-    bool oneWay = later && switches;
-    if (later && !oneWay) {
-        const QVector<Key> partners = linked ? links.partnersOf(changed) : QVector<Key>();
-        for (Key k : pendingHere)
-            oneWay = oneWay || (k != changed && !partners.contains(k));
-    }
-    QVector<Key> keptAsk{changed};
-    for (Key k : pendingHere)
-        withPartners(&keptAsk, k);
     // A link switch still to be sent over what the change reaches: the console runs the change
     // without it and the switch after.
     QVector<Key> switchesWaiting;
@@ -192,6 +181,18 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
             for (Key s : tying)
                 if (!all.contains(s) && !switchesWaiting.contains(s) && pending(s))
                     switchesWaiting.append(s);
+    // The user's value runs again at the console only the rule that moves its link partners with it:
+    // what a switch copied or cleared, or any other rule moved, it does not bring back; nor does it
+    // move a partner there whose link switch still waits to be sent after it.
+    bool oneWay = later && (switches || !switchesWaiting.isEmpty());
+    if (later && !oneWay) {
+        const QVector<Key> partners = linked ? links.partnersOf(changed) : QVector<Key>();
+        for (Key k : pendingHere)
+            oneWay = oneWay || (k != changed && !partners.contains(k));
+    }
+    QVector<Key> keptAsk{changed};
+    for (Key k : pendingHere)
+        withPartners(&keptAsk, k);
     const auto storeAndAskAfter = [&] {
         if (switchesWaiting.isEmpty())
             return;
@@ -503,11 +504,12 @@ int TCrossingGuard::openQuestions() const {
     return mAsked.size();
 }
 
-bool TCrossingGuard::sentSinceAsked(Key question, Key other) const {
+bool TCrossingGuard::sentSinceAsked(Key question, Key other, bool sinceFirst) const {
     QMutexLocker lock(&mLock);
     const auto asked = mAsked.constFind(question);
     const auto sent = mSent.constFind(other);
-    return asked != mAsked.constEnd() && sent != mSent.constEnd() && sent->order > asked->order;
+    return asked != mAsked.constEnd() && sent != mSent.constEnd() &&
+           sent->order > (sinceFirst ? asked->firstOrder : asked->order);
 }
 
 QVector<TCrossingGuard::Key> TCrossingGuard::openKeys() const {

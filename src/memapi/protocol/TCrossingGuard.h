@@ -131,8 +131,9 @@ public:
     int openQuestions() const;
     // The addresses of the questions open, in key order.
     QVector<Key> openKeys() const;
-    // Whether the editor sent the other address after last asking the question about this one.
-    bool sentSinceAsked(Key question, Key other) const;
+    // Whether the editor sent the other address after last (or first) asking the question about
+    // this one.
+    bool sentSinceAsked(Key question, Key other, bool sinceFirst = false) const;
     // Nothing is in flight any more (the link went down or came back).
     void clear();
 

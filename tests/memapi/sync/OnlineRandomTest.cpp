@@ -312,42 +312,7 @@ struct KnownOpen {
     const char* why;
     const char* replay; // shrunk, as found
 };
-const std::vector<KnownOpen> kKnownOpen = {
-    {"crossing-recall",
-     "a desk fader or pan met by a scene recall of the user's (a drag holding the user's writes, or the "
-     "desk's change sent twice while it is asked about): the backup word beside it, which the recall "
-     "rewrote or left on either side of the desk's move; a desk scene recall while a drag holds the user's "
-     "input entry recall back; an Undo of a held fader write after a scene recall",
-     "DF 94/0/0=0; DF 94/0/0=1; RCL 0 0 -> 424/0/0 editor 0, console 1; HOLD; RCL 0 0; DP 77/0/4=1 -> "
-     "423/0/4 editor 0, console 1; HOLD; RCL 3 0; DRCL 0 0 -> 147/0/0, 148/0/0 editor the input entry's "
-     "name and icon, console the scene's; U 77/0/5=1; HOLD; RCL 0 0; U 77/0/5=2; UNDO -> 423/0/5 editor 0, "
-     "console 1"},
-    {"clean-undo",
-     "none found since the last mend (an Undo or Redo on a pair the console's copy reaches first)",
-     "U 77/0/5=1; U 33/0/4=1; UNDO; REDO (mended)"},
-    {"drag-links",
-     "a drag holding the user's fader and pair switches while the desk's pair switch comes between them: "
-     "the partner's fader and backup word (long runs only)",
-     "U 36/0/0=1; HOLD; U 94/0/1=1; U 36/0/0=0; U 94/0/1=0 (mended); long runs: 94/0/1, 424/0/1 editor 0, "
-     "console 296"},
-    {"crossing-links",
-     "a desk pair switch sent twice in flight around the user's fader on its channel, with sends and "
-     "remounts between: the partner's backup fader word (long runs only)",
-     "DF 33/0/4=1; U 77/0/4=739; DF 33/0/4=1; ... U 33/0/4=0 -> 423/0/5 editor 0, console 739"},
-    {"silence-links",
-     "the desk's fader, asked for, then the user's pair switched on over it: its answer reads the copy, and "
-     "the backup word the desk's own rule wrote is not told",
-     "U 77/0/5=1; D 77/0/5=0; U 33/0/4=1; T 517 -> 423/0/5 editor 1, console 0"},
-    {"moved-links", "a pair switch and faders among remounts of both sides: the partner's backup fader word",
-     "long runs: 423/0/5 editor 0, console 335"},
-    {"silence-recall", "none found since the last mend (an input pan both sides moved, then a recall)",
-     "U 49/1/0=-63; D 49/1/0=-62; RCL 0 0 (mended)"},
-    {"crossing-groups",
-     "link group words of both sides crossing faders and sends of the group's members: the members' faders, "
-     "sends and the group's fader reference words (long runs only)",
-     "long runs: 129/0/0 editor 0, console 708; 50/0/0, 422/0/0 editor 0, console 258; 66/20/0 editor 0, "
-     "console 994"},
-};
+const std::vector<KnownOpen> kKnownOpen = {};
 
 const KnownOpen* knownOpen(const std::string& cls) {
     for (const KnownOpen& k : kKnownOpen)
@@ -1078,7 +1043,9 @@ struct FoundScenario {
     bool equal; // else told
 };
 
-void PrintTo(const FoundScenario& row, std::ostream* out) { *out << row.cls << ": " << row.replay; }
+void PrintTo(const FoundScenario& row, std::ostream* out) {
+    *out << row.cls << ": " << row.replay;
+}
 
 class FoundScenarioTest : public ::testing::TestWithParam<FoundScenario> {};
 
@@ -1125,11 +1092,29 @@ INSTANTIATE_TEST_SUITE_P(
         // ...and nothing goes out: the desk's change there, in flight, stays at the console.
         FoundScenario{"UndoOfAHeldFaderUnderTheDesksInFlight", "crossing-recall",
                       "U 94/0/0=1; HOLD; RCL 0 0; DF 94/0/0=1; U 94/0/0=1; UNDO", true},
+        // ...unless an earlier value of the fader still waits to go before a pair switch held with it;
+        FoundScenario{"UndoOfAHeldFaderWithAnEarlierValueWaiting", "drag-links",
+                      "HOLD; U 94/0/1=1; U 36/0/0=1; U 94/0/1=1; UNDO", true},
+        // ...and a partner moved only by the fader's rule on a held pair keeps what the Undo restored.
+        FoundScenario{"UndoOfAHeldFaderOnAHeldPair", "drag-links",
+                      "HOLD; U 36/0/0=1; U 94/0/0=1; U 94/0/0=0; UNDO", true},
         // ...unless the desk's change there is still asked about.
         // An Undo of a fader after the held pair switch over it was taken back: the switch still goes
         // out on and off, its copy before the fader, which the console then takes as no change.
         FoundScenario{"UndoOfAFaderBehindAHeldPairOnAndOff", "drag-links",
                       "U 94/0/1=1; HOLD; U 36/0/0=1; UNDO; UNDO", true},
+        // The user's input entry recall leaves while the fader the desk's recall met is asked about: the
+        // recall wrote the backup word from the fader as the console held it.
+        FoundScenario{"UsersRecallWhileAHeldFaderIsAskedAbout", "crossing-recall",
+                      "HOLD; U 50/0/0=1; DRCL 0 0; RCL 3 0", false},
+        // The user's pair on and off, then a send of the user's under a drag, and the desk's on it.
+        FoundScenario{"DesksSendOverTheUsersHeldSendAfterPairOnAndOff", "drag-links",
+                      "HOLD; U 33/0/4=1; U 33/0/4=0; U 66/17/0=1; D 66/17/0=1", true},
+        // The desk's send while the user's send to the partner bus and pair switch wait: the user's
+        // goes out before the switch, on no link, and carries nothing back; the desk's is asked for once
+        // they have gone.
+        FoundScenario{"DesksSendUnderTheUsersHeldSendAndPairOn", "drag-links",
+                      "HOLD; U 66/20/0=1; U 33/0/4=1; D 66/17/0=1", true},
         // The desk recalls a scene while the user's fader waits with the value the recall leaves: the
         // console's recall wrote the backup word from the fader it held, which no question reads.
         FoundScenario{"DeskRecallOverAHeldFaderTakenBack", "crossing-recall",
@@ -1149,6 +1134,10 @@ INSTANTIATE_TEST_SUITE_P(
         // the answers read the fader ran on the link, which the switch's copy would read too.
         FoundScenario{"DesksPairOnAndOffAroundTheUsersFader", "crossing-links",
                       "DF 33/0/4=0; DF 33/0/4=1; U 77/0/4=1; DF 33/0/4=0", false},
+        // The user's pair on and off over the desk's fader in flight: the partner's answer reads the
+        // console's copy, and the backup word its store moves beside it no question reads.
+        FoundScenario{"UsersPairOnAndOffOverTheDesksFaderOnItsChannel", "crossing-groups",
+                      "U 77/0/4=1; DF 33/0/4=0; DF 77/0/4=2; U 33/0/4=1; U 33/0/4=0", false},
         // The desk's input joins a link group whose member's send is in question: the console copied
         // its own.
         FoundScenario{"DesksLinkGroupJoinCopiesASendInQuestion", "crossing-groups",

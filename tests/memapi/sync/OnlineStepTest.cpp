@@ -3,6 +3,7 @@
 // and comes back (the user is told; Re-Synchronize brings the two together), changes that cross on
 // the link during an edit and during an Undo, and a download whose console falls silent.
 #include "FakePlatformUi.h"
+#include "MemAPILockGuard.h"
 #include "MemIds.h"
 #include "NS_SyncUtil.h"
 #include "SyncTables.h"
@@ -118,6 +119,8 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return console().quiet(); }));
     }
     int editor(int e, int p, int c) {
+        // Under the lock: a change from the console is stored and may be taken back within it.
+        const MemAPILockGuard lock(*api);
         CElement* element = api->memory()->GetElement(static_cast<std::uint32_t>(e));
         return element->GetIndParamCore(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(p));
     }
@@ -1235,11 +1238,15 @@ TEST_F(OnlineStepTest, AWriteStillToBeSentGoesToTheConsoleBeforeARecallOnEitherS
         settle();
         api->MAPI_setIgnoreIntermediateChanges(false);
         api->notifyTaskObject(elem::kStereoFader, false);
+        sentAndTaken();
         settleQuestions();
 
         EXPECT_EQ(newDifferences(), QStringList());
-        EXPECT_EQ(parameterMessages().value(0), change(elem::kStereoFader, 0, 0, atTheDesk ? 2 : 1));
-        EXPECT_EQ(parameterMessages().contains(request(elem::kStereoFader, 0, 0)), atTheDesk);
+        // (Behind what the write marked before it, in the order the editor applied them.)
+        const QStringList messages = parameterMessages();
+        const int fader = messages.indexOf(change(elem::kStereoFader, 0, 0, atTheDesk ? 2 : 1));
+        EXPECT_GE(fader, 0) << messages.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(messages.indexOf(request(elem::kStereoFader, 0, 0)) > fader, atTheDesk);
         EXPECT_FALSE(api->stepWatch().mayDiffer());
     }
 }
