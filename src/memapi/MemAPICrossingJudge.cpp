@@ -445,8 +445,10 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     // none. No message tells the two apart: where the word beside it differs from the fader's
     // (moved by a store taken back, or untouched by a store of the value held), it is unknowable.
     const TCrossingGuard::Key shadow = TLinkMap::shadowOf(changed);
-    if (!answer && TLinkMap::isFaderShadow(shadow) &&
-        (((verdict == TCrossingGuard::Verdict::Follow || verdict == TCrossingGuard::Verdict::Ask) &&
+    // (So does a change taken for the answer to a question the desk's earlier switch raised.)
+    if (TLinkMap::isFaderShadow(shadow) &&
+        ((!answer &&
+          (verdict == TCrossingGuard::Verdict::Follow || verdict == TCrossingGuard::Verdict::Ask) &&
           spread.contains(shadow)) ||
          (!spread.contains(changed) && wordNow(shadow) != wordNow(changed)))) {
         const QVector<TCrossingGuard::Key> sent = crossings.allInFlight(nowMs, true);

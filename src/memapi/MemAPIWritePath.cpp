@@ -392,6 +392,7 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             return mJudge.markedToSend(key);
         };
         mJudge.heardOfDoubted(TCrossingGuard::key(element, param, channel), value);
+        mApi.sendOrder().consoleTold(element, param, channel, value);
         bool dropped = false;
         bool asked = false;
         // Taken before the store: the switch's rules may take the mark with them.

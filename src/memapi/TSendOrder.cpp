@@ -50,6 +50,13 @@ void TSendOrder::writing(int element, int param, int channel, std::int32_t word)
         mConsoleWord.insert(key, word);
 }
 
+void TSendOrder::consoleTold(int element, int param, int channel, std::int32_t word) {
+    QMutexLocker lock(&mLock);
+    const auto at = mConsoleWord.find(sendOrderKey(element, param, channel));
+    if (at != mConsoleWord.end())
+        at.value() = word;
+}
+
 bool TSendOrder::consoleWord(int element, int param, int channel, std::int32_t* word) const {
     QMutexLocker lock(&mLock);
     const quint64 key = sendOrderKey(element, param, channel);

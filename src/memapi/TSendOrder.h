@@ -33,6 +33,8 @@ public:
     // A user's write is about to mark the address, which held word: when nothing waits there yet,
     // that is the word the console holds as far as the editor knows, until the address is sent.
     void writing(int element, int param, int channel, std::int32_t word);
+    // The console told its word there (a change or an answer): that is what it holds now.
+    void consoleTold(int element, int param, int channel, std::int32_t word);
     // That word, while the address waits.
     bool consoleWord(int element, int param, int channel, std::int32_t* word) const;
     // Takes the oldest address; false when none waits.

@@ -1099,6 +1099,11 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"UndoOfAHeldFaderOnAHeldPair", "drag-links",
                       "HOLD; U 36/0/0=1; U 94/0/0=1; U 94/0/0=0; UNDO", true},
         // ...unless the desk's change there is still asked about.
+        // ...or the desk's change has since told what the console holds there.
+        FoundScenario{"UndoOfAHeldFaderTheDeskMovedTheSame", "crossing", "HOLD; U 94/0/0=1; D 94/0/0=1; UNDO",
+                      true},
+        FoundScenario{"UndoOfAHeldFaderTheDeskMovedInFlight", "crossing",
+                      "DF 94/0/0=1; HOLD; U 94/0/0=1; D 94/0/1=0; UNDO", true},
         // An Undo of a fader after the held pair switch over it was taken back: the switch still goes
         // out on and off, its copy before the fader, which the console then takes as no change.
         FoundScenario{"UndoOfAFaderBehindAHeldPairOnAndOff", "drag-links",
@@ -1130,6 +1135,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "U 77/0/5=1; D 77/0/5=0; U 33/0/4=1; T 517", false},
         FoundScenario{"UsersPairOnOverAMatrixFaderInDispute", "silence-links",
                       "U 94/0/0=1; D 94/0/0=2; U 36/0/0=1; T 517", false},
+        // The desk's fader on the partner, taken for the answer its pair switch raised, after the user's
+        // pair on copied over it: the backup word its rule wrote no question reads.
+        FoundScenario{"DesksFaderOnThePartnerUnderTheUsersPairOn", "crossing-links",
+                      "DF 33/0/4=0; U 77/0/5=1; DF 77/0/5=0; U 33/0/4=1", false},
         // The desk's pair on and off around the user's fader on its channel, the moved words not sent:
         // the answers read the fader ran on the link, which the switch's copy would read too.
         FoundScenario{"DesksPairOnAndOffAroundTheUsersFader", "crossing-links",
