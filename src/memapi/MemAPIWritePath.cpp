@@ -428,6 +428,15 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                         spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
             return !dropped;
         });
+        // (What its rules moved there, here or, over the console's links, there.)
+        for (TCrossingGuard::Key key :
+             spread.moved() +
+                 TLinkMap(mApi.memory()).partnersOf(TCrossingGuard::key(element, param, channel)))
+            if (key != TCrossingGuard::key(element, param, channel)) {
+                int movedElement = 0, movedParam = 0, movedChannel = 0;
+                TCrossingGuard::address(key, &movedElement, &movedParam, &movedChannel);
+                mApi.sendOrder().consoleMoved(movedElement, movedParam, movedChannel);
+            }
         // (Taken back here or not: at the console the switch came first.)
         if (!held.isEmpty())
             mJudge.heldFadersRunOnTheLink(held, TCrossingGuard::key(element, param, channel), !dropped,

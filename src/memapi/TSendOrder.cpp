@@ -57,6 +57,11 @@ void TSendOrder::consoleTold(int element, int param, int channel, std::int32_t w
         at.value() = word;
 }
 
+void TSendOrder::consoleMoved(int element, int param, int channel) {
+    QMutexLocker lock(&mLock);
+    mConsoleWord.remove(sendOrderKey(element, param, channel));
+}
+
 bool TSendOrder::consoleWord(int element, int param, int channel, std::int32_t* word) const {
     QMutexLocker lock(&mLock);
     const quint64 key = sendOrderKey(element, param, channel);

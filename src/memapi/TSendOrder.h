@@ -35,6 +35,8 @@ public:
     void writing(int element, int param, int channel, std::int32_t word);
     // The console told its word there (a change or an answer): that is what it holds now.
     void consoleTold(int element, int param, int channel, std::int32_t word);
+    // A console change moved the address by its rules, unseen: what the console holds is unknown.
+    void consoleMoved(int element, int param, int channel);
     // That word, while the address waits.
     bool consoleWord(int element, int param, int channel, std::int32_t* word) const;
     // Takes the oldest address; false when none waits.

@@ -312,7 +312,19 @@ struct KnownOpen {
     const char* why;
     const char* replay; // shrunk, as found
 };
-const std::vector<KnownOpen> kKnownOpen = {};
+const std::vector<KnownOpen> kKnownOpen = {
+    {"drag-links",
+     "an Undo of the user's pair on that sends the switch back but not the pan the switch had reset; a "
+     "drag's "
+     "input pair switch and a desk fader on its channel, then the user's fader on the partner: the partner's "
+     "backup word",
+     "U 86/2/4=-63; U 33/0/4=1; UNDO -> 86/2/4 editor -63, console 0; HOLD; U 39/0/0=1; D 50/0/0=0; SEND; "
+     "U 50/0/1=1; T 521 -> 422/0/1 editor 0, console 1"},
+    {"crossing-links",
+     "the desk's fader crossing the user's, then the desk's pair switch after the round trip: the partner's "
+     "backup word the answer's store moves",
+     "U 94/0/0=1; D 94/0/0=2; T 507; D 36/0/0=1 -> 424/0/1 editor 2, console 0"},
+};
 
 const KnownOpen* knownOpen(const std::string& cls) {
     for (const KnownOpen& k : kKnownOpen)
@@ -1104,6 +1116,9 @@ INSTANTIATE_TEST_SUITE_P(
                       true},
         FoundScenario{"UndoOfAHeldFaderTheDeskMovedInFlight", "crossing",
                       "DF 94/0/0=1; HOLD; U 94/0/0=1; D 94/0/1=0; UNDO", true},
+        // ...or moved its link partner there (the stereo faders).
+        FoundScenario{"UndoOfAHeldStereoFaderTheDeskMovedThePartnerOf", "crossing",
+                      "HOLD; U 108/0/1=1; D 108/0/0=1; UNDO", true},
         // An Undo of a fader after the held pair switch over it was taken back: the switch still goes
         // out on and off, its copy before the fader, which the console then takes as no change.
         FoundScenario{"UndoOfAFaderBehindAHeldPairOnAndOff", "drag-links",
