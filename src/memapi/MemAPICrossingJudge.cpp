@@ -1,11 +1,13 @@
 #include "MemAPICrossingJudge.h"
 
 #include "CElement.h"
+#include "CMixerMemory.h"
 #include "MemAPITask.h"
 #include "MemIds.h"
 #include "MemResult.h"
 #include "ProtocolClock.h"
 #include "TCrossingGuard.h"
+#include "TGrpMngr.h"
 #include "TLinkMap.h"
 #include "TRecallController.h"
 #include "TSendOrder.h"
@@ -13,6 +15,7 @@
 #include "TStoreSpread.h"
 #include "ToralIMemAPI.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace NS_MemAPIResult;
@@ -81,6 +84,48 @@ void MemAPICrossingJudge::userCopiedOverDisputed(quint64 written, const QVector<
     for (quint64 key : moved)
         if (key != written && mDisputedFaders.remove(key))
             doubtUnknowable(key);
+}
+
+void MemAPICrossingJudge::userLinkedOverAsked(quint64 written) {
+    if (!TLinkMap::isSwitch(written) || wordNow(written) == 0)
+        return;
+    // The console's copy takes its own word where the editor's took one still asked about: what the
+    // link ties to such a word is asked for once the switch has gone.
+    const TLinkMap map(mApi.memory());
+    QVector<quint64> keys;
+    for (quint64 q : mApi.crossings().openKeys())
+        if (!TLinkMap::isSwitch(q) && !TLinkMap::isShadow(q) && map.switchesOf(q).contains(written))
+            for (quint64 k : map.partnersOf(q))
+                if (k != q && !TLinkMap::isShadow(k) && !TLinkMap::isSwitch(k) && !keys.contains(k))
+                    keys.append(k);
+    mApi.crossings().askOnceSent({written}, keys);
+}
+
+QVector<quint64> MemAPICrossingJudge::groupedWordsApart(int channel, int other,
+                                                        const QVector<quint64>& moved) {
+    QVector<quint64> keys;
+    CMixerMemory* memory = mApi.memory();
+    const TGrpMngr* groups = memory ? memory->GetGrpMngr() : nullptr;
+    if (!groups)
+        return keys;
+    for (uint32_t e = 1; e < memory->GetNumElements(); ++e) {
+        const CElement* words = memory->GetElement(e);
+        if (!words || !words->HasStorage() ||
+            words->GetNumChannels() <= static_cast<uint32_t>(std::max(channel, other)) ||
+            e == static_cast<uint32_t>(elem::kGroupID_Input))
+            continue;
+        for (uint32_t p = 0; p < words->GetNumParams(); ++p) {
+            if (!groups->groupedParam(e, p))
+                continue;
+            const quint64 mine = TCrossingGuard::key(static_cast<int>(e), static_cast<int>(p), channel);
+            const quint64 theirs = TCrossingGuard::key(static_cast<int>(e), static_cast<int>(p), other);
+            if (TLinkMap::isShadow(mine) ||
+                (wordNow(mine) == wordNow(theirs) && !moved.contains(mine) && !moved.contains(theirs)))
+                continue;
+            keys << mine << theirs;
+        }
+    }
+    return keys;
 }
 
 void MemAPICrossingJudge::doubtUnknowable(quint64 fader) {
@@ -327,6 +372,18 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     // A desk's change of a word a link ties, within a round trip of a desk's change of that link's
     // switch that the editor did not take as it came: which link state the console ran it on (and
     // so what it moved beside it there) no message tells; its partners are asked for.
+    // A desk's link switch that made a link, taken as it came, while faders it ties are asked about:
+    // their answers read values the console's fader rule ran with before the link (its copy moved
+    // the partners, not the backup words beside them). A desk change there since ran on the link.
+    if (!answer && TLinkMap::isSwitch(changed) && verdict == TCrossingGuard::Verdict::Store &&
+        wordNow(changed) != 0) {
+        for (TCrossingGuard::Key q : crossings.openKeys())
+            if (!TLinkMap::isSwitch(q) && map.switchesOf(q).contains(changed))
+                mAskedBeforeDeskLink.insert(q);
+    } else if (!answer && !TLinkMap::isSwitch(changed)) {
+        for (TCrossingGuard::Key k : QVector<TCrossingGuard::Key>{changed} + map.partnersOf(changed))
+            mAskedBeforeDeskLink.remove(k);
+    }
     if (!answer) {
         if (TLinkMap::isSwitch(changed)) {
             if (verdict != TCrossingGuard::Verdict::Store)
@@ -386,6 +443,14 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
             if (!ask.contains(copy) && !crossings.asking(copy))
                 ask.append(copy);
         }
+        // Another input's group word on its way: the console may have held it in the group or out of
+        // it when the desk's joined, and copied from it, or to it when it joined after. The words the
+        // two channels hold apart, or the editor's copy moved, are asked for on both.
+        for (int other : groupsInMotion)
+            if (other != channel)
+                for (TCrossingGuard::Key key : groupedWordsApart(channel, other, spread))
+                    if (!ask.contains(key) && !crossings.asking(key))
+                        ask.append(key);
     }
     // A remount crossing the other side's: the console reset the rack's words from the module it
     // held then, which the answer about the mount does not tell.

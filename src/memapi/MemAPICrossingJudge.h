@@ -36,6 +36,9 @@ public:
     // The same for the user's link switch, whose rule here (and at the console before the answer
     // about the fader is read) copied over it. Under the lock.
     void userCopiedOverDisputed(quint64 written, const QVector<quint64>& moved);
+    // The user's link switch made a link over a word still asked about: the console's copy took its
+    // own word there. Under the lock.
+    void userLinkedOverAsked(quint64 written);
     // What no answer tells about the address (a fader, a group word, a rack's mount): the user is
     // told the two may differ once the crossing's questions are settled. Under the lock.
     void doubtUnknowable(quint64 fader);
@@ -62,11 +65,16 @@ public:
                                 unsigned displayPlanes);
     // Whether the address was asked for as a word a desk's link switch copied (and is no more).
     bool takeCopyAsked(quint64 key) { return mCopyAsked.remove(key); }
+    // Whether the address was asked about before a desk's link switch tying it came (and is no more).
+    bool takeAskedBeforeDeskLink(quint64 key) { return mAskedBeforeDeskLink.remove(key); }
 
 private:
     // The desk's link switch crossed the user's faders it ties (asked for): the backup fader words
     // of the partners it copied over may differ, as the words it moved or not will tell. Under the lock.
     void doubtCopiedShadows(quint64 linkSwitch, const TLinkMap& map, std::int64_t nowMs);
+    // The words a link group ties that the two input channels hold apart, or that moved (as
+    // TCrossingGuard keys, both channels'). Under the lock.
+    QVector<quint64> groupedWordsApart(int channel, int other, const QVector<quint64>& moved);
     // The word the editor holds at the address (0 outside the memory). Under the lock.
     int32_t wordNow(quint64 key);
     // Whether a write of the user's to the element is within its round trip. Under the lock.
@@ -95,4 +103,6 @@ private:
     bool mToldUnsettled = false;
     // When the desk's link switch words last came (not as answers), by address.
     QHash<quint64, std::int64_t> mDeskSwitchAt;
+    // Asked about before a desk's link switch tying them came, with no desk change there since.
+    QSet<quint64> mAskedBeforeDeskLink;
 };

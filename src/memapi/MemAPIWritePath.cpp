@@ -174,6 +174,7 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
         // does would be stamped onto the address's next send.
         mApi.crossings().moved(element, param, channel, spread.moved());
         mJudge.userCopiedOverDisputed(self, spread.moved());
+        mJudge.userLinkedOverAsked(self);
         mApi.stepWatch().willSend(element, param, channel, before);
         // A link switch's rules ran on the value still waiting: it goes out too, before this one.
         // So does a value still waiting under a link switch written after it: the console runs it
@@ -400,6 +401,16 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             value != 0 && TLinkMap::isSwitch(TCrossingGuard::key(element, param, channel))
                 ? mJudge.heldFadersTiedBy(TCrossingGuard::key(element, param, channel))
                 : QVector<TCrossingGuard::Key>();
+        // An answer read before the user's write of the fader (or of a partner its rule reaches)
+        // went out: that write's rule came later at the console and wrote the backup word beside it.
+        bool answerBeforeUsersWrite = false;
+        if (mApi.crossings().asking(TCrossingGuard::key(element, param, channel)))
+            for (TCrossingGuard::Key k :
+                 QVector<TCrossingGuard::Key>{TCrossingGuard::key(element, param, channel)} +
+                     TLinkMap(mApi.memory()).partnersOf(TCrossingGuard::key(element, param, channel)))
+                answerBeforeUsersWrite =
+                    answerBeforeUsersWrite ||
+                    mApi.crossings().sentSinceAsked(TCrossingGuard::key(element, param, channel), k);
         bool afterSwitch = false;
         const bool behindSwitch =
             mApi.crossings().asking(TCrossingGuard::key(element, param, channel), &afterSwitch) &&
@@ -422,6 +433,13 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                         mJudge.doubtUnknowable(TCrossingGuard::key(element, param, channel));
                         break;
                     }
+            // The answer about a fader asked before the desk made the link it is on: the console's
+            // rule ran without the link, and the copy left the partners' backup words.
+            if (!dropped && mJudge.takeAskedBeforeDeskLink(TCrossingGuard::key(element, param, channel)))
+                for (TCrossingGuard::Key key : spread.moved())
+                    if (TLinkMap::isFaderShadow(key) &&
+                        key != TLinkMap::shadowOf(TCrossingGuard::key(element, param, channel)))
+                        spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
             if (!dropped && behindSwitch && mJudge.switchedOn(TCrossingGuard::key(element, param, channel)))
                 for (TCrossingGuard::Key key : spread.moved())
                     if (TLinkMap::isFaderShadow(key))
@@ -479,8 +497,8 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                 shadowsMoved = true;
                 shadowsCrossed = shadowsCrossed || mApi.crossings().inFlightBeforeRecall(moved, nowMs);
             }
-        const bool shadowKept =
-            asked && shadow != 0 && !mApi.crossings().inFlight(shadow, nowMs) && !rulesRecall;
+        const bool shadowKept = asked && shadow != 0 && !mApi.crossings().inFlight(shadow, nowMs) &&
+                                !rulesRecall && !answerBeforeUsersWrite;
         const bool shadowsKept = asked && rawRecall && !rulesRecall;
         if (asked && shadowsMoved && rawRecall && rulesRecall)
             mApi.crossings().doubt(changed, value);

@@ -380,19 +380,25 @@ void TUndoStores::settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool
             undoAddressKey(quint16(before.element), quint16(before.channel), quint16(before.param));
         const int32_t ruled = afterOrdinary.value(key, before.raw);
         if (pristine && now != ruled && carriedElsewhere(before, now)) {
-            // Copied over first, the fader's send is no change there: the console keeps the word
-            // it held before this step.
-            if (shadowCopiedOver(before))
-                toral->restoreIndParam(before.element, before.param, before.channel, before.raw,
-                                       mMemAPI.MAPI_dirtyAllFlags(nullptr));
-            else if (!faderHeld(before))
-                toral->restoreIndParam(before.element, before.param, before.channel, ruled,
+            // The fader's send writes it with the fader's rule, as here; copied over first, that send
+            // is no change there, and the console keeps the word it held before this step. A step
+            // whose fader value never left keeps what the restore put back: that is what the console
+            // makes of the sends still to go.
+            if (!faderHeld(before))
+                toral->restoreIndParam(before.element, before.param, before.channel,
+                                       shadowCopiedOver(before) ? before.raw : ruled,
                                        mMemAPI.MAPI_dirtyAllFlags(nullptr));
             if (!before.marked)
                 toral->setRestoredSendMark(before.element, before.param, before.channel, false);
             continue;
         }
-        if (now == before.raw) {
+        if (now == before.raw && pristine && online && now != ruled &&
+            !held.contains(TCrossingGuard::key(before.element, before.param, before.channel)) &&
+            !neverSent(before.element)) {
+            // Put back to what it was, but the console's rules move it as the editor's did (a pair
+            // switched off resets the pans it had set): it holds the ruled word until told.
+            toral->setRestoredSendMark(before.element, before.param, before.channel, true);
+        } else if (now == before.raw) {
             // Moved on the way and back: nothing to send, and never the value on the way.
             if (!before.marked)
                 toral->setRestoredSendMark(before.element, before.param, before.channel, false);

@@ -312,19 +312,7 @@ struct KnownOpen {
     const char* why;
     const char* replay; // shrunk, as found
 };
-const std::vector<KnownOpen> kKnownOpen = {
-    {"drag-links",
-     "an Undo of the user's pair on that sends the switch back but not the pan the switch had reset; a "
-     "drag's "
-     "input pair switch and a desk fader on its channel, then the user's fader on the partner: the partner's "
-     "backup word",
-     "U 86/2/4=-63; U 33/0/4=1; UNDO -> 86/2/4 editor -63, console 0; HOLD; U 39/0/0=1; D 50/0/0=0; SEND; "
-     "U 50/0/1=1; T 521 -> 422/0/1 editor 0, console 1"},
-    {"crossing-links",
-     "the desk's fader crossing the user's, then the desk's pair switch after the round trip: the partner's "
-     "backup word the answer's store moves",
-     "U 94/0/0=1; D 94/0/0=2; T 507; D 36/0/0=1 -> 424/0/1 editor 2, console 0"},
-};
+const std::vector<KnownOpen> kKnownOpen = {};
 
 const KnownOpen* knownOpen(const std::string& cls) {
     for (const KnownOpen& k : kKnownOpen)
@@ -1168,6 +1156,29 @@ INSTANTIATE_TEST_SUITE_P(
                       "DF 66/20/0=1; U 133/0/0=1; DF 133/0/2=1; U 133/0/0=0", true},
         // An Undo of a link group join: the group's fader reference word stays as the rules leave it.
         FoundScenario{"UndoOfALinkGroupJoin", "crossing-groups", "U 50/0/0=1; U 133/0/0=1; UNDO", true},
+        // An Undo of a mix pair on: the console's pair off resets the pans the switch had set, and the
+        // pan the Undo puts back goes out.
+        FoundScenario{"UndoOfAPairOnOverAPan", "drag-links", "U 86/2/4=-63; U 33/0/4=1; UNDO", true},
+        // The answer about the desk's fader crossed the user's, asked before the desk's pair on came:
+        // the console's fader rule ran without the link, and the copy left the partner's backup word.
+        FoundScenario{"AnswerAboutAFaderAskedBeforeTheDesksPairOn", "crossing-links",
+                      "U 94/0/0=1; D 94/0/0=2; T 507; D 36/0/0=1", true},
+        // The answers read before the user's fader on the partner of a pair the drag held arrive after
+        // its round trip (or before the fader, as the threads take them).
+        FoundScenario{"AnswersReadBeforeTheUsersFaderOnAHeldPair", "drag-links",
+                      "HOLD; U 39/0/0=1; D 50/0/0=0; SEND; U 50/0/1=1; T 521", true},
+        // An Undo of a fader on a pair switched on behind the partner's earlier value, all held by a
+        // drag: that value goes out before the switch, and its backup word is what the console keeps.
+        FoundScenario{"UndoOfAFaderOnAHeldPairBehindAnEarlierValue", "drag-links",
+                      "HOLD; U 94/0/1=1; U 36/0/0=1; U 94/0/0=2; UNDO", true},
+        // The user's Redo of a mix pair on copies a send the desk moved, still asked about: the console
+        // copied its own word, which is asked for once the switch has gone.
+        FoundScenario{"RedoOfAPairOnOverADesksSendAskedAbout", "drag-links",
+                      "U 33/0/4=1; UNDO; D 66/17/0=1; REDO; U 33/0/4=0; T 537", true},
+        // The desk's input joins a link group while the user's input leaving it is on its way: the
+        // console may have copied from it; the words the two hold apart are asked for.
+        FoundScenario{"DesksGroupJoinWhileTheUsersLeaveIsOnItsWay", "crossing-groups",
+                      "U 133/0/2=1; D 66/17/0=1; DF 133/0/0=1; UNDO", true},
         FoundScenario{"UndoOfALinkGroupJoinTheDeskJoinedToo", "crossing-groups",
                       "D 50/0/2=1; U 133/0/2=1; D 133/0/0=1; UNDO", true}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });

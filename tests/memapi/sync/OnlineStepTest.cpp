@@ -714,8 +714,9 @@ TEST_P(ShortSilenceTest, WhatTheConsoleMayHaveMissedIsAskedForAndTheUserIsTold) 
         console().releaseHeld();
     }
     settleQuestions();
-    if (c.desk == Desk::Lost)
+    if (c.desk == Desk::Lost) {
         ASSERT_TRUE(waitUntil([&] { return resyncResult != -1; }));
+    }
     settleQuestions();
 
     const int expected = c.desk == Desk::After || c.desk == Desk::InFlight ? 111 : 300;
@@ -728,9 +729,10 @@ TEST_P(ShortSilenceTest, WhatTheConsoleMayHaveMissedIsAskedForAndTheUserIsTold) 
     }
     EXPECT_EQ(newDifferences(), QStringList());
     const QStringList messages = parameterMessages();
-    if (c.sends >= 0)
+    if (c.sends >= 0) {
         EXPECT_EQ(messages.count(change(kFader, 0, 30, 300)), c.sends)
             << messages.join(QLatin1Char('\n')).toStdString();
+    }
     EXPECT_FALSE(messages.contains(change(kFader, 0, 30, 111))) << "the desk's own value went back";
     if (c.told) {
         EXPECT_TRUE(toldApart("The console did not answer for a while."));
@@ -1520,8 +1522,9 @@ TEST_P(SwitchOverAFaderTest, EndsEqualOrSaysTheTwoMayDiffer) {
     ui.boxAnswers.push_back(QMessageBox::No);
     settleQuestions();
     const QStringList apart = newDifferences();
-    if (!apart.isEmpty())
+    if (!apart.isEmpty()) {
         EXPECT_TRUE(api->stepWatch().mayDiffer()) << apart.join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 namespace {
@@ -1751,6 +1754,30 @@ TEST_F(OnlineStepTest, AnAnswerOlderThanALaterSendOfALinkedAddressIsAskedForAgai
     EXPECT_EQ(editor(elem::kStereoFader, 0, 1), 555);
     EXPECT_EQ(newDifferences(), QStringList());
     EXPECT_EQ(parameterMessages().count(request(elem::kStereoFader, 0, 0)), 2);
+}
+
+// The desk's fader meets the user's input pair on held by a drag: once the switch has gone, the fader
+// and its partner are asked for. The answers are read before the user's fader on the partner reaches
+// the console and arrive after its round trip: that fader's rule came last there, and the backup word
+// beside it keeps the user's value.
+TEST_F(OnlineStepTest, AnAnswerReadBeforeTheUsersFaderLeavesTheBackupWordToTheUsersRule) {
+    baseline = differences();
+    hold(true, elem::kInputPair);
+    write(elem::kInputPair, param::kInputPair::kPair, 0, 1);
+    console().deskChange(elem::kInputFader, 0, 0, 0);
+    settle();
+    console().holdNextAnswers(2);
+    hold(false, elem::kInputPair);
+    ASSERT_TRUE(waitUntil([&] { return console().heldCount() == 2; }));
+    write(elem::kInputFader, 0, 1, 1);
+    sentAndTaken();
+    link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 100) * 1000);
+    console().releaseHeld();
+    settleQuestions();
+
+    EXPECT_EQ(editor(elem::kBackupInputFader, 0, 1), 1);
+    EXPECT_EQ(newDifferences(), QStringList());
+    EXPECT_FALSE(api->stepWatch().mayDiffer());
 }
 
 TEST_F(OnlineStepTest, ADeskChangeOnTheRulePartnerOfAWriteStillToBeSentLetsTheUsersValueGoOut) {

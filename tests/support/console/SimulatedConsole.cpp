@@ -3,6 +3,10 @@
 #include "CElement.h"
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
+#include "IBlockCodec.h"
+#include "KCodec.h"
+#include "KICodec.h"
+#include "MemAPILibraries.h"
 #include "MemIds.h"
 #include "MemResult.h"
 #include "MemoryGlobal.h"
@@ -10,12 +14,8 @@
 #include "NS_SyncUtil.h"
 #include "ProtocolMessages.h"
 #include "SyncTables.h"
-#include "TableGlobal.h"
-#include "IBlockCodec.h"
-#include "KCodec.h"
-#include "KICodec.h"
-#include "MemAPILibraries.h"
 #include "TLibData.h"
+#include "TableGlobal.h"
 #include "ToralIMemAPI.h"
 
 #include <algorithm>
@@ -132,8 +132,8 @@ void SimulatedConsole::answer(const QByteArray& bytes) {
     occupy(bytes.size());
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        if (mHoldAnswer) {
-            mHoldAnswer = false;
+        if (mHoldAnswers > 0) {
+            --mHoldAnswers;
             mHeld << bytes;
             return;
         }
@@ -382,7 +382,8 @@ void SimulatedConsole::handleBulkBlock(const QByteArray& m) {
             if (packed && mCodec) {
                 QByteArray out(static_cast<int>(NS_BlockLimits::kBlockBuffer), '\0');
                 unsigned length = NS_BlockLimits::kBlockBuffer;
-                if (mCodec->cd_unpack(raw.constData(), static_cast<unsigned>(raw.size()), out.data(), length) != 0)
+                if (mCodec->cd_unpack(raw.constData(), static_cast<unsigned>(raw.size()), out.data(),
+                                      length) != 0)
                     return; // a block it cannot read is not acknowledged
                 raw = out.left(static_cast<int>(length));
             }
@@ -393,15 +394,16 @@ void SimulatedConsole::handleBulkBlock(const QByteArray& m) {
         mIncoming[key] += raw;
         if (block == last) {
             const QByteArray image = mIncoming.take(key);
-            stored = mFull->MAPI_setLibData(libKind, static_cast<short>(target), 0, image.constData(), image.size(),
-                                            true);
+            stored = mFull->MAPI_setLibData(libKind, static_cast<short>(target), 0, image.constData(),
+                                            image.size(), true);
         }
     }
     // Acknowledged under the entry the bulk entry stands for.
     const int acknowledged = row ? target : entry;
     if (block < last) {
         if (!replySuppressed("RBulkPkt"))
-            answer(named(mDevice, kKindChange, "RBulkPkt", library, number14(acknowledged) + number14(block)));
+            answer(
+                named(mDevice, kKindChange, "RBulkPkt", library, number14(acknowledged) + number14(block)));
         return;
     }
     if (!replySuppressed("RBulkRcv")) {
@@ -446,7 +448,8 @@ QByteArray SimulatedConsole::blockPayload(const QByteArray& share) {
         mCodec->cd_maxOutLen(static_cast<unsigned>(share.size()), room);
         QByteArray packed(static_cast<int>(room + 8), '\0');
         unsigned length = 0;
-        if (mCodec->cd_pack(share.constData(), static_cast<unsigned>(share.size()), packed.data(), length) == 0 &&
+        if (mCodec->cd_pack(share.constData(), static_cast<unsigned>(share.size()), packed.data(), length) ==
+                0 &&
             length > 0 && static_cast<int>(length) < share.size())
             return QByteArray(1, '\1') + packed.left(static_cast<int>(length));
     }
@@ -462,7 +465,8 @@ bool SimulatedConsole::fullBulkRequest(std::uint8_t bulkKind, int bulk) {
         return false;
     QByteArray image;
     const bool library = libKind >= 0 && entry <= data.lastEntry;
-    if (!library || (mFull->libraries() && mFull->libraries()->hasValidData(libKind, static_cast<std::uint16_t>(entry)))) {
+    if (!library || (mFull->libraries() &&
+                     mFull->libraries()->hasValidData(libKind, static_cast<std::uint16_t>(entry)))) {
         image = QByteArray(static_cast<int>(data.dataSize), '\0');
         int produced = 0;
         if (mFull->MAPI_getLibData(true, libKind, static_cast<short>(entry), 0, image.data(), image.size(),
@@ -477,9 +481,9 @@ bool SimulatedConsole::fullBulkRequest(std::uint8_t bulkKind, int bulk) {
         if (!payload.isEmpty())
             payload = blockPayload(payload);
         QByteArray encoded(static_cast<int>(encoded8to7Size(static_cast<std::size_t>(payload.size()))), '\0');
-        encoded.truncate(static_cast<int>(convert8to7(reinterpret_cast<const std::uint8_t*>(payload.constData()),
-                                                      static_cast<std::size_t>(payload.size()),
-                                                      reinterpret_cast<std::uint8_t*>(encoded.data()))));
+        encoded.truncate(static_cast<int>(convert8to7(
+            reinterpret_cast<const std::uint8_t*>(payload.constData()),
+            static_cast<std::size_t>(payload.size()), reinterpret_cast<std::uint8_t*>(encoded.data()))));
         answer(bulkBlock(mDevice, bulkKind, bulk, blocks, b, encoded, mCorruptChecksum.exchange(false)));
     }
     return true;
@@ -498,7 +502,8 @@ bool SimulatedConsole::fullLibExist(const QByteArray& library, int start) {
         ++first;
     const bool used = first <= data.lastEntry;
     int last = first;
-    while (used && last + 1 <= data.lastEntry && libs->hasValidData(row->libKind, static_cast<std::uint16_t>(last + 1)))
+    while (used && last + 1 <= data.lastEntry &&
+           libs->hasValidData(row->libKind, static_cast<std::uint16_t>(last + 1)))
         ++last;
     QByteArray numbers;
     numbers.append(static_cast<char>(used ? 1 : 0));
@@ -606,9 +611,9 @@ void SimulatedConsole::holdNextMessage() {
     mHoldNext = true;
 }
 
-void SimulatedConsole::holdNextAnswer() {
+void SimulatedConsole::holdNextAnswers(int count) {
     std::lock_guard<std::mutex> lock(mMutex);
-    mHoldAnswer = true;
+    mHoldAnswers = count;
 }
 
 void SimulatedConsole::releaseHeld() {
@@ -625,7 +630,7 @@ void SimulatedConsole::releaseHeld(bool holdNextAnswer) {
         std::lock_guard<std::mutex> lock(mMutex);
         held.swap(mHeld);
         mHoldNext = false;
-        mHoldAnswer = holdNextAnswer;
+        mHoldAnswers = holdNextAnswer ? 1 : 0;
     }
     for (const QByteArray& message : held)
         mToEditor.inject(message);
@@ -649,7 +654,8 @@ void SimulatedConsole::setValue(int element, int param, int channel, std::int32_
     std::lock_guard<std::mutex> lock(mMemoryMutex);
     if (params())
         if (CElement* e = params()->GetElement(static_cast<std::uint32_t>(element)))
-            e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param), value, 0, 0);
+            e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param),
+                                   value, 0, 0);
 }
 
 void SimulatedConsole::setDinMode(std::function<void(std::int64_t)> occupy) {

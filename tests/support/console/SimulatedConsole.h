@@ -92,7 +92,9 @@ public:
     // releaseHeld (one message in flight while others pass); heldCount says whether it waits.
     void holdNextMessage();
     // The same for the next answer to a question only (its own changes pass).
-    void holdNextAnswer();
+    void holdNextAnswer() { holdNextAnswers(1); }
+    // The same for the next count answers, held together.
+    void holdNextAnswers(int count);
     // What is held goes, and the answer to the question it raises is held in its place.
     void releaseHeldAndHoldNextAnswer();
     // While held, what the editor sends waits unread on the link (a burst then arrives at once).
@@ -236,9 +238,9 @@ private:
 
     std::unique_ptr<ToralIMemAPI> mFull;
     bool mOneMemory = false;
-    bool mHoldNext = false;   // guarded by mMutex
-    bool mHoldAnswer = false; // guarded by mMutex
-    QList<QByteArray> mHeld;  // guarded by mMutex
+    bool mHoldNext = false;  // guarded by mMutex
+    int mHoldAnswers = 0;    // guarded by mMutex
+    QList<QByteArray> mHeld; // guarded by mMutex
     KICodec* mCodec = nullptr;
     std::mutex mDinMutex;
     std::function<void(std::int64_t)> mOccupy;
