@@ -239,7 +239,7 @@ UndoObject TUndoStores::restore(const UndoObject& object) {
                 toral->restoreIndParam(before.element, before.param, before.channel, before.raw, all);
         }
     }
-    settleSends(afterOrdinary, pristine);
+    settleSends(object, afterOrdinary, pristine);
 
     // The reverse step: the editor's addresses first, as this object had them, then what else
     // changed.
@@ -286,7 +286,8 @@ UndoObject TUndoStores::restore(const UndoObject& object) {
     return reverse;
 }
 
-void TUndoStores::settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool pristine) {
+void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int32_t>& afterOrdinary,
+                              bool pristine) {
     auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
     const bool online = IMemAPI::onlineBothWays(mMemAPI.MAPI_online());
     // A word read (and written) through another word cannot be put back at the console: the
@@ -379,15 +380,28 @@ void TUndoStores::settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool
         const quint64 key =
             undoAddressKey(quint16(before.element), quint16(before.channel), quint16(before.param));
         const int32_t ruled = afterOrdinary.value(key, before.raw);
+        if (online && faderHeld(before)) {
+            // The step's fader value never left, and nothing goes out for it: the console's word is
+            // the one from before the step where the step moved it, else the one from before this
+            // Undo.
+            int32_t kept = before.raw;
+            for (const UndoEntry& entry : object.entries)
+                if (entry.element == before.element && entry.param == before.param &&
+                    entry.channel == before.channel)
+                    kept = entry.stored;
+            if (now != kept)
+                toral->restoreIndParam(before.element, before.param, before.channel, kept,
+                                       mMemAPI.MAPI_dirtyAllFlags(nullptr));
+            if (!before.marked)
+                toral->setRestoredSendMark(before.element, before.param, before.channel, false);
+            continue;
+        }
         if (pristine && now != ruled && carriedElsewhere(before, now)) {
             // The fader's send writes it with the fader's rule, as here; copied over first, that send
-            // is no change there, and the console keeps the word it held before this step. A step
-            // whose fader value never left keeps what the restore put back: that is what the console
-            // makes of the sends still to go.
-            if (!faderHeld(before))
-                toral->restoreIndParam(before.element, before.param, before.channel,
-                                       shadowCopiedOver(before) ? before.raw : ruled,
-                                       mMemAPI.MAPI_dirtyAllFlags(nullptr));
+            // is no change there, and the console keeps the word it held before this step.
+            toral->restoreIndParam(before.element, before.param, before.channel,
+                                   shadowCopiedOver(before) ? before.raw : ruled,
+                                   mMemAPI.MAPI_dirtyAllFlags(nullptr));
             if (!before.marked)
                 toral->setRestoredSendMark(before.element, before.param, before.channel, false);
             continue;

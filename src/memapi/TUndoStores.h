@@ -135,7 +135,7 @@ private:
     // Whether the element's words never go to the console (it holds no mark to send them).
     bool neverSent(int element) const;
     void ordinaryWrites(const UndoObject& object, bool pristine);
-    void settleSends(const QHash<quint64, int32_t>& afterOrdinary, bool pristine);
+    void settleSends(const UndoObject& object, const QHash<quint64, int32_t>& afterOrdinary, bool pristine);
 
     IMemAPI& mMemAPI;
     QList<UndoObject> mUndo;

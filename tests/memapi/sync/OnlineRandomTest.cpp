@@ -1171,6 +1171,10 @@ INSTANTIATE_TEST_SUITE_P(
         // drag: that value goes out before the switch, and its backup word is what the console keeps.
         FoundScenario{"UndoOfAFaderOnAHeldPairBehindAnEarlierValue", "drag-links",
                       "HOLD; U 94/0/1=1; U 36/0/0=1; U 94/0/0=2; UNDO", true},
+        // ...and one the desk's pair on came under, Undone through the rules: nothing goes out, and the
+        // partner's backup word, which the copy left, stays.
+        FoundScenario{"UndoOfAHeldFaderUnderTheDesksPairOn", "drag-links",
+                      "D 94/0/0=1; HOLD; U 94/0/0=0; D 36/0/0=1; UNDO", true},
         // The user's Redo of a mix pair on copies a send the desk moved, still asked about: the console
         // copied its own word, which is asked for once the switch has gone.
         FoundScenario{"RedoOfAPairOnOverADesksSendAskedAbout", "drag-links",
