@@ -118,6 +118,26 @@ CElement* MemAPIWritePath::beginWrite(int element, int param, int channel) {
     return e;
 }
 
+TSendOrder::Words MemAPIWritePath::shadowsBefore(quint64 fader, const TStoreSpread& spread) {
+    TSendOrder::Words words;
+    if (TLinkMap::shadowOf(fader) == 0)
+        return words;
+    for (TCrossingGuard::Key k :
+         QVector<TCrossingGuard::Key>{fader} + TLinkMap(mApi.memory()).partnersOf(fader)) {
+        const TCrossingGuard::Key shadow = TLinkMap::shadowOf(k);
+        int se = 0, sp = 0, sc = 0;
+        TCrossingGuard::address(shadow, &se, &sp, &sc);
+        const CElement* backup = shadow != 0 ? mApi.elementObject(se) : nullptr;
+        if (!backup || static_cast<uint32_t>(sc) >= backup->GetNumChannels() ||
+            static_cast<uint32_t>(sp) >= backup->GetNumParams())
+            continue;
+        words.append({shadow, spread.seen(shadow) ? spread.wordBefore(shadow)
+                                                  : backup->GetIndParamCore(static_cast<uint32_t>(sc),
+                                                                            static_cast<uint32_t>(sp))});
+    }
+    return words;
+}
+
 int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, int value, unsigned flags,
                                      IMemAPI::EPostAction postAction) {
     CElement* e = beginWrite(element, param, channel);
@@ -195,7 +215,7 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
             }
         }
         e->SetIndParamDirty(ch, p, flags | ToralIMemAPI::kSendPlane);
-        mApi.sendOrder().writing(element, param, channel, before);
+        mApi.sendOrder().writing(element, param, channel, before, shadowsBefore(self, spread));
         mApi.sendOrder().marked(element, param, channel);
         // A remount over the desk's, still asked for: the console resets the rack's words from
         // the module the desk mounted, which no answer about the mount tells.

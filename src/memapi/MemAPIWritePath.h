@@ -6,6 +6,7 @@
 
 #include "IMemAPI.h"
 #include "MemAPICrossingJudge.h"
+#include "TSendOrder.h"
 
 #include <QString>
 
@@ -65,6 +66,9 @@ public:
     static bool isActionParameter(int element, int param);
 
 private:
+    // The backup words the fader's rule writes beside it and its partners, as they were before the
+    // store the spread watched.
+    TSendOrder::Words shadowsBefore(quint64 fader, const TStoreSpread& spread);
     // The prologue both write entry points share: the address checked and undo flushed before a
     // flattening parameter; the element, or null when the address is not valid. The callers then
     // take the memory lock and mark the document dirty, in that order.

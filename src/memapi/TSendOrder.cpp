@@ -43,11 +43,16 @@ void TSendOrder::keepInPlace(int element, int param, int channel, std::int32_t v
     mSequence.remove(sendOrderKey(element, param, channel));
 }
 
-void TSendOrder::writing(int element, int param, int channel, std::int32_t word) {
+void TSendOrder::writing(int element, int param, int channel, std::int32_t word, const Words& shadows) {
     QMutexLocker lock(&mLock);
     const quint64 key = sendOrderKey(element, param, channel);
-    if (!mCount.contains(key))
-        mConsoleWord.insert(key, word);
+    if (mCount.contains(key))
+        return;
+    mConsoleWord.insert(key, word);
+    if (shadows.isEmpty())
+        mConsoleShadows.remove(key);
+    else
+        mConsoleShadows.insert(key, shadows);
 }
 
 void TSendOrder::consoleTold(int element, int param, int channel, std::int32_t word) {
@@ -55,11 +60,24 @@ void TSendOrder::consoleTold(int element, int param, int channel, std::int32_t w
     const auto at = mConsoleWord.find(sendOrderKey(element, param, channel));
     if (at != mConsoleWord.end())
         at.value() = word;
+    // Its rule ran there on the value told.
+    mConsoleShadows.remove(sendOrderKey(element, param, channel));
 }
 
 void TSendOrder::consoleMoved(int element, int param, int channel) {
     QMutexLocker lock(&mLock);
     mConsoleWord.remove(sendOrderKey(element, param, channel));
+    mConsoleShadows.remove(sendOrderKey(element, param, channel));
+}
+
+bool TSendOrder::consoleShadows(int element, int param, int channel, Words* shadows) const {
+    QMutexLocker lock(&mLock);
+    const quint64 key = sendOrderKey(element, param, channel);
+    const auto at = mConsoleShadows.constFind(key);
+    if (at == mConsoleShadows.constEnd() || !mCount.contains(key))
+        return false;
+    *shadows = at.value();
+    return true;
 }
 
 bool TSendOrder::consoleWord(int element, int param, int channel, std::int32_t* word) const {
@@ -85,6 +103,7 @@ bool TSendOrder::next(Address* address) {
     if (--mCount[entry.key] <= 0) {
         mCount.remove(entry.key);
         mConsoleWord.remove(entry.key);
+        mConsoleShadows.remove(entry.key);
     }
     *address = Address{static_cast<short>((entry.key >> 32) & 0xFFFF),
                        static_cast<short>((entry.key >> 16) & 0xFFFF), static_cast<short>(entry.key & 0xFFFF),

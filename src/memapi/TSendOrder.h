@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QPair>
 #include <QVector>
 
 #include <cstdint>
@@ -30,15 +31,20 @@ public:
     // The address, waiting with value, is written again: value still goes out in its turn, and the
     // new write after it (a link switch's rules run on each value it takes).
     void keepInPlace(int element, int param, int channel, std::int32_t value);
+    // The backup words a fader's rule writes beside it and its partners (keys and words).
+    using Words = QVector<QPair<quint64, std::int32_t>>;
     // A user's write is about to mark the address, which held word: when nothing waits there yet,
-    // that is the word the console holds as far as the editor knows, until the address is sent.
-    void writing(int element, int param, int channel, std::int32_t word);
+    // that is the word the console holds as far as the editor knows, until the address is sent;
+    // and so are the backup words beside it (shadows, as they were before the write).
+    void writing(int element, int param, int channel, std::int32_t word, const Words& shadows = Words());
     // The console told its word there (a change or an answer): that is what it holds now.
     void consoleTold(int element, int param, int channel, std::int32_t word);
     // A console change moved the address by its rules, unseen: what the console holds is unknown.
     void consoleMoved(int element, int param, int channel);
     // That word, while the address waits.
     bool consoleWord(int element, int param, int channel, std::int32_t* word) const;
+    // Those backup words, while the address waits and the console has told nothing of it.
+    bool consoleShadows(int element, int param, int channel, Words* shadows) const;
     // Takes the oldest address; false when none waits.
     bool next(Address* address);
     // Whether the address waits to be sent in turn (once or more).
@@ -60,4 +66,5 @@ private:
     QHash<quint64, quint64> mSequence;         // address key to the sequence a new write replaces
     QHash<quint64, int> mCount;                // address key to its entries waiting
     QHash<quint64, std::int32_t> mConsoleWord; // address key to the word before its first write waiting
+    QHash<quint64, Words> mConsoleShadows;     // address key to the backup words then
 };

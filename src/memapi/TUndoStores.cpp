@@ -11,6 +11,7 @@
 #include "TLinkMap.h"
 #include "TMemProxy.h"
 #include "TParamInfo.h"
+#include "TSendOrder.h"
 #include "ToralIMemAPI.h"
 #include "UndoAddressLists.h"
 #include "UndoEdit.h"
@@ -352,6 +353,8 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
     // console runs no rule; their backup words, and those of the partners their rule moved, stay
     // as the step found them.
     QSet<TCrossingGuard::Key> held;
+    // The backup words beside them and their partners as the console holds them, where known.
+    QHash<TCrossingGuard::Key, int32_t> consoleShadows;
     for (const Before& before : qAsConst(mJournal)) {
         const TCrossingGuard::Key key = TCrossingGuard::key(before.element, before.param, before.channel);
         std::int32_t console = 0;
@@ -366,11 +369,31 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
         if (earlier)
             continue;
         held.insert(key);
+        TSendOrder::Words shadows;
+        if (toral->sendOrder().consoleShadows(before.element, before.param, before.channel, &shadows))
+            for (const auto& shadow : qAsConst(shadows))
+                consoleShadows.insert(shadow.first, shadow.second);
         toral->setRestoredSendMark(before.element, before.param, before.channel, false);
         for (TCrossingGuard::Key partner : map.partnersOf(key))
             if (!toral->crossings().asking(partner))
                 held.insert(partner);
     }
+    const auto shadowsBeforeUndo = [&](const TLinkMap& links, const Before& fader) {
+        TSendOrder::Words words;
+        const TCrossingGuard::Key key = TCrossingGuard::key(fader.element, fader.param, fader.channel);
+        if (TLinkMap::shadowOf(key) == 0)
+            return words;
+        for (TCrossingGuard::Key k : QVector<TCrossingGuard::Key>{key} + links.partnersOf(key)) {
+            int e = 0, p = 0, c = 0;
+            TCrossingGuard::address(TLinkMap::shadowOf(k), &e, &p, &c);
+            if (TLinkMap::shadowOf(k) == 0)
+                continue;
+            const int journalled = mJournalled.value(undoAddressKey(quint16(e), quint16(c), quint16(p)), -1);
+            words.append(
+                {TLinkMap::shadowOf(k), journalled >= 0 ? mJournal.at(journalled).raw : wordAt(e, c, p, 0)});
+        }
+        return words;
+    };
     const auto faderHeld = [&](const Before& shadow) {
         return held.contains(
             TLinkMap::faderOf(TCrossingGuard::key(shadow.element, shadow.param, shadow.channel)));
@@ -380,15 +403,20 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
         const quint64 key =
             undoAddressKey(quint16(before.element), quint16(before.channel), quint16(before.param));
         const int32_t ruled = afterOrdinary.value(key, before.raw);
+        fprintf(stderr, "settle %d/%d/%d raw %d now %d ruled %d marked %d pristine %d held %d\n",
+                before.element, before.param, before.channel, before.raw, now, ruled, before.marked, pristine,
+                faderHeld(before));
         if (online && faderHeld(before)) {
-            // The step's fader value never left, and nothing goes out for it: the console's word is
-            // the one from before the step where the step moved it, else the one from before this
-            // Undo.
+            // The fader's value never left, and nothing goes out for it: the console's word is the
+            // one it held when the fader was first marked; else, the one from before the step where
+            // the step moved it, or from before this Undo.
             int32_t kept = before.raw;
             for (const UndoEntry& entry : object.entries)
                 if (entry.element == before.element && entry.param == before.param &&
                     entry.channel == before.channel)
                     kept = entry.stored;
+            kept =
+                consoleShadows.value(TCrossingGuard::key(before.element, before.param, before.channel), kept);
             if (now != kept)
                 toral->restoreIndParam(before.element, before.param, before.channel, kept,
                                        mMemAPI.MAPI_dirtyAllFlags(nullptr));
@@ -418,6 +446,11 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
                 toral->setRestoredSendMark(before.element, before.param, before.channel, false);
         } else if (pristine && now != ruled) {
             // Put back beside the rules: the console's own rules would not get there either.
+            // Where the console's rules leave the word as it was before this Undo, that word (and the
+            // backup words beside a fader) is what the console holds until this goes out.
+            if (!before.marked && before.raw == ruled)
+                toral->sendOrder().writing(before.element, before.param, before.channel, before.raw,
+                                           shadowsBeforeUndo(map, before));
             toral->setRestoredSendMark(before.element, before.param, before.channel, true);
             // A word the editor never sends (a group's fader reference) keeps what the rules
             // left, as the console's rules leave it.

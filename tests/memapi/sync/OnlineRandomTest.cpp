@@ -1175,6 +1175,10 @@ INSTANTIATE_TEST_SUITE_P(
         // partner's backup word, which the copy left, stays.
         FoundScenario{"UndoOfAHeldFaderUnderTheDesksPairOn", "drag-links",
                       "D 94/0/0=1; HOLD; U 94/0/0=0; D 36/0/0=1; UNDO", true},
+        // ...and one whose restored value an earlier Undo left held: the console holds the copy, and
+        // the backup word the fader's earlier send wrote.
+        FoundScenario{"SecondUndoOfAFaderAnUndoLeftHeld", "drag-links",
+                      "U 94/0/1=1; U 36/0/0=1; HOLD; UNDO; UNDO", true},
         // The user's Redo of a mix pair on copies a send the desk moved, still asked about: the console
         // copied its own word, which is asked for once the switch has gone.
         FoundScenario{"RedoOfAPairOnOverADesksSendAskedAbout", "drag-links",
