@@ -270,6 +270,35 @@ void MemAPICrossingJudge::heldFadersRunOnTheLink(const QVector<quint64>& faders,
     }
 }
 
+void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<quint64>& faders, unsigned displayPlanes) {
+    // A user's fader still to be sent when the desk's switch removed a link reaches the console after
+    // it: its rule runs there without the link, and the partners' backup words keep what the console
+    // held when the fader was first marked.
+    MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr);
+    for (TCrossingGuard::Key fader : faders) {
+        int element = 0, param = 0, channel = 0;
+        TCrossingGuard::address(fader, &element, &param, &channel);
+        TSendOrder::Words shadows;
+        if (!mApi.sendOrder().consoleShadows(element, param, channel, &shadows))
+            continue;
+        for (const auto& shadow : qAsConst(shadows)) {
+            int se = 0, sp = 0, sc = 0;
+            TCrossingGuard::address(shadow.first, &se, &sp, &sc);
+            CElement* backup = mApi.elementObject(se);
+            if (shadow.first == TLinkMap::shadowOf(fader) || !backup ||
+                backup->GetIndParamCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp)) ==
+                    shadow.second)
+                continue;
+            backup->SetIndParamCoreComp(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp), shadow.second,
+                                        displayPlanes);
+            backup->SetIndParamDirtyCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp), displayPlanes);
+            mApi.notifyTaskObject(se, false);
+            if (task)
+                task->alertProxy(se, sp, sc);
+        }
+    }
+}
+
 int32_t MemAPICrossingJudge::wordNow(quint64 key) {
     int element = 0, param = 0, channel = 0;
     TCrossingGuard::address(key, &element, &param, &channel);

@@ -63,6 +63,9 @@ public:
     // console. Under the lock.
     void heldFadersRunOnTheLink(const QVector<quint64>& faders, quint64 linkSwitch, bool linkedHere,
                                 unsigned displayPlanes);
+    // A desk's link switch that removed a link has come: the user's faders it tied that are still to
+    // be sent run their rule without it at the console. Under the lock.
+    void heldFadersRunOffTheLink(const QVector<quint64>& faders, unsigned displayPlanes);
     // Whether the address was asked for as a word a desk's link switch copied (and is no more).
     bool takeCopyAsked(quint64 key) { return mCopyAsked.remove(key); }
     // Whether the address was asked about before a desk's link switch tying it came (and is no more).

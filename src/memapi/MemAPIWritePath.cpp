@@ -421,6 +421,10 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             value != 0 && TLinkMap::isSwitch(TCrossingGuard::key(element, param, channel))
                 ? mJudge.heldFadersTiedBy(TCrossingGuard::key(element, param, channel))
                 : QVector<TCrossingGuard::Key>();
+        const QVector<TCrossingGuard::Key> heldUnlinked =
+            value == 0 && TLinkMap::isSwitch(TCrossingGuard::key(element, param, channel))
+                ? mJudge.heldFadersTiedBy(TCrossingGuard::key(element, param, channel))
+                : QVector<TCrossingGuard::Key>();
         // An answer read before the user's write of the fader (or of a partner its rule reaches)
         // went out: that write's rule came later at the console and wrote the backup word beside it.
         bool answerBeforeUsersWrite = false;
@@ -479,6 +483,8 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         if (!held.isEmpty())
             mJudge.heldFadersRunOnTheLink(held, TCrossingGuard::key(element, param, channel), !dropped,
                                           flags & ~ToralIMemAPI::kSendPlane);
+        if (!heldUnlinked.isEmpty())
+            mJudge.heldFadersRunOffTheLink(heldUnlinked, flags & ~ToralIMemAPI::kSendPlane);
         if (!dropped)
             mJudge.copiedOverDisputed(TCrossingGuard::key(element, param, channel), spread.moved());
         if (!dropped) {
