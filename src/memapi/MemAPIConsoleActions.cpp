@@ -50,6 +50,13 @@ int32_t MemAPIConsoleActions::libraryAction(const NamedFunctions::LibAction& act
             note(TCrossingGuard::key(a.element, a.param, a.channel));
         for (TCrossingGuard::Key key : mApi.crossings().allInFlight(mApi.protocolClock().nowMs(), true))
             note(key);
+        // A fader (or its backup word) still asked about: the recall wrote the word from the fader as
+        // the console held it, which the editor does not know yet and no answer after tells.
+        for (TCrossingGuard::Key key : mApi.crossings().openKeys()) {
+            const TCrossingGuard::Key fader = TLinkMap::isShadow(key) ? TLinkMap::faderOf(key) : key;
+            if (fader != 0 && TLinkMap::shadowOf(fader) != 0)
+                mApi.doubtUnknowable(fader);
+        }
         mApi.sendWaitingWrites();
         const int32_t result =
             action.code == Fn::kFnRecall

@@ -312,13 +312,7 @@ struct KnownOpen {
     const char* why;
     const char* replay; // shrunk, as found
 };
-const std::vector<KnownOpen> kKnownOpen = {
-    {"crossing-recall",
-     "the desk's fader sent twice around the user's fader in flight, then the desk's scene recall: the "
-     "backup "
-     "word the console's recall wrote from the fader it held, which the answer's store moves",
-     "U 94/0/1=1; DP 94/0/1=0; DF 94/0/1=0; U 94/0/1=2; DRCL 0 0 -> 424/0/1 editor 0, console 2"},
-};
+const std::vector<KnownOpen> kKnownOpen = {};
 
 const KnownOpen* knownOpen(const std::string& cls) {
     for (const KnownOpen& k : kKnownOpen)
@@ -1189,6 +1183,10 @@ INSTANTIATE_TEST_SUITE_P(
         // after both and runs without the link; the partner's backup word keeps the console's.
         FoundScenario{"DesksPairOnAndOffOverAHeldFader", "drag-links",
                       "HOLD; U 77/0/4=1; U 66/20/1=1; D 33/0/4=1; D 33/0/4=0", true},
+        // The desk recalls a scene while the desk's fader, sent twice around the user's, is still asked
+        // about: the recall wrote the backup word from the fader the console held.
+        FoundScenario{"DeskRecallWhileAFaderBothMovedIsAskedAbout", "crossing-recall",
+                      "U 94/0/1=1; DP 94/0/1=0; DF 94/0/1=0; U 94/0/1=2; DRCL 0 0", false},
         // The user's Redo of a mix pair on copies a send the desk moved, still asked about: the console
         // copied its own word, which is asked for once the switch has gone.
         FoundScenario{"RedoOfAPairOnOverADesksSendAskedAbout", "drag-links",
