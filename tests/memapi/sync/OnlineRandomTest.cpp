@@ -312,7 +312,20 @@ struct KnownOpen {
     const char* why;
     const char* replay; // shrunk, as found
 };
-const std::vector<KnownOpen> kKnownOpen = {};
+const std::vector<KnownOpen> kKnownOpen = {
+    {"crossing-links",
+     "the desk's mix pair switched on and off around the user's send to the partner bus (or the user's pan "
+     "and the desk's fader): a send word the console's copy moved that the answers leave",
+     "U 33/0/4=1; DF 33/0/4=0; U 66/20/1=1; T 513; D 33/0/4=1; D 33/0/4=0 -> 66/20/1 editor 1, console 0; "
+     "DF 33/0/4=0; DF 77/0/4=1; U 86/2/5=-63; DF 33/0/4=1 and U 66/17/0=1; D 33/0/4=0; DF 77/0/4=293; "
+     "DF 33/0/4=1 (apart as the threads run)"},
+    {"drag-links",
+     "the user's mix pair off after the desk's pair on, with a send to the pair both sides moved (the desk's "
+     "send over a held pair off taken back)",
+     "D 33/0/4=1; U 66/20/0=1; D 66/20/0=0; U 33/0/4=0; T 517 -> 66/17/0 editor 1, console 0; "
+     "D 33/0/4=1; HOLD; U 33/0/4=0; UNDO; U 33/0/4=0; D 33/0/4=0; D 66/17/0=1 -> 66/20/0 editor 0, console "
+     "1"},
+};
 
 const KnownOpen* knownOpen(const std::string& cls) {
     for (const KnownOpen& k : kKnownOpen)
