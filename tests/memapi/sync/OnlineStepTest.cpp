@@ -210,12 +210,15 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(kFader, 0, 23)); }));
         EXPECT_EQ(api->crossings().openQuestions(), 1);
     }
-    // The protocol clock moves past the time the open questions' answers were due.
+    // The protocol clock moves past the time the open questions' answers were due. (A question's due
+    // moves on by the request's time on the wire once the write has returned, which may come after
+    // the console has read it: the margin covers that.)
     void answersOverdue() {
         const std::int64_t due = api->crossings().nextDue();
         ASSERT_GE(due, 0);
-        link->clock->advanceMicros((due + 1) * 1000 - link->clock->nowMicros());
+        link->clock->advanceMicros((due + 1 + kWireMarginMs) * 1000 - link->clock->nowMicros());
     }
+    static constexpr std::int64_t kWireMarginMs = 50;
     void write(int e, int p, int c, int v) {
         ASSERT_EQ(api->MAPI_setIndParam(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c),
                                         v, ToralIMemAPI::kAllPlanes, IMemAPI::ePostToConsole),
