@@ -87,7 +87,7 @@ void MemAPICrossingJudge::userCopiedOverDisputed(quint64 written, const QVector<
 }
 
 void MemAPICrossingJudge::userLinkedOverAsked(quint64 written) {
-    if (!TLinkMap::isSwitch(written) || wordNow(written) == 0)
+    if (!TLinkMap::isSwitch(written))
         return;
     // The console's copy takes its own word where the editor's took one still asked about: what the
     // link ties to such a word is asked for once the switch has gone.
@@ -156,6 +156,8 @@ void MemAPICrossingJudge::settleShadowDoubts() {
     mDisputedFaders.clear();
     mCopyAsked.clear();
     mSwitchedNear.clear();
+    mAskedBeforeDeskLink.clear();
+    mCopiedAtDeskLink.clear();
     // Said once for the crossings settled now.
     const bool toldAlready = std::exchange(mToldUnsettled, false);
     if (mShadowDoubts.isEmpty())
@@ -407,11 +409,22 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     if (!answer && TLinkMap::isSwitch(changed) && verdict == TCrossingGuard::Verdict::Store &&
         wordNow(changed) != 0) {
         for (TCrossingGuard::Key q : crossings.openKeys())
-            if (!TLinkMap::isSwitch(q) && map.switchesOf(q).contains(changed))
+            if (!TLinkMap::isSwitch(q) && map.switchesOf(q).contains(changed)) {
                 mAskedBeforeDeskLink.insert(q);
+                // (The console's copy took its own word there, which the editor's took from one
+                // still in question.)
+                for (TCrossingGuard::Key k : map.partnersOf(q))
+                    if (k != q && !TLinkMap::isShadow(k) && !TLinkMap::isSwitch(k) && !ask.contains(k) &&
+                        !crossings.asking(k)) {
+                        ask.append(k);
+                        mCopiedAtDeskLink.insert(k);
+                    }
+            }
     } else if (!answer && !TLinkMap::isSwitch(changed)) {
-        for (TCrossingGuard::Key k : QVector<TCrossingGuard::Key>{changed} + map.partnersOf(changed))
+        for (TCrossingGuard::Key k : QVector<TCrossingGuard::Key>{changed} + map.partnersOf(changed)) {
             mAskedBeforeDeskLink.remove(k);
+            mCopiedAtDeskLink.remove(k);
+        }
     }
     if (!answer) {
         if (TLinkMap::isSwitch(changed)) {

@@ -68,8 +68,12 @@ public:
     void heldFadersRunOffTheLink(const QVector<quint64>& faders, unsigned displayPlanes);
     // Whether the address was asked for as a word a desk's link switch copied (and is no more).
     bool takeCopyAsked(quint64 key) { return mCopyAsked.remove(key); }
-    // Whether the address was asked about before a desk's link switch tying it came (and is no more).
-    bool takeAskedBeforeDeskLink(quint64 key) { return mAskedBeforeDeskLink.remove(key); }
+    // Whether the address was asked about before a desk's link switch tying it came (and is no more);
+    // copied when asked as a partner of such a word, which the switch's copy moved.
+    bool takeAskedBeforeDeskLink(quint64 key, bool* copied) {
+        *copied = mCopiedAtDeskLink.remove(key);
+        return mAskedBeforeDeskLink.remove(key) || *copied;
+    }
 
 private:
     // The desk's link switch crossed the user's faders it ties (asked for): the backup fader words
@@ -108,4 +112,6 @@ private:
     QHash<quint64, std::int64_t> mDeskSwitchAt;
     // Asked about before a desk's link switch tying them came, with no desk change there since.
     QSet<quint64> mAskedBeforeDeskLink;
+    // Their partners, asked for at that switch, with no desk change there since.
+    QSet<quint64> mCopiedAtDeskLink;
 };

@@ -13,6 +13,7 @@
 #include "TMIDIProxyInOut.h"
 #include "TRecallController.h"
 #include "TResponseHandler.h"
+#include "TSendOrder.h"
 #include "TStepWatch.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
@@ -72,7 +73,8 @@ int32_t MemAPIProtocolSide::postParamChange(short element, short param, short ch
     const int32_t result = writeTimed(message, kParamChangeSize, &leftMs);
     // Questions that waited for the user's values to go leave after them.
     const QVector<TCrossingGuard::Key> ready =
-        result == kOk ? mApi.crossings().sent(element, param, channel, leftMs, mClock->nowMs())
+        result == kOk ? mApi.crossings().sent(element, param, channel, leftMs, mClock->nowMs(),
+                                              mApi.sendOrder().contains(element, param, channel))
                       : QVector<TCrossingGuard::Key>();
     for (TCrossingGuard::Key key : ready) {
         if (key != ready.first() && TLinkMap::isShadow(key))

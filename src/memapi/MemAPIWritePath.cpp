@@ -459,10 +459,15 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                     }
             // The answer about a fader asked before the desk made the link it is on: the console's
             // rule ran without the link, and the copy left the partners' backup words.
-            if (!dropped && mJudge.takeAskedBeforeDeskLink(TCrossingGuard::key(element, param, channel)))
+            // (Asked as its partner: the copy left the backup word beside it, and the fader the
+            // switch crossed keeps what the desk's fader rule wrote beside it there.)
+            bool copiedAtLink = false;
+            if (!dropped &&
+                mJudge.takeAskedBeforeDeskLink(TCrossingGuard::key(element, param, channel), &copiedAtLink))
                 for (TCrossingGuard::Key key : spread.moved())
                     if (TLinkMap::isFaderShadow(key) &&
-                        key != TLinkMap::shadowOf(TCrossingGuard::key(element, param, channel)))
+                        copiedAtLink ==
+                            (key == TLinkMap::shadowOf(TCrossingGuard::key(element, param, channel))))
                         spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
             if (!dropped && behindSwitch && mJudge.switchedOn(TCrossingGuard::key(element, param, channel)))
                 for (TCrossingGuard::Key key : spread.moved())

@@ -403,9 +403,6 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
         const quint64 key =
             undoAddressKey(quint16(before.element), quint16(before.channel), quint16(before.param));
         const int32_t ruled = afterOrdinary.value(key, before.raw);
-        fprintf(stderr, "settle %d/%d/%d raw %d now %d ruled %d marked %d pristine %d held %d\n",
-                before.element, before.param, before.channel, before.raw, now, ruled, before.marked, pristine,
-                faderHeld(before));
         if (online && faderHeld(before)) {
             // The fader's value never left, and nothing goes out for it: the console's word is the
             // one it held when the fader was first marked; else, the one from before the step where

@@ -43,7 +43,7 @@ void TCrossingGuard::prune(std::int64_t nowMs) {
 }
 
 QVector<TCrossingGuard::Key> TCrossingGuard::sent(int element, int param, int channel, std::int64_t leftMs,
-                                                  std::int64_t nowMs) {
+                                                  std::int64_t nowMs, bool more) {
     QMutexLocker lock(&mLock);
     // By the clock: a burst queued on the wire leaves later than now, and a round trip that ends
     // before its last message has left is still open.
@@ -54,6 +54,10 @@ QVector<TCrossingGuard::Key> TCrossingGuard::sent(int element, int param, int ch
     for (Key b : mMoved.take(k))
         mSent.insert(b, record);
     QVector<Key> ready;
+    // (The console runs a link switch's rule on each value it takes: what it copied is read after
+    // the last.)
+    if (more)
+        return ready;
     for (auto it = mWaiting.begin(); it != mWaiting.end();) {
         it->waitFor.removeAll(k);
         if (!it->waitFor.isEmpty()) {

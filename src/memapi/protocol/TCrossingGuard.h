@@ -40,8 +40,10 @@ public:
     // addresses beside it, which the console's own rules move when the value arrives.
     void moved(int element, int param, int channel, const QVector<Key>& beside);
     // The editor's value of the address, handed on at nowMs, has left on the wire at leftMs (with
-    // what it moved). Answers the questions that waited for it to go, to be asked now.
-    QVector<Key> sent(int element, int param, int channel, std::int64_t leftMs, std::int64_t nowMs);
+    // what it moved). Answers the questions that waited for it to go, to be asked now; while a
+    // later value of the address still waits to be sent (more), they wait for that one.
+    QVector<Key> sent(int element, int param, int channel, std::int64_t leftMs, std::int64_t nowMs,
+                      bool more = false);
     // The editor's recall (a command that rewrites the console's current data) has left on the wire
     // at leftMs. The console runs it on what it holds when it arrives: a change from the console
     // within its round trip, and an answer to a question asked before it, may come from before the

@@ -40,7 +40,6 @@ using namespace doctest;
 
 namespace {
 
-constexpr HRESULT kCancelled = kE_ABORT;
 constexpr int kModelType = 514;
 constexpr unsigned kAllPlanes = ToralIMemAPI::kAllPlanes;
 const QString kEditorFilter = QStringLiteral("Editor File( *.TKD)");
@@ -354,9 +353,10 @@ TEST_F(EditorDocumentTest, DamagedAndForeignFilesAreRefusedBeforeTheSessionChang
         // The changes are not to be saved: the refused file must still leave them as they were.
         ui.boxAnswers.push_back(QMessageBox::No);
         EXPECT_EQ(open(path, damage.consoleFile ? kConsoleFilter : kEditorFilter), damage.expected);
-        if (damage.cause)
+        if (damage.cause) {
             EXPECT_TRUE(doc().DSL_loadProblem().startsWith(QLatin1String(damage.cause)))
                 << qPrintable(doc().DSL_loadProblem());
+        }
         EXPECT_EQ(doc().DSL_lastLoadPath(), path);
         EXPECT_EQ(services.closed, 0);
         EXPECT_EQ(image(), before);

@@ -312,20 +312,7 @@ struct KnownOpen {
     const char* why;
     const char* replay; // shrunk, as found
 };
-const std::vector<KnownOpen> kKnownOpen = {
-    {"crossing-links",
-     "the desk's mix pair switched on and off around the user's send to the partner bus (or the user's pan "
-     "and the desk's fader): a send word the console's copy moved that the answers leave",
-     "U 33/0/4=1; DF 33/0/4=0; U 66/20/1=1; T 513; D 33/0/4=1; D 33/0/4=0 -> 66/20/1 editor 1, console 0; "
-     "DF 33/0/4=0; DF 77/0/4=1; U 86/2/5=-63; DF 33/0/4=1 and U 66/17/0=1; D 33/0/4=0; DF 77/0/4=293; "
-     "DF 33/0/4=1 (apart as the threads run)"},
-    {"drag-links",
-     "the user's mix pair off after the desk's pair on, with a send to the pair both sides moved (the desk's "
-     "send over a held pair off taken back)",
-     "D 33/0/4=1; U 66/20/0=1; D 66/20/0=0; U 33/0/4=0; T 517 -> 66/17/0 editor 1, console 0; "
-     "D 33/0/4=1; HOLD; U 33/0/4=0; UNDO; U 33/0/4=0; D 33/0/4=0; D 66/17/0=1 -> 66/20/0 editor 0, console "
-     "1"},
-};
+const std::vector<KnownOpen> kKnownOpen = {};
 
 const KnownOpen* knownOpen(const std::string& cls) {
     for (const KnownOpen& k : kKnownOpen)
@@ -1209,7 +1196,25 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"DesksGroupJoinWhileTheUsersLeaveIsOnItsWay", "crossing-groups",
                       "U 133/0/2=1; D 66/17/0=1; DF 133/0/0=1; UNDO", true},
         FoundScenario{"UndoOfALinkGroupJoinTheDeskJoinedToo", "crossing-groups",
-                      "D 50/0/2=1; U 133/0/2=1; D 133/0/0=1; UNDO", true}),
+                      "D 50/0/2=1; U 133/0/2=1; D 133/0/0=1; UNDO", true},
+        // The desk's pair on while the user's send to the pair is asked about: the console copied its
+        // own word to the partner bus, which is asked for too.
+        FoundScenario{"DesksPairOnOverASendAskedAbout", "crossing-links",
+                      "U 33/0/4=1; DF 33/0/4=0; U 66/20/1=1; T 513; D 33/0/4=1; D 33/0/4=0", true},
+        // The user's pair off over a send asked about, the user's send there before the answer: what
+        // the link ties to it is asked for once the switch has gone.
+        FoundScenario{"UsersPairOffOverASendAskedAbout", "drag-links",
+                      "D 33/0/4=1; U 66/20/0=1; D 66/20/0=0; U 33/0/4=0; T 517", true},
+        // A held pair switch goes out off, on and off: the desk's send meanwhile is copied by the
+        // console's on, and read after the last of them.
+        FoundScenario{"DesksSendUnderAHeldPairOffOnAndOff", "drag-links",
+                      "D 33/0/4=1; HOLD; U 33/0/4=0; UNDO; U 33/0/4=0; D 33/0/4=0; D 66/17/0=1", true},
+        // The desk's fader and pair on in flight together: the editor's question on reading the fader
+        // is answered behind the switch (as the console's one output sends them), whatever the threads.
+        FoundScenario{"DesksFaderAndPairOnInFlightTogether", "crossing-links",
+                      "U 66/17/0=1; D 33/0/4=0; DF 77/0/4=293; DF 33/0/4=1", true},
+        FoundScenario{"DesksPairOffFaderAndPairOnInFlightAroundAPan", "crossing-links",
+                      "DF 33/0/4=0; DF 77/0/4=1; U 86/2/5=-63; DF 33/0/4=1", true}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, OnlineRandomTest, ::testing::Range<std::size_t>(0, classes().size()),

@@ -210,6 +210,8 @@ void SimulatedConsole::handle(const QByteArray& m) {
         read(reinterpret_cast<const std::uint8_t*>(m.constData()) + 6, &element, &param, &channel);
         if (takeOne(mLoseAnswers))
             return;
+        // (Read and sent with no desk's change between: that change's message leaves first.)
+        std::lock_guard<std::recursive_mutex> burst(mBurstMutex);
         answer(paramChange(mDevice, element, param, channel, value(element, param, channel)));
         return;
     }
@@ -542,6 +544,9 @@ void SimulatedConsole::deskChange(int element, int param, int channel, std::int3
         std::int32_t value;
     };
     std::vector<Word> moved;
+    // The desk's change and the words it moved leave as one burst, before any answer that reads
+    // them: an answer the console gives meanwhile queues behind them, as on its one output.
+    std::lock_guard<std::recursive_mutex> burst(mBurstMutex);
     {
         std::lock_guard<std::mutex> lock(mMemoryMutex);
         CMixerMemory* memory = params();
@@ -576,9 +581,6 @@ void SimulatedConsole::deskChange(int element, int param, int channel, std::int3
     if (mSilent.load())
         return;
     const QByteArray message = paramChange(mDevice, element, param, channel, value);
-    // The desk's change and the words it moved leave as one burst: an answer the console gives
-    // meanwhile queues behind them, as on its one output.
-    std::lock_guard<std::recursive_mutex> burst(mBurstMutex);
     if (!holdIfAsked(message))
         mToEditor.inject(message);
     for (const Word& w : moved)
@@ -600,6 +602,7 @@ int SimulatedConsole::recall(const QByteArray& transferName, int entry, int sour
 }
 
 int SimulatedConsole::sendLibraryRecall(const QByteArray& transferName, int entry, int source) {
+    std::lock_guard<std::recursive_mutex> burst(mBurstMutex);
     const int result = recall(transferName, entry, source);
     if (!mSilent.load())
         sendNamed("LibRcl__", transferName, number14(entry) + number14(source));
@@ -626,6 +629,9 @@ void SimulatedConsole::releaseHeldAndHoldNextAnswer() {
 
 void SimulatedConsole::releaseHeld(bool holdNextAnswer) {
     QList<QByteArray> held;
+    // What was held leaves as one burst, as it would have: an answer the editor asks for on reading
+    // the first queues behind the rest.
+    std::lock_guard<std::recursive_mutex> burst(mBurstMutex);
     {
         std::lock_guard<std::mutex> lock(mMutex);
         held.swap(mHeld);
