@@ -53,7 +53,7 @@ void MemAPICrossingJudge::doubtCopiedShadows(quint64 linkSwitch, const TLinkMap&
         doubt.partner = TCrossingGuard::key(element, param, channel ^ 1);
         doubt.userValue = e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param));
         doubt.asked = mApi.crossings().asking(doubt.partner) ? 1 : 0;
-        mShadowDoubts.append(doubt);
+        mShadowDoubts.push_back(doubt);
     }
 }
 
@@ -132,7 +132,7 @@ void MemAPICrossingJudge::doubtUnknowable(quint64 fader) {
     ShadowDoubt doubt;
     doubt.partner = fader;
     doubt.unknowable = true;
-    mShadowDoubts.append(doubt);
+    mShadowDoubts.push_back(doubt);
 }
 
 void MemAPICrossingJudge::heardOfDoubted(quint64 key, int32_t value) {
@@ -160,7 +160,7 @@ void MemAPICrossingJudge::settleShadowDoubts() {
     mCopiedAtDeskLink.clear();
     // Said once for the crossings settled now.
     const bool toldAlready = std::exchange(mToldUnsettled, false);
-    if (mShadowDoubts.isEmpty())
+    if (mShadowDoubts.empty())
         return;
     bool told = false;
     // A word the switch moved to the user's value, then the answer: the switch came after the
@@ -275,11 +275,22 @@ void MemAPICrossingJudge::heldFadersRunOnTheLink(const QVector<quint64>& faders,
 void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<quint64>& faders, unsigned displayPlanes) {
     // A user's fader still to be sent when the desk's switch removed a link reaches the console after
     // it: its rule runs there without the link, and the partners' backup words keep what the console
-    // held when the fader was first marked.
+    // held when the fader was first marked (a partner's own fader still to be sent writes its own).
     MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr);
+    const TLinkMap map(mApi.memory());
     for (TCrossingGuard::Key fader : faders) {
         int element = 0, param = 0, channel = 0;
         TCrossingGuard::address(fader, &element, &param, &channel);
+        // The partner's fader took the held value from the editor's copy when the link was made;
+        // the console's copy took the console's. Asked for, its answer read without the link.
+        for (TCrossingGuard::Key partner : map.partnersOf(fader)) {
+            int pe = 0, pp = 0, pc = 0;
+            TCrossingGuard::address(partner, &pe, &pp, &pc);
+            if (pe != element || pp != param || markedToSend(partner) || mApi.crossings().asking(partner))
+                continue;
+            mCopiedAtDeskLink.insert(partner);
+            mApi.askCrossed(static_cast<short>(pe), static_cast<short>(pp), static_cast<short>(pc));
+        }
         TSendOrder::Words shadows;
         if (!mApi.sendOrder().consoleShadows(element, param, channel, &shadows))
             continue;
@@ -288,6 +299,7 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<quint64>& faders
             TCrossingGuard::address(shadow.first, &se, &sp, &sc);
             CElement* backup = mApi.elementObject(se);
             if (shadow.first == TLinkMap::shadowOf(fader) || !backup ||
+                markedToSend(TLinkMap::faderOf(shadow.first)) ||
                 backup->GetIndParamCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp)) ==
                     shadow.second)
                 continue;

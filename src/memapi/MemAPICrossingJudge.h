@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class TLinkMap;
 class TStoreSpread;
@@ -99,7 +100,7 @@ private:
         int32_t first = 0;       // the first of them
         bool unknowable = false; // nothing the console sends tells the order
     };
-    QVector<ShadowDoubt> mShadowDoubts;
+    std::vector<ShadowDoubt> mShadowDoubts; // (g++ warns falsely on a QVector of it)
     // Asked for where the desk's fader (or pan) crossed the user's, with the count of recalls sent then.
     QHash<quint64, quint64> mDisputedFaders;
     // Asked for as words a desk's link switch, taken back here, copied at the console.

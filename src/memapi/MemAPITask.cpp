@@ -110,6 +110,11 @@ bool MemAPITask::processSendOrder(unsigned sendPlane, unsigned displayPlane) {
         // Taken and sent under one hold: no other pass sends a later write before it.
         if (!lockPolling())
             return false;
+        // (A drag that began while this pass waited for the lock holds what it wrote meanwhile.)
+        if (mMemAPI->MAPI_ignoreIntermediateChanges() == kOk) {
+            mMemAPI->MAPI_lock(false);
+            return true;
+        }
         Address a{};
         if (!mSendOrder.next(&a)) {
             mMemAPI->MAPI_lock(false);

@@ -197,6 +197,11 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
     QVector<Key> keptAsk{changed};
     for (Key k : pendingHere)
         withPartners(&keptAsk, k);
+    // A link switch not kept here ran its rules at the console: what they moved there is asked for
+    // too.
+    if (linked && links.isSwitch(changed))
+        for (Key k : all)
+            withPartners(&keptAsk, k);
     const auto storeAndAskAfter = [&] {
         if (switchesWaiting.isEmpty())
             return;

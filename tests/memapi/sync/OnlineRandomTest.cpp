@@ -1214,7 +1214,20 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"DesksFaderAndPairOnInFlightTogether", "crossing-links",
                       "U 66/17/0=1; D 33/0/4=0; DF 77/0/4=293; DF 33/0/4=1", true},
         FoundScenario{"DesksPairOffFaderAndPairOnInFlightAroundAPan", "crossing-links",
-                      "DF 33/0/4=0; DF 77/0/4=1; U 86/2/5=-63; DF 33/0/4=1", true}),
+                      "DF 33/0/4=0; DF 77/0/4=1; U 86/2/5=-63; DF 33/0/4=1", true},
+        // The desk's pair off over both faders of the pair held by a drag: each writes its own backup
+        // word when it goes.
+        FoundScenario{"DesksPairOffOverBothHeldFadersOfThePair", "drag-links",
+                      "HOLD; U 94/0/0=1; U 94/0/1=1; D 36/0/0=0", true},
+        // The desk's pair on and off over a held fader, then its Undo, which sends nothing: the partner
+        // holds the console's copy, asked for at the pair off.
+        FoundScenario{"UndoOfAHeldFaderAfterTheDesksPairOnAndOff", "drag-links",
+                      "HOLD; U 94/0/0=1; D 36/0/0=1; D 36/0/0=0; UNDO", true},
+        // The desk's pair on over a pan the user's Undo holds under a drag: the switch is not kept
+        // here, and what its copy moved at the console (a send the desk set) is asked for once the
+        // pan has gone.
+        FoundScenario{"DesksPairOnOverAHeldUndoOfAPan", "drag-links",
+                      "U 86/2/4=-63; HOLD; D 66/20/1=1; UNDO; D 33/0/4=1; D 33/0/4=0", true}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, OnlineRandomTest, ::testing::Range<std::size_t>(0, classes().size()),

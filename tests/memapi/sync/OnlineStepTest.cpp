@@ -214,6 +214,9 @@ protected:
     // moves on by the request's time on the wire once the write has returned, which may come after
     // the console has read it: the margin covers that.)
     void answersOverdue() {
+        // The editor asks under the memory lock and records when the request left before it lets go:
+        // a console that has read the request may be ahead of that record.
+        { const MemAPILockGuard lock(*api); }
         const std::int64_t due = api->crossings().nextDue();
         ASSERT_GE(due, 0);
         link->clock->advanceMicros((due + 1 + kWireMarginMs) * 1000 - link->clock->nowMicros());
@@ -1001,12 +1004,12 @@ TEST(CrossingGuardTest, KeepUnderAOneWayRuleAsksOnceTheUsersValueHasGone) {
     EXPECT_EQ(guard.judge(f4, {f4, f5}, f5Pending, 1000, &ask, testLinks()), Verdict::Keep);
     EXPECT_EQ(guard.waitingQuestions(), 0);
     // The desk switches the pair on, copying ch 4 over the user's ch 5: the user's value does not
-    // copy it back. Asked for once ch 5 has gone, the switch first.
+    // copy it back. Asked for once ch 5 has gone, the switch first, and what else its rules moved.
     EXPECT_EQ(guard.judge(on4, {on4, on5, f5}, f5Pending, 1000, &ask, testLinks()), Verdict::Keep);
     EXPECT_TRUE(ask.isEmpty());
     EXPECT_EQ(guard.waitingQuestions(), 1);
     EXPECT_TRUE(guard.sent(77, 0, 4, 1100, 1100).isEmpty());
-    EXPECT_EQ(guard.sent(77, 0, 5, 1100, 1100), (QVector<Key>{on4, f5, f4}));
+    EXPECT_EQ(guard.sent(77, 0, 5, 1100, 1100), (QVector<Key>{on4, f5, f4, on5}));
     EXPECT_EQ(guard.waitingQuestions(), 0);
     // A change stored while the switch tying what it reaches still waits: asked for after it.
     const auto on4Pending = [on4](Key k) { return k == on4; };
