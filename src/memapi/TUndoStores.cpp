@@ -348,6 +348,18 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
         const Before asFader{qint16(e), qint16(c), qint16(p), 0, false};
         return copiedOver(asFader, wordAt(e, c, p, 0));
     };
+    // Whether the fader beside such a word still waited to be sent when this Undo came (a drag held
+    // it): the step's value never reached the console, whose backup word is what the sends before
+    // the step left, as the Undo restored it.
+    const auto faderStillToSend = [&](const Before& shadow) {
+        const TCrossingGuard::Key fader =
+            TLinkMap::faderOf(TCrossingGuard::key(shadow.element, shadow.param, shadow.channel));
+        int e = 0, p = 0, c = 0;
+        TCrossingGuard::address(fader, &e, &p, &c);
+        const int journalled =
+            fader != 0 ? mJournalled.value(undoAddressKey(quint16(e), quint16(c), quint16(p)), -1) : -1;
+        return journalled >= 0 && mJournal.at(journalled).marked;
+    };
     // Faders whose value never left (a drag held it), taken back to the word the console holds as
     // far as the editor knows (no desk change there still asked about): nothing goes out, and the
     // console runs no rule; their backup words, and those of the partners their rule moved, stay
@@ -425,7 +437,8 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
             // The fader's send writes it with the fader's rule, as here; copied over first, that send
             // is no change there, and the console keeps the word it held before this step.
             toral->restoreIndParam(before.element, before.param, before.channel,
-                                   shadowCopiedOver(before) ? before.raw : ruled,
+                                   shadowCopiedOver(before) ? (faderStillToSend(before) ? now : before.raw)
+                                                            : ruled,
                                    mMemAPI.MAPI_dirtyAllFlags(nullptr));
             if (!before.marked)
                 toral->setRestoredSendMark(before.element, before.param, before.channel, false);
@@ -472,9 +485,9 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
         }
         // Copied over first, a fader sent itself is no change there: the console keeps the backup
         // word it held before this step. (One moved only by its partner's rule keeps what the
-        // step restored.)
-        if (mMemAPI.MAPI_getIndParamDirty(before.element, before.param, before.channel,
-                                          mMemAPI.MAPI_dwFlags(nullptr), false) != kOk)
+        // step restored; and so does one whose step never left, held by a drag.)
+        if (before.marked || mMemAPI.MAPI_getIndParamDirty(before.element, before.param, before.channel,
+                                                           mMemAPI.MAPI_dwFlags(nullptr), false) != kOk)
             continue;
         int se = 0, sp = 0, sc = 0;
         TCrossingGuard::address(shadow, &se, &sp, &sc);

@@ -1227,7 +1227,11 @@ INSTANTIATE_TEST_SUITE_P(
         // here, and what its copy moved at the console (a send the desk set) is asked for once the
         // pan has gone.
         FoundScenario{"DesksPairOnOverAHeldUndoOfAPan", "drag-links",
-                      "U 86/2/4=-63; HOLD; D 66/20/1=1; UNDO; D 33/0/4=1; D 33/0/4=0", true}),
+                      "U 86/2/4=-63; HOLD; D 66/20/1=1; UNDO; D 33/0/4=1; D 33/0/4=0", true},
+        // An Undo of a fader on a pair switched on behind the fader's earlier value, all held: the
+        // step's value never left, and the console keeps the backup word the earlier value writes.
+        FoundScenario{"UndoOfAHeldFaderOnAHeldPairBehindItsEarlierValue", "drag-links",
+                      "HOLD; U 94/0/1=1; U 36/0/0=1; U 94/0/1=2; UNDO", true}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, OnlineRandomTest, ::testing::Range<std::size_t>(0, classes().size()),
