@@ -348,17 +348,23 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
         const Before asFader{qint16(e), qint16(c), qint16(p), 0, false};
         return copiedOver(asFader, wordAt(e, c, p, 0));
     };
-    // Whether the fader beside such a word still waited to be sent when this Undo came (a drag held
-    // it): the step's value never reached the console, whose backup word is what the sends before
-    // the step left, as the Undo restored it.
+    // Whether the fader beside such a word (or its partner, whose rule moved it) still waited to be
+    // sent when this Undo came (a drag held it): the step's value never reached the console, whose
+    // backup word is what the sends before the step left, as the Undo restored it.
     const auto faderStillToSend = [&](const Before& shadow) {
         const TCrossingGuard::Key fader =
             TLinkMap::faderOf(TCrossingGuard::key(shadow.element, shadow.param, shadow.channel));
+        if (fader == 0)
+            return false;
         int e = 0, p = 0, c = 0;
         TCrossingGuard::address(fader, &e, &p, &c);
-        const int journalled =
-            fader != 0 ? mJournalled.value(undoAddressKey(quint16(e), quint16(c), quint16(p)), -1) : -1;
-        return journalled >= 0 && mJournal.at(journalled).marked;
+        for (int channel : {c, c ^ 1}) {
+            const int journalled =
+                mJournalled.value(undoAddressKey(quint16(e), quint16(channel), quint16(p)), -1);
+            if (journalled >= 0 && mJournal.at(journalled).marked)
+                return true;
+        }
+        return false;
     };
     // Faders whose value never left (a drag held it), taken back to the word the console holds as
     // far as the editor knows (no desk change there still asked about): nothing goes out, and the

@@ -268,6 +268,17 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
     // A link switch tying the change is asked for: the console may have moved the address by that
     // switch's rule (a pair switched on copies), which the editor has not run. Its word is asked
     // for behind the switch, whose answer runs the rule here.
+    // (Or to be asked once the user's values have gone, the switch kept back here: the words wait
+    // behind it.)
+    if (linked && !later)
+        for (Key s : switchesOfAll.at(0))
+            for (Waiting& waiting : mWaiting)
+                if (mSwitchMoved.contains(s) && !mAsked.contains(s) && waiting.ask.contains(s)) {
+                    for (Key k : QVector<Key>{changed} + links.partnersOf(changed))
+                        if (!waiting.ask.contains(k))
+                            waiting.ask.append(k);
+                    return Verdict::Follow;
+                }
     if (linked && !later)
         for (Key s : switchesOfAll.at(0))
             if (mAsked.contains(s) && mSwitchMoved.contains(s)) {
@@ -393,6 +404,10 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
     if (later) {
         if (oneWay)
             askAfter(pendingHere, keptAsk);
+        // A switch kept back here whose rules moved what it ties at the console: what the desk
+        // changes there meanwhile waits behind it.
+        if (oneWay && linked && links.isSwitch(changed) && all.size() > 1)
+            mSwitchMoved.insert(changed);
         return Verdict::Keep;
     }
     QVector<Key> reached; // what links tie on either side of a crossing

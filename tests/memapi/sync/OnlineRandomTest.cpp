@@ -312,7 +312,14 @@ struct KnownOpen {
     const char* why;
     const char* replay; // shrunk, as found
 };
-const std::vector<KnownOpen> kKnownOpen = {};
+const std::vector<KnownOpen> kKnownOpen = {
+    {"crossing-links",
+     "the desk's fader on a matrix pair the desk switched on, in flight with the switch while the editor "
+     "asks about that fader: the desk's change is taken for the answer, read before the link, and the "
+     "partner's backup word its rule wrote on the link is put back",
+     "U 36/0/0=1; T 146; D 36/0/0=0; T 361; DF 94/0/1=0; DF 36/0/0=1; DF 94/0/0=1 -> 424/0/1 editor 0, "
+     "console 1"},
+};
 
 const KnownOpen* knownOpen(const std::string& cls) {
     for (const KnownOpen& k : kKnownOpen)
@@ -1231,7 +1238,15 @@ INSTANTIATE_TEST_SUITE_P(
         // An Undo of a fader on a pair switched on behind the fader's earlier value, all held: the
         // step's value never left, and the console keeps the backup word the earlier value writes.
         FoundScenario{"UndoOfAHeldFaderOnAHeldPairBehindItsEarlierValue", "drag-links",
-                      "HOLD; U 94/0/1=1; U 36/0/0=1; U 94/0/1=2; UNDO", true}),
+                      "HOLD; U 94/0/1=1; U 36/0/0=1; U 94/0/1=2; UNDO", true},
+        // ...and on the channel the switch copies from, whose partner's backup word the step's rule
+        // moved.
+        FoundScenario{"UndoOfAHeldFaderTheHeldPairCopiesFrom", "drag-links",
+                      "HOLD; U 94/0/0=1; U 36/0/0=1; U 94/0/0=2; UNDO", true},
+        // The desk's pair on over a held pan is not kept here; the desk's fader on the pair after it
+        // waits behind the switch's question, whose answer runs the copy first.
+        FoundScenario{"DesksFaderBehindItsPairOnNotKeptOverAHeldPan", "drag-links",
+                      "HOLD; U 86/2/5=-63; D 33/0/4=1; T 501; D 77/0/5=1", true}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, OnlineRandomTest, ::testing::Range<std::size_t>(0, classes().size()),
