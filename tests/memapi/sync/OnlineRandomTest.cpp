@@ -319,6 +319,10 @@ const std::vector<KnownOpen> kKnownOpen = {
      "partner's backup word its rule wrote on the link is put back",
      "U 36/0/0=1; T 146; D 36/0/0=0; T 361; DF 94/0/1=0; DF 36/0/0=1; DF 94/0/0=1 -> 424/0/1 editor 0, "
      "console 1"},
+    {"drag-links",
+     "the user's matrix pair off and a fader on it held by a drag, the desk's pair on meanwhile, then the "
+     "fader's Undo: the partner's backup word the copies and the fader's rule leave",
+     "U 36/0/0=1; HOLD; U 36/0/0=0; U 94/0/0=1; D 36/0/0=1; UNDO -> 424/0/1 editor 1, console 0"},
 };
 
 const KnownOpen* knownOpen(const std::string& cls) {
