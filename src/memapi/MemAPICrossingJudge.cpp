@@ -432,6 +432,15 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
                         mCopiedAtDeskLink.insert(k);
                     }
             }
+    } else if (!answer && TLinkMap::isSwitch(changed) && verdict == TCrossingGuard::Verdict::Store) {
+        // One that removed a link: the answers are stored here without it, where the console's rule
+        // may have carried the word to the partners before. They are asked for too.
+        for (TCrossingGuard::Key q : crossings.openKeys())
+            if (!TLinkMap::isSwitch(q) && map.switchesOf(q).contains(changed))
+                for (TCrossingGuard::Key k : map.partnersOf(q))
+                    if (k != q && !TLinkMap::isShadow(k) && !TLinkMap::isSwitch(k) && !ask.contains(k) &&
+                        !crossings.asking(k))
+                        ask.append(k);
     } else if (!answer && !TLinkMap::isSwitch(changed)) {
         for (TCrossingGuard::Key k : QVector<TCrossingGuard::Key>{changed} + map.partnersOf(changed)) {
             mAskedBeforeDeskLink.remove(k);

@@ -463,12 +463,19 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             // switch crossed keeps what the desk's fader rule wrote beside it there.)
             bool copiedAtLink = false;
             if (!dropped &&
-                mJudge.takeAskedBeforeDeskLink(TCrossingGuard::key(element, param, channel), &copiedAtLink))
+                mJudge.takeAskedBeforeDeskLink(TCrossingGuard::key(element, param, channel), &copiedAtLink)) {
+                bool putBack = false;
                 for (TCrossingGuard::Key key : spread.moved())
                     if (TLinkMap::isFaderShadow(key) &&
                         copiedAtLink ==
                             (key == TLinkMap::shadowOf(TCrossingGuard::key(element, param, channel))))
-                        spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
+                        putBack = spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane) || putBack;
+                // Yet a desk's change made there on the link since comes the same way, before the
+                // answer: which of the two this is, and so which rule wrote the backup words, no
+                // message tells. The user is told.
+                if (putBack)
+                    mJudge.doubtUnknowable(TCrossingGuard::key(element, param, channel));
+            }
             if (!dropped && behindSwitch && mJudge.switchedOn(TCrossingGuard::key(element, param, channel)))
                 for (TCrossingGuard::Key key : spread.moved())
                     if (TLinkMap::isFaderShadow(key))
@@ -484,12 +491,28 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                 TCrossingGuard::address(key, &movedElement, &movedParam, &movedChannel);
                 mApi.sendOrder().consoleMoved(movedElement, movedParam, movedChannel);
             }
-        // (Taken back here or not: at the console the switch came first.)
-        if (!held.isEmpty())
-            mJudge.heldFadersRunOnTheLink(held, TCrossingGuard::key(element, param, channel), !dropped,
+        // (Taken back here or not: at the console the switch came first. Taken back for the user's
+        // own switch, sent before the fader: that one is what the fader's rule meets there, as here.)
+        const auto meetsDesksSwitch = [&](const QVector<TCrossingGuard::Key>& faders) {
+            QVector<TCrossingGuard::Key> out;
+            for (TCrossingGuard::Key fader : faders) {
+                int fe = 0, fp = 0, fc = 0;
+                TCrossingGuard::address(fader, &fe, &fp, &fc);
+                if (!dropped ||
+                    !mApi.sendOrder().waitsBefore(
+                        TSendOrder::Address{static_cast<short>(element), static_cast<short>(param),
+                                            static_cast<short>(channel)},
+                        TSendOrder::Address{static_cast<short>(fe), static_cast<short>(fp),
+                                            static_cast<short>(fc)}))
+                    out.append(fader);
+            }
+            return out;
+        };
+        if (const auto faders = meetsDesksSwitch(held); !faders.isEmpty())
+            mJudge.heldFadersRunOnTheLink(faders, TCrossingGuard::key(element, param, channel), !dropped,
                                           flags & ~ToralIMemAPI::kSendPlane);
-        if (!heldUnlinked.isEmpty())
-            mJudge.heldFadersRunOffTheLink(heldUnlinked, flags & ~ToralIMemAPI::kSendPlane);
+        if (const auto faders = meetsDesksSwitch(heldUnlinked); !faders.isEmpty())
+            mJudge.heldFadersRunOffTheLink(faders, flags & ~ToralIMemAPI::kSendPlane);
         if (!dropped)
             mJudge.copiedOverDisputed(TCrossingGuard::key(element, param, channel), spread.moved());
         if (!dropped) {

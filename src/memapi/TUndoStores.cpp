@@ -337,14 +337,19 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
         }
         return false;
     };
-    // The backup word of such a fader: the console's rule leaves it as it was before the step.
-    const auto shadowCopiedOver = [&](const Before& shadow) {
+    // The fader a backup word sits beside (its element, param and channel); false for another word.
+    const auto faderBeside = [](const Before& shadow, int* e, int* p, int* c) {
         const TCrossingGuard::Key fader =
             TLinkMap::faderOf(TCrossingGuard::key(shadow.element, shadow.param, shadow.channel));
-        if (fader == 0)
-            return false;
+        if (fader != 0)
+            TCrossingGuard::address(fader, e, p, c);
+        return fader != 0;
+    };
+    // The backup word of such a fader: the console's rule leaves it as it was before the step.
+    const auto shadowCopiedOver = [&](const Before& shadow) {
         int e = 0, p = 0, c = 0;
-        TCrossingGuard::address(fader, &e, &p, &c);
+        if (!faderBeside(shadow, &e, &p, &c))
+            return false;
         const Before asFader{qint16(e), qint16(c), qint16(p), 0, false};
         return copiedOver(asFader, wordAt(e, c, p, 0));
     };
@@ -352,12 +357,9 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
     // sent when this Undo came (a drag held it): the step's value never reached the console, whose
     // backup word is what the sends before the step left, as the Undo restored it.
     const auto faderStillToSend = [&](const Before& shadow) {
-        const TCrossingGuard::Key fader =
-            TLinkMap::faderOf(TCrossingGuard::key(shadow.element, shadow.param, shadow.channel));
-        if (fader == 0)
-            return false;
         int e = 0, p = 0, c = 0;
-        TCrossingGuard::address(fader, &e, &p, &c);
+        if (!faderBeside(shadow, &e, &p, &c))
+            return false;
         for (int channel : {c, c ^ 1}) {
             const int journalled =
                 mJournalled.value(undoAddressKey(quint16(e), quint16(channel), quint16(p)), -1);

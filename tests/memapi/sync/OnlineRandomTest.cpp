@@ -312,18 +312,7 @@ struct KnownOpen {
     const char* why;
     const char* replay; // shrunk, as found
 };
-const std::vector<KnownOpen> kKnownOpen = {
-    {"crossing-links",
-     "the desk's fader on a matrix pair the desk switched on, in flight with the switch while the editor "
-     "asks about that fader: the desk's change is taken for the answer, read before the link, and the "
-     "partner's backup word its rule wrote on the link is put back",
-     "U 36/0/0=1; T 146; D 36/0/0=0; T 361; DF 94/0/1=0; DF 36/0/0=1; DF 94/0/0=1 -> 424/0/1 editor 0, "
-     "console 1"},
-    {"drag-links",
-     "the user's matrix pair off and a fader on it held by a drag, the desk's pair on meanwhile, then the "
-     "fader's Undo: the partner's backup word the copies and the fader's rule leave",
-     "U 36/0/0=1; HOLD; U 36/0/0=0; U 94/0/0=1; D 36/0/0=1; UNDO -> 424/0/1 editor 1, console 0"},
-};
+const std::vector<KnownOpen> kKnownOpen = {};
 
 const KnownOpen* knownOpen(const std::string& cls) {
     for (const KnownOpen& k : kKnownOpen)
@@ -1172,8 +1161,20 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"UndoOfAPairOnOverAPan", "drag-links", "U 86/2/4=-63; U 33/0/4=1; UNDO", true},
         // The answer about the desk's fader crossed the user's, asked before the desk's pair on came:
         // the console's fader rule ran without the link, and the copy left the partner's backup word.
+        // A desk's change of the fader on the link since would come first, looking the same, and its
+        // rule wrote the partner's: the user is told.
         FoundScenario{"AnswerAboutAFaderAskedBeforeTheDesksPairOn", "crossing-links",
-                      "U 94/0/0=1; D 94/0/0=2; T 507; D 36/0/0=1", true},
+                      "U 94/0/0=1; D 94/0/0=2; T 507; D 36/0/0=1", false},
+        // The user's pair off and a fader on it, held by a drag, when the desk's pair on came: the
+        // switch goes out before the fader, which meets the link as the user left it, not the desk's.
+        FoundScenario{"DesksPairOnUnderTheUsersHeldPairOffAndFader", "drag-links",
+                      "U 36/0/0=1; HOLD; U 36/0/0=0; U 94/0/0=1; D 36/0/0=1; UNDO", true},
+        // The desk's pair off while a fader on it is asked about: the answer is stored without the
+        // link, and the partner the console's rule moved on the link is asked for too.
+        FoundScenario{"DesksPairOffOverAFaderAskedAbout", "drag-links",
+                      "D 36/0/0=1; U 94/0/1=1; D 94/0/1=0; T 507; D 36/0/0=0", true},
+        FoundScenario{"DesksFaderOnItsPairOnBeforeTheAnswer", "crossing-links",
+                      "U 36/0/0=1; T 146; D 36/0/0=0; T 361; DF 94/0/1=0; DF 36/0/0=1; DF 94/0/0=1", false},
         // The answers read before the user's fader on the partner of a pair the drag held arrive after
         // its round trip (or before the fader, as the threads take them).
         FoundScenario{"AnswersReadBeforeTheUsersFaderOnAHeldPair", "drag-links",
