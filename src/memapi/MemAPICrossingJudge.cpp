@@ -240,9 +240,12 @@ void MemAPICrossingJudge::heldFadersRunOnTheLink(const QVector<quint64>& faders,
             e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param));
         // On the channel the switch copied over, with the value the copy wrote there: the console
         // takes the send as no change and runs no rule, and its backup word keeps whatever its
-        // last fader rule wrote, which no question reads.
-        if (channel != switchChannel &&
-            value == e->GetIndParamCore(static_cast<uint32_t>(switchChannel), static_cast<uint32_t>(param))) {
+        // last fader rule wrote, which no question reads. (The copy took the console's word, not
+        // one of the user's still to be sent.)
+        std::int32_t copied =
+            e->GetIndParamCore(static_cast<uint32_t>(switchChannel), static_cast<uint32_t>(param));
+        mApi.sendOrder().consoleWord(element, param, switchChannel, &copied);
+        if (channel != switchChannel && value == copied) {
             doubtUnknowable(fader);
             continue;
         }

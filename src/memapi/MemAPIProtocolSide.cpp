@@ -76,13 +76,7 @@ int32_t MemAPIProtocolSide::postParamChange(short element, short param, short ch
         result == kOk ? mApi.crossings().sent(element, param, channel, leftMs, mClock->nowMs(),
                                               mApi.sendOrder().contains(element, param, channel))
                       : QVector<TCrossingGuard::Key>();
-    for (TCrossingGuard::Key key : ready) {
-        if (key != ready.first() && TLinkMap::isShadow(key))
-            continue; // asked for through its fader
-        int e = 0, p = 0, c = 0;
-        TCrossingGuard::address(key, &e, &p, &c);
-        askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c));
-    }
+    askReady(ready);
     // Kept until the console's next presence message shows it was there to take it.
     if (result == kOk)
         mApi.stepWatch().sent(element, param, channel, value, leftMs);
@@ -105,6 +99,26 @@ int32_t MemAPIProtocolSide::askCrossed(short element, short param, short channel
     mApi.crossings().left(key, leftMs);
     watchQuestions();
     return result;
+}
+
+void MemAPIProtocolSide::askReady(const QVector<quint64>& ready) {
+    for (TCrossingGuard::Key key : ready) {
+        if (key != ready.first() && TLinkMap::isShadow(key))
+            continue; // asked for through its fader
+        int e = 0, p = 0, c = 0;
+        TCrossingGuard::address(key, &e, &p, &c);
+        askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c));
+    }
+}
+
+void MemAPIProtocolSide::sendsDone() {
+    askReady(mApi.crossings().sendsDone([this](TCrossingGuard::Key key) {
+        int e = 0, p = 0, c = 0;
+        TCrossingGuard::address(key, &e, &p, &c);
+        return mApi.sendOrder().contains(e, p, c) ||
+               mApi.MAPI_getIndParamDirty(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c),
+                                          ToralIMemAPI::kSendPlane, false) == kOk;
+    }));
 }
 
 void MemAPIProtocolSide::askAllInFlight() {

@@ -38,6 +38,9 @@ public:
     int32_t askCrossed(short element, short param, short channel);
     // Asks for every address sent within the round trip (a backup fader word through its fader).
     void askAllInFlight();
+    // Every value in the send order has gone: asks what waited for values an Undo took back
+    // before they left. Under the memory lock.
+    void sendsDone();
     int32_t write(const void* bytes, int length);
     int32_t read(const void* bytes, int length, bool first, bool skip);
     int processParamChngMsg(const quint8* p, int length);
@@ -48,6 +51,8 @@ private:
     int32_t writeTimed(const void* bytes, int length, std::int64_t* leftMs);
     // Looks at the open questions once the first is due, on the GUI thread; any thread.
     void watchQuestions();
+    // Asks for what the sends let go (the first first; a backup word through its fader).
+    void askReady(const QVector<quint64>& ready);
     void armQuestionWatch();
     // Asks again what is overdue; an answer lost every time leaves the two possibly apart.
     void checkQuestions();

@@ -66,8 +66,10 @@ void MemAPITaskLink::create() {
         MemAPITask::SendOrder{
             [api](MemAPITask::Address* a) {
                 TSendOrder::Address next{};
-                if (!api->sendOrder().next(&next))
+                if (!api->sendOrder().next(&next)) {
+                    api->sendsDone();
                     return false;
+                }
                 *a = MemAPITask::Address{next.element, next.param, next.channel, next.held, next.value};
                 return true;
             },

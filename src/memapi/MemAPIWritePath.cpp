@@ -492,7 +492,8 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                 mApi.sendOrder().consoleMoved(movedElement, movedParam, movedChannel);
             }
         // (Taken back here or not: at the console the switch came first. Taken back for the user's
-        // own switch, sent before the fader: that one is what the fader's rule meets there, as here.)
+        // own switch, sent before the fader: that one is what the fader's rule meets there, as here.
+        // Taken back, once every word the copy moved here holds again what goes out.)
         const auto meetsDesksSwitch = [&](const QVector<TCrossingGuard::Key>& faders) {
             QVector<TCrossingGuard::Key> out;
             for (TCrossingGuard::Key fader : faders) {
@@ -508,11 +509,15 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             }
             return out;
         };
-        if (const auto faders = meetsDesksSwitch(held); !faders.isEmpty())
-            mJudge.heldFadersRunOnTheLink(faders, TCrossingGuard::key(element, param, channel), !dropped,
-                                          flags & ~ToralIMemAPI::kSendPlane);
-        if (const auto faders = meetsDesksSwitch(heldUnlinked); !faders.isEmpty())
-            mJudge.heldFadersRunOffTheLink(faders, flags & ~ToralIMemAPI::kSendPlane);
+        const auto heldMeetTheSwitch = [&] {
+            if (const auto faders = meetsDesksSwitch(held); !faders.isEmpty())
+                mJudge.heldFadersRunOnTheLink(faders, TCrossingGuard::key(element, param, channel), !dropped,
+                                              flags & ~ToralIMemAPI::kSendPlane);
+            if (const auto faders = meetsDesksSwitch(heldUnlinked); !faders.isEmpty())
+                mJudge.heldFadersRunOffTheLink(faders, flags & ~ToralIMemAPI::kSendPlane);
+        };
+        if (!dropped)
+            heldMeetTheSwitch();
         if (!dropped)
             mJudge.copiedOverDisputed(TCrossingGuard::key(element, param, channel), spread.moved());
         if (!dropped) {
@@ -572,6 +577,7 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             if (task)
                 task->alertProxy(backElement, backParam, backChannel);
         }
+        heldMeetTheSwitch();
     }
     if (settle)
         mJudge.settleShadowDoubts();

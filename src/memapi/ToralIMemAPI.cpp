@@ -589,6 +589,10 @@ int32_t ToralIMemAPI::askCrossed(short element, short param, short channel) {
 void ToralIMemAPI::askAllInFlight() {
     mProtocol->askAllInFlight();
 }
+
+void ToralIMemAPI::sendsDone() {
+    mProtocol->sendsDone();
+}
 int32_t ToralIMemAPI::MAPI_writeMIDI(const void* bytes, int length) {
     return mProtocol->write(bytes, length);
 }

@@ -122,6 +122,9 @@ public:
     // Asks the console for every address the editor sent within the round trip: a recall at the
     // desk may have met them on the way.
     void askAllInFlight();
+    // Every value in the send order has gone: asks what waited for values taken back before
+    // they left. Under the lock.
+    void sendsDone();
     // Parameter change messages of the console taken in so far (stored, or met by the crossing
     // guard): whoever waits for a burst of them to be through counts them.
     quint64 incomingChanges() const { return mIncomingChanges.load(); }

@@ -235,14 +235,17 @@ TEST_F(EffectOperations, EveryPresetTypeStartsInsideItsRangesAndSatisfiesItsRule
             ASSERT_LE(start[size_t(o)], max);
             const FX_PRMINFO i = info(0, o);
             read[t].emplace(i.name, shown(i.text));
-            if (std::string(i.text).find("ms") != std::string::npos && t != 41) // FREEZE: sample times
+            if (std::string(i.text).find("ms") != std::string::npos && t != 41) { // FREEZE: sample times
                 EXPECT_LT(shown(i.text), 1000.0) << i.name << i.text;
-            if (std::string(i.name).rfind("PITCH", 0) == 0)
+            }
+            if (std::string(i.name).rfind("PITCH", 0) == 0) {
                 EXPECT_EQ(shown(i.text), 0.0) << i.name;
+            }
             const std::string n = i.name;
             if ((n == "FREQ." || n == "FM FREQ." || n == "SPEED" || n.rfind("RATE", 0) == 0) &&
-                std::string(i.text).find("Hz") != std::string::npos)
+                std::string(i.text).find("Hz") != std::string::npos) {
                 EXPECT_LT(shown(i.text), 2.0) << i.name << i.text;
+            }
             // FREEZE's LOOP sits on START: moving START drags it along, ordered either way (below).
             if (t == kFreeze &&
                 (o == kFreezeStart || o == kFreezeStart + 7 || o == kFreezeLoop || o == kFreezeLoop + 7))
@@ -257,8 +260,9 @@ TEST_F(EffectOperations, EveryPresetTypeStartsInsideItsRangesAndSatisfiesItsRule
             for (int o : {kFreezeStart, kFreezeEnd, kFreezeLoop})
                 EXPECT_EQ(start[size_t(o)], start[size_t(o) + 7]) << "the sample twin of " << o;
         }
-        if (read[t].count("L-M XOVR"))
+        if (read[t].count("L-M XOVR")) {
             EXPECT_LT(read[t]["L-M XOVR"], read[t]["M-H XOVR"]);
+        }
     }
     EXPECT_GE(presetTypes, 57);
     // Halls ring longer than stages, stages than rooms; plates about 2 s.

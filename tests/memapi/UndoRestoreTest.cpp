@@ -258,13 +258,15 @@ TEST_F(UndoRestoreTest, EveryRuleHoldsAfterUndoAndRedo) {
             }
             ASSERT_EQ(undo(), 0) << what;
             EXPECT_TRUE(rulesHold(c.watched)) << what;
-            if (!consoleBetween)
+            if (!consoleBetween) {
                 EXPECT_TRUE(image() == before) << what;
+            }
             const std::vector<int32_t> undone = image();
             ASSERT_EQ(redo(), 0) << what;
             EXPECT_TRUE(rulesHold(c.watched)) << what;
-            if (!consoleBetween)
+            if (!consoleBetween) {
                 EXPECT_TRUE(image() == after) << what;
+            }
             ASSERT_EQ(undo(), 0) << what;
             EXPECT_TRUE(image() == undone) << what;
         }
@@ -496,8 +498,9 @@ TEST_F(UndoRestoreTest, UndoingAFlexFlatBringsBackTheFreeBandCount) {
         ASSERT_EQ(undo(), 0) << c.what;
         EXPECT_EQ(read({elem::kGEQ, param::kGEQ::kGEQGainL1, 0}), 5) << c.what;
         EXPECT_EQ(read(count), full - 3) << c.what;
-        if (!c.ownStep)
+        if (!c.ownStep) {
             EXPECT_TRUE(image() == before) << c.what;
+        }
         ASSERT_EQ(redo(), 0) << c.what;
         EXPECT_EQ(read(count), full) << c.what;
         ASSERT_EQ(undo(), 0) << c.what;

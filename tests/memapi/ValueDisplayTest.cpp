@@ -188,8 +188,9 @@ TEST_F(ValueDisplayTest, ShownRangesEndOnTheirTextsAndFactoryValuesReadAsAConsol
             EXPECT_LT(highest, c.entries);
         }
         EXPECT_EQ(show(c.id, lowest), c.lowest);
-        if (!c.highest.isNull())
+        if (!c.highest.isNull()) {
             EXPECT_EQ(show(c.id, highest), c.highest);
+        }
         EXPECT_EQ(show(c.id, api->MAPI_getIndParam(short(c.element), short(c.param), 0, false, nullptr)),
                   c.factory);
     }

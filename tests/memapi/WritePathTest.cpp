@@ -424,8 +424,9 @@ TEST_F(WritePathTest, ABurstOfWritesReachesTheConsoleCompleteAndInOrder) {
     EXPECT_EQ(std::vector<RecordingMemAPI::Sent>(sent.begin() + static_cast<long>(firstSent), sent.end()),
               expected);
     for (size_t cell = 0; cell < touched.size(); ++cell) {
-        if (touched[cell])
+        if (touched[cell]) {
             EXPECT_GE(alerts[cell].load(), touched[cell]) << cell;
+        }
         EXPECT_FALSE(dirty(elem::kInputDCA, static_cast<int>(cell) / channels,
                            static_cast<int>(cell) % channels,
                            ToralIMemAPI::kSendPlane | ToralIMemAPI::kDisplayPlane));

@@ -58,18 +58,9 @@ QVector<TCrossingGuard::Key> TCrossingGuard::sent(int element, int param, int ch
     // the last.)
     if (more)
         return ready;
-    for (auto it = mWaiting.begin(); it != mWaiting.end();) {
-        it->waitFor.removeAll(k);
-        if (!it->waitFor.isEmpty()) {
-            ++it;
-            continue;
-        }
-        for (Key a : it->ask)
-            if (!ready.contains(a))
-                ready.append(a);
-        it = mWaiting.erase(it);
-    }
-    return ready;
+    for (Waiting& waiting : mWaiting)
+        waiting.waitFor.removeAll(k);
+    return takeReady();
 }
 
 void TCrossingGuard::recalled(std::int64_t leftMs, bool rawImage) {
@@ -90,6 +81,29 @@ void TCrossingGuard::recallsInFlight(std::int64_t nowMs, bool* raw, bool* rules)
 void TCrossingGuard::askOnceSent(const QVector<Key>& waitFor, const QVector<Key>& keys) {
     QMutexLocker lock(&mLock);
     askAfter(waitFor, keys);
+}
+
+QVector<TCrossingGuard::Key> TCrossingGuard::sendsDone(const std::function<bool(Key)>& toGo) {
+    QMutexLocker lock(&mLock);
+    for (Waiting& waiting : mWaiting)
+        for (auto k = waiting.waitFor.begin(); k != waiting.waitFor.end();)
+            k = toGo(*k) ? std::next(k) : waiting.waitFor.erase(k);
+    return takeReady();
+}
+
+QVector<TCrossingGuard::Key> TCrossingGuard::takeReady() {
+    QVector<Key> ready;
+    for (auto it = mWaiting.begin(); it != mWaiting.end();) {
+        if (!it->waitFor.isEmpty()) {
+            ++it;
+            continue;
+        }
+        for (Key a : it->ask)
+            if (!ready.contains(a))
+                ready.append(a);
+        it = mWaiting.erase(it);
+    }
+    return ready;
 }
 
 void TCrossingGuard::askAfter(const QVector<Key>& waitFor, const QVector<Key>& keys) {

@@ -110,6 +110,10 @@ public:
     int waitingQuestions() const;
     // Asks for keys (the first first) once every address of waitFor has been sent.
     void askOnceSent(const QVector<Key>& waitFor, const QVector<Key>& keys);
+    // Every send done: an address questions wait for that will not go (toGo false: an Undo took
+    // its value back before it left) is waited for no longer. The questions no value holds back
+    // now, to be asked.
+    QVector<Key> sendsDone(const std::function<bool(Key)>& toGo);
     // The question about the address has left on the wire at leftMs.
     void asked(Key address, std::int64_t leftMs);
     // The question about the address, still open, has left on the wire at leftMs: its answer is due a
@@ -172,6 +176,8 @@ private:
         QVector<Key> ask;
     };
     QVector<Waiting> mWaiting;
+    // The questions of the waiting lists nothing holds back any more, taken from them. Under mLock.
+    QVector<Key> takeReady();
     QSet<Key> mBehindSwitch;
     QHash<Key, std::int32_t> mDoubts;
     quint64 mOrder = 0;

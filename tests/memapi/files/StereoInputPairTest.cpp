@@ -178,9 +178,10 @@ TEST_F(StereoInputPairTest, AFileSavedApartOpensPairedWithItsValues) {
         expectGroups();
         for (int ch = kFirstStereoInput; ch < kFirstStereoInput + 8; ++ch)
             for (const PairedParam& p : kPairedParams)
-                if (p.element != elem::kSetupRecallSafeIn)
+                if (p.element != elem::kSetupRecallSafeIn) {
                     EXPECT_EQ(get(p.element, p.param, ch), ch % 2 ? p.rightValue : p.leftValue)
                         << "recalled " << p.name << " " << ch;
+                }
         expectEachSideReachesTheOther();
         ui.boxAnswers.push_back(QMessageBox::No);
         doc().DSL_newSession();

@@ -1173,6 +1173,12 @@ INSTANTIATE_TEST_SUITE_P(
         // link, and the partner the console's rule moved on the link is asked for too.
         FoundScenario{"DesksPairOffOverAFaderAskedAbout", "drag-links",
                       "D 36/0/0=1; U 94/0/1=1; D 94/0/1=0; T 507; D 36/0/0=0", true},
+        // The desk's pair on over a held Undo of a fader and the partner fader, whose own Undo then
+        // takes it back before it leaves: the questions that waited for it are asked once the
+        // sends are done; the Undo's fader meets the console's copy of the same value there, which
+        // runs no rule, so its backup word is told.
+        FoundScenario{"DesksPairOnOverHeldFadersOneUndoneBeforeItLeft", "drag-links",
+                      "U 94/0/1=1; HOLD; UNDO; U 94/0/0=2; D 36/0/0=1; UNDO", false},
         FoundScenario{"DesksFaderOnItsPairOnBeforeTheAnswer", "crossing-links",
                       "U 36/0/0=1; T 146; D 36/0/0=0; T 361; DF 94/0/1=0; DF 36/0/0=1; DF 94/0/0=1", false},
         // The answers read before the user's fader on the partner of a pair the drag held arrive after
