@@ -265,6 +265,12 @@ void MemAPICrossingJudge::heldFadersRunOnTheLink(const QVector<quint64>& faders,
             if (!backup ||
                 backup->GetIndParamCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp)) == value)
                 continue;
+            // (What the console holds there until the fader goes: a desk's switch removing the link
+            // before then leaves it.)
+            if (key != shadow)
+                mApi.sendOrder().shadowBeside(
+                    element, param, channel, key,
+                    backup->GetIndParamCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp)));
             backup->SetIndParamCoreComp(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp), value,
                                         displayPlanes);
             backup->SetIndParamDirtyCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp), displayPlanes);

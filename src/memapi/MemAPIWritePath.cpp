@@ -183,6 +183,9 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
         if (key != self && spread.wasMarked(key))
             mApi.sendOrder().movedWhileWaiting(movedElement, movedParam, movedChannel,
                                                spread.wordBefore(key));
+        else if (key != self)
+            mApi.sendOrder().movedBeforeSent(movedElement, movedParam, movedChannel, spread.wordBefore(key),
+                                             element, param, channel);
     }
     // A write the engine refused or left as it was has nothing to send: marking it would send the
     // value it holds, which may be the console's own. A rule may store the word itself and still

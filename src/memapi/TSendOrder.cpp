@@ -43,6 +43,43 @@ void TSendOrder::keepInPlace(int element, int param, int channel, std::int32_t v
     mSequence.remove(sendOrderKey(element, param, channel));
 }
 
+void TSendOrder::movedBeforeSent(int element, int param, int channel, std::int32_t word, int moverElement,
+                                 int moverParam, int moverChannel) {
+    QMutexLocker lock(&mLock);
+    const quint64 key = sendOrderKey(element, param, channel);
+    const auto at = mMovedUnsent.constFind(key);
+    // (The first move while its mover waits is the one from the console's word.)
+    if (mCount.contains(key) || (at != mMovedUnsent.constEnd() && mCount.contains(at->mover)))
+        return;
+    mMovedUnsent.insert(key, Moved{sendOrderKey(moverElement, moverParam, moverChannel), word});
+}
+
+bool TSendOrder::movedBehind(int element, int param, int channel, const Address& other,
+                             std::int32_t* word) const {
+    QMutexLocker lock(&mLock);
+    const auto moved = mMovedUnsent.constFind(sendOrderKey(element, param, channel));
+    if (moved == mMovedUnsent.constEnd() || !mCount.contains(moved->mover))
+        return false;
+    const auto a = mSequence.constFind(sendOrderKey(other.element, other.param, other.channel));
+    const auto b = mSequence.constFind(moved->mover);
+    if (a == mSequence.constEnd() || b == mSequence.constEnd() || a.value() > b.value())
+        return false;
+    *word = moved->word;
+    return true;
+}
+
+void TSendOrder::notGoing(int element, int param, int channel) {
+    QMutexLocker lock(&mLock);
+    const quint64 mover = sendOrderKey(element, param, channel);
+    for (auto it = mMovedUnsent.begin(); it != mMovedUnsent.end();)
+        if (it->mover == mover) {
+            mUnsure.insert(it.key());
+            it = mMovedUnsent.erase(it);
+        } else {
+            ++it;
+        }
+}
+
 void TSendOrder::writing(int element, int param, int channel, std::int32_t word, const Words& shadows) {
     QMutexLocker lock(&mLock);
     const quint64 key = sendOrderKey(element, param, channel);
@@ -60,6 +97,8 @@ void TSendOrder::consoleTold(int element, int param, int channel, std::int32_t w
     const auto at = mConsoleWord.find(sendOrderKey(element, param, channel));
     if (at != mConsoleWord.end())
         at.value() = word;
+    mUnsure.remove(sendOrderKey(element, param, channel));
+    mMovedUnsent.remove(sendOrderKey(element, param, channel));
     // Its rule ran there on the value told.
     mConsoleShadows.remove(sendOrderKey(element, param, channel));
 }
@@ -84,10 +123,22 @@ bool TSendOrder::consoleWord(int element, int param, int channel, std::int32_t* 
     QMutexLocker lock(&mLock);
     const quint64 key = sendOrderKey(element, param, channel);
     const auto at = mConsoleWord.constFind(key);
-    if (at == mConsoleWord.constEnd() || !mCount.contains(key))
+    if (at == mConsoleWord.constEnd() || !mCount.contains(key) || mUnsure.contains(key))
         return false;
     *word = at.value();
     return true;
+}
+
+void TSendOrder::shadowBeside(int element, int param, int channel, quint64 shadow, std::int32_t word) {
+    QMutexLocker lock(&mLock);
+    const quint64 key = sendOrderKey(element, param, channel);
+    if (!mCount.contains(key))
+        return;
+    Words& words = mConsoleShadows[key];
+    for (const auto& w : qAsConst(words))
+        if (w.first == shadow)
+            return;
+    words.append({shadow, word});
 }
 
 bool TSendOrder::next(Address* address) {
@@ -104,6 +155,9 @@ bool TSendOrder::next(Address* address) {
         mCount.remove(entry.key);
         mConsoleWord.remove(entry.key);
         mConsoleShadows.remove(entry.key);
+        mUnsure.remove(entry.key);
+        for (auto it = mMovedUnsent.begin(); it != mMovedUnsent.end();)
+            it = it->mover == entry.key ? mMovedUnsent.erase(it) : std::next(it);
     }
     *address = Address{static_cast<short>((entry.key >> 32) & 0xFFFF),
                        static_cast<short>((entry.key >> 16) & 0xFFFF), static_cast<short>(entry.key & 0xFFFF),

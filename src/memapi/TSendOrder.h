@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QPair>
+#include <QSet>
 #include <QVector>
 
 #include <cstdint>
@@ -33,6 +34,16 @@ public:
     void keepInPlace(int element, int param, int channel, std::int32_t value);
     // The backup words a fader's rule writes beside it and its partners (keys and words).
     using Words = QVector<QPair<quint64, std::int32_t>>;
+    // A write still to be sent (mover) moved the address, which waits for nothing, from word by its
+    // rules: the word it left there is the console's once the mover has gone.
+    void movedBeforeSent(int element, int param, int channel, std::int32_t word, int moverElement,
+                         int moverParam, int moverChannel);
+    // Whether such a mover of the address waits behind the other address (a link switch whose
+    // copy reads the address there first), and the word it moved the address from.
+    bool movedBehind(int element, int param, int channel, const Address& other, std::int32_t* word) const;
+    // The address waiting will not go after all (an Undo put back the console's word): what its
+    // rules moved meanwhile the console never got, and what it holds there is not known.
+    void notGoing(int element, int param, int channel);
     // A user's write is about to mark the address, which held word: when nothing waits there yet,
     // that is the word the console holds as far as the editor knows, until the address is sent;
     // and so are the backup words beside it (shadows, as they were before the write).
@@ -45,6 +56,9 @@ public:
     bool consoleWord(int element, int param, int channel, std::int32_t* word) const;
     // Those backup words, while the address waits and the console has told nothing of it.
     bool consoleShadows(int element, int param, int channel, Words* shadows) const;
+    // A backup word beside a partner that the address's send will write there, as the console holds
+    // it until then (kept with those words while the address waits, unless one is there already).
+    void shadowBeside(int element, int param, int channel, quint64 shadow, std::int32_t word);
     // Takes the oldest address; false when none waits.
     bool next(Address* address);
     // Whether the address waits to be sent in turn (once or more).
@@ -67,4 +81,10 @@ private:
     QHash<quint64, int> mCount;                // address key to its entries waiting
     QHash<quint64, std::int32_t> mConsoleWord; // address key to the word before its first write waiting
     QHash<quint64, Words> mConsoleShadows;     // address key to the backup words then
+    struct Moved {
+        quint64 mover;
+        std::int32_t word;
+    };
+    QHash<quint64, Moved> mMovedUnsent; // address key to the waiting write that moved it, and from
+    QSet<quint64> mUnsure;              // address keys whose console word is not known
 };

@@ -331,8 +331,14 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
              map.switchesOf(TCrossingGuard::key(fader.element, fader.param, fader.channel))) {
             int se = 0, sp = 0, sc = 0;
             TCrossingGuard::address(s, &se, &sp, &sc);
+            // (The copy there reads the word the console holds then: not one that a write behind the
+            // switch moved here.)
+            std::int32_t source = wordAt(fader.element, sc, fader.param, now + 1);
+            if (toral)
+                toral->sendOrder().movedBehind(fader.element, fader.param, sc,
+                                               TSendOrder::Address{short(se), short(sp), short(sc)}, &source);
             if ((sc & 1) == 0 && sc == (fader.channel ^ 1) && (switchedOn.contains(s) || stillToSend(s)) &&
-                wordAt(fader.element, sc, fader.param, now + 1) == now)
+                source == now)
                 return true;
         }
         return false;
@@ -389,6 +395,7 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
         if (earlier)
             continue;
         held.insert(key);
+        toral->sendOrder().notGoing(before.element, before.param, before.channel);
         TSendOrder::Words shadows;
         if (toral->sendOrder().consoleShadows(before.element, before.param, before.channel, &shadows))
             for (const auto& shadow : qAsConst(shadows))

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 const QRgb CTextSlider::kDisabledText = qRgb(128, 128, 128);
@@ -267,14 +268,15 @@ std::optional<int> CTextSlider::typedStep(double number) {
     const std::optional<double> low = endsRead ? TypedValue::shown(lowest) : std::nullopt;
     const std::optional<double> high = endsRead ? TypedValue::shown(highest) : std::nullopt;
     const auto slack = [](double end) { return 1e-6 * std::max(1.0, std::fabs(end)); };
+    const double below = low ? *low - slack(*low) : -std::numeric_limits<double>::infinity();
+    const double above = high ? *high + slack(*high) : std::numeric_limits<double>::infinity();
     const float m = mRangeDiv > 0 ? float(mRangeDiv) : float(frequency() / 1000);
     // The step of a number in the base of the readout's unit (the value counts in the unit shown),
     // none when it lies outside.
     const auto stepOf = [&](double inBase) -> std::optional<int> {
         const double steps = std::round(inBase / TypedValue::unitFactor(mText) * double(m));
-        const bool outside =
-            std::isnan(inBase) || !std::isfinite(steps) || (low && inBase < *low - slack(*low)) ||
-            (high && inBase > *high + slack(*high)) || steps < double(minimum()) || steps > double(maximum());
+        const bool outside = std::isnan(inBase) || !std::isfinite(steps) || inBase < below ||
+                             inBase > above || steps < double(minimum()) || steps > double(maximum());
         return outside ? std::nullopt : std::optional<int>(int(steps));
     };
     std::optional<int> step = stepOf(number);

@@ -89,8 +89,9 @@ TEST_P(StartUpFitTest, TheWindowsOpenedAtStartUpStandInsideTheWorkspace) {
             EXPECT_TRUE(room.contains(g))
                 << frame->windowTitle().toStdString() << " " << g.width() << "x" << g.height() << " at "
                 << g.x() << "," << g.y() << " in " << room.width() << "x" << room.height();
-        else if (g.width() <= room.width())
+        else if (g.width() <= room.width()) {
             EXPECT_LE(g.right(), room.right()) << frame->windowTitle().toStdString();
+        }
     }
 }
 

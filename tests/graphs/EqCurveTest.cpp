@@ -215,10 +215,12 @@ TEST_F(EqCurveTest, AHandleMovesByThePointersMovementFromThePress) {
             EXPECT_LE(std::abs(dg), gainPixel) << qPrintable(where);
             EXPECT_GE(df * step.x(), 0) << qPrintable(where);
             EXPECT_LE(dg * step.y(), 0) << qPrintable(where); // up the graph raises the gain
-            if (step.x() == 0)
+            if (step.x() == 0) {
                 EXPECT_EQ(df, 0) << qPrintable(where);
-            if (step.y() == 0)
+            }
+            if (step.y() == 0) {
                 EXPECT_EQ(dg, 0) << qPrintable(where);
+            }
         }
     }
     // A long sideways drag moves the frequency as far and leaves the gain.

@@ -299,8 +299,9 @@ TEST_F(ReverbGraphTest, OpensAndRefitsWithEveryTimeHandleInsideItsTrack) {
         const auto everyHandleInside = [&] {
             for (ReverbKnob* k : g->knobs()) {
                 float t = 0;
-                if (k->graphAxisTime(&t))
+                if (k->graphAxisTime(&t)) {
                     EXPECT_LE(t, g->span()) << "handle " << k->graphParameter();
+                }
             }
             EXPECT_LT(knob(g, 1)->knobRect().x(), 316) << "the reverb time handle short of its end";
         };

@@ -94,10 +94,12 @@ TEST_F(SurroundTest, ThePuckMovesByThePointersMovementFromThePress) {
             EXPECT_LE(std::abs(change.y()), 2) << qPrintable(where);
             EXPECT_GE(change.x() * step.x(), 0) << qPrintable(where);
             EXPECT_GE(change.y() * step.y(), 0) << qPrintable(where);
-            if (step.x() == 0)
+            if (step.x() == 0) {
                 EXPECT_EQ(change.x(), 0) << qPrintable(where);
-            if (step.y() == 0)
+            }
+            if (step.y() == 0) {
                 EXPECT_EQ(change.y(), 0) << qPrintable(where);
+            }
         }
     }
     s->setXY(start.x(), start.y());

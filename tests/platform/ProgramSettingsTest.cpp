@@ -394,14 +394,16 @@ TEST(ProgramSettingsTest, TheEdgesOfASettingsPathNeitherHangNorLoseTheFile) {
             settings->setValue("preferences/enum9", 9);
             const QString failure = settingsWriteFailure(*settings);
             EXPECT_EQ(failure.isEmpty(), c.writable) << qPrintable(failure);
-            if (!c.writable)
+            if (!c.writable) {
                 EXPECT_TRUE(failure.contains(QDir::toNativeSeparators(path) + " could not"))
                     << qPrintable(failure);
+            }
         }
         openSettingsFile(path);
         EXPECT_EQ(log.lines.size(), 1) << qPrintable(log.lines.join('\n'));
-        if (!log.lines.isEmpty())
+        if (!log.lines.isEmpty()) {
             EXPECT_TRUE(log.lines[0].contains(QDir::toNativeSeparators(path)));
+        }
         c.after(path);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }

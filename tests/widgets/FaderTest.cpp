@@ -219,8 +219,9 @@ TEST_F(FaderTest, AFaderMovesByThePointersMovementFromThePress) {
                                           .arg(now);
                 if (m.way == 0) {
                     EXPECT_EQ(now, start) << qPrintable(where);
-                    if (std::all_of(m.path.begin(), m.path.end(), [](QPoint d) { return d.y() == 0; }))
+                    if (std::all_of(m.path.begin(), m.path.end(), [](QPoint d) { return d.y() == 0; })) {
                         EXPECT_TRUE(api->writes().empty()) << qPrintable(where);
+                    }
                 } else {
                     EXPECT_GE((now - start) * m.way, 0) << qPrintable(where);
                     EXPECT_LE(std::abs(now - start), std::max(pixel, smallest)) << qPrintable(where);

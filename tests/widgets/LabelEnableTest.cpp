@@ -48,8 +48,9 @@ TEST(LabelEnableTest, EnabledAgainShowsTheOwnersColours) {
         window.show();
         QCoreApplication::processEvents();
         const QColor before = faceOf(*label);
-        if (c.owner.isValid())
+        if (c.owner.isValid()) {
             EXPECT_EQ(before, c.owner) << c.what;
+        }
         // Twice round, so that the second disabling starts from the face the first one restored.
         for (int round = 0; round < 2; ++round) {
             label->setEnabled(false);

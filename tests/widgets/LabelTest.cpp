@@ -174,8 +174,9 @@ protected:
         QTest::keyClicks(box, typed);
         QTest::keyClick(box, Qt::Key_Return);
         QCoreApplication::sendPostedEvents();
-        if (!platform.whileBoxOpen)
+        if (!platform.whileBoxOpen) {
             EXPECT_FALSE(box->isVisible());
+        }
     }
 
     CDial* knob = nullptr;
@@ -221,9 +222,10 @@ TEST_F(TypedFrequencyTest, ANumberTypedIsReadInTheUnitShownAndAValueOutOfReachIs
         ASSERT_EQ(platform.boxes.size(), refused ? 1u : 0u);
         // A refusal, or the value in force typed again, leaves nothing to undo; a change is one step.
         EXPECT_EQ(undoDepth(), refused || !strcmp(c.start, c.after) ? 0 : 1);
-        if (refused)
+        if (refused) {
             EXPECT_TRUE(platform.boxes.front().text.contains(QString::fromLatin1(c.said)))
                 << platform.boxes.front().text.toStdString();
+        }
     }
 }
 

@@ -392,13 +392,15 @@ TEST_F(TextSliderTest, TypedValuesAreReadInTheUnitTheReadoutShows) {
         QTest::keyClick(box, Qt::Key_Return);
         EXPECT_FALSE(box->isVisible());
         EXPECT_EQ(s->valueText(), QString::fromLatin1(c.after));
-        if (s == hpf)
+        if (s == hpf) {
             EXPECT_EQ(hz.value(read(elem::kInputHPF, param::kInputHPF::kEQHPFFreq, 0)),
                       QString::fromLatin1(c.after));
+        }
         ASSERT_EQ(platform.boxes.size(), *c.said ? 1u : 0u);
-        if (*c.said)
+        if (*c.said) {
             EXPECT_TRUE(platform.boxes.front().text.contains(QString::fromLatin1(c.said)))
                 << platform.boxes.front().text.toStdString();
+        }
     }
 }
 

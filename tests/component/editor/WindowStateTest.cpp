@@ -330,8 +330,9 @@ TEST_F(WindowStateTest, ADamagedListIsReportedAndKeepsTheWindowsReadBeforeIt) {
         EXPECT_EQ(server->UI_triggerSavedUILoading(false), c.goodFirst);
         TestEditor* first = opened(kEditors, 1);
         EXPECT_EQ(first != nullptr, c.goodFirst);
-        if (first)
+        if (first) {
             EXPECT_EQ(QRect(first->parentWidget()->pos(), first->size()), good.rect);
+        }
         EXPECT_EQ(opened(kEditors, 2), nullptr);
         closeAll();
     }
@@ -452,7 +453,8 @@ TEST(WindowStateRecordsTest, AStatedLengthBeyondTheDataIsRefusedAsDamage) {
         ASSERT_EQ(read.size(), 1) << c.what;
         EXPECT_EQ(read.first().rect, QRect(1, 2, 30, 40)) << c.what;
         EXPECT_EQ(stream.status(), c.status) << c.what;
-        if (c.status == QDataStream::ReadCorruptData)
+        if (c.status == QDataStream::ReadCorruptData) {
             EXPECT_EQ(buffer.pos(), damagedAt) << c.what << ": refused before it is read";
+        }
     }
 }

@@ -73,8 +73,9 @@ TEST_F(EmbeddedAddOnEffectTest, EachCompressorTypeEmbedsItsEditorBoundToTheUnit)
         EXPECT_TRUE(editor->isVisibleTo(w));
         // Bound at the unit: its meters too.
         for (CPixmapMeter* m : editor->findChildren<CPixmapMeter*>())
-            if (!m->namedAddress().isEmpty())
+            if (!m->namedAddress().isEmpty()) {
                 EXPECT_EQ(m->channel, unit) << m->objectName().toStdString();
+            }
         EXPECT_FALSE(K9Screenshot::save(w, QString::fromLatin1(c.shot)).isEmpty());
         // Every knob turns its pointer and its readout with its value (the release times too).
         expectKnobsFollowTheirValues(editor);

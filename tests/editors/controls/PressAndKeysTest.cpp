@@ -200,8 +200,9 @@ TEST_F(PressAndKeysTest, APressAndReleaseWithoutAMoveChangesNothing) {
         }
     }
     for (const Kind& kind : kinds)
-        if (std::string(kind.name) != "pan pad") // shown only for surround buses
+        if (std::string(kind.name) != "pan pad") { // shown only for surround buses
             EXPECT_GT(met[kind.name], 0) << kind.name;
+        }
     EXPECT_GT(handlesPicked, 0) << "no press reached an equaliser handle";
 }
 

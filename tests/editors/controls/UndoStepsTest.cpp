@@ -246,8 +246,9 @@ TEST_F(UndoStepsTest, APopupsChoiceIsOneStepConfirmedOrNot) {
             expectOneWholeStep([&] { choose(c.popup, c.button); },
                                std::string(c.what) + (confirmed ? ", confirmed" : ""));
             modal.boxAnswers.clear();
-            if (confirmed && c.button == Qt::LeftButton)
+            if (confirmed && c.button == Qt::LeftButton) {
                 EXPECT_EQ(modal.boxes.size() + modal.closableBoxes.size(), asked + 1) << c.what;
+            }
         }
     }
 }

@@ -501,8 +501,9 @@ TEST_F(EffectWindowTest, EverySwitchOfEveryTypeStoresAndUndoes) {
             EXPECT_NE(word(), before) << what;
             EXPECT_NE(b->isChecked(), wasOn) << what;
             EXPECT_EQ(stores.undoCount(), 1) << what;
-            if (stores.undoCount() > 0)
+            if (stores.undoCount() > 0) {
                 ASSERT_EQ(api->MAPI_performUndoRedo(true), 0) << what;
+            }
             settle();
             EXPECT_EQ(word(), before) << what;
             EXPECT_EQ(b->isChecked(), wasOn) << what;

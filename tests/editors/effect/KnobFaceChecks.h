@@ -61,8 +61,9 @@ inline void expectKnobsFollowTheirValues(QWidget* root) {
         }
         d->setValue(d->minimum());
         QCoreApplication::processEvents();
-        if (d->nSubImages() > 1)
+        if (d->nSubImages() > 1) {
             EXPECT_GT(lastFrame, d->currentIndex()) << "the pointer stands still from one end to the other";
+        }
         // A notch of the wheel away from the user raises the value by a step and changes its
         // readout, a text or a picture.
         QString text;

@@ -70,8 +70,9 @@ inline void expectReadoutsUnderFaders(const QVector<CFader*>& faders, const QVec
         EXPECT_GT(fields[k]->mapTo(frame, QPoint(0, 0)).y(),
                   faders[k]->mapTo(frame, QPoint(0, faders[k]->height())).y() - 1);
         EXPECT_EQ(fields[k]->text(), gainText(faders[k]->value()));
-        if (k + 1 < kBands)
+        if (k + 1 < kBands) {
             EXPECT_NE(fields[k]->y(), fields[k + 1]->y());
+        }
         if (k + 2 < kBands) {
             EXPECT_EQ(fields[k]->y(), fields[k + 2]->y());
             EXPECT_LE(fields[k]->geometry().right(), fields[k + 2]->geometry().left());

@@ -42,8 +42,9 @@ TEST_F(LibraryWindowTest, TheSevenEntriesDescribeOneWindow) {
         EXPECT_EQ(info->menuOrder, 500 + s);
         EXPECT_EQ(info->flags, s == 1 ? 3 : 1);
         EXPECT_EQ(info->shortcut != nullptr, s == 1);
-        if (info->shortcut)
+        if (info->shortcut) {
             EXPECT_EQ(*info->shortcut, QKeySequence(QStringLiteral("Ctrl+4")));
+        }
         EXPECT_STREQ(info->controlName, "LIBRARY_");
         EXPECT_EQ(info->controlIndex, s - 1);
         EXPECT_EQ(info->instanceSubId, 1);

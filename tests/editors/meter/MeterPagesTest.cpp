@@ -124,8 +124,9 @@ TEST_F(MeterPagesTest, OutputCellsAreBusesOverMatricesThenStereoMonitorAndCue) {
     for (int i = 0; i < cells.size(); ++i) {
         EXPECT_EQ(metersOf(cells[i]).size(), i < 27 ? 2 : 1) << i;
         EXPECT_EQ(NSMeterCell::readoutOf(cells[i]) != nullptr, i < 27) << i;
-        if (i < 27)
+        if (i < 27) {
             EXPECT_EQ(metersOf(cells[i])[1]->height(), 3);
+        }
     }
 }
 
@@ -325,8 +326,9 @@ TEST_F(MeterPagesTest, AConsoleLevelForInputFiveLightsCellFive) {
         return five->litLength() > 0;
     }));
     for (int i = 0; i < page->cells().size(); ++i)
-        if (i != 5)
+        if (i != 5) {
             EXPECT_EQ(metersOf(page->cells()[i])[0]->litLength(), 0) << i;
+        }
 }
 
 // Every paint event in the program, by widget.

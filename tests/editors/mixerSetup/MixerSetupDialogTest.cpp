@@ -168,8 +168,9 @@ TEST_F(MixerSetupDialogTest, TheFormPlacesItsRowsAndKeepsTheBoxesEmptyUntilLoade
             text = button->text();
         else if (auto* box = qobject_cast<QGroupBox*>(widget))
             text = box->title();
-        if (place.text)
+        if (place.text) {
             EXPECT_EQ(text, QString::fromUtf8(place.text)) << place.name;
+        }
     }
     EXPECT_EQ(dialog->findChildren<QComboBox*>().size(), 24);
     EXPECT_EQ(dialog->findChildren<QCheckBox*>().size(), 12);

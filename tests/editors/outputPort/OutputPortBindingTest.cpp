@@ -227,8 +227,9 @@ TEST(PortBinding, SourceNamesByRun) {
     for (const auto& c : cases) {
         AddressAt name;
         EXPECT_EQ(sourceName(c.source, name), c.address != nullptr) << c.source;
-        if (c.address)
+        if (c.address) {
             EXPECT_EQ(name.address, QString::fromLatin1(c.address)) << c.source;
+        }
     }
 }
 

@@ -388,8 +388,9 @@ TEST_F(MastStereoWindowTest, ADoubleClickOpensTheSelectedChannelOnTheSideClicked
         if (c.subId == 0) {
             EXPECT_EQ(selectedChannel->created, created);
             for (int subId : {1, 2})
-                if (QWidget* editor = openedEditor(subId))
+                if (QWidget* editor = openedEditor(subId)) {
                     EXPECT_EQ(editor->property("channel").toInt(), -1);
+                }
             continue;
         }
         componenttest::TestEditor* editor = openedEditor(c.subId);
@@ -430,8 +431,9 @@ TEST_F(MastStereoWindowTest, TheBalanceKnobMovesWhateverTheStoredPairSwitch) {
         };
         editorstest::wheelDragAndEnd(knob, centre, [&](const char* gesture) {
             const int right = moved(gesture);
-            if (QLatin1String(gesture) == QLatin1String("End"))
+            if (QLatin1String(gesture) == QLatin1String("End")) {
                 EXPECT_EQ(std::abs(right), 63);
+            }
         });
     }
 }
@@ -454,8 +456,9 @@ TEST_F(MastStereoWindowTest, TheStereoOnButtonSwitchesBothChannelsPairedOrNot) {
         EXPECT_EQ(get(elem::kStereoOn, param::kStereoOn::kChannelOn, 1), 1);
         EXPECT_EQ(get(elem::kStereoOn, param::kStereoOn::kChannelOn, 0), 1);
         // Unpaired, the editor's own write reaches the console; paired, the console copies itself.
-        if (!paired)
+        if (!paired) {
             EXPECT_TRUE(consoleHolds(elem::kStereoOn, param::kStereoOn::kChannelOn, 0, 1));
+        }
         // One gesture, one undo step: both channels go back.
         ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
         settle();

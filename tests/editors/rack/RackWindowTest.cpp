@@ -511,8 +511,9 @@ TEST_F(RackTest, FillingStopsAtTheFirstUnitThatFails) {
     for (int i = 0; i < ExternalHA_KV6TB::kUnits; ++i) {
         auto* unit = page.placeholder(i)->findChild<ExternalHARack_KV6TBIEditorExtensions*>();
         EXPECT_EQ(unit != nullptr, i < 2) << i;
-        if (unit)
+        if (unit) {
             EXPECT_EQ(unit->no(), i);
+        }
     }
     EXPECT_EQ(page.placeholder(2)->text(), QStringLiteral("ExternalHA Rack3 ( This is a place holder )"));
 }

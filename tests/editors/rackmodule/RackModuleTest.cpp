@@ -220,8 +220,9 @@ TEST_F(RackModuleTest, ARackButtonWritesTheSelectionForWhatTheRackHolds) {
         EXPECT_EQ(w->channel(), 6) << c.mountType;
         EXPECT_EQ(selectedGEQ(), c.geqAfter) << c.mountType;
         EXPECT_EQ(selectedEffect(), c.effAfter) << c.mountType;
-        if (c.mountType == 0)
+        if (c.mountType == 0) {
             EXPECT_EQ(w->embeddedEditor(), nullptr);
+        }
     }
 }
 

@@ -379,9 +379,10 @@ TEST_F(SessionOfAnotherModelTest, OpeningItKeepsTheFilesWindows) {
         toral->MAPI_setModelType(model == 0 ? 1 : 0);
         settle();
         ASSERT_NE(toral->MAPI_getModelType(nullptr), model);
-        if (fromNew)
+        if (fromNew) {
             ASSERT_TRUE(
                 choose(QStringLiteral("New Session"), [&] { return !document()->DSL_documentHasFile(); }));
+        }
         if (document()->DSL_documentDirty())
             ui.boxAnswers.push_back(QMessageBox::No);
         ui.openAnswers.push_back({path, QString()});

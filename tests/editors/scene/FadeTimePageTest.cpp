@@ -81,8 +81,9 @@ TEST_F(FadeTimePageTest, EverySwitchCarriesItsOwnChannel) {
         const int before = countOn(true) + countOn(false);
         b->click();
         EXPECT_EQ(fadeOn(c.element, c.channel), 1) << c.name;
-        if (stereoInput)
+        if (stereoInput) {
             EXPECT_EQ(fadeOn(c.element, short(c.channel ^ 1)), 1) << c.name;
+        }
         EXPECT_EQ(countOn(true) + countOn(false), before + (stereoInput ? 2 : 1)) << c.name;
     }
 }
@@ -239,8 +240,9 @@ TEST_F(FadeTimePageTest, TypedFadeTimesAreTakenOrRefusedAndReturnAndEscapeClose)
             EXPECT_TRUE(ui.boxes.front().text.contains(QString::fromLatin1(c.said)))
                 << ui.boxes.front().text.toStdString();
         }
-        if (c.value == 55)
+        if (c.value == 55) {
             EXPECT_TRUE(memoryImage() == before) << "nothing taken, nothing changed";
+        }
     }
 }
 

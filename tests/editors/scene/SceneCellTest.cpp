@@ -258,8 +258,9 @@ TEST_F(SceneCellTest, FocusClicksFollowTheGroupRules) {
         const int v = std::get<0>(shown);
         const int m = std::get<1>(shown);
         EXPECT_EQ(NSScene::focusShown(v, m), std::get<2>(shown)) << v << " " << m;
-        if (std::get<2>(shown))
+        if (std::get<2>(shown)) {
             EXPECT_EQ(NSScene::focusShownOn(v, m), std::get<3>(shown)) << v << " " << m;
+        }
     }
 }
 
@@ -325,8 +326,9 @@ TEST_F(SceneCellTest, ScenesDraggedWithinASideMoveIntoAGap) {
     for (int row = 5; row <= 11; ++row) {
         const QString title = QString::fromLatin1(expected[row - 5]);
         EXPECT_EQ(image(row).isEmpty(), title.isEmpty()) << row;
-        if (!title.isEmpty())
+        if (!title.isEmpty()) {
             EXPECT_EQ(scene(row)->property("lib_title").toString().trimmed(), title) << row;
+        }
     }
     EXPECT_EQ(page->cListInternal->selectedRows(), (std::set<int>{8, 9, 10}));
     EXPECT_EQ(page->cListInternal2->selectedRows(), (std::set<int>{8, 9, 10}));
@@ -376,8 +378,9 @@ TEST_F(SceneCellTest, ProtectedReadOnlyAndEmptyScenesRefuseEveryEdit) {
             EXPECT_EQ(box.title, QStringLiteral("Error"));
             EXPECT_EQ(box.icon, QMessageBox::Critical);
             // A box as narrow as its short text shows its title cut ("E...") or not at all.
-            if (c.row == 3)
+            if (c.row == 3) {
                 EXPECT_GE(box.minimumWidth, PlatformUi::kTitledBoxMinimumWidth);
+            }
         }
     }
     EXPECT_EQ(image(3), before);

@@ -41,8 +41,9 @@ TEST_F(SceneWindowTest, TheThreeEntriesDescribeOneWindow) {
         EXPECT_EQ(info->menuOrder, 1000 + s);
         EXPECT_EQ(info->flags, 1);
         EXPECT_EQ(info->shortcut != nullptr, s == 1);
-        if (info->shortcut)
+        if (info->shortcut) {
             EXPECT_EQ(*info->shortcut, QKeySequence(QStringLiteral("Ctrl+9")));
+        }
         EXPECT_STREQ(info->controlName, "SCENE___");
         EXPECT_EQ(info->controlIndex, s - 1);
         EXPECT_EQ(info->instanceSubId, 1);

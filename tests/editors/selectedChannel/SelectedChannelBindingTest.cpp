@@ -100,8 +100,9 @@ TEST_F(SelectedChannelBindingTest, SendCellsFollowTheKindOfChannelAndNamesStayOn
         EXPECT_EQ(knob->mConnected, c.connected);
         EXPECT_EQ(knob->element, c.element);
         EXPECT_EQ(knob->param, c.param);
-        if (c.element)
+        if (c.element) {
             EXPECT_EQ(knob->channel, c.boundChannel);
+        }
     }
     const Case matrixOn[] = {{0, true, elem::kInputToMatrix, param::kInputToMatrix::kMatrix3On, 0},
                              {60, true, elem::kMixToMatrix, param::kMixToMatrix::kMatrix3On, 4},

@@ -88,8 +88,9 @@ TEST_F(SelectedChannelFollowingTest, EachKindShowsItsSectionsColourAndKnob) {
         EXPECT_EQ(!w->matrixSendGroup()->isHidden(), c.matrixSends) << c.channel;
         EXPECT_EQ(!w->stMonoSendGroup()->isHidden(), c.stMonoSends) << c.channel;
         EXPECT_EQ(!w->ModeGroup->isHidden(), c.mode) << c.channel;
-        if (!c.input)
+        if (!c.input) {
             EXPECT_TRUE(w->HAGroup->isHidden()) << c.channel;
+        }
         EXPECT_EQ(w->MixMatrixLabel->value(), c.mixMatrixLabel) << c.channel;
         EXPECT_EQ(w->ch_name->palette().color(w->ch_name->backgroundRole()),
                   c.input ? inputColour : outputColour)
@@ -118,9 +119,10 @@ TEST_F(SelectedChannelFollowingTest, WhatAKindHidesWritesNothing) {
         w->setchannel(channel);
         ASSERT_TRUE(shows(w, channel));
         for (QObject* o : w->stMonoCells().first()->findChildren<QObject*>())
-            if (auto* bound = dynamic_cast<TMemProxy*>(o))
+            if (auto* bound = dynamic_cast<TMemProxy*>(o)) {
                 EXPECT_EQ(bound->mConnected, channel == 72)
                     << channel << " " << o->objectName().toStdString();
+            }
     }
 }
 

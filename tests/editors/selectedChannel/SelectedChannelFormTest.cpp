@@ -103,10 +103,12 @@ TEST_F(SelectedChannelFormTest, WidgetsAreAsTheFormLists) {
             ASSERT_FALSE(expected.isNull()) << path.toStdString();
             EXPECT_EQ(pixels(w->property("combinedImage").value<QPixmap>()), expected);
         }
-        if (row.frames >= 0)
+        if (row.frames >= 0) {
             EXPECT_EQ(w->property("nSubImages").toInt(), row.frames);
-        if (row.table != 0)
+        }
+        if (row.table != 0) {
             EXPECT_EQ(w->property("tableId").toInt(), row.table);
+        }
         EXPECT_EQ(w->property("namedAddress").toString(), QString::fromLatin1(row.address));
     }
     // Knobs with their displays: a typed number moves only the knobs that take one.

@@ -804,8 +804,9 @@ TEST_F(SelectedChannelSectionsTest, TheStereoBalanceMovesWhateverTheStoredPairSw
         };
         editorstest::wheelDragAndEnd(knob, centre, [&](const char* gesture) {
             const int right = moved(gesture);
-            if (QLatin1String(gesture) == QLatin1String("End"))
+            if (QLatin1String(gesture) == QLatin1String("End")) {
                 EXPECT_EQ(std::abs(right), 63);
+            }
         });
     }
 }

@@ -2574,15 +2574,17 @@ protected:
         EXPECT_TRUE(faults.isEmpty()) << faults.size() << " controls caught:\n"
                                       << qPrintable(faults.join(QLatin1Char('\n')));
         for (const Entry& e : kExceptions)
-            if (!e.stateDependent && sweptWindows.contains(QString::fromLatin1(e.window)))
+            if (!e.stateDependent && sweptWindows.contains(QString::fromLatin1(e.window))) {
                 EXPECT_TRUE(exceptionSeen.contains(&e))
                     << "an exception that no control needs any more: " << e.window << " " << e.address << " "
                     << e.check;
+            }
         for (const Entry& p : kPending)
             if (sweptWindows.contains(QString::fromLatin1(p.window)) ||
-                QLatin1String(p.window) == QLatin1String("*"))
+                QLatin1String(p.window) == QLatin1String("*")) {
                 EXPECT_TRUE(pendingSeen.contains(&p)) << "mended: take it off the PENDING list: " << p.window
                                                       << " " << p.address << " " << p.check;
+            }
         QStringList waits;
         for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
             std::printf("  waiting for %s: %d controls caught:\n", qPrintable(it.key()),
@@ -2913,9 +2915,10 @@ TEST_P(EffectTypeSweep, EveryTypeOfRack5sTypeList) {
         const auto letters = [](QString text) {
             return text.remove(QRegularExpression(QStringLiteral("[^A-Z0-9]")));
         };
-        if (editor && list)
+        if (editor && list) {
             EXPECT_TRUE(letters(list->text()).startsWith(letters(tag.mid(4)).left(6)))
                 << "the list shows \"" << qPrintable(list->text()) << "\" after choosing " << qPrintable(tag);
+        }
         QElapsedTimer clock;
         clock.start();
         if (editor)

@@ -266,8 +266,9 @@ TEST_F(NoStepSweep, EveryControlWithUndoOffIsAmongWhatIsNotUndoneAndEachTakesNoS
             continue;
         }
         EXPECT_GT(found[i], 0) << kNotUndone[i].what << ": no control with undo off";
-        if (!kNotUndone[i].heldBy)
+        if (!kNotUndone[i].heldBy) {
             EXPECT_GT(stepless[i], 0) << kNotUndone[i].what << ": none used";
+        }
     }
 }
 

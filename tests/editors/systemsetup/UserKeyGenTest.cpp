@@ -163,8 +163,9 @@ TEST_F(UserKeyGenTest, EachRowShowsItsOwnButtonsAndAClickWritesAtOnce) {
             EXPECT_EQ(!dialog.btn_ha->isHidden(), c.ha);
             EXPECT_EQ(!dialog.btn_fader_on->isHidden(), c.fader);
             EXPECT_FALSE(dialog.btn_processing->isHidden());
-            if (c.ha)
+            if (c.ha) {
                 EXPECT_EQ(dialog.btn_ha->text(), QString::fromLatin1(c.haText));
+            }
             EXPECT_EQ(dialog.btn_processing->text(), QString::fromLatin1(c.processingText));
             dialog.btn_processing->click();
             EXPECT_EQ(get(c.processingElement, kCreate, c.channel), 1);

@@ -128,8 +128,9 @@ TEST_F(Tone9Test, AFilterTypeAboveOneShowsItsBandGain) {
                     g->render(&face);
                     EXPECT_EQ(face.pixelColor(1, 1), QColor(59, 80, 94));
                 }
-                if (c.band == 0)
+                if (c.band == 0) {
                     EXPECT_EQ(w->form().VEQGraphBG->g1(), type > 1);
+                }
                 // The other band follows its own type only.
                 EXPECT_TRUE(w->form().volumeDialG[2]->isEnabled());
             }

@@ -81,6 +81,8 @@ std::vector<uint8_t> Expected(const LayoutPacker& from, const LayoutPacker& to,
                               const std::vector<uint8_t>& old, uint16_t currentVersion,
                               const Written& written) {
     std::vector<uint8_t> out(to.size(), 0);
+    if (out.size() < 28 || old.size() < 28)
+        return out; // shorter than its header: no image
     std::memcpy(out.data(), old.data(), 28);
     WriteBE(out.data() + 16, 2, currentVersion);
     for (const PackedColumn& c : to.columns()) {
@@ -212,6 +214,8 @@ protected:
                                          const std::map<Key, uint32_t>& values) {
         const LayoutPacker p(*gVersionTable[verTable]->entries[version].layout, 1);
         std::vector<uint8_t> image(p.size(), 0);
+        if (image.size() < 28)
+            return image; // shorter than its header: no image
         std::memcpy(image.data(), "Old scene title!", 16);
         WriteBE(image.data() + 16, 2, version);
         image[18] = 0x01;

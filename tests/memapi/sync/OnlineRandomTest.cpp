@@ -1179,6 +1179,20 @@ INSTANTIATE_TEST_SUITE_P(
         // runs no rule, so its backup word is told.
         FoundScenario{"DesksPairOnOverHeldFadersOneUndoneBeforeItLeft", "drag-links",
                       "U 94/0/1=1; HOLD; UNDO; U 94/0/0=2; D 36/0/0=1; UNDO", false},
+        // Under a drag: the user's pair on and a fader on it, its Undo and Redo. The switch goes out
+        // first, its copy reading the partner's word the console holds then, not the one the fader's
+        // rule moved here.
+        FoundScenario{"RedoOfAHeldFaderBehindAHeldPairOn", "drag-links",
+                      "HOLD; U 36/0/0=1; U 94/0/1=1; UNDO; REDO", true},
+        // Under a drag: the desk's pair on and off again before the user's fader on it leaves, which
+        // then meets no link there and leaves the partner's backup word as it was.
+        FoundScenario{"DesksPairOnAndOffBeforeAHeldFaderLeaves", "drag-links",
+                      "HOLD; U 94/0/1=1; D 36/0/0=1; D 36/0/0=0", true},
+        // Under a drag: a stereo fader, its partner, the fader again, two Undos. The first finds what
+        // the console holds and sends nothing; the second's value must still go, the word the first
+        // write's link moved never having reached the console.
+        FoundScenario{"TwoUndosOfHeldStereoFadersBackToTheFirstStep", "drag-links",
+                      "HOLD; U 108/0/1=1; U 108/0/0=0; U 108/0/1=1; UNDO; UNDO", true},
         FoundScenario{"DesksFaderOnItsPairOnBeforeTheAnswer", "crossing-links",
                       "U 36/0/0=1; T 146; D 36/0/0=0; T 361; DF 94/0/1=0; DF 36/0/0=1; DF 94/0/0=1", false},
         // The answers read before the user's fader on the partner of a pair the drag held arrive after

@@ -191,8 +191,9 @@ TEST(TypedValueTest, ANumberReadsInTheReadoutsUnitAndATypedUnitOfItsKindIsTaken)
         const TypedValue::Reading r =
             TypedValue::read(QString::fromUtf8(c.typed), QString::fromUtf8(c.readout));
         EXPECT_EQ(r.status, c.status);
-        if (c.status == S::Number)
+        if (c.status == S::Number) {
             EXPECT_DOUBLE_EQ(r.value, c.value);
+        }
     }
     EXPECT_DOUBLE_EQ(TypedValue::shown(QStringLiteral("1.06kHz")).value_or(0), 1060.0);
     EXPECT_DOUBLE_EQ(TypedValue::shown(QStringLiteral("104ms")).value_or(0), 0.104);
@@ -226,8 +227,9 @@ TEST(TypedValueTest, TheNearestTextWinsAndTheEndsBound) {
         SCOPED_TRACE(c.value);
         const TypedValue::Match m = TypedValue::nearest(c.value, 0, int(c.texts->size()) - 1, in(*c.texts));
         EXPECT_EQ(m.kind, c.kind);
-        if (c.kind == K::Found)
+        if (c.kind == K::Found) {
             EXPECT_EQ(m.value, c.index);
+        }
     }
     const TypedValue::Match ends = TypedValue::nearest(30000, 0, 6, in(hz));
     EXPECT_EQ(ends.lowest, "16.0Hz");
