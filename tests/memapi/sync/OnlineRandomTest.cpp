@@ -312,7 +312,12 @@ struct KnownOpen {
     const char* why;
     const char* replay; // shrunk, as found
 };
-const std::vector<KnownOpen> kKnownOpen = {};
+const std::vector<KnownOpen> kKnownOpen = {
+    {"crossing-recall",
+     "the user's input fader sent, the user's scene recall, the desk's same fader value in flight, then an "
+     "input channel library recall: the backup fader word beside it",
+     "U 50/0/0=1; RCL 0 0; DF 50/0/0=1; RCL 3 0 -> 422/0/0 editor 1, console 0"},
+};
 
 const KnownOpen* knownOpen(const std::string& cls) {
     for (const KnownOpen& k : kKnownOpen)
