@@ -317,6 +317,10 @@ const std::vector<KnownOpen> kKnownOpen = {
      "the user's input fader sent, the user's scene recall, the desk's same fader value in flight, then an "
      "input channel library recall: the backup fader word beside it",
      "U 50/0/0=1; RCL 0 0; DF 50/0/0=1; RCL 3 0 -> 422/0/0 editor 1, console 0"},
+    {"crossing-groups",
+     "the user's input link group on, an input fader, the group off, then the Undo of the group off: the "
+     "group's fader reference word",
+     "U 133/0/0=1; U 50/0/0=1; U 133/0/0=0; UNDO -> 129/0/0 editor 0, console 1"},
 };
 
 const KnownOpen* knownOpen(const std::string& cls) {
