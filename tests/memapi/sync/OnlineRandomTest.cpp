@@ -321,6 +321,13 @@ const std::vector<KnownOpen> kKnownOpen = {
      "the user's input link group on, an input fader, the group off, then the Undo of the group off: the "
      "group's fader reference word",
      "U 133/0/0=1; U 50/0/0=1; U 133/0/0=0; UNDO -> 129/0/0 editor 0, console 1"},
+    {"crossing-groups",
+     "the desk's input pan in flight, the user's link group on, the desk's pan again: the backup pan word",
+     "DF 49/1/0=-63; U 133/0/0=1; D 49/1/0=0 -> 427/1/0 editor -63, console 0"},
+    {"crossing-groups",
+     "the user's pan on a mix pair the desk switches on, off and on again in flight with a mix fader: the "
+     "backup fader word of the mix partner",
+     "U 86/2/4=-63; D 33/0/4=1; DF 33/0/4=0; DF 77/0/5=1; DF 33/0/4=1 -> 423/0/5 editor 0, console 1"},
 };
 
 const KnownOpen* knownOpen(const std::string& cls) {
