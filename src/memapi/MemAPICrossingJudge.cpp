@@ -154,6 +154,7 @@ void MemAPICrossingJudge::settleShadowDoubts() {
     if (mApi.crossings().openQuestions() > 0 || mApi.crossings().waitingQuestions() > 0)
         return;
     mDisputedFaders.clear();
+    mAnswerTellsShadow.clear();
     mCopyAsked.clear();
     mSwitchedNear.clear();
     mAskedBeforeDeskLink.clear();
@@ -320,6 +321,27 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<quint64>& faders
                 task->alertProxy(se, sp, sc);
         }
     }
+}
+
+void MemAPICrossingJudge::answerDecidesShadow(quint64 changed, int32_t value, const QVector<quint64>& moved,
+                                              unsigned displayPlanes) {
+    // (Not once a link rule or a recall copied over it since: the answer no longer tells.)
+    const auto disputed = mAnswerTellsShadow.constFind(changed);
+    const TCrossingGuard::Key shadow = TLinkMap::shadowOf(changed);
+    if (disputed == mAnswerTellsShadow.constEnd() || !mDisputedFaders.contains(changed) ||
+        disputed.value() != mApi.crossings().recalls() || shadow == 0 || moved.contains(shadow) ||
+        wordNow(changed) != value || wordNow(shadow) == value)
+        return;
+    int se = 0, sp = 0, sc = 0;
+    TCrossingGuard::address(shadow, &se, &sp, &sc);
+    CElement* backup = mApi.elementObject(se);
+    if (!backup || static_cast<uint32_t>(sc) >= backup->GetNumChannels())
+        return;
+    backup->SetIndParamCoreComp(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp), value, displayPlanes);
+    backup->SetIndParamDirtyCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp), displayPlanes);
+    mApi.notifyTaskObject(se, false);
+    if (MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr))
+        task->alertProxy(se, sp, sc);
 }
 
 int32_t MemAPICrossingJudge::wordNow(quint64 key) {
@@ -547,8 +569,13 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     bool asked = false;
     // The desk's own fader (or pan) crossed the user's: which came last decides the backup word
     // beside it, which the answer tells only while no link rule or recall has copied over it since.
-    if (verdict == TCrossingGuard::Verdict::Ask && TLinkMap::isShadow(TLinkMap::shadowOf(changed)))
+    if (verdict == TCrossingGuard::Verdict::Ask && TLinkMap::isShadow(TLinkMap::shadowOf(changed))) {
         mDisputedFaders.insert(changed, crossings.recalls());
+        bool rawRecall = false, rulesRecall = false;
+        crossings.recallsInFlight(nowMs, &rawRecall, &rulesRecall);
+        if (!rawRecall && !rulesRecall)
+            mAnswerTellsShadow.insert(changed, crossings.recalls());
+    }
     for (TCrossingGuard::Key key : ask) {
         // A backup fader word beside the change is asked for through its fader.
         if (key != changed && TLinkMap::isShadow(key))
@@ -627,9 +654,21 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     }
     if (verdict == TCrossingGuard::Verdict::Store)
         return false;
-    // A word a switch's rule may have moved tells nothing of the fader rule's word beside it.
+    // A word a switch's rule may have moved tells nothing of the fader rule's word beside it: the
+    // desk's own fader move wrote it there, a switch's copy did not, and the two look the same
+    // within the round trip of the desk's switch.
     if (verdict == TCrossingGuard::Verdict::Follow) {
-        *askedOut = false;
+        bool nearDeskSwitch = false;
+        for (TCrossingGuard::Key s : map.switchesOf(changed)) {
+            const auto at = mDeskSwitchAt.constFind(s);
+            nearDeskSwitch = nearDeskSwitch || (at != mDeskSwitchAt.constEnd() &&
+                                                nowMs - at.value() <= TCrossingGuard::kRoundTripMs);
+        }
+        if (!answer && nearDeskSwitch && TLinkMap::isFaderShadow(shadow) && spread.contains(shadow))
+            doubtUnknowable(changed);
+        // Later, it is the desk's own move: its rule wrote the word beside it there, which the
+        // answer behind the switch may read a copy over.
+        *askedOut = !answer && !nearDeskSwitch;
         return true;
     }
     // An answer or a desk change, which no one can tell yet: nothing says the console ran the

@@ -64,6 +64,10 @@ public:
     // console. Under the lock.
     void heldFadersRunOnTheLink(const QVector<quint64>& faders, quint64 linkSwitch, bool linkedHere,
                                 unsigned displayPlanes);
+    // The answer about a fader (or pan) the desk's change crossed, equal to the editor's word: the
+    // console's rule last ran with it there, and wrote the backup word beside it. Under the lock.
+    void answerDecidesShadow(quint64 changed, int32_t value, const QVector<quint64>& moved,
+                             unsigned displayPlanes);
     // A desk's link switch that removed a link has come: the user's faders it tied that are still to
     // be sent run their rule without it at the console. Under the lock.
     void heldFadersRunOffTheLink(const QVector<quint64>& faders, unsigned displayPlanes);
@@ -103,6 +107,8 @@ private:
     std::vector<ShadowDoubt> mShadowDoubts; // (g++ warns falsely on a QVector of it)
     // Asked for where the desk's fader (or pan) crossed the user's, with the count of recalls sent then.
     QHash<quint64, quint64> mDisputedFaders;
+    // Of those, the ones asked with no recall in flight: the answer there tells the backup word.
+    QHash<quint64, quint64> mAnswerTellsShadow;
     // Asked for as words a desk's link switch, taken back here, copied at the console.
     QSet<quint64> mCopyAsked;
     // Asked for while a pair switch of the user's over it was on its way: its answer may read the copy.

@@ -438,6 +438,7 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                 answerBeforeUsersWrite =
                     answerBeforeUsersWrite ||
                     mApi.crossings().sentSinceAsked(TCrossingGuard::key(element, param, channel), k);
+        const bool answered = mApi.crossings().asking(TCrossingGuard::key(element, param, channel));
         bool afterSwitch = false;
         const bool behindSwitch =
             mApi.crossings().asking(TCrossingGuard::key(element, param, channel), &afterSwitch) &&
@@ -448,6 +449,9 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             if (!dropped)
                 mJudge.partnersRanAlone(element, param, channel, spread, pending,
                                         flags & ~ToralIMemAPI::kSendPlane);
+            if (!dropped && answered)
+                mJudge.answerDecidesShadow(TCrossingGuard::key(element, param, channel), value,
+                                           spread.moved(), flags & ~ToralIMemAPI::kSendPlane);
             // An answer tells what a fader holds, not which rule put it there. Asked once a link
             // switch of the editor's had gone, it may be what that switch's rule copied there,
             // which leaves the backup words beside the fader and its partners as they were: here
@@ -562,7 +566,9 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         const bool shadowKept = asked && shadow != 0 && !mApi.crossings().inFlight(shadow, nowMs) &&
                                 !rulesRecall && !answerBeforeUsersWrite;
         const bool shadowsKept = asked && rawRecall && !rulesRecall;
-        if (asked && shadowsMoved && rawRecall && rulesRecall)
+        // (Moved here or not: the editor's word beside it came from its own recalls, the console's
+        // from the same and the desk's fader in some order.)
+        if (asked && (shadowsMoved || shadow != 0) && rawRecall && rulesRecall)
             mApi.crossings().doubt(changed, value);
         // The editor's sends moved such a word too, and the recall has since rewritten what the
         // answers could tell the order by: the console alone knows which came last.

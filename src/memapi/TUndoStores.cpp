@@ -388,10 +388,13 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
             !toral->sendOrder().consoleWord(before.element, before.param, before.channel, &console) ||
             console != wordAt(before.element, before.channel, before.param, before.raw))
             continue;
-        // (Not where an earlier value of the address still waits to go, held for its turn.)
+        // (Not where an earlier value of the address still waits to go, held for its turn; nor one of
+        // a partner, whose rule there moves this one with it.)
+        const QVector<TCrossingGuard::Key> tied = QVector<TCrossingGuard::Key>{key} + map.partnersOf(key);
         bool earlier = false;
         for (const TSendOrder::Address& a : waiting)
-            earlier = earlier || (a.held && TCrossingGuard::key(a.element, a.param, a.channel) == key);
+            earlier =
+                earlier || (a.held && tied.contains(TCrossingGuard::key(a.element, a.param, a.channel)));
         if (earlier)
             continue;
         held.insert(key);
@@ -465,6 +468,11 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
             // Put back to what it was, but the console's rules move it as the editor's did (a pair
             // switched off resets the pans it had set): it holds the ruled word until told.
             toral->setRestoredSendMark(before.element, before.param, before.channel, true);
+        } else if (now == before.raw && pristine && online && now != ruled && neverSent(before.element)) {
+            // Put back word for word, but a word the editor never sends (a group's fader reference)
+            // is where the console's rules move it when the step's writes reach it.
+            toral->restoreIndParam(before.element, before.param, before.channel, ruled,
+                                   mMemAPI.MAPI_dirtyAllFlags(nullptr) & ~mMemAPI.MAPI_dwFlags(nullptr));
         } else if (now == before.raw) {
             // Moved on the way and back: nothing to send, and never the value on the way.
             if (!before.marked)

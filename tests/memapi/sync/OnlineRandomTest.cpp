@@ -312,23 +312,7 @@ struct KnownOpen {
     const char* why;
     const char* replay; // shrunk, as found
 };
-const std::vector<KnownOpen> kKnownOpen = {
-    {"crossing-recall",
-     "the user's input fader sent, the user's scene recall, the desk's same fader value in flight, then an "
-     "input channel library recall: the backup fader word beside it",
-     "U 50/0/0=1; RCL 0 0; DF 50/0/0=1; RCL 3 0 -> 422/0/0 editor 1, console 0"},
-    {"crossing-groups",
-     "the user's input link group on, an input fader, the group off, then the Undo of the group off: the "
-     "group's fader reference word",
-     "U 133/0/0=1; U 50/0/0=1; U 133/0/0=0; UNDO -> 129/0/0 editor 0, console 1"},
-    {"crossing-groups",
-     "the desk's input pan in flight, the user's link group on, the desk's pan again: the backup pan word",
-     "DF 49/1/0=-63; U 133/0/0=1; D 49/1/0=0 -> 427/1/0 editor -63, console 0"},
-    {"crossing-groups",
-     "the user's pan on a mix pair the desk switches on, off and on again in flight with a mix fader: the "
-     "backup fader word of the mix partner",
-     "U 86/2/4=-63; D 33/0/4=1; DF 33/0/4=0; DF 77/0/5=1; DF 33/0/4=1 -> 423/0/5 editor 0, console 1"},
-};
+const std::vector<KnownOpen> kKnownOpen = {};
 
 const KnownOpen* knownOpen(const std::string& cls) {
     for (const KnownOpen& k : kKnownOpen)
@@ -1287,7 +1271,31 @@ INSTANTIATE_TEST_SUITE_P(
         // The desk's pair on over a held pan is not kept here; the desk's fader on the pair after it
         // waits behind the switch's question, whose answer runs the copy first.
         FoundScenario{"DesksFaderBehindItsPairOnNotKeptOverAHeldPan", "drag-links",
-                      "HOLD; U 86/2/5=-63; D 33/0/4=1; T 501; D 77/0/5=1", true}),
+                      "HOLD; U 86/2/5=-63; D 33/0/4=1; T 501; D 77/0/5=1", true},
+        // The Undo of a group off: the group's fader reference, never sent, is where the console's
+        // group rule moves it when the group word reaches it.
+        FoundScenario{"UndoOfAGroupOffAfterAFader", "crossing-groups",
+                      "U 133/0/0=1; U 50/0/0=1; U 133/0/0=0; UNDO", true},
+        // The desk's pan crossed a group word and was asked behind it; the desk's pan since, taken for
+        // the answer, is the one the console's pan rule last ran with: the backup pan is its value.
+        FoundScenario{"DesksPanAgainAfterOneAskedBehindAGroupWord", "crossing-groups",
+                      "DF 49/1/0=-63; U 133/0/0=1; D 49/1/0=0", true},
+        // The desk's fader within the round trip of its own pair switches: its own move (which wrote
+        // the backup word there) and a switch's copy (which did not) look the same.
+        FoundScenario{"DesksFaderBetweenItsPairOffAndOnInFlight", "crossing-groups",
+                      "U 86/2/4=-63; D 33/0/4=1; DF 33/0/4=0; DF 77/0/5=1; DF 33/0/4=1", false},
+        // The desk's fader in flight between two recalls, one storing its image as it stands and one
+        // through the rules, its backup word already the desk's value here: the order no one tells.
+        FoundScenario{"DesksFaderBetweenARawAndARuledRecall", "crossing-recall",
+                      "U 50/0/0=1; RCL 0 0; DF 50/0/0=1; RCL 3 0", false},
+        // The desk's fader, long after its pair off, under the user's held pair on: the desk's own move
+        // wrote the backup word beside it there, and the answer behind the switch reads the copy.
+        FoundScenario{"DesksFaderLongAfterItsPairOffUnderAHeldPairOn", "drag-links",
+                      "HOLD; U 36/0/0=1; D 36/0/0=0; T 501; D 94/0/1=1", false},
+        // An Undo under a drag takes a stereo fader back to the console's word while its partner's
+        // earlier value still waits: that value's rule moves both there, so the fader goes too.
+        FoundScenario{"UndoOfAHeldStereoFaderWhoseHeldPartnerStillWaits", "drag-links",
+                      "HOLD; U 108/0/1=1; U 108/0/0=2; U 108/0/1=0; U 108/0/1=1; UNDO", true}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, OnlineRandomTest, ::testing::Range<std::size_t>(0, classes().size()),
