@@ -677,6 +677,16 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     // either way (its change before the recall, or after it as the answer tells): the backup words
     // beside it go as for a change asked.
     if (verdict == TCrossingGuard::Verdict::Wait) {
+        // Taken for the desk's own move, it wrote the word beside the fader there; the answer after
+        // it may read what a link switch of the user's copied over the fader, which left that word.
+        if (TLinkMap::isFaderShadow(shadow) && spread.contains(shadow)) {
+            const QVector<TCrossingGuard::Key> sent = crossings.allInFlight(nowMs, true);
+            for (TCrossingGuard::Key s : map.switchesOf(changed))
+                if ((pending && pending(s)) || sent.contains(s)) {
+                    doubtUnknowable(changed);
+                    break;
+                }
+        }
         bool rawRecall = false, rulesRecall = false;
         crossings.recallsInFlight(nowMs, &rawRecall, &rulesRecall);
         *askedOut = rawRecall && !rulesRecall;

@@ -1295,7 +1295,11 @@ INSTANTIATE_TEST_SUITE_P(
         // An Undo under a drag takes a stereo fader back to the console's word while its partner's
         // earlier value still waits: that value's rule moves both there, so the fader goes too.
         FoundScenario{"UndoOfAHeldStereoFaderWhoseHeldPartnerStillWaits", "drag-links",
-                      "HOLD; U 108/0/1=1; U 108/0/0=2; U 108/0/1=0; U 108/0/1=1; UNDO", true}),
+                      "HOLD; U 108/0/1=1; U 108/0/0=2; U 108/0/1=0; U 108/0/1=1; UNDO", true},
+        // The desk's fader comes while the editor asks about it, before the user's pair on leaves: taken
+        // for the desk's own move, it wrote the backup word beside it, which the pair's copy leaves.
+        FoundScenario{"DesksFaderWhileAskedBeforeTheUsersPairOnLeaves", "crossing-groups",
+                      "U 94/0/0=1; DF 36/0/0=0; UNDO; DF 94/0/1=1; U 36/0/0=1; U 36/0/0=0", false}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, OnlineRandomTest, ::testing::Range<std::size_t>(0, classes().size()),
