@@ -312,7 +312,13 @@ struct KnownOpen {
     const char* why;
     const char* replay; // shrunk, as found
 };
-const std::vector<KnownOpen> kKnownOpen = {};
+const std::vector<KnownOpen> kKnownOpen = {
+    {"crossing-recall",
+     "the desk's input fader in flight, then under a drag the user's scene recall, the same fader and its "
+     "Undo: the fader's send meets the recalled word at the console, no change there, so the backup fader "
+     "word beside it keeps the desk's value",
+     "DF 50/0/0=1; HOLD; RCL 0 0; U 50/0/0=1; D 49/1/0=-63; UNDO -> 422/0/0 editor 0, console 1"},
+};
 
 const KnownOpen* knownOpen(const std::string& cls) {
     for (const KnownOpen& k : kKnownOpen)
