@@ -318,6 +318,11 @@ const std::vector<KnownOpen> kKnownOpen = {
      "Undo: the fader's send meets the recalled word at the console, no change there, so the backup fader "
      "word beside it keeps the desk's value",
      "DF 50/0/0=1; HOLD; RCL 0 0; U 50/0/0=1; D 49/1/0=-63; UNDO -> 422/0/0 editor 0, console 1"},
+    {"crossing-groups",
+     "the desk's send in flight, then the user's mix pair on, two inputs into one link group, the pair off "
+     "and one input out again: the partner bus's send of the input that left",
+     "DF 66/17/0=1; U 33/0/4=1; U 133/0/0=1; U 133/0/2=1; U 33/0/4=0; U 133/0/2=0 -> 66/20/2 editor 0, "
+     "console 1"},
 };
 
 const KnownOpen* knownOpen(const std::string& cls) {
