@@ -171,10 +171,15 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
     const auto withPartners = [&](QVector<Key>* into, Key k) {
         if (!into->contains(k))
             into->append(k);
+        // (And theirs: a group member's word on a pair is tied to its partner bus through both.)
         if (linked)
-            for (Key p : links.partnersOf(k))
+            for (Key p : links.partnersOf(k)) {
                 if (!into->contains(p))
                     into->append(p);
+                for (Key q : links.partnersOf(p))
+                    if (!into->contains(q))
+                        into->append(q);
+            }
     };
     QVector<Key> pendingHere;
     for (Key k : all)

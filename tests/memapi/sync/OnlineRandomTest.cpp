@@ -318,11 +318,6 @@ const std::vector<KnownOpen> kKnownOpen = {
      "Undo: the fader's send meets the recalled word at the console, no change there, so the backup fader "
      "word beside it keeps the desk's value",
      "DF 50/0/0=1; HOLD; RCL 0 0; U 50/0/0=1; D 49/1/0=-63; UNDO -> 422/0/0 editor 0, console 1"},
-    {"crossing-groups",
-     "the desk's send in flight, then the user's mix pair on, two inputs into one link group, the pair off "
-     "and one input out again: the partner bus's send of the input that left",
-     "DF 66/17/0=1; U 33/0/4=1; U 133/0/0=1; U 133/0/2=1; U 33/0/4=0; U 133/0/2=0 -> 66/20/2 editor 0, "
-     "console 1"},
 };
 
 const KnownOpen* knownOpen(const std::string& cls) {
@@ -1310,7 +1305,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The desk's fader comes while the editor asks about it, before the user's pair on leaves: taken
         // for the desk's own move, it wrote the backup word beside it, which the pair's copy leaves.
         FoundScenario{"DesksFaderWhileAskedBeforeTheUsersPairOnLeaves", "crossing-groups",
-                      "U 94/0/0=1; DF 36/0/0=0; UNDO; DF 94/0/1=1; U 36/0/0=1; U 36/0/0=0", false}),
+                      "U 94/0/0=1; DF 36/0/0=0; UNDO; DF 94/0/1=1; U 36/0/0=1; U 36/0/0=0", false},
+        // The desk's send crossing the user's pair on and an input joining its link group: the joining
+        // input's send to the partner bus is tied to it through both, and asked for too.
+        FoundScenario{"DesksSendOverAPairOnAndAGroupJoinedAndLeft", "crossing-groups",
+                      "DF 66/17/0=1; U 33/0/4=1; U 133/0/0=1; U 133/0/2=1; U 33/0/4=0; U 133/0/2=0", true}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, OnlineRandomTest, ::testing::Range<std::size_t>(0, classes().size()),
