@@ -227,7 +227,6 @@ void MemAPICrossingJudge::heldFadersRunOnTheLink(const QVector<quint64>& faders,
     // the switch, whose link its rule runs on there: the backup word beside the fader and the
     // partner's take the fader's value.
     const TLinkMap map(mApi.memory());
-    MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr);
     int switchElement = 0, switchParam = 0, switchChannel = 0;
     TCrossingGuard::address(linkSwitch, &switchElement, &switchParam, &switchChannel);
     for (TCrossingGuard::Key fader : faders) {
@@ -272,12 +271,7 @@ void MemAPICrossingJudge::heldFadersRunOnTheLink(const QVector<quint64>& faders,
                 mApi.sendOrder().shadowBeside(
                     element, param, channel, key,
                     backup->GetIndParamCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp)));
-            backup->SetIndParamCoreComp(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp), value,
-                                        displayPlanes);
-            backup->SetIndParamDirtyCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp), displayPlanes);
-            mApi.notifyTaskObject(se, false);
-            if (task)
-                task->alertProxy(se, sp, sc);
+            writeBackup(backup, se, sp, sc, value, displayPlanes);
         }
     }
 }
@@ -286,7 +280,6 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<quint64>& faders
     // A user's fader still to be sent when the desk's switch removed a link reaches the console after
     // it: its rule runs there without the link, and the partners' backup words keep what the console
     // held when the fader was first marked (a partner's own fader still to be sent writes its own).
-    MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr);
     const TLinkMap map(mApi.memory());
     for (TCrossingGuard::Key fader : faders) {
         int element = 0, param = 0, channel = 0;
@@ -313,12 +306,7 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<quint64>& faders
                 backup->GetIndParamCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp)) ==
                     shadow.second)
                 continue;
-            backup->SetIndParamCoreComp(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp), shadow.second,
-                                        displayPlanes);
-            backup->SetIndParamDirtyCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp), displayPlanes);
-            mApi.notifyTaskObject(se, false);
-            if (task)
-                task->alertProxy(se, sp, sc);
+            writeBackup(backup, se, sp, sc, shadow.second, displayPlanes);
         }
     }
 }
@@ -337,11 +325,26 @@ void MemAPICrossingJudge::answerDecidesShadow(quint64 changed, int32_t value, co
     CElement* backup = mApi.elementObject(se);
     if (!backup || static_cast<uint32_t>(sc) >= backup->GetNumChannels())
         return;
-    backup->SetIndParamCoreComp(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp), value, displayPlanes);
-    backup->SetIndParamDirtyCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp), displayPlanes);
-    mApi.notifyTaskObject(se, false);
+    writeBackup(backup, se, sp, sc, value, displayPlanes);
+}
+
+void MemAPICrossingJudge::writeBackup(CElement* backup, int element, int param, int channel, int32_t value,
+                                      unsigned displayPlanes) {
+    backup->SetIndParamCoreComp(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value,
+                                displayPlanes);
+    backup->SetIndParamDirtyCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), displayPlanes);
+    mApi.notifyTaskObject(element, false);
     if (MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr))
-        task->alertProxy(se, sp, sc);
+        task->alertProxy(element, param, channel);
+}
+
+bool MemAPICrossingJudge::nearDeskSwitch(quint64 changed, const TLinkMap& map, std::int64_t nowMs) const {
+    for (TCrossingGuard::Key s : map.switchesOf(changed)) {
+        const auto at = mDeskSwitchAt.constFind(s);
+        if (at != mDeskSwitchAt.constEnd() && nowMs - at.value() <= TCrossingGuard::kRoundTripMs)
+            return true;
+    }
+    return false;
 }
 
 int32_t MemAPICrossingJudge::wordNow(quint64 key) {
@@ -483,13 +486,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
             if (verdict != TCrossingGuard::Verdict::Store)
                 mDeskSwitchAt.insert(changed, nowMs);
         } else {
-            bool nearSwitch = false;
-            for (TCrossingGuard::Key s : map.switchesOf(changed)) {
-                const auto at = mDeskSwitchAt.constFind(s);
-                nearSwitch = nearSwitch || (at != mDeskSwitchAt.constEnd() &&
-                                            nowMs - at.value() <= TCrossingGuard::kRoundTripMs);
-            }
-            if (nearSwitch)
+            if (nearDeskSwitch(changed, map, nowMs))
                 for (TCrossingGuard::Key k : map.partnersOf(changed))
                     if (k != changed && !TLinkMap::isShadow(k) && !ask.contains(k) && !crossings.asking(k))
                         ask.append(k);
@@ -658,17 +655,12 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     // desk's own fader move wrote it there, a switch's copy did not, and the two look the same
     // within the round trip of the desk's switch.
     if (verdict == TCrossingGuard::Verdict::Follow) {
-        bool nearDeskSwitch = false;
-        for (TCrossingGuard::Key s : map.switchesOf(changed)) {
-            const auto at = mDeskSwitchAt.constFind(s);
-            nearDeskSwitch = nearDeskSwitch || (at != mDeskSwitchAt.constEnd() &&
-                                                nowMs - at.value() <= TCrossingGuard::kRoundTripMs);
-        }
-        if (!answer && nearDeskSwitch && TLinkMap::isFaderShadow(shadow) && spread.contains(shadow))
+        const bool nearSwitch = nearDeskSwitch(changed, map, nowMs);
+        if (!answer && nearSwitch && TLinkMap::isFaderShadow(shadow) && spread.contains(shadow))
             doubtUnknowable(changed);
         // Later, it is the desk's own move: its rule wrote the word beside it there, which the
         // answer behind the switch may read a copy over.
-        *askedOut = !answer && !nearDeskSwitch;
+        *askedOut = !answer && !nearSwitch;
         return true;
     }
     // An answer or a desk change, which no one can tell yet: nothing says the console ran the

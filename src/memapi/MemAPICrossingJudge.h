@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class CElement;
 class TLinkMap;
 class TStoreSpread;
 class ToralIMemAPI;
@@ -81,6 +82,11 @@ public:
     }
 
 private:
+    // Writes a backup word the console's rules wrote or left there (shown, never sent). Under the lock.
+    void writeBackup(CElement* backup, int element, int param, int channel, int32_t value,
+                     unsigned displayPlanes);
+    // Whether the desk switched a link of the word within a round trip before nowMs.
+    bool nearDeskSwitch(quint64 changed, const TLinkMap& map, std::int64_t nowMs) const;
     // The desk's link switch crossed the user's faders it ties (asked for): the backup fader words
     // of the partners it copied over may differ, as the words it moved or not will tell. Under the lock.
     void doubtCopiedShadows(quint64 linkSwitch, const TLinkMap& map, std::int64_t nowMs);

@@ -218,8 +218,11 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
             }
         }
         e->SetIndParamDirty(ch, p, flags | ToralIMemAPI::kSendPlane);
+        const bool waited = mApi.sendOrder().contains(element, param, channel);
         mApi.sendOrder().writing(element, param, channel, before, shadowsBefore(self, spread));
         mApi.sendOrder().marked(element, param, channel);
+        if (waited)
+            heldFaderWrittenAgain(self, element, param, channel, e->GetIndParamCore(ch, p));
         // A remount over the desk's, still asked for: the console resets the rack's words from
         // the module the desk mounted, which no answer about the mount tells.
         if (element == elem::kRackMount && mApi.crossings().asking(self))
@@ -229,6 +232,48 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
     if (result == kOk && element == elem::kRackMount && param == param::kRackMount::kRackMountType)
         settleEffectUtility();
     return result;
+}
+
+void MemAPIWritePath::heldFaderWrittenAgain(quint64 fader, int element, int param, int channel,
+                                            int32_t value) {
+    if (TLinkMap::shadowOf(fader) == 0)
+        return;
+    // The console holds the desk's value or the one a recall stored over it: whether this send
+    // runs the fader's rule there, and so what the backup words beside it hold, no answer tells.
+    if (mApi.sendOrder().unsure(element, param, channel)) {
+        tellUnknowable(fader);
+        return;
+    }
+    // Nothing goes out: the send would be no change there, and a desk's change crossing it would
+    // be judged against a rule that never ran. The editor's rule wrote the backup words with each
+    // value on the way; the console's keep what it held before them.
+    std::int32_t console = 0;
+    TSendOrder::Words shadows;
+    if (!mApi.sendOrder().consoleWord(element, param, channel, &console) || console != value ||
+        !mApi.sendOrder().consoleShadows(element, param, channel, &shadows))
+        return;
+    // (Not where an earlier value of it goes out first, nor where a partner or a link switch of it
+    // waits too: the console runs their rules on the values on the way.)
+    const TLinkMap map(mApi.memory());
+    const QVector<TCrossingGuard::Key> tied = map.partnersOf(fader) + map.switchesOf(fader);
+    for (const TSendOrder::Address& a : mApi.sendOrder().waiting()) {
+        const TCrossingGuard::Key k = TCrossingGuard::key(a.element, a.param, a.channel);
+        if (k == fader ? a.held : tied.contains(k))
+            return;
+    }
+    mApi.sendOrder().notGoing(element, param, channel);
+    setRestoredSendMark(element, param, channel, false);
+    for (const auto& shadow : qAsConst(shadows)) {
+        int se = 0, sp = 0, sc = 0;
+        TCrossingGuard::address(shadow.first, &se, &sp, &sc);
+        const CElement* backup = mApi.elementObject(se);
+        if (!backup || static_cast<uint32_t>(sc) >= backup->GetNumChannels() ||
+            static_cast<uint32_t>(sp) >= backup->GetNumParams() ||
+            backup->GetIndParamCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp)) == shadow.second)
+            continue;
+        restoreIndParam(short(se), short(sp), short(sc), shadow.second, mApi.MAPI_dirtyAllFlags(nullptr));
+        setRestoredSendMark(se, sp, sc, false);
+    }
 }
 
 void MemAPIWritePath::settleEffectUtility() {
@@ -283,6 +328,12 @@ void MemAPIWritePath::setRestoredSendMark(int element, int param, int channel, b
 void MemAPIWritePath::doubtUnknowable(quint64 key) {
     MemAPILockGuard lock(mApi);
     mJudge.doubtUnknowable(key);
+}
+
+void MemAPIWritePath::tellUnknowable(quint64 key) {
+    MemAPILockGuard lock(mApi);
+    mJudge.doubtUnknowable(key);
+    mJudge.settleShadowDoubts();
 }
 
 void MemAPIWritePath::askedAbout(int element, int param, int channel) {
@@ -417,6 +468,12 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         };
         mJudge.heardOfDoubted(TCrossingGuard::key(element, param, channel), value);
         mApi.sendOrder().consoleTold(element, param, channel, value);
+        {
+            bool rawRecall = false, rulesRecall = false;
+            mApi.crossings().recallsInFlight(mApi.protocolClock().nowMs(), &rawRecall, &rulesRecall);
+            if (rawRecall || rulesRecall)
+                mApi.sendOrder().consoleUnsure(element, param, channel);
+        }
         bool dropped = false;
         bool asked = false;
         // Taken before the store: the switch's rules may take the mark with them.
@@ -430,15 +487,15 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                 : QVector<TCrossingGuard::Key>();
         // An answer read before the user's write of the fader (or of a partner its rule reaches)
         // went out: that write's rule came later at the console and wrote the backup word beside it.
+        const bool answered = mApi.crossings().asking(TCrossingGuard::key(element, param, channel));
         bool answerBeforeUsersWrite = false;
-        if (mApi.crossings().asking(TCrossingGuard::key(element, param, channel)))
+        if (answered)
             for (TCrossingGuard::Key k :
                  QVector<TCrossingGuard::Key>{TCrossingGuard::key(element, param, channel)} +
                      TLinkMap(mApi.memory()).partnersOf(TCrossingGuard::key(element, param, channel)))
                 answerBeforeUsersWrite =
                     answerBeforeUsersWrite ||
                     mApi.crossings().sentSinceAsked(TCrossingGuard::key(element, param, channel), k);
-        const bool answered = mApi.crossings().asking(TCrossingGuard::key(element, param, channel));
         bool afterSwitch = false;
         const bool behindSwitch =
             mApi.crossings().asking(TCrossingGuard::key(element, param, channel), &afterSwitch) &&
@@ -496,7 +553,10 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             if (key != TCrossingGuard::key(element, param, channel)) {
                 int movedElement = 0, movedParam = 0, movedChannel = 0;
                 TCrossingGuard::address(key, &movedElement, &movedParam, &movedChannel);
-                mApi.sendOrder().consoleMoved(movedElement, movedParam, movedChannel);
+                if (TLinkMap::isSwitch(TCrossingGuard::key(element, param, channel)))
+                    mApi.sendOrder().consoleCopied(movedElement, movedParam, movedChannel);
+                else
+                    mApi.sendOrder().consoleMoved(movedElement, movedParam, movedChannel);
             }
         // (Taken back here or not: at the console the switch came first. Taken back for the user's
         // own switch, sent before the fader: that one is what the fader's rule meets there, as here.

@@ -41,6 +41,8 @@ public:
     void sendWaiting();
     // What no answer tells about the address (MemAPICrossingJudge::doubtUnknowable).
     void doubtUnknowable(quint64 key);
+    // The same, told the user once no question is open: at once, or with the last answer.
+    void tellUnknowable(quint64 key);
     // A question about the address has left.
     void askedAbout(int element, int param, int channel);
     // Shows an address that a rule, not a write of its own, brought back to a restored value.
@@ -69,6 +71,9 @@ private:
     // The backup words the fader's rule writes beside it and its partners, as they were before the
     // store the spread watched.
     TSendOrder::Words shadowsBefore(quint64 fader, const TStoreSpread& spread);
+    // A fader's value still waiting to be sent, written again: where it is back at the word the
+    // console holds, the console takes the send as no change and runs no rule there.
+    void heldFaderWrittenAgain(quint64 fader, int element, int param, int channel, int32_t value);
     // The prologue both write entry points share: the address checked and undo flushed before a
     // flattening parameter; the element, or null when the address is not valid. The callers then
     // take the memory lock and mark the document dirty, in that order.

@@ -109,6 +109,25 @@ void TSendOrder::consoleMoved(int element, int param, int channel) {
     mConsoleShadows.remove(sendOrderKey(element, param, channel));
 }
 
+void TSendOrder::consoleUnsure(int element, int param, int channel) {
+    QMutexLocker lock(&mLock);
+    // (Kept while the address waits only: its next write finds the console's word again.)
+    const quint64 key = sendOrderKey(element, param, channel);
+    if (mCount.contains(key))
+        mUnsure.insert(key);
+}
+
+bool TSendOrder::unsure(int element, int param, int channel) const {
+    QMutexLocker lock(&mLock);
+    const quint64 key = sendOrderKey(element, param, channel);
+    return mUnsure.contains(key) && mCount.contains(key);
+}
+
+void TSendOrder::consoleCopied(int element, int param, int channel) {
+    QMutexLocker lock(&mLock);
+    mConsoleWord.remove(sendOrderKey(element, param, channel));
+}
+
 bool TSendOrder::consoleShadows(int element, int param, int channel, Words* shadows) const {
     QMutexLocker lock(&mLock);
     const quint64 key = sendOrderKey(element, param, channel);

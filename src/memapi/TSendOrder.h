@@ -52,6 +52,14 @@ public:
     void consoleTold(int element, int param, int channel, std::int32_t word);
     // A console change moved the address by its rules, unseen: what the console holds is unknown.
     void consoleMoved(int element, int param, int channel);
+    // A desk's change of the address, told while a recall of the editor's was on its way: the
+    // console holds the change or what the recall stored over it, which no message tells.
+    void consoleUnsure(int element, int param, int channel);
+    // Whether the address waits with such a word.
+    bool unsure(int element, int param, int channel) const;
+    // A console's link switch copied over the address, unseen: its word there is unknown, and the
+    // backup words beside it keep what they held (a copy writes none).
+    void consoleCopied(int element, int param, int channel);
     // That word, while the address waits.
     bool consoleWord(int element, int param, int channel, std::int32_t* word) const;
     // Those backup words, while the address waits and the console has told nothing of it.

@@ -312,13 +312,7 @@ struct KnownOpen {
     const char* why;
     const char* replay; // shrunk, as found
 };
-const std::vector<KnownOpen> kKnownOpen = {
-    {"crossing-recall",
-     "the desk's input fader in flight, then under a drag the user's scene recall, the same fader and its "
-     "Undo: the fader's send meets the recalled word at the console, no change there, so the backup fader "
-     "word beside it keeps the desk's value",
-     "DF 50/0/0=1; HOLD; RCL 0 0; U 50/0/0=1; D 49/1/0=-63; UNDO -> 422/0/0 editor 0, console 1"},
-};
+const std::vector<KnownOpen> kKnownOpen = {};
 
 const KnownOpen* knownOpen(const std::string& cls) {
     for (const KnownOpen& k : kKnownOpen)
@@ -1309,7 +1303,26 @@ INSTANTIATE_TEST_SUITE_P(
         // The desk's send crossing the user's pair on and an input joining its link group: the joining
         // input's send to the partner bus is tied to it through both, and asked for too.
         FoundScenario{"DesksSendOverAPairOnAndAGroupJoinedAndLeft", "crossing-groups",
-                      "DF 66/17/0=1; U 33/0/4=1; U 133/0/0=1; U 133/0/2=1; U 33/0/4=0; U 133/0/2=0", true}),
+                      "DF 66/17/0=1; U 33/0/4=1; U 133/0/0=1; U 133/0/2=1; U 33/0/4=0; U 133/0/2=0", true},
+        // The desk's pair on twice, then off, under the user's held fader on it: the copy at the
+        // console writes no backup word, so the partner's keeps what it held when the fader was first
+        // marked, as the pair off finds it.
+        FoundScenario{"DesksPairOnTwiceThenOffUnderAHeldFader", "drag-links",
+                      "HOLD; U 94/0/1=1; D 36/0/0=1; D 36/0/0=1; D 36/0/0=0", true},
+        // A drag after a recall ends where the console's fader is: its send is no change there and
+        // runs no rule, so the backup word beside it keeps the value the recall left beside it.
+        FoundScenario{"AHeldFaderDraggedBackToTheConsolesWordAfterARecall", "crossing-recall",
+                      "D 50/0/0=5; T 2000; RCL 0 0; T 2000; HOLD; U 50/0/0=1; U 50/0/0=0", true},
+        FoundScenario{"AHeldStereoFaderDraggedBackToTheConsolesWordAfterARecall", "crossing-recall",
+                      "D 108/0/0=5; T 2000; RCL 0 0; T 2000; HOLD; U 108/0/0=1; U 108/0/0=0", true},
+        // ...and the desk's fader in flight over the recall: nothing goes out, so its own move's
+        // backup word stands there whichever came first.
+        FoundScenario{"AHeldFaderDraggedBackUnderTheDesksOverARecall", "crossing-recall",
+                      "DF 50/0/0=1; HOLD; RCL 0 0; U 50/0/0=1; U 50/0/0=0", true},
+        // ...and taken back by an Undo once the desk's move is heard: the console holds the desk's
+        // value or the recall's, and whether the fader's send runs its rule there no answer tells.
+        FoundScenario{"UndoOfAHeldFaderUnderTheDesksOverARecall", "crossing-recall",
+                      "DF 50/0/0=1; HOLD; RCL 0 0; U 50/0/0=1; D 49/1/0=-63; UNDO", false}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, OnlineRandomTest, ::testing::Range<std::size_t>(0, classes().size()),
