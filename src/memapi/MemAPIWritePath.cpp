@@ -276,6 +276,25 @@ void MemAPIWritePath::heldFaderWrittenAgain(quint64 fader, int element, int para
     }
 }
 
+bool MemAPIWritePath::pairOffBothSides(quint64 changed) {
+    const QVector<TCrossingGuard::Key> switches = TLinkMap(mApi.memory()).switchesOf(changed);
+    if (switches.isEmpty())
+        return false;
+    const std::int64_t nowMs = mApi.protocolClock().nowMs();
+    for (TCrossingGuard::Key s : switches) {
+        int se = 0, sp = 0, sc = 0;
+        TCrossingGuard::address(s, &se, &sp, &sc);
+        const CElement* e = mApi.elementObject(se);
+        if (se == elem::kGroupID_Input || se == elem::kGroupSelectorMask || !e ||
+            static_cast<uint32_t>(sc) >= e->GetNumChannels() ||
+            e->GetIndParamCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp)) != 0 ||
+            mJudge.markedToSend(s) || mApi.sendOrder().contains(se, sp, sc) ||
+            mApi.crossings().inFlight(s, nowMs) || mApi.crossings().asking(s))
+            return false;
+    }
+    return true;
+}
+
 void MemAPIWritePath::settleEffectUtility() {
     // A mount resets its effect unit to the defaults, whose utility word says "cannot run"; the units
     // that can run are told so as a recall tells them.
@@ -546,11 +565,14 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                         spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
             return !dropped;
         });
-        // (What its rules moved there, here or, over the console's links, there.)
+        // (What its rules moved there, here or, over the console's links, there: not a pair's
+        // partner where that pair is off on both sides.)
+        const bool pairOff = pairOffBothSides(TCrossingGuard::key(element, param, channel));
         for (TCrossingGuard::Key key :
              spread.moved() +
                  TLinkMap(mApi.memory()).partnersOf(TCrossingGuard::key(element, param, channel)))
-            if (key != TCrossingGuard::key(element, param, channel)) {
+            if (key != TCrossingGuard::key(element, param, channel) &&
+                !(pairOff && !spread.moved().contains(key))) {
                 int movedElement = 0, movedParam = 0, movedChannel = 0;
                 TCrossingGuard::address(key, &movedElement, &movedParam, &movedChannel);
                 if (TLinkMap::isSwitch(TCrossingGuard::key(element, param, channel)))

@@ -74,6 +74,9 @@ private:
     // A fader's value still waiting to be sent, written again: where it is back at the word the
     // console holds, the console takes the send as no change and runs no rule there.
     void heldFaderWrittenAgain(quint64 fader, int element, int param, int channel, int32_t value);
+    // Whether every link switch of the address is a pair switch that is off here and has nothing
+    // on its way either way: the console's pair is off too. Under the lock.
+    bool pairOffBothSides(quint64 changed);
     // The prologue both write entry points share: the address checked and undo flushed before a
     // flattening parameter; the element, or null when the address is not valid. The callers then
     // take the memory lock and mark the document dirty, in that order.

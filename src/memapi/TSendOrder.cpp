@@ -94,13 +94,17 @@ void TSendOrder::writing(int element, int param, int channel, std::int32_t word,
 
 void TSendOrder::consoleTold(int element, int param, int channel, std::int32_t word) {
     QMutexLocker lock(&mLock);
-    const auto at = mConsoleWord.find(sendOrderKey(element, param, channel));
+    const quint64 key = sendOrderKey(element, param, channel);
+    const auto at = mConsoleWord.find(key);
+    // The word it held already: no rule ran there, and the backup words beside it keep theirs.
+    const bool same = at != mConsoleWord.end() && at.value() == word && !mUnsure.contains(key);
     if (at != mConsoleWord.end())
         at.value() = word;
-    mUnsure.remove(sendOrderKey(element, param, channel));
-    mMovedUnsent.remove(sendOrderKey(element, param, channel));
-    // Its rule ran there on the value told.
-    mConsoleShadows.remove(sendOrderKey(element, param, channel));
+    mUnsure.remove(key);
+    mMovedUnsent.remove(key);
+    // Else its rule ran there on the value told.
+    if (!same)
+        mConsoleShadows.remove(key);
 }
 
 void TSendOrder::consoleMoved(int element, int param, int channel) {

@@ -1315,6 +1315,15 @@ INSTANTIATE_TEST_SUITE_P(
                       "D 50/0/0=5; T 2000; RCL 0 0; T 2000; HOLD; U 50/0/0=1; U 50/0/0=0", true},
         FoundScenario{"AHeldStereoFaderDraggedBackToTheConsolesWordAfterARecall", "crossing-recall",
                       "D 108/0/0=5; T 2000; RCL 0 0; T 2000; HOLD; U 108/0/0=1; U 108/0/0=0", true},
+        // ...and the desk's move there to the word the console held, or of the partner on a pair off
+        // both sides, between: no change there either, and no rule ran.
+        FoundScenario{"AHeldFaderDraggedBackOverTheDesksNoChange", "crossing-recall",
+                      "D 50/0/0=5; T 2000; RCL 0 0; T 2000; HOLD; U 50/0/0=1; D 50/0/0=0; U 50/0/0=0", true},
+        FoundScenario{
+            "AHeldFaderDraggedBackOverItsPartnerOnAPairOff", "crossing-recall",
+            "U 33/0/4=1; T 2000; D 77/0/4=5; T 2000; RCL 0 0; T 2000; HOLD; U 77/0/4=1; D 77/0/5=0; "
+            "U 77/0/4=0",
+            true},
         // ...and the desk's fader in flight over the recall: nothing goes out, so its own move's
         // backup word stands there whichever came first.
         FoundScenario{"AHeldFaderDraggedBackUnderTheDesksOverARecall", "crossing-recall",
