@@ -486,6 +486,10 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             return mJudge.markedToSend(key);
         };
         mJudge.heardOfDoubted(TCrossingGuard::key(element, param, channel), value);
+        // The word the console held there already: no rule of it ran there.
+        std::int32_t there = 0;
+        const bool noChangeThere =
+            mApi.sendOrder().heldThere(element, param, channel, &there) && there == value;
         mApi.sendOrder().consoleTold(element, param, channel, value);
         {
             bool rawRecall = false, rulesRecall = false;
@@ -571,7 +575,7 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         for (TCrossingGuard::Key key :
              spread.moved() +
                  TLinkMap(mApi.memory()).partnersOf(TCrossingGuard::key(element, param, channel)))
-            if (key != TCrossingGuard::key(element, param, channel) &&
+            if (key != TCrossingGuard::key(element, param, channel) && !noChangeThere &&
                 !(pairOff && !spread.moved().contains(key))) {
                 int movedElement = 0, movedParam = 0, movedChannel = 0;
                 TCrossingGuard::address(key, &movedElement, &movedParam, &movedChannel);

@@ -132,6 +132,19 @@ void TSendOrder::consoleCopied(int element, int param, int channel) {
     mConsoleWord.remove(sendOrderKey(element, param, channel));
 }
 
+bool TSendOrder::heldThere(int element, int param, int channel, std::int32_t* word) const {
+    if (consoleWord(element, param, channel, word))
+        return true;
+    QMutexLocker lock(&mLock);
+    const quint64 key = sendOrderKey(element, param, channel);
+    const auto moved = mMovedUnsent.constFind(key);
+    if (mCount.contains(key) || mUnsure.contains(key) || moved == mMovedUnsent.constEnd() ||
+        !mCount.contains(moved->mover))
+        return false;
+    *word = moved->word;
+    return true;
+}
+
 bool TSendOrder::consoleShadows(int element, int param, int channel, Words* shadows) const {
     QMutexLocker lock(&mLock);
     const quint64 key = sendOrderKey(element, param, channel);

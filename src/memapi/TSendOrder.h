@@ -60,6 +60,9 @@ public:
     // A console's link switch copied over the address, unseen: its word there is unknown, and the
     // backup words beside it keep what they held (a copy writes none).
     void consoleCopied(int element, int param, int channel);
+    // The word the console holds there as far as the editor knows: the address's while it waits,
+    // or the one a waiting write's rules moved it from.
+    bool heldThere(int element, int param, int channel, std::int32_t* word) const;
     // That word, while the address waits.
     bool consoleWord(int element, int param, int channel, std::int32_t* word) const;
     // Those backup words, while the address waits and the console has told nothing of it.

@@ -277,6 +277,8 @@ const std::vector<ScenarioClass>& classes() {
          with({kEdits, kDrags}), true},
         {"crossing-recall", "recalls on either side meeting changes in flight",
          with({kEditsAndDesk, kFlights, kDrags, kRecalls})},
+        {"recall-links", "the same with pair, link and mount switches",
+         with({kEditsAndDesk, kFlights, kDrags, kRecalls}), true},
         {"lost", "questions and answers lost among crossings",
          with({kEditsAndDesk, kFlights, kDrags, kLosses})},
         {"silence",
@@ -312,7 +314,14 @@ struct KnownOpen {
     const char* why;
     const char* replay; // shrunk, as found
 };
-const std::vector<KnownOpen> kKnownOpen = {};
+const std::vector<KnownOpen> kKnownOpen = {
+    {"recall-links",
+     "the desk's fader and then its pair on, both in flight, as the user's library recall leaves: which of "
+     "the three the console ran last, and so what its fader rule wrote in the backup word beside the "
+     "fader, the editor settles by a guess; so do a desk's pair switch meeting a held fader and a desk's "
+     "fader on a pair under a recall",
+     "DF 94/0/1=1; DF 36/0/0=1; RCL 3 0 -> 424/0/1 editor 0, console 1"},
+};
 
 const KnownOpen* knownOpen(const std::string& cls) {
     for (const KnownOpen& k : kKnownOpen)
@@ -1324,6 +1333,9 @@ INSTANTIATE_TEST_SUITE_P(
             "U 33/0/4=1; T 2000; D 77/0/4=5; T 2000; RCL 0 0; T 2000; HOLD; U 77/0/4=1; D 77/0/5=0; "
             "U 77/0/4=0",
             true},
+        FoundScenario{"AHeldStereoFaderDraggedBackOverItsPartnersNoChange", "crossing-recall",
+                      "D 108/0/0=5; T 2000; RCL 0 0; T 2000; HOLD; U 108/0/0=1; D 108/0/1=0; U 108/0/0=0",
+                      true},
         // ...and the desk's fader in flight over the recall: nothing goes out, so its own move's
         // backup word stands there whichever came first.
         FoundScenario{"AHeldFaderDraggedBackUnderTheDesksOverARecall", "crossing-recall",
