@@ -155,6 +155,7 @@ void MemAPICrossingJudge::settleShadowDoubts() {
         return;
     mDisputedFaders.clear();
     mAnswerTellsShadow.clear();
+    mRanOnTheLink.clear();
     mCopyAsked.clear();
     mSwitchedNear.clear();
     mAskedBeforeDeskLink.clear();
@@ -268,6 +269,8 @@ void MemAPICrossingJudge::heldFadersRunOnTheLink(const QVector<quint64>& faders,
             // (What the console holds there until the fader goes: a desk's switch removing the link
             // before then leaves it.)
             if (key != shadow)
+                mRanOnTheLink.insert(TLinkMap::faderOf(key), value);
+            if (key != shadow)
                 mApi.sendOrder().shadowBeside(
                     element, param, channel, key,
                     backup->GetIndParamCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp)));
@@ -289,6 +292,8 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<quint64>& faders
         for (TCrossingGuard::Key partner : map.partnersOf(fader)) {
             int pe = 0, pp = 0, pc = 0;
             TCrossingGuard::address(partner, &pe, &pp, &pc);
+            // (Its backup word no longer follows: it is put back below.)
+            mRanOnTheLink.remove(partner);
             if (pe != element || pp != param || markedToSend(partner) || mApi.crossings().asking(partner))
                 continue;
             mCopiedAtDeskLink.insert(partner);
@@ -309,6 +314,15 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<quint64>& faders
             writeBackup(backup, se, sp, sc, shadow.second, displayPlanes);
         }
     }
+}
+
+void MemAPICrossingJudge::answerAboutLinkedPartner(quint64 changed, int32_t value) {
+    const auto ran = mRanOnTheLink.constFind(changed);
+    if (ran == mRanOnTheLink.constEnd())
+        return;
+    if (ran.value() != value)
+        doubtUnknowable(changed);
+    mRanOnTheLink.erase(ran);
 }
 
 void MemAPICrossingJudge::answerDecidesShadow(quint64 changed, int32_t value, const QVector<quint64>& moved,
@@ -648,6 +662,16 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
             *askedOut = true;
             return true;
         }
+    }
+    // (Stored too where the desk's switch met one of the user's still to go or on its way: its
+    // copy's words come as the desk's own moves would.)
+    if (verdict == TCrossingGuard::Verdict::Store && !answer && TLinkMap::isFaderShadow(shadow) &&
+        spread.contains(shadow) && nearDeskSwitch(changed, map, nowMs)) {
+        bool usersSwitch = false;
+        for (TCrossingGuard::Key s : map.switchesOf(changed))
+            usersSwitch = usersSwitch || markedToSend(s) || crossings.inFlight(s, nowMs);
+        if (usersSwitch)
+            doubtUnknowable(changed);
     }
     if (verdict == TCrossingGuard::Verdict::Store)
         return false;

@@ -65,6 +65,10 @@ public:
     // console. Under the lock.
     void heldFadersRunOnTheLink(const QVector<quint64>& faders, quint64 linkSwitch, bool linkedHere,
                                 unsigned displayPlanes);
+    // The answer about a partner fader whose backup word was taken to follow a held fader run on the
+    // desk's link: another value than that fader's says the link was gone when it came, and what
+    // the console's rule left in that word no answer tells. Under the lock.
+    void answerAboutLinkedPartner(quint64 changed, int32_t value);
     // The answer about a fader (or pan) the desk's change crossed, equal to the editor's word: the
     // console's rule last ran with it there, and wrote the backup word beside it. Under the lock.
     void answerDecidesShadow(quint64 changed, int32_t value, const QVector<quint64>& moved,
@@ -121,6 +125,9 @@ private:
     QSet<quint64> mSwitchedNear;
     // The user was told the two may differ for crossings whose questions are still open.
     bool mToldUnsettled = false;
+    // Partner faders whose backup word was taken to follow a held fader run on the desk's link, with
+    // that fader's value.
+    QHash<quint64, int32_t> mRanOnTheLink;
     // When the desk's link switch words last came (not as answers), by address.
     QHash<quint64, std::int64_t> mDeskSwitchAt;
     // Asked about before a desk's link switch tying them came, with no desk change there since.

@@ -491,11 +491,20 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         const bool noChangeThere =
             mApi.sendOrder().heldThere(element, param, channel, &there) && there == value;
         mApi.sendOrder().consoleTold(element, param, channel, value);
+        if (!noChangeThere && TLinkMap::shadowOf(TCrossingGuard::key(element, param, channel)) != 0)
+            mApi.sendOrder().shadowWritten(TLinkMap::shadowOf(TCrossingGuard::key(element, param, channel)));
         {
             bool rawRecall = false, rulesRecall = false;
             mApi.crossings().recallsInFlight(mApi.protocolClock().nowMs(), &rawRecall, &rulesRecall);
             if (rawRecall || rulesRecall)
                 mApi.sendOrder().consoleUnsure(element, param, channel);
+            // The desk's pair switch and the editor's recall crossed: the switch's copy writes no
+            // backup fader word, the recall's rules and the desk's faders do, and in which order they
+            // ran there no answer tells.
+            if ((rawRecall || rulesRecall) &&
+                TLinkMap::isSwitch(TCrossingGuard::key(element, param, channel)) &&
+                !mApi.crossings().asking(TCrossingGuard::key(element, param, channel)))
+                mJudge.doubtUnknowable(TCrossingGuard::key(element, param, channel));
         }
         bool dropped = false;
         bool asked = false;
@@ -529,6 +538,8 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             if (!dropped)
                 mJudge.partnersRanAlone(element, param, channel, spread, pending,
                                         flags & ~ToralIMemAPI::kSendPlane);
+            if (answered)
+                mJudge.answerAboutLinkedPartner(TCrossingGuard::key(element, param, channel), value);
             if (!dropped && answered)
                 mJudge.answerDecidesShadow(TCrossingGuard::key(element, param, channel), value,
                                            spread.moved(), flags & ~ToralIMemAPI::kSendPlane);

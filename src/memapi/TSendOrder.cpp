@@ -132,6 +132,14 @@ void TSendOrder::consoleCopied(int element, int param, int channel) {
     mConsoleWord.remove(sendOrderKey(element, param, channel));
 }
 
+void TSendOrder::shadowWritten(quint64 shadow) {
+    QMutexLocker lock(&mLock);
+    for (Words& words : mConsoleShadows)
+        for (int i = words.size() - 1; i >= 0; --i)
+            if (words.at(i).first == shadow)
+                words.remove(i);
+}
+
 bool TSendOrder::heldThere(int element, int param, int channel, std::int32_t* word) const {
     if (consoleWord(element, param, channel, word))
         return true;

@@ -60,6 +60,9 @@ public:
     // A console's link switch copied over the address, unseen: its word there is unknown, and the
     // backup words beside it keep what they held (a copy writes none).
     void consoleCopied(int element, int param, int channel);
+    // A console change ran a fader's rule there, writing the backup word beside it: the backup words
+    // held for waiting addresses no longer know it.
+    void shadowWritten(quint64 shadow);
     // The word the console holds there as far as the editor knows: the address's while it waits,
     // or the one a waiting write's rules moved it from.
     bool heldThere(int element, int param, int channel, std::int32_t* word) const;

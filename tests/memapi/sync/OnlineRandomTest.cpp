@@ -315,12 +315,11 @@ struct KnownOpen {
     const char* replay; // shrunk, as found
 };
 const std::vector<KnownOpen> kKnownOpen = {
-    {"recall-links",
-     "the desk's fader and then its pair on, both in flight, as the user's library recall leaves: which of "
-     "the three the console ran last, and so what its fader rule wrote in the backup word beside the "
-     "fader, the editor settles by a guess; so do a desk's pair switch meeting a held fader and a desk's "
-     "fader on a pair under a recall",
-     "DF 94/0/1=1; DF 36/0/0=1; RCL 3 0 -> 424/0/1 editor 0, console 1"},
+    {"drag-links",
+     "under a drag, the user's fader, the desk's move of it to the same value, the user's pair on and two "
+     "Undos: the pair on and off still go out before the fader, whose send then meets the copy's word at "
+     "the console, no change there, so the backup word keeps the desk's value",
+     "HOLD; U 94/0/1=1; D 94/0/1=1; U 36/0/0=1; UNDO; UNDO -> 424/0/1 editor 0, console 1"},
 };
 
 const KnownOpen* knownOpen(const std::string& cls) {
@@ -1318,6 +1317,23 @@ INSTANTIATE_TEST_SUITE_P(
         // marked, as the pair off finds it.
         FoundScenario{"DesksPairOnTwiceThenOffUnderAHeldFader", "drag-links",
                       "HOLD; U 94/0/1=1; D 36/0/0=1; D 36/0/0=1; D 36/0/0=0", true},
+        // The desk's pair switch meeting a recall of the user's, the user's pair switch still to go,
+        // or (switched off in flight) the user's held fader taken to run on its link: which rule
+        // wrote the backup fader word last there no answer tells, and the user is told.
+        FoundScenario{"DesksFaderAndPairOnInFlightAsALibraryRecallLeaves", "recall-links",
+                      "DF 94/0/1=1; DF 36/0/0=1; RCL 3 0", false},
+        FoundScenario{"DesksFaderAndPairOnAsALibraryRecallLeaves", "recall-links",
+                      "RCL 3 0; D 77/0/4=1; D 33/0/4=1", false},
+        FoundScenario{"DesksPairOnAndItsMovedWordsUnderTheUsersHeldPairOn", "recall-links",
+                      "U 66/20/0=1; D 33/0/4=0; HOLD; U 33/0/4=1; D 77/0/4=1; DP 33/0/4=1", false},
+        FoundScenario{"DesksPairOffInFlightUnderAHeldFaderTakenToRunOnItsLink", "recall-links",
+                      "HOLD; U 94/0/1=1; D 36/0/0=1; DF 36/0/0=0", false},
+        // Under a drag, the desk's move of a fader's partner on a pair off, then an Undo of the held
+        // fader: the desk's own move wrote the backup word beside the partner there.
+        FoundScenario{"UndoOfAHeldFaderAfterTheDesksMoveOfItsPartner", "drag-links",
+                      "HOLD; U 94/0/1=1; D 94/0/0=1; UNDO", true},
+        FoundScenario{"UndoOfAHeldRedoAfterTheDesksMoveOfItsPartner", "crossing",
+                      "U 77/0/4=1; UNDO; HOLD; REDO; D 77/0/5=1; UNDO", true},
         // A drag after a recall ends where the console's fader is: its send is no change there and
         // runs no rule, so the backup word beside it keeps the value the recall left beside it.
         FoundScenario{"AHeldFaderDraggedBackToTheConsolesWordAfterARecall", "crossing-recall",
