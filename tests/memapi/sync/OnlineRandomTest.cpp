@@ -320,6 +320,10 @@ const std::vector<KnownOpen> kKnownOpen = {
      "Undos: the pair on and off still go out before the fader, whose send then meets the copy's word at "
      "the console, no change there, so the backup word keeps the desk's value",
      "HOLD; U 94/0/1=1; D 94/0/1=1; U 36/0/0=1; UNDO; UNDO -> 424/0/1 editor 0, console 1"},
+    {"crossing-groups",
+     "the user's fader, then the desk's pair on and, in flight, off again, and an Undo of the fader: the "
+     "backup word beside the partner keeps what the editor took the pair on's rule to write there",
+     "U 94/0/0=1; T 31; T 476; D 36/0/0=1; DF 36/0/0=0; UNDO -> 424/0/1 editor 1, console 0"},
 };
 
 const KnownOpen* knownOpen(const std::string& cls) {
