@@ -316,6 +316,26 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<quint64>& faders
     }
 }
 
+void MemAPICrossingJudge::sentFadersRanOnTheLink(quint64 linkSwitch) {
+    if (!TLinkMap::isSwitch(linkSwitch) || wordNow(linkSwitch) == 0)
+        return;
+    // The partner's answer tells which came first there: the user's value says the fader did, on
+    // the link, and its rule wrote the backup word beside the partner as here; another says the
+    // switch did, and that word keeps what the console held, which no answer tells.
+    const TLinkMap map(mApi.memory());
+    for (TCrossingGuard::Key fader : mApi.crossings().allInFlight(mApi.protocolClock().nowMs(), true)) {
+        int element = 0, param = 0, channel = 0;
+        TCrossingGuard::address(fader, &element, &param, &channel);
+        if (!TLinkMap::isFaderShadow(TLinkMap::shadowOf(fader)) ||
+            !map.switchesOf(fader).contains(linkSwitch))
+            continue;
+        const TCrossingGuard::Key partner = TCrossingGuard::key(element, param, channel ^ 1);
+        if (!map.partnersOf(fader).contains(partner) || wordNow(partner) != wordNow(fader))
+            continue;
+        mRanOnTheLink.insert(partner, wordNow(fader));
+    }
+}
+
 void MemAPICrossingJudge::answerAboutLinkedPartner(quint64 changed, int32_t value) {
     const auto ran = mRanOnTheLink.constFind(changed);
     if (ran == mRanOnTheLink.constEnd())

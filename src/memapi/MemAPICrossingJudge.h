@@ -65,6 +65,10 @@ public:
     // console. Under the lock.
     void heldFadersRunOnTheLink(const QVector<quint64>& faders, quint64 linkSwitch, bool linkedHere,
                                 unsigned displayPlanes);
+    // A desk's link switch removing a link has come while the user's faders it tied are on their
+    // way, whose rule here moved the partner's fader and the backup word beside it: at the console
+    // it may have run without the link. Before the store, under the lock.
+    void sentFadersRanOnTheLink(quint64 linkSwitch);
     // The answer about a partner fader whose backup word was taken to follow a held fader run on the
     // desk's link: another value than that fader's says the link was gone when it came, and what
     // the console's rule left in that word no answer tells. Under the lock.

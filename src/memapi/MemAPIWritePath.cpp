@@ -247,19 +247,31 @@ void MemAPIWritePath::heldFaderWrittenAgain(quint64 fader, int element, int para
     // Nothing goes out: the send would be no change there, and a desk's change crossing it would
     // be judged against a rule that never ran. The editor's rule wrote the backup words with each
     // value on the way; the console's keep what it held before them.
+    // A pair switched on ahead of it leaves it at this value there before it arrives, whatever the
+    // console held.
+    const bool copied = copiedOverAhead(fader, element, param, channel, value);
     std::int32_t console = 0;
     TSendOrder::Words shadows;
-    if (!mApi.sendOrder().consoleWord(element, param, channel, &console) || console != value ||
-        !mApi.sendOrder().consoleShadows(element, param, channel, &shadows))
+    if (!copied && (!mApi.sendOrder().consoleWord(element, param, channel, &console) || console != value))
+        return;
+    const bool shadowsKnown = mApi.sendOrder().consoleShadows(element, param, channel, &shadows);
+    if (!shadowsKnown && !copied)
         return;
     // (Not where an earlier value of it goes out first, nor where a partner or a link switch of it
-    // waits too: the console runs their rules on the values on the way.)
+    // waits too: the console runs their rules on the values on the way. A copy runs none.)
     const TLinkMap map(mApi.memory());
-    const QVector<TCrossingGuard::Key> tied = map.partnersOf(fader) + map.switchesOf(fader);
+    const QVector<TCrossingGuard::Key> tied =
+        map.partnersOf(fader) + (copied ? QVector<TCrossingGuard::Key>() : map.switchesOf(fader));
     for (const TSendOrder::Address& a : mApi.sendOrder().waiting()) {
         const TCrossingGuard::Key k = TCrossingGuard::key(a.element, a.param, a.channel);
         if (k == fader ? a.held : tied.contains(k))
             return;
+    }
+    // The backup words the console holds are not known (a desk's move since wrote them there): the
+    // editor's rule wrote them with this value, the console's runs on nothing.
+    if (!shadowsKnown) {
+        tellUnknowable(fader);
+        return;
     }
     mApi.sendOrder().notGoing(element, param, channel);
     setRestoredSendMark(element, param, channel, false);
@@ -274,6 +286,53 @@ void MemAPIWritePath::heldFaderWrittenAgain(quint64 fader, int element, int para
         restoreIndParam(short(se), short(sp), short(sc), shadow.second, mApi.MAPI_dirtyAllFlags(nullptr));
         setRestoredSendMark(se, sp, sc, false);
     }
+}
+
+bool MemAPIWritePath::copiedOverAhead(quint64 fader, int element, int param, int channel, int32_t value) {
+    const int source = channel ^ 1;
+    const CElement* e = mApi.elementObject(element);
+    if ((channel & 1) == 0 || !e || static_cast<uint32_t>(channel) >= e->GetNumChannels() ||
+        e->GetIndParamCore(static_cast<uint32_t>(source), static_cast<uint32_t>(param)) != value ||
+        mApi.sendOrder().contains(element, param, source) ||
+        mApi.crossings().asking(TCrossingGuard::key(element, param, source)))
+        return false;
+    const QVector<TSendOrder::Address> waiting = mApi.sendOrder().waiting();
+    for (TCrossingGuard::Key s : TLinkMap(mApi.memory()).switchesOf(fader)) {
+        int se = 0, sp = 0, sc = 0;
+        TCrossingGuard::address(s, &se, &sp, &sc);
+        const CElement* pair = mApi.elementObject(se);
+        if (sc != source || se == elem::kGroupID_Input || se == elem::kGroupSelectorMask || !pair ||
+            static_cast<uint32_t>(sc) >= pair->GetNumChannels())
+            continue;
+        const std::int32_t now = pair->GetIndParamCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp));
+        for (const TSendOrder::Address& a : waiting)
+            if (TCrossingGuard::key(a.element, a.param, a.channel) == s && (a.held ? a.value : now) != 0)
+                return true;
+    }
+    return false;
+}
+
+bool MemAPIWritePath::partnerShadowApart(quint64 fader, int32_t value, const TStoreSpread& spread) {
+    int element = 0, param = 0, channel = 0;
+    TCrossingGuard::address(fader, &element, &param, &channel);
+    const TCrossingGuard::Key partner = TCrossingGuard::key(element, param, channel ^ 1);
+    const TCrossingGuard::Key shadow = TLinkMap::shadowOf(partner);
+    // (Only where the recall switched the pair: else the console's pair was as here.)
+    bool switched = false;
+    for (TCrossingGuard::Key s : TLinkMap(mApi.memory()).switchesOf(fader))
+        switched = switched || mApi.crossings().switchedByRecall(s, mApi.protocolClock().nowMs());
+    if (shadow == 0 || !switched || !TLinkMap(mApi.memory()).partnersOf(fader).contains(partner))
+        return false;
+    int se = 0, sp = 0, sc = 0;
+    TCrossingGuard::address(shadow, &se, &sp, &sc);
+    const CElement* backup = mApi.elementObject(se);
+    if (!backup || static_cast<uint32_t>(sc) >= backup->GetNumChannels())
+        return false;
+    const int32_t before =
+        spread.moved().contains(shadow)
+            ? spread.wordBefore(shadow)
+            : backup->GetIndParamCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp));
+    return before != value;
 }
 
 bool MemAPIWritePath::pairOffBothSides(quint64 changed) {
@@ -493,19 +552,18 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         mApi.sendOrder().consoleTold(element, param, channel, value);
         if (!noChangeThere && TLinkMap::shadowOf(TCrossingGuard::key(element, param, channel)) != 0)
             mApi.sendOrder().shadowWritten(TLinkMap::shadowOf(TCrossingGuard::key(element, param, channel)));
-        {
-            bool rawRecall = false, rulesRecall = false;
-            mApi.crossings().recallsInFlight(mApi.protocolClock().nowMs(), &rawRecall, &rulesRecall);
-            if (rawRecall || rulesRecall)
-                mApi.sendOrder().consoleUnsure(element, param, channel);
-            // The desk's pair switch and the editor's recall crossed: the switch's copy writes no
-            // backup fader word, the recall's rules and the desk's faders do, and in which order they
-            // ran there no answer tells.
-            if ((rawRecall || rulesRecall) &&
-                TLinkMap::isSwitch(TCrossingGuard::key(element, param, channel)) &&
-                !mApi.crossings().asking(TCrossingGuard::key(element, param, channel)))
-                mJudge.doubtUnknowable(TCrossingGuard::key(element, param, channel));
-        }
+        // The editor's recalls on their way as the change came.
+        const std::int64_t nowMs = mApi.protocolClock().nowMs();
+        bool rawRecall = false, rulesRecall = false;
+        mApi.crossings().recallsInFlight(nowMs, &rawRecall, &rulesRecall);
+        if (rawRecall || rulesRecall)
+            mApi.sendOrder().consoleUnsure(element, param, channel);
+        // The desk's pair switch and the editor's recall crossed: the switch's copy writes no
+        // backup fader word, the recall's rules and the desk's faders do, and in which order they
+        // ran there no answer tells.
+        if ((rawRecall || rulesRecall) && TLinkMap::isSwitch(TCrossingGuard::key(element, param, channel)) &&
+            !mApi.crossings().asking(TCrossingGuard::key(element, param, channel)))
+            mJudge.doubtUnknowable(TCrossingGuard::key(element, param, channel));
         bool dropped = false;
         bool asked = false;
         // Taken before the store: the switch's rules may take the mark with them.
@@ -517,6 +575,8 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             value == 0 && TLinkMap::isSwitch(TCrossingGuard::key(element, param, channel))
                 ? mJudge.heldFadersTiedBy(TCrossingGuard::key(element, param, channel))
                 : QVector<TCrossingGuard::Key>();
+        if (value == 0)
+            mJudge.sentFadersRanOnTheLink(TCrossingGuard::key(element, param, channel));
         // An answer read before the user's write of the fader (or of a partner its rule reaches)
         // went out: that write's rule came later at the console and wrote the backup word beside it.
         const bool answered = mApi.crossings().asking(TCrossingGuard::key(element, param, channel));
@@ -641,9 +701,6 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         // both, the answer tells: the desk's own value says the change came after them, and
         // another that it came before, when no one can tell what the console left there.
         const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
-        const std::int64_t nowMs = mApi.protocolClock().nowMs();
-        bool rawRecall = false, rulesRecall = false;
-        mApi.crossings().recallsInFlight(nowMs, &rawRecall, &rulesRecall);
         bool shadowsMoved = false;
         // The editor's sends before the recall moved the change's own backup word to another value
         // than the desk's.
@@ -663,6 +720,11 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         const bool shadowKept = asked && shadow != 0 && !mApi.crossings().inFlight(shadow, nowMs) &&
                                 !rulesRecall && !answerBeforeUsersWrite;
         const bool shadowsKept = asked && rawRecall && !rulesRecall;
+        // Come before that recall, the desk's fader ran on the pair as the console had it then,
+        // which the recall may have switched: whether its rule wrote the backup word beside the
+        // partner there no answer tells.
+        if (shadowsKept && shadow != 0 && partnerShadowApart(changed, value, spread))
+            mApi.crossings().doubt(changed, value);
         // (Moved here or not: the editor's word beside it came from its own recalls, the console's
         // from the same and the desk's fader in some order.)
         if (asked && (shadowsMoved || shadow != 0) && rawRecall && rulesRecall)

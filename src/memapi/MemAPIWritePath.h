@@ -74,6 +74,12 @@ private:
     // A fader's value still waiting to be sent, written again: where it is back at the word the
     // console holds, the console takes the send as no change and runs no rule there.
     void heldFaderWrittenAgain(quint64 fader, int element, int param, int channel, int32_t value);
+    // Whether a pair switched on still waits to be sent ahead of the fader (an odd channel), whose
+    // copy there puts the partner's word, this value, over it first: its send is then no change.
+    bool copiedOverAhead(quint64 fader, int element, int param, int channel, int32_t value);
+    // Whether the backup word beside the fader's pair partner held another value than the fader's
+    // before the spread's store, on a pair a recall in flight switched.
+    bool partnerShadowApart(quint64 fader, int32_t value, const TStoreSpread& spread);
     // Whether every link switch of the address is a pair switch that is off here and has nothing
     // on its way either way: the console's pair is off too. Under the lock.
     bool pairOffBothSides(quint64 changed);

@@ -73,6 +73,19 @@ bool TLinkMap::isSwitch(Key key) {
                                    element == elem::kMatrixPair || element == elem::kStereoPair);
 }
 
+QVector<TLinkMap::Key> TLinkMap::pairsOn() const {
+    QVector<Key> on;
+    for (int element : {elem::kInputPair, elem::kMixPair, elem::kMatrixPair, elem::kStereoPair}) {
+        const CElement* e = mMemory ? mMemory->GetElement(static_cast<uint32_t>(element)) : nullptr;
+        if (!e || !e->HasStorage() || e->GetNumParams() <= kPairParam)
+            continue;
+        for (uint32_t channel = 0; channel < e->GetNumChannels(); ++channel)
+            if (e->GetIndParamCore(channel, kPairParam) != 0)
+                on.append(TCrossingGuard::key(element, kPairParam, static_cast<int>(channel)));
+    }
+    return on;
+}
+
 int TLinkMap::groupChannels() {
     return static_cast<int>(TGrpMngr::kNumInputs);
 }

@@ -18,6 +18,8 @@ public:
 
     // Whether the address switches a pair on or off, or makes or removes a link group's ties.
     static bool isSwitch(Key key);
+    // The pair switches that are on.
+    QVector<Key> pairsOn() const;
     // The switches under which the address follows another: both channels' words of its pair; for a
     // parameter a link group ties, every input's group word (whichever joins or leaves the group)
     // and the two link masks.

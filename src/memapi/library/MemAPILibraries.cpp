@@ -15,8 +15,11 @@
 #include "MemCallback.h"
 #include "MemIds.h"
 #include "NS_LibCommands.h"
+#include "ProtocolClock.h"
 #include "SyncTables.h"
+#include "TCrossingGuard.h"
 #include "TLibData.h"
+#include "TLinkMap.h"
 #include "TMarshallEvent.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
@@ -407,8 +410,19 @@ std::int32_t MemAPILibraries::recallLibrary(int kind, short entry, short target,
     if (post != IMemAPI::eNoPostAction)
         mApi.sendWaitingWrites();
     mApi.undoStores().attachJournal();
+    const TLinkMap links(mApi.memory());
+    const QVector<TLinkMap::Key> pairsBefore = links.pairsOn();
     if (lib->Recall(variant, index, static_cast<std::uint16_t>(entry), flags, false, 0) != 0)
         return kFail;
+    // A desk change within the recall's round trip may have run on the console's pairs as they were.
+    if (post != IMemAPI::eNoPostAction) {
+        const QVector<TLinkMap::Key> pairsAfter = links.pairsOn();
+        QVector<TLinkMap::Key> switched;
+        for (TLinkMap::Key key : pairsBefore + pairsAfter)
+            if (pairsBefore.contains(key) != pairsAfter.contains(key))
+                switched.append(key);
+        mApi.crossings().recallSwitched(switched, mApi.protocolClock().nowMs());
+    }
     if (MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr))
         task->alert();
     return kOk;

@@ -78,6 +78,20 @@ void TCrossingGuard::recallsInFlight(std::int64_t nowMs, bool* raw, bool* rules)
     *rules = nowMs <= mRulesRecallUntilMs;
 }
 
+void TCrossingGuard::recallSwitched(const QVector<Key>& switches, std::int64_t nowMs) {
+    QMutexLocker lock(&mLock);
+    // (The recall this one follows has arrived: its switches stand there too.)
+    if (nowMs > mRecallUntilMs)
+        mRecallSwitched.clear();
+    for (Key key : switches)
+        mRecallSwitched.insert(key);
+}
+
+bool TCrossingGuard::switchedByRecall(Key linkSwitch, std::int64_t nowMs) const {
+    QMutexLocker lock(&mLock);
+    return nowMs <= mRecallUntilMs && mRecallSwitched.contains(linkSwitch);
+}
+
 void TCrossingGuard::askOnceSent(const QVector<Key>& waitFor, const QVector<Key>& keys) {
     QMutexLocker lock(&mLock);
     askAfter(waitFor, keys);

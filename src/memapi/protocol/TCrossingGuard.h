@@ -54,6 +54,11 @@ public:
     // ran the rules (which at the console wrote the backup words beside what it stored there,
     // whatever the desk left).
     void recallsInFlight(std::int64_t nowMs, bool* raw, bool* rules) const;
+    // The link switches the editor's recall leaving at nowMs switched here: until it arrives, the
+    // console's links stand as they were.
+    void recallSwitched(const QVector<Key>& switches, std::int64_t nowMs);
+    // Whether a recall still in flight at nowMs switched it.
+    bool switchedByRecall(Key linkSwitch, std::int64_t nowMs) const;
 
     // What links tie, for a judgement; without them a change reaches only its spread.
     struct Links {
@@ -187,4 +192,5 @@ private:
     std::int64_t mRecallUntilMs = -1;
     std::int64_t mRawRecallUntilMs = -1;
     std::int64_t mRulesRecallUntilMs = -1;
+    QSet<Key> mRecallSwitched;
 };

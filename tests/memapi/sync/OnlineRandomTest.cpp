@@ -314,17 +314,7 @@ struct KnownOpen {
     const char* why;
     const char* replay; // shrunk, as found
 };
-const std::vector<KnownOpen> kKnownOpen = {
-    {"drag-links",
-     "under a drag, the user's fader, the desk's move of it to the same value, the user's pair on and two "
-     "Undos: the pair on and off still go out before the fader, whose send then meets the copy's word at "
-     "the console, no change there, so the backup word keeps the desk's value",
-     "HOLD; U 94/0/1=1; D 94/0/1=1; U 36/0/0=1; UNDO; UNDO -> 424/0/1 editor 0, console 1"},
-    {"crossing-groups",
-     "the user's fader, then the desk's pair on and, in flight, off again, and an Undo of the fader: the "
-     "backup word beside the partner keeps what the editor took the pair on's rule to write there",
-     "U 94/0/0=1; T 31; T 476; D 36/0/0=1; DF 36/0/0=0; UNDO -> 424/0/1 editor 1, console 0"},
-};
+const std::vector<KnownOpen> kKnownOpen = {};
 
 const KnownOpen* knownOpen(const std::string& cls) {
     for (const KnownOpen& k : kKnownOpen)
@@ -1363,7 +1353,22 @@ INSTANTIATE_TEST_SUITE_P(
         // ...and taken back by an Undo once the desk's move is heard: the console holds the desk's
         // value or the recall's, and whether the fader's send runs its rule there no answer tells.
         FoundScenario{"UndoOfAHeldFaderUnderTheDesksOverARecall", "crossing-recall",
-                      "DF 50/0/0=1; HOLD; RCL 0 0; U 50/0/0=1; D 49/1/0=-63; UNDO", false}),
+                      "DF 50/0/0=1; HOLD; RCL 0 0; U 50/0/0=1; D 49/1/0=-63; UNDO", false},
+        // Under a drag, the desk's move of the held fader and the user's pair on, then two Undos: the
+        // pair on goes out first, and its copy there leaves the fader at the value the last Undo sends,
+        // so the console runs no rule on it; the backup word the desk's move wrote there no answer tells.
+        FoundScenario{"UndoOfAHeldFaderThatAPairOnAheadCopiesOver", "drag-links",
+                      "HOLD; U 94/0/1=1; D 94/0/1=1; U 36/0/0=1; UNDO; UNDO", false},
+        // The desk's pair off in flight over the user's Undo of a fader that ran on the pair here: the
+        // partner's answer shows that it ran without it there, where the backup word beside the
+        // partner keeps what no answer tells.
+        FoundScenario{"DesksPairOffInFlightOverAnUndoOfAFaderOnThePair", "crossing-groups",
+                      "U 94/0/0=1; T 31; T 476; D 36/0/0=1; DF 36/0/0=0; UNDO", false},
+        // The desk's fader on a pair in flight over a scene recall that stores its image as it stands
+        // and switches the pair off: come before the recall, the desk's rule wrote the backup word
+        // beside the partner there, which no answer tells.
+        FoundScenario{"DesksFaderOnAPairInFlightOverARawRecallThatSwitchesItOff", "recall-links",
+                      "U 33/0/4=1; T 507; DF 77/0/4=1; RCL 0 0", false}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, OnlineRandomTest, ::testing::Range<std::size_t>(0, classes().size()),
