@@ -539,7 +539,23 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     // switched it back since, which copies nothing back).
     // What it copies from a word still in question (or on its way) is asked for as well: the copy
     // here used the editor's word, the console's its own.
-    if (verdict == TCrossingGuard::Verdict::Ask && TLinkMap::isSwitch(changed) && spread.contains(changed)) {
+    // (Or put back for the user's values still to go, which its one-way rule does not carry back;
+    // where none is a fader the pair ties, whose rule there settles the backup words.)
+    const auto heldFaderTied = [&] {
+        int se = 0, sp = 0, sc = 0;
+        TCrossingGuard::address(changed, &se, &sp, &sc);
+        for (int e : {elem::kInputFader, elem::kMixFader, elem::kMatrixFader, elem::kStereoFader})
+            for (int c : {sc & ~1, sc | 1}) {
+                const TCrossingGuard::Key fader = TCrossingGuard::key(e, 0, c);
+                if (ToralIMemAPI::validAddress(e, 0, c) && map.switchesOf(fader).contains(changed) &&
+                    pending(fader))
+                    return true;
+            }
+        return false;
+    };
+    if ((verdict == TCrossingGuard::Verdict::Ask ||
+         (verdict == TCrossingGuard::Verdict::Keep && !heldFaderTied())) &&
+        TLinkMap::isSwitch(changed) && spread.contains(changed)) {
         QVector<TCrossingGuard::Key> copied = spread;
         for (TCrossingGuard::Key key : crossings.openKeys() + crossings.allInFlight(nowMs))
             if (!TLinkMap::isSwitch(key) && map.switchesOf(key).contains(changed))

@@ -292,9 +292,14 @@ bool MemAPIWritePath::copiedOverAhead(quint64 fader, int element, int param, int
     const int source = channel ^ 1;
     const CElement* e = mApi.elementObject(element);
     if ((channel & 1) == 0 || !e || static_cast<uint32_t>(channel) >= e->GetNumChannels() ||
-        e->GetIndParamCore(static_cast<uint32_t>(source), static_cast<uint32_t>(param)) != value ||
         mApi.sendOrder().contains(element, param, source) ||
         mApi.crossings().asking(TCrossingGuard::key(element, param, source)))
+        return false;
+    // The copy reads the partner's word there: the one a waiting write (this fader's, on the pair
+    // here) moved it from, or else the editor's.
+    std::int32_t copied = e->GetIndParamCore(static_cast<uint32_t>(source), static_cast<uint32_t>(param));
+    mApi.sendOrder().heldThere(element, param, source, &copied);
+    if (copied != value)
         return false;
     const QVector<TSendOrder::Address> waiting = mApi.sendOrder().waiting();
     for (TCrossingGuard::Key s : TLinkMap(mApi.memory()).switchesOf(fader)) {

@@ -1359,9 +1359,19 @@ INSTANTIATE_TEST_SUITE_P(
         // so the console runs no rule on it; the backup word the desk's move wrote there no answer tells.
         FoundScenario{"UndoOfAHeldFaderThatAPairOnAheadCopiesOver", "drag-links",
                       "HOLD; U 94/0/1=1; D 94/0/1=1; U 36/0/0=1; UNDO; UNDO", false},
+        // ...but the copy reads the partner's word there, not the one this fader's rule moved it to
+        // here: a held fader written twice on a held pair on still goes out.
+        FoundScenario{"AHeldFaderWrittenTwiceOnAHeldPairOn", "drag-links",
+                      "HOLD; U 36/0/0=1; U 94/0/1=1; U 94/0/1=2", true},
+        FoundScenario{"AHeldFaderWrittenTwiceOnAHeldRedoOfAPairOn", "drag-links",
+                      "U 33/0/4=1; UNDO; HOLD; REDO; U 77/0/5=1; U 77/0/5=2", true},
         // The desk's pair off in flight over the user's Undo of a fader that ran on the pair here: the
         // partner's answer shows that it ran without it there, where the backup word beside the
         // partner keeps what no answer tells.
+        // Under a drag, the desk's pair on put back for the user's send still to go: its answers read
+        // the copy there, which wrote no backup word beside the fader it copied over.
+        FoundScenario{"DesksPairOnPutBackForAHeldSendAfterItsFaderMove", "drag-links",
+                      "HOLD; D 77/0/5=1; U 66/20/0=1; D 33/0/4=1; D 33/0/4=0", false},
         FoundScenario{"DesksPairOffInFlightOverAnUndoOfAFaderOnThePair", "crossing-groups",
                       "U 94/0/0=1; T 31; T 476; D 36/0/0=1; DF 36/0/0=0; UNDO", false},
         // The desk's fader on a pair in flight over a scene recall that stores its image as it stands
