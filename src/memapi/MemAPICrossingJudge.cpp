@@ -73,9 +73,24 @@ void MemAPICrossingJudge::copiedOverDisputed(quint64 changed, const QVector<quin
         mDisputedFaders.remove(changed);
     if (!TLinkMap::isSwitch(changed))
         return;
-    for (quint64 key : moved)
-        if (mDisputedFaders.remove(key))
-            doubtUnknowable(key);
+    // A pair switched on copies over its second channel there even where the copy here moved
+    // nothing (the editor's word is the copy's already): the answer then reads the copy.
+    int se = 0, sp = 0, sc = 0;
+    TCrossingGuard::address(changed, &se, &sp, &sc);
+    const bool copies = (sc & 1) == 0 && se != elem::kGroupID_Input && se != elem::kGroupSelectorMask &&
+                        wordNow(changed) != 0;
+    const TLinkMap map(mApi.memory());
+    for (auto it = mDisputedFaders.begin(); it != mDisputedFaders.end();) {
+        int e = 0, p = 0, c = 0;
+        TCrossingGuard::address(it.key(), &e, &p, &c);
+        if (moved.contains(it.key()) ||
+            (copies && c == (sc | 1) && map.switchesOf(it.key()).contains(changed))) {
+            doubtUnknowable(it.key());
+            it = mDisputedFaders.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void MemAPICrossingJudge::userCopiedOverDisputed(quint64 written, const QVector<quint64>& moved) {
@@ -307,11 +322,15 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<quint64>& faders
             TCrossingGuard::address(shadow.first, &se, &sp, &sc);
             CElement* backup = mApi.elementObject(se);
             if (shadow.first == TLinkMap::shadowOf(fader) || !backup ||
-                markedToSend(TLinkMap::faderOf(shadow.first)) ||
-                backup->GetIndParamCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp)) ==
-                    shadow.second)
+                static_cast<uint32_t>(sc) >= backup->GetNumChannels())
                 continue;
-            writeBackup(backup, se, sp, sc, shadow.second, displayPlanes);
+            // (A partner's own fader still to be sent goes out without the link too: its rule
+            // writes the word with its own value.)
+            const int32_t word = markedToSend(TLinkMap::faderOf(shadow.first))
+                                     ? wordNow(TLinkMap::faderOf(shadow.first))
+                                     : shadow.second;
+            if (backup->GetIndParamCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp)) != word)
+                writeBackup(backup, se, sp, sc, word, displayPlanes);
         }
     }
 }

@@ -1372,6 +1372,14 @@ INSTANTIATE_TEST_SUITE_P(
         // the copy there, which wrote no backup word beside the fader it copied over.
         FoundScenario{"DesksPairOnPutBackForAHeldSendAfterItsFaderMove", "drag-links",
                       "HOLD; D 77/0/5=1; U 66/20/0=1; D 33/0/4=1; D 33/0/4=0", false},
+        // The desk's pair on and off over two held faders on the pair: each goes out without the link
+        // and writes its own backup word, not the one the other's rule wrote there on the link.
+        FoundScenario{"DesksPairOnAndOffOverTwoHeldFadersOnThePair", "recall-links",
+                      "HOLD; DF 36/0/0=1; U 94/0/0=1; U 94/0/1=2; D 36/0/0=0", true},
+        // The desk's pair on copies over a fader still asked about where the copy here moved nothing:
+        // the answer reads the copy, not the crossing's end.
+        FoundScenario{"DesksPairOnOverAFaderAskedAboutThatItsCopyLeavesHere", "drag-links",
+                      "U 77/0/5=1; UNDO; T 70; D 77/0/5=1; T 443; D 33/0/4=1", false},
         FoundScenario{"DesksPairOffInFlightOverAnUndoOfAFaderOnThePair", "crossing-groups",
                       "U 94/0/0=1; T 31; T 476; D 36/0/0=1; DF 36/0/0=0; UNDO", false},
         // The desk's fader on a pair in flight over a scene recall that stores its image as it stands
