@@ -572,8 +572,9 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
             }
         return false;
     };
+    // (The desk's own switch, not an answer: one is asked about once.)
     if ((verdict == TCrossingGuard::Verdict::Ask ||
-         (verdict == TCrossingGuard::Verdict::Keep && !heldFaderTied())) &&
+         (verdict == TCrossingGuard::Verdict::Keep && !answer && !heldFaderTied())) &&
         TLinkMap::isSwitch(changed) && spread.contains(changed)) {
         QVector<TCrossingGuard::Key> copied = spread;
         for (TCrossingGuard::Key key : crossings.openKeys() + crossings.allInFlight(nowMs))
@@ -639,7 +640,9 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
         mDisputedFaders.insert(changed, crossings.recalls());
         bool rawRecall = false, rulesRecall = false;
         crossings.recallsInFlight(nowMs, &rawRecall, &rulesRecall);
-        if (!rawRecall && !rulesRecall)
+        // (A recall through the rules, taken there before or after the desk's fader, wrote the
+        // backup word from the fader it left, which the answer reads: it tells too.)
+        if (!rawRecall)
             mAnswerTellsShadow.insert(changed, crossings.recalls());
     }
     for (TCrossingGuard::Key key : ask) {

@@ -1380,6 +1380,14 @@ INSTANTIATE_TEST_SUITE_P(
         // the answer reads the copy, not the crossing's end.
         FoundScenario{"DesksPairOnOverAFaderAskedAboutThatItsCopyLeavesHere", "drag-links",
                       "U 77/0/5=1; UNDO; T 70; D 77/0/5=1; T 443; D 33/0/4=1", false},
+        // The desk's fader in flight over a library recall through the rules that stored the value the
+        // editor already held: the answer reads what the recall's rule ran with there.
+        FoundScenario{"DesksFaderInFlightOverARuledRecallAfterTheDesksScene", "crossing-recall",
+                      "U 50/0/0=1; DRCL 0 0; DF 50/0/0=1; RCL 3 0", true},
+        // ...the answer about a pair switch put back for the user's pair off still to go asks nothing
+        // more: its questions settle.
+        FoundScenario{"AnswerAboutAPairSwitchPutBackForTheUsersHeldPairOff", "recall-links",
+                      "DF 77/0/5=0; U 33/0/4=1; HOLD; DF 66/17/0=0; U 33/0/4=0; T 1000", false},
         FoundScenario{"DesksPairOffInFlightOverAnUndoOfAFaderOnThePair", "crossing-groups",
                       "U 94/0/0=1; T 31; T 476; D 36/0/0=1; DF 36/0/0=0; UNDO", false},
         // The desk's fader on a pair in flight over a scene recall that stores its image as it stands
