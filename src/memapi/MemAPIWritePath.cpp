@@ -435,8 +435,15 @@ void MemAPIWritePath::sendWaiting() {
         const auto p = static_cast<uint32_t>(a.param);
         if (!e || !e->GetIndParamDirty(ch, p, ToralIMemAPI::kSendPlane, false))
             continue;
-        int value = 0;
-        mApi.MAPI_getIndParamDirectMemAPI(value, a.element, a.param, a.channel);
+        // A value held for its turn goes out as it was (a pair switched on and off again goes out
+        // both ways); while a later write of the address still waits, the mark stays for that one.
+        if (a.held && mApi.sendOrder().contains(a.element, a.param, a.channel)) {
+            mApi.MAPI_postParamChangeMIDImsg(a.element, a.param, a.channel, a.value);
+            continue;
+        }
+        int value = a.value;
+        if (!a.held)
+            mApi.MAPI_getIndParamDirectMemAPI(value, a.element, a.param, a.channel);
         mApi.MAPI_postParamChangeMIDImsg(a.element, a.param, a.channel, value);
         e->ResetIndParamDirty(ch, p, ToralIMemAPI::kSendPlane);
     }

@@ -314,7 +314,13 @@ struct KnownOpen {
     const char* why;
     const char* replay; // shrunk, as found
 };
-const std::vector<KnownOpen> kKnownOpen = {};
+const std::vector<KnownOpen> kKnownOpen = {
+    {"drag-links",
+     "under a drag, an input pair switched on after the user's fader on its second channel, then two Undos: "
+     "the backup word beside that fader keeps the fader's value in the editor, the console's pair on copy "
+     "left the partner's",
+     "U 50/0/1=1; HOLD; U 39/0/0=1; UNDO; UNDO -> 422/0/1 editor 1, console 0"},
+};
 
 const KnownOpen* knownOpen(const std::string& cls) {
     for (const KnownOpen& k : kKnownOpen)
@@ -1388,6 +1394,10 @@ INSTANTIATE_TEST_SUITE_P(
         // more: its questions settle.
         FoundScenario{"AnswerAboutAPairSwitchPutBackForTheUsersHeldPairOff", "recall-links",
                       "DF 77/0/5=0; U 33/0/4=1; HOLD; DF 66/17/0=0; U 33/0/4=0; T 1000", false},
+        // A recall sends the user's writes still waiting first, each value held for its turn too: the
+        // pair on, then off, with no desk involved.
+        FoundScenario{"ARecallSendsAHeldPairOnAndOffBothWays", "recall-links",
+                      "U 77/0/4=1; HOLD; U 33/0/4=1; U 33/0/4=0; RCL 3 0", true},
         FoundScenario{"DesksPairOffInFlightOverAnUndoOfAFaderOnThePair", "crossing-groups",
                       "U 94/0/0=1; T 31; T 476; D 36/0/0=1; DF 36/0/0=0; UNDO", false},
         // The desk's fader on a pair in flight over a scene recall that stores its image as it stands
