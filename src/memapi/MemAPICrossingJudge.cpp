@@ -75,16 +75,10 @@ void MemAPICrossingJudge::copiedOverDisputed(quint64 changed, const QVector<quin
         return;
     // A pair switched on copies over its second channel there even where the copy here moved
     // nothing (the editor's word is the copy's already): the answer then reads the copy.
-    int se = 0, sp = 0, sc = 0;
-    TCrossingGuard::address(changed, &se, &sp, &sc);
-    const bool copies = (sc & 1) == 0 && se != elem::kGroupID_Input && se != elem::kGroupSelectorMask &&
-                        wordNow(changed) != 0;
+    const bool on = wordNow(changed) != 0;
     const TLinkMap map(mApi.memory());
     for (auto it = mDisputedFaders.begin(); it != mDisputedFaders.end();) {
-        int e = 0, p = 0, c = 0;
-        TCrossingGuard::address(it.key(), &e, &p, &c);
-        if (moved.contains(it.key()) ||
-            (copies && c == (sc | 1) && map.switchesOf(it.key()).contains(changed))) {
+        if (moved.contains(it.key()) || (on && map.copiesOnto(changed, it.key()))) {
             doubtUnknowable(it.key());
             it = mDisputedFaders.erase(it);
         } else {
@@ -223,15 +217,21 @@ void MemAPICrossingJudge::partnersRanAlone(int element, int param, int channel, 
 }
 
 QVector<quint64> MemAPICrossingJudge::heldFadersTiedBy(quint64 linkSwitch) {
+    return fadersTiedBy(
+        linkSwitch, [this](quint64 fader) { return markedToSend(fader); }, false);
+}
+
+QVector<quint64> MemAPICrossingJudge::fadersTiedBy(quint64 linkSwitch,
+                                                   const std::function<bool(quint64)>& held, bool inputs) {
     const TLinkMap map(mApi.memory());
     int switchElement = 0, switchParam = 0, switchChannel = 0;
     TCrossingGuard::address(linkSwitch, &switchElement, &switchParam, &switchChannel);
     QVector<quint64> faders;
-    for (int element : {elem::kMixFader, elem::kMatrixFader, elem::kStereoFader})
+    for (int element : {elem::kInputFader, elem::kMixFader, elem::kMatrixFader, elem::kStereoFader})
         for (int channel : {switchChannel & ~1, switchChannel | 1}) {
             const TCrossingGuard::Key fader = TCrossingGuard::key(element, 0, channel);
-            if (ToralIMemAPI::validAddress(element, 0, channel) && markedToSend(fader) &&
-                map.switchesOf(fader).contains(linkSwitch))
+            if ((inputs || element != elem::kInputFader) && ToralIMemAPI::validAddress(element, 0, channel) &&
+                held(fader) && map.switchesOf(fader).contains(linkSwitch))
                 faders.append(fader);
         }
     return faders;
@@ -560,18 +560,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     // here used the editor's word, the console's its own.
     // (Or put back for the user's values still to go, which its one-way rule does not carry back;
     // where none is a fader the pair ties, whose rule there settles the backup words.)
-    const auto heldFaderTied = [&] {
-        int se = 0, sp = 0, sc = 0;
-        TCrossingGuard::address(changed, &se, &sp, &sc);
-        for (int e : {elem::kInputFader, elem::kMixFader, elem::kMatrixFader, elem::kStereoFader})
-            for (int c : {sc & ~1, sc | 1}) {
-                const TCrossingGuard::Key fader = TCrossingGuard::key(e, 0, c);
-                if (ToralIMemAPI::validAddress(e, 0, c) && map.switchesOf(fader).contains(changed) &&
-                    pending(fader))
-                    return true;
-            }
-        return false;
-    };
+    const auto heldFaderTied = [&] { return pending && !fadersTiedBy(changed, pending, true).isEmpty(); };
     // (The desk's own switch, not an answer: one is asked about once.)
     if ((verdict == TCrossingGuard::Verdict::Ask ||
          (verdict == TCrossingGuard::Verdict::Keep && !answer && !heldFaderTied())) &&

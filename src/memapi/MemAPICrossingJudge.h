@@ -60,6 +60,8 @@ public:
     bool switchedOn(quint64 key);
     // The user's faders still to be sent that a link switch ties. Under the lock.
     QVector<quint64> heldFadersTiedBy(quint64 linkSwitch);
+    // The faders (the inputs' too, where asked) on the switch's pair that held says wait to be sent.
+    QVector<quint64> fadersTiedBy(quint64 linkSwitch, const std::function<bool(quint64)>& held, bool inputs);
     // A desk's link switch that made a link has come (stored here, or taken back and asked for):
     // the user's faders it ties that were still to be sent run their rule on that link at the
     // console. Under the lock.

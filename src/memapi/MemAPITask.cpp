@@ -151,22 +151,12 @@ bool MemAPITask::processCell(short e, short pp, short cc, unsigned sendPlane, un
     const bool show = mMemAPI->MAPI_getIndParamDirty(e, pp, cc, displayPlane, !suspended) == kOk;
     if (show && suspended && !mHeldBack.exchange(true))
         ++mAlertCount; // a scan from outside the task's loop still gets the task to come back
-    // A value held for its turn while a later write of the address still waits: the mark stays for
-    // that one.
-    if (held && send && mSendOrder && mSendOrder.waiting(Address{e, pp, cc})) {
-        if (!mTerminate.load())
-            mMemAPI->MAPI_postParamChangeMIDImsg(e, pp, cc, *held);
-        mMemAPI->MAPI_lock(false);
-        return true;
-    }
     if (send || show) {
-        if (send && !mTerminate.load()) {
-            int value = 0;
-            if (held)
-                value = *held;
-            else
-                mMemAPI->MAPI_getIndParamDirectMemAPI(value, e, pp, cc);
-            mMemAPI->MAPI_postParamChangeMIDImsg(e, pp, cc, value);
+        if (send && !mTerminate.load() &&
+            sendInTurn(*mMemAPI, e, pp, cc, held,
+                       held && mSendOrder && mSendOrder.waiting(Address{e, pp, cc}))) {
+            mMemAPI->MAPI_lock(false);
+            return true;
         }
         mMemAPI->MAPI_getIndParamDirty(e, pp, cc, sendPlane, true);
         if (!suspended)
@@ -174,6 +164,17 @@ bool MemAPITask::processCell(short e, short pp, short cc, unsigned sendPlane, un
     }
     mMemAPI->MAPI_lock(false);
     return true;
+}
+
+bool MemAPITask::sendInTurn(IMemAPI& api, short element, short param, short channel, const std::int32_t* held,
+                            bool laterWaits) {
+    int value = 0;
+    if (held)
+        value = *held;
+    else
+        api.MAPI_getIndParamDirectMemAPI(value, element, param, channel);
+    api.MAPI_postParamChangeMIDImsg(element, param, channel, value);
+    return held && laterWaits;
 }
 
 bool MemAPITask::alertProxy(int element, int param, int channel) {

@@ -53,6 +53,12 @@ public:
 
     bool terminating() const { return mTerminate.load(); }
 
+    // Sends an address taken in its turn: the value held for it goes out as it was (a pair switched
+    // on and off again goes out both ways), else the word it holds now. True when its send mark
+    // stays: a later write of the address still waits (laterWaits), and goes out as its own.
+    static bool sendInTurn(IMemAPI& api, short element, short param, short channel, const std::int32_t* held,
+                           bool laterWaits);
+
 protected:
     void run() override;
 

@@ -302,12 +302,12 @@ bool MemAPIWritePath::copiedOverAhead(quint64 fader, int element, int param, int
     if (copied != value)
         return false;
     const QVector<TSendOrder::Address> waiting = mApi.sendOrder().waiting();
-    for (TCrossingGuard::Key s : TLinkMap(mApi.memory()).switchesOf(fader)) {
+    const TLinkMap map(mApi.memory());
+    for (TCrossingGuard::Key s : map.switchesOf(fader)) {
         int se = 0, sp = 0, sc = 0;
         TCrossingGuard::address(s, &se, &sp, &sc);
         const CElement* pair = mApi.elementObject(se);
-        if (sc != source || se == elem::kGroupID_Input || se == elem::kGroupSelectorMask || !pair ||
-            static_cast<uint32_t>(sc) >= pair->GetNumChannels())
+        if (!map.copiesOnto(s, fader) || !pair || static_cast<uint32_t>(sc) >= pair->GetNumChannels())
             continue;
         const std::int32_t now = pair->GetIndParamCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp));
         for (const TSendOrder::Address& a : waiting)
@@ -323,10 +323,12 @@ bool MemAPIWritePath::partnerShadowApart(quint64 fader, int32_t value, const TSt
     const TCrossingGuard::Key partner = TCrossingGuard::key(element, param, channel ^ 1);
     const TCrossingGuard::Key shadow = TLinkMap::shadowOf(partner);
     // (Only where the recall switched the pair: else the console's pair was as here.)
+    const TLinkMap map(mApi.memory());
+    const std::int64_t nowMs = mApi.protocolClock().nowMs();
     bool switched = false;
-    for (TCrossingGuard::Key s : TLinkMap(mApi.memory()).switchesOf(fader))
-        switched = switched || mApi.crossings().switchedByRecall(s, mApi.protocolClock().nowMs());
-    if (shadow == 0 || !switched || !TLinkMap(mApi.memory()).partnersOf(fader).contains(partner))
+    for (TCrossingGuard::Key s : map.switchesOf(fader))
+        switched = switched || mApi.crossings().switchedByRecall(s, nowMs);
+    if (shadow == 0 || !switched || !map.partnersOf(fader).contains(partner))
         return false;
     int se = 0, sp = 0, sc = 0;
     TCrossingGuard::address(shadow, &se, &sp, &sc);
@@ -435,17 +437,10 @@ void MemAPIWritePath::sendWaiting() {
         const auto p = static_cast<uint32_t>(a.param);
         if (!e || !e->GetIndParamDirty(ch, p, ToralIMemAPI::kSendPlane, false))
             continue;
-        // A value held for its turn goes out as it was (a pair switched on and off again goes out
-        // both ways); while a later write of the address still waits, the mark stays for that one.
-        if (a.held && mApi.sendOrder().contains(a.element, a.param, a.channel)) {
-            mApi.MAPI_postParamChangeMIDImsg(a.element, a.param, a.channel, a.value);
-            continue;
-        }
-        int value = a.value;
-        if (!a.held)
-            mApi.MAPI_getIndParamDirectMemAPI(value, a.element, a.param, a.channel);
-        mApi.MAPI_postParamChangeMIDImsg(a.element, a.param, a.channel, value);
-        e->ResetIndParamDirty(ch, p, ToralIMemAPI::kSendPlane);
+        // (As the task sends them.)
+        if (!MemAPITask::sendInTurn(mApi, a.element, a.param, a.channel, a.held ? &a.value : nullptr,
+                                    a.held && mApi.sendOrder().contains(a.element, a.param, a.channel)))
+            e->ResetIndParamDirty(ch, p, ToralIMemAPI::kSendPlane);
     }
 }
 

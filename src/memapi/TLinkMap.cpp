@@ -3,6 +3,7 @@
 #include "CElement.h"
 #include "CMixerMemory.h"
 #include "MemIds.h"
+#include "MemResult.h"
 #include "TCrossingGuard.h"
 #include "TGrpMngr.h"
 
@@ -154,6 +155,19 @@ int TLinkMap::channelPair(int element, int param) const {
     if (kind >= 5 && kind <= 12)
         return kPairElements[(kind - 5) / 2];
     return 0;
+}
+
+bool TLinkMap::copiesOnto(Key linkSwitch, Key key) const {
+    int se = 0, sp = 0, sc = 0, element = 0, param = 0, channel = 0;
+    TCrossingGuard::address(linkSwitch, &se, &sp, &sc);
+    TCrossingGuard::address(key, &element, &param, &channel);
+    if ((sc & 1) != 0 || channel != (sc ^ 1))
+        return false;
+    CElement* e = mMemory ? mMemory->GetElement(static_cast<uint32_t>(element)) : nullptr;
+    uint32_t pairElement = 0;
+    return e && static_cast<uint32_t>(param) < e->GetNumParams() &&
+           e->GetIndPairElement(static_cast<uint32_t>(param), &pairElement) == kMemOk &&
+           static_cast<int>(pairElement) == se;
 }
 
 QVector<TLinkMap::Key> TLinkMap::switchesOf(Key key) const {

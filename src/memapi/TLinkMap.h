@@ -24,6 +24,11 @@ public:
     // parameter a link group ties, every input's group word (whichever joins or leaves the group)
     // and the two link masks.
     QVector<Key> switchesOf(Key key) const;
+    // Whether switching the pair on copies the address's word onto it from the switch's channel:
+    // the second channel's word of a parameter that pair copies (a switch word is sent for each
+    // channel; the even one's copies). A mix's fader is copied; an input's fader is tied by the
+    // pair but copied by no switch.
+    bool copiesOnto(Key linkSwitch, Key key) const;
     // The addresses a pair ties the address to, whatever the pair's switch says now; and the same
     // parameter of the other members of its channel's link group as it stands, and of the channels
     // whose group may stand otherwise at the console (setGroupsInMotion).

@@ -337,8 +337,8 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
             if (toral)
                 toral->sendOrder().movedBehind(fader.element, fader.param, sc,
                                                TSendOrder::Address{short(se), short(sp), short(sc)}, &source);
-            if ((sc & 1) == 0 && sc == (fader.channel ^ 1) && (switchedOn.contains(s) || stillToSend(s)) &&
-                source == now)
+            if (map.copiesOnto(s, TCrossingGuard::key(fader.element, fader.param, fader.channel)) &&
+                (switchedOn.contains(s) || stillToSend(s)) && source == now)
                 return true;
         }
         return false;

@@ -176,6 +176,14 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
                                               const std::function<bool(Key)>& pending, std::int64_t nowMs,
                                               QVector<Key>* ask, const Links& links, bool* linkUnknown) {
     QMutexLocker lock(&mLock);
+    // Whatever comes about an address may answer a request about it. One that comes once the
+    // question is settled answers a later request than the one that settled it.
+    bool lateAnswer = false;
+    if (const auto unanswered = mUnanswered.find(changed); unanswered != mUnanswered.end()) {
+        lateAnswer = !mAsked.contains(changed) && unanswered->order == mOrder;
+        if (--unanswered->count <= 0)
+            mUnanswered.erase(unanswered);
+    }
     QVector<Key> all{changed};
     for (Key k : spread)
         if (!all.contains(k))
@@ -303,6 +311,12 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
     // for behind the switch, whose answer runs the rule here.
     // (Or to be asked once the user's values have gone, the switch kept back here: the words wait
     // behind it.)
+    // Asked after every send of the editor's, it reads what the console holds: no desk change
+    // crossing them, to be asked about again (which would be answered twice in its turn).
+    if (lateAnswer && !later) {
+        storeAndAskAfter();
+        return Verdict::Store;
+    }
     if (linked && !later)
         for (Key s : switchesOfAll.at(0))
             for (Waiting& waiting : mWaiting)
@@ -487,6 +501,9 @@ void TCrossingGuard::asked(Key address, std::int64_t leftMs) {
         question.firstOrder = mOrder;
     question.dueMs = leftMs + kRoundTripMs;
     question.asks = std::max(question.asks, 1);
+    Unanswered& unanswered = mUnanswered[address];
+    ++unanswered.count;
+    unanswered.order = mOrder;
 }
 
 void TCrossingGuard::left(Key address, std::int64_t leftMs) {
@@ -498,6 +515,10 @@ void TCrossingGuard::left(Key address, std::int64_t leftMs) {
 
 void TCrossingGuard::forget(Key address) {
     QMutexLocker lock(&mLock);
+    // (Unsent, or answered by the message that dropped it.)
+    if (const auto unanswered = mUnanswered.find(address);
+        unanswered != mUnanswered.end() && --unanswered->count <= 0)
+        mUnanswered.erase(unanswered);
     mAsked.remove(address);
     mLinkCrossed.remove(address);
     mLinkReached.remove(address);
@@ -515,6 +536,7 @@ QVector<TCrossingGuard::Key> TCrossingGuard::overdue(std::int64_t nowMs, int* lo
         }
         if (it->asks >= kMaxAsks) {
             ++*lost;
+            mUnanswered.remove(it.key());
             mLinkCrossed.remove(it.key());
             mLinkReached.remove(it.key());
             mSwitchMoved.remove(it.key());
@@ -581,6 +603,7 @@ void TCrossingGuard::clear() {
     mSent.clear();
     mMoved.clear();
     mAsked.clear();
+    mUnanswered.clear();
     mLinkCrossed.clear();
     mLinkReached.clear();
     mSwitchMoved.clear();

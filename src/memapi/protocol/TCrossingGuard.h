@@ -169,6 +169,13 @@ private:
         int asks;
     };
     QHash<Key, Question> mAsked;
+    // Requests about an address whose answers have not come yet, and the last send before the
+    // latest of them: asked again while open, an address is answered twice.
+    struct Unanswered {
+        int count;
+        quint64 order;
+    };
+    QHash<Key, Unanswered> mUnanswered;
     // Questions about changes a link switch of the editor's crossed.
     QSet<Key> mLinkCrossed;
     // Questions about what such a switch ties beside the change: the switch's rule may have moved

@@ -1,6 +1,6 @@
 // When a message to the console has left, and what that says about a crossing: wire time only on a
 // DIN link, the record of sends pruned by the clock rather than by a burst's last message, and the
-// throttle's count kept whole while several threads send.
+// throttle's count kept whole while several threads send; a request's answers told from desk changes.
 #include "ProtocolTestSupport.h"
 #include "SendThrottle.h"
 #include "TCrossingGuard.h"
@@ -37,6 +37,22 @@ TEST(SendTimingTest, ALongBurstKeepsTheSendsWhoseRoundTripIsOpen) {
     EXPECT_EQ(guard.judge(TCrossingGuard::key(1, 0, 0), {}, nullptr, 1200, &ask),
               TCrossingGuard::Verdict::Ask);
     EXPECT_EQ(ask, QVector<TCrossingGuard::Key>{TCrossingGuard::key(1, 0, 0)});
+}
+
+// Asked about twice, an address is answered twice: the later answer, read after the editor's
+// write, settles as the first did, while a desk change after both still crosses the write.
+TEST(SendTimingTest, TheSecondAnswerToAnAddressAskedTwiceAsksNothingMore) {
+    TCrossingGuard guard;
+    const TCrossingGuard::Key k = TCrossingGuard::key(1, 0, 0);
+    guard.sent(1, 0, 0, 1000, 1000);
+    guard.asked(k, 1000);
+    guard.asked(k, 1000);
+    for (TCrossingGuard::Verdict expected :
+         {TCrossingGuard::Verdict::Store, TCrossingGuard::Verdict::Store, TCrossingGuard::Verdict::Ask}) {
+        QVector<TCrossingGuard::Key> ask;
+        EXPECT_EQ(guard.judge(k, {}, nullptr, 1200, &ask), expected);
+        EXPECT_EQ(ask.isEmpty(), expected != TCrossingGuard::Verdict::Ask);
+    }
 }
 
 TEST(SendTimingTest, TheThrottleCountsEveryCloseSendOfTwoThreads) {

@@ -314,13 +314,7 @@ struct KnownOpen {
     const char* why;
     const char* replay; // shrunk, as found
 };
-const std::vector<KnownOpen> kKnownOpen = {
-    {"drag-links",
-     "under a drag, an input pair switched on after the user's fader on its second channel, then two Undos: "
-     "the backup word beside that fader keeps the fader's value in the editor, the console's pair on copy "
-     "left the partner's",
-     "U 50/0/1=1; HOLD; U 39/0/0=1; UNDO; UNDO -> 422/0/1 editor 1, console 0"},
-};
+const std::vector<KnownOpen> kKnownOpen = {};
 
 const KnownOpen* knownOpen(const std::string& cls) {
     for (const KnownOpen& k : kKnownOpen)
@@ -637,6 +631,9 @@ public:
             n += m.size() == NS_SyncUtil::kParamRequestSize ? 1 : 0;
         return n;
     }
+    // Questions far beyond what the scenario's changes reach: answers asked about again in a loop
+    // (each crossing asks for a few addresses, a link group's for a few dozen).
+    bool askedInALoop(std::size_t events) { return questions() > 100 + 30 * static_cast<int>(events); }
 
 private:
     std::int64_t now() { return link->clock->nowMs(); }
@@ -810,8 +807,18 @@ private:
     void settleMarker() {
         mMarker = mMarker == 1 ? 2 : 1;
         console().sendParamChange(elem::kInputFader, 0, kMarkerChannel, mMarker);
-        require(waitUntil([&] { return editorValue(elem::kInputFader, 0, kMarkerChannel) == mMarker; }),
-                "the marker never arrived");
+        // Crossing a recall still on its way, the marker is asked for again once that round trip
+        // is over: the clock runs on to it.
+        const auto arrived = [&] { return editorValue(elem::kInputFader, 0, kMarkerChannel) == mMarker; };
+        for (int round = 0; round < 16 && !arrived(); ++round) {
+            require(waitUntil(
+                        [&] { return arrived() || (console().quiet() && api->crossings().nextDue() >= 0); }),
+                    "the marker never arrived");
+            const std::int64_t due = api->crossings().nextDue();
+            if (!arrived() && due >= 0 && now() <= due)
+                link->clock->advanceMicros((due + 1 - now()) * 1000);
+        }
+        require(waitUntil(arrived), "the marker never arrived");
         require(console().waitUntilIdle(), "the console never read what was sent");
         require(waitUntil([&] { return console().quiet(); }), "the link never fell quiet");
     }
@@ -884,6 +891,8 @@ std::string verdict(const Scenario& s, const ScenarioClass& cls) {
             for (const QByteArray& m : rig.console().received())
                 std::cout << "    " << m.toHex(' ').toStdString() << "\n";
         const bool told = rig.toldMayDiffer();
+        if (rig.askedInALoop(s.events.size()))
+            return "asked " + std::to_string(rig.questions()) + " questions";
         if (!apart.isEmpty() && !told)
             return "apart without a word: editor:console " + apart.join(QStringLiteral(", ")).toStdString();
         if (cls.faultless && told)
@@ -1070,6 +1079,7 @@ TEST_P(FoundScenarioTest, EndsEqualOrTold) {
         rig.play(e);
     rig.settle();
     const QStringList apart = rig.newDifferences();
+    EXPECT_FALSE(rig.askedInALoop(s.events.size())) << rig.questions() << " questions";
     if (row.equal) {
         EXPECT_EQ(apart, QStringList());
         EXPECT_FALSE(rig.toldMayDiffer()) << rig.boxes().toStdString();
@@ -1404,7 +1414,16 @@ INSTANTIATE_TEST_SUITE_P(
         // and switches the pair off: come before the recall, the desk's rule wrote the backup word
         // beside the partner there, which no answer tells.
         FoundScenario{"DesksFaderOnAPairInFlightOverARawRecallThatSwitchesItOff", "recall-links",
-                      "U 33/0/4=1; T 507; DF 77/0/4=1; RCL 0 0", false}),
+                      "U 33/0/4=1; T 507; DF 77/0/4=1; RCL 0 0", false},
+        // An input pair copies no fader when switched on: the Undo's fader send is a change there,
+        // and its rule writes the backup word beside it.
+        FoundScenario{"UndoOfAFaderUnderAnInputPairOnAndOff", "drag-links",
+                      "U 50/0/1=1; HOLD; U 39/0/0=1; UNDO; UNDO", true},
+        // Asked about twice while open, an address is answered twice: the second answer is read after
+        // every send of the editor's and asks nothing more. (The marker then crosses the recall.)
+        FoundScenario{"DesksPairOffsAnsweredTwiceOverTheUsersPairOn", "recall-links",
+                      "DF 36/0/0=0; DF 36/0/0=0; U 36/0/0=1; DF 36/0/0=0; DF 36/0/0=0; D 36/0/0=0; RCL 3 0",
+                      true}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, OnlineRandomTest, ::testing::Range<std::size_t>(0, classes().size()),
