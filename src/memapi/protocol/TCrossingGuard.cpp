@@ -324,6 +324,8 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
                     for (Key k : QVector<Key>{changed} + links.partnersOf(changed))
                         if (!waiting.ask.contains(k))
                             waiting.ask.append(k);
+                    // (Its own question too: asked again then, not while a drag holds those values.)
+                    mAsked.remove(changed);
                     return Verdict::Follow;
                 }
     if (linked && !later)

@@ -1401,9 +1401,13 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"DesksFaderInFlightOverARuledRecallAfterTheDesksScene", "crossing-recall",
                       "U 50/0/0=1; DRCL 0 0; DF 50/0/0=1; RCL 3 0", true},
         // ...the answer about a pair switch put back for the user's pair off still to go asks nothing
-        // more: its questions settle.
+        // more, and the questions behind that switch wait for the drag: they settle, none taken for lost.
         FoundScenario{"AnswerAboutAPairSwitchPutBackForTheUsersHeldPairOff", "recall-links",
-                      "DF 77/0/5=0; U 33/0/4=1; HOLD; DF 66/17/0=0; U 33/0/4=0; T 1000", false},
+                      "DF 77/0/5=0; U 33/0/4=1; HOLD; DF 66/17/0=0; U 33/0/4=0; T 1000", true},
+        // Answers about what a desk's pair switch, put back for a held send, copied wait behind it
+        // with their questions: none asked again while the drag lasts.
+        FoundScenario{"AnswersBehindADesksPairOnPutBackForAHeldSend", "recall-links",
+                      "HOLD; T 483; U 66/20/1=1; D 33/0/4=1; D 66/20/0=0; D 77/0/4=0; T 517", true},
         // A recall sends the user's writes still waiting first, each value held for its turn too: the
         // pair on, then off, with no desk involved.
         FoundScenario{"ARecallSendsAHeldPairOnAndOffBothWays", "recall-links",
