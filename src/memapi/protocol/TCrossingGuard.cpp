@@ -306,17 +306,17 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         return asking;
     };
 
+    // A late answer, asked after every send of the editor's, reads what the console holds: it is no
+    // desk change crossing them, to be asked about again (and answered twice in its turn).
+    if (lateAnswer && !later) {
+        storeAndAskAfter();
+        return Verdict::Store;
+    }
     // A link switch tying the change is asked for: the console may have moved the address by that
     // switch's rule (a pair switched on copies), which the editor has not run. Its word is asked
     // for behind the switch, whose answer runs the rule here.
     // (Or to be asked once the user's values have gone, the switch kept back here: the words wait
     // behind it.)
-    // Asked after every send of the editor's, it reads what the console holds: no desk change
-    // crossing them, to be asked about again (which would be answered twice in its turn).
-    if (lateAnswer && !later) {
-        storeAndAskAfter();
-        return Verdict::Store;
-    }
     if (linked && !later)
         for (Key s : switchesOfAll.at(0))
             for (Waiting& waiting : mWaiting)
