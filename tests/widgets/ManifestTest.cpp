@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 namespace {
 
 ImageGen::Manifest manifest() {
@@ -67,6 +71,135 @@ TEST(ManifestTest, FramesDifferVisibly) {
     QImage button(QStringLiteral(":/img/k9rx_slch_btn_on_l.png"));
     // Lit and unlit faces differ at the face's edge.
     EXPECT_NE(button.pixelColor(2, 5), button.pixelColor(2, 11 + 5));
+}
+
+// How each window shows the frames of a state image: per frame "lit" (its state on), "half",
+// "dark" (its state off, or a key at rest), or "-" (pressed or disabled: no state); the last entry
+// stands for the frames after it. "ramp" is a level, brighter frame by frame; "" holds no state.
+// The first row whose pattern matches holds; a row with a kind holds for that kind only, so every
+// lamp needs a row that says how its window shows it.
+struct FrameUse {
+    const char* kind;
+    const char* images;
+    const char* frames;
+};
+const FrameUse kFrameUses[] = {
+    // Master: the lock lamp shows 0 read-only, 1 protected, 2 neither; the edit lamp 0 while edited.
+    {nullptr, "k9rx_mstr_btn_rock", "lit|half|dark"},
+    {nullptr, "k9rx_mstr_btn_edit", "lit|dark"},
+    // Displays of a parameter show the frame of its value: 1 while on. So do the library cells.
+    {nullptr, "k9rx_(over|st_in|st|mix|mtrx|dca)_txt_[mr]|k9rx_dca_led_dot|k9rx_slch_lamp_state", "dark|lit"},
+    {nullptr, "k9rx_dbx_DBX160LinkBlackLED|k9rx_mtr_lmp_over|k9rx_st_lamp_group|k9rx_state_lamp", "dark|lit"},
+    {nullptr, "k9rx_libr_btn_[12r]_on|k9rx_scen_btn_48v|k9rx_scen_btn_rock", "dark|lit"},
+    // Head-amp units: 0 while the phantom master is on.
+    {nullptr, "k9rx_rack_led_master_ha", "lit|dark"},
+    // Levels: gate and compressor lamps, the knee setting.
+    {nullptr, "k9rx_(strip_lmp|st_in_lmt)_(gate|comp)|k9rx_dbx_dbx_kneeyellow", "ramp"},
+    // Band points, then the same points selected; the equaliser handles mark bands, not states.
+    {nullptr, "k9rx_tone9_veqpointer", "half|half|half|half|half|half|lit"},
+    {nullptr, "k9rx_eq_handle", ""},
+    // Selectors lit in either setting, naming it.
+    {nullptr, "k9rx_tone9_VEQTypeLEDOn|k9rx_(over|st_in)_btn_mix_matrix|k9rx_rlpr_RP(speed|oldNew)Off",
+     "lit"},
+    // The library and scene pages' operation keys hold no state; the library page shows RECALL,
+    // CLEAR and UNDO swapped and RECALL switched on, the scene pages none swapped.
+    {nullptr, "k9rx_scen_btn_(store|recall|clear|undo)", "dark|dark|-"},
+    // The scene lists' FOCUS and FADING cells: frame 1 while on.
+    {nullptr, "k9rx_scen_btn_focus_[a-z]+", "dark|lit"},
+    // Keys shown swapped: frame 0 at rest, 1 while on (a file key while its dialog runs) or pressed.
+    {nullptr, "k9rx_scen_btn_(open|close|save|saveas)|k9rx_dbx_DBX160SW(Knee|Link)On|k9rx_tone9_VEQFlatSWOn",
+     "dark|lit|-"},
+    {nullptr, "k9rx_revb_Reverb(Hall|Room|Plate)ZoomMinusOn|k9rx_revb_Reverb(Room|Plate)ZoomPlusOn",
+     "dark|lit"},
+    {nullptr, "k9rx_revb_az_(hall|room|plate)|k9rx_rlpr_RPrecordOff", "dark|lit"},
+    {nullptr, "k9rx_slch_btn_select", "dark|-"},
+    // The reverb graph's handles: at rest and held, no state.
+    {nullptr, "k9rx_revb_reverb.*withalpha", ""},
+    // Panels: the reverb parameters shut and open; rack units on and off (flex: both, one, none).
+    {nullptr, "k9rx_revb_Reverb(Hall|Room|Plate)OpenLabel", "dark|lit"},
+    {nullptr, "k9rx_rack_bak_(31|effect)_geq", "lit|dark"},
+    {nullptr, "k9rx_rack_bak_flex_15_geq", "lit|half|half|dark"},
+    // Every other switch: an image button lights frame 0 while on; frame 1 is off, or a push key at
+    // rest; then pressed and disabled.
+    {"switch", ".*", "lit|dark|-"},
+};
+
+// How lit one frame of a category is drawn: the mean of each pixel's strongest channel, so that a
+// red lamp counts as lit as a white one; clear pixels count as dark.
+double brightness(const QImage& strip, const ImageGen::ImageEntry& e, int frame, int category) {
+    const bool down = e.direction == ImageGen::Direction::Down;
+    const QPoint origin(e.frame.width() * (down ? category : frame),
+                        e.frame.height() * (down ? frame : category));
+    double sum = 0;
+    for (int y = 0; y < e.frame.height(); ++y)
+        for (int x = 0; x < e.frame.width(); ++x) {
+            const QColor c = strip.pixelColor(origin + QPoint(x, y));
+            sum += std::max({c.red(), c.green(), c.blue()}) * c.alphaF();
+        }
+    return sum / (e.frame.width() * e.frame.height());
+}
+
+TEST(ManifestTest, StateFramesAreLitWhereTheirWindowShowsTheStateOn) {
+    testApp();
+    const std::map<QString, int> rank{{"dark", 0}, {"half", 1}, {"lit", 2}};
+    constexpr double kMargin = 3; // of 255, over the whole frame: another state, not the same one
+    constexpr double kAlike = 20; // frames of one state: the same face, perhaps another caption
+    int checked = 0;
+    for (const ImageGen::ImageEntry& e : manifest().images) {
+        const bool stateKind = e.kind == QLatin1String("lamp") || e.kind == QLatin1String("switch");
+        if (e.frames < 2)
+            continue;
+        const QString stem = QString(e.name).remove(QRegularExpression(QStringLiteral("\\.png$")));
+        const FrameUse* use = nullptr;
+        for (const FrameUse& u : kFrameUses)
+            if ((!u.kind || e.kind == QLatin1String(u.kind)) &&
+                QRegularExpression(QStringLiteral("^(%1)$").arg(QLatin1String(u.images)))
+                    .match(stem)
+                    .hasMatch()) {
+                use = &u;
+                break;
+            }
+        if (!use) {
+            EXPECT_FALSE(stateKind) << qPrintable(e.name) << ": no row says how its window shows its frames";
+            continue;
+        }
+        SCOPED_TRACE(e.name.toStdString());
+        const QStringList words =
+            QString::fromLatin1(use->frames).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        const QImage strip(QStringLiteral(":/img/") + e.name);
+        ASSERT_EQ(strip.size(), e.imageSize());
+        for (int category = 0; category < e.categories; ++category) {
+            std::vector<double> level;
+            for (int f = 0; f < e.frames; ++f)
+                level.push_back(brightness(strip, e, f, category));
+            if (words.front() == QLatin1String("ramp")) {
+                for (int f = 1; f < e.frames; ++f)
+                    EXPECT_GE(level[f], level[f - 1]) << "frame " << f;
+                EXPECT_GT(level.back(), level.front() + kMargin);
+                ++checked;
+                continue;
+            }
+            auto word = [&](int f) { return words.value(f, words.last()); };
+            for (int a = 0; a < e.frames; ++a)
+                for (int b = 0; b < e.frames; ++b) {
+                    if (!rank.count(word(a)) || !rank.count(word(b)))
+                        continue;
+                    // Unlit frames of one state look alike: none of them reads as lit.
+                    if (word(a) == word(b) && word(a) != QLatin1String("lit"))
+                        EXPECT_LE(std::abs(level[a] - level[b]), kAlike) << "frames " << a << " and " << b;
+                    if (rank.at(word(a)) > rank.at(word(b)))
+                        EXPECT_GT(level[a], level[b] + kMargin)
+                            << "frame " << a << " (" << qPrintable(word(a)) << ", " << level[a]
+                            << ") against frame " << b << " (" << qPrintable(word(b)) << ", " << level[b]
+                            << ")";
+                }
+            ++checked;
+        }
+    }
+    RecordProperty("state_images_checked", checked);
+    EXPECT_GT(checked, 300);
 }
 
 // The selected channel's equaliser graph draws band handle n with frame n and the high-pass handle

@@ -139,6 +139,8 @@ void drawLamp(QPainter& p, const PaintCell& c) {
     double t = c.e.frames > 1 ? double(c.frame) / (c.e.frames - 1) : 1.0;
     if (state == FrameState::On)
         t = 1.0;
+    else if (state == FrameState::Half)
+        t = 0.5;
     else if (state == FrameState::Off || state == FrameState::Disabled)
         t = 0.0;
     const QColor on = c.lit("on");

@@ -15,8 +15,8 @@ namespace ImageGen {
 enum class Direction { Down, Across };
 
 // How one frame is drawn when the image lists its frames' states (states="on|off|..."); Default
-// keeps the kind's own order.
-enum class FrameState { Default, On, Off, Pressed, Disabled, Blank };
+// keeps the kind's own order. Half is a lamp lit at half strength, a state between off and on.
+enum class FrameState { Default, On, Half, Off, Pressed, Disabled, Blank };
 
 // Which cell labels are drawn lit: none, all, or in frame n the label n - 1 (frame 0 none).
 // Next: frame n lights cell n, for strips whose first cell is a heading that no frame lights.

@@ -28,10 +28,9 @@ bool number(const QString& text, int low, int high, int* out) {
 
 bool parseState(const QString& name, FrameState* state) {
     static const QMap<QString, FrameState> names{
-        {"on", FrameState::On},           {"lit", FrameState::On},
-        {"off", FrameState::Off},         {"unlit", FrameState::Off},
-        {"dark", FrameState::Off},        {"dim", FrameState::Off},
-        {"pressed", FrameState::Pressed}, {"disabled", FrameState::Disabled},
+        {"on", FrameState::On},      {"lit", FrameState::On},          {"off", FrameState::Off},
+        {"unlit", FrameState::Off},  {"dark", FrameState::Off},        {"dim", FrameState::Off},
+        {"half", FrameState::Half},  {"pressed", FrameState::Pressed}, {"disabled", FrameState::Disabled},
         {"blank", FrameState::Blank}};
     if (!names.contains(name))
         return false;
@@ -45,6 +44,8 @@ bool kindDraws(const QString& kind, FrameState state) {
     case FrameState::On:
     case FrameState::Off:
         return kind == "switch" || kind == "lamp" || kind == "caption" || kind == "meter" || kind == "thumb";
+    case FrameState::Half:
+        return kind == "lamp";
     case FrameState::Pressed:
         return kind == "switch" || kind == "thumb";
     case FrameState::Disabled:
@@ -179,8 +180,9 @@ bool applySetting(ImageEntry* e, const QString& key, const QString& value, QStri
         for (const QString& name : value.split('|')) {
             FrameState state = FrameState::Default;
             if (!parseState(name, &state))
-                return fail(why,
-                            QStringLiteral("unknown state %1 (on, off, pressed, disabled, blank)").arg(name));
+                return fail(
+                    why,
+                    QStringLiteral("unknown state %1 (on, half, off, pressed, disabled, blank)").arg(name));
             e->states.append(state);
         }
     } else if (key == "colour") {

@@ -344,10 +344,8 @@ QString CToralLibInfoBase::lib_recallstoreerr() const {
 QString CToralLibInfoBase::lib_selection_refusal() const {
     if (!mAccessor)
         return QString();
-    std::uint16_t variant = 0, index = 0;
     Hold hold(this);
-    return mAccessor->getStoreRecallParams(&variant, &index, 0) ? QString()
-                                                                : ILibAccessor::differentKindsText();
+    return mAccessor->selectionRefusal();
 }
 
 int CToralLibInfoBase::lib_type() const {

@@ -16,6 +16,8 @@ constexpr int kLastMix = 71;    // 56..71
 constexpr int kLastMatrix = 79; // 72..79
 constexpr int kLastStereo = 82; // 80..82 stereo left, right, mono
 constexpr int kLastGEQSelect = 16;
+// The display table that names a selected-channel number.
+constexpr int kSelectedChannelTable = 23;
 
 } // namespace
 
@@ -118,6 +120,52 @@ bool ILibAccessor::getStoreRecallParams(std::uint16_t* variant, std::uint16_t* i
         // The patch and head-amp libraries are stored only along with a scene.
         return false;
     }
+}
+
+QString ILibAccessor::selectionRefusal() {
+    std::uint16_t variant = 0, index = 0;
+    if (getStoreRecallParams(&variant, &index, 0))
+        return QString();
+    enum class Side { Input, Output, None, Any };
+    struct Cause {
+        int kind;
+        Side side;
+        const char* text; // %1: the selected channel
+    };
+    static const Cause causes[] = {
+        {CLibraryBase::kLibInputChannel, Side::Output,
+         "%1 is an output channel; the Input CH Library holds input and ST IN channels."},
+        {CLibraryBase::kLibOutputChannel, Side::Input,
+         "%1 is an input channel; the Output CH Library holds mix, matrix and stereo channels."},
+        {CLibraryBase::kLibInputEQ, Side::Output,
+         "%1 is an output channel, which has no input equaliser; its equaliser belongs in the Output EQ "
+         "Library."},
+        {CLibraryBase::kLibOutputEQ, Side::Input,
+         "%1 is an input channel, which has no output equaliser; its equaliser belongs in the Input EQ "
+         "Library."},
+        {CLibraryBase::kLibGEQ, Side::Any, "No graphic equaliser is selected."},
+        {-1, Side::None, "No channel is selected."},
+        {-1, Side::Any, "This library is stored and recalled only along with a scene."},
+    };
+    const int selected =
+        mMemAPI ? mMemAPI->MAPI_getIndParam(elem::kBackupKeySelect, param::kBackupKeySelect::kKeySelectSelCh,
+                                            0, false, nullptr)
+                : -1;
+    const Side side = selected >= 0 && selected <= kLastInput            ? Side::Input
+                      : selected > kLastInput && selected <= kLastStereo ? Side::Output
+                                                                         : Side::None;
+    // The channel as the console's display names it ("CH 1", "MIX 1").
+    QString channel;
+    if (mMemAPI && side != Side::None)
+        mMemAPI->MAPI_getDisplayStringForValue(0, kSelectedChannelTable, &channel, nullptr, selected, 0, 0,
+                                               0);
+    channel = channel.trimmed();
+    if (channel.isEmpty() || channel.startsWith(QLatin1Char('-')))
+        channel = QStringLiteral("The selected channel");
+    for (const Cause& c : causes)
+        if ((c.kind == mKind || c.kind < 0) && (c.side == side || c.side == Side::Any))
+            return differentKindsText() + QLatin1Char('\n') + QString::fromLatin1(c.text).arg(channel);
+    return differentKindsText();
 }
 
 std::int32_t ILibAccessor::goSetCurrentData(const std::uint8_t* image, std::uint32_t length,

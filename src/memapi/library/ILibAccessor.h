@@ -94,6 +94,9 @@ public:
     // The target of a store or recall from the console's current selection; false when the
     // selection does not fit the library.
     bool getStoreRecallParams(std::uint16_t* variant, std::uint16_t* index, int secondDynamics);
+    // Why the console's current selection cannot take a store or recall of this library: the
+    // different-kinds text, then the cause on a line of its own; empty when it fits.
+    QString selectionRefusal();
     // Sets the error text for an engine code and gives the code back.
     std::int16_t checkForError(std::int16_t code);
     QString getRecallStoreError() const { return mError; }

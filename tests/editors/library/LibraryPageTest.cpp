@@ -303,20 +303,33 @@ TEST_F(LibraryPageTest, ARefusedStoreShowsTheEntrysErrorAndStops) {
     set(elem::kBackupKeySelect, ks::kKeySelectGEQ, 0, 0);
     page->store(0);
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes.front().text, QStringLiteral("Different Kinds of Data"));
+    EXPECT_EQ(ui.boxes.front().text,
+              QStringLiteral("Different Kinds of Data\nNo graphic equaliser is selected."));
     EXPECT_TRUE(image(kLibGEQ, 1, true).isEmpty());
     EXPECT_TRUE(image(kLibGEQ, 2, true).isEmpty());
 }
 
-// A selected channel that the page's library cannot take: Store and Recall say so at once, with
-// no question before, and neither the memory nor the file side changes.
+// A selected channel that the page's library cannot take: Store and Recall say so at once, and
+// why, with no question before, and neither the memory nor the file side changes.
 TEST_F(LibraryPageTest, AStoreOrRecallTheSelectionCannotTakeIsRefusedBeforeAnyQuestion) {
     struct Case {
         int kind;
         int channel;
+        const char* cause;
     };
     const int kMix1 = 56;
-    const Case cases[] = {{kLibOutputEQ, 0}, {kLibOutputChannel, 0}, {kLibInputEQ, kMix1}, {kLibInputChannel, kMix1}};
+    const Case cases[] = {
+        {kLibOutputEQ, 0,
+         "CH 1 is an input channel, which has no output equaliser; its equaliser belongs in the Input EQ "
+         "Library."},
+        {kLibOutputChannel, 0,
+         "CH 1 is an input channel; the Output CH Library holds mix, matrix and stereo channels."},
+        {kLibInputEQ, kMix1,
+         "MIX 1 is an output channel, which has no input equaliser; its equaliser belongs in the Output EQ "
+         "Library."},
+        {kLibInputChannel, kMix1,
+         "MIX 1 is an output channel; the Input CH Library holds input and ST IN channels."},
+    };
     setPref(NS_Prefs::kConfirmStore, true);
     setPref(NS_Prefs::kConfirmRecall, true);
     for (const Case& c : cases) {
@@ -330,14 +343,15 @@ TEST_F(LibraryPageTest, AStoreOrRecallTheSelectionCannotTakeIsRefusedBeforeAnyQu
         clickFile(page, {0});
         page->MainStoreEvent();
         ASSERT_EQ(ui.boxes.size(), 1u);
-        EXPECT_EQ(ui.boxes[0].text, QStringLiteral("Different Kinds of Data"));
+        const QString refusal = QStringLiteral("Different Kinds of Data\n") + QLatin1String(c.cause);
+        EXPECT_EQ(ui.boxes[0].text.toStdString(), refusal.toStdString());
         EXPECT_TRUE(image(c.kind, bounds(c.kind, true).firstEntry, true).isEmpty());
 
         ui.boxes.clear();
         clickConsole(page, {0});
         EXPECT_FALSE(page->recall(0));
         ASSERT_EQ(ui.boxes.size(), 1u);
-        EXPECT_TRUE(ui.boxes[0].text.endsWith(QStringLiteral("Different Kinds of Data"))) << ui.boxes[0].text.toStdString();
+        EXPECT_TRUE(ui.boxes[0].text.endsWith(refusal)) << ui.boxes[0].text.toStdString();
         EXPECT_FALSE(ui.boxes[0].text.contains(QLatin1Char('?')));
         EXPECT_EQ(editorstest::wholeMemoryImage(api), before);
     }

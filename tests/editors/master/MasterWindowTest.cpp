@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -334,6 +335,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, MasterQuestionTest,
                                            QuestionCase{true, 1, {QMessageBox::Yes}, true, true},
                                            QuestionCase{true, 0, {}, false, true}));
 
+// How lit a lamp shows: the mean of each pixel's strongest channel, so that a red lamp counts as
+// lit as a white one.
+double litness(QWidget* lamp) {
+    const QImage image = lamp->grab().toImage();
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            sum += std::max({c.red(), c.green(), c.blue()});
+        }
+    return sum / std::max(1, image.width() * image.height());
+}
+
+// The lamps read as an engineer reads them: L lit on a read-only scene, half lit on a protected
+// one and dark on the others; E lit while the scene is edited.
 TEST_F(MasterWindowTest, SceneStateShowsProtectionAndContents) {
     MasterIEditorExtensions* w = openMaster();
     ASSERT_NE(w, nullptr);
@@ -350,6 +366,7 @@ TEST_F(MasterWindowTest, SceneStateShowsProtectionAndContents) {
         {[&] { entry->setProperty("lib_store", true); }, 2, true, true},    // stored
         {[&] { entry->setProperty("lib_protect", true); }, 1, false, true}, // protected
     };
+    std::map<int, double> lockLamp;
     set(kLibrary, kLibLast, 0, 5);
     for (const Step& step : steps) {
         step.change();
@@ -357,19 +374,25 @@ TEST_F(MasterWindowTest, SceneStateShowsProtectionAndContents) {
         EXPECT_EQ(w->form().scene_lock_state->value(), step.lock);
         EXPECT_EQ(w->form().scene_store_btn->isVisibleTo(w), step.storeShown);
         EXPECT_EQ(w->form().scene_recall_btn->isVisibleTo(w), step.recallShown);
+        lockLamp[step.lock] = litness(w->form().scene_lock_state);
     }
-    if (scene(0) && scene(0)->property("lib_read_only").toBool()) {
-        set(kLibrary, kLibLast, 0, 0);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(w->form().scene_lock_state->value(), 0);
-        EXPECT_FALSE(w->form().scene_store_btn->isVisibleTo(w));
-    }
+    ASSERT_TRUE(scene(0) && scene(0)->property("lib_read_only").toBool());
+    set(kLibrary, kLibLast, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->form().scene_lock_state->value(), 0);
+    EXPECT_FALSE(w->form().scene_store_btn->isVisibleTo(w));
+    lockLamp[0] = litness(w->form().scene_lock_state);
+    EXPECT_GT(lockLamp[0], lockLamp[1] + 3) << "read-only against protected";
+    EXPECT_GT(lockLamp[1], lockLamp[2] + 3) << "protected against neither";
+
     set(kLibrary, param::kBackupLibrary::kLibEditFlag, 2, 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(w->form().scene_edit_state->value(), 0);
+    const double edited = litness(w->form().scene_edit_state);
     set(kLibrary, param::kBackupLibrary::kLibEditFlag, 2, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(w->form().scene_edit_state->value(), 1);
+    EXPECT_GT(edited, litness(w->form().scene_edit_state) + 3);
 }
 
 // The longest scene title the console stores shows whole inside the panel, and the keys fill the

@@ -22,6 +22,8 @@ TEST(ImageSettingsTest, SettingsAreStored) {
     EXPECT_EQ(cats.captionOf(0, 79), "CH80");
     const auto states = parsed(R"(image a.png 20x10 2 1 down switch states="blank|on" chosen="t")");
     EXPECT_EQ(states.states, QVector<FrameState>({FrameState::Blank, FrameState::On}));
+    const auto lamp = parsed(R"(image a.png 20x10 3 1 down lamp states="on|half|off" chosen="t")");
+    EXPECT_EQ(lamp.states, QVector<FrameState>({FrameState::On, FrameState::Half, FrameState::Off}));
     const auto knob = parsed(R"(image a.png 20x20 52 1 down knob disabled=last arc=centre chosen="t")");
     EXPECT_EQ(knob.disabledFrame, 51);
     EXPECT_TRUE(knob.arcFromCentre);
@@ -57,6 +59,7 @@ TEST(ImageSettingsTest, BadLinesAreRefusedWithFileAndLine) {
         {R"(image a.png 20x10 1 1 down knob states="pressed" chosen="t")", "a knob has no such state"},
         {R"(image a.png 20x10 1 1 down background states="on" chosen="t")", "a background has no such state"},
         {R"(image a.png 20x10 1 1 down lamp states="pressed" chosen="t")", "a lamp has no such state"},
+        {R"(image a.png 20x10 1 1 down switch states="half" chosen="t")", "a switch has no such state"},
         {R"(image a.png 20x10 1 1 down switch colour=#12345 chosen="t")", "not a colour"},
         {R"(image a.png 20x20 5 1 down knob disabled=5 chosen="t")", "disabled must be"},
         {R"(image a.png 20x20 5 1 down switch disabled=last chosen="t")", "for knobs"},
