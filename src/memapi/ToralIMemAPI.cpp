@@ -19,6 +19,7 @@
 #include "ConsoleProtocolLink.h"
 #include "ConsoleReader.h"
 #include "ConsoleVersionInfo.h"
+#include "EditorOnlySettings.h"
 #include "FaderTable.h"
 #include "HeadAmpLookup.h"
 #include "IMemAPIWidgetSide.h"
@@ -57,6 +58,7 @@ namespace {
 
 ToralIMemAPI::ToralIMemAPI() : mEffects(std::make_unique<MemAPIEffects>(*this)), mUndo(*this) {
     mMeters = std::make_unique<MemAPIMeters>(*this);
+    mEditorOnly = std::make_unique<EditorOnlySettings>();
     mTaskLink = std::make_unique<MemAPITaskLink>(*this);
     mUserKeys = std::make_unique<MemAPIUserKeys>(*this);
     mReads = std::make_unique<MemAPIReads>(*this);

@@ -20,6 +20,7 @@
 class CElement;
 class ConsoleModel;
 class ConsoleProtocolLink;
+class EditorOnlySettings;
 class FirmVersionInfo;
 class MemVersionInfo;
 class ProtocolClock;
@@ -168,6 +169,8 @@ public:
     // A password element's clear password, under the memory lock; 0 or kE_FAIL.
     int32_t readPassword(short element, PasswordText* out);
     int32_t writePassword(short element, const PasswordChars& password);
+    // The windows' settings that live in the editor alone; the session's, kept in the editor file.
+    EditorOnlySettings& editorOnlySettings() const { return *mEditorOnly; }
     // The effect engine as the display sees it; never null (shows nothing until one is set).
     IEffectDisplay& effectDisplay() const;
     // Installs the effect engine's display side; null puts back the one that shows nothing.
@@ -386,6 +389,7 @@ private:
     std::unique_ptr<ValueDisplay> mDisplay;
     std::unique_ptr<TRecallController> mRecall;
     std::unique_ptr<MemAPIMeters> mMeters;
+    std::unique_ptr<EditorOnlySettings> mEditorOnly;
     TStepWatch mStepWatch;
     TCrossingGuard mCrossings;
     TSendOrder mSendOrder;

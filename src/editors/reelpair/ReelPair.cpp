@@ -8,8 +8,10 @@
 #include "CPixmapSwitcher.h"
 #include "CPullDownMenu.h"
 #include "CSimpleNotifier.h"
+#include "EditorOnlySettings.h"
 #include "IMemAPI.h"
 #include "PixmapUtilities.h"
+#include "ToralIMemAPI.h"
 
 #include <QFrame>
 #include <QPalette>
@@ -158,6 +160,15 @@ void ReelPair::postInitialize(IMemAPI* memAPI) {
     m_ui.tapeMovie->toggleMovie(m_ui.oldNewToggleControl->isChecked());
     if (!memAPI || m_leftType)
         return;
+    // The VU adjust mode lives in the session, not in this editor: it comes back in an editor
+    // built again and follows another window's change of it.
+    if (auto* toral = dynamic_cast<ToralIMemAPI*>(memAPI)) {
+        m_kept = &toral->editorOnlySettings();
+        connect(m_kept, &EditorOnlySettings::changed, this, [this](int setting, int channel) {
+            if (setting == EditorOnlySettings::kReelPairVUAdjust && channel == effectUnit())
+                showKeptVUAdjust();
+        });
+    }
     // The binding gives the menus and switches their values with their signals blocked: these
     // report the stored machines once it is done, and every later change.
     m_leftType = CSimpleNotifier::Create(*memAPI, this, QStringLiteral("FEkEffect/kEffectParam1"), -1,
@@ -167,6 +178,7 @@ void ReelPair::postInitialize(IMemAPI* memAPI) {
 }
 
 void ReelPair::leftMachineReported(int id) {
+    showKeptVUAdjust();
     if (m_ui.recordToggleControl->isChecked() != (m_recordView != 0))
         handleRecord(m_ui.recordToggleControl->isChecked());
     m_ui.tapeMovie->playBackSpeed(m_ui.speedToggleControl->isChecked());
@@ -243,6 +255,24 @@ void ReelPair::updateVUControls() {
 
 void ReelPair::doVUChange() {
     m_vuAdjust = !m_vuAdjust;
+    updateVUControls();
+    if (m_kept)
+        m_kept->setValue(EditorOnlySettings::kReelPairVUAdjust, effectUnit(), m_vuAdjust ? 1 : 0);
+}
+
+int ReelPair::effectUnit() const {
+    return m_leftType ? m_leftType->channel : -1;
+}
+
+void ReelPair::showKeptVUAdjust() {
+    const int unit = effectUnit();
+    if (!m_kept || unit < 0)
+        return;
+    const bool on = m_kept->value(EditorOnlySettings::kReelPairVUAdjust, unit) != 0;
+    m_ui.vuAdjustToggle->setChecked(on);
+    if (on == m_vuAdjust)
+        return;
+    m_vuAdjust = on;
     updateVUControls();
 }
 

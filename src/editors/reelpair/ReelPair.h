@@ -1,20 +1,23 @@
 // The ReelPair tape deck editor's form: a record and a reproduce section, each restyled by its
 // machine type (background frame, knob category, text colour), the meters following the record
 // section's machine (the reproduce section's while the record switch is on), the record switch
-// regrouping meters and sections, a local VU adjust mode, and reels that play the tape kind at the
-// tape speed. The machine types are applied also once the editor is bound, through two notifiers
-// that report the stored types at the binding.
+// regrouping meters and sections, a VU adjust mode (the editor's own, kept for the effect unit in
+// the session and never sent), and reels that play the tape kind at the tape speed. The machine
+// types are applied also once the editor is bound, through two notifiers that report the stored
+// types at the binding.
 #pragma once
 
 #include "AddOnEffectForm.h"
 #include "Ui_ReelPair.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 
 #include <initializer_list>
 
 class CSimpleNotifier;
+class EditorOnlySettings;
 
 namespace NS_ReelPair {
 // Machine types 0 and 1 write in red, the others in white.
@@ -67,6 +70,10 @@ protected:
 
 private:
     void colourLabels(std::initializer_list<CLabelDisplay*> labels, int id);
+    // The effect unit the editor is bound to; -1 before the binding.
+    int effectUnit() const;
+    // Shows the VU adjust mode the session keeps for the unit.
+    void showKeptVUAdjust();
 
     Ui_ReelPair m_ui;
     int m_leftMachine = 1;
@@ -75,4 +82,5 @@ private:
     int m_recordView = 0;
     CSimpleNotifier* m_leftType = nullptr;
     CSimpleNotifier* m_rightType = nullptr;
+    QPointer<EditorOnlySettings> m_kept;
 };

@@ -160,6 +160,9 @@ void Ui_ReelPair::setupUi(QWidget* form) {
         QStringLiteral("The VU adjust knob is kept in editor files (.TKD), not in console files (.K9R)."));
     recordToggleControl->setToolTip(
         QStringLiteral("REC is kept in editor files (.TKD), not in console files (.K9R)."));
+    // VU ADJ lives in the editor alone; the editor file keeps it for the effect unit.
+    vuAdjustToggle->setToolTip(
+        QStringLiteral("VU ADJ is kept in editor files (.TKD), not in console files (.K9R)."));
     VuMeter1->setNamedAddress(QStringLiteral("FEkMeterEffect/kMeterVU1"));
     VuMeter2->setNamedAddress(QStringLiteral("FEkMeterEffect/kMeterVU2"));
     LevelMeter1->setNamedAddress(QStringLiteral("FEkMeterEffect/kMeterVU3"));

@@ -2,6 +2,7 @@
 
 #include "CMixerMemory.h"
 #include "ConsoleModel.h"
+#include "EditorOnlySettings.h"
 #include "IPrefsQuery.h"
 #include "K9Version.h"
 #include "MainThread.h"
@@ -103,6 +104,7 @@ void SessionRebuild::reset2defaults(bool rebuild) {
     mApi.setEffectDisplay(nullptr);
     mApi.mMemory.reset();
     mApi.mBuffers.reset();
+    mApi.mEditorOnly->reset();
     if (!rebuild)
         return;
     // A fresh memory from the compiled-in tables, with nothing to send and nothing new to show.

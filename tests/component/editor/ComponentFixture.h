@@ -10,6 +10,7 @@
 #include "QtTestApp.h"
 #include "TVirtualMIDIPortAccessor.h"
 
+#include <QDataStream>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -32,6 +33,29 @@ public:
     void replaceValues(const QMap<int, QVariant>& values) {
         QMutexLocker lock(&m_lock);
         m_values = values;
+    }
+    // The editor file's preference record: the device number and the model where they are set, so
+    // that a fixture's session saves and opens as an editor file.
+    std::int32_t writeToStream(QDataStream& stream, int) override {
+        QMap<int, QVariant> record;
+        for (const int number : {0, 514})
+            if (const QVariant value = getProperty(number); value.isValid())
+                record.insert(number, QVariant(value.toInt()));
+        stream << quint32(record.size());
+        for (auto i = record.cbegin(); i != record.cend(); ++i)
+            stream << qint32(i.key()) << i.value();
+        return stream.status() == QDataStream::Ok ? 0 : kNotImplemented;
+    }
+    std::int32_t readFromStream(QDataStream& stream, int) override {
+        quint32 count = 0;
+        stream >> count;
+        for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+            qint32 number = 0;
+            QVariant value;
+            stream >> number >> value;
+            setProperty(number, value);
+        }
+        return stream.status() == QDataStream::Ok ? 0 : kNotImplemented;
     }
 
 private:

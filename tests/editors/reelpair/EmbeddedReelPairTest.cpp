@@ -1,6 +1,6 @@
 // The ReelPair editor inside the Effect Editor, as the program runs it: embedded, bound to the
-// unit with its meters, its knobs and readouts as it opens when chosen in the type list, and the
-// window shots with the record switch off and on.
+// unit with its meters, its knobs and readouts as it opens when chosen in the type list, the
+// window shots with the record switch off and on, and its switches through an editor file.
 #include "CLabelDisplay.h"
 #include "COnOffButton.h"
 #include "CPixmapMeter.h"
@@ -9,7 +9,10 @@
 #include "KnobFaceChecks.h"
 #include "ReelPair.h"
 #include "Screenshot.h"
+#include "ToralIMemAPIQObject.h"
 
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -29,6 +32,19 @@ protected:
                                      QStringLiteral("ReelPair_AddOn")};
         options.console = false;
         start(options);
+    }
+    // The tape deck embedded in the open Effect Editor window of a unit, once it has settled.
+    ReelPair* embeddedFor(int unit) {
+        ReelPair* found = nullptr;
+        editorstest::waitUntil([&] {
+            found = nullptr;
+            for (QMdiSubWindow* sub : area->subWindowList())
+                if (auto* w = dynamic_cast<EFFECTIEditorExtensions*>(sub->widget());
+                    w && w->pendingUnitChanges() == 0 && w->unit() == unit)
+                    found = dynamic_cast<ReelPair*>(w->embeddedEditor());
+            return found != nullptr;
+        });
+        return found;
     }
 };
 
@@ -85,6 +101,52 @@ TEST_F(EmbeddedReelPairTest, ChosenInTheTypeListEveryKnobReadsAndTurnsWithItsVal
     for (const Case& c : cases)
         EXPECT_EQ(c.label->text(), QString::fromLatin1(c.text)) << c.label->objectName().toStdString();
     expectKnobsFollowTheirValues(editor);
+}
+
+// VU ADJ and REC of the fourth unit (rack 8): VU ADJ turned on in one window shows in another
+// window of the unit, and both come back from Save Session As, New and Open of an editor file, in
+// the editor built again for the opened session.
+TEST_F(EmbeddedReelPairTest, VUAdjustAndRecordComeBackFromAnEditorFile) {
+    startWithReelPair();
+    const int unit = 3;
+    set(elem::kEffect, param::kEffect::kEffectUtility, unit, 1);
+    setType(unit, kReelPairCode);
+    auto* w = openEffect(unit + 1, unit);
+    ASSERT_TRUE(w);
+    auto* editor = dynamic_cast<ReelPair*>(w->embeddedEditor());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->form().vuAdjustToggle->toolTip(),
+              QStringLiteral("VU ADJ is kept in editor files (.TKD), not in console files (.K9R)."));
+    QTest::mouseClick(editor->form().vuAdjustToggle, Qt::LeftButton);
+    QTest::mouseClick(editor->form().recordToggleControl, Qt::LeftButton);
+    ASSERT_TRUE(editor->vuAdjustMode());
+    auto* other = openEffect(unit + 2, unit);
+    ASSERT_TRUE(other);
+    auto* second = dynamic_cast<ReelPair*>(other->embeddedEditor());
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->vuAdjustMode()) << "another window of the unit";
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("rack 8.TKD"));
+    auto* document = dynamic_cast<ToralIMemAPIQObject*>(api->MAPI_qself());
+    ASSERT_TRUE(document);
+    ui.saveAnswers.push_back({path, QString()});
+    ASSERT_EQ(document->DSL_saveAs(nullptr, 0), 0);
+    document->DSL_newSession();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ui.openAnswers.push_back({path, QString()});
+    ASSERT_EQ(document->DSL_load(nullptr, 0), 0);
+    // As the session commands do once the file is read.
+    server->UI_triggerSavedUILoading(false);
+    ReelPair* again = embeddedFor(unit);
+    ASSERT_TRUE(again);
+    const Ui_ReelPair& u = again->form();
+    EXPECT_TRUE(again->vuAdjustMode());
+    EXPECT_TRUE(u.vuAdjustToggle->isChecked());
+    EXPECT_FALSE(u.vuAdjustDial->isHidden());
+    EXPECT_TRUE(u.VuMeter2->isHidden());
+    EXPECT_EQ(again->recordView(), 1);
+    EXPECT_TRUE(u.recordToggleControl->isChecked());
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // Every setting a window offers that lies outside the saved data images (the effect units' own
-// switches and the like): set, saved, a new session, opened again. The editor file keeps what its
-// format can carry; what a file cannot keep comes back as a new session has it.
+// switches, the settings that live in the editor alone) and a few that lie inside them: set, saved,
+// a new session, opened again. The editor file keeps what its format can carry; what a file cannot
+// keep comes back as a new session has it.
 #include "CMarshallDispatcher.h"
 #include "DocumentTestSupport.h"
 #include "EditorFileSettings.h"
+#include "EditorOnlySettings.h"
 #include "FakePlatformUi.h"
 #include "MemIds.h"
 #include "QtTestApp.h"
@@ -15,30 +17,48 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 using namespace doctest;
 
 namespace {
 
+using Address = EditorFileSettings::Setting;
+
 struct OfferedSetting {
-    const char* name;
-    int element, param, channel, value;
+    std::string name;
+    Address address;
     bool inEditorFile;  // .TKD
     bool inConsoleFile; // .K9R
 };
 
-namespace be = param::kBackupEffect;
-const OfferedSetting kOfferedSettings[] = {
-    {"rack 7 MIDI CLK", elem::kBackupEffect, be::kEffectMidiClkFlag, 2, 1, true, false},
-    {"rack 5 MIDI CLK", elem::kBackupEffect, be::kEffectMidiClkFlag, 0, 1, true, false},
-    {"rack 8 MIDI CLK", elem::kBackupEffect, be::kEffectMidiClkFlag, 3, 1, true, false},
-    {"rack 5 VU meter type", elem::kBackupEffect, be::kEffectVUType, 0, 1, true, false},
-    {"rack 6 VU meter adjust", elem::kBackupEffect, be::kEffectVUAdjust, 1, 7, true, false},
-    {"CH 1 head amp gain", elem::kBackupInputHA, param::kBackupInputHA::kHAGain, 0, 30, true, true},
-    {"CH 2 +48V", elem::kBackupInputHA, param::kBackupInputHA::kHAPhantom, 1, 1, true, true},
-    {"CH 1 CUE", elem::kSetupCueInput, param::kSetupCueInput::kCueOn, 0, 1, false, false},
-};
+// What the settings record keeps, every address on every channel, as the record defines it; and
+// beside it settings of the data images and one that no file keeps.
+std::vector<OfferedSetting> offeredSettings() {
+    std::vector<OfferedSetting> offered;
+    for (const EditorFileSettings::Kept& k : EditorFileSettings::kept())
+        for (int ch = 0; ch < k.channels; ++ch)
+            offered.push_back(
+                {(k.element == EditorFileSettings::kEditorOnly
+                      ? "the editor's own setting " + std::to_string(k.param)
+                      : "element " + std::to_string(k.element) + " param " + std::to_string(k.param)) +
+                     " ch " + std::to_string(ch),
+                 {k.element, k.param, std::uint16_t(ch), 0},
+                 true,
+                 false});
+    auto memory = [](int element, int param, int channel) {
+        return Address{std::uint16_t(element), std::uint16_t(param), std::uint16_t(channel), 0};
+    };
+    offered.push_back(
+        {"CH 1 head amp gain", memory(elem::kBackupInputHA, param::kBackupInputHA::kHAGain, 0), true, true});
+    offered.push_back(
+        {"CH 2 +48V", memory(elem::kBackupInputHA, param::kBackupInputHA::kHAPhantom, 1), true, true});
+    offered.push_back(
+        {"CH 1 CUE", memory(elem::kSetupCueInput, param::kSetupCueInput::kCueOn, 0), false, false});
+    return offered;
+}
 
 class SavedSettingsTest : public ::testing::Test {
 protected:
@@ -54,8 +74,16 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
     ToralIMemAPIQObject& doc() { return *api->qobject(); }
-    int get(const OfferedSetting& s) {
-        return api->MAPI_getIndParam(s.element, s.param, s.channel, false, nullptr);
+    int get(const OfferedSetting& s) { return EditorFileSettings::value(*api, s.address); }
+    // A value the address takes other than the fresh one, one per channel where the range allows.
+    int otherThan(const OfferedSetting& s, int fresh) {
+        const Address& a = s.address;
+        const int highest =
+            a.element == EditorFileSettings::kEditorOnly
+                ? EditorOnlySettings::maximum(a.param)
+                : api->MAPI_getIndParamMax(short(a.element), short(a.param), short(a.channel), nullptr);
+        const int up = std::min(fresh + 1 + a.channel, highest);
+        return up != fresh ? up : fresh - 1;
     }
 
     QTemporaryDir folder;
@@ -69,15 +97,17 @@ protected:
 };
 
 TEST_F(SavedSettingsTest, WhatAFileKeepsComesBackAndTheRestAsANewSessionHasIt) {
+    const std::vector<OfferedSetting> offered = offeredSettings();
     for (const bool editorFile : {true, false}) {
         SCOPED_TRACE(editorFile ? "editor file" : "console file");
-        std::vector<int> fresh;
-        for (const OfferedSetting& s : kOfferedSettings) {
+        std::vector<int> fresh, set;
+        for (const OfferedSetting& s : offered) {
             fresh.push_back(get(s));
-            ASSERT_NE(fresh.back(), s.value) << s.name;
-            api->MAPI_setIndParam(s.element, s.param, s.channel, s.value, ToralIMemAPI::kAllPlanes,
-                                  IMemAPI::eNoPostAction);
-            ASSERT_EQ(get(s), s.value) << s.name;
+            set.push_back(otherThan(s, fresh.back()));
+            Address a = s.address;
+            a.value = set.back();
+            ASSERT_TRUE(EditorFileSettings::setValue(*api, a)) << s.name;
+            ASSERT_EQ(get(s), set.back()) << s.name;
         }
         const QString path =
             folder.filePath(editorFile ? QStringLiteral("show.TKD") : QStringLiteral("desk.K9R"));
@@ -86,26 +116,25 @@ TEST_F(SavedSettingsTest, WhatAFileKeepsComesBackAndTheRestAsANewSessionHasIt) {
         ui.saveAnswers.push_back({path, filter});
         ASSERT_EQ(doc().DSL_saveAs(nullptr, 0), 0);
         doc().DSL_newSession();
-        for (std::size_t i = 0; i < std::size(kOfferedSettings); ++i)
-            ASSERT_EQ(get(kOfferedSettings[i]), fresh[i]) << kOfferedSettings[i].name << ": not renewed";
+        for (std::size_t i = 0; i < offered.size(); ++i)
+            ASSERT_EQ(get(offered[i]), fresh[i]) << offered[i].name << ": not renewed";
         ui.openAnswers.push_back({path, filter});
         ASSERT_EQ(doc().DSL_load(nullptr, 0), 0);
         QCoreApplication::sendPostedEvents();
-        for (std::size_t i = 0; i < std::size(kOfferedSettings); ++i) {
-            const OfferedSetting& s = kOfferedSettings[i];
+        for (std::size_t i = 0; i < offered.size(); ++i) {
+            const OfferedSetting& s = offered[i];
             const bool kept = editorFile ? s.inEditorFile : s.inConsoleFile;
-            EXPECT_EQ(get(s), kept ? s.value : fresh[i]) << s.name;
+            EXPECT_EQ(get(s), kept ? set[i] : fresh[i]) << s.name;
         }
         doc().DSL_newSession();
     }
 }
 
 // An editor file of an earlier version ends with the window state: it opens, and what it does not
-// hold comes back as a new session has it.
+// hold comes back as a new session has it, also what the session set after it was saved.
 TEST_F(SavedSettingsTest, AnEditorFileWithoutTheSettingsRecordOpens) {
-    const OfferedSetting& clock = kOfferedSettings[0];
-    api->MAPI_setIndParam(clock.element, clock.param, clock.channel, clock.value, ToralIMemAPI::kAllPlanes,
-                          IMemAPI::eNoPostAction);
+    const Address clock{elem::kBackupEffect, param::kBackupEffect::kEffectMidiClkFlag, 2, 1};
+    ASSERT_TRUE(EditorFileSettings::setValue(*api, clock));
     const QString path = folder.filePath(QStringLiteral("earlier.TKD"));
     const QString filter = QStringLiteral("Editor File( *.TKD)");
     ui.saveAnswers.push_back({path, filter});
@@ -116,10 +145,13 @@ TEST_F(SavedSettingsTest, AnEditorFileWithoutTheSettingsRecordOpens) {
     file.close();
     doc().DSL_newSession();
     api->MAPI_setIndParam(elem::kInputFader, 0, 3, 321, ToralIMemAPI::kAllPlanes, IMemAPI::eNoPostAction);
+    const Address vuAdjust{EditorFileSettings::kEditorOnly, EditorOnlySettings::kReelPairVUAdjust, 2, 1};
+    ASSERT_TRUE(EditorFileSettings::setValue(*api, vuAdjust));
     ui.boxAnswers.push_back(QMessageBox::No);
     ui.openAnswers.push_back({path, filter});
     ASSERT_EQ(doc().DSL_load(nullptr, 0), 0);
-    EXPECT_EQ(get(clock), 0);
+    EXPECT_EQ(EditorFileSettings::value(*api, clock), 0);
+    EXPECT_EQ(EditorFileSettings::value(*api, vuAdjust), 0);
     EXPECT_NE(api->MAPI_getIndParam(elem::kInputFader, 0, 3, false, nullptr), 321)
         << "the file was not opened";
 }
