@@ -198,7 +198,6 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
         mApi.crossings().moved(element, param, channel, spread.moved());
         mJudge.userCopiedOverDisputed(self, spread.moved());
         mJudge.userLinkedOverAsked(self);
-        mApi.stepWatch().willSend(element, param, channel, before);
         // A link switch's rules ran on the value still waiting: it goes out too, before this one.
         // So does a value still waiting under a link switch written after it: the console runs it
         // on the link as it was, as the editor did.
@@ -401,6 +400,7 @@ void MemAPIWritePath::setRestoredSendMark(int element, int param, int channel, b
     const auto p = static_cast<uint32_t>(param);
     if (!send) {
         e->ResetIndParamDirty(ch, p, ToralIMemAPI::kSendPlane);
+        mApi.crossings().notSent(element, param, channel);
         return;
     }
     if (IMemAPI::onlineBothWays(mApi.MAPI_online()) &&
@@ -431,7 +431,7 @@ void MemAPIWritePath::sendWaiting() {
         return;
     MemAPILockGuard lock(mApi);
     TSendOrder::Address a{};
-    while (mApi.sendOrder().next(&a)) {
+    while (takeNextSend(&a)) {
         CElement* e = mApi.elementObject(a.element);
         const auto ch = static_cast<uint32_t>(a.channel);
         const auto p = static_cast<uint32_t>(a.param);
@@ -442,6 +442,18 @@ void MemAPIWritePath::sendWaiting() {
                                     a.held && mApi.sendOrder().contains(a.element, a.param, a.channel)))
             e->ResetIndParamDirty(ch, p, ToralIMemAPI::kSendPlane);
     }
+}
+
+bool MemAPIWritePath::takeNextSend(TSendOrder::Address* a) {
+    if (!mApi.sendOrder().next(a))
+        return false;
+    if (mJudge.markedToSend(TCrossingGuard::key(a->element, a->param, a->channel))) {
+        mApi.stepWatch().leaving(a->element, a->param, a->channel, a->consoleKnown ? &a->console : nullptr);
+    } else {
+        mApi.stepWatch().leaving(a->element, a->param, a->channel, nullptr);
+        mApi.crossings().notSent(a->element, a->param, a->channel);
+    }
+    return true;
 }
 
 bool MemAPIWritePath::resolveWK370FromInpatch(short element, short param, short channel,

@@ -35,6 +35,11 @@ void TCrossingGuard::moved(int element, int param, int channel, const QVector<Ke
             all.append(b);
 }
 
+void TCrossingGuard::notSent(int element, int param, int channel) {
+    QMutexLocker lock(&mLock);
+    mMoved.remove(key(element, param, channel));
+}
+
 void TCrossingGuard::prune(std::int64_t nowMs) {
     if (mSent.size() < kCrossingPruneAt)
         return;

@@ -42,6 +42,9 @@ void TStepWatch::synchronised() {
     mDeclined.store(false);
     store(Reason::None);
     std::lock_guard<std::mutex> lock(mSentLock);
+    mLeaving.reset();
+    mSent.clear();
+    mTooMany = false;
     mAsked.clear();
 }
 
@@ -52,7 +55,7 @@ void TStepWatch::reset() {
     std::lock_guard<std::mutex> lock(mSentLock);
     mLastPresenceMs = -1;
     mGaps.clear();
-    mBefore.clear();
+    mLeaving.reset();
     mSent.clear();
     mTooMany = false;
     mAsked.clear();
@@ -86,21 +89,22 @@ void TStepWatch::store(Reason reason) {
         mApartChanged(reason != Reason::None);
 }
 
-void TStepWatch::willSend(int element, int param, int channel, std::int32_t before) {
+void TStepWatch::leaving(int element, int param, int channel, const std::int32_t* before) {
     std::lock_guard<std::mutex> lock(mSentLock);
-    // The first write still to be sent says what the console holds; later ones change nothing there.
-    if (mBefore.size() < static_cast<std::size_t>(kMaxKeptSends))
-        mBefore.emplace(std::make_tuple(element, param, channel), before);
+    // Only for the send that leaves now: a write taken back before it left leaves nothing behind.
+    if (before)
+        mLeaving = std::make_pair(std::make_tuple(element, param, channel), *before);
+    else
+        mLeaving.reset();
 }
 
 void TStepWatch::sent(int element, int param, int channel, std::int32_t value, std::int64_t leftMs) {
     std::lock_guard<std::mutex> lock(mSentLock);
     const Key key = std::make_tuple(element, param, channel);
-    const auto before = mBefore.find(key);
-    const bool beforeKnown = before != mBefore.end();
-    const std::int32_t beforeValue = beforeKnown ? before->second : 0;
+    const bool beforeKnown = mLeaving && mLeaving->first == key;
+    const std::int32_t beforeValue = beforeKnown ? mLeaving->second : 0;
     if (beforeKnown)
-        mBefore.erase(before);
+        mLeaving.reset();
     if (mLastPresenceMs < 0)
         return;
     if (mTooMany) {

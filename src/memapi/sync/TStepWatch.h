@@ -18,7 +18,9 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 class TStepWatch {
@@ -68,7 +70,7 @@ public:
     bool wasDeclined() const { return mDeclined.load(); }
     // The console never answered a question about a change made on both sides at once.
     void answerLost();
-    // A whole synchronisation, libraries included, succeeded.
+    // A whole synchronisation, libraries included, succeeded: what was sent before it is settled.
     void synchronised();
     bool mayDiffer() const { return reason() != Reason::None; }
     // As at start: never online together, nothing apart.
@@ -78,8 +80,9 @@ public:
     // thread, and a call under way ends before it is cleared.
     void setApartChanged(std::function<void(bool)> told);
 
-    // A user's write of the address is to go to the console, which holds before (as the editor did).
-    void willSend(int element, int param, int channel, std::int32_t before);
+    // The user's value of the address leaves now, sent next (sent); the console held before there
+    // (null: not known).
+    void leaving(int element, int param, int channel, const std::int32_t* before);
     // A parameter change went to the console; it has left on the wire at leftMs.
     void sent(int element, int param, int channel, std::int32_t value, std::int64_t leftMs);
     // A presence message arrived at arrivedMs (on the protocol clock, when the reader took it);
@@ -126,13 +129,13 @@ private:
     std::int64_t intervalMs() const;  // under mSentLock
 
     mutable std::mutex mSentLock;
-    std::int64_t mLastPresenceMs = -1;   // under mSentLock; -1 while none came online
-    std::vector<std::int64_t> mGaps;     // under mSentLock: the latest gaps, oldest first
-    std::map<Key, std::int32_t> mBefore; // under mSentLock: writes still to be sent
-    std::map<Key, Kept> mSent;           // under mSentLock
-    quint64 mSendCount = 0;              // under mSentLock
-    bool mTooMany = false;               // under mSentLock
-    std::int64_t mTooManyLeftMs = 0;     // under mSentLock
+    std::int64_t mLastPresenceMs = -1;                    // under mSentLock; -1 while none came online
+    std::vector<std::int64_t> mGaps;                      // under mSentLock: the latest gaps, oldest first
+    std::optional<std::pair<Key, std::int32_t>> mLeaving; // under mSentLock: what the console held there
+    std::map<Key, Kept> mSent;                            // under mSentLock
+    quint64 mSendCount = 0;                               // under mSentLock
+    bool mTooMany = false;                                // under mSentLock
+    std::int64_t mTooManyLeftMs = 0;                      // under mSentLock
     struct Asked {
         Address address;
         std::int64_t askedMs;

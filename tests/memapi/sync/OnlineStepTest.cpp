@@ -673,6 +673,15 @@ enum class Desk {
     After,    // moved the same fader after the editor's value arrived, its change stored
     InFlight, // moved it after the editor's value arrived, its change still on the way
     Lost,     // moved another fader while silent: its change never reaches the editor
+    PutBack,  // put the fader back to the value it held at the start while silent, its change lost
+};
+
+// What came before the case: a write of the fader taken back in the moment before the task sent it,
+// then the desk's move of it (111), stored.
+enum class TakenBack {
+    None,
+    WrittenBack, // the user's fader moved and back to the console's value
+    Undone,      // the user's fader moved and its step undone
 };
 
 struct ShortSilence {
@@ -683,12 +692,30 @@ struct ShortSilence {
     int sends;           // how often the editor's value goes out; -1 not counted
     Desk desk;
     bool told; // the user is told the two may differ (and answers Re-Synchronize when the desk was lost)
+    TakenBack takenBack = TakenBack::None;
 };
 
 class ShortSilenceTest : public OnlineStepTest, public ::testing::WithParamInterface<ShortSilence> {};
 
 TEST_P(ShortSilenceTest, WhatTheConsoleMayHaveMissedIsAskedForAndTheUserIsTold) {
     const ShortSilence c = GetParam();
+    const int start = atConsole(kFader, 0, 30);
+    if (c.takenBack != TakenBack::None) {
+        // Nothing is sent while notifications are suspended (a write of several words).
+        api->MAPI_suspendNotifications(true);
+        step(kFader, 0, 30, start + 200);
+        if (c.takenBack == TakenBack::WrittenBack)
+            step(kFader, 0, 30, start);
+        else
+            ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+        api->MAPI_suspendNotifications(false);
+        sentAndTaken();
+        console().deskChange(kFader, 0, 30, 111);
+        settle();
+        ASSERT_EQ(editor(kFader, 0, 30), 111);
+        ASSERT_TRUE(parameterMessages().isEmpty())
+            << parameterMessages().join(QLatin1Char('\n')).toStdString();
+    }
     beat(c.beatMs);
     settle();
     const std::int64_t lastBeat = lastPresenceMs;
@@ -709,6 +736,9 @@ TEST_P(ShortSilenceTest, WhatTheConsoleMayHaveMissedIsAskedForAndTheUserIsTold) 
         ASSERT_EQ(console().heldCount(), 1);
     } else if (c.desk == Desk::Lost) {
         console().setValue(kFader, 0, 31, 311); // its change dropped with the rest
+    } else if (c.desk == Desk::PutBack) {
+        console().setSilent(true);
+        console().deskChange(kFader, 0, 30, start);
     }
     ASSERT_LE(link->clock->nowMs(), lastBeat + c.gapMs);
     link->clock->advanceMicros((lastBeat + c.gapMs) * 1000 - link->clock->nowMicros());
@@ -725,7 +755,9 @@ TEST_P(ShortSilenceTest, WhatTheConsoleMayHaveMissedIsAskedForAndTheUserIsTold) 
     }
     settleQuestions();
 
-    const int expected = c.desk == Desk::After || c.desk == Desk::InFlight ? 111 : 300;
+    const int expected = c.desk == Desk::After || c.desk == Desk::InFlight ? 111
+                         : c.desk == Desk::PutBack                         ? start
+                                                                           : 300;
     EXPECT_EQ(api->MAPI_online(), IMemAPI::kOnlineBoth);
     if (c.desk != Desk::Lost) {
         EXPECT_EQ(atConsole(kFader, 0, 30), expected);
@@ -763,7 +795,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortSilence{"MovedAtTheDeskAndLostThenLate", 1000, 4000, true, -1, Desk::Lost, true},
                       ShortSilence{"BeatOf300DroppedThenASecond", 300, 1000, true, 2, Desk::None, true},
                       ShortSilence{"BeatOf300OnTime", 300, 450, false, 1, Desk::None, false},
-                      ShortSilence{"BeatOf1020OnTime", 1020, 1530, false, 1, Desk::None, false}),
+                      ShortSilence{"BeatOf1020OnTime", 1020, 1530, false, 1, Desk::None, false},
+                      // The value the console held before the write taken back is no "before" of
+                      // the send that later left: the desk's move back to it stands.
+                      ShortSilence{"AfterAWriteTakenBackPutBackAtTheDeskThenLate", 1000, 1501, false, 1,
+                                   Desk::PutBack, true, TakenBack::WrittenBack},
+                      ShortSilence{"AfterAnUndoneWritePutBackAtTheDeskThenLate", 1000, 1501, false, 1,
+                                   Desk::PutBack, true, TakenBack::Undone}),
     [](const ::testing::TestParamInfo<ShortSilence>& info) { return std::string(info.param.name); });
 
 // A GUI busy when a presence message arrives handles it late: it came on time all the same.
@@ -2054,7 +2092,8 @@ TEST(StepWatchTest, APresenceMessageLateForTheLearnedBeatGivesBackWhatWasSentAnd
         EXPECT_EQ(watch.presenceIntervalMs(), beat);
         const std::int64_t lateAfter = beat + std::max<std::int64_t>(beat / 2, TStepWatch::kPresenceJitterMs);
         // The end of a burst, still on the wire at the next presence on time, is kept.
-        watch.willSend(kFader, 0, 2, 5);
+        const std::int32_t before = 5;
+        watch.leaving(kFader, 0, 2, &before);
         watch.sent(kFader, 0, 2, 20, now + lateAfter + 10);
         EXPECT_FALSE(watch.presenceArrived(now += lateAfter, true, &resend, &tooMany));
         EXPECT_TRUE(resend.empty());
