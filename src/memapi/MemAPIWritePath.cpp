@@ -539,14 +539,17 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             storeAndDirty(e, element, param, channel, value, flags);
             continue;
         }
-        // The answer to a question after a late presence: a console that still holds what it held
-        // before the editor's send (or an older value of the editor's) missed it, and gets it again.
+        // The answer to a question after a late presence: a console that holds an older value of the
+        // editor's missed the last, and gets it again; one that holds what it held before the send
+        // keeps it, and the editor its own, as the user was told they may differ.
         const TStepWatch::Answer answer = mApi.stepWatch().answered(
             element, param, channel, value,
             e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param)),
             mApi.protocolClock().nowMs());
-        if (answer == TStepWatch::Answer::Missed) {
+        if (answer == TStepWatch::Answer::Missed || answer == TStepWatch::Answer::Unsure) {
             mApi.crossings().forget(TCrossingGuard::key(element, param, channel));
+            if (answer == TStepWatch::Answer::Unsure)
+                continue;
             setRestoredSendMark(element, param, channel, true);
             mApi.notifyTaskObject(element, false);
             continue;

@@ -184,7 +184,7 @@ void ToralIMemAPIQObject::resendAfterLatePresence(ToralIMemAPI& api, bool wasOnl
         return;
     // What the editor sent meanwhile is asked for rather than sent blindly again: the console
     // may have taken it and been moved at the desk since. Its answer decides (the write path sends
-    // the editor's value again only where the console still holds what it held before).
+    // the editor's value again only where the console holds an older value of the editor's).
     for (const TStepWatch::Address& a : resend) {
         // A value that moved since it was sent came from the console (its change arrived): the
         // console was there.

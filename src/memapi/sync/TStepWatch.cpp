@@ -222,7 +222,8 @@ TStepWatch::Answer TStepWatch::answered(int element, int param, int channel, std
     // Changed in the editor since asking: that change goes out on its own.
     if (editorWord != address.value || value == address.value)
         return Answer::Holds;
-    const bool ours = (address.beforeKnown && value == address.before) ||
-                      std::find(address.sent.begin(), address.sent.end(), value) != address.sent.end();
+    if (address.beforeKnown && value == address.before)
+        return Answer::Unsure;
+    const bool ours = std::find(address.sent.begin(), address.sent.end(), value) != address.sent.end();
     return ours ? Answer::Missed : Answer::Holds;
 }

@@ -100,8 +100,9 @@ public:
     static constexpr std::int64_t kAnswerWaitMs = 2000;
     enum class Answer {
         NotAsked, // no such question: the change is the console's as any other
-        Missed,   // the console holds what it held before, or an older value of the editor's:
-                  // the editor's value goes out again
+        Missed,   // the console holds an older value of the editor's: the editor's goes out again
+        Unsure,   // the console holds what it held before: it missed the send, or the desk put it
+                  // back meanwhile, which no message tells. Neither is overwritten: the two may differ.
         Holds,    // what the console holds stands (the editor's value, or a later desk move)
     };
     // The console answered value at the address at nowMs, where the editor holds editorWord now.

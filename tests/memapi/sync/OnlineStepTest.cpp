@@ -693,6 +693,9 @@ struct ShortSilence {
     Desk desk;
     bool told; // the user is told the two may differ (and answers Re-Synchronize when the desk was lost)
     TakenBack takenBack = TakenBack::None;
+    // The console answers the value the fader held before the editor's: whether it missed the send
+    // or the desk put the fader back no message tells. Both keep their value, and the user is told.
+    bool apart = false;
 };
 
 class ShortSilenceTest : public OnlineStepTest, public ::testing::WithParamInterface<ShortSilence> {};
@@ -759,13 +762,22 @@ TEST_P(ShortSilenceTest, WhatTheConsoleMayHaveMissedIsAskedForAndTheUserIsTold) 
                          : c.desk == Desk::PutBack                         ? start
                                                                            : 300;
     EXPECT_EQ(api->MAPI_online(), IMemAPI::kOnlineBoth);
-    if (c.desk != Desk::Lost) {
+    if (c.apart) {
+        // The user's value stays in the editor, the console's at the console.
+        EXPECT_EQ(atConsole(kFader, 0, 30), start);
+        EXPECT_EQ(editor(kFader, 0, 30), 300);
+        const QStringList apart = newDifferences();
+        EXPECT_TRUE(apart.contains(QStringLiteral("%1/0/30").arg(kFader))) << apart.join(' ').toStdString();
+        for (const QString& d : apart)
+            EXPECT_TRUE(d.endsWith(QLatin1String("/30"))) << d.toStdString();
+    } else if (c.desk != Desk::Lost) {
         EXPECT_EQ(atConsole(kFader, 0, 30), expected);
         EXPECT_EQ(editor(kFader, 0, 30), expected);
+        EXPECT_EQ(newDifferences(), QStringList());
     } else {
         EXPECT_EQ(editor(kFader, 0, 31), 311);
+        EXPECT_EQ(newDifferences(), QStringList());
     }
-    EXPECT_EQ(newDifferences(), QStringList());
     const QStringList messages = parameterMessages();
     if (c.sends >= 0) {
         EXPECT_EQ(messages.count(change(kFader, 0, 30, 300)), c.sends)
@@ -785,23 +797,26 @@ TEST_P(ShortSilenceTest, WhatTheConsoleMayHaveMissedIsAskedForAndTheUserIsTold) 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShortSilenceTest,
-    ::testing::Values(ShortSilence{"DroppedThenLate", 1000, 1501, true, 2, Desk::None, true},
-                      ShortSilence{"TakenThenLate", 1000, ToralIMemAPIQObject::kPresenceTimeoutMs - 1, false,
-                                   1, Desk::None, true},
-                      ShortSilence{"OnTime", 1000, 1500, false, 1, Desk::None, false},
-                      ShortSilence{"MovedAtTheDeskThenLate", 1000, 1501, false, 1, Desk::After, true},
-                      ShortSilence{"MovedAtTheDeskInFlightThenLate", 1000, 1501, false, 1, Desk::InFlight,
-                                   true},
-                      ShortSilence{"MovedAtTheDeskAndLostThenLate", 1000, 4000, true, -1, Desk::Lost, true},
-                      ShortSilence{"BeatOf300DroppedThenASecond", 300, 1000, true, 2, Desk::None, true},
-                      ShortSilence{"BeatOf300OnTime", 300, 450, false, 1, Desk::None, false},
-                      ShortSilence{"BeatOf1020OnTime", 1020, 1530, false, 1, Desk::None, false},
-                      // The value the console held before the write taken back is no "before" of
-                      // the send that later left: the desk's move back to it stands.
-                      ShortSilence{"AfterAWriteTakenBackPutBackAtTheDeskThenLate", 1000, 1501, false, 1,
-                                   Desk::PutBack, true, TakenBack::WrittenBack},
-                      ShortSilence{"AfterAnUndoneWritePutBackAtTheDeskThenLate", 1000, 1501, false, 1,
-                                   Desk::PutBack, true, TakenBack::Undone}),
+    ::testing::Values(
+        ShortSilence{"DroppedThenLate", 1000, 1501, true, 1, Desk::None, true, TakenBack::None, true},
+        ShortSilence{"TakenThenLate", 1000, ToralIMemAPIQObject::kPresenceTimeoutMs - 1, false, 1, Desk::None,
+                     true},
+        ShortSilence{"OnTime", 1000, 1500, false, 1, Desk::None, false},
+        ShortSilence{"MovedAtTheDeskThenLate", 1000, 1501, false, 1, Desk::After, true},
+        ShortSilence{"MovedAtTheDeskInFlightThenLate", 1000, 1501, false, 1, Desk::InFlight, true},
+        ShortSilence{"MovedAtTheDeskAndLostThenLate", 1000, 4000, true, -1, Desk::Lost, true},
+        ShortSilence{"BeatOf300DroppedThenASecond", 300, 1000, true, 1, Desk::None, true, TakenBack::None,
+                     true},
+        ShortSilence{"BeatOf300OnTime", 300, 450, false, 1, Desk::None, false},
+        ShortSilence{"BeatOf1020OnTime", 1020, 1530, false, 1, Desk::None, false},
+        ShortSilence{"PutBackAtTheDeskThenLate", 1000, 1501, false, 1, Desk::PutBack, true, TakenBack::None,
+                     true},
+        // The value the console held before the write taken back is no "before" of
+        // the send that later left: the desk's move back to it stands.
+        ShortSilence{"AfterAWriteTakenBackPutBackAtTheDeskThenLate", 1000, 1501, false, 1, Desk::PutBack,
+                     true, TakenBack::WrittenBack},
+        ShortSilence{"AfterAnUndoneWritePutBackAtTheDeskThenLate", 1000, 1501, false, 1, Desk::PutBack, true,
+                     TakenBack::Undone}),
     [](const ::testing::TestParamInfo<ShortSilence>& info) { return std::string(info.param.name); });
 
 // A GUI busy when a presence message arrives handles it late: it came on time all the same.
@@ -2111,11 +2126,11 @@ TEST(StepWatchTest, APresenceMessageLateForTheLearnedBeatGivesBackWhatWasSentAnd
         // The desk may have been moved meanwhile without a word.
         EXPECT_EQ(watch.reason(), TStepWatch::Reason::ConsoleSilent);
         EXPECT_EQ(watch.presenceIntervalMs(), beat); // one silence does not move the beat
-        // The answers: the console still holding what it held before, or an older value of the
-        // editor's, missed it; anything else stands.
+        // The answers: the console holding an older value of the editor's missed it; one holding what
+        // it held before may have missed it or been put back at the desk; anything else stands.
         watch.askedAfterSilence(resend[0], now);
         watch.askedAfterSilence(resend[1], now);
-        EXPECT_EQ(watch.answered(kFader, 0, 2, 5, 20, now + 10), TStepWatch::Answer::Missed);
+        EXPECT_EQ(watch.answered(kFader, 0, 2, 5, 20, now + 10), TStepWatch::Answer::Unsure);
         EXPECT_EQ(watch.answered(kFader, 0, 2, 5, 20, now + 10), TStepWatch::Answer::NotAsked);
         EXPECT_EQ(watch.answered(kFader, 0, 3, 111, 31, now + 10), TStepWatch::Answer::Holds);
         watch.askedAfterSilence(resend[1], now);
