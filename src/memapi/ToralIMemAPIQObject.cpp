@@ -57,9 +57,10 @@ ProtocolClock& ToralIMemAPIQObject::clock() const {
     return *ProtocolClock::system();
 }
 
-void ToralIMemAPIQObject::watchPresence() {
-    mPresenceDueMs.store(clock().nowMs() + kPresenceTimeoutMs);
-    armPresenceLook(kPresenceTimeoutMs);
+void ToralIMemAPIQObject::watchPresence(std::int64_t fromMs) {
+    const std::int64_t due = fromMs + kPresenceTimeoutMs;
+    mPresenceDueMs.store(due);
+    armPresenceLook(due - clock().nowMs());
 }
 
 void ToralIMemAPIQObject::armPresenceLook(std::int64_t inMs) {
@@ -160,7 +161,8 @@ void ToralIMemAPIQObject::incomingMidiData() {
         return;
     }
     const std::int64_t arrivedMs = takeArrival(*api);
-    watchPresence();
+    // Due again from when the reader took it, not from when the GUI came to it.
+    watchPresence(arrivedMs);
     const bool wasOnline = IMemAPI::onlineBothWays(api->MAPI_online());
     api->MAPI_setOnline(api->MAPI_online() | IMemAPI::kOnlineConsole);
     emit_mixerOnline();
@@ -212,7 +214,7 @@ void ToralIMemAPIQObject::consoleNotResponding() {
     stopPresenceWatch();
     auto* toral = dynamic_cast<ToralIMemAPI*>(api);
     if (toral && toral->synchronisationRunning()) {
-        watchPresence();
+        watchPresence(clock().nowMs());
         return;
     }
     if (toral && IMemAPI::onlineBothWays(api->MAPI_online()))

@@ -3,6 +3,7 @@
 #include "IMemAPI.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 bool TStepWatch::onlineChanged(quint32 old, quint32 now) {
     const bool was = IMemAPI::onlineBothWays(old);
@@ -55,6 +56,7 @@ void TStepWatch::reset() {
     std::lock_guard<std::mutex> lock(mSentLock);
     mLastPresenceMs = -1;
     mGaps.clear();
+    mLateGaps.clear();
     mLeaving.reset();
     mSent.clear();
     mTooMany = false;
@@ -133,20 +135,15 @@ void TStepWatch::sent(int element, int param, int channel, std::int32_t value, s
 std::int64_t TStepWatch::intervalMs() const {
     if (mGaps.size() < static_cast<std::size_t>(kGapsToLearn))
         return -1;
-    std::vector<std::int64_t> sorted = mGaps;
-    std::sort(sorted.begin(), sorted.end());
-    // The lower middle: a silence or two among the gaps does not move it.
-    return sorted[(sorted.size() - 1) / 2];
+    return *std::min_element(mGaps.begin(), mGaps.end());
 }
 
 std::int64_t TStepWatch::lateAfterMs() const {
-    std::int64_t interval = intervalMs();
-    // Until the beat is learned, the shortest gap heard stands for it: a silence only lengthens gaps,
-    // so a silence in the first seconds online is not missed, and a slow beat is never taken as late.
-    if (interval < 0 && !mGaps.empty())
-        interval = *std::min_element(mGaps.begin(), mGaps.end());
-    if (interval < 0)
+    // Until the beat is learned, the shortest gap heard stands for it all the same: a silence in the
+    // first seconds online is not missed, and a slow beat is never taken as late.
+    if (mGaps.empty())
         return -1;
+    const std::int64_t interval = *std::min_element(mGaps.begin(), mGaps.end());
     return interval + std::max<std::int64_t>(interval / 2, kPresenceJitterMs);
 }
 
@@ -160,6 +157,7 @@ bool TStepWatch::presenceArrived(std::int64_t arrivedMs, bool online, std::vecto
     resend->clear();
     *tooMany = false;
     bool late = false;
+    bool again = false;
     {
         std::lock_guard<std::mutex> lock(mSentLock);
         const std::int64_t gap = mLastPresenceMs >= 0 ? arrivedMs - mLastPresenceMs : -1;
@@ -167,10 +165,22 @@ bool TStepWatch::presenceArrived(std::int64_t arrivedMs, bool online, std::vecto
         const std::int64_t lateAfter = lateAfterMs();
         late = online && gap >= 0 && lateAfter >= 0 && gap > lateAfter;
         // Only a beat heard online together says how often the console answers.
-        if (gap >= 0 && online) {
+        if (gap >= 0 && online && !late) {
             mGaps.push_back(gap);
             if (mGaps.size() > static_cast<std::size_t>(kGapsKept))
                 mGaps.erase(mGaps.begin());
+            mLateGaps.clear();
+        } else if (late) {
+            if (!mLateGaps.empty() && std::abs(gap - mLateGaps.back()) > kPresenceJitterMs)
+                mLateGaps.clear();
+            // The same gap late again: said once already, while the two may differ.
+            again = !mLateGaps.empty();
+            mLateGaps.push_back(gap);
+            if (mLateGaps.size() >= static_cast<std::size_t>(kGapsToAdopt)) {
+                mGaps = mLateGaps;
+                mLateGaps.clear();
+                late = false;
+            }
         }
         if (late) {
             std::vector<const Kept*> ordered;
@@ -197,7 +207,7 @@ bool TStepWatch::presenceArrived(std::int64_t arrivedMs, bool online, std::vecto
         mLastPresenceMs = arrivedMs;
     }
     // It may have been changed at the desk meanwhile, and no word of that reached the editor.
-    if (late)
+    if (late && !(again && mayDiffer()))
         raise(Reason::ConsoleSilent);
     return late;
 }

@@ -29,10 +29,12 @@ public:
     enum class Reason { None, OfflineEdit, ConsoleSilent, AnswerLost, SyncFailed };
     // More addresses than this sent between two presence messages are not kept one by one.
     static constexpr int kMaxKeptSends = 4096;
-    // The console's beat is the middle of this many gaps between its presence messages, learned
-    // once there are kGapsToLearn of them.
+    // The console's beat is the shortest of the latest kGapsKept gaps between its presence messages
+    // on time, learned once there are kGapsToLearn of them: a silence only lengthens a gap, and a
+    // late gap teaches nothing. kGapsToAdopt late gaps in a row that agree are a slower beat.
     static constexpr int kGapsKept = 9;
     static constexpr int kGapsToLearn = 3;
+    static constexpr int kGapsToAdopt = 3;
     // A presence message is late when its gap exceeds the beat by half a beat, and at least by this.
     static constexpr int kPresenceJitterMs = 100;
     // Values sent to one address since the console was last seen there, kept to recognise them.
@@ -131,7 +133,8 @@ private:
 
     mutable std::mutex mSentLock;
     std::int64_t mLastPresenceMs = -1;                    // under mSentLock; -1 while none came online
-    std::vector<std::int64_t> mGaps;                      // under mSentLock: the latest gaps, oldest first
+    std::vector<std::int64_t> mGaps;                      // under mSentLock: the latest gaps on time
+    std::vector<std::int64_t> mLateGaps;                  // under mSentLock: late gaps in a row that agree
     std::optional<std::pair<Key, std::int32_t>> mLeaving; // under mSentLock: what the console held there
     std::map<Key, Kept> mSent;                            // under mSentLock
     quint64 mSendCount = 0;                               // under mSentLock

@@ -832,8 +832,11 @@ TEST_F(OnlineStepTest, APresenceHandledAfterAStallOfTheGuiCameOnTime) {
     // Read, and waiting for the GUI thread, which is busy for two seconds.
     ASSERT_TRUE(waitUntilWithoutEvents([&] { return console().quiet(); }));
     ASSERT_TRUE(taken.isEmpty());
+    const std::int64_t readMs = link->clock->nowMs();
     link->clock->advanceMicros(2000 * 1000);
     ASSERT_TRUE(waitUntil([&] { return !taken.isEmpty(); }));
+    // The console is due again from when the presence was read.
+    EXPECT_EQ(api->qobject()->presenceDueMs(), readMs + ToralIMemAPIQObject::kPresenceTimeoutMs);
     settleQuestions();
 
     EXPECT_EQ(parameterMessages(), QStringList{change(kFader, 0, 30, 300)});
@@ -2168,6 +2171,42 @@ TEST(StepWatchTest, BeforeTheBeatIsLearnedTheShortestGapHeardJudgesALatePresence
         EXPECT_TRUE(watch.presenceArrived(now += 2 * beat, true, &resend, &tooMany)) << "a beat skipped";
     }
 }
+
+// The beat is the shortest gap heard lately: a silence only lengthens gaps and teaches nothing; a
+// slower beat is taken once a few late gaps in a row agree, and says that the two may differ once.
+struct BeatGaps {
+    const char* name;
+    std::vector<std::int64_t> gaps; // between presence messages heard online
+    bool lastLate;
+    unsigned causes; // raised by late presences
+};
+
+class StepWatchBeatTest : public ::testing::TestWithParam<BeatGaps> {};
+
+TEST_P(StepWatchBeatTest, SilencesTeachNoBeat) {
+    const BeatGaps& c = GetParam();
+    TStepWatch watch;
+    std::vector<TStepWatch::Address> resend;
+    bool tooMany = false;
+    std::int64_t now = 1000;
+    watch.presenceArrived(now, true, &resend, &tooMany);
+    bool late = false;
+    for (const std::int64_t gap : c.gaps)
+        late = watch.presenceArrived(now += gap, true, &resend, &tooMany);
+    EXPECT_EQ(late, c.lastLate);
+    EXPECT_EQ(watch.causes(), c.causes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, StepWatchBeatTest,
+    ::testing::Values(BeatGaps{"ManySilencesThenAShortOne",
+                               {1000, 1000, 1000, 1800, 1000, 1800, 1000, 1800, 1000, 1800, 1000, 1800, 2200},
+                               true,
+                               6},
+                      BeatGaps{
+                          "ASlowerBeat", {300, 300, 300, 300, 1020, 1020, 1020, 1020, 1020, 1020}, false, 1},
+                      BeatGaps{"AFasterBeat", {1020, 1020, 1020, 1020, 300, 300, 500}, true, 1}),
+    [](const ::testing::TestParamInfo<BeatGaps>& info) { return std::string(info.param.name); });
 
 // Sent again in the order last sent, as the console's rules met them: a fader before the pair
 // switch written after it.
