@@ -105,8 +105,8 @@ private:
     QVector<quint64> groupedWordsApart(int channel, int other, const QVector<quint64>& moved);
     // The word the editor holds at the address (0 outside the memory). Under the lock.
     int32_t wordNow(quint64 key);
-    // Whether a write of the user's to the element is within its round trip. Under the lock.
-    bool userSentInFlight(int element, std::int64_t nowMs);
+    // Whether a write of the user's to one of the addresses is within its round trip. Under the lock.
+    bool userSentInFlight(const QVector<quint64>& keys, std::int64_t nowMs);
 
     ToralIMemAPI& mApi;
     // The user was told of a backup fader word no question reads since questions were last all
