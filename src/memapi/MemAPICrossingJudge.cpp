@@ -144,6 +144,20 @@ void MemAPICrossingJudge::doubtUnknowable(quint64 fader) {
     mShadowDoubts.push_back(doubt);
 }
 
+void MemAPICrossingJudge::reset() {
+    mLinkUnknownTold = false;
+    mShadowDoubts.clear();
+    mDisputedFaders.clear();
+    mAnswerTellsShadow.clear();
+    mCopyAsked.clear();
+    mSwitchedNear.clear();
+    mToldUnsettled = false;
+    mRanOnTheLink.clear();
+    mDeskSwitchAt.clear();
+    mAskedBeforeDeskLink.clear();
+    mCopiedAtDeskLink.clear();
+}
+
 void MemAPICrossingJudge::heardOfDoubted(quint64 key, int32_t value) {
     for (ShadowDoubt& doubt : mShadowDoubts)
         if (doubt.partner == key) {

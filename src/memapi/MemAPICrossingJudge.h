@@ -52,6 +52,8 @@ public:
     void settleShadowDoubts();
     // Whether the address (a TCrossingGuard key) holds a user's value still to be sent. Under the lock.
     bool markedToSend(quint64 key);
+    // A whole synchronisation brought the two together: no crossing is in question. Under the lock.
+    void reset();
     // A change from the console stored while a link switch tying it waits to be sent: the backup
     // fader words of its partners that the store moved get their words back. Under the lock.
     void partnersRanAlone(int element, int param, int channel, TStoreSpread& spread,

@@ -410,6 +410,14 @@ void MemAPIWritePath::setRestoredSendMark(int element, int param, int channel, b
     }
 }
 
+void MemAPIWritePath::synchronised() {
+    // Under the lock, as every change from the console is judged: none meets half of it.
+    MemAPILockGuard lock(mApi);
+    mApi.stepWatch().synchronised();
+    mApi.crossings().clear();
+    mJudge.reset();
+}
+
 void MemAPIWritePath::doubtUnknowable(quint64 key) {
     MemAPILockGuard lock(mApi);
     mJudge.doubtUnknowable(key);

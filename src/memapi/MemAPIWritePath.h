@@ -43,6 +43,8 @@ public:
     // what the console held there and what the writes moved belong to that send, or to none when
     // its mark was taken back.
     bool takeNextSend(TSendOrder::Address* address);
+    // A whole synchronisation succeeded: what was sent, asked or in doubt before it is settled.
+    void synchronised();
     // What no answer tells about the address (MemAPICrossingJudge::doubtUnknowable).
     void doubtUnknowable(quint64 key);
     // The same, told the user once no question is open: at once, or with the last answer.

@@ -752,6 +752,9 @@ void ToralIMemAPI::notifyRestored(short element, short param, short channel) {
 void ToralIMemAPI::sendWaitingWrites() {
     mWritePath->sendWaiting();
 }
+void ToralIMemAPI::wholeSynchronised() {
+    mWritePath->synchronised();
+}
 bool ToralIMemAPI::takeNextSend(TSendOrder::Address* address) {
     return mWritePath->takeNextSend(address);
 }

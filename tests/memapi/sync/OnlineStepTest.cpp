@@ -546,6 +546,26 @@ TEST_F(OnlineStepTest, WhetherTheTwoMayDifferIsToldUntilAWholeSynchronisationSuc
     ASSERT_TRUE(waitUntil([&] { return told.last().at(0).toBool(); }));
 }
 
+// A whole synchronisation settles what a crossing still in question left unknown: nothing of it is
+// told once the two are together.
+TEST_F(OnlineStepTest, AWholeSynchronisationSettlesACrossingStillInQuestion) {
+    const int mount = elem::kRackMount, type = param::kRackMount::kRackMountType;
+    console().holdNextMessage();
+    console().deskChange(mount, type, 0, 2);
+    write(mount, type, 0, 4); // the two remounts cross: which module the console reset from no answer tells
+    sentAndTaken();
+    console().releaseHeldAndHoldNextAnswer();
+    ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(mount, type, 0)); }))
+        << parameterMessages().join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(api->MAPI_totalRecall(nullptr, false, 0, &handler, nullptr), 0);
+    console().releaseHeld();
+    settleQuestions();
+
+    EXPECT_EQ(newDifferences(), QStringList());
+    EXPECT_FALSE(api->stepWatch().mayDiffer());
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
 // Other code that finds the two may differ (a question the console never answered) raises the
 // same question with its reason.
 TEST_F(OnlineStepTest, AnyCauseCanRaiseTheQuestionWithItsReason) {
