@@ -172,11 +172,13 @@ private:
         int asks;
     };
     QHash<Key, Question> mAsked;
-    // Requests about an address whose answers have not come yet, and the last send before the
-    // latest of them: asked again while open, an address is answered twice.
+    // Requests about an address whose answers have not come yet, the last send before the latest
+    // of them and when its round trip ends: asked again while open, an address is answered twice,
+    // within the round trip of the last request (after it, an answer still owed was lost).
     struct Unanswered {
         int count;
         quint64 order;
+        std::int64_t untilMs;
     };
     QHash<Key, Unanswered> mUnanswered;
     // Questions about changes a link switch of the editor's crossed.

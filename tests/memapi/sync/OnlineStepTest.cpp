@@ -1128,6 +1128,30 @@ TEST(CrossingGuardTest, AChangeALinkSwitchStillAskedForTiesIsAskedForBehindIt) {
     EXPECT_EQ(guard.openQuestions(), 1);
 }
 
+// Asked twice, an address is answered twice; an answer still owed once the round trip of the last
+// request is over was lost, and the next change of the address is judged as the desk's: here one a
+// link switch still asked for ties, asked for behind it.
+TEST(CrossingGuardTest, AnAnswerStillOwedAfterTheRoundTripIsNoAnswer) {
+    using Key = TCrossingGuard::Key;
+    const Key on4 = TCrossingGuard::key(33, 0, 4), f5 = TCrossingGuard::key(77, 0, 5);
+    const auto none = [](Key) { return false; };
+    TCrossingGuard guard;
+    QVector<Key> ask;
+    guard.sent(77, 0, 4, 1000, 1000);
+    guard.asked(f5, 1000);
+    guard.asked(f5, 1000);
+    EXPECT_EQ(guard.judge(f5, {f5}, none, 1010, &ask, testLinks()), TCrossingGuard::Verdict::Store);
+    // The desk's pair on meets the user's ch 4, and is asked for again once overdue.
+    ASSERT_EQ(guard.judge(on4, {on4, f5}, none, 1020, &ask, testLinks()), TCrossingGuard::Verdict::Ask);
+    guard.asked(on4, 1020);
+    int lost = 0;
+    const std::int64_t again = 1020 + TCrossingGuard::kRoundTripMs + 1;
+    ASSERT_EQ(guard.overdue(again, &lost), QVector<Key>{on4});
+    guard.asked(on4, again);
+    ask.clear();
+    EXPECT_EQ(guard.judge(f5, {f5}, none, again + 10, &ask, testLinks()), TCrossingGuard::Verdict::Follow);
+}
+
 TEST(CrossingGuardTest, AQuestionUnansweredIsAskedAgainAndThenGivenUp) {
     const TCrossingGuard::Key key = TCrossingGuard::key(kFader, 0, 3);
     TCrossingGuard guard;
