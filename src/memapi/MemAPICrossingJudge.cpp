@@ -144,6 +144,20 @@ void MemAPICrossingJudge::doubtUnknowable(quint64 fader) {
     mShadowDoubts.push_back(doubt);
 }
 
+void MemAPICrossingJudge::reset() {
+    mLinkUnknownTold = false;
+    mShadowDoubts.clear();
+    mDisputedFaders.clear();
+    mAnswerTellsShadow.clear();
+    mCopyAsked.clear();
+    mSwitchedNear.clear();
+    mToldUnsettled = false;
+    mRanOnTheLink.clear();
+    mDeskSwitchAt.clear();
+    mAskedBeforeDeskLink.clear();
+    mCopiedAtDeskLink.clear();
+}
+
 void MemAPICrossingJudge::heardOfDoubted(quint64 key, int32_t value) {
     for (ShadowDoubt& doubt : mShadowDoubts)
         if (doubt.partner == key) {
@@ -419,13 +433,10 @@ bool MemAPICrossingJudge::switchedOn(quint64 key) {
     return false;
 }
 
-bool MemAPICrossingJudge::userSentInFlight(int element, std::int64_t nowMs) {
-    for (TCrossingGuard::Key key : mApi.crossings().allInFlight(nowMs, true)) {
-        int e = 0, p = 0, c = 0;
-        TCrossingGuard::address(key, &e, &p, &c);
-        if (e == element)
+bool MemAPICrossingJudge::userSentInFlight(const QVector<quint64>& keys, std::int64_t nowMs) {
+    for (TCrossingGuard::Key key : mApi.crossings().allInFlight(nowMs, true))
+        if (keys.contains(key))
             return true;
-    }
     return false;
 }
 
@@ -466,17 +477,14 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     bool linkUnknown = false;
     const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
     const bool answer = crossings.asking(changed);
-    // A rack's effect word asked for before the user's remount left: the remount resets it at the
-    // console after the answer was read.
-    const bool rackWord = element == elem::kGEQ || element == elem::kEffect;
+    // A rack's word asked for before the user's remount of that rack left: the remount resets it at
+    // the console after the answer was read.
+    const QVector<TCrossingGuard::Key> mounts = TLinkMap::mountsOf(changed);
+    const bool rackWord = !mounts.isEmpty();
     bool remountSinceAsked = false;
-    if (answer && rackWord)
-        if (const CElement* racks = mApi.elementObject(elem::kRackMount))
-            for (uint32_t c = 0; c < racks->GetNumChannels(); ++c)
-                remountSinceAsked =
-                    remountSinceAsked ||
-                    crossings.sentSinceAsked(changed,
-                                             TCrossingGuard::key(elem::kRackMount, 0, static_cast<int>(c)));
+    if (answer)
+        for (TCrossingGuard::Key mount : mounts)
+            remountSinceAsked = remountSinceAsked || crossings.sentSinceAsked(changed, mount);
     // An answer that moves the backup word beside its fader: the console's fader rule wrote it only
     // where a fader move brought the value, not a pair switch's copy; a switch of the user's over
     // the fader since it was first asked leaves that unknown.
@@ -608,10 +616,24 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
         doubtUnknowable(changed);
     // An input's link group word and an input fader crossed: the group's rule keeps each member's
     // fader reference word from the faders as it met them, which no question reads.
-    if (verdict == TCrossingGuard::Verdict::Ask &&
-        (element == elem::kInputFader || element == elem::kGroupID_Input)) {
-        const int other = element == elem::kInputFader ? elem::kGroupID_Input : elem::kInputFader;
-        linkUnknown = linkUnknown || userSentInFlight(other, nowMs);
+    // (Only where the group word ties the fader: that channel's group, or one it joins or leaves.)
+    const auto elementOf = [](TCrossingGuard::Key key) {
+        int e = 0, p = 0, c = 0;
+        TCrossingGuard::address(key, &e, &p, &c);
+        return e;
+    };
+    if (verdict == TCrossingGuard::Verdict::Ask && element == elem::kInputFader) {
+        QVector<TCrossingGuard::Key> groupWords;
+        for (TCrossingGuard::Key s : map.switchesOf(changed))
+            if (elementOf(s) == elem::kGroupID_Input)
+                groupWords.append(s);
+        linkUnknown = linkUnknown || userSentInFlight(groupWords, nowMs);
+    } else if (verdict == TCrossingGuard::Verdict::Ask && element == elem::kGroupID_Input) {
+        QVector<TCrossingGuard::Key> faders;
+        for (TCrossingGuard::Key key : crossings.allInFlight(nowMs, true))
+            if (elementOf(key) == elem::kInputFader && map.switchesOf(key).contains(changed))
+                faders.append(key);
+        linkUnknown = linkUnknown || !faders.isEmpty();
     }
     // Which link state the console ran the change on no question tells: the user is told.
     if (linkUnknown && !mLinkUnknownTold) {
@@ -690,10 +712,9 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
         // A remount of the user's still to be sent resets it at the console after this: the
         // editor's word stays, and the console's is asked for once the remount has gone.
         QVector<TCrossingGuard::Key> remounts;
-        if (const CElement* racks = mApi.elementObject(elem::kRackMount))
-            for (uint32_t c = 0; c < racks->GetNumChannels(); ++c)
-                if (markedToSend(TCrossingGuard::key(elem::kRackMount, 0, static_cast<int>(c))))
-                    remounts.append(TCrossingGuard::key(elem::kRackMount, 0, static_cast<int>(c)));
+        for (TCrossingGuard::Key mount : mounts)
+            if (markedToSend(mount))
+                remounts.append(mount);
         if (!remounts.isEmpty()) {
             crossings.askOnceSent(remounts, {changed});
             *askedOut = false;
@@ -703,7 +724,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     if (verdict == TCrossingGuard::Verdict::Store && rackWord && !answer) {
         // A remount of the user's on its way resets a rack's effect words at the console after
         // whatever the desk moved there: the desk's word is asked for, not stored (its answer is).
-        if (userSentInFlight(elem::kRackMount, nowMs) &&
+        if (userSentInFlight(mounts, nowMs) &&
             mApi.askCrossed(static_cast<short>(element), static_cast<short>(param),
                             static_cast<short>(channel)) == kOk) {
             *askedOut = true;

@@ -52,6 +52,8 @@ public:
     void settleShadowDoubts();
     // Whether the address (a TCrossingGuard key) holds a user's value still to be sent. Under the lock.
     bool markedToSend(quint64 key);
+    // A whole synchronisation brought the two together: no crossing is in question. Under the lock.
+    void reset();
     // A change from the console stored while a link switch tying it waits to be sent: the backup
     // fader words of its partners that the store moved get their words back. Under the lock.
     void partnersRanAlone(int element, int param, int channel, TStoreSpread& spread,
@@ -105,8 +107,8 @@ private:
     QVector<quint64> groupedWordsApart(int channel, int other, const QVector<quint64>& moved);
     // The word the editor holds at the address (0 outside the memory). Under the lock.
     int32_t wordNow(quint64 key);
-    // Whether a write of the user's to the element is within its round trip. Under the lock.
-    bool userSentInFlight(int element, std::int64_t nowMs);
+    // Whether a write of the user's to one of the addresses is within its round trip. Under the lock.
+    bool userSentInFlight(const QVector<quint64>& keys, std::int64_t nowMs);
 
     ToralIMemAPI& mApi;
     // The user was told of a backup fader word no question reads since questions were last all

@@ -66,7 +66,7 @@ void MemAPITaskLink::create() {
         MemAPITask::SendOrder{
             [api](MemAPITask::Address* a) {
                 TSendOrder::Address next{};
-                if (!api->sendOrder().next(&next)) {
+                if (!api->takeNextSend(&next)) {
                     api->sendsDone();
                     return false;
                 }

@@ -198,7 +198,6 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
         mApi.crossings().moved(element, param, channel, spread.moved());
         mJudge.userCopiedOverDisputed(self, spread.moved());
         mJudge.userLinkedOverAsked(self);
-        mApi.stepWatch().willSend(element, param, channel, before);
         // A link switch's rules ran on the value still waiting: it goes out too, before this one.
         // So does a value still waiting under a link switch written after it: the console runs it
         // on the link as it was, as the editor did.
@@ -401,6 +400,7 @@ void MemAPIWritePath::setRestoredSendMark(int element, int param, int channel, b
     const auto p = static_cast<uint32_t>(param);
     if (!send) {
         e->ResetIndParamDirty(ch, p, ToralIMemAPI::kSendPlane);
+        mApi.crossings().notSent(element, param, channel);
         return;
     }
     if (IMemAPI::onlineBothWays(mApi.MAPI_online()) &&
@@ -408,6 +408,14 @@ void MemAPIWritePath::setRestoredSendMark(int element, int param, int channel, b
         e->SetIndParamDirty(ch, p, ToralIMemAPI::kSendPlane);
         mApi.sendOrder().marked(element, param, channel);
     }
+}
+
+void MemAPIWritePath::synchronised() {
+    // Under the lock, as every change from the console is judged: none meets half of it.
+    MemAPILockGuard lock(mApi);
+    mApi.stepWatch().synchronised();
+    mApi.crossings().clear();
+    mJudge.reset();
 }
 
 void MemAPIWritePath::doubtUnknowable(quint64 key) {
@@ -431,7 +439,7 @@ void MemAPIWritePath::sendWaiting() {
         return;
     MemAPILockGuard lock(mApi);
     TSendOrder::Address a{};
-    while (mApi.sendOrder().next(&a)) {
+    while (takeNextSend(&a)) {
         CElement* e = mApi.elementObject(a.element);
         const auto ch = static_cast<uint32_t>(a.channel);
         const auto p = static_cast<uint32_t>(a.param);
@@ -442,6 +450,18 @@ void MemAPIWritePath::sendWaiting() {
                                     a.held && mApi.sendOrder().contains(a.element, a.param, a.channel)))
             e->ResetIndParamDirty(ch, p, ToralIMemAPI::kSendPlane);
     }
+}
+
+bool MemAPIWritePath::takeNextSend(TSendOrder::Address* a) {
+    if (!mApi.sendOrder().next(a))
+        return false;
+    if (mJudge.markedToSend(TCrossingGuard::key(a->element, a->param, a->channel))) {
+        mApi.stepWatch().leaving(a->element, a->param, a->channel, a->consoleKnown ? &a->console : nullptr);
+    } else {
+        mApi.stepWatch().leaving(a->element, a->param, a->channel, nullptr);
+        mApi.crossings().notSent(a->element, a->param, a->channel);
+    }
+    return true;
 }
 
 bool MemAPIWritePath::resolveWK370FromInpatch(short element, short param, short channel,
@@ -527,14 +547,17 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             storeAndDirty(e, element, param, channel, value, flags);
             continue;
         }
-        // The answer to a question after a late presence: a console that still holds what it held
-        // before the editor's send (or an older value of the editor's) missed it, and gets it again.
+        // The answer to a question after a late presence: a console that holds an older value of the
+        // editor's missed the last, and gets it again; one that holds what it held before the send
+        // keeps it, and the editor its own, as the user was told they may differ.
         const TStepWatch::Answer answer = mApi.stepWatch().answered(
             element, param, channel, value,
             e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param)),
             mApi.protocolClock().nowMs());
-        if (answer == TStepWatch::Answer::Missed) {
+        if (answer == TStepWatch::Answer::Missed || answer == TStepWatch::Answer::Unsure) {
             mApi.crossings().forget(TCrossingGuard::key(element, param, channel));
+            if (answer == TStepWatch::Answer::Unsure)
+                continue;
             setRestoredSendMark(element, param, channel, true);
             mApi.notifyTaskObject(element, false);
             continue;

@@ -39,6 +39,12 @@ public:
     // Sends now, in the order they were applied, the user's writes still to be sent: before a
     // recall goes to the console, which is to run it on what the editor ran it on. Under the lock.
     void sendWaiting();
+    // Takes the next address to send in turn (TSendOrder::next) under the lock the send goes under:
+    // what the console held there and what the writes moved belong to that send, or to none when
+    // its mark was taken back.
+    bool takeNextSend(TSendOrder::Address* address);
+    // A whole synchronisation succeeded: what was sent, asked or in doubt before it is settled.
+    void synchronised();
     // What no answer tells about the address (MemAPICrossingJudge::doubtUnknowable).
     void doubtUnknowable(quint64 key);
     // The same, told the user once no question is open: at once, or with the last answer.

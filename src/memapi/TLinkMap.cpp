@@ -10,6 +10,9 @@
 namespace {
 
 constexpr int kPairParam = 0;
+// Effect units 1 to 4 are mounted in racks 5 to 8.
+constexpr int kFirstEffectRack = 4;
+constexpr int kEffectUnits = 4;
 // Sends whose parameter names the bus: on, position and level of each bus, from the first bus on.
 constexpr int kFirstSend = param::kInputToMix::kMix1On;
 constexpr int kSendsPerBus = 3;
@@ -89,6 +92,27 @@ QVector<TLinkMap::Key> TLinkMap::pairsOn() const {
 
 int TLinkMap::groupChannels() {
     return static_cast<int>(TGrpMngr::kNumInputs);
+}
+
+QVector<TLinkMap::Key> TLinkMap::mountsOf(Key key) {
+    int element = 0, param = 0, channel = 0;
+    TCrossingGuard::address(key, &element, &param, &channel);
+    const auto mount = [](int rack) {
+        return TCrossingGuard::key(elem::kRackMount, param::kRackMount::kRackMountType, rack);
+    };
+    QVector<Key> mounts;
+    if (element == elem::kEffect && param == param::kEffect::kEffectUtility) {
+        for (int unit = 0; unit < kEffectUnits; ++unit)
+            mounts.append(mount(kFirstEffectRack + unit));
+    } else if (element == elem::kEffect) {
+        mounts.append(mount(kFirstEffectRack + channel));
+    } else if (element == elem::kGEQ || element == elem::kPEQ) {
+        mounts.append(mount(channel));
+        // A graphic equaliser's mount clears the link word of its partner's too.
+        if (element == elem::kGEQ && param == param::kGEQ::kGEQLink)
+            mounts.append(mount(channel ^ 1));
+    }
+    return mounts;
 }
 
 bool TLinkMap::grouped(int element, int param, int channel) const {

@@ -38,6 +38,9 @@ public:
     void setGroupsInMotion(const QVector<int>& channels) { mGroupsInMotion = channels; }
     // The input channels that have a link group word.
     static int groupChannels();
+    // The rack mount words whose remount resets the address (an equaliser's or effect unit's word,
+    // and an effect unit's utility word, which every effect rack's mount decides); none for another.
+    static QVector<Key> mountsOf(Key key);
     // The word a fader's (or an input pan's) own rule writes beside it, which no question can read
     // (it reads through the fader): the backup word of the same channel; 0 for another address.
     static Key shadowOf(Key key);

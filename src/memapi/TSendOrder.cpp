@@ -195,6 +195,9 @@ bool TSendOrder::next(Address* address) {
     const auto at = mSequence.constFind(entry.key);
     if (at != mSequence.constEnd() && at.value() == sequence)
         mSequence.erase(at);
+    const auto console = mConsoleWord.constFind(entry.key);
+    const bool consoleKnown = console != mConsoleWord.constEnd() && !mUnsure.contains(entry.key);
+    const std::int32_t consoleWord = consoleKnown ? console.value() : 0;
     if (--mCount[entry.key] <= 0) {
         mCount.remove(entry.key);
         mConsoleWord.remove(entry.key);
@@ -204,8 +207,12 @@ bool TSendOrder::next(Address* address) {
             it = it->mover == entry.key ? mMovedUnsent.erase(it) : std::next(it);
     }
     *address = Address{static_cast<short>((entry.key >> 32) & 0xFFFF),
-                       static_cast<short>((entry.key >> 16) & 0xFFFF), static_cast<short>(entry.key & 0xFFFF),
-                       entry.held, entry.value};
+                       static_cast<short>((entry.key >> 16) & 0xFFFF),
+                       static_cast<short>(entry.key & 0xFFFF),
+                       entry.held,
+                       entry.value,
+                       consoleKnown,
+                       consoleWord};
     return true;
 }
 

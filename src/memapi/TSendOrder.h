@@ -22,6 +22,9 @@ public:
         short element, param, channel;
         bool held = false; // value is what goes out, not the word the address holds now
         std::int32_t value = 0;
+        // Taken: the word the console held before the writes that wait there, where known.
+        bool consoleKnown = false;
+        std::int32_t console = 0;
     };
 
     // The address was marked to be sent by a write applied now.
@@ -73,7 +76,8 @@ public:
     // A backup word beside a partner that the address's send will write there, as the console holds
     // it until then (kept with those words while the address waits, unless one is there already).
     void shadowBeside(int element, int param, int channel, quint64 shadow, std::int32_t word);
-    // Takes the oldest address; false when none waits.
+    // Takes the oldest address (with the word the console held there, where known); false when none
+    // waits.
     bool next(Address* address);
     // Whether the address waits to be sent in turn (once or more).
     bool contains(int element, int param, int channel) const;

@@ -754,6 +754,12 @@ void ToralIMemAPI::notifyRestored(short element, short param, short channel) {
 void ToralIMemAPI::sendWaitingWrites() {
     mWritePath->sendWaiting();
 }
+void ToralIMemAPI::wholeSynchronised() {
+    mWritePath->synchronised();
+}
+bool ToralIMemAPI::takeNextSend(TSendOrder::Address* address) {
+    return mWritePath->takeNextSend(address);
+}
 void ToralIMemAPI::doubtUnknowable(quint64 key) {
     mWritePath->doubtUnknowable(key);
 }

@@ -156,6 +156,10 @@ public:
     // Sends now, in the order the user's writes were applied, what they left to send
     // (MemAPIWritePath::sendWaiting).
     void sendWaitingWrites();
+    // A whole synchronisation succeeded (MemAPIWritePath::synchronised).
+    void wholeSynchronised();
+    // The next of the user's writes to send in turn (MemAPIWritePath::takeNextSend). Under the lock.
+    bool takeNextSend(TSendOrder::Address* address);
     // What no answer tells about the address: the user is told the two may differ once the
     // questions are settled (MemAPICrossingJudge::doubtUnknowable).
     void doubtUnknowable(quint64 key);

@@ -57,9 +57,10 @@ ProtocolClock& ToralIMemAPIQObject::clock() const {
     return *ProtocolClock::system();
 }
 
-void ToralIMemAPIQObject::watchPresence() {
-    mPresenceDueMs.store(clock().nowMs() + kPresenceTimeoutMs);
-    armPresenceLook(kPresenceTimeoutMs);
+void ToralIMemAPIQObject::watchPresence(std::int64_t fromMs) {
+    const std::int64_t due = fromMs + kPresenceTimeoutMs;
+    mPresenceDueMs.store(due);
+    armPresenceLook(due - clock().nowMs());
 }
 
 void ToralIMemAPIQObject::armPresenceLook(std::int64_t inMs) {
@@ -160,7 +161,8 @@ void ToralIMemAPIQObject::incomingMidiData() {
         return;
     }
     const std::int64_t arrivedMs = takeArrival(*api);
-    watchPresence();
+    // Due again from when the reader took it, not from when the GUI came to it.
+    watchPresence(arrivedMs);
     const bool wasOnline = IMemAPI::onlineBothWays(api->MAPI_online());
     api->MAPI_setOnline(api->MAPI_online() | IMemAPI::kOnlineConsole);
     emit_mixerOnline();
@@ -184,7 +186,7 @@ void ToralIMemAPIQObject::resendAfterLatePresence(ToralIMemAPI& api, bool wasOnl
         return;
     // What the editor sent meanwhile is asked for rather than sent blindly again: the console
     // may have taken it and been moved at the desk since. Its answer decides (the write path sends
-    // the editor's value again only where the console still holds what it held before).
+    // the editor's value again only where the console holds an older value of the editor's).
     for (const TStepWatch::Address& a : resend) {
         // A value that moved since it was sent came from the console (its change arrived): the
         // console was there.
@@ -212,7 +214,7 @@ void ToralIMemAPIQObject::consoleNotResponding() {
     stopPresenceWatch();
     auto* toral = dynamic_cast<ToralIMemAPI*>(api);
     if (toral && toral->synchronisationRunning()) {
-        watchPresence();
+        watchPresence(clock().nowMs());
         return;
     }
     if (toral && IMemAPI::onlineBothWays(api->MAPI_online()))

@@ -120,8 +120,9 @@ private:
     static void resendAfterLatePresence(ToralIMemAPI& api, bool wasOnline, std::int64_t arrivedMs);
     // The protocol clock, or the process's own without a memory interface that has one.
     ProtocolClock& clock() const;
-    // The console counts as absent kPresenceTimeoutMs from now unless another presence comes.
-    void watchPresence();
+    // The console counts as absent kPresenceTimeoutMs from fromMs (on the protocol clock: when the
+    // last presence was read) unless another presence comes.
+    void watchPresence(std::int64_t fromMs);
     // Looks once the due time may have come; one look is armed at a time.
     void armPresenceLook(std::int64_t inMs);
     void lookAtPresence();

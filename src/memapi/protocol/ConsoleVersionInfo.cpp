@@ -3,10 +3,11 @@
 #include "IMemAPIWidgetSide.h"
 #include "K9Version.h"
 #include "MainThread.h"
+#include "ProtocolClock.h"
 #include "TMarshallEvent.h"
 #include "ToralIMemAPI.h"
 
-#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -26,28 +27,35 @@ bool FirmVersionInfo::setVersion(quint8 unit, const QString& text) {
     return true;
 }
 
-MemVersionInfo::MemVersionInfo(ToralIMemAPI* memAPI) : mMemAPI(memAPI), mTimer(new QTimer) {
-    mTimer->setSingleShot(true);
-    // The console has its full three seconds: a coarse timer may fire up to 5% early.
-    mTimer->setTimerType(Qt::PreciseTimer);
-    connect(mTimer, &QTimer::timeout, this, &MemVersionInfo::checkVersion);
-}
-
-MemVersionInfo::~MemVersionInfo() {
-    mTimer->stop();
-    delete mTimer;
-}
-
 bool MemVersionInfo::setVersion(quint32 version) {
     mVersion.store(version);
     return true;
 }
 
 void MemVersionInfo::startTimeOutTimer() {
-    // The timer belongs to the GUI thread; a request sent elsewhere starts it there.
-    QMetaObject::invokeMethod(mTimer, [timer = mTimer] {
-        timer->setSingleShot(true);
-        timer->start(kTimeOutMs);
+    ToralIMemAPI* api = mMemAPI;
+    if (!api)
+        return;
+    mDeadlineMs.store(api->protocolClock().nowMs() + kTimeOutMs);
+    // The look belongs to the GUI thread; a request sent elsewhere arms it there.
+    QMetaObject::invokeMethod(this, [this] { lookIn(kTimeOutMs); });
+}
+
+void MemVersionInfo::lookIn(std::int64_t inMs) {
+    if (mLookArmed || !mMemAPI)
+        return;
+    mLookArmed = true;
+    mMemAPI->protocolClock().callLater(static_cast<int>(std::max<std::int64_t>(1, inMs)), this, [this] {
+        mLookArmed = false;
+        const std::int64_t deadline = mDeadlineMs.load();
+        if (deadline < 0 || !mMemAPI)
+            return;
+        // The console has its full three seconds: a coarse timer may come early.
+        const std::int64_t now = mMemAPI->protocolClock().nowMs();
+        if (now < deadline)
+            lookIn(deadline - now);
+        else
+            checkVersion();
     });
 }
 
@@ -67,7 +75,7 @@ QString MemVersionInfo::noResponseText() {
 }
 
 void MemVersionInfo::checkVersion() {
-    mTimer->stop();
+    mDeadlineMs.store(-1);
     if (!mMemAPI || !IMemAPI::onlineBothWays(mMemAPI->MAPI_online()))
         return;
     if (mReceived.load() && mVersion.load() == kAcceptedVersion)

@@ -5,9 +5,9 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 
-class QTimer;
 class ToralIMemAPI;
 
 // The console's software versions, units 0 and 1; recorded, not checked.
@@ -24,23 +24,24 @@ private:
 };
 
 // The console's memory version: the editor stays online only with a console that answers
-// version 1 within three seconds of the request.
+// version 1 within three seconds of the request, on the protocol clock.
 class MemVersionInfo : public QObject {
     Q_OBJECT
 public:
     static constexpr int kTimeOutMs = 3000;
     static constexpr quint32 kAcceptedVersion = 1;
 
-    explicit MemVersionInfo(ToralIMemAPI* memAPI);
-    ~MemVersionInfo() override;
+    explicit MemVersionInfo(ToralIMemAPI* memAPI) : mMemAPI(memAPI) {}
 
     void detach() { mMemAPI = nullptr; }
     void setReceived(bool received) { mReceived.store(received); }
     bool received() const { return mReceived.load(); }
     bool setVersion(quint32 version);
     quint32 version() const { return mVersion.load(); }
+    // The three seconds start now; any thread.
     void startTimeOutTimer();
-    QTimer* timer() const { return mTimer; }
+    // When they end, on the protocol clock; -1 while no answer is awaited.
+    std::int64_t deadlineMs() const { return mDeadlineMs.load(); }
 
     // Where the warning goes; by default the widget side's warning on the GUI thread.
     using Presenter = std::function<void(const QString& text)>;
@@ -55,9 +56,13 @@ public slots:
 
 private:
     static void showVersionError_bridge(QObject* target);
+    // Looks at the deadline in inMs of the protocol clock (a look that comes early looks again for
+    // what is left); on the GUI thread.
+    void lookIn(std::int64_t inMs);
 
     ToralIMemAPI* mMemAPI;
     std::atomic<bool> mReceived{false};
     std::atomic<quint32> mVersion{0};
-    QTimer* mTimer;
+    std::atomic<std::int64_t> mDeadlineMs{-1};
+    bool mLookArmed = false; // on the GUI thread
 };

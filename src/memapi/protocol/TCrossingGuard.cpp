@@ -35,6 +35,11 @@ void TCrossingGuard::moved(int element, int param, int channel, const QVector<Ke
             all.append(b);
 }
 
+void TCrossingGuard::notSent(int element, int param, int channel) {
+    QMutexLocker lock(&mLock);
+    mMoved.remove(key(element, param, channel));
+}
+
 void TCrossingGuard::prune(std::int64_t nowMs) {
     if (mSent.size() < kCrossingPruneAt)
         return;
@@ -180,8 +185,8 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
     // question is settled answers a later request than the one that settled it.
     bool lateAnswer = false;
     if (const auto unanswered = mUnanswered.find(changed); unanswered != mUnanswered.end()) {
-        lateAnswer = !mAsked.contains(changed) && unanswered->order == mOrder;
-        if (--unanswered->count <= 0)
+        lateAnswer = !mAsked.contains(changed) && unanswered->order == mOrder && nowMs <= unanswered->untilMs;
+        if (--unanswered->count <= 0 || nowMs > unanswered->untilMs)
             mUnanswered.erase(unanswered);
     }
     QVector<Key> all{changed};
@@ -506,6 +511,7 @@ void TCrossingGuard::asked(Key address, std::int64_t leftMs) {
     Unanswered& unanswered = mUnanswered[address];
     ++unanswered.count;
     unanswered.order = mOrder;
+    unanswered.untilMs = leftMs + kRoundTripMs;
 }
 
 void TCrossingGuard::left(Key address, std::int64_t leftMs) {
@@ -513,6 +519,8 @@ void TCrossingGuard::left(Key address, std::int64_t leftMs) {
     const auto question = mAsked.find(address);
     if (question != mAsked.end())
         question->dueMs = std::max(question->dueMs, leftMs + kRoundTripMs);
+    if (const auto unanswered = mUnanswered.find(address); unanswered != mUnanswered.end())
+        unanswered->untilMs = std::max(unanswered->untilMs, leftMs + kRoundTripMs);
 }
 
 void TCrossingGuard::forget(Key address) {

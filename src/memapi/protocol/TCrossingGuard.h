@@ -39,6 +39,9 @@ public:
     // The editor stored a value of the address that goes to the console; its rules moved these
     // addresses beside it, which the console's own rules move when the value arrives.
     void moved(int element, int param, int channel, const QVector<Key>& beside);
+    // The editor's value of the address will not go after all (its send mark was taken back): what
+    // its stores moved is on no way.
+    void notSent(int element, int param, int channel);
     // The editor's value of the address, handed on at nowMs, has left on the wire at leftMs (with
     // what it moved). Answers the questions that waited for it to go, to be asked now; while a
     // later value of the address still waits to be sent (more), they wait for that one.
@@ -169,11 +172,13 @@ private:
         int asks;
     };
     QHash<Key, Question> mAsked;
-    // Requests about an address whose answers have not come yet, and the last send before the
-    // latest of them: asked again while open, an address is answered twice.
+    // Requests about an address whose answers have not come yet, the last send before the latest
+    // of them and when its round trip ends: asked again while open, an address is answered twice,
+    // within the round trip of the last request (after it, an answer still owed was lost).
     struct Unanswered {
         int count;
         quint64 order;
+        std::int64_t untilMs;
     };
     QHash<Key, Unanswered> mUnanswered;
     // Questions about changes a link switch of the editor's crossed.

@@ -127,11 +127,10 @@ std::int32_t TRecallController::totalRecallEx(void* selection, bool upload, unsi
     if (!selection && !(features & TTotalRecallTask::kCurrentOnly)) {
         // A whole synchronisation that stopped part-way leaves the two as far apart as before, or
         // further: only a whole one that succeeded brings them together.
-        if (result == 0) {
-            mApi.stepWatch().synchronised();
+        if (result == 0)
             // It read or wrote everything: a question still open about a crossing is answered.
-            mApi.crossings().clear();
-        } else
+            mApi.wholeSynchronised();
+        else
             mApi.stepWatch().markApart(TStepWatch::Reason::SyncFailed);
     }
     if (!(features & TTotalRecallTask::kCurrentOnly) && !upload)

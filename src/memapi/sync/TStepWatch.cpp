@@ -3,6 +3,7 @@
 #include "IMemAPI.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 bool TStepWatch::onlineChanged(quint32 old, quint32 now) {
     const bool was = IMemAPI::onlineBothWays(old);
@@ -42,6 +43,9 @@ void TStepWatch::synchronised() {
     mDeclined.store(false);
     store(Reason::None);
     std::lock_guard<std::mutex> lock(mSentLock);
+    mLeaving.reset();
+    mSent.clear();
+    mTooMany = false;
     mAsked.clear();
 }
 
@@ -52,7 +56,8 @@ void TStepWatch::reset() {
     std::lock_guard<std::mutex> lock(mSentLock);
     mLastPresenceMs = -1;
     mGaps.clear();
-    mBefore.clear();
+    mLateGaps.clear();
+    mLeaving.reset();
     mSent.clear();
     mTooMany = false;
     mAsked.clear();
@@ -86,21 +91,22 @@ void TStepWatch::store(Reason reason) {
         mApartChanged(reason != Reason::None);
 }
 
-void TStepWatch::willSend(int element, int param, int channel, std::int32_t before) {
+void TStepWatch::leaving(int element, int param, int channel, const std::int32_t* before) {
     std::lock_guard<std::mutex> lock(mSentLock);
-    // The first write still to be sent says what the console holds; later ones change nothing there.
-    if (mBefore.size() < static_cast<std::size_t>(kMaxKeptSends))
-        mBefore.emplace(std::make_tuple(element, param, channel), before);
+    // Only for the send that leaves now: a write taken back before it left leaves nothing behind.
+    if (before)
+        mLeaving = std::make_pair(std::make_tuple(element, param, channel), *before);
+    else
+        mLeaving.reset();
 }
 
 void TStepWatch::sent(int element, int param, int channel, std::int32_t value, std::int64_t leftMs) {
     std::lock_guard<std::mutex> lock(mSentLock);
     const Key key = std::make_tuple(element, param, channel);
-    const auto before = mBefore.find(key);
-    const bool beforeKnown = before != mBefore.end();
-    const std::int32_t beforeValue = beforeKnown ? before->second : 0;
+    const bool beforeKnown = mLeaving && mLeaving->first == key;
+    const std::int32_t beforeValue = beforeKnown ? mLeaving->second : 0;
     if (beforeKnown)
-        mBefore.erase(before);
+        mLeaving.reset();
     if (mLastPresenceMs < 0)
         return;
     if (mTooMany) {
@@ -129,20 +135,15 @@ void TStepWatch::sent(int element, int param, int channel, std::int32_t value, s
 std::int64_t TStepWatch::intervalMs() const {
     if (mGaps.size() < static_cast<std::size_t>(kGapsToLearn))
         return -1;
-    std::vector<std::int64_t> sorted = mGaps;
-    std::sort(sorted.begin(), sorted.end());
-    // The lower middle: a silence or two among the gaps does not move it.
-    return sorted[(sorted.size() - 1) / 2];
+    return *std::min_element(mGaps.begin(), mGaps.end());
 }
 
 std::int64_t TStepWatch::lateAfterMs() const {
-    std::int64_t interval = intervalMs();
-    // Until the beat is learned, the shortest gap heard stands for it: a silence only lengthens gaps,
-    // so a silence in the first seconds online is not missed, and a slow beat is never taken as late.
-    if (interval < 0 && !mGaps.empty())
-        interval = *std::min_element(mGaps.begin(), mGaps.end());
-    if (interval < 0)
+    // Until the beat is learned, the shortest gap heard stands for it all the same: a silence in the
+    // first seconds online is not missed, and a slow beat is never taken as late.
+    if (mGaps.empty())
         return -1;
+    const std::int64_t interval = *std::min_element(mGaps.begin(), mGaps.end());
     return interval + std::max<std::int64_t>(interval / 2, kPresenceJitterMs);
 }
 
@@ -156,6 +157,7 @@ bool TStepWatch::presenceArrived(std::int64_t arrivedMs, bool online, std::vecto
     resend->clear();
     *tooMany = false;
     bool late = false;
+    bool again = false;
     {
         std::lock_guard<std::mutex> lock(mSentLock);
         const std::int64_t gap = mLastPresenceMs >= 0 ? arrivedMs - mLastPresenceMs : -1;
@@ -163,10 +165,22 @@ bool TStepWatch::presenceArrived(std::int64_t arrivedMs, bool online, std::vecto
         const std::int64_t lateAfter = lateAfterMs();
         late = online && gap >= 0 && lateAfter >= 0 && gap > lateAfter;
         // Only a beat heard online together says how often the console answers.
-        if (gap >= 0 && online) {
+        if (gap >= 0 && online && !late) {
             mGaps.push_back(gap);
             if (mGaps.size() > static_cast<std::size_t>(kGapsKept))
                 mGaps.erase(mGaps.begin());
+            mLateGaps.clear();
+        } else if (late) {
+            if (!mLateGaps.empty() && std::abs(gap - mLateGaps.back()) > kPresenceJitterMs)
+                mLateGaps.clear();
+            // The same gap late again: said once already, while the two may differ.
+            again = !mLateGaps.empty();
+            mLateGaps.push_back(gap);
+            if (mLateGaps.size() >= static_cast<std::size_t>(kGapsToAdopt)) {
+                mGaps = mLateGaps;
+                mLateGaps.clear();
+                late = false;
+            }
         }
         if (late) {
             std::vector<const Kept*> ordered;
@@ -193,7 +207,7 @@ bool TStepWatch::presenceArrived(std::int64_t arrivedMs, bool online, std::vecto
         mLastPresenceMs = arrivedMs;
     }
     // It may have been changed at the desk meanwhile, and no word of that reached the editor.
-    if (late)
+    if (late && !(again && mayDiffer()))
         raise(Reason::ConsoleSilent);
     return late;
 }
@@ -218,7 +232,8 @@ TStepWatch::Answer TStepWatch::answered(int element, int param, int channel, std
     // Changed in the editor since asking: that change goes out on its own.
     if (editorWord != address.value || value == address.value)
         return Answer::Holds;
-    const bool ours = (address.beforeKnown && value == address.before) ||
-                      std::find(address.sent.begin(), address.sent.end(), value) != address.sent.end();
+    if (address.beforeKnown && value == address.before)
+        return Answer::Unsure;
+    const bool ours = std::find(address.sent.begin(), address.sent.end(), value) != address.sent.end();
     return ours ? Answer::Missed : Answer::Holds;
 }

@@ -18,7 +18,9 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 class TStepWatch {
@@ -27,10 +29,12 @@ public:
     enum class Reason { None, OfflineEdit, ConsoleSilent, AnswerLost, SyncFailed };
     // More addresses than this sent between two presence messages are not kept one by one.
     static constexpr int kMaxKeptSends = 4096;
-    // The console's beat is the middle of this many gaps between its presence messages, learned
-    // once there are kGapsToLearn of them.
+    // The console's beat is the shortest of the latest kGapsKept gaps between its presence messages
+    // on time, learned once there are kGapsToLearn of them: a silence only lengthens a gap, and a
+    // late gap teaches nothing. kGapsToAdopt late gaps in a row that agree are a slower beat.
     static constexpr int kGapsKept = 9;
     static constexpr int kGapsToLearn = 3;
+    static constexpr int kGapsToAdopt = 3;
     // A presence message is late when its gap exceeds the beat by half a beat, and at least by this.
     static constexpr int kPresenceJitterMs = 100;
     // Values sent to one address since the console was last seen there, kept to recognise them.
@@ -68,7 +72,7 @@ public:
     bool wasDeclined() const { return mDeclined.load(); }
     // The console never answered a question about a change made on both sides at once.
     void answerLost();
-    // A whole synchronisation, libraries included, succeeded.
+    // A whole synchronisation, libraries included, succeeded: what was sent before it is settled.
     void synchronised();
     bool mayDiffer() const { return reason() != Reason::None; }
     // As at start: never online together, nothing apart.
@@ -78,8 +82,9 @@ public:
     // thread, and a call under way ends before it is cleared.
     void setApartChanged(std::function<void(bool)> told);
 
-    // A user's write of the address is to go to the console, which holds before (as the editor did).
-    void willSend(int element, int param, int channel, std::int32_t before);
+    // The user's value of the address leaves now, sent next (sent); the console held before there
+    // (null: not known).
+    void leaving(int element, int param, int channel, const std::int32_t* before);
     // A parameter change went to the console; it has left on the wire at leftMs.
     void sent(int element, int param, int channel, std::int32_t value, std::int64_t leftMs);
     // A presence message arrived at arrivedMs (on the protocol clock, when the reader took it);
@@ -97,8 +102,9 @@ public:
     static constexpr std::int64_t kAnswerWaitMs = 2000;
     enum class Answer {
         NotAsked, // no such question: the change is the console's as any other
-        Missed,   // the console holds what it held before, or an older value of the editor's:
-                  // the editor's value goes out again
+        Missed,   // the console holds an older value of the editor's: the editor's goes out again
+        Unsure,   // the console holds what it held before: it missed the send, or the desk put it
+                  // back meanwhile, which no message tells. Neither is overwritten: the two may differ.
         Holds,    // what the console holds stands (the editor's value, or a later desk move)
     };
     // The console answered value at the address at nowMs, where the editor holds editorWord now.
@@ -126,13 +132,14 @@ private:
     std::int64_t intervalMs() const;  // under mSentLock
 
     mutable std::mutex mSentLock;
-    std::int64_t mLastPresenceMs = -1;   // under mSentLock; -1 while none came online
-    std::vector<std::int64_t> mGaps;     // under mSentLock: the latest gaps, oldest first
-    std::map<Key, std::int32_t> mBefore; // under mSentLock: writes still to be sent
-    std::map<Key, Kept> mSent;           // under mSentLock
-    quint64 mSendCount = 0;              // under mSentLock
-    bool mTooMany = false;               // under mSentLock
-    std::int64_t mTooManyLeftMs = 0;     // under mSentLock
+    std::int64_t mLastPresenceMs = -1;                    // under mSentLock; -1 while none came online
+    std::vector<std::int64_t> mGaps;                      // under mSentLock: the latest gaps on time
+    std::vector<std::int64_t> mLateGaps;                  // under mSentLock: late gaps in a row that agree
+    std::optional<std::pair<Key, std::int32_t>> mLeaving; // under mSentLock: what the console held there
+    std::map<Key, Kept> mSent;                            // under mSentLock
+    quint64 mSendCount = 0;                               // under mSentLock
+    bool mTooMany = false;                                // under mSentLock
+    std::int64_t mTooManyLeftMs = 0;                      // under mSentLock
     struct Asked {
         Address address;
         std::int64_t askedMs;

@@ -26,9 +26,9 @@
 #include "TInputOutput_Editor.h"
 #include "TMeterObserverProxy.h"
 #include "TObserverProxy.h"
-#include "ToralIMemAPIQObject.h"
 #include "TResponseHandler.h"
 #include "TVirtualMIDIPortAccessor.h"
+#include "ToralIMemAPIQObject.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -358,6 +358,7 @@ TEST_P(VersionCheckTest, TheMemoryVersionDecidesWhetherTheEditorStaysOnline) {
     api->runInitialSync = true;
     console->setMemoryVersion(c.consoleVersion);
     console->setSoftwareVersion(1, "V4.01   ");
+    clock->keepCalls(true);
     goOnline();
     ASSERT_TRUE(waitUntil([&] { return console->received().size() >= 3; }));
     const auto requests = console->received();
@@ -365,15 +366,28 @@ TEST_P(VersionCheckTest, TheMemoryVersionDecidesWhetherTheEditorStaysOnline) {
     EXPECT_EQ(requests[1], hex("F0 7D 30 5A 27 31 00 F7"));
     EXPECT_EQ(requests[2], hex("F0 7D 30 5A 27 31 01 F7"));
     MemVersionInfo* info = api->memVersionInfo();
-    ASSERT_TRUE(waitUntil([&] { return info->timer()->isActive(); }));
-    EXPECT_EQ(info->timer()->interval(), MemVersionInfo::kTimeOutMs);
+    // Three seconds of the protocol clock from the last request.
+    const std::int64_t deadline = clock->nowMs() + MemVersionInfo::kTimeOutMs;
+    ASSERT_EQ(info->deadlineMs(), deadline);
+    const auto looksAt = [&](std::int64_t ms) {
+        const std::vector<std::int64_t> due = clock->callsDue();
+        return std::find(due.begin(), due.end(), ms) != due.end();
+    };
+    ASSERT_TRUE(waitUntil([&] { return looksAt(deadline); }));
     if (c.consoleVersion >= 0) {
         ASSERT_TRUE(waitUntil([&] { return info->received(); }));
     }
     ASSERT_TRUE(waitUntil([&] { return api->firmVersionInfo()->version(1) == "V4.01   "; }));
     if (c.userGoesOffline)
         api->MAPI_setOnline(api->MAPI_online() & ~1u);
-    info->checkVersion(); // the three seconds have passed
+    // A look before then (a timer that comes early) decides nothing and looks again.
+    clock->advance(MemVersionInfo::kTimeOutMs - 1);
+    clock->runCalls();
+    EXPECT_EQ(info->deadlineMs(), deadline);
+    EXPECT_TRUE(looksAt(deadline));
+    EXPECT_TRUE(shown.isEmpty());
+    clock->advance(1);
+    clock->runCalls();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ((api->MAPI_online() & 3) == 3, c.staysOnline);
     if (c.shown.isEmpty()) {
@@ -381,7 +395,7 @@ TEST_P(VersionCheckTest, TheMemoryVersionDecidesWhetherTheEditorStaysOnline) {
     } else {
         EXPECT_EQ(shown, QStringList{c.shown});
     }
-    EXPECT_FALSE(info->timer()->isActive());
+    EXPECT_EQ(info->deadlineMs(), -1);
     MemVersionInfo::setPresenter({});
 }
 
@@ -398,7 +412,7 @@ class DeadlineWatchingMemAPI : public ProtocolMemAPI {
 public:
     int32_t MAPI_writeMIDI(const void* bytes, int length) override {
         if (MemVersionInfo* info = memVersionInfo())
-            runningAtWrite.push_back(info->timer()->isActive());
+            runningAtWrite.push_back(info->deadlineMs() >= 0);
         return ProtocolMemAPI::MAPI_writeMIDI(bytes, length);
     }
     std::vector<bool> runningAtWrite; // the initial requests are written on the GUI thread
@@ -418,8 +432,7 @@ TEST_F(ConsoleSessionTest, TheVersionDeadlineStartsOnceTheInitialRequestsAreOut)
     api->runInitialSync = true;
     goOnline();
     MemVersionInfo* info = api->memVersionInfo();
-    ASSERT_TRUE(waitUntil([&] { return info->timer()->isActive(); }));
-    EXPECT_EQ(info->timer()->interval(), MemVersionInfo::kTimeOutMs);
+    EXPECT_EQ(info->deadlineMs(), clock->nowMs() + MemVersionInfo::kTimeOutMs);
     ASSERT_GE(watched->runningAtWrite.size(), 3u) << "both version requests and the initial list";
     EXPECT_EQ(std::count(watched->runningAtWrite.begin(), watched->runningAtWrite.end(), true), 0);
 }
@@ -732,8 +745,8 @@ TEST_F(ConsoleSessionTest, ABulkImageIsStoredInTheLibrary) {
     CLibraryBase* eq = api->memory()->GetLibrary(CLibraryBase::kLibInputEQ);
     const int entry = eq->GetReadOnlyMax() + 2;
     QByteArray image(static_cast<int>(eq->GetDataSize()), '\0');
-    ASSERT_EQ(eq->GetData(0, reinterpret_cast<std::uint8_t*>(image.data()), static_cast<std::uint32_t>(image.size()),
-                          true),
+    ASSERT_EQ(eq->GetData(0, reinterpret_cast<std::uint8_t*>(image.data()),
+                          static_cast<std::uint32_t>(image.size()), true),
               0);
     ASSERT_FALSE(eq->HasValidData(static_cast<std::uint16_t>(entry), false));
     console->setBulkImage(0x51, entry, image, 100);
@@ -741,6 +754,7 @@ TEST_F(ConsoleSessionTest, ABulkImageIsStoredInTheLibrary) {
     QByteArray request = hex("F0 7D 20 5A 27 51 00 00 F7");
     request[6] = static_cast<char>(entry >> 7);
     request[7] = static_cast<char>(entry & 0x7F);
-    EXPECT_EQ(handler.wait(reinterpret_cast<const std::uint8_t*>(request.constData()), request.size(), 15000), 0);
+    EXPECT_EQ(handler.wait(reinterpret_cast<const std::uint8_t*>(request.constData()), request.size(), 15000),
+              0);
     EXPECT_TRUE(eq->HasValidData(static_cast<std::uint16_t>(entry), false));
 }

@@ -1,7 +1,6 @@
 // Protocol time-outs end no earlier than their time: the waits for answers and the timers of the
 // version check and of the console's presence.
 #include "AssociatedMemAPITest.h"
-#include "ConsoleVersionInfo.h"
 #include "ProtocolClock.h"
 #include "ProtocolTestSupport.h"
 #include "ToralIMemAPIQObject.h"
@@ -33,11 +32,6 @@ TEST_F(ProtocolTimeOutTest, AnUnansweredWaitEndsNoEarlierThanItsTimeOut) {
         EXPECT_FALSE(answered);
         EXPECT_GE(measured.nsecsElapsed(), static_cast<qint64>(timeoutMs) * 1000000) << timeoutMs << " ms";
     }
-}
-
-TEST_F(ProtocolTimeOutTest, TheVersionTimerIsPrecise) {
-    ASSERT_NE(api->memVersionInfo(), nullptr);
-    EXPECT_EQ(api->memVersionInfo()->timer()->timerType(), Qt::PreciseTimer);
 }
 
 // The console counts as absent once the protocol clock has passed the whole time-out since the last

@@ -1057,7 +1057,8 @@ struct FoundScenario {
     const char* name;
     const char* cls;
     const char* replay;
-    bool equal; // else told
+    bool equal;         // else told
+    int questions = -1; // the questions the editor asks, where counted
 };
 
 void PrintTo(const FoundScenario& row, std::ostream* out) {
@@ -1080,6 +1081,8 @@ TEST_P(FoundScenarioTest, EndsEqualOrTold) {
     rig.settle();
     const QStringList apart = rig.newDifferences();
     EXPECT_FALSE(rig.askedInALoop(s.events.size())) << rig.questions() << " questions";
+    if (row.questions >= 0)
+        EXPECT_EQ(rig.questions(), row.questions);
     if (row.equal) {
         EXPECT_EQ(apart, QStringList());
         EXPECT_FALSE(rig.toldMayDiffer()) << rig.boxes().toStdString();
@@ -1427,7 +1430,14 @@ INSTANTIATE_TEST_SUITE_P(
         // every send of the editor's and asks nothing more. (The marker then crosses the recall.)
         FoundScenario{"DesksPairOffsAnsweredTwiceOverTheUsersPairOn", "recall-links",
                       "DF 36/0/0=0; DF 36/0/0=0; U 36/0/0=1; DF 36/0/0=0; DF 36/0/0=0; D 36/0/0=0; RCL 3 0",
-                      true}),
+                      true},
+        // Another input's link group word on its way ties nothing of a channel in no group: the
+        // crossing of two faders there is asked about and says nothing more.
+        FoundScenario{"FadersCrossingBesideAnotherInputsGroupWord", "crossing-groups",
+                      "U 133/0/30=1; DF 50/0/1=300; U 50/0/1=500", true, 1},
+        // A remount resets its own rack's words: the desk's word of another effect unit stands.
+        FoundScenario{"DesksEffectWordBesideAnotherRacksRemount", "crossing-links",
+                      "U 125/0/6=1; D 127/9/0=50", true, 0}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, OnlineRandomTest, ::testing::Range<std::size_t>(0, classes().size()),

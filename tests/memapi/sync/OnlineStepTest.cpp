@@ -546,6 +546,26 @@ TEST_F(OnlineStepTest, WhetherTheTwoMayDifferIsToldUntilAWholeSynchronisationSuc
     ASSERT_TRUE(waitUntil([&] { return told.last().at(0).toBool(); }));
 }
 
+// A whole synchronisation settles what a crossing still in question left unknown: nothing of it is
+// told once the two are together.
+TEST_F(OnlineStepTest, AWholeSynchronisationSettlesACrossingStillInQuestion) {
+    const int mount = elem::kRackMount, type = param::kRackMount::kRackMountType;
+    console().holdNextMessage();
+    console().deskChange(mount, type, 0, 2);
+    write(mount, type, 0, 4); // the two remounts cross: which module the console reset from no answer tells
+    sentAndTaken();
+    console().releaseHeldAndHoldNextAnswer();
+    ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(mount, type, 0)); }))
+        << parameterMessages().join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(api->MAPI_totalRecall(nullptr, false, 0, &handler, nullptr), 0);
+    console().releaseHeld();
+    settleQuestions();
+
+    EXPECT_EQ(newDifferences(), QStringList());
+    EXPECT_FALSE(api->stepWatch().mayDiffer());
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
 // Other code that finds the two may differ (a question the console never answered) raises the
 // same question with its reason.
 TEST_F(OnlineStepTest, AnyCauseCanRaiseTheQuestionWithItsReason) {
@@ -673,6 +693,15 @@ enum class Desk {
     After,    // moved the same fader after the editor's value arrived, its change stored
     InFlight, // moved it after the editor's value arrived, its change still on the way
     Lost,     // moved another fader while silent: its change never reaches the editor
+    PutBack,  // put the fader back to the value it held at the start while silent, its change lost
+};
+
+// What came before the case: a write of the fader taken back in the moment before the task sent it,
+// then the desk's move of it (111), stored.
+enum class TakenBack {
+    None,
+    WrittenBack, // the user's fader moved and back to the console's value
+    Undone,      // the user's fader moved and its step undone
 };
 
 struct ShortSilence {
@@ -683,12 +712,33 @@ struct ShortSilence {
     int sends;           // how often the editor's value goes out; -1 not counted
     Desk desk;
     bool told; // the user is told the two may differ (and answers Re-Synchronize when the desk was lost)
+    TakenBack takenBack = TakenBack::None;
+    // The console answers the value the fader held before the editor's: whether it missed the send
+    // or the desk put the fader back no message tells. Both keep their value, and the user is told.
+    bool apart = false;
 };
 
 class ShortSilenceTest : public OnlineStepTest, public ::testing::WithParamInterface<ShortSilence> {};
 
 TEST_P(ShortSilenceTest, WhatTheConsoleMayHaveMissedIsAskedForAndTheUserIsTold) {
     const ShortSilence c = GetParam();
+    const int start = atConsole(kFader, 0, 30);
+    if (c.takenBack != TakenBack::None) {
+        // Nothing is sent while notifications are suspended (a write of several words).
+        api->MAPI_suspendNotifications(true);
+        step(kFader, 0, 30, start + 200);
+        if (c.takenBack == TakenBack::WrittenBack)
+            step(kFader, 0, 30, start);
+        else
+            ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+        api->MAPI_suspendNotifications(false);
+        sentAndTaken();
+        console().deskChange(kFader, 0, 30, 111);
+        settle();
+        ASSERT_EQ(editor(kFader, 0, 30), 111);
+        ASSERT_TRUE(parameterMessages().isEmpty())
+            << parameterMessages().join(QLatin1Char('\n')).toStdString();
+    }
     beat(c.beatMs);
     settle();
     const std::int64_t lastBeat = lastPresenceMs;
@@ -709,6 +759,9 @@ TEST_P(ShortSilenceTest, WhatTheConsoleMayHaveMissedIsAskedForAndTheUserIsTold) 
         ASSERT_EQ(console().heldCount(), 1);
     } else if (c.desk == Desk::Lost) {
         console().setValue(kFader, 0, 31, 311); // its change dropped with the rest
+    } else if (c.desk == Desk::PutBack) {
+        console().setSilent(true);
+        console().deskChange(kFader, 0, 30, start);
     }
     ASSERT_LE(link->clock->nowMs(), lastBeat + c.gapMs);
     link->clock->advanceMicros((lastBeat + c.gapMs) * 1000 - link->clock->nowMicros());
@@ -725,15 +778,26 @@ TEST_P(ShortSilenceTest, WhatTheConsoleMayHaveMissedIsAskedForAndTheUserIsTold) 
     }
     settleQuestions();
 
-    const int expected = c.desk == Desk::After || c.desk == Desk::InFlight ? 111 : 300;
+    const int expected = c.desk == Desk::After || c.desk == Desk::InFlight ? 111
+                         : c.desk == Desk::PutBack                         ? start
+                                                                           : 300;
     EXPECT_EQ(api->MAPI_online(), IMemAPI::kOnlineBoth);
-    if (c.desk != Desk::Lost) {
+    if (c.apart) {
+        // The user's value stays in the editor, the console's at the console.
+        EXPECT_EQ(atConsole(kFader, 0, 30), start);
+        EXPECT_EQ(editor(kFader, 0, 30), 300);
+        const QStringList apart = newDifferences();
+        EXPECT_TRUE(apart.contains(QStringLiteral("%1/0/30").arg(kFader))) << apart.join(' ').toStdString();
+        for (const QString& d : apart)
+            EXPECT_TRUE(d.endsWith(QLatin1String("/30"))) << d.toStdString();
+    } else if (c.desk != Desk::Lost) {
         EXPECT_EQ(atConsole(kFader, 0, 30), expected);
         EXPECT_EQ(editor(kFader, 0, 30), expected);
+        EXPECT_EQ(newDifferences(), QStringList());
     } else {
         EXPECT_EQ(editor(kFader, 0, 31), 311);
+        EXPECT_EQ(newDifferences(), QStringList());
     }
-    EXPECT_EQ(newDifferences(), QStringList());
     const QStringList messages = parameterMessages();
     if (c.sends >= 0) {
         EXPECT_EQ(messages.count(change(kFader, 0, 30, 300)), c.sends)
@@ -753,17 +817,26 @@ TEST_P(ShortSilenceTest, WhatTheConsoleMayHaveMissedIsAskedForAndTheUserIsTold) 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShortSilenceTest,
-    ::testing::Values(ShortSilence{"DroppedThenLate", 1000, 1501, true, 2, Desk::None, true},
-                      ShortSilence{"TakenThenLate", 1000, ToralIMemAPIQObject::kPresenceTimeoutMs - 1, false,
-                                   1, Desk::None, true},
-                      ShortSilence{"OnTime", 1000, 1500, false, 1, Desk::None, false},
-                      ShortSilence{"MovedAtTheDeskThenLate", 1000, 1501, false, 1, Desk::After, true},
-                      ShortSilence{"MovedAtTheDeskInFlightThenLate", 1000, 1501, false, 1, Desk::InFlight,
-                                   true},
-                      ShortSilence{"MovedAtTheDeskAndLostThenLate", 1000, 4000, true, -1, Desk::Lost, true},
-                      ShortSilence{"BeatOf300DroppedThenASecond", 300, 1000, true, 2, Desk::None, true},
-                      ShortSilence{"BeatOf300OnTime", 300, 450, false, 1, Desk::None, false},
-                      ShortSilence{"BeatOf1020OnTime", 1020, 1530, false, 1, Desk::None, false}),
+    ::testing::Values(
+        ShortSilence{"DroppedThenLate", 1000, 1501, true, 1, Desk::None, true, TakenBack::None, true},
+        ShortSilence{"TakenThenLate", 1000, ToralIMemAPIQObject::kPresenceTimeoutMs - 1, false, 1, Desk::None,
+                     true},
+        ShortSilence{"OnTime", 1000, 1500, false, 1, Desk::None, false},
+        ShortSilence{"MovedAtTheDeskThenLate", 1000, 1501, false, 1, Desk::After, true},
+        ShortSilence{"MovedAtTheDeskInFlightThenLate", 1000, 1501, false, 1, Desk::InFlight, true},
+        ShortSilence{"MovedAtTheDeskAndLostThenLate", 1000, 4000, true, -1, Desk::Lost, true},
+        ShortSilence{"BeatOf300DroppedThenASecond", 300, 1000, true, 1, Desk::None, true, TakenBack::None,
+                     true},
+        ShortSilence{"BeatOf300OnTime", 300, 450, false, 1, Desk::None, false},
+        ShortSilence{"BeatOf1020OnTime", 1020, 1530, false, 1, Desk::None, false},
+        ShortSilence{"PutBackAtTheDeskThenLate", 1000, 1501, false, 1, Desk::PutBack, true, TakenBack::None,
+                     true},
+        // The value the console held before the write taken back is no "before" of
+        // the send that later left: the desk's move back to it stands.
+        ShortSilence{"AfterAWriteTakenBackPutBackAtTheDeskThenLate", 1000, 1501, false, 1, Desk::PutBack,
+                     true, TakenBack::WrittenBack},
+        ShortSilence{"AfterAnUndoneWritePutBackAtTheDeskThenLate", 1000, 1501, false, 1, Desk::PutBack, true,
+                     TakenBack::Undone}),
     [](const ::testing::TestParamInfo<ShortSilence>& info) { return std::string(info.param.name); });
 
 // A GUI busy when a presence message arrives handles it late: it came on time all the same.
@@ -779,8 +852,11 @@ TEST_F(OnlineStepTest, APresenceHandledAfterAStallOfTheGuiCameOnTime) {
     // Read, and waiting for the GUI thread, which is busy for two seconds.
     ASSERT_TRUE(waitUntilWithoutEvents([&] { return console().quiet(); }));
     ASSERT_TRUE(taken.isEmpty());
+    const std::int64_t readMs = link->clock->nowMs();
     link->clock->advanceMicros(2000 * 1000);
     ASSERT_TRUE(waitUntil([&] { return !taken.isEmpty(); }));
+    // The console is due again from when the presence was read.
+    EXPECT_EQ(api->qobject()->presenceDueMs(), readMs + ToralIMemAPIQObject::kPresenceTimeoutMs);
     settleQuestions();
 
     EXPECT_EQ(parameterMessages(), QStringList{change(kFader, 0, 30, 300)});
@@ -1050,6 +1126,30 @@ TEST(CrossingGuardTest, AChangeALinkSwitchStillAskedForTiesIsAskedForBehindIt) {
     EXPECT_EQ(guard.judge(f5, {f5}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Store);
     // (The partner's answer crosses the user's ch 4 and stays open.)
     EXPECT_EQ(guard.openQuestions(), 1);
+}
+
+// Asked twice, an address is answered twice; an answer still owed once the round trip of the last
+// request is over was lost, and the next change of the address is judged as the desk's: here one a
+// link switch still asked for ties, asked for behind it.
+TEST(CrossingGuardTest, AnAnswerStillOwedAfterTheRoundTripIsNoAnswer) {
+    using Key = TCrossingGuard::Key;
+    const Key on4 = TCrossingGuard::key(33, 0, 4), f5 = TCrossingGuard::key(77, 0, 5);
+    const auto none = [](Key) { return false; };
+    TCrossingGuard guard;
+    QVector<Key> ask;
+    guard.sent(77, 0, 4, 1000, 1000);
+    guard.asked(f5, 1000);
+    guard.asked(f5, 1000);
+    EXPECT_EQ(guard.judge(f5, {f5}, none, 1010, &ask, testLinks()), TCrossingGuard::Verdict::Store);
+    // The desk's pair on meets the user's ch 4, and is asked for again once overdue.
+    ASSERT_EQ(guard.judge(on4, {on4, f5}, none, 1020, &ask, testLinks()), TCrossingGuard::Verdict::Ask);
+    guard.asked(on4, 1020);
+    int lost = 0;
+    const std::int64_t again = 1020 + TCrossingGuard::kRoundTripMs + 1;
+    ASSERT_EQ(guard.overdue(again, &lost), QVector<Key>{on4});
+    guard.asked(on4, again);
+    ask.clear();
+    EXPECT_EQ(guard.judge(f5, {f5}, none, again + 10, &ask, testLinks()), TCrossingGuard::Verdict::Follow);
 }
 
 TEST(CrossingGuardTest, AQuestionUnansweredIsAskedAgainAndThenGivenUp) {
@@ -2054,7 +2154,8 @@ TEST(StepWatchTest, APresenceMessageLateForTheLearnedBeatGivesBackWhatWasSentAnd
         EXPECT_EQ(watch.presenceIntervalMs(), beat);
         const std::int64_t lateAfter = beat + std::max<std::int64_t>(beat / 2, TStepWatch::kPresenceJitterMs);
         // The end of a burst, still on the wire at the next presence on time, is kept.
-        watch.willSend(kFader, 0, 2, 5);
+        const std::int32_t before = 5;
+        watch.leaving(kFader, 0, 2, &before);
         watch.sent(kFader, 0, 2, 20, now + lateAfter + 10);
         EXPECT_FALSE(watch.presenceArrived(now += lateAfter, true, &resend, &tooMany));
         EXPECT_TRUE(resend.empty());
@@ -2072,11 +2173,11 @@ TEST(StepWatchTest, APresenceMessageLateForTheLearnedBeatGivesBackWhatWasSentAnd
         // The desk may have been moved meanwhile without a word.
         EXPECT_EQ(watch.reason(), TStepWatch::Reason::ConsoleSilent);
         EXPECT_EQ(watch.presenceIntervalMs(), beat); // one silence does not move the beat
-        // The answers: the console still holding what it held before, or an older value of the
-        // editor's, missed it; anything else stands.
+        // The answers: the console holding an older value of the editor's missed it; one holding what
+        // it held before may have missed it or been put back at the desk; anything else stands.
         watch.askedAfterSilence(resend[0], now);
         watch.askedAfterSilence(resend[1], now);
-        EXPECT_EQ(watch.answered(kFader, 0, 2, 5, 20, now + 10), TStepWatch::Answer::Missed);
+        EXPECT_EQ(watch.answered(kFader, 0, 2, 5, 20, now + 10), TStepWatch::Answer::Unsure);
         EXPECT_EQ(watch.answered(kFader, 0, 2, 5, 20, now + 10), TStepWatch::Answer::NotAsked);
         EXPECT_EQ(watch.answered(kFader, 0, 3, 111, 31, now + 10), TStepWatch::Answer::Holds);
         watch.askedAfterSilence(resend[1], now);
@@ -2114,6 +2215,42 @@ TEST(StepWatchTest, BeforeTheBeatIsLearnedTheShortestGapHeardJudgesALatePresence
         EXPECT_TRUE(watch.presenceArrived(now += 2 * beat, true, &resend, &tooMany)) << "a beat skipped";
     }
 }
+
+// The beat is the shortest gap heard lately: a silence only lengthens gaps and teaches nothing; a
+// slower beat is taken once a few late gaps in a row agree, and says that the two may differ once.
+struct BeatGaps {
+    const char* name;
+    std::vector<std::int64_t> gaps; // between presence messages heard online
+    bool lastLate;
+    unsigned causes; // raised by late presences
+};
+
+class StepWatchBeatTest : public ::testing::TestWithParam<BeatGaps> {};
+
+TEST_P(StepWatchBeatTest, SilencesTeachNoBeat) {
+    const BeatGaps& c = GetParam();
+    TStepWatch watch;
+    std::vector<TStepWatch::Address> resend;
+    bool tooMany = false;
+    std::int64_t now = 1000;
+    watch.presenceArrived(now, true, &resend, &tooMany);
+    bool late = false;
+    for (const std::int64_t gap : c.gaps)
+        late = watch.presenceArrived(now += gap, true, &resend, &tooMany);
+    EXPECT_EQ(late, c.lastLate);
+    EXPECT_EQ(watch.causes(), c.causes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, StepWatchBeatTest,
+    ::testing::Values(BeatGaps{"ManySilencesThenAShortOne",
+                               {1000, 1000, 1000, 1800, 1000, 1800, 1000, 1800, 1000, 1800, 1000, 1800, 2200},
+                               true,
+                               6},
+                      BeatGaps{
+                          "ASlowerBeat", {300, 300, 300, 300, 1020, 1020, 1020, 1020, 1020, 1020}, false, 1},
+                      BeatGaps{"AFasterBeat", {1020, 1020, 1020, 1020, 300, 300, 500}, true, 1}),
+    [](const ::testing::TestParamInfo<BeatGaps>& info) { return std::string(info.param.name); });
 
 // Sent again in the order last sent, as the console's rules met them: a fader before the pair
 // switch written after it.
