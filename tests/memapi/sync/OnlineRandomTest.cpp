@@ -447,6 +447,9 @@ class Rig {
 public:
     explicit Rig(const Scenario& s) : mScenario(s) {
         goOnline(link, api, prefs, services);
+        // The editor's watches (the questions', the presence's) look when the scenario's clock
+        // has passed their time, never after real time.
+        link->clock->holdTimers(true);
         console().enableFullMemory(true);
         // The same scene and input channel entry stored on both sides, to be recalled.
         for (ToralIMemAPI* memory : {static_cast<ToralIMemAPI*>(api.get()), console().fullMemory()})
@@ -730,6 +733,15 @@ private:
         }
         quiesce();
     }
+    // What the clock's move set off on the GUI thread has run (the watches' calls were posted
+    // before this one), and what it sent has been answered.
+    void reactionsDone() {
+        const auto ran = std::make_shared<bool>(false);
+        QMetaObject::invokeMethod(
+            api->qobject(), [ran] { *ran = true; }, Qt::QueuedConnection);
+        require(waitFor([&] { return *ran; }), "the watches never ran");
+        require(waitFor([&] { return console().quiet(); }), "the link never fell quiet");
+    }
     // Until nothing waits to be sent or answered: open questions are let run out on the clock.
     void quiesce() {
         for (int round = 0; round < 16; ++round) {
@@ -742,17 +754,9 @@ private:
             if (due < 0 && console().quiet() && (!sending || nothingToSend(*api)))
                 return;
             if (due >= 0) {
-                const int before = api->crossings().openQuestions();
-                const auto asked = console().received().size();
-                if (now() <= due)
-                    link->clock->advanceMicros((due + 1 - now()) * 1000);
-                // The question watch runs from the event loop once the clock has passed its time.
-                waitFor(
-                    [&] {
-                        return api->crossings().openQuestions() != before ||
-                               console().received().size() != asked || api->crossings().nextDue() != due;
-                    },
-                    3000);
+                // Past the answer's due time, and past a look the watch armed once that had passed.
+                link->clock->advanceMicros((std::max(due + 1, now() + 1) - now()) * 1000);
+                reactionsDone();
             }
         }
         require(api->crossings().openQuestions() == 0, "questions stayed open");
@@ -772,8 +776,10 @@ private:
                 waitFor([&] { return arrived() || (console().quiet() && api->crossings().nextDue() >= 0); }),
                 "the marker never arrived");
             const std::int64_t due = api->crossings().nextDue();
-            if (!arrived() && due >= 0 && now() <= due)
-                link->clock->advanceMicros((due + 1 - now()) * 1000);
+            if (!arrived() && due >= 0) {
+                link->clock->advanceMicros((std::max(due + 1, now() + 1) - now()) * 1000);
+                reactionsDone();
+            }
         }
         require(waitFor(arrived), "the marker never arrived");
         require(console().waitUntilIdle(), "the console never read what was sent");

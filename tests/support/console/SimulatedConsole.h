@@ -160,7 +160,7 @@ public:
     CMixerMemory* memory() const { return params(); }
     std::uint8_t device() const { return mDevice; }
 
-    // Message builders shared with tests.
+    // The console's messages, byte for byte as it sends them.
     static QByteArray paramChange(std::uint8_t device, int element, int param, int channel,
                                   std::int32_t value);
     static QByteArray named(std::uint8_t device, std::uint8_t kind, const QByteArray& name,
