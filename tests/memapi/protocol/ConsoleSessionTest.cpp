@@ -19,6 +19,7 @@
 #include "MeterWidget.h"
 #include "NS_LibCommands.h"
 #include "NS_SyncUtil.h"
+#include "OnlineWatch.h"
 #include "PreferenceIds.h"
 #include "ProtocolTestSupport.h"
 #include "QtTestApp.h"
@@ -46,22 +47,10 @@
 #include <thread>
 
 using namespace prototest;
+using namespace onlinetest;
 using k9::console::SimulatedConsole;
 
 namespace {
-
-// Runs the GUI thread's events until the condition holds; the deadline is only a safety net.
-bool waitUntil(const std::function<bool()>& condition, int safetyMs = 10000) {
-    QDeadlineTimer deadline(safetyMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 class CountingObserver : public TObserverProxy {
 public:
@@ -154,13 +143,13 @@ protected:
     void goOnline() {
         api->MAPI_setOnline(1);
         console->sendPresence();
-        ASSERT_TRUE(waitUntil([&] { return api->MAPI_online() == 3; }));
+        ASSERT_TRUE(waitFor([&] { return api->MAPI_online() == 3; }));
     }
     int value(int e, int p, int c) { return api->MAPI_getIndParam(e, p, c, false, nullptr); }
     void advanceWhenWaiting(int ms, std::function<bool()> also = {}) {
         // Gives up after a safety deadline so a wait that ended early fails the test, not hangs it.
         threads.emplace_back([this, ms, also] {
-            QDeadlineTimer deadline(20000);
+            QDeadlineTimer deadline(kHangGuardMs);
             while (!clock->waiting() || (also && !also())) {
                 if (deadline.hasExpired())
                     return;
@@ -174,7 +163,7 @@ protected:
     void drainConsole() {
         const int marker = value(elem::kInputFader, 0, 31) == 1 ? 2 : 1; // not the value it has now
         console->sendParamChange(elem::kInputFader, 0, 31, marker);
-        ASSERT_TRUE(waitUntil([&] { return value(elem::kInputFader, 0, 31) == marker; }));
+        ASSERT_TRUE(waitFor([&] { return value(elem::kInputFader, 0, 31) == marker; }));
     }
 
     CMarshallDispatcher dispatcher;
@@ -199,11 +188,11 @@ TEST_F(ConsoleSessionTest, AParameterWriteArrivesAsTheEighteenBytes) {
     goOnline();
     console->clearReceived();
     ASSERT_EQ(api->MAPI_setIndParam(elem::kInputFader, 0, 3, 600, 2047, IMemAPI::ePostToConsole), 0);
-    ASSERT_TRUE(waitUntil([&] { return !console->received().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !console->received().isEmpty(); }));
     // The builder's bytes are checked against the frame byte by byte in the frame tests.
     EXPECT_EQ(console->received().first(), SimulatedConsole::paramChange(0, elem::kInputFader, 0, 3, 600));
     EXPECT_EQ(console->received().first().size(), 18);
-    EXPECT_TRUE(waitUntil([&] { return console->value(elem::kInputFader, 0, 3) == 600; }));
+    EXPECT_TRUE(waitFor([&] { return console->value(elem::kInputFader, 0, 3) == 600; }));
 }
 
 TEST_F(ConsoleSessionTest, AConsoleChangeIsStoredObservedAndNotEchoed) {
@@ -212,12 +201,12 @@ TEST_F(ConsoleSessionTest, AConsoleChangeIsStoredObservedAndNotEchoed) {
     api->MAPI_registerObserver(nullptr, IMemAPI::observerKey(elem::kInputFader, 0, 7), observer);
     console->clearReceived();
     console->sendParamChange(elem::kInputFader, 0, 7, 812);
-    ASSERT_TRUE(waitUntil([&] { return value(elem::kInputFader, 0, 7) == 812; }));
-    EXPECT_TRUE(waitUntil([&] { return observer->count.load() >= 1; }));
+    ASSERT_TRUE(waitFor([&] { return value(elem::kInputFader, 0, 7) == 812; }));
+    EXPECT_TRUE(waitFor([&] { return observer->count.load() >= 1; }));
     // A later change of the editor's own reaches the console; the console's own never went back.
     api->MAPI_setIndParam(elem::kInputFader, 0, 8, 100, 2047, IMemAPI::ePostToConsole);
     const QByteArray own = SimulatedConsole::paramChange(0, elem::kInputFader, 0, 8, 100);
-    ASSERT_TRUE(waitUntil([&] { return console->received().contains(own); }));
+    ASSERT_TRUE(waitFor([&] { return console->received().contains(own); }));
     for (const QByteArray& m : console->received())
         EXPECT_NE(m.left(12), SimulatedConsole::paramChange(0, elem::kInputFader, 0, 7, 812).left(12))
             << m.toHex(' ').toStdString();
@@ -227,10 +216,10 @@ TEST_F(ConsoleSessionTest, APairSwitchedOnAtTheConsoleMakesThePartnerFollowWitho
     goOnline();
     console->clearReceived();
     console->sendParamChange(elem::kMixFader, 0, 4, 700);
-    ASSERT_TRUE(waitUntil([&] { return value(elem::kMixFader, 0, 4) == 700; }));
+    ASSERT_TRUE(waitFor([&] { return value(elem::kMixFader, 0, 4) == 700; }));
     ASSERT_NE(value(elem::kMixFader, 0, 5), 700);
     console->sendParamChange(elem::kMixPair, 0, 4, 1);
-    ASSERT_TRUE(waitUntil([&] { return value(elem::kMixPair, 0, 4) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return value(elem::kMixPair, 0, 4) == 1; }));
     // The editor's own rules made the partner follow, as the console's did on its side.
     EXPECT_EQ(value(elem::kMixPair, 0, 5), 1);
     EXPECT_EQ(value(elem::kMixFader, 0, 5), 700);
@@ -238,7 +227,7 @@ TEST_F(ConsoleSessionTest, APairSwitchedOnAtTheConsoleMakesThePartnerFollowWitho
     // A change of the editor's own afterwards is all the console receives.
     api->MAPI_setIndParam(elem::kInputFader, 0, 8, 100, 2047, IMemAPI::ePostToConsole);
     const QByteArray own = SimulatedConsole::paramChange(0, elem::kInputFader, 0, 8, 100);
-    ASSERT_TRUE(waitUntil([&] { return console->received().contains(own); }));
+    ASSERT_TRUE(waitFor([&] { return console->received().contains(own); }));
     // Besides it only the scene library's edit flag, which any change of the scene raises, may go out.
     const QByteArray editFlag =
         SimulatedConsole::paramChange(0, elem::kBackupLibrary, param::kBackupLibrary::kLibEditFlag, 0, 1);
@@ -252,7 +241,7 @@ TEST_F(ConsoleSessionTest, APairSwitchedOnAtTheConsoleMakesThePartnerFollowWitho
 TEST_F(ConsoleSessionTest, ConsoleChannelCopyAndPasteChangeTheEditorsChannelsWithoutEcho) {
     goOnline();
     console->sendParamChange(elem::kInputFader, 0, 5, 640);
-    ASSERT_TRUE(waitUntil([&] { return value(elem::kInputFader, 0, 5) == 640; }));
+    ASSERT_TRUE(waitFor([&] { return value(elem::kInputFader, 0, 5) == 640; }));
     console->clearReceived();
     const auto n = SimulatedConsole::number14;
     console->sendNamed("ChCPMvCl", "CHCOPY__", n(0) + n(5) + n(1) + n(0));
@@ -264,7 +253,7 @@ TEST_F(ConsoleSessionTest, ConsoleChannelCopyAndPasteChangeTheEditorsChannelsWit
     // A later change of the editor's own reaches the console; the pasted values never went there.
     api->MAPI_setIndParam(elem::kInputFader, 0, 8, 100, 2047, IMemAPI::ePostToConsole);
     const QByteArray own = SimulatedConsole::paramChange(0, elem::kInputFader, 0, 8, 100);
-    ASSERT_TRUE(waitUntil([&] { return console->received().contains(own); }));
+    ASSERT_TRUE(waitFor([&] { return console->received().contains(own); }));
     for (int channel : {20, 21})
         for (const QByteArray& m : console->received())
             EXPECT_NE(m.left(12),
@@ -287,7 +276,7 @@ TEST_F(ConsoleSessionTest, SplitMergedAndBrokenPacketsAreHandledWhole) {
     console->sendRaw(foreign);
     console->sendRaw(QByteArray(5000, '\x01').prepend('\xF0').append('\xF7'));
     console->sendParamChange(elem::kInputFader, 0, 15, 407); // a marker after them all
-    ASSERT_TRUE(waitUntil([&] { return value(elem::kInputFader, 0, 15) == 407; }));
+    ASSERT_TRUE(waitFor([&] { return value(elem::kInputFader, 0, 15) == 407; }));
     EXPECT_EQ(value(elem::kInputFader, 0, 9), 401);
     EXPECT_EQ(value(elem::kInputFader, 0, 10), 402);
     EXPECT_EQ(value(elem::kInputFader, 0, 11), 403);
@@ -301,8 +290,8 @@ TEST_F(ConsoleSessionTest, PresenceKeepsTheEditorOnlineAndItsAbsenceDropsBitOne)
     auto* qself = static_cast<ToralIMemAPIQObject*>(api->MAPI_qself());
     QSignalSpy changes(qself, &ToralIMemAPIQObject::onlineChanged);
     console->sendPresence();
-    ASSERT_TRUE(waitUntil([&] { return api->MAPI_online() == 3; }));
-    ASSERT_TRUE(waitUntil([&] { return changes.size() >= 1; }));
+    ASSERT_TRUE(waitFor([&] { return api->MAPI_online() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return changes.size() >= 1; }));
     EXPECT_TRUE(changes.last().at(0).toBool());
     EXPECT_EQ(api->initialSyncs.load(), 1);
     EXPECT_TRUE(qself->presenceWatched());
@@ -315,9 +304,9 @@ TEST_F(ConsoleSessionTest, PresenceKeepsTheEditorOnlineAndItsAbsenceDropsBitOne)
     // The next presence message brings it back with a new initial synchronisation, and the user
     // is told that what was done at the console meanwhile may not have reached the editor.
     console->sendPresence();
-    ASSERT_TRUE(waitUntil([&] { return api->MAPI_online() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return api->MAPI_online() == 3; }));
     EXPECT_EQ(api->initialSyncs.load(), 2);
-    ASSERT_TRUE(waitUntil([&] { return !ui.boxes.empty(); }));
+    ASSERT_TRUE(waitFor([&] { return !ui.boxes.empty(); }));
     EXPECT_TRUE(ui.boxes.back().text.startsWith(QLatin1String("The console did not answer for a while.")));
     EXPECT_TRUE(api->stepWatch().mayDiffer()); // declined: still apart
 }
@@ -360,7 +349,7 @@ TEST_P(VersionCheckTest, TheMemoryVersionDecidesWhetherTheEditorStaysOnline) {
     console->setSoftwareVersion(1, "V4.01   ");
     clock->keepCalls(true);
     goOnline();
-    ASSERT_TRUE(waitUntil([&] { return console->received().size() >= 3; }));
+    ASSERT_TRUE(waitFor([&] { return console->received().size() >= 3; }));
     const auto requests = console->received();
     EXPECT_EQ(requests[0], hex("F0 7D 30 5A 27 32 F7"));
     EXPECT_EQ(requests[1], hex("F0 7D 30 5A 27 31 00 F7"));
@@ -373,11 +362,11 @@ TEST_P(VersionCheckTest, TheMemoryVersionDecidesWhetherTheEditorStaysOnline) {
         const std::vector<std::int64_t> due = clock->callsDue();
         return std::find(due.begin(), due.end(), ms) != due.end();
     };
-    ASSERT_TRUE(waitUntil([&] { return looksAt(deadline); }));
+    ASSERT_TRUE(waitFor([&] { return looksAt(deadline); }));
     if (c.consoleVersion >= 0) {
-        ASSERT_TRUE(waitUntil([&] { return info->received(); }));
+        ASSERT_TRUE(waitFor([&] { return info->received(); }));
     }
-    ASSERT_TRUE(waitUntil([&] { return api->firmVersionInfo()->version(1) == "V4.01   "; }));
+    ASSERT_TRUE(waitFor([&] { return api->firmVersionInfo()->version(1) == "V4.01   "; }));
     if (c.userGoesOffline)
         api->MAPI_setOnline(api->MAPI_online() & ~1u);
     // A look before then (a timer that comes early) decides nothing and looks again.
@@ -540,7 +529,7 @@ TEST_F(ConsoleSessionTest, ThePortObjectSendsOnlySystemExclusiveWhileConnected) 
     EXPECT_FALSE(io->write(message.size(), bytes));
     io->selectPort(output, 1, 0);
     EXPECT_TRUE(io->write(message.size(), bytes));
-    ASSERT_TRUE(waitUntil([&] { return console->received().size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return console->received().size() == 2; }));
     EXPECT_EQ(console->received()[0], message);
     EXPECT_EQ(console->received()[1], message);
 }
@@ -548,7 +537,7 @@ TEST_F(ConsoleSessionTest, ThePortObjectSendsOnlySystemExclusiveWhileConnected) 
 TEST_F(ConsoleSessionTest, AParameterQueryIsAnsweredWithTheConsolesValue) {
     goOnline();
     console->sendParamChange(elem::kInputFader, 0, 30, 1); // keep the editor's value apart
-    ASSERT_TRUE(waitUntil([&] { return value(elem::kInputFader, 0, 30) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return value(elem::kInputFader, 0, 30) == 1; }));
     // The console's own memory holds another value, which the query brings over.
     console->memory()->GetElement(elem::kInputFader)->SetIndParamAndDirty(30, 0, 650, 0, 0);
     TParmResponseHandler handler(api.get(), elem::kInputFader, 0, 30);
@@ -580,7 +569,7 @@ TEST_F(ConsoleSessionTest, MeterAndTimeCodeRequestsAreAnswered) {
     const QByteArray timeRequest = hex("F0 7D 30 5A 27 2B 00 F7");
     ASSERT_EQ(api->MAPI_writeMIDI(meterRequest.constData(), meterRequest.size()), 0);
     ASSERT_EQ(api->MAPI_writeMIDI(timeRequest.constData(), timeRequest.size()), 0);
-    EXPECT_TRUE(waitUntil([&] { return meter->count.load() == 1 && timeCode->count.load() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return meter->count.load() == 1 && timeCode->count.load() == 1; }));
 }
 
 TEST_F(ConsoleSessionTest, MetersAndTimeCodeStreamWhileAsked) {
@@ -588,25 +577,25 @@ TEST_F(ConsoleSessionTest, MetersAndTimeCodeStreamWhileAsked) {
     MeterWidget meter;
     MeterWidget time;
     ASSERT_EQ(api->MAPI_reqMeterData(true, &meter, elem::kMeterMix, 2, 5), 0);
-    ASSERT_TRUE(waitUntil([&] { return console->meterGroups() == QList<int>{1}; }));
+    ASSERT_TRUE(waitFor([&] { return console->meterGroups() == QList<int>{1}; }));
     EXPECT_TRUE(console->received().contains(hex("F0 7D 30 5A 27 21 01 7F 00 00 10 F7")));
     console->setMeterLevel(0x40);
     console->streamOnce();
-    ASSERT_TRUE(waitUntil([&] { return api->meterObserver()->element(541)->value() == 0x40; }));
+    ASSERT_TRUE(waitFor([&] { return api->meterObserver()->element(541)->value() == 0x40; }));
     api->meterObserver()->updateMeter();
     EXPECT_EQ(meter.last[1], 0x40);
 
     api->MAPI_setLevelMeter(false);
-    ASSERT_TRUE(waitUntil([&] { return console->meterGroups().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return console->meterGroups().isEmpty(); }));
     api->MAPI_setLevelMeter(true);
-    ASSERT_TRUE(waitUntil([&] { return console->meterGroups() == QList<int>{1}; }));
+    ASSERT_TRUE(waitFor([&] { return console->meterGroups() == QList<int>{1}; }));
 
     console->setTimeCode(1, 2, 3, 4);
     ASSERT_EQ(api->MAPI_reqTimeCodeCounter(true, &time), 0);
-    ASSERT_TRUE(waitUntil([&] { return time.calls.load() > 0; }));
+    ASSERT_TRUE(waitFor([&] { return time.calls.load() > 0; }));
     EXPECT_EQ(MeterLayout::timeCodeText(time.last, 4), "01:02:03.04");
     ASSERT_EQ(api->MAPI_reqTimeCodeCounter(false, &time), 0);
-    ASSERT_TRUE(waitUntil([&] { return !console->timeCodeRunning(); }));
+    ASSERT_TRUE(waitFor([&] { return !console->timeCodeRunning(); }));
 }
 
 TEST_F(ConsoleSessionTest, WindowControlOpensAndClosesTheRegisteredEditor) {
@@ -620,22 +609,22 @@ TEST_F(ConsoleSessionTest, WindowControlOpensAndClosesTheRegisteredEditor) {
     // Ignored while the preference is off.
     console->sendNamed("WindCtrl", "OVERVIEW", numbers);
     console->sendParamChange(elem::kInputFader, 0, 20, 301);
-    ASSERT_TRUE(waitUntil([&] { return value(elem::kInputFader, 0, 20) == 301; }));
+    ASSERT_TRUE(waitFor([&] { return value(elem::kInputFader, 0, 20) == 301; }));
     EXPECT_TRUE(services->opened.isEmpty());
 
     prefs.setProperty(NS_Prefs::kWindowControl, true);
     console->sendNamed("WindCtrl", "OVERVIEW", numbers);
-    ASSERT_TRUE(waitUntil([&] { return services->opened.size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return services->opened.size() == 1; }));
     EXPECT_EQ(services->opened[0], qMakePair(matrix, 1));
-    ASSERT_TRUE(waitUntil([&] { return workspace->subWindowList().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return workspace->subWindowList().size() == 1; }));
 
     // An unregistered number and a message with a byte too many do nothing.
     console->sendNamed("WindCtrl", "OVERVIEW", SimulatedConsole::number14(9));
     console->sendNamed("WindCtrl", "OVERVIEW", numbers + hex("00"));
     // The same request again closes the window in front.
     console->sendNamed("WindCtrl", "OVERVIEW", numbers);
-    ASSERT_TRUE(waitUntil([&] { return services->opened.size() == 2; }));
-    EXPECT_TRUE(waitUntil([&] { return workspace->subWindowList().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return services->opened.size() == 2; }));
+    EXPECT_TRUE(waitFor([&] { return workspace->subWindowList().isEmpty(); }));
     delete workspace;
 }
 
@@ -691,7 +680,7 @@ TEST_F(ConsoleSessionTest, SceneEditsAndUndosFromTheConsoleChangeTheEditorsScene
         ASSERT_EQ(console->sendLibraryEdit(s.name, "SCENE___", s.entry, 0, s.target), kMemOk) << s.name;
         drainConsole();
         ++announced;
-        ASSERT_TRUE(waitUntil([&] { return spy.count() >= announced; })) << s.name;
+        ASSERT_TRUE(waitFor([&] { return spy.count() >= announced; })) << s.name;
         EXPECT_EQ(sceneTitles(editor, 12), sceneTitles(*console->memory(), 12)) << s.name;
     }
     // Store and recall undo: the console stores over scene 4 and recalls scene 6 first.
@@ -706,7 +695,7 @@ TEST_F(ConsoleSessionTest, SceneEditsAndUndosFromTheConsoleChangeTheEditorsScene
     ASSERT_EQ(console->sendLibraryUndo("LibStrUd", "SCENE___"), kMemOk);
     ASSERT_EQ(console->sendLibraryUndo("LibRclUd", "SCENE___"), kMemOk);
     drainConsole();
-    ASSERT_TRUE(waitUntil([&] { return spy.count() >= before + 2; }));
+    ASSERT_TRUE(waitFor([&] { return spy.count() >= before + 2; }));
     auto* lib = editor.GetElement(elem::kBackupLibrary);
     EXPECT_EQ(lib->GetIndParam(0, param::kBackupLibrary::kLibLast, true), 4);
     EXPECT_EQ(value(elem::kInputFader, 0, 0), 321);

@@ -8,6 +8,7 @@
 #include "HostFixture.h"
 #include "MemIds.h"
 #include "NS_SyncUtil.h"
+#include "OnlineWatch.h"
 #include "ProtocolTestSupport.h"
 #include "QtTestApp.h"
 #include "SimulatedConsole.h"
@@ -16,8 +17,6 @@
 #include "ToralIMemAPIQObject.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -29,24 +28,12 @@
 #include <tuple>
 
 using namespace prototest;
+using namespace onlinetest;
 using k9::console::SimulatedConsole;
 
 namespace {
 
 using CellKey = std::tuple<int, int, int>; // element, param, channel
-
-// Runs the GUI thread's events until the condition holds; the deadline is only a safety net.
-bool settleUntil(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(20000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 struct SentChange {
     CellKey cell;
@@ -93,27 +80,11 @@ protected:
     void goOnline() {
         api->MAPI_setOnline(1);
         console->sendPresence();
-        ASSERT_TRUE(settleUntil([&] { return api->MAPI_online() == 3; }));
-    }
-    // Every cell the editor has still to send.
-    bool nothingToSend() {
-        api->MAPI_lock(true);
-        bool none = true;
-        CMixerMemory* memory = api->memory();
-        for (uint32_t e = 0; none && e < memory->GetNumElements(); ++e) {
-            CElement* element = memory->GetElement(e);
-            if (!element || !element->HasStorage())
-                continue;
-            for (uint32_t c = 0; none && c < element->GetNumChannels(); ++c)
-                for (uint32_t p = 0; none && p < element->GetNumParams(); ++p)
-                    none = !element->GetIndParamDirty(c, p, ToralIMemAPI::kSendPlane, false);
-        }
-        api->MAPI_lock(false);
-        return none;
+        ASSERT_TRUE(waitFor([&] { return api->MAPI_online() == 3; }));
     }
     // Everything the editor marked has been sent and read by the console.
     void settle() {
-        ASSERT_TRUE(settleUntil([&] { return nothingToSend(); }));
+        ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
         ASSERT_TRUE(console->waitUntilIdle());
     }
     // The cells where the two memories differ.

@@ -17,6 +17,7 @@
 #include "FakePlatformUi.h"
 #include "MemIds.h"
 #include "NS_SyncUtil.h"
+#include "OnlineWatch.h"
 #include "SyncTestSupport.h"
 #include "TCrossingGuard.h"
 #include "TStepWatch.h"
@@ -45,6 +46,7 @@
 #include <vector>
 
 using namespace synctest;
+using namespace onlinetest;
 
 namespace onlinerandom {
 
@@ -437,37 +439,6 @@ rc::Gen<Scenario> scenarioOf(const ScenarioClass& cls) {
 
 // ---- The rig: the editor online to the simulated console ----------------------------------------
 
-constexpr int kMarkerChannel = 47;
-
-bool waitUntil(const std::function<bool()>& condition, int safetyMs = 20000) {
-    QDeadlineTimer safety(safetyMs);
-    while (!condition()) {
-        if (safety.hasExpired())
-            return false;
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
-        QThread::usleep(200);
-    }
-    return true;
-}
-
-// Every cell the editor had to send has gone.
-bool nothingToSend(ToralIMemAPI& api) {
-    api.MAPI_lock(true);
-    bool none = true;
-    CMixerMemory* memory = api.memory();
-    for (std::uint32_t e = 0; none && e < memory->GetNumElements(); ++e) {
-        CElement* element = memory->GetElement(e);
-        if (!element || !element->HasStorage())
-            continue;
-        for (std::uint32_t c = 0; none && c < element->GetNumChannels(); ++c)
-            for (std::uint32_t p = 0; none && p < element->GetNumParams(); ++p)
-                none = !element->GetIndParamDirty(c, p, ToralIMemAPI::kSendPlane, false);
-    }
-    api.MAPI_lock(false);
-    return none;
-}
-
 struct HarnessFailure {
     std::string what;
 };
@@ -475,13 +446,10 @@ struct HarnessFailure {
 class Rig {
 public:
     explicit Rig(const Scenario& s) : mScenario(s) {
-        testApp();
-        link = std::make_unique<SimulatedLink>();
-        api = std::make_unique<SyncMemAPI>();
-        api->setProtocolClock(link->clock);
-        api->MAPI_associate(link.get(), &prefs, 0, &services);
-        link->connect(api.get());
-        api->MAPI_setOnline(3);
+        goOnline(link, api, prefs, services);
+        // The editor's watches (the questions', the presence's) look when the scenario's clock
+        // has passed their time, never after real time.
+        link->clock->holdTimers(true);
         console().enableFullMemory(true);
         // The same scene and input channel entry stored on both sides, to be recalled.
         for (ToralIMemAPI* memory : {static_cast<ToralIMemAPI*>(api.get()), console().fullMemory()})
@@ -494,7 +462,7 @@ public:
         link->clock->advanceMicros(std::int64_t(s.beatMs) * 1000);
         presence();
         settleMarker();
-        baseline = differences();
+        baseline = wordsApart(*api, console());
         console().clearReceived();
         if (s.din)
             link->setDinMode(true);
@@ -502,11 +470,7 @@ public:
     ~Rig() {
         console().setSilent(false);
         console().releaseHeld();
-        link->disconnect();
-        QCoreApplication::sendPostedEvents();
-        api.reset();
-        QCoreApplication::sendPostedEvents();
-        link.reset();
+        goOffline(link, api);
     }
 
     SimulatedConsole& console() { return *link->console; }
@@ -611,13 +575,7 @@ public:
         settleMarker();
     }
 
-    QStringList newDifferences() {
-        QStringList out;
-        for (const QString& d : differences())
-            if (!baseline.contains(d))
-                out << d;
-        return out;
-    }
+    QStringList newDifferences() { return newlyApart(wordsApart(*api, console()), baseline); }
     bool toldMayDiffer() { return api->stepWatch().mayDiffer() || !ui.boxes.empty(); }
     QString boxes() {
         QStringList out;
@@ -688,7 +646,7 @@ private:
         // A drag holds the marked writes back, not a command that went at once (a recall): the
         // console reads that before the next event, as it would long before the desk moves again.
         if (!mHolding)
-            require(waitUntil([&] { return nothingToSend(*api); }), "the editor's sends never went");
+            require(waitFor([&] { return nothingToSend(*api); }), "the editor's sends never went");
         if (!console().silent())
             require(console().waitUntilIdle(), "the console never read what was sent");
     }
@@ -698,7 +656,7 @@ private:
     void taken() {
         for (int round = 0;; ++round) {
             require(round < 64, "the editor's reactions never ended");
-            require(waitUntil([&] { return console().quiet(); }), "the desk's message was never taken");
+            require(waitFor([&] { return console().quiet(); }), "the desk's message was never taken");
             const auto received = console().received().size();
             const quint64 changes = api->incomingChanges();
             QCoreApplication::sendPostedEvents();
@@ -729,7 +687,7 @@ private:
     void presence() {
         QSignalSpy taken(api->qobject(), SIGNAL(onlineChanged(bool)));
         console().sendPresence();
-        require(waitUntil([&] { return !taken.isEmpty(); }), "a presence was never taken");
+        require(waitFor([&] { return !taken.isEmpty(); }), "a presence was never taken");
         // The presence time-out is taken here (moveTo), at the protocol clock's time the watch takes.
         api->qobject()->stopPresenceWatch();
         mLastPresence = now();
@@ -775,29 +733,30 @@ private:
         }
         quiesce();
     }
+    // What the clock's move set off on the GUI thread has run (the watches' calls were posted
+    // before this one), and what it sent has been answered.
+    void reactionsDone() {
+        const auto ran = std::make_shared<bool>(false);
+        QMetaObject::invokeMethod(
+            api->qobject(), [ran] { *ran = true; }, Qt::QueuedConnection);
+        require(waitFor([&] { return *ran; }), "the watches never ran");
+        require(waitFor([&] { return console().quiet(); }), "the link never fell quiet");
+    }
     // Until nothing waits to be sent or answered: open questions are let run out on the clock.
     void quiesce() {
         for (int round = 0; round < 16; ++round) {
             const bool sending = !mHolding && online();
             if (sending)
-                require(waitUntil([&] { return nothingToSend(*api); }), "the editor's sends never went");
-            require(waitUntil([&] { return console().quiet(); }), "the link never fell quiet");
+                require(waitFor([&] { return nothingToSend(*api); }), "the editor's sends never went");
+            require(waitFor([&] { return console().quiet(); }), "the link never fell quiet");
             QCoreApplication::sendPostedEvents();
             const std::int64_t due = api->crossings().nextDue();
             if (due < 0 && console().quiet() && (!sending || nothingToSend(*api)))
                 return;
             if (due >= 0) {
-                const int before = api->crossings().openQuestions();
-                const auto asked = console().received().size();
-                if (now() <= due)
-                    link->clock->advanceMicros((due + 1 - now()) * 1000);
-                // The question watch runs from the event loop once the clock has passed its time.
-                waitUntil(
-                    [&] {
-                        return api->crossings().openQuestions() != before ||
-                               console().received().size() != asked || api->crossings().nextDue() != due;
-                    },
-                    3000);
+                // Past the answer's due time, and past a look the watch armed once that had passed.
+                link->clock->advanceMicros((std::max(due + 1, now() + 1) - now()) * 1000);
+                reactionsDone();
             }
         }
         require(api->crossings().openQuestions() == 0, "questions stayed open");
@@ -809,49 +768,23 @@ private:
         console().sendParamChange(elem::kInputFader, 0, kMarkerChannel, mMarker);
         // Crossing a recall still on its way, the marker is asked for again once that round trip
         // is over: the clock runs on to it.
-        const auto arrived = [&] { return editorValue(elem::kInputFader, 0, kMarkerChannel) == mMarker; };
+        const auto arrived = [&] {
+            return editorWord(*api, elem::kInputFader, 0, kMarkerChannel) == mMarker;
+        };
         for (int round = 0; round < 16 && !arrived(); ++round) {
-            require(waitUntil(
-                        [&] { return arrived() || (console().quiet() && api->crossings().nextDue() >= 0); }),
-                    "the marker never arrived");
+            require(
+                waitFor([&] { return arrived() || (console().quiet() && api->crossings().nextDue() >= 0); }),
+                "the marker never arrived");
             const std::int64_t due = api->crossings().nextDue();
-            if (!arrived() && due >= 0 && now() <= due)
-                link->clock->advanceMicros((due + 1 - now()) * 1000);
+            if (!arrived() && due >= 0) {
+                link->clock->advanceMicros((std::max(due + 1, now() + 1) - now()) * 1000);
+                reactionsDone();
+            }
         }
-        require(waitUntil(arrived), "the marker never arrived");
+        require(waitFor(arrived), "the marker never arrived");
         require(console().waitUntilIdle(), "the console never read what was sent");
-        require(waitUntil([&] { return console().quiet(); }), "the link never fell quiet");
+        require(waitFor([&] { return console().quiet(); }), "the link never fell quiet");
     }
-    int editorValue(int e, int p, int c) {
-        CElement* element = api->memory()->GetElement(static_cast<std::uint32_t>(e));
-        return element->GetIndParamCore(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(p));
-    }
-    // Addresses whose words differ between the two whole memories, read and raw, the marker left out.
-    QStringList differences() {
-        QStringList out;
-        CMixerMemory* mine = api->memory();
-        CMixerMemory* theirs = console().memory();
-        for (std::uint32_t e = 1; e < mine->GetNumElements(); ++e) {
-            CElement* a = mine->GetElement(e);
-            CElement* b = theirs->GetElement(e);
-            if (!a || !b)
-                continue;
-            for (std::uint32_t p = 0; p < a->GetNumParams(); ++p)
-                for (std::uint32_t c = 0; c < a->GetNumChannels(); ++c)
-                    if (!(c == kMarkerChannel && (static_cast<int>(e) == elem::kInputFader ||
-                                                  static_cast<int>(e) == elem::kBackupInputFader)) &&
-                        (a->GetIndParam(c, p) != b->GetIndParam(c, p) ||
-                         a->GetIndParamCore(c, p) != b->GetIndParamCore(c, p)))
-                        out << QStringLiteral("%1/%2/%3 %4:%5")
-                                   .arg(e)
-                                   .arg(p)
-                                   .arg(c)
-                                   .arg(a->GetIndParamCore(c, p))
-                                   .arg(b->GetIndParamCore(c, p));
-        }
-        return out;
-    }
-
     const Scenario mScenario;
     CMarshallDispatcher dispatcher;
     prototest::MapPrefs prefs;

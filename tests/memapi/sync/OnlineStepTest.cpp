@@ -6,6 +6,7 @@
 #include "MemAPILockGuard.h"
 #include "MemIds.h"
 #include "NS_SyncUtil.h"
+#include "OnlineWatch.h"
 #include "SyncTables.h"
 #include "SyncTestSupport.h"
 #include "TParamInfo.h"
@@ -22,18 +23,16 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDataStream>
-#include <QDeadlineTimer>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 
 using namespace synctest;
 using namespace NS_SyncUtil;
+using namespace onlinetest;
 
 namespace {
 
@@ -62,8 +61,6 @@ QString describe(const QByteArray& m) {
         .arg(read32(reinterpret_cast<const std::uint8_t*>(m.constData()) + 12));
 }
 
-bool allSent(ToralIMemAPI& api);
-
 class OnlineStepTest : public SyncTest {
 protected:
     void SetUp() override {
@@ -77,18 +74,6 @@ protected:
         baseline = differences();
         console().clearReceived();
     }
-    // Runs the GUI thread's events until the condition holds; the deadline is only a safety net.
-    static bool waitUntil(const std::function<bool()>& condition) {
-        QDeadlineTimer safety(20000);
-        while (!condition()) {
-            if (safety.hasExpired())
-                return false;
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents();
-            QThread::msleep(1);
-        }
-        return true;
-    }
     // Everything sent either way has arrived and been handled: a marker change from the console
     // comes after what it sent before, and the console has read all the editor sent.
     void settle() {
@@ -97,73 +82,42 @@ protected:
         // Held at the console too, once it has read what came before (a recall among it): a question
         // about it (a change within a recall's round trip is asked for) answers the same.
         ASSERT_TRUE(console().waitUntilIdle());
-        console().setValue(kFader, 0, 47, marker);
-        console().sendParamChange(kFader, 0, 47, marker);
+        console().setValue(kFader, 0, kMarkerChannel, marker);
+        console().sendParamChange(kFader, 0, kMarkerChannel, marker);
         // Within a recall's round trip its answer may be the desk's change from before the recall:
         // the question waits its time out on the protocol clock and is asked again.
-        const TCrossingGuard::Key key = TCrossingGuard::key(kFader, 0, 47);
+        const TCrossingGuard::Key key = TCrossingGuard::key(kFader, 0, kMarkerChannel);
         for (int round = 0; round < 4; ++round) {
-            ASSERT_TRUE(waitUntil([&] {
-                return editor(kFader, 0, 47) == marker || (api->crossings().asking(key) && console().quiet());
+            ASSERT_TRUE(waitFor([&] {
+                return editor(kFader, 0, kMarkerChannel) == marker ||
+                       (api->crossings().asking(key) && console().quiet());
             }));
-            if (editor(kFader, 0, 47) == marker)
+            if (editor(kFader, 0, kMarkerChannel) == marker)
                 break;
             const std::int64_t due = api->crossings().nextDue();
             const auto asked = console().received().size();
             answersOverdue();
-            ASSERT_TRUE(waitUntil(
+            ASSERT_TRUE(waitFor(
                 [&] { return api->crossings().nextDue() != due || console().received().size() != asked; }));
         }
-        ASSERT_TRUE(waitUntil([&] { return editor(kFader, 0, 47) == marker; }));
+        ASSERT_TRUE(waitFor([&] { return editor(kFader, 0, kMarkerChannel) == marker; }));
         ASSERT_TRUE(console().waitUntilIdle());
-        ASSERT_TRUE(waitUntil([&] { return console().quiet(); }));
+        ASSERT_TRUE(waitFor([&] { return console().quiet(); }));
     }
-    int editor(int e, int p, int c) {
-        // Under the lock: a change from the console is stored and may be taken back within it.
-        const MemAPILockGuard lock(*api);
-        CElement* element = api->memory()->GetElement(static_cast<std::uint32_t>(e));
-        return element->GetIndParamCore(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(p));
-    }
+    int editor(int e, int p, int c) { return editorWord(*api, e, p, c); }
     int atConsole(int e, int p, int c) { return console().value(e, p, c); }
-    // Addresses whose values differ between the two whole memories, as each memory answers them
-    // (a backup word reads through its live parameter) and raw as each holds them, the marker
-    // channel (and its backup word) left out.
-    QStringList differences() {
-        QStringList out;
-        CMixerMemory* mine = api->memory();
-        CMixerMemory* theirs = console().memory();
-        for (std::uint32_t e = 1; e < mine->GetNumElements(); ++e) {
-            CElement* a = mine->GetElement(e);
-            CElement* b = theirs->GetElement(e);
-            if (!a || !b)
-                continue;
-            for (std::uint32_t p = 0; p < a->GetNumParams(); ++p)
-                for (std::uint32_t c = 0; c < a->GetNumChannels(); ++c)
-                    if (!(c == 47 && (static_cast<int>(e) == kFader ||
-                                      static_cast<int>(e) == elem::kBackupInputFader)) &&
-                        (a->GetIndParam(c, p) != b->GetIndParam(c, p) ||
-                         a->GetIndParamCore(c, p) != b->GetIndParamCore(c, p)))
-                        out << QStringLiteral("%1/%2/%3").arg(e).arg(p).arg(c);
-        }
-        return out;
-    }
-    // Differences beyond those the two had from the start (facts of the console the editor keeps
-    // apart, such as its codec word).
-    QStringList newDifferences() {
-        QStringList out;
-        for (const QString& d : differences())
-            if (!baseline.contains(d))
-                out << d;
-        return out;
-    }
+    QStringList differences() { return wordsApart(*api, console()); }
+    // The addresses apart beyond those the two had alike from the start.
+    QStringList newDifferences() { return addressesOf(newlyApart(differences(), baseline)); }
     // The parameter messages the console received, in order.
     QStringList parameterMessages() {
         console().waitUntilIdle();
         QStringList out;
         for (const QByteArray& m : console().received()) {
             const QString text = describe(m);
-            if (text != QLatin1String("other") && !text.endsWith(QLatin1String("/0/47")) &&
-                !text.contains(QStringLiteral(" %1/0/47").arg(kFader)))
+            if (text != QLatin1String("other") &&
+                !text.endsWith(QStringLiteral("/0/%1").arg(kMarkerChannel)) &&
+                !text.contains(QStringLiteral(" %1/0/%2").arg(kFader).arg(kMarkerChannel)))
                 out << text;
         }
         return out;
@@ -181,33 +135,33 @@ protected:
         // A question that met a desk change in flight stays open until due: its time is let run out
         // on the protocol clock once the link is quiet, and it is asked again.
         for (int round = 0; round < 16 && api->crossings().openQuestions() > 0; ++round) {
-            ASSERT_TRUE(waitUntil([&] { return console().quiet(); }));
+            ASSERT_TRUE(waitFor([&] { return console().quiet(); }));
             QCoreApplication::sendPostedEvents();
             const std::int64_t due = api->crossings().nextDue();
             if (due < 0)
                 break;
             const int asked = static_cast<int>(console().received().size());
             answersOverdue();
-            ASSERT_TRUE(waitUntil([&] {
+            ASSERT_TRUE(waitFor([&] {
                 return api->crossings().nextDue() != due ||
                        static_cast<int>(console().received().size()) != asked;
             }));
             settle();
         }
-        ASSERT_TRUE(waitUntil([&] { return api->crossings().openQuestions() == 0 && console().quiet(); }));
+        ASSERT_TRUE(waitFor([&] { return api->crossings().openQuestions() == 0 && console().quiet(); }));
         settle();
     }
     // The editor sends fader ch 23 = 777; the desk then sets 111, which crosses it; the editor's
     // question is lost on a console fallen silent.
     void crossWithTheQuestionLost() {
         write(kFader, 0, 23, 777);
-        ASSERT_TRUE(waitUntil([&] { return atConsole(kFader, 0, 23) == 777; }));
+        ASSERT_TRUE(waitFor([&] { return atConsole(kFader, 0, 23) == 777; }));
         console().clearReceived();
         console().holdNextMessage();
         console().deskChange(kFader, 0, 23, 111);
         console().setSilent(true);
         console().releaseHeld();
-        ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(kFader, 0, 23)); }));
+        ASSERT_TRUE(waitFor([&] { return parameterMessages().contains(request(kFader, 0, 23)); }));
         EXPECT_EQ(api->crossings().openQuestions(), 1);
     }
     // The protocol clock moves past the time the open questions' answers were due. (A question's due
@@ -229,7 +183,7 @@ protected:
     }
     // Every write sent, and the console done with it.
     void sentAndTaken() {
-        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
         ASSERT_TRUE(console().waitUntilIdle());
     }
     // A drag holds the user's writes back (on), or lets them go, the element's first.
@@ -249,7 +203,7 @@ protected:
         QSignalSpy taken(api->qobject(), SIGNAL(onlineChanged(bool)));
         lastPresenceMs = link->clock->nowMs();
         console().sendPresence();
-        ASSERT_TRUE(waitUntil([&] { return !taken.isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return !taken.isEmpty(); }));
         // Each case ends a silence itself (fallSilent): a case that moves the protocol clock on by
         // more than the time-out must not lose the console to the watch.
         api->qobject()->stopPresenceWatch();
@@ -262,16 +216,6 @@ protected:
         }
         ASSERT_EQ(api->stepWatch().presenceIntervalMs(), beatMs);
     }
-    // As waitUntil, with the GUI thread's events left waiting.
-    static bool waitUntilWithoutEvents(const std::function<bool()>& condition) {
-        QDeadlineTimer safety(20000);
-        while (!condition()) {
-            if (safety.hasExpired())
-                return false;
-            QThread::msleep(1);
-        }
-        return true;
-    }
     void fallSilent() {
         console().setSilent(true);
         api->qobject()->consoleNotResponding(); // the presence timer ran out
@@ -280,11 +224,11 @@ protected:
     void comeBack() {
         console().setSilent(false);
         console().sendPresence();
-        ASSERT_TRUE(waitUntil([&] { return api->MAPI_online() == IMemAPI::kOnlineBoth; }));
+        ASSERT_TRUE(waitFor([&] { return api->MAPI_online() == IMemAPI::kOnlineBoth; }));
     }
     // The question about coming back, once asked and answered.
     bool toldApart(const char* why) {
-        if (!waitUntil([&] { return !ui.boxes.empty(); }))
+        if (!waitFor([&] { return !ui.boxes.empty(); }))
             return false;
         const FakePlatformUi::BoxAsked& box = ui.boxes.back();
         return box.title == QLatin1String("Confirmation") && box.text.contains(QLatin1String(why)) &&
@@ -348,7 +292,7 @@ TEST_P(LinkReturnTest, TheUserIsToldAndReSynchronizeBringsTheTwoTogether) {
     console().deskChange(kFader, 0, 42, 420);
     if (r.offlineEdit) {
         // The desk's change came and was not taken.
-        ASSERT_TRUE(waitUntil([&] { return console().quiet(); }));
+        ASSERT_TRUE(waitFor([&] { return console().quiet(); }));
         EXPECT_EQ(editor(kFader, 0, 42), consoleBefore);
     }
     EXPECT_TRUE(api->stepWatch().mayDiffer());
@@ -379,7 +323,7 @@ TEST_P(LinkReturnTest, TheUserIsToldAndReSynchronizeBringsTheTwoTogether) {
         EXPECT_FALSE(parameterMessages().contains(change(kFader, 0, 41, 641)));
         return;
     }
-    ASSERT_TRUE(waitUntil([&] { return resyncResult != -1; }));
+    ASSERT_TRUE(waitFor([&] { return resyncResult != -1; }));
     EXPECT_EQ(resyncResult, 0);
     settle();
     EXPECT_EQ(newDifferences(), QStringList());
@@ -420,7 +364,7 @@ TEST_F(OnlineStepTest, ASecondReturnWhileTheBoxIsOpenAsksNoSecondQuestion) {
             QCoreApplication::sendPostedEvents();
     };
     comeBack();
-    ASSERT_TRUE(waitUntil([&] { return resyncResult != -1; }));
+    ASSERT_TRUE(waitFor([&] { return resyncResult != -1; }));
     EXPECT_TRUE(returnedAgain);
     EXPECT_EQ(resyncResult, 0);
     settle();
@@ -444,10 +388,10 @@ TEST_F(OnlineStepTest, TheQuestionWaitsForAnOpenModalWindowToClose) {
     comeBack();
     // Several looks at the modal window, each after the protocol clock has moved on.
     for (int look = 0; look < 3; ++look) {
-        ASSERT_TRUE(waitUntil([&] { return link->clock->heldTimers() > 0; })) << "look " << look;
+        ASSERT_TRUE(waitFor([&] { return link->clock->heldTimers() > 0; })) << "look " << look;
         link->clock->advanceMicros((TRecallController::kModalRetryMs + 1) * 1000);
     }
-    ASSERT_TRUE(waitUntil([&] { return link->clock->heldTimers() > 0; }));
+    ASSERT_TRUE(waitFor([&] { return link->clock->heldTimers() > 0; }));
     EXPECT_TRUE(ui.boxes.empty());
     delete other;
     link->clock->advanceMicros((TRecallController::kModalRetryMs + 1) * 1000);
@@ -483,7 +427,7 @@ TEST_F(OnlineStepTest, ACauseRaisedWhileTheUserIsAskedIsAskedAboutOnItsOwn) {
             }
         };
         api->recallController().offerResynchronize(TStepWatch::Reason::ConsoleSilent);
-        ASSERT_TRUE(waitUntil([&] { return ui.boxes.size() == 2; }));
+        ASSERT_TRUE(waitFor([&] { return ui.boxes.size() == 2; }));
         settle();
         EXPECT_EQ(ui.boxes.size(), 2u);
         EXPECT_TRUE(ui.boxes.front().text.startsWith(QLatin1String("The console did not answer")));
@@ -513,7 +457,7 @@ TEST_F(OnlineStepTest, AfterNoOnlyANewCauseAsksAgainAndTheBoxSaysTheLatest) {
     write(kFader, 0, 43, 643);
     ui.boxAnswers.push_back(QMessageBox::No);
     api->MAPI_setOnline(IMemAPI::kOnlineBoth);
-    ASSERT_TRUE(waitUntil([&] { return ui.boxes.size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return ui.boxes.size() == 2; }));
     EXPECT_TRUE(ui.boxes.back().text.startsWith(QLatin1String("Offline Edit was on.")))
         << ui.boxes.back().text.toStdString();
 }
@@ -524,14 +468,14 @@ TEST_F(OnlineStepTest, WhetherTheTwoMayDifferIsToldUntilAWholeSynchronisationSuc
     QSignalSpy told(api->qobject(), SIGNAL(apartChanged(bool)));
     EXPECT_FALSE(api->qobject()->property("apart").toBool());
     fallSilent();
-    ASSERT_TRUE(waitUntil([&] { return !told.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !told.isEmpty(); }));
     EXPECT_TRUE(told.last().at(0).toBool());
     EXPECT_TRUE(api->qobject()->property("apart").toBool());
     ui.boxAnswers.push_back(QMessageBox::No);
     comeBack();
     ASSERT_TRUE(toldApart("The console did not answer for a while."));
     ASSERT_EQ(api->MAPI_totalRecall(nullptr, false, 0, &handler, nullptr), 0);
-    ASSERT_TRUE(waitUntil([&] { return !told.last().at(0).toBool(); }));
+    ASSERT_TRUE(waitFor([&] { return !told.last().at(0).toBool(); }));
     EXPECT_FALSE(api->qobject()->property("apart").toBool());
 
     // A whole synchronisation that fails leaves them possibly different.
@@ -543,7 +487,7 @@ TEST_F(OnlineStepTest, WhetherTheTwoMayDifferIsToldUntilAWholeSynchronisationSuc
     };
     EXPECT_EQ(api->MAPI_totalRecall(nullptr, false, 0, &handler, nullptr), 1460);
     EXPECT_EQ(api->stepWatch().reason(), TStepWatch::Reason::SyncFailed);
-    ASSERT_TRUE(waitUntil([&] { return told.last().at(0).toBool(); }));
+    ASSERT_TRUE(waitFor([&] { return told.last().at(0).toBool(); }));
 }
 
 // A whole synchronisation settles what a crossing still in question left unknown: nothing of it is
@@ -555,7 +499,7 @@ TEST_F(OnlineStepTest, AWholeSynchronisationSettlesACrossingStillInQuestion) {
     write(mount, type, 0, 4); // the two remounts cross: which module the console reset from no answer tells
     sentAndTaken();
     console().releaseHeldAndHoldNextAnswer();
-    ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(mount, type, 0)); }))
+    ASSERT_TRUE(waitFor([&] { return parameterMessages().contains(request(mount, type, 0)); }))
         << parameterMessages().join(QLatin1Char(' ')).toStdString();
     ASSERT_EQ(api->MAPI_totalRecall(nullptr, false, 0, &handler, nullptr), 0);
     console().releaseHeld();
@@ -774,7 +718,7 @@ TEST_P(ShortSilenceTest, WhatTheConsoleMayHaveMissedIsAskedForAndTheUserIsTold) 
     }
     settleQuestions();
     if (c.desk == Desk::Lost) {
-        ASSERT_TRUE(waitUntil([&] { return resyncResult != -1; }));
+        ASSERT_TRUE(waitFor([&] { return resyncResult != -1; }));
     }
     settleQuestions();
 
@@ -850,11 +794,11 @@ TEST_F(OnlineStepTest, APresenceHandledAfterAStallOfTheGuiCameOnTime) {
     QSignalSpy taken(api->qobject(), SIGNAL(onlineChanged(bool)));
     console().sendPresence();
     // Read, and waiting for the GUI thread, which is busy for two seconds.
-    ASSERT_TRUE(waitUntilWithoutEvents([&] { return console().quiet(); }));
+    ASSERT_TRUE(waitForWithoutEvents([&] { return console().quiet(); }));
     ASSERT_TRUE(taken.isEmpty());
     const std::int64_t readMs = link->clock->nowMs();
     link->clock->advanceMicros(2000 * 1000);
-    ASSERT_TRUE(waitUntil([&] { return !taken.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !taken.isEmpty(); }));
     // The console is due again from when the presence was read.
     EXPECT_EQ(api->qobject()->presenceDueMs(), readMs + ToralIMemAPIQObject::kPresenceTimeoutMs);
     settleQuestions();
@@ -1199,30 +1143,14 @@ public:
     // The desk's change reaches the editor now and is asked for; the answer waits until the edit
     // has gone, so that it meets it whatever the threads' timing.
     void land(int e, int p, int c) {
-        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
         ASSERT_TRUE(console().waitUntilIdle());
         console().releaseHeldAndHoldNextAnswer();
-        ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(e, p, c)); }));
+        ASSERT_TRUE(waitFor([&] { return parameterMessages().contains(request(e, p, c)); }));
     }
 };
 
 // Every cell the editor had to send has gone.
-bool allSent(ToralIMemAPI& api) {
-    api.MAPI_lock(true);
-    bool none = true;
-    CMixerMemory* memory = api.memory();
-    for (uint32_t e = 0; none && e < memory->GetNumElements(); ++e) {
-        CElement* element = memory->GetElement(e);
-        if (!element || !element->HasStorage())
-            continue;
-        for (uint32_t c = 0; none && c < element->GetNumChannels(); ++c)
-            for (uint32_t p = 0; none && p < element->GetNumParams(); ++p)
-                none = !element->GetIndParamDirty(c, p, ToralIMemAPI::kSendPlane, false);
-    }
-    api.MAPI_lock(false);
-    return none;
-}
-
 TEST_P(LinkedCrossingTest, BothSidesEndWithWhatTheConsoleKept) {
     const LinkedCrossing c = GetParam();
     if (c.before)
@@ -1235,7 +1163,7 @@ TEST_P(LinkedCrossingTest, BothSidesEndWithWhatTheConsoleKept) {
     console().deskChange(c.element, c.param, c.channel, c.value); // in flight
     ASSERT_EQ(console().heldCount(), 1);
     c.edit(*this);
-    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
     ASSERT_TRUE(console().waitUntilIdle());
     console().releaseHeld();
     settleQuestions();
@@ -1420,9 +1348,9 @@ TEST_F(OnlineStepTest, ADeskMoveOfTheLastAddressOfADinBurstIsSettledByAskingTheC
     ASSERT_EQ(messages, 110);
     api->MAPI_setIgnoreIntermediateChanges(false);
     api->notifyTaskObject(kFader, false);
-    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
     console().holdReading(false);
-    ASSERT_TRUE(waitUntil([&] { return atConsole(elem::kMixFader, 0, 15) == 455; }));
+    ASSERT_TRUE(waitFor([&] { return atConsole(elem::kMixFader, 0, 15) == 455; }));
     ASSERT_TRUE(console().waitUntilIdle());
     console().releaseHeld();
     settleQuestions();
@@ -1437,7 +1365,7 @@ TEST_F(OnlineStepTest, AQuestionWhoseAnswerIsLostIsAskedAgain) {
     crossWithTheQuestionLost();
     console().setSilent(false);
     answersOverdue();
-    ASSERT_TRUE(waitUntil([&] { return api->crossings().openQuestions() == 0; }));
+    ASSERT_TRUE(waitFor([&] { return api->crossings().openQuestions() == 0; }));
     settleQuestions();
 
     EXPECT_EQ(editor(kFader, 0, 23), 111);
@@ -1456,7 +1384,7 @@ TEST_F(OnlineStepTest, ADeskChangeInFlightBehindTheOneAskedForIsNotTakenForTheLo
     }
     ASSERT_EQ(console().heldCount(), 2);
     write(kFader, 0, 23, 777); // the console takes it after the desk's two
-    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
     ASSERT_TRUE(console().waitUntilIdle());
     console().releaseHeld(); // 111 is asked for; 112 is no answer, and the answer is lost
     settleQuestions();
@@ -1475,7 +1403,7 @@ TEST_F(OnlineStepTest, TheWordsADesksPairSwitchMovedFollowItsAnswer) {
     baseline = differences();
     write(elem::kMixFader, 0, 4, 1);
     write(elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 4, -60);
-    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
     ASSERT_TRUE(console().waitUntilIdle());
     console().deskChange(elem::kMixPair, param::kMixPair::kPair, 4, 1, true);
     settleQuestions();
@@ -1493,10 +1421,10 @@ TEST_F(OnlineStepTest, ADesksFaderThatAPairSwitchCrossedLeavesTheBackupWordUnkno
     baseline = differences();
     for (int on : {1, 0})
         write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, on);
-    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
     ASSERT_TRUE(console().waitUntilIdle());
     console().deskChange(elem::kMatrixFader, 0, 0, 1);
-    ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(elem::kMatrixFader, 0, 0)); }));
+    ASSERT_TRUE(waitFor([&] { return parameterMessages().contains(request(elem::kMatrixFader, 0, 0)); }));
     write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1);
     ui.boxAnswers.push_back(QMessageBox::No);
     settleQuestions();
@@ -1525,7 +1453,7 @@ TEST_P(PairOverAFaderTest, ADesksPairSwitchCrossingAFaderOnItsChannelSaysTheTwoM
     console().holdNextMessage();
     console().deskChange(c.pair, param::kMixPair::kPair, c.channel, 1); // in flight
     write(c.fader, 0, c.channel, 1);
-    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
     ASSERT_TRUE(console().waitUntilIdle());
     console().releaseHeld();
     ui.boxAnswers.push_back(QMessageBox::No);
@@ -1558,11 +1486,11 @@ class DisputedFaderTest : public OnlineStepTest, public ::testing::WithParamInte
 TEST_P(DisputedFaderTest, CopiedOverSaysTheTwoMayDiffer) {
     const DisputedFader c = GetParam();
     write(c.element, c.param, c.channel, c.user);
-    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
     ASSERT_TRUE(console().waitUntilIdle());
     console().deskChange(c.element, c.param, c.channel, c.desk);
     ASSERT_TRUE(
-        waitUntil([&] { return parameterMessages().contains(request(c.element, c.param, c.channel)); }));
+        waitFor([&] { return parameterMessages().contains(request(c.element, c.param, c.channel)); }));
     if (c.recall)
         recall(CLibraryBase::kLibScene);
     else
@@ -1607,7 +1535,6 @@ public:
     using OnlineStepTest::sentAndTaken;
     using OnlineStepTest::settle;
     using OnlineStepTest::step;
-    using OnlineStepTest::waitUntil;
     using OnlineStepTest::write;
     // The desk's change, held on its way to the editor until the user's side has gone.
     void deskInFlight(int e, int p, int c, int v) {
@@ -1665,7 +1592,7 @@ void remountOverTheDesks(SwitchOverAFaderTest& t, bool askedFor) {
         const int type = param::kGEQ::kGEQType;
         ASSERT_NE(t.atConsole(elem::kGEQ, type, 0), 0);
         ASSERT_TRUE(
-            t.waitUntil([&] { return t.editor(elem::kGEQ, type, 0) == t.atConsole(elem::kGEQ, type, 0); }));
+            waitFor([&] { return t.editor(elem::kGEQ, type, 0) == t.atConsole(elem::kGEQ, type, 0); }));
     }
     t.write(elem::kRackMount, 0, 0, 4);
 }
@@ -1761,9 +1688,9 @@ INSTANTIATE_TEST_SUITE_P(
                          [](SwitchOverAFaderTest& t) {
                              for (const int on : {1, 0})
                                  t.write(kMixPair, kPairOn, 4, on);
-                             ASSERT_TRUE(t.waitUntil([&] { return allSent(*t.api); }));
+                             ASSERT_TRUE(waitFor([&] { return nothingToSend(*t.api); }));
                              t.console().deskChange(elem::kMixFader, 0, 4, 1); // crosses the user's switch
-                             ASSERT_TRUE(t.waitUntil([&] {
+                             ASSERT_TRUE(waitFor([&] {
                                  return t.parameterMessages().contains(t.request(elem::kMixFader, 0, 5));
                              }));
                              ASSERT_TRUE(t.console().waitUntilIdle()); // answered before the desk's copy
@@ -1783,7 +1710,7 @@ INSTANTIATE_TEST_SUITE_P(
                          [](SwitchOverAFaderTest& t) {
                              t.write(elem::kRackMount, 0, 0, 0);
                              t.console().deskChange(elem::kRackMount, 0, 0, 2, true); // crosses: asked for
-                             ASSERT_TRUE(t.waitUntil([&] {
+                             ASSERT_TRUE(waitFor([&] {
                                  return t.parameterMessages().contains(t.request(elem::kRackMount, 0, 0));
                              }));
                              t.console().holdNextMessage(); // its answer waits behind the desk's next
@@ -1807,11 +1734,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OnlineStepTest, AUsersPairSwitchOverADesksFaderAskedForSaysTheTwoMayDiffer) {
     baseline = differences();
     write(elem::kMatrixFader, 0, 1, 1);
-    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
     ASSERT_TRUE(console().waitUntilIdle());
     console().deskChange(elem::kMatrixFader, 0, 1, 0);
-    ASSERT_TRUE(waitUntil([&] { return parameterMessages().contains(request(elem::kMatrixFader, 0, 1)); }));
-    ASSERT_TRUE(waitUntil([&] { return console().quiet(); }));
+    ASSERT_TRUE(waitFor([&] { return parameterMessages().contains(request(elem::kMatrixFader, 0, 1)); }));
+    ASSERT_TRUE(waitFor([&] { return console().quiet(); }));
     write(elem::kMatrixPair, param::kMatrixPair::kPair, 0, 1);
     ui.boxAnswers.push_back(QMessageBox::No);
     settleQuestions();
@@ -1823,7 +1750,7 @@ TEST_F(OnlineStepTest, AnAnswerLostEveryTimeSaysTheTwoMayDifferAndOffersReSynchr
     baseline = differences();
     crossWithTheQuestionLost();
     for (int asks = 1; asks <= TCrossingGuard::kMaxAsks; ++asks) {
-        ASSERT_TRUE(waitUntil([&] {
+        ASSERT_TRUE(waitFor([&] {
             return console().received().size() > 0 &&
                    parameterMessages().count(request(kFader, 0, 23)) == asks;
         }));
@@ -1834,7 +1761,7 @@ TEST_F(OnlineStepTest, AnAnswerLostEveryTimeSaysTheTwoMayDifferAndOffersReSynchr
     ui.boxAnswers.push_back(QMessageBox::Yes);
     ASSERT_TRUE(toldApart("did not say which it kept"));
     EXPECT_EQ(api->crossings().openQuestions(), 0);
-    ASSERT_TRUE(waitUntil([&] { return resyncResult != -1; }));
+    ASSERT_TRUE(waitFor([&] { return resyncResult != -1; }));
     EXPECT_EQ(resyncResult, 0);
     settle();
     EXPECT_EQ(editor(kFader, 0, 23), 111);
@@ -1846,12 +1773,12 @@ TEST_F(OnlineStepTest, AnAnswerLostEveryTimeSaysTheTwoMayDifferAndOffersReSynchr
 TEST_F(OnlineStepTest, AnAnswerOlderThanALaterSendOfALinkedAddressIsAskedForAgain) {
     baseline = differences();
     write(elem::kStereoFader, 0, 0, 777);
-    ASSERT_TRUE(waitUntil([&] { return atConsole(elem::kStereoFader, 0, 0) == 777; }));
+    ASSERT_TRUE(waitFor([&] { return atConsole(elem::kStereoFader, 0, 0) == 777; }));
     console().holdNextAnswer();
     console().deskChange(elem::kStereoFader, 0, 0, 300); // crosses: asked, the answer held
-    ASSERT_TRUE(waitUntil([&] { return console().heldCount() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return console().heldCount() == 1; }));
     write(elem::kStereoFader, 0, 1, 555); // the console's rule moves ch 0 too
-    ASSERT_TRUE(waitUntil([&] { return atConsole(elem::kStereoFader, 0, 1) == 555; }));
+    ASSERT_TRUE(waitFor([&] { return atConsole(elem::kStereoFader, 0, 1) == 555; }));
     console().releaseHeld(); // the answer 300 predates the user's ch 1
     settleQuestions();
 
@@ -1874,7 +1801,7 @@ TEST_F(OnlineStepTest, AnAnswerReadBeforeTheUsersFaderLeavesTheBackupWordToTheUs
     settle();
     console().holdNextAnswers(2);
     hold(false, elem::kInputPair);
-    ASSERT_TRUE(waitUntil([&] { return console().heldCount() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return console().heldCount() == 2; }));
     write(elem::kInputFader, 0, 1, 1);
     sentAndTaken();
     link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 100) * 1000);
@@ -1895,7 +1822,7 @@ TEST_F(OnlineStepTest, ADeskChangeOnTheRulePartnerOfAWriteStillToBeSentLetsTheUs
     EXPECT_EQ(editor(elem::kStereoFader, 0, 0), 777);
     api->MAPI_setIgnoreIntermediateChanges(false);
     api->notifyTaskObject(elem::kStereoFader, false);
-    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
     settleQuestions();
 
     // The user's value reached the console after the desk's: it is the later, on both sides.
@@ -1929,7 +1856,7 @@ TEST_P(PendingUnderALinkTest, TheDesksChangeIsAskedForOnceTheUsersValueHasGone) 
     settle();
     api->MAPI_setIgnoreIntermediateChanges(false);
     api->notifyTaskObject(c.element, false);
-    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
     settleQuestions();
 
     EXPECT_EQ(newDifferences(), QStringList()) << parameterMessages().join(QLatin1Char('\n')).toStdString();
@@ -1994,7 +1921,7 @@ TEST_P(StepOnAPairTest, AFaderAndAPairSwitchReachTheConsoleInTheOrderWritten) {
         api->undoStores().endEdit(TUndoStores::EndEdit::ePush);
         api->MAPI_setIgnoreIntermediateChanges(false);
         api->notifyTaskObject(c.pair, false);
-        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
         settle();
 
         EXPECT_EQ(newDifferences(), QStringList());
@@ -2005,7 +1932,7 @@ TEST_P(StepOnAPairTest, AFaderAndAPairSwitchReachTheConsoleInTheOrderWritten) {
         EXPECT_LT(faderAt, pairAt) << messages.join(QLatin1Char('\n')).toStdString();
         // Back to where the pair was off.
         write(c.pair, 0, c.channel, 0);
-        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
         settle();
     }
 }
@@ -2022,7 +1949,7 @@ TEST_F(OnlineStepTest, APairSwitchedOnAndOffWhileHeldReachesTheConsoleBothWays) 
     ASSERT_EQ(editor(elem::kInputToMix, param::kInputToMix::kMix6Level, 0), 1);
     api->MAPI_setIgnoreIntermediateChanges(false);
     api->notifyTaskObject(pair, false);
-    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
     settle();
 
     EXPECT_EQ(newDifferences(), QStringList());
@@ -2048,11 +1975,11 @@ TEST_P(StepOnAPairTest, AnUndoOfAFaderOnAPairSendsWhatTheEditorHolds) {
             step(c.fader, 0, moved, moved == c.channel ? 0 : 62);
             if (changedSince)
                 settle(); // the desk's marker: a change no step accounts for
-            ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+            ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
             ASSERT_TRUE(console().waitUntilIdle());
             console().clearReceived();
             ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
-            ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+            ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
             settle();
 
             EXPECT_EQ(editor(c.fader, 0, c.channel + 1), changedSince ? 403 : 404);
@@ -2065,7 +1992,7 @@ TEST_P(StepOnAPairTest, AnUndoOfAFaderOnAPairSendsWhatTheEditorHolds) {
             }
             // Back to where the pair was off: that Undo too leaves the two alike.
             ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
-            ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+            ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
             settle();
             EXPECT_EQ(newDifferences(), QStringList());
             write(c.fader, 0, c.channel, 0);
@@ -2084,9 +2011,9 @@ TEST_P(StepOnAPairTest, AnUndoAndRedoOfAPairOverAFaderLeaveTheTwoAlike) {
     step(c.pair, 0, c.channel, 1);
     for (const bool undo : {true, false}) {
         SCOPED_TRACE(undo ? "undo" : "redo");
-        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
         ASSERT_EQ(api->MAPI_performUndoRedo(undo), 0);
-        ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+        ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
         ASSERT_TRUE(console().waitUntilIdle()); // (no desk change: each step is put back word for word)
         EXPECT_EQ(newDifferences(), QStringList());
     }
@@ -2100,7 +2027,7 @@ TEST_P(StepOnAPairTest, AnUndoBehindAHeldPairSwitchLeavesTheTwoAlike) {
     const StepOnAPair c = GetParam();
     baseline = differences();
     step(c.fader, 0, c.channel, 1);
-    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
     hold(true, c.fader);
     step(c.pair, 0, c.channel, 1);
     step(c.fader, 0, c.channel + 1, 0);
@@ -2118,7 +2045,7 @@ TEST_P(StepOnAPairTest, AFaderHeldAcrossAPairSwitchGoesOutOnEitherSideOfIt) {
     const StepOnAPair c = GetParam();
     baseline = differences();
     write(c.pair, 0, c.channel, 1);
-    ASSERT_TRUE(waitUntil([&] { return allSent(*api); }));
+    ASSERT_TRUE(waitFor([&] { return nothingToSend(*api); }));
     hold(true, c.fader);
     write(c.fader, 0, c.channel + 1, 1);
     write(c.pair, 0, c.channel, 0);

@@ -138,7 +138,7 @@ TEST_F(SelectiveSyncTest, APairMadeInTheEditorReachesTheConsole) {
     ASSERT_EQ(api->MAPI_pairCopy(elem::kInputPair, 4, 5, false), 0);
     ASSERT_EQ(api->MAPI_getIndParam(elem::kInputPair, 0, 4, false, nullptr), 1);
     // The background task that sends the pair may first have to be made on the GUI thread.
-    QDeadlineTimer safety(20000);
+    QDeadlineTimer safety(SimulatedConsole::kHangGuardMs);
     while (console().value(elem::kInputPair, 0, 4) != 1 && !safety.hasExpired()) {
         deliver();
         console().waitForReceived(console().received().size() + 1, 50);

@@ -326,13 +326,13 @@ TEST_F(SyncCasesTest, AnUndeliveredFinalReportIsGivenUpOnTheProtocolClock) {
     TTotalRecallTask task(nullptr, api.get(), false, TTotalRecallTask::kCurrentOnly, &handler, 0, nullptr,
                           nullptr);
     task.start();
-    QDeadlineTimer safety(60000);
+    QDeadlineTimer safety(SimulatedConsole::kHangGuardMs);
     while (link->clock->guiWaits.load() == 0 && !task.isFinished() && !safety.hasExpired())
         QThread::msleep(1);
     ASSERT_EQ(link->clock->guiWaits.load(), 1) << "the final report was not awaited on the protocol clock";
     EXPECT_FALSE(task.isFinished());
     link->clock->advanceMicros(std::int64_t{TTotalRecallTask::kReportWaitMs} * 1000);
-    EXPECT_TRUE(task.wait(QDeadlineTimer(60000)));
+    EXPECT_TRUE(task.wait(QDeadlineTimer(SimulatedConsole::kHangGuardMs)));
     // The report that came too late is kept from the handler.
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(handler.reports().empty());

@@ -126,25 +126,34 @@ public:
     QList<int> undoCleared;
 };
 
+// A memory interface on the protocol clock of a new link to the simulated console, associated
+// with its port and online both ways.
+inline void goOnline(std::unique_ptr<SimulatedLink>& link, std::unique_ptr<SyncMemAPI>& api,
+                     prototest::MapPrefs& prefs, IClientServices& services) {
+    testApp();
+    link = std::make_unique<SimulatedLink>();
+    api = std::make_unique<SyncMemAPI>();
+    api->setProtocolClock(link->clock);
+    api->MAPI_associate(link.get(), &prefs, 0, &services);
+    link->connect(api.get());
+    api->MAPI_setOnline(3);
+}
+// The console's messages stop; the memory interface goes, with what it posted, before the link.
+inline void goOffline(std::unique_ptr<SimulatedLink>& link, std::unique_ptr<SyncMemAPI>& api) {
+    link->disconnect();
+    QCoreApplication::sendPostedEvents();
+    api.reset();
+    QCoreApplication::sendPostedEvents();
+    link.reset();
+}
+
 class SyncTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testApp();
-        link = std::make_unique<SimulatedLink>();
-        api = std::make_unique<SyncMemAPI>();
-        api->setProtocolClock(link->clock);
-        api->MAPI_associate(link.get(), &prefs, 0, &services);
-        link->connect(api.get());
-        api->MAPI_setOnline(3);
+        goOnline(link, api, prefs, services);
         console().enableFullMemory();
     }
-    void TearDown() override {
-        link->disconnect();
-        QCoreApplication::sendPostedEvents();
-        api.reset();
-        QCoreApplication::sendPostedEvents();
-        link.reset();
-    }
+    void TearDown() override { goOffline(link, api); }
     SimulatedConsole& console() { return *link->console; }
     ToralIMemAPI& consoleMemory() { return *link->console->fullMemory(); }
     void setFastSync(bool on) {

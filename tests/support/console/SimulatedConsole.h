@@ -148,16 +148,19 @@ public:
 
     // ---- What it saw and keeps ----
     QList<QByteArray> received() const;
-    bool waitForReceived(int count, int timeoutMs = 10000) const;
+    // The default time-out of the waits below only turns a hang into a failure: they end as soon
+    // as the console has done it, and a busy machine never comes near it.
+    static constexpr int kHangGuardMs = 240000;
+    bool waitForReceived(int count, int timeoutMs = kHangGuardMs) const;
     // Everything the editor has sent so far has been read and answered (the answers are queued,
     // held or on their way); the console works on a thread of its own and may lag behind.
-    bool waitUntilIdle(int timeoutMs = 10000) const;
+    bool waitUntilIdle(int timeoutMs = kHangGuardMs) const;
     void clearReceived();
     int value(int element, int param, int channel) const;
     CMixerMemory* memory() const { return params(); }
     std::uint8_t device() const { return mDevice; }
 
-    // Message builders shared with tests.
+    // The console's messages, byte for byte as it sends them.
     static QByteArray paramChange(std::uint8_t device, int element, int param, int channel,
                                   std::int32_t value);
     static QByteArray named(std::uint8_t device, std::uint8_t kind, const QByteArray& name,
