@@ -702,6 +702,7 @@ void CUserInterfaceServer::placeEditor(QWidget* window, const QRect& rect) {
         window->resize(size);
         return;
     }
+    frame->setProperty(kEditorFramePlaced, true);
     const QSize border = frame->size() - window->size();
     QWidget* viewport = frame->parentWidget();
     if (rect.topLeft() == QPoint(0, 0) && viewport && size + border == viewport->size()) {
@@ -727,9 +728,13 @@ bool CUserInterfaceServer::reusableAt(QWidget* window, const QRect* rect) const 
 
 void CUserInterfaceServer::reuseHeldEditor(QWidget* window, const QRect* rect) {
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-    // A new window starts normal.
-    if (sub && (sub->isMinimized() || sub->isMaximized()))
-        sub->showNormal();
+    // A new window starts normal, and where the list places it.
+    if (sub && (sub->isMinimized() || sub->isMaximized())) {
+        if (auto* own = qobject_cast<EditorMdiSubWindow*>(sub))
+            own->showNormalUnfitted();
+        else
+            sub->showNormal();
+    }
     if (sub && m_reorderHeld && m_workspace) {
         // The workspace lays out bars and tiles in the order its windows came: the list's.
         m_workspace->removeSubWindow(sub);
