@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -279,9 +280,13 @@ bool CWindowStateKeeper::reopen() {
         }
         if (m_server.heldEditorCount() > 0) {
             QStringList keys;
-            for (const TWindowStateRecord& record : qAsConst(m_stored))
+            QSet<QString> minimised;
+            for (const TWindowStateRecord& record : qAsConst(m_stored)) {
                 keys.append(record.key);
-            m_server.settleHeldEditors(keys);
+                if (record.windowState & Qt::WindowMinimized)
+                    minimised.insert(record.key);
+            }
+            m_server.settleHeldEditors(keys, minimised);
         }
         // The reopened windows bottom to top, and the one that was active.
         QList<QPointer<QMdiSubWindow>> stack;
