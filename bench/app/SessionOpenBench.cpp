@@ -2,7 +2,7 @@
 // every channel and bus named, and every window of the Windows menu open and tiled. The same data
 // opened as an editor file (which reopens each window at its place, in its state) and as a console
 // file (which leaves the default windows), each from that full workspace, as File > Open runs it:
-// to the end of the reopening and the repaint that follows.
+// to a settled screen. Offscreen by default; under an X server with QT_QPA_PLATFORM=xcb.
 #include "CForeignWindowWrapper.h"
 #include "CUserInterfaceServer.h"
 #include "CompIMPInitialise.h"
@@ -32,6 +32,7 @@
 #include <QMenuBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QVariant>
 
 #include <benchmark/benchmark.h>
@@ -54,7 +55,10 @@ void openApp() {
     static char name[] = "bench_session_open";
     static char* argv[] = {name, nullptr};
     static QApplication* instance = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Offscreen unless a platform is named: under an X server (QT_QPA_PLATFORM=xcb) the
+        // reopened windows' layout and paint are measured as a user meets them.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         defaultOpenHandler = qInstallMessageHandler(quietOpenHandler);
         QStandardPaths::setTestModeEnabled(true);
         auto* a = new QApplication(argc, argv);
@@ -138,12 +142,45 @@ void nameEverything(IMemAPI& api) {
                                  api.MAPI_dirtyAllFlags(nullptr), IMemAPI::eNoPostAction);
 }
 
-void settle() {
-    for (int i = 0; i < 8; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+// Counts what still changes the screen: paints, layouts and the window system's exposures.
+class ScreenWork : public QObject {
+public:
+    int seen = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Paint:
+        case QEvent::UpdateRequest:
+        case QEvent::LayoutRequest:
+        case QEvent::Expose:
+        case QEvent::Resize:
+        case QEvent::Move:
+            ++seen;
+            break;
+        default:
+            break;
+        }
+        return false;
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+};
+
+// To a settled screen: events are handled until two rounds in a row bring no paint, layout or
+// exposure (the window system's answers take a moment to come in).
+void settle() {
+    ScreenWork work;
+    QCoreApplication::instance()->installEventFilter(&work);
+    int quiet = 0;
+    for (int round = 0; round < 200 && quiet < 2; ++round) {
+        work.seen = 0;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        quiet = work.seen == 0 ? quiet + 1 : 0;
+        if (quiet > 0)
+            QThread::msleep(2);
+    }
+    QCoreApplication::instance()->removeEventFilter(&work);
 }
 
 void leaves(QMenu* menu, QList<QAction*>& out) {

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 EditorMdiArea::EditorMdiArea(QWidget* parent) : QMdiArea(parent) {
     // Editor windows are small and fixed in size: their frames take a compact title, so that a narrow
@@ -16,6 +17,100 @@ EditorMdiArea::EditorMdiArea(QWidget* parent) : QMdiArea(parent) {
     QFont title = QApplication::font("QMdiSubWindowTitleBar");
     title.setPixelSize(kTitlePixelSize);
     QApplication::setFont(title, "QMdiSubWindowTitleBar");
+    // Every change of the active window may have raised a window below those that stay on top.
+    connect(this, &QMdiArea::subWindowActivated, this, [this] {
+        if (m_onTopCheckQueued)
+            return;
+        m_onTopCheckQueued = true;
+        QMetaObject::invokeMethod(
+            this, [this] { keepOnTopOrder(); }, Qt::QueuedConnection);
+    });
+}
+
+bool EditorMdiArea::staysOnTop(const QMdiSubWindow& window) {
+    return !window.isHidden() && (window.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+QList<QMdiSubWindow*> EditorMdiArea::onTopWindows() const {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : subWindowList(QMdiArea::StackingOrder))
+        if (staysOnTop(*window))
+            windows.append(window);
+    return windows;
+}
+
+void EditorMdiArea::noteOnTopOrder() {
+    m_onTopOrder.clear();
+    for (QMdiSubWindow* window : onTopWindows())
+        m_onTopOrder.append(window);
+}
+
+void EditorMdiArea::keepOnTopOrder() {
+    m_onTopCheckQueued = false;
+    const QList<QMdiSubWindow*> current = onTopWindows();
+    // The toolkit raises the window that stays on top that is activated above the others: that is
+    // its place from now on.
+    QMdiSubWindow* active = activeSubWindow();
+    if (active && current.contains(active) && (m_onTopOrder.isEmpty() || m_onTopOrder.last() != active)) {
+        m_onTopOrder.removeAll(active);
+        m_onTopOrder.append(active);
+    }
+    QList<QMdiSubWindow*> kept;
+    for (const QPointer<QMdiSubWindow>& window : qAsConst(m_onTopOrder))
+        if (window && current.contains(window))
+            kept.append(window);
+    for (QMdiSubWindow* window : current)
+        if (!kept.contains(window))
+            kept.append(window);
+    m_onTopOrder.clear();
+    for (QMdiSubWindow* window : kept)
+        m_onTopOrder.append(window);
+    if (kept == current)
+        return;
+    for (QMdiSubWindow* window : kept)
+        window->raise();
+}
+
+bool EditorMdiArea::event(QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate)
+        noteLeaving();
+    else if (event->type() == QEvent::WindowActivate)
+        comeBack();
+    return QMdiArea::event(event);
+}
+
+void EditorMdiArea::noteLeaving() {
+    m_stackOnLeaving.clear();
+    for (QMdiSubWindow* window : subWindowList(QMdiArea::StackingOrder))
+        m_stackOnLeaving.append(window);
+    m_activeOnLeaving = activeSubWindow();
+    QWidget* focus = QApplication::focusWidget();
+    m_focusOnLeaving =
+        focus && m_activeOnLeaving && (focus == m_activeOnLeaving || m_activeOnLeaving->isAncestorOf(focus))
+            ? focus
+            : nullptr;
+}
+
+void EditorMdiArea::comeBack() {
+    const QPointer<QMdiSubWindow> active = std::exchange(m_activeOnLeaving, nullptr);
+    const QPointer<QWidget> focus = std::exchange(m_focusOnLeaving, nullptr);
+    const QList<QPointer<QMdiSubWindow>> left = std::exchange(m_stackOnLeaving, {});
+    if (!active || active->isHidden())
+        return;
+    // Windows opened, closed or raised meanwhile are the program's doing: the toolkit's choice
+    // stands then.
+    const QList<QMdiSubWindow*> stack = subWindowList(QMdiArea::StackingOrder);
+    if (stack.size() != left.size())
+        return;
+    for (int i = 0; i < stack.size(); ++i)
+        if (left[i] != stack[i])
+            return;
+    if (activeSubWindow() != active)
+        setActiveSubWindow(active);
+    // The window takes back the focus before the toolkit hands it to the widget that had it last
+    // in the main window, which may lie in another window and would activate and raise that one.
+    QWidget* target = focus && focus->isVisible() ? focus.data() : active.data();
+    target->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool EditorMdiArea::isTileTarget(const QMdiSubWindow& window) {
@@ -140,5 +235,21 @@ void EditorMdiArea::fitSubWindows() {
             layout->activate();
     for (QMdiSubWindow* frame : subWindowList(QMdiArea::CreationOrder))
         if (frame->isVisible())
+            fitSubWindow(frame);
+}
+
+bool EditorMdiArea::withinReach(const QMdiSubWindow& window) const {
+    const QRect room(QPoint(0, 0), maximumViewportSize());
+    const QRect grip(window.pos(),
+                     QSize(std::min(window.width(), kGripWidth), std::min(window.height(), kGripHeight)));
+    return room.contains(grip);
+}
+
+void EditorMdiArea::fitSubWindowsOutOfReach() {
+    if (window() != this)
+        if (QLayout* layout = window()->layout())
+            layout->activate();
+    for (QMdiSubWindow* frame : subWindowList(QMdiArea::CreationOrder))
+        if (frame->isVisible() && !frame->isMinimized() && !withinReach(*frame))
             fitSubWindow(frame);
 }

@@ -44,7 +44,7 @@ void EditorMdiSubWindow::changeEvent(QEvent* event) {
         }
         // Restored from minimised, the window stands where it stood before; once it is there, it is
         // fitted whole inside the workspace, as a window opened or reopened is.
-        if ((change->oldState() & Qt::WindowMinimized) &&
+        if (m_fitOnRestore && (change->oldState() & Qt::WindowMinimized) &&
             !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
             QMetaObject::invokeMethod(
                 this,
@@ -61,6 +61,12 @@ void EditorMdiSubWindow::moveEvent(QMoveEvent* event) {
     if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         m_normalPos = pos();
     QMdiSubWindow::moveEvent(event);
+}
+
+void EditorMdiSubWindow::showNormalUnfitted() {
+    m_fitOnRestore = false;
+    showNormal();
+    m_fitOnRestore = true;
 }
 
 void EditorMdiSubWindow::specificMaximize() {

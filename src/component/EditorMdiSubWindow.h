@@ -12,6 +12,8 @@ public:
     // Where the window stands when it is neither minimised nor maximised: where it stood before it
     // was minimised, and where restoring it puts it back.
     QPoint normalPos() const { return m_normalPos; }
+    // Shows the window normal without fitting it into the workspace, for a caller that places it.
+    void showNormalUnfitted();
 
 public slots:
     // Grows the window to its maximum size where it is; where the workspace is smaller, to the
@@ -24,4 +26,5 @@ protected:
 
 private:
     QPoint m_normalPos;
+    bool m_fitOnRestore = true;
 };

@@ -12,6 +12,11 @@ class QVariant;
 // rather than keep open and read again: its pages are made for the data it was built with.
 constexpr char kEditorBuiltAnewOnOpen[] = "editorBuiltAnewOnOpen";
 
+// The dynamic property (true) of the workspace frame of an editor window that the window server
+// put at a given place (a saved window list's): a window that moves itself into view when it is
+// shown leaves such a place as it is.
+constexpr char kEditorFramePlaced[] = "editorFramePlaced";
+
 // Saving and restoring the window's private state with the window state of the editor file.
 class IPersistPrivateData {
 public:

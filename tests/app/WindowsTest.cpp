@@ -2,6 +2,7 @@
 // window closes by its title-bar button and by key wherever it stands, no two actions share keys,
 // and assistive technology hears that a window on screen is shown.
 #include "EditorMdiArea.h"
+#include "EditorMdiSubWindow.h"
 #include "IGenericEditorPluginInterface.h"
 #include "ProgramFixture.h"
 #include "TGP_Information.h"
@@ -10,11 +11,14 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QFile>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -100,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, StartUpFitTest,
                                            ScreenCase{"Small", QRect(0, 0, 1024, 740), false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The title bar's close button of a frame, in the frame's coordinates.
-QPoint closeButtonOf(QMdiSubWindow* frame) {
+// A button of a frame's title bar, in the frame's coordinates.
+QPoint titleBarButtonOf(QMdiSubWindow* frame, QStyle::SubControl button) {
     QStyleOptionTitleBar option;
     option.initFrom(frame);
     option.subControls = QStyle::SC_All;
@@ -110,9 +114,11 @@ QPoint closeButtonOf(QMdiSubWindow* frame) {
     option.text = frame->windowTitle();
     const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame);
     option.rect = QRect(0, 0, frame->width(), height);
-    return frame->style()
-        ->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame)
-        .center();
+    return frame->style()->subControlRect(QStyle::CC_TitleBar, &option, button, frame).center();
+}
+
+QPoint closeButtonOf(QMdiSubWindow* frame) {
+    return titleBarButtonOf(frame, QStyle::SC_TitleBarCloseButton);
 }
 
 enum class CloseBy { TitleBarButton, CtrlF4, CtrlW, WindowsMenu };
@@ -246,10 +252,131 @@ void expectWindowsOnScreenAreShown(EditorMdiArea* area, QMdiSubWindow* frame) {
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(frame)->state().offscreen);
 }
 
-// Opening every window is slow under the sanitizers: both checks look at the one program.
-TEST_F(WindowsTest, WithEveryWindowOpenNoKeysAreSharedAndEveryWindowOnScreenIsShown) {
-    startWith(QRect(0, 0, 1400, 1000));
+// What a user sees of one window: its title, where its frame stands (where it is restored to, for a
+// minimised one), the size of the editor inside and whether it is minimised; in stacking order.
+struct Seen {
+    QString title;
+    QRect frame;
+    QSize editor;
+    bool minimised;
+    bool operator==(const Seen& o) const {
+        return title == o.title && frame == o.frame && editor == o.editor && minimised == o.minimised;
+    }
+};
+
+std::vector<Seen> seen(QMdiArea& area) {
+    std::vector<Seen> windows;
+    for (QMdiSubWindow* frame : area.subWindowList(QMdiArea::StackingOrder)) {
+        auto* own = qobject_cast<EditorMdiSubWindow*>(frame);
+        const bool minimised = frame->isMinimized();
+        const QPoint place = own && minimised ? own->normalPos() : frame->pos();
+        windows.push_back({frame->windowTitle(), QRect(place, frame->size()),
+                           frame->widget() ? frame->widget()->size() : QSize(), minimised});
+    }
+    return windows;
+}
+
+std::string describe(const std::vector<Seen>& windows) {
+    std::string text;
+    for (const Seen& w : windows)
+        text += QStringLiteral("  %1 %2,%3 %4x%5 editor %6x%7%8\n")
+                    .arg(w.title)
+                    .arg(w.frame.x())
+                    .arg(w.frame.y())
+                    .arg(w.frame.width())
+                    .arg(w.frame.height())
+                    .arg(w.editor.width())
+                    .arg(w.editor.height())
+                    .arg(w.minimised ? QStringLiteral(" minimised") : QString())
+                    .toStdString();
+    return text;
+}
+
+// File dialogs that are real modal windows: the main window gives the activation away while one
+// is open and takes it back when it closes, as with the desktop's dialogs.
+class ModalFileDialogs : public FakePlatformUi {
+public:
+    QString getSaveFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                            const QString& filter, QString* selectedFilter) override {
+        passModalDialog(parent);
+        return FakePlatformUi::getSaveFileName(parent, caption, startPath, filter, selectedFilter);
+    }
+    QString getOpenFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                            const QString& filter, QString* selectedFilter) override {
+        passModalDialog(parent);
+        return FakePlatformUi::getOpenFileName(parent, caption, startPath, filter, selectedFilter);
+    }
+
+private:
+    static void passModalDialog(QWidget* parent) {
+        QDialog dialog(parent);
+        QTimer::singleShot(50, &dialog, &QDialog::reject);
+        dialog.exec();
+    }
+};
+
+std::string sameBytes(const QByteArray& a, const QByteArray& b) {
+    if (a == b)
+        return {};
+    int at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return QStringLiteral("%1 and %2 bytes, first difference at %3")
+        .arg(a.size())
+        .arg(b.size())
+        .arg(at)
+        .toStdString();
+}
+
+} // namespace
+
+// Opening every window is slow under the sanitizers: every check looks at the one program.
+TEST_F(WindowsTest, WithEveryWindowOpen) {
+    ModalFileDialogs dialogs;
+    dialogs.documents = documents.path();
+    ScopedPlatformUi modal{&dialogs};
+    startWith(QRect(0, 0, 1920, 1200));
     openEveryWindow();
+    // Tiled with three windows minimised by their buttons, the session is saved twice, opened and
+    // saved again: every save writes the same bytes and leaves every window as it stood, and the
+    // Open brings back every window at its place and size, minimised or not, in its stacking order.
+    {
+        SCOPED_TRACE("a tiled session with minimised windows saves without a change and reopens as it stood");
+        if (!frameTitled(QStringLiteral("Sends On Fader")))
+            entry("&Windows", "Sends On Fader")->trigger();
+        entry("&Windows", "Tile")->trigger();
+        for (const char* title : {"CH17-32", "CH33-48", "DCA"}) {
+            QMdiSubWindow* frame = frameTitled(QLatin1String(title));
+            ASSERT_NE(frame, nullptr) << title;
+            const QPoint button = titleBarButtonOf(frame, QStyle::SC_TitleBarMinButton);
+            QTest::mouseMove(frame, button);
+            QTest::qWait(20);
+            QTest::mouseClick(frame, Qt::LeftButton, Qt::NoModifier, button);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(frame->isMinimized()) << title;
+        }
+        const auto saveAs = [&](const QString& name) {
+            dialogs.saveAnswers.push_back({documents.filePath(name), QString()});
+            EXPECT_EQ(document()->DSL_saveAs(window(), 0), NS_Utilities::TDocuSaveLoad::kOk);
+            QCoreApplication::processEvents();
+            QFile file(documents.filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+            return file.readAll();
+        };
+        const std::vector<Seen> before = seen(*area());
+        const QByteArray first = saveAs(QStringLiteral("first.TKD"));
+        EXPECT_TRUE(seen(*area()) == before) << describe(before) << "after the save\n"
+                                             << describe(seen(*area()));
+        EXPECT_EQ(sameBytes(saveAs(QStringLiteral("again.TKD")), first), "");
+
+        dialogs.openAnswers.push_back({documents.filePath(QStringLiteral("first.TKD")), QString()});
+        ASSERT_EQ(document()->DSL_load(window(), 0), NS_Utilities::TDocuSaveLoad::kOk);
+        server()->CS_reopenDefaultEditors(true);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(seen(*area()) == before) << describe(before) << "reopened\n" << describe(seen(*area()));
+        EXPECT_EQ(sameBytes(saveAs(QStringLiteral("reopened.TKD")), first), "");
+    }
     {
         SCOPED_TRACE("no two enabled actions of one window share keys");
         expectNoTwoActionsShareKeys();
@@ -261,5 +388,3 @@ TEST_F(WindowsTest, WithEveryWindowOpenNoKeysAreSharedAndEveryWindowOnScreenIsSh
         expectWindowsOnScreenAreShown(area(), frame);
     }
 }
-
-} // namespace

@@ -310,7 +310,7 @@ std::int32_t CUserInterfaceServer::CS_holdEditorsForReopening() {
     return kOk;
 }
 
-void CUserInterfaceServer::settleHeldEditors(const QStringList& keys) {
+void CUserInterfaceServer::settleHeldEditors(const QStringList& keys, const QSet<QString>& minimised) {
     IMemAPI* api = memAPI();
     const bool sameModel = api && m_heldModel >= 0 && consoleVariant(api) == m_heldModel;
     QList<QPointer<QWidget>> closing;
@@ -330,7 +330,11 @@ void CUserInterfaceServer::settleHeldEditors(const QStringList& keys) {
         if (window)
             (window->parentWidget() ? window->parentWidget() : window.data())->close();
     // Reused windows keep their place in the workspace's order, new ones come after them: the
-    // order is put right only when that is not already the list's.
+    // order is put right only when that is not already the list's. Putting it right takes every
+    // reused window out of the workspace and back, the larger part of reopening a session on an X
+    // server: a new window that stands normal before reused ones changes nothing a user sees (it
+    // is placed and stacked as the list says) and leaves the order alone; a new minimised one
+    // would put its bar out of turn.
     QHash<QObject*, QString> heldKeys;
     for (auto it = m_held.cbegin(); it != m_held.cend(); ++it)
         heldKeys.insert(it.value().data(), it.key());
@@ -346,7 +350,7 @@ void CUserInterfaceServer::settleHeldEditors(const QStringList& keys) {
         if (m_held.contains(key) && !listed.contains(key)) {
             inFront = inFront && !newBefore;
             listed.append(key);
-        } else {
+        } else if (minimised.contains(key)) {
             newBefore = true;
         }
     }
@@ -702,6 +706,7 @@ void CUserInterfaceServer::placeEditor(QWidget* window, const QRect& rect) {
         window->resize(size);
         return;
     }
+    frame->setProperty(kEditorFramePlaced, true);
     const QSize border = frame->size() - window->size();
     QWidget* viewport = frame->parentWidget();
     if (rect.topLeft() == QPoint(0, 0) && viewport && size + border == viewport->size()) {
@@ -727,9 +732,13 @@ bool CUserInterfaceServer::reusableAt(QWidget* window, const QRect* rect) const 
 
 void CUserInterfaceServer::reuseHeldEditor(QWidget* window, const QRect* rect) {
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-    // A new window starts normal.
-    if (sub && (sub->isMinimized() || sub->isMaximized()))
-        sub->showNormal();
+    // A new window starts normal, and where the list places it.
+    if (sub && (sub->isMinimized() || sub->isMaximized())) {
+        if (auto* own = qobject_cast<EditorMdiSubWindow*>(sub))
+            own->showNormalUnfitted();
+        else
+            sub->showNormal();
+    }
     if (sub && m_reorderHeld && m_workspace) {
         // The workspace lays out bars and tiles in the order its windows came: the list's.
         m_workspace->removeSubWindow(sub);

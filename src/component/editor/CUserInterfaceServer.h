@@ -85,8 +85,9 @@ public:
 
     // Before the reopening of a window list: closes the held windows the list does not name (all
     // of them when the console model changed since they were held, as their layout follows it) and
-    // notes whether the ones it names stand in its order.
-    void settleHeldEditors(const QStringList& keys);
+    // notes whether the ones it names stand in its order. The keys listed minimised are those whose
+    // bars the workspace lays out in the order the windows came.
+    void settleHeldEditors(const QStringList& keys, const QSet<QString>& minimised = {});
     // Closes the held windows that no reopening took.
     void dropHeldEditors();
     int heldEditorCount() const { return m_held.size(); }

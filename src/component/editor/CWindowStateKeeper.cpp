@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -279,9 +280,13 @@ bool CWindowStateKeeper::reopen() {
         }
         if (m_server.heldEditorCount() > 0) {
             QStringList keys;
-            for (const TWindowStateRecord& record : qAsConst(m_stored))
+            QSet<QString> minimised;
+            for (const TWindowStateRecord& record : qAsConst(m_stored)) {
                 keys.append(record.key);
-            m_server.settleHeldEditors(keys);
+                if (record.windowState & Qt::WindowMinimized)
+                    minimised.insert(record.key);
+            }
+            m_server.settleHeldEditors(keys, minimised);
         }
         // The reopened windows bottom to top, and the one that was active.
         QList<QPointer<QMdiSubWindow>> stack;
@@ -332,13 +337,22 @@ bool CWindowStateKeeper::reopen() {
         m_server.destroyHiddenWindows();
         if (!guard)
             return result;
-        if (auto* area = qobject_cast<EditorMdiArea*>(m_server.workspace()))
-            area->fitSubWindows();
+        // The default editors are fitted into the workspace; listed windows stay where the list
+        // puts them unless a user could not take hold of them there.
+        if (auto* area = qobject_cast<EditorMdiArea*>(m_server.workspace())) {
+            if (wasEmpty)
+                area->fitSubWindows();
+            else
+                area->fitSubWindowsOutOfReach();
+        }
         // Minimising and opening move windows up and down: the saved stacking order and active
         // window are put back last.
         for (const QPointer<QMdiSubWindow>& sub : stack)
             if (sub)
                 sub->raise();
+        auto* area = qobject_cast<EditorMdiArea*>(m_server.workspace());
+        if (area)
+            area->noteOnTopOrder();
         if (active && m_server.workspace())
             m_server.workspace()->setActiveSubWindow(active);
     }

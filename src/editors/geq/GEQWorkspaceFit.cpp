@@ -1,5 +1,7 @@
 #include "GEQWorkspaceFit.h"
 
+#include "IEditorExtensions.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -45,7 +47,8 @@ bool keepInside(QWidget* editor) {
 void keepInsideWhenPlaced(QWidget* editor) {
     const QPointer<QWidget> held(editor);
     QTimer::singleShot(0, editor, [held] {
-        if (held && held->isVisible())
+        const QMdiSubWindow* sub = held ? geqFrameOf(held) : nullptr;
+        if (held && held->isVisible() && !(sub && sub->property(kEditorFramePlaced).toBool()))
             keepInside(held);
     });
 }

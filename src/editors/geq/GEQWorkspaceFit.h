@@ -13,7 +13,8 @@ namespace NSGEQWorkspaceFit {
 // larger than the workspace keeps its top left corner in view. Answers whether it moved.
 bool keepInside(QWidget* editor);
 
-// The same, once the window server has finished opening and placing the window.
+// The same, once the window server has finished opening and placing the window; not for a
+// window that it put at a given place (a saved session's).
 void keepInsideWhenPlaced(QWidget* editor);
 
 } // namespace NSGEQWorkspaceFit
