@@ -1,12 +1,14 @@
 // Any bytes as a console file: refused by the load test, or every record the file holds written
 // into the memory without a read past the file. A file the test accepts must be refused once cut
 // inside its first record or with that record's head damaged, so that a file read only in part
-// never passes for a whole one. The seeds hold one record each, one of every category the console
-// file carries, so an input costs the records it holds rather than a whole console image; the
-// container walk on its own is the container target's.
+// never passes for a whole one; a file the document's check accepts holds no record without a row
+// and no image whose checksum does not match, which would be lost or changed after the erase. The seeds hold
+// one record each, one of every category the console file carries, so an input costs the records it holds
+// rather than a whole console image; the container walk on its own is the container target's.
 
 #include "CSmtDataDecoder.h"
 #include "ConsoleFileCodec.h"
+#include "PlacedRecords.h"
 #include "QuietMemory.h"
 #include "SmtBytes.h"
 #include "SmtCategories.h"
@@ -49,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (ConsoleFileCodec::loadTest(damaged) == 0)
             __builtin_trap(); // a record's head damaged, yet taken whole
     }
+    if (ConsoleFileCodec(*api).check(file) == 0 && !everyRecordPlaced(file))
+        __builtin_trap(); // a record without a row or with a wrong checksum, yet taken
     ConsoleFileCodec(*api).load(file, [](const QString&, std::int64_t) {});
     return 0;
 }

@@ -1,6 +1,7 @@
 // Any bytes as an editor file: the whole-file check reads only the given bytes (with and without
-// the preference record and window state a session with both asks for), a head it accepts lies
-// inside the file, and a file the document's own load test accepts loads without a read past it.
+// the preference record a session with preferences asks for), a head it accepts lies inside the
+// file, and a file the document's own load test accepts holds a console image without a record
+// that has no row or a wrong checksum, and loads without a read past it.
 // The console image's records, the preference record and the window state each have a target of
 // their own; the memory here has neither preferences nor windows, so an input costs the head and
 // its reads.
@@ -8,6 +9,7 @@
 #include "EditorDocument.h"
 #include "EditorFileCheck.h"
 #include "EditorFileHead.h"
+#include "PlacedRecords.h"
 #include "QuietMemory.h"
 
 #include <QBuffer>
@@ -41,9 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Session session;
     // A copy of exactly the input's size, so that a read past it is caught.
     const QByteArray file(reinterpret_cast<const char*>(data), static_cast<int>(size));
-    // With the preference record and the start of the window state, as a session that has both
-    // asks; the document's load test below asks without them.
-    (void)NS_EditorFileCheck::check(file, true, true);
+    // With the preference record, as a session that has preferences asks; the document's load
+    // test below asks without it.
+    NS_EditorFileCheck::Readers withPreferences;
+    withPreferences.preferences = true;
+    (void)NS_EditorFileCheck::check(file, withPreferences);
     QByteArray image;
     int bodyOffset = -1;
     if (NS_EditorFileHead::check(file, &image, &bodyOffset) == 0 &&
@@ -59,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EditorDocument document(*session.api);
     document.setProgress([](const QString&, std::int64_t, std::int64_t) {});
     if (document.loadTest(stream, EditorDocument::kEditorFile) == 0) {
+        if (NS_EditorFileHead::check(file, &image) != 0 || !everyRecordPlaced(image))
+            std::abort(); // taken with a record without a row or with a wrong checksum
         buffer.seek(0);
         document.load(stream, EditorDocument::kEditorFile);
     }

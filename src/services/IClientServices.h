@@ -60,4 +60,7 @@ public:
     // loaded data, instead of building them anew, and closes the others. Without that, every
     // editor window closes now.
     /* 19 */ virtual std::int32_t CS_holdEditorsForReopening() { return CS_closeEditor(nullptr); }
+    // Reads a window-state record as CS_loadViaStream does and keeps nothing, so that a file is
+    // checked whole before anything of the session changes: 0 when the record is whole.
+    /* 20 */ virtual std::int32_t CS_testViaStream(QDataStream& /*stream*/) { return kE_FAIL; }
 };

@@ -19,6 +19,7 @@
 #include "layerBase.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -438,6 +439,11 @@ std::int32_t CUserInterfaceServer::CS_saveViaStream(QDataStream& stream) {
 
 std::int32_t CUserInterfaceServer::CS_loadViaStream(QDataStream& stream) {
     return UI_saveLoadUIstate(true, stream);
+}
+
+std::int32_t CUserInterfaceServer::CS_testViaStream(QDataStream& stream) {
+    WindowStateRecords::read(stream);
+    return stream.status() == QDataStream::Ok ? kOk : kE_FAIL;
 }
 
 CompIMPInitialise* CUserInterfaceServer::CS_compInitialize() {

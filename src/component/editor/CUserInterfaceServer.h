@@ -64,6 +64,7 @@ public:
     std::int32_t CS_showHelp(const QString& name) override;
     std::int32_t CS_saveViaStream(QDataStream& stream) override;
     std::int32_t CS_loadViaStream(QDataStream& stream) override;
+    std::int32_t CS_testViaStream(QDataStream& stream) override;
     CompIMPInitialise* CS_compInitialize() override;
     void* CS_queryInterface(const QUuid& iid) override;
     std::int32_t CS_executeEditor(QWidget* window) override;

@@ -759,8 +759,8 @@ int16_t CCollectionBase::ClampedImage(const uint8_t* image, uint32_t length, std
     return kMemOk;
 }
 
-int16_t CCollectionBase::SetCurrentData(uint16_t number, uint16_t part, uint32_t mask, const uint8_t* image,
-                                        uint32_t length, bool flag, int source) {
+int16_t CCollectionBase::CheckCurrentData(uint16_t, uint16_t part, const uint8_t* image, uint32_t length,
+                                          int) {
     if (!mInitialized)
         return kMemNotAvailable;
     if (length > GetDataSize())
@@ -768,7 +768,12 @@ int16_t CCollectionBase::SetCurrentData(uint16_t number, uint16_t part, uint32_t
     const TImagePlan* plan = PlanFor(CurrentLayout(), false);
     if (plan == nullptr || plan->CheckPart(part, LibNumElementCh()) != kMemOk)
         return kMemOutOfRange;
-    const int16_t imported = ImportData(image, length, mWorkBuffer, mWorkSize);
+    return ImportData(image, length, mWorkBuffer, mWorkSize);
+}
+
+int16_t CCollectionBase::SetCurrentData(uint16_t number, uint16_t part, uint32_t mask, const uint8_t* image,
+                                        uint32_t length, bool flag, int source) {
+    const int16_t imported = CheckCurrentData(number, part, image, length, source);
     if (imported != kMemOk)
         return imported;
     mSettingCurrentData = true;

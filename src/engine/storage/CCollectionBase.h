@@ -46,6 +46,10 @@ public:
     virtual int16_t GetCurrentData(uint16_t variant, uint16_t part, uint8_t* destination, uint32_t length,
                                    bool flag);
     // Putting data: an image from outside (console or file) into the current parameters.
+    // CheckCurrentData makes the checks SetCurrentData makes before it changes anything (the target,
+    // the image's size, version and checksum), importing the image into the work buffer only.
+    virtual int16_t CheckCurrentData(uint16_t number, uint16_t part, const uint8_t* image, uint32_t length,
+                                     int source);
     virtual int16_t SetCurrentData(uint16_t number, uint16_t part, uint32_t mask, const uint8_t* image,
                                    uint32_t length, bool flag, int source);
     virtual void CallSetCurrentDataCallback(uint16_t number, uint16_t part, uint32_t flags);

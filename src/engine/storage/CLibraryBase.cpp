@@ -594,8 +594,8 @@ int16_t CLibraryBase::ImportData(const uint8_t* source, uint32_t sourceLength, u
                          destinationLength);
 }
 
-int16_t CLibraryBase::SetData(uint16_t number, const uint8_t* image, uint32_t length, uint32_t mask,
-                              bool force, int source) {
+int16_t CLibraryBase::CheckSetData(uint16_t number, const uint8_t* image, uint32_t length, bool force,
+                                   int source) {
     if (!mInitialized)
         return kMemNotAvailable;
     if (number > GetLibNumMax())
@@ -610,10 +610,19 @@ int16_t CLibraryBase::SetData(uint16_t number, const uint8_t* image, uint32_t le
     const int16_t r = GetIndLibAddressRaw(GetRawLibIndex(number), &slot);
     if (r != kMemOk)
         return r;
+    return ImportData(image, length, mWorkBuffer, mWorkSize);
+}
+
+int16_t CLibraryBase::SetData(uint16_t number, const uint8_t* image, uint32_t length, uint32_t mask,
+                              bool force, int source) {
     // Imported into the work buffer first, so that a refused image leaves the entry as it was.
-    const int16_t imported = ImportData(image, length, mWorkBuffer, mWorkSize);
+    const int16_t imported = CheckSetData(number, image, length, force, source);
     if (imported != kMemOk)
         return imported;
+    uint8_t* slot = nullptr;
+    const int16_t r = GetIndLibAddressRaw(GetRawLibIndex(number), &slot);
+    if (r != kMemOk)
+        return r;
     const uint32_t size = EntrySize(mWorkBuffer[kVariantByte]);
     std::memset(slot, 0, mSlotSize);
     std::memcpy(slot, mWorkBuffer, size);
@@ -694,8 +703,8 @@ int16_t CLibraryBase::GetCurrentData(uint16_t variant, uint16_t channel, uint8_t
     return CollectParamsToBuffer(variant, channel, destination, true);
 }
 
-int16_t CLibraryBase::SetCurrentData(uint16_t variant, uint16_t channel, uint32_t mask, const uint8_t* image,
-                                     uint32_t length, bool filter, int source) {
+int16_t CLibraryBase::CheckCurrentData(uint16_t variant, uint16_t channel, const uint8_t* image,
+                                       uint32_t length, int source) {
     if (!mInitialized || GetNumParts() == 0 || mWorkBuffer == nullptr)
         return kMemNotAvailable;
     if (checkOperation(source, 6, 0))
@@ -707,19 +716,28 @@ int16_t CLibraryBase::SetCurrentData(uint16_t variant, uint16_t channel, uint32_
     const int16_t imported = ImportData(image, length, mWorkBuffer, mWorkSize);
     if (imported != kMemOk)
         return imported;
+    // Another variant's image is delivered only where it converts or has the same size.
+    const uint8_t stored = mWorkBuffer[19];
+    if (stored != variant && mIndex != kLibOutputChannel &&
+        DataSizeOfVariant(stored) != DataSizeOfVariant(variant))
+        return kMemDifferentKind;
+    return kMemOk;
+}
+
+int16_t CLibraryBase::SetCurrentData(uint16_t variant, uint16_t channel, uint32_t mask, const uint8_t* image,
+                                     uint32_t length, bool filter, int source) {
+    const int16_t checked = CheckCurrentData(variant, channel, image, length, source);
+    if (checked != kMemOk)
+        return checked;
     const uint8_t stored = mWorkBuffer[19];
     std::vector<uint8_t> converted;
     const uint8_t* deliver = mWorkBuffer;
     uint32_t deliverLength = mWorkSize;
-    if (stored != variant) {
-        if (mIndex == kLibOutputChannel) {
-            converted.assign(mSlotSize, 0);
-            ConvertOutputLibrary(mWorkBuffer, stored, converted.data(), variant);
-            deliver = converted.data();
-            deliverLength = mSlotSize;
-        } else if (DataSizeOfVariant(stored) != DataSizeOfVariant(variant)) {
-            return kMemDifferentKind;
-        }
+    if (stored != variant && mIndex == kLibOutputChannel) {
+        converted.assign(mSlotSize, 0);
+        ConvertOutputLibrary(mWorkBuffer, stored, converted.data(), variant);
+        deliver = converted.data();
+        deliverLength = mSlotSize;
     }
     mSettingCurrentData = true;
     const DeliverFilter savedFilter = mDeliverFilter;

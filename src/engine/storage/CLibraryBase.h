@@ -79,6 +79,8 @@ public:
     int16_t GetCurrentData(uint16_t variant, uint16_t channel, uint8_t* destination, uint32_t length,
                            bool flag) override;
     // Delivers an entry image from outside (a console file's entry) into the current parameters.
+    int16_t CheckCurrentData(uint16_t variant, uint16_t channel, const uint8_t* image, uint32_t length,
+                             int source) override;
     int16_t SetCurrentData(uint16_t variant, uint16_t channel, uint32_t mask, const uint8_t* image,
                            uint32_t length, bool filter, int source) override;
     void CallSetCurrentDataCallback(uint16_t variant, uint16_t channel, uint32_t flags) override;
@@ -123,6 +125,10 @@ public:
     virtual int16_t GetData(uint16_t number, uint8_t* destination, uint32_t length, bool flag);
     virtual int16_t GetData(uint16_t variant, uint16_t number, uint8_t* destination, uint32_t* length,
                             bool setLength);
+    // CheckSetData makes the checks SetData makes before it changes anything (the entry, the user
+    // level, the image's size, version and checksum), importing the image into the work buffer only.
+    virtual int16_t CheckSetData(uint16_t number, const uint8_t* image, uint32_t length, bool force,
+                                 int source);
     virtual int16_t SetData(uint16_t number, const uint8_t* image, uint32_t length, uint32_t mask, bool force,
                             int source);
     virtual uint16_t GetLibNumMin();

@@ -30,6 +30,8 @@ bool CSmtDataDecoder::Start(std::uint16_t tag, std::uint8_t* name, const void* d
     mStarted = false;
     mViolated = false;
     mEndedEarly = false;
+    mChildFailed = false;
+    mEntryCategory = 0;
 
     const std::uint64_t pos = position;
     if (!within(pos + smt::kHeaderSize))
@@ -89,11 +91,21 @@ bool CSmtDataDecoder::Start(std::uint16_t tag, std::uint8_t* name, const void* d
     }
     if (smtCategoryInfo(key1, true))
         return false;
+    mStarted = startChild(key0, key1, offset, newer);
+    return mStarted;
+}
+
+bool CSmtDataDecoder::startChild(std::uint8_t key0, std::uint8_t key1, std::uint32_t offset, bool* newer) {
+    mEntryCategory = key1;
     makeNested();
     std::uint8_t scratch[smt::kNameSize];
-    mStarted = mNested->Start(mTag, scratch, mData, mLength, offset, newer);
+    const bool started = mNested->Start(mTag, scratch, mData, mLength, offset, newer);
     mEndedEarly = mNested->mEndedEarly;
-    return mStarted;
+    // The entry and the child's own header both name its category: they agree in a whole file.
+    if (started && key0 == 0 && key1 == mNested->mCategory)
+        return true;
+    mChildFailed = true;
+    return false;
 }
 
 bool CSmtDataDecoder::readEntry(std::uint8_t* key0, std::uint8_t* key1, std::uint32_t* offset) {
@@ -145,14 +157,12 @@ const std::uint8_t* CSmtDataDecoder::GetData(std::uint16_t* category, std::int16
         std::uint32_t offset = 0;
         if (!readEntry(&key0, &key1, &offset))
             return nullptr;
-        if (smtCategoryInfo(key1, true))
-            return stopWalk();
-        makeNested();
-        std::uint8_t scratch[smt::kNameSize];
-        if (!mNested->Start(mTag, scratch, mData, mLength, offset, nullptr)) {
-            mEndedEarly = mNested->mEndedEarly;
+        if (smtCategoryInfo(key1, true)) {
+            mEntryCategory = key1;
             return stopWalk();
         }
+        if (!startChild(key0, key1, offset, nullptr))
+            return stopWalk();
     }
 }
 

@@ -36,6 +36,11 @@ public:
     // A record, table or entry the last Start or walk needed reached past the buffer's end: the
     // buffer is cut short rather than damaged.
     bool endedEarly() const { return mEndedEarly; }
+    // A container's child failed: its start, or its category disagreed with its parent's table
+    // entry (a damaged byte in one of the two).
+    bool childFailed() const { return mChildFailed; }
+    // The category the parent's table gives the child walked last (0 before the first).
+    std::uint8_t entryCategory() const { return mEntryCategory; }
 
 private:
     bool readEntry(std::uint8_t* key0, std::uint8_t* key1, std::uint32_t* offset);
@@ -44,6 +49,9 @@ private:
     // Notes that the bytes up to end are needed; false when they reach past the buffer.
     bool within(std::uint64_t end);
     void makeNested();
+    // Starts the nested decoder on the child an entry points at; false when it fails to start or
+    // is not of the category the entry names.
+    bool startChild(std::uint8_t key0, std::uint8_t key1, std::uint32_t offset, bool* newer);
 
     const std::uint8_t* mData = nullptr;
     std::uint64_t mLength = 0;
@@ -58,6 +66,8 @@ private:
     bool mStarted = false;
     bool mViolated = false;
     bool mEndedEarly = false;
+    bool mChildFailed = false;
+    std::uint8_t mEntryCategory = 0;
     // A nested decoder takes leaf records only: one level of nesting exists.
     bool mLeafOnly = false;
     std::unique_ptr<CSmtDataDecoder> mNested;

@@ -5,6 +5,8 @@
 #include "CSmtDataEncoder.h"
 #include "IPrefsQuery.h"
 #include "LoadProblem.h"
+#include "MemAPILibraries.h"
+#include "MemResult.h"
 #include "PreferenceIds.h"
 #include "SyncTables.h"
 #include "TLibData.h"
@@ -33,6 +35,24 @@ const TCAT_ID_Plus_LibKind* rowOf(std::uint16_t category) {
         if (row->category == category)
             return row;
     return nullptr;
+}
+
+// Where a record goes: a block's part, or the row's block entry for a library's current data.
+short entryOf(const TCAT_ID_Plus_LibKind& row, std::int16_t id) {
+    return static_cast<short>(id == kBlockId ? row.bulkEntry : id);
+}
+
+// A category or record of the file as a user finds it named.
+QString categoryPlace(std::uint16_t category) {
+    if (const TCAT_ID_Plus_LibKind* row = rowOf(category))
+        return QObject::tr("%1 (category %2) in the console data")
+            .arg(QString::fromLatin1(row->title))
+            .arg(category);
+    return QObject::tr("category %1 in the console data").arg(category);
+}
+
+QString recordPlace(const TCAT_ID_Plus_LibKind& row, std::int16_t id) {
+    return QObject::tr("%1 [%2] in the console data").arg(QString::fromLatin1(row.title)).arg(id);
 }
 
 std::int32_t addEntries(ToralIMemAPI& api, const TCAT_ID_Plus_LibKind& row, CSmtDataEncoder& encoder) {
@@ -139,10 +159,16 @@ std::int32_t ConsoleFileCodec::loadTest(const QByteArray& file, QString* problem
     if (!decoder.Start(name, file.constData(), std::uint64_t(file.size()), 0, &newer)) {
         if (newer)
             return kNewerVersion;
-        // A container's head cut off is a short file; bytes that are no container at all another kind.
-        if (decoder.endedEarly() && file.size() > CSmtDataDecoder::kTopCategoryOffset &&
-            std::uint8_t(file[CSmtDataDecoder::kTopCategoryOffset]) == kCategory) {
+        // A container's head cut off is a short file, its first child damaged a damaged one; bytes
+        // that are no container at all another kind.
+        const bool consoleTop = file.size() > CSmtDataDecoder::kTopCategoryOffset &&
+                                std::uint8_t(file[CSmtDataDecoder::kTopCategoryOffset]) == kCategory;
+        if (consoleTop && decoder.endedEarly()) {
             NS_LoadProblem::set(problem, NS_LoadProblem::tooShort(file.size()));
+            return kFail;
+        }
+        if (consoleTop && decoder.childFailed()) {
+            NS_LoadProblem::set(problem, NS_LoadProblem::damagedIn(categoryPlace(decoder.entryCategory())));
             return kFail;
         }
         return kWrongFile;
@@ -157,9 +183,40 @@ std::int32_t ConsoleFileCodec::loadTest(const QByteArray& file, QString* problem
     while (decoder.GetData(nullptr, nullptr, nullptr)) {
     }
     if (decoder.violated()) {
-        NS_LoadProblem::set(problem, decoder.endedEarly() ? NS_LoadProblem::tooShort(file.size())
-                                                          : NS_LoadProblem::damaged());
+        NS_LoadProblem::set(problem, decoder.endedEarly()
+                                         ? NS_LoadProblem::tooShort(file.size())
+                                         : NS_LoadProblem::damagedIn(categoryPlace(decoder.entryCategory())));
         return kFail;
+    }
+    return kOk;
+}
+
+std::int32_t ConsoleFileCodec::check(const QByteArray& file, QString* problem) {
+    if (const std::int32_t code = loadTest(file, problem))
+        return code;
+    MemAPILibraries* libraries = mMemAPI.libraries();
+    if (!libraries)
+        return kFail;
+    CSmtDataDecoder decoder;
+    std::uint8_t name[32];
+    if (!decoder.Start(name, file.constData(), std::uint64_t(file.size()), 0, nullptr))
+        return kFail;
+    std::uint16_t category = 0;
+    std::int16_t id = 0;
+    std::uint64_t length = 0;
+    while (const std::uint8_t* data = decoder.GetData(&category, &id, &length)) {
+        const TCAT_ID_Plus_LibKind* row = rowOf(category);
+        if (!row) {
+            NS_LoadProblem::set(problem, NS_LoadProblem::damagedIn(categoryPlace(category)));
+            return kFail;
+        }
+        const std::int32_t code = libraries->checkLibData(row->libKind, entryOf(*row, id), data, int(length));
+        if (code != kOk) {
+            NS_LoadProblem::set(problem, code == kMemInvalidCheckSum
+                                             ? NS_LoadProblem::checksumIn(recordPlace(*row, id))
+                                             : NS_LoadProblem::damagedIn(recordPlace(*row, id)));
+            return kFail;
+        }
     }
     return kOk;
 }
@@ -193,8 +250,8 @@ std::int32_t ConsoleFileCodec::load(const QByteArray& file, const Progress& prog
         done += std::int64_t(length);
         if (progress)
             progress(QStringLiteral("Loading %1 [%2]").arg(QString::fromLatin1(row->title)).arg(id), done);
-        const auto entry = static_cast<short>(id == kBlockId ? row->bulkEntry : id);
-        const std::int32_t code = mMemAPI.MAPI_setLibData(row->libKind, entry, 0, data, int(length), true);
+        const std::int32_t code =
+            mMemAPI.MAPI_setLibData(row->libKind, entryOf(*row, id), 0, data, int(length), true);
         if (code != kOk && result == kOk)
             result = code;
     }

@@ -40,8 +40,13 @@ public:
     // for another container or bytes that are none, -9 for a newer container version, kE_FAIL for
     // an empty file or one cut short or damaged, whose cause problem (may be null) receives.
     static std::int32_t loadTest(const QByteArray& file, QString* problem = nullptr);
-    // Writes every record into the memory; the first failure is answered, later records are
-    // still written.
+    // loadTest's answer, then whether load takes every record: each in a category the console holds
+    // (a record of any other would go nowhere once the session is erased for the file), at an entry
+    // of its row, with an image the memory takes, its checksum included. Asks the memory, changes
+    // nothing; problem names the damaged record or category.
+    std::int32_t check(const QByteArray& file, QString* problem = nullptr);
+    // Writes every record into the memory, passing over a category without a row; the first
+    // failure is answered, later records are still written.
     std::int32_t load(const QByteArray& file, const Progress& progress = Progress());
 
 private:

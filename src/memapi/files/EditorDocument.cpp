@@ -95,11 +95,21 @@ std::int32_t EditorDocument::load(QDataStream& stream, int kind) {
 
 std::int32_t EditorDocument::loadTest(QDataStream& stream, int kind, QString* problem) {
     switch (kind) {
-    case kEditorFile:
-        return NS_EditorFileCheck::check(readRest(stream), mApi.MAPI_prefs() != nullptr,
-                                         mApi.MAPI_cs() != nullptr, problem);
+    case kEditorFile: {
+        NS_EditorFileCheck::Readers readers;
+        readers.image = [this](const QByteArray& image, QString* imageProblem) {
+            return ConsoleFileCodec(mApi, ConsoleFileCodec::Administrator::Session)
+                .check(image, imageProblem);
+        };
+        readers.preferences = mApi.MAPI_prefs() != nullptr;
+        if (IClientServices* services = mApi.MAPI_cs())
+            readers.windowState = [services](QDataStream& windows) {
+                return services->CS_testViaStream(windows);
+            };
+        return NS_EditorFileCheck::check(readRest(stream), readers, problem);
+    }
     case kConsoleFile:
-        return ConsoleFileCodec::loadTest(readRest(stream), problem);
+        return ConsoleFileCodec(mApi).check(readRest(stream), problem);
     default:
         return kFail;
     }
@@ -195,9 +205,10 @@ std::int32_t EditorDocument::loadEditorFile(QDataStream& stream, int preferenceM
     std::int32_t windows = kOk;
     if (preferences == kOk && services)
         windows = services->CS_loadViaStream(stream);
-    // A file of an earlier version ends here, as does a whole state inside another stream.
+    // A file of an earlier version ends here, as does a whole state inside another stream; the
+    // settings record is found only behind the window state.
     QVector<EditorFileSettings::Setting> settings;
-    if (preferenceMode == 0 && preferences == kOk && windows == kOk &&
+    if (preferenceMode == 0 && preferences == kOk && services && windows == kOk &&
         !EditorFileSettings::read(stream, &settings))
         windows = kFail;
     EditorFileSettings::apply(mApi, settings);

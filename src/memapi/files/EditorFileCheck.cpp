@@ -1,6 +1,7 @@
 #include "EditorFileCheck.h"
 
 #include "EditorFileHead.h"
+#include "EditorFileSettings.h"
 #include "LoadProblem.h"
 #include "MemAPIResult.h"
 #include "PreferenceRecordTypes.h"
@@ -9,16 +10,10 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QObject>
 #include <QVariant>
 
 using namespace NS_MemAPIResult;
-
-namespace {
-
-// The window-state record begins with a value's type.
-constexpr int kWindowStateMinimum = 4;
-
-} // namespace
 
 namespace NS_EditorFileCheck {
 
@@ -52,10 +47,15 @@ int preferenceRecordLength(const QByteArray& file, int offset, bool* endedEarly)
     return int(buffer.pos()) - offset;
 }
 
-std::int32_t check(const QByteArray& file, bool withPreferences, bool withWindowState, QString* problem) {
+std::int32_t check(const QByteArray& file, const Readers& readers, QString* problem) {
     int at = 0;
-    if (const std::int32_t code = NS_EditorFileHead::check(file, nullptr, &at, problem))
+    QByteArray image;
+    if (const std::int32_t code = NS_EditorFileHead::check(file, &image, &at, problem))
         return code;
+    if (readers.image) {
+        if (const std::int32_t code = readers.image(image, problem))
+            return code;
+    }
     const auto tooShort = [&] {
         NS_LoadProblem::set(problem, NS_LoadProblem::tooShort(file.size()));
         return kFail;
@@ -63,19 +63,37 @@ std::int32_t check(const QByteArray& file, bool withPreferences, bool withWindow
     if (file.size() - at < kSelectionBytes)
         return tooShort();
     at += kSelectionBytes;
-    if (withPreferences) {
+    if (readers.preferences) {
         bool endedEarly = false;
         const int length = preferenceRecordLength(file, at, &endedEarly);
         if (length < 0) {
-            if (endedEarly)
-                return tooShort();
-            NS_LoadProblem::set(problem, NS_LoadProblem::damaged());
+            const QString part = QObject::tr("the preference record");
+            NS_LoadProblem::set(problem, endedEarly ? NS_LoadProblem::tooShortIn(file.size(), part)
+                                                    : NS_LoadProblem::damagedIn(part));
             return kFail;
         }
         at += length;
     }
-    if (withWindowState && file.size() - at < kWindowStateMinimum)
-        return tooShort();
+    if (!readers.windowState)
+        return kOk;
+    QByteArray bytes = file;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(at);
+    QDataStream stream(&buffer);
+    stream.setVersion(NS_Utilities::TDocuSaveLoad::kStreamVersion);
+    const auto refuse = [&](const QString& part) {
+        NS_LoadProblem::set(problem, stream.status() == QDataStream::ReadPastEnd
+                                         ? NS_LoadProblem::tooShortIn(file.size(), part)
+                                         : NS_LoadProblem::damagedIn(part));
+        return kFail;
+    };
+    if (readers.windowState(stream) != kOk || stream.status() != QDataStream::Ok)
+        return refuse(QObject::tr("the window state"));
+    // The settings record ends the file: a file of an earlier version ends before it.
+    QVector<EditorFileSettings::Setting> settings;
+    if (!EditorFileSettings::read(stream, &settings) || !stream.atEnd())
+        return refuse(QObject::tr("the settings record"));
     return kOk;
 }
 

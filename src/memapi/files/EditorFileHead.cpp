@@ -5,6 +5,7 @@
 #include "MemAPIResult.h"
 #include "StatedLength.h"
 
+#include <QObject>
 #include <QStringList>
 
 using namespace NS_MemAPIResult;
@@ -93,8 +94,10 @@ std::int32_t check(const QByteArray& file, QByteArray* image, int* bodyOffset, Q
     QString imageProblem;
     if (const std::int32_t code = ConsoleFileCodec::loadTest(console, &imageProblem)) {
         // The image inside is whole (its length fits the file): what is wrong with it is damage.
+        if (imageProblem == NS_LoadProblem::tooShort(console.size()))
+            imageProblem = NS_LoadProblem::damagedIn(QObject::tr("the console data"));
         if (!imageProblem.isEmpty())
-            NS_LoadProblem::set(problem, NS_LoadProblem::damaged());
+            NS_LoadProblem::set(problem, imageProblem);
         return code;
     }
     if (image)

@@ -76,7 +76,7 @@ bool EditorFileSettings::read(QDataStream& stream, QVector<Setting>* settings) {
     quint32 mark = 0;
     stream >> mark;
     if (stream.status() != QDataStream::Ok || mark != kMark)
-        return true;
+        return false;
     quint32 count = 0;
     stream >> count;
     if (stream.status() != QDataStream::Ok || count > kMaxEntries)

@@ -45,7 +45,7 @@ public:
     static void write(QDataStream& stream, ToralIMemAPI& api);
     static int recordLength();
     // The record's entries into settings (none at the end of the stream, a file of an earlier
-    // version, or after anything but the mark); false for a record that the file cuts short or
+    // version); false for a record that the file cuts short, that does not begin with the mark or
     // whose count is beyond any version's.
     static bool read(QDataStream& stream, QVector<Setting>* settings);
     // Sets the kept entries as the user's windows would.

@@ -23,6 +23,24 @@ inline QString damaged() {
                                        "The file is damaged: a part of its data cannot be read.");
 }
 
+// The file ends inside the part named.
+inline QString tooShortIn(qint64 size, const QString& part) {
+    return QCoreApplication::translate("LoadProblem", "The file is too short: its %1 bytes end inside %2.")
+        .arg(size)
+        .arg(part);
+}
+
+// The part named is not what the file's layout says is there.
+inline QString damagedIn(const QString& part) {
+    return QCoreApplication::translate("LoadProblem", "The file is damaged: %1 cannot be read.").arg(part);
+}
+
+// A data image of the part named does not hold the checksum of its bytes.
+inline QString checksumIn(const QString& part) {
+    return QCoreApplication::translate("LoadProblem", "The file is damaged: %1 does not match its checksum.")
+        .arg(part);
+}
+
 inline void set(QString* problem, const QString& text) {
     if (problem)
         *problem = text;

@@ -30,6 +30,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 using namespace NS_MemAPIResult;
@@ -261,6 +262,36 @@ std::int32_t MemAPILibraries::getLibData(bool current, int kind, short entry, vo
 }
 
 std::int32_t MemAPILibraries::setLibData(int kind, short entry, const void* data, int length, bool noFilter) {
+    return putLibData(kind, entry, data, length, noFilter, true);
+}
+
+std::int32_t MemAPILibraries::checkLibData(int kind, short entry, const void* data, int length) {
+    return putLibData(kind, entry, data, length, true, false);
+}
+
+namespace {
+
+// A check passes the images through the library's current variant, which later reads rely on.
+class VariantKeeper {
+public:
+    explicit VariantKeeper(CLibraryBase* library)
+        : mLibrary(library), mVariant(library ? library->GetVariant() : 0) {}
+    ~VariantKeeper() {
+        if (mLibrary)
+            mLibrary->SetVariant(mVariant);
+    }
+    VariantKeeper(const VariantKeeper&) = delete;
+    VariantKeeper& operator=(const VariantKeeper&) = delete;
+
+private:
+    CLibraryBase* mLibrary;
+    std::uint16_t mVariant;
+};
+
+} // namespace
+
+std::int32_t MemAPILibraries::putLibData(int kind, short entry, const void* data, int length, bool noFilter,
+                                         bool store) {
     MemAPILockGuard lock(mApi);
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     std::uint32_t size = length > 0 ? static_cast<std::uint32_t>(length) : 0;
@@ -287,12 +318,17 @@ std::int32_t MemAPILibraries::setLibData(int kind, short entry, const void* data
             return kMemNotAvailableCode;
         if ((code = validity(b)) != 0)
             return code;
-        code = b->SetCurrentData(0, static_cast<std::uint16_t>(entry) & kEntryLowBits, kNotSendPlanes, bytes,
-                                 size, !noFilter, 0);
+        const auto part = static_cast<std::uint16_t>(static_cast<std::uint16_t>(entry) & kEntryLowBits);
+        if (!store)
+            return b->CheckCurrentData(0, part, bytes, size, 0);
+        code = b->SetCurrentData(0, part, kNotSendPlanes, bytes, size, !noFilter, 0);
     } else {
         CLibraryBase* lib = library(kind);
         if (!lib)
             return kMemNotAvailableCode;
+        std::optional<VariantKeeper> keeper;
+        if (!store)
+            keeper.emplace(lib);
         if (entry > lib->GetLibNumMax()) {
             const TCAT_ID_Plus_LibKind* row = NS_SyncTables::findLibInfoForCurrentData(kind, entry);
             if (!row)
@@ -303,15 +339,20 @@ std::int32_t MemAPILibraries::setLibData(int kind, short entry, const void* data
                 return kMemNotAvailableCode;
             if ((code = validity(lib)) != 0)
                 return code;
-            code = lib->SetCurrentData(static_cast<std::uint16_t>(row->part),
-                                       static_cast<std::uint16_t>(entry - row->firstEntry), kNotSendPlanes,
-                                       bytes, size, !noFilter, 0);
+            const auto variant = static_cast<std::uint16_t>(row->part);
+            const auto channel = static_cast<std::uint16_t>(entry - row->firstEntry);
+            if (!store)
+                return lib->CheckCurrentData(variant, channel, bytes, size, 0);
+            code = lib->SetCurrentData(variant, channel, kNotSendPlanes, bytes, size, !noFilter, 0);
             if (code == 0 && mApi.memory())
                 mirrorBackupWords(*mApi.memory());
         } else if (entry < 0) {
             return kMemNotAvailableCode;
         } else if (length <= 0) {
             const auto n = static_cast<std::uint16_t>(entry);
+            // An entry that is cleared whatever it holds: only the read-only ones refuse.
+            if (!store)
+                return lib->IsReadOnly(n) ? kOutOfRangeCode : kOk;
             code = kind == CLibraryBase::kLibScene ? lib->EditClear(n, true, kNotSendPlanes, 0)
                                                    : lib->Clear(n, kNotSendPlanes, 0);
             // Clearing what is empty or missing leaves it cleared.
@@ -322,7 +363,10 @@ std::int32_t MemAPILibraries::setLibData(int kind, short entry, const void* data
                 return kMemNotAvailableCode;
             if ((code = validity(lib)) != 0)
                 return code;
-            code = lib->SetData(static_cast<std::uint16_t>(entry), bytes, size, kNotSendPlanes, true, 0);
+            const auto n = static_cast<std::uint16_t>(entry);
+            if (!store)
+                return lib->CheckSetData(n, bytes, size, true, 0);
+            code = lib->SetData(n, bytes, size, kNotSendPlanes, true, 0);
         }
     }
     if (code == 0) {

@@ -37,6 +37,8 @@ public:
     std::int32_t getLibInfo(int kind, short entry, QObject** object, IMemAPI::TLibData* data, bool fileSide);
     std::int32_t getLibData(bool current, int kind, short entry, void* buffer, int size, int* dataSize);
     std::int32_t setLibData(int kind, short entry, const void* data, int length, bool noFilter);
+    // What setLibData answers for the image, the same checks made, without changing the memory.
+    std::int32_t checkLibData(int kind, short entry, const void* data, int length);
     std::int32_t getLibDataSize(int kind, unsigned* size);
     std::int32_t convertLibData(int kind, const void* source, unsigned sourceSize, void* target,
                                 unsigned targetSize);
@@ -70,6 +72,8 @@ public:
     static void g2tn_callback(const CallbackParams* params);
 
 private:
+    // setLibData, or with store false its checks alone.
+    std::int32_t putLibData(int kind, short entry, const void* data, int length, bool noFilter, bool store);
     CLibraryBase* library(int kind) const;
     CCollectionBase* block(int number) const;
     void onLibraryEvent(const CallbackParams& params);

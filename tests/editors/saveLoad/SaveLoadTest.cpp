@@ -4,6 +4,7 @@
 #include "CNameEditor.h"
 #include "COnOffButton.h"
 #include "CUserInterfaceServer.h"
+#include "EditorFileSettings.h"
 #include "EditorIPrefsQuery.h"
 #include "MasterAddOn.h"
 #include "MasterIEditorExtensions.h"
@@ -29,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QtEndian>
 
 #include <cmath>
 #include <string>
@@ -305,6 +307,24 @@ TEST_F(SessionTest, ARefusedOpenSaysWhyOnceAndNothingMore) {
     };
     cut(QStringLiteral("whole"), QStringLiteral("Editor File( *.TKD)"), QStringLiteral("cut.TKD"), -1000);
     cut(QStringLiteral("whole"), QStringLiteral("Console File( *.K9R)"), QStringLiteral("cut.K9R"), 42);
+    // Whole files with a byte damaged: the console data's last checksum, its first category, and
+    // the window state cut short inside its closing record.
+    const auto damage = [&](const QString& whole, const QString& name,
+                            const std::function<void(QByteArray&)>& how) {
+        QFile saved(documents.filePath(whole));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        QByteArray bytes = saved.readAll();
+        how(bytes);
+        QFile part(documents.filePath(name));
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write(bytes);
+    };
+    const int consoleBytes = int(QFileInfo(documents.filePath("whole.K9R")).size());
+    damage("whole.TKD", "checksum.TKD",
+           [&](QByteArray& f) { f[70 + consoleBytes - 1] = char(f[70 + consoleBytes - 1] ^ 1); });
+    damage("whole.K9R", "category.K9R",
+           [](QByteArray& f) { f[qFromBigEndian<quint32>(f.constData() + 60) + 10] = char(200); });
+    damage("whole.TKD", "windows.TKD", [](QByteArray& f) { f.chop(EditorFileSettings::recordLength() + 3); });
     const QString notLoaded = QStringLiteral("Load operation not complete due to an error.\n\n");
     struct Case {
         const char* name;
@@ -314,24 +334,55 @@ TEST_F(SessionTest, ARefusedOpenSaysWhyOnceAndNothingMore) {
         {"damaged.TKD", notLoaded},
         {"cut.TKD", notLoaded + documents.filePath("cut.TKD") + "\nThe file is too short: its 1000 bytes"},
         {"cut.K9R", notLoaded + documents.filePath("cut.K9R") + "\nThe file is too short: its "},
+        {"checksum.TKD",
+         notLoaded + documents.filePath("checksum.TKD") +
+             "\nThe file is damaged: Guest Preferences [0] in the console data does not match its "
+             "checksum."},
+        {"category.K9R",
+         notLoaded + documents.filePath("category.K9R") +
+             "\nThe file is damaged: Mixer Setting (category 81) in the console data cannot be "
+             "read."},
+        {"windows.TKD", notLoaded + documents.filePath("windows.TKD") + "\nThe file is too short: its " +
+                            QString::number(QFileInfo(documents.filePath("windows.TKD")).size()) +
+                            " bytes end inside the window state."},
         {"notes.txt", "Could not open '"},
         {"fifo.TKD", "Could not open '"},
         {"folder.TKD", "Could not open '"},
         {"missing.TKD", "Could not open '"},
     };
+    // A session with a history, changed since it was saved: a refused file changes none of it.
+    {
+        const UndoEdit edit(memAPI());
+        memAPI()->MAPI_setIndParam(elem::kInputFader, 0, 0, 700, memAPI()->MAPI_dirtyAllFlags(nullptr),
+                                   IMemAPI::ePostToConsole);
+    }
+    TUndoStores* stores = UndoEdit::storesOf(memAPI());
+    ASSERT_NE(stores, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return stores->undoCount() == 1 && session->DSL_documentDirty(); }));
+    auto* area = qobject_cast<QMdiArea*>(window()->centralWidget());
+    ASSERT_NE(area, nullptr);
+    const QList<QMdiSubWindow*> windowsBefore = area->subWindowList(QMdiArea::StackingOrder);
+    const QString nameBefore = session->DSL_documentName();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.boxes.clear();
         ui.openAnswers.push_back({documents.filePath(QString::fromLatin1(c.name)), QString()});
+        // The changes are not to be saved first.
+        ui.boxAnswers.push_back(QMessageBox::No);
         const int createdBefore = defaults->created;
         const std::size_t asked = ui.openDialogs.size();
         ASSERT_TRUE(choose("&File", "Open Session...", [&] { return ui.openDialogs.size() == asked + 1; }));
         QCoreApplication::processEvents();
-        ASSERT_EQ(ui.boxes.size(), 1u) << boxTexts().join('|').toStdString();
-        EXPECT_TRUE(ui.boxes[0].text.startsWith(c.says)) << ui.boxes[0].text.toStdString();
+        ASSERT_EQ(ui.boxes.size(), 2u) << boxTexts().join('|').toStdString();
+        EXPECT_TRUE(ui.boxes[1].text.startsWith(c.says)) << ui.boxes[1].text.toStdString();
         // Every box carries the program's title, never its file name.
-        EXPECT_EQ(ui.boxes[0].title, "K9RX V3");
+        EXPECT_EQ(ui.boxes[1].title, "K9RX V3");
         EXPECT_EQ(defaults->created, createdBefore);
+        EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder), windowsBefore);
+        EXPECT_EQ(memAPI()->MAPI_getIndParam(elem::kInputFader, 0, 0, false, nullptr), 700);
+        EXPECT_EQ(stores->undoCount(), 1);
+        EXPECT_EQ(session->DSL_documentName(), nameBefore);
+        EXPECT_TRUE(session->DSL_documentDirty());
     }
 }
 

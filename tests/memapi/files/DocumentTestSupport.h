@@ -90,13 +90,22 @@ public:
         return 0;
     }
     std::int32_t CS_loadViaStream(QDataStream& stream) override {
-        QVariant state;
-        QVariant end[4];
-        stream >> state >> end[0] >> end[1] >> end[2] >> end[3];
-        if (stream.status() != QDataStream::Ok)
+        QString state;
+        if (!readWindowState(stream, &state))
             return kE_FAIL;
-        windowState = state.toString();
+        windowState = state;
         return 0;
+    }
+    std::int32_t CS_testViaStream(QDataStream& stream) override {
+        QString state;
+        return readWindowState(stream, &state) ? 0 : kE_FAIL;
+    }
+    static bool readWindowState(QDataStream& stream, QString* state) {
+        QVariant value;
+        QVariant end[4];
+        stream >> value >> end[0] >> end[1] >> end[2] >> end[3];
+        *state = value.toString();
+        return stream.status() == QDataStream::Ok;
     }
 
     QString windowState;

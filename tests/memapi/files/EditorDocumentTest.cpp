@@ -17,6 +17,7 @@
 #include "QtTestApp.h"
 #include "Screenshot.h"
 #include "TLibData.h"
+#include "TParamInfo.h"
 #include "TRecallController.h"
 #include "ToralIMemAPIQObject.h"
 
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -207,12 +209,12 @@ TEST_F(EditorDocumentTest, TheWholeStateTravelsThroughAStream) {
 
 // A damaged or foreign file: the answer, and the session untouched.
 struct Damage {
-    const char* name;
+    std::string name;
     std::function<QByteArray(QByteArray file, int imageLength)> make;
     HRESULT expected;
     bool consoleFile;
-    // The start of the cause the load names; null: none beyond the result code.
-    const char* cause = nullptr;
+    // The start of the cause the load names; empty: none beyond the result code.
+    std::string cause = std::string();
 };
 
 // The window state and the settings record the good file ends with.
@@ -246,6 +248,11 @@ QByteArray withVersion(QByteArray file, const char* version) {
 
 const char* const kTooShort = "The file is too short";
 const char* const kDamaged = "The file is damaged";
+
+// The settings record at the end of an editor file.
+QByteArray settingsDamaged(QByteArray f, int at, const QByteArray& bytes) {
+    return f.replace(f.size() - EditorFileSettings::recordLength() + at, bytes.size(), bytes);
+}
 
 // The console image of an editor file, cut to a share of its length.
 QByteArray consoleCut(const QByteArray& f, int n, int share, int of) {
@@ -332,7 +339,73 @@ const Damage kDamages[] = {
      kE_FAIL, true, kTooShort},
     {"a console file with a damaged block",
      [](QByteArray f, int n) { return damagedBlock(f.mid(kImageStart, n)); }, kE_FAIL, true, kDamaged},
+    // Behind the preferences: the window state and the settings record that ends the file.
+    {"ends inside the window state",
+     [](QByteArray f, int) { return f.left(f.size() - windowStateLength() + 9); }, kE_FAIL, false,
+     "The file is too short: its "},
+    {"a settings record cut short", [](QByteArray f, int) { return f.left(f.size() - 3); }, kE_FAIL, false,
+     kTooShort},
+    {"a settings record with its mark damaged", [](QByteArray f, int) { return settingsDamaged(f, 1, "X"); },
+     kE_FAIL, false, "The file is damaged: the settings record cannot be read."},
+    {"a settings record counting beyond any version",
+     [](QByteArray f, int) { return settingsDamaged(f, 4, be32(EditorFileSettings::kMaxEntries + 1)); },
+     kE_FAIL, false, kDamaged},
+    {"a settings record counting one more",
+     [](QByteArray f, int) {
+         return settingsDamaged(f, 4, be32(quint32(EditorFileSettings::recordLength() - 8) / 10 + 1));
+     },
+     kE_FAIL, false, kTooShort},
+    {"bytes behind the settings record", [](QByteArray f, int) { return f + QByteArray(1, '\0'); }, kE_FAIL,
+     false, kDamaged},
 };
+
+// The child category records of a console image at offset base of a file: where each starts.
+std::vector<int> categoryRecords(const QByteArray& file, int base) {
+    // The named top record (8 + 40 bytes), then its table's header and its entries.
+    const int table = base + 48;
+    const int entries = int(qFromBigEndian<quint32>(file.constData() + table + 4)) / 8;
+    std::vector<int> children;
+    for (int i = 0; i < entries; ++i)
+        children.push_back(base + int(qFromBigEndian<quint32>(file.constData() + table + 8 + 8 * i + 4)));
+    return children;
+}
+
+// Every category record's category byte, and one byte of every image that holds data, damaged in
+// turn: in a console file and in the image inside an editor file.
+std::vector<Damage> recordDamages(const QByteArray& editorFile, int imageLength) {
+    std::vector<Damage> damages;
+    const QByteArray console = editorFile.mid(kImageStart, imageLength);
+    for (const bool consoleFile : {true, false}) {
+        const QByteArray file = consoleFile ? console : editorFile;
+        const int base = consoleFile ? 0 : kImageStart;
+        const auto damaged = [&](std::string name, int at, char byte, const char* cause) {
+            QByteArray bytes = file;
+            bytes[at] = byte;
+            damages.push_back(
+                {std::move(name), [bytes](QByteArray, int) { return bytes; }, kE_FAIL, consoleFile, cause});
+        };
+        for (const int child : categoryRecords(file, base)) {
+            const int category = quint8(file[child + 10]);
+            // A category the console has no place for, and one it has, but for other data.
+            damaged("category " + std::to_string(category) + " made 200", child + 10, char(200),
+                    "The file is damaged: ");
+            damaged("category " + std::to_string(category) + " made 70", child + 10,
+                    char(category == 70 ? 72 : 70), "The file is damaged: ");
+            const int records = int(qFromBigEndian<quint16>(file.constData() + child + 8 + 4));
+            for (int r = 0; r < records; ++r) {
+                const int record =
+                    base + int(qFromBigEndian<quint32>(file.constData() + child + 24 + 8 * r + 4));
+                const int length = int(qFromBigEndian<quint32>(file.constData() + record + 4));
+                if (length == 0)
+                    continue;
+                const int at = record + 8 + length / 2;
+                damaged("category " + std::to_string(category) + " record " + std::to_string(r) + " flipped",
+                        at, char(file[at] ^ 0x10), "The file is damaged: ");
+            }
+        }
+    }
+    return damages;
+}
 
 TEST_F(EditorDocumentTest, DamagedAndForeignFilesAreRefusedBeforeTheSessionChanges) {
     services.windowState = QStringLiteral("w1");
@@ -343,56 +416,56 @@ TEST_F(EditorDocumentTest, DamagedAndForeignFilesAreRefusedBeforeTheSessionChang
     ASSERT_EQ(file.mid(kImageStart, imageLength), image());
 
     fill(3, 1, 2, 1, QStringLiteral("session"));
+    // A history to keep: one step to undo, one to redo.
+    for (int value : {101, 102}) {
+        TParamInfo change;
+        change.element = elem::kInputFader;
+        change.channel = 12;
+        change.value = value;
+        auto* step = new QBuffer;
+        step->open(QIODevice::WriteOnly);
+        QDataStream out(step);
+        out.setVersion(TParamInfo::kStreamVersion);
+        TParamInfoWriter(change, &out);
+        step->close();
+        ASSERT_EQ(api->MAPI_pushUndoObject(step), 0);
+    }
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+    QCoreApplication::sendPostedEvents();
     const QByteArray before = image();
-    ASSERT_TRUE(doc().DSL_documentDirty());
-    for (const Damage& damage : kDamages) {
+    const int undo = api->undoStores().undoCount();
+    const int redo = api->undoStores().redoCount();
+    ASSERT_GT(undo, 0);
+    ASSERT_GT(redo, 0);
+    doc().DSL_setDocumentDirty(true);
+    std::vector<Damage> damages(std::begin(kDamages), std::end(kDamages));
+    const std::vector<Damage> records = recordDamages(file, imageLength);
+    damages.insert(damages.end(), records.begin(), records.end());
+    for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
-        const QString path = write(QString::fromLatin1(damage.name) + (damage.consoleFile ? ".K9R" : ".TKD"),
-                                   damage.make(file, imageLength));
+        const QString path =
+            write(QString::fromStdString(damage.name) + (damage.consoleFile ? ".K9R" : ".TKD"),
+                  damage.make(file, imageLength));
         services.closed = 0;
+        services.reopened = 0;
+        services.opened.clear();
         // The changes are not to be saved: the refused file must still leave them as they were.
         ui.boxAnswers.push_back(QMessageBox::No);
         EXPECT_EQ(open(path, damage.consoleFile ? kConsoleFilter : kEditorFilter), damage.expected);
-        if (damage.cause) {
-            EXPECT_TRUE(doc().DSL_loadProblem().startsWith(QLatin1String(damage.cause)))
+        if (!damage.cause.empty()) {
+            EXPECT_TRUE(doc().DSL_loadProblem().startsWith(QString::fromStdString(damage.cause)))
                 << qPrintable(doc().DSL_loadProblem());
         }
         EXPECT_EQ(doc().DSL_lastLoadPath(), path);
         EXPECT_EQ(services.closed, 0);
+        EXPECT_EQ(services.reopened, 0);
+        EXPECT_TRUE(services.opened.empty());
         EXPECT_EQ(image(), before);
+        EXPECT_EQ(api->undoStores().undoCount(), undo);
+        EXPECT_EQ(api->undoStores().redoCount(), redo);
         EXPECT_EQ(services.windowState, QStringLiteral("session"));
         EXPECT_EQ(doc().DSL_documentName(), good);
         EXPECT_TRUE(doc().DSL_documentHasFile());
-        EXPECT_TRUE(doc().DSL_documentDirty());
-    }
-}
-
-// The settings record after the window state is read once the session has been erased: a damaged
-// one is refused all the same, and the session comes back whole.
-const Damage kSettingsDamages[] = {
-    {"a settings record cut short", [](QByteArray f, int) { return f.left(f.size() - 3); }, kE_FAIL, false},
-    {"a settings record counting beyond any version",
-     [](QByteArray f, int) {
-         return f.left(f.size() - EditorFileSettings::recordLength() + 4) +
-                be32(EditorFileSettings::kMaxEntries + 1) + f.right(EditorFileSettings::recordLength() - 8);
-     },
-     kE_FAIL, false},
-};
-
-TEST_F(EditorDocumentTest, ADamagedSettingsRecordIsRefusedAndTheSessionComesBackWhole) {
-    services.windowState = QStringLiteral("w1");
-    const QString good = saveAs(QStringLiteral("good"), kEditorFilter);
-    const QByteArray file = read(good);
-    fill(3, 1, 2, 1, QStringLiteral("session"));
-    const QByteArray before = image();
-    for (const Damage& damage : kSettingsDamages) {
-        SCOPED_TRACE(damage.name);
-        const QString path = write(QString::fromLatin1(damage.name) + ".TKD", damage.make(file, 0));
-        ui.boxAnswers.push_back(QMessageBox::No);
-        EXPECT_EQ(open(path, kEditorFilter), damage.expected);
-        EXPECT_EQ(image(), before);
-        EXPECT_EQ(services.windowState, QStringLiteral("session"));
-        EXPECT_EQ(doc().DSL_documentName(), good);
         EXPECT_TRUE(doc().DSL_documentDirty());
     }
 }
