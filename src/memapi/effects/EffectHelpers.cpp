@@ -31,11 +31,12 @@ constexpr uint8_t kDspAssign[2][5][4] = {{{0x00, 0x00, 0x01, 0x01},
                                           {0x00, 0xFF, 0xFF, 0xFF},
                                           {0x00, 0xFF, 0xFF, 0xFF}}};
 
-// Saves the edit-flag mask (and optionally sets Recalling) for one fix-up, restoring both after.
+// Masks the edit flag (and optionally sets Recalling) for one fix-up, restoring both after: what the
+// engine derives is no edit of the user's, so a fresh memory or a recall does not read as edited.
 class FixupScope {
 public:
     FixupScope(IEffectStore& s, bool recalling) : mStore(s), mRecalling(recalling) {
-        mEdit = s.setEditFlagMask(false);
+        mEdit = s.setEditFlagMask(true);
         if (recalling)
             mWasRecalling = s.setRecalling(true);
     }
