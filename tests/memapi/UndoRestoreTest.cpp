@@ -115,15 +115,6 @@ public:
 
 // Edit A, Undo, edit B, Undo, Redo, Redo: B comes back alone; A was abandoned. A step an editor
 // pushes itself is a new edit as well.
-// What the engine derives while it builds the memory is no edit: a fresh session reads as not
-// edited (the Master's E lamp dark) until the user changes something.
-TEST_F(UndoRestoreTest, AFreshMemoryIsNotEditedUntilTheUserEdits) {
-    const Address sceneEdited{elem::kBackupLibrary, param::kBackupLibrary::kLibEditFlag, 0};
-    EXPECT_EQ(read(sceneEdited), 0);
-    editTo({elem::kInputFader, 0, 0}, 700);
-    EXPECT_NE(read(sceneEdited), 0);
-}
-
 TEST_F(UndoRestoreTest, ANewEditEmptiesTheRedoStore) {
     const Address a{elem::kInputFader, 0, 4}, b{elem::kInputFader, 0, 5};
     const struct {

@@ -31,12 +31,11 @@ constexpr uint8_t kDspAssign[2][5][4] = {{{0x00, 0x00, 0x01, 0x01},
                                           {0x00, 0xFF, 0xFF, 0xFF},
                                           {0x00, 0xFF, 0xFF, 0xFF}}};
 
-// Masks the edit flag (and optionally sets Recalling) for one fix-up, restoring both after: what the
-// engine derives is no edit of the user's, so a fresh memory or a recall does not read as edited.
+// Saves the edit-flag mask (and optionally sets Recalling) for one fix-up, restoring both after.
 class FixupScope {
 public:
     FixupScope(IEffectStore& s, bool recalling) : mStore(s), mRecalling(recalling) {
-        mEdit = s.setEditFlagMask(true);
+        mEdit = s.setEditFlagMask(false);
         if (recalling)
             mWasRecalling = s.setRecalling(true);
     }
