@@ -668,14 +668,18 @@ TEST_P(ShortSilenceTest, WhatTheConsoleMayHaveMissedIsAskedForAndTheUserIsTold) 
     const ShortSilence c = GetParam();
     const int start = atConsole(kFader, 0, 30);
     if (c.takenBack != TakenBack::None) {
-        // Nothing is sent while notifications are suspended (a write of several words).
-        api->MAPI_suspendNotifications(true);
-        step(kFader, 0, 30, start + 200);
-        if (c.takenBack == TakenBack::WrittenBack)
-            step(kFader, 0, 30, start);
-        else
-            ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
-        api->MAPI_suspendNotifications(false);
+        // Nothing is sent meanwhile: the task reads the marks under the memory's lock, held here
+        // as a write of several words holds it.
+        {
+            const MemAPILockGuard lock(*api);
+            api->MAPI_suspendNotifications(true);
+            step(kFader, 0, 30, start + 200);
+            if (c.takenBack == TakenBack::WrittenBack)
+                step(kFader, 0, 30, start);
+            else
+                ASSERT_EQ(api->MAPI_performUndoRedo(true), 0);
+            api->MAPI_suspendNotifications(false);
+        }
         sentAndTaken();
         console().deskChange(kFader, 0, 30, 111);
         settle();
