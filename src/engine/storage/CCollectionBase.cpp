@@ -674,7 +674,7 @@ int16_t CCollectionBase::ForEachRangedValue(const TImagePlan& plan, bool unknown
     return kMemOk;
 }
 
-int16_t CCollectionBase::CheckSetDataValidity(uint8_t* image, uint32_t length) {
+int16_t CCollectionBase::CheckImage(const uint8_t* image, uint32_t length) {
     if (!mInitialized)
         return kMemNotAvailable;
     if (image == nullptr || length < kMinImageSize)
@@ -682,15 +682,20 @@ int16_t CCollectionBase::CheckSetDataValidity(uint8_t* image, uint32_t length) {
     const uint16_t variant = image[19];
     if (variant >= GetNumVariant() || length > DataSizeOfVariant(variant))
         return kMemOutOfRange;
-    int16_t r = ImportData(image, length, mWorkBuffer, mWorkSize);
+    const int16_t r = ImportData(image, length, mWorkBuffer, mWorkSize);
     if (r != kMemOk)
         return r;
-    r = SetVariant(variant);
+    const int16_t v = SetVariant(variant);
+    if (v != kMemOk)
+        return v;
+    return PlanFor(CurrentLayout(), false) != nullptr ? kMemOk : kMemOutOfRange;
+}
+
+int16_t CCollectionBase::CheckSetDataValidity(uint8_t* image, uint32_t length) {
+    const int16_t r = CheckImage(image, length);
     if (r != kMemOk)
         return r;
     const TImagePlan* plan = PlanFor(CurrentLayout(), false);
-    if (plan == nullptr)
-        return kMemOutOfRange;
     return ForEachRangedValue(*plan, true,
                               [&](const TPackedRow& row, const TPackedParam& pp, uint32_t offset, int32_t min,
                                   int32_t max) -> int16_t {

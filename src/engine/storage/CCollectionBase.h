@@ -67,6 +67,10 @@ public:
     virtual int16_t SetVariant(uint16_t variant);
     virtual uint16_t GetNumVariant();
     virtual int16_t CheckSetDataValidity(uint8_t* image, uint32_t length);
+    // CheckSetDataValidity short of comparing the values with their ranges, whose failure a load
+    // answers by pulling the values into range (ClampedImage): 0 with the image imported into the
+    // work buffer and its variant selected, or the refusal.
+    int16_t CheckImage(const uint8_t* image, uint32_t length);
     // The image brought to the current version with every value outside its parameter's range pulled
     // to the nearer end, so that images written while a range was wider still load. 0 with the image in
     // `out` (and the number of values moved), or the import's error as CheckSetDataValidity gives it.

@@ -52,7 +52,12 @@ QString categoryPlace(std::uint16_t category) {
 }
 
 QString recordPlace(const TCAT_ID_Plus_LibKind& row, std::int16_t id) {
-    return QObject::tr("%1 [%2] in the console data").arg(QString::fromLatin1(row.title)).arg(id);
+    const QString title = QString::fromLatin1(row.title);
+    if (id == kBlockId)
+        return QObject::tr("the current %1 in the console data").arg(title);
+    if (row.libKind < 0 && row.count == 1)
+        return QObject::tr("%1 in the console data").arg(title);
+    return QObject::tr("%1 [%2] in the console data").arg(title).arg(id);
 }
 
 std::int32_t addEntries(ToralIMemAPI& api, const TCAT_ID_Plus_LibKind& row, CSmtDataEncoder& encoder) {

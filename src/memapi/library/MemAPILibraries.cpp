@@ -271,7 +271,8 @@ std::int32_t MemAPILibraries::checkLibData(int kind, short entry, const void* da
 
 namespace {
 
-// A check passes the images through the library's current variant, which later reads rely on.
+// The validity checks select the image's variant on the library; a check, which stores nothing, puts
+// back the one a later read of the library relies on.
 class VariantKeeper {
 public:
     explicit VariantKeeper(CLibraryBase* library)
@@ -298,10 +299,13 @@ std::int32_t MemAPILibraries::putLibData(int kind, short entry, const void* data
     // An image with values beyond today's ranges (a file saved while a range was wider) loads with those
     // values pulled to the nearer end rather than being refused whole; from here on it is that image.
     std::vector<std::uint8_t> clamped;
-    // The validity checks take a writable image; they get a copy.
+    // The validity checks take a writable image; they get a copy. A check stops short of the
+    // values' ranges: a value out of range is pulled into it, never refused.
     auto validity = [&](CCollectionBase* target) -> std::int16_t {
         if (size == 0)
             return 0;
+        if (!store)
+            return target->CheckImage(bytes, size);
         std::vector<std::uint8_t> copy(bytes, bytes + size);
         const std::int16_t code = target->CheckSetDataValidity(copy.data(), size);
         if (code != kOutOfRangeCode || target->ClampedImage(bytes, size, clamped) != 0)

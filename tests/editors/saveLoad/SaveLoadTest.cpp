@@ -336,7 +336,7 @@ TEST_F(SessionTest, ARefusedOpenSaysWhyOnceAndNothingMore) {
         {"cut.K9R", notLoaded + documents.filePath("cut.K9R") + "\nThe file is too short: its "},
         {"checksum.TKD",
          notLoaded + documents.filePath("checksum.TKD") +
-             "\nThe file is damaged: Guest Preferences [0] in the console data does not match its "
+             "\nThe file is damaged: Guest Preferences in the console data does not match its "
              "checksum."},
         {"category.K9R",
          notLoaded + documents.filePath("category.K9R") +
