@@ -66,6 +66,10 @@ ToralIMemAPI::ToralIMemAPI() : mEffects(std::make_unique<MemAPIEffects>(*this)),
     initialize();
     NS_LookupUtility::AddRef();
     setQself(new ToralIMemAPIQObject(this));
+    QObject::connect(mEditorOnly.get(), &EditorOnlySettings::changedByUser, mEditorOnly.get(), [this] {
+        if (ToralIMemAPIQObject* q = qobject())
+            q->editorOnlySettingChanged();
+    });
     mProtocolLink = std::make_unique<ConsoleProtocolLink>(*this);
     mProtocol = std::make_unique<MemAPIProtocolSide>(*this, *mProtocolLink);
     mNamedFunctions = std::make_unique<NamedFunctions>(*mProtocolLink);

@@ -292,6 +292,11 @@ ToralIMemAPI* ToralIMemAPIQObject::toral() const {
     return mTerminated.load() ? nullptr : dynamic_cast<ToralIMemAPI*>(mMemAPI);
 }
 
+void ToralIMemAPIQObject::editorOnlySettingChanged() {
+    TDocuSaveLoad::DSL_setDocumentDirty(true);
+    mNewSession.store(false);
+}
+
 void ToralIMemAPIQObject::DSL_setDocumentDirty(bool dirty) {
     TDocuSaveLoad::DSL_setDocumentDirty(dirty);
     if (!dirty)

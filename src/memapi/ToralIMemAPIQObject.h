@@ -37,6 +37,9 @@ public:
 
     // A document made dirty is no longer a new session.
     void DSL_setDocumentDirty(bool dirty) override;
+    // A setting the editor alone keeps was changed: the session is modified, though the console has
+    // nothing of it to catch up on.
+    void editorOnlySettingChanged();
     bool newSession() const { return mNewSession.load(); }
     void setNewSession(bool on) { mNewSession.store(on); }
 

@@ -257,7 +257,7 @@ void ReelPair::doVUChange() {
     m_vuAdjust = !m_vuAdjust;
     updateVUControls();
     if (m_kept)
-        m_kept->setValue(EditorOnlySettings::kReelPairVUAdjust, effectUnit(), m_vuAdjust ? 1 : 0);
+        m_kept->change(EditorOnlySettings::kReelPairVUAdjust, effectUnit(), m_vuAdjust ? 1 : 0);
 }
 
 int ReelPair::effectUnit() const {

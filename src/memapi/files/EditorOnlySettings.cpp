@@ -51,6 +51,15 @@ bool EditorOnlySettings::setValue(int setting, int channel, int value) {
     return true;
 }
 
+bool EditorOnlySettings::change(int setting, int channel, int value) {
+    const int before = this->value(setting, channel);
+    if (!setValue(setting, channel, value))
+        return false;
+    if (value != before)
+        emit changedByUser();
+    return true;
+}
+
 void EditorOnlySettings::reset() {
     for (int s = 0; s < kSettings; ++s)
         for (int ch = 0; ch < channels(s); ++ch)

@@ -31,11 +31,14 @@ public:
     int value(int setting, int channel) const;
     // False, and nothing changes, for an address or a value outside the setting.
     bool setValue(int setting, int channel, int value);
+    // The user's change: as setValue, and where it changed the value the session counts as modified.
+    bool change(int setting, int channel, int value);
     // Every setting back to its default.
     void reset();
 
 signals:
     void changed(int setting, int channel, int value);
+    void changedByUser();
 
 private:
     QVector<QVector<int>> mValues;

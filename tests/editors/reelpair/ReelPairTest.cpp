@@ -11,6 +11,7 @@
 #include "CPixmapSwitcher.h"
 #include "CPullDownMenu.h"
 #include "PixmapUtilities.h"
+#include "ToralIMemAPIQObject.h"
 
 #include <QMovie>
 #include <QTest>
@@ -157,7 +158,7 @@ TEST_F(ReelPairTest, TheRecordSwitchRegroupsMetersAndSections) {
     EXPECT_EQ(textOf(u.lHighDisplay_2_2_2), kRed);
 }
 
-TEST_F(ReelPairTest, TwoVUAdjustClicksRestoreTheMetersAndWriteNothing) {
+TEST_F(ReelPairTest, TwoVUAdjustClicksRestoreTheMetersWriteNothingAndModifyTheSession) {
     startBare();
     ReelPair* w = reelPair();
     ASSERT_TRUE(w);
@@ -171,7 +172,12 @@ TEST_F(ReelPairTest, TwoVUAdjustClicksRestoreTheMetersAndWriteNothing) {
         return v;
     };
     const std::vector<int> before = held();
+    auto* document = dynamic_cast<ToralIMemAPIQObject*>(api->MAPI_qself());
+    ASSERT_TRUE(document);
+    document->DSL_setDocumentDirty(false);
     click(u.vuAdjustToggle);
+    // Kept in the session alone: the session is modified (closing asks to save it).
+    EXPECT_TRUE(document->DSL_documentDirty());
     EXPECT_TRUE(w->vuAdjustMode());
     EXPECT_TRUE(u.vuAdjustDial->isVisibleTo(w));
     EXPECT_TRUE(u.vuAdjustDial->isEnabled());
