@@ -3,6 +3,7 @@
 #include "CElement.h"
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
+#include "EffectEngineDisplay.h"
 #include "IBlockCodec.h"
 #include "KCodec.h"
 #include "KICodec.h"
@@ -197,10 +198,7 @@ void SimulatedConsole::handle(const QByteArray& m) {
         read(reinterpret_cast<const std::uint8_t*>(m.constData()) + 6, &element, &param, &channel);
         const std::int32_t value = read32(reinterpret_cast<const std::uint8_t*>(m.constData()) + 12);
         std::lock_guard<std::mutex> lock(mMemoryMutex);
-        if (params())
-            if (CElement* e = params()->GetElement(static_cast<std::uint32_t>(element)))
-                e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param),
-                                       value, 0, 0);
+        store(element, param, channel, value);
         return;
     }
     if (kind == kKindRequest && function == kFnParam && m.size() == kParamRequestSize) {
@@ -564,9 +562,7 @@ void SimulatedConsole::deskChange(int element, int param, int channel, std::int3
             each([&](CElement& x, std::uint32_t p, std::uint32_t c) {
                 before.push_back(x.GetIndParamCore(c, p));
             });
-        if (CElement* e = memory->GetElement(static_cast<std::uint32_t>(element)))
-            e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param),
-                                   value, 0, 0);
+        store(element, param, channel, value);
         if (sendMoved) {
             std::size_t at = 0;
             each([&](CElement& x, std::uint32_t p, std::uint32_t c) {
@@ -658,10 +654,27 @@ bool SimulatedConsole::holdIfAsked(const QByteArray& bytes) {
 
 void SimulatedConsole::setValue(int element, int param, int channel, std::int32_t value) {
     std::lock_guard<std::mutex> lock(mMemoryMutex);
-    if (params())
-        if (CElement* e = params()->GetElement(static_cast<std::uint32_t>(element)))
-            e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param),
-                                   value, 0, 0);
+    store(element, param, channel, value);
+}
+
+void SimulatedConsole::store(int element, int param, int channel, std::int32_t value) {
+    CMixerMemory* memory = params();
+    if (!memory)
+        return;
+    // The console's effect engine stores an effect parameter word under its type's rules, as the
+    // editor's does: the tempo links move the partner words and keep the tempo base beside them.
+    auto* fxEngine =
+        mOneMemory && mFull ? dynamic_cast<EffectEngineDisplay*>(&mFull->effectDisplay()) : nullptr;
+    if (fxEngine && element == elem::kEffect && param >= param::kEffect::kEffectParam1 &&
+        param <= param::kEffect::kEffectParam32) {
+        // A word the unit's type does not show is refused, here as there.
+        bool shownTwice = false;
+        fxEngine->storeFxParamAndDirty(param, channel, value, 0, &shownTwice);
+        return;
+    }
+    if (CElement* e = memory->GetElement(static_cast<std::uint32_t>(element)))
+        e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param), value,
+                               0, 0);
 }
 
 void SimulatedConsole::setDinMode(std::function<void(std::int64_t)> occupy) {

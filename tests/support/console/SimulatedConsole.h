@@ -197,6 +197,9 @@ private:
     bool holdIfAsked(const QByteArray& bytes);
     // The parameter memory: the full memory's with oneMemory, else its own. Under mMemoryMutex.
     CMixerMemory* params() const;
+    // Stores one word as the console's engines do (an effect word through its effect engine, with
+    // one memory). Under mMemoryMutex.
+    void store(int element, int param, int channel, std::int32_t value);
     std::int32_t replyCode(const QByteArray& reply) const;
     bool replySuppressed(const QByteArray& reply) const;
 
