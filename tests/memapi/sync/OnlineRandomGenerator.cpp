@@ -109,7 +109,9 @@ const std::vector<std::pair<Kind, int>> kMoved = {{Kind::DeskMoved, 2}};
 const std::vector<std::pair<Kind, int>> kEditsAndDesk = {{Kind::User, 8},      {Kind::Undo, 2},
                                                          {Kind::Redo, 1},      {Kind::Desk, 4},
                                                          {Kind::DeskMoved, 2}, {Kind::Time, 3}};
-const std::vector<std::pair<Kind, int>> kRecalls = {{Kind::UserRecall, 1}, {Kind::DeskRecall, 1}};
+// Recalls and stores on either side.
+const std::vector<std::pair<Kind, int>> kRecalls = {
+    {Kind::UserRecall, 1}, {Kind::DeskRecall, 1}, {Kind::UserStore, 1}, {Kind::DeskStore, 1}};
 const std::vector<std::pair<Kind, int>> kFlights = {{Kind::DeskFlight, 8}};
 // A drag: a press, a run of writes each sent as the task sends it, the release.
 const std::vector<std::pair<Kind, int>> kDrags = {{Kind::Press, 2}, {Kind::Release, 1}};
@@ -151,9 +153,10 @@ rc::Gen<Event> addressEvent(Kind kind, bool links, bool linkGroups, int focus) {
     });
 }
 
-// Recalls: the scene into the current data, or an input channel library entry into input 1.
+// Recalls and stores: the scene and the current data, or an input channel library entry and input 1
+// (the user's stores: that one only).
 rc::Gen<Event> recallEvent(Kind kind) {
-    return rc::gen::map(rc::gen::element(0, 1), [kind](int which) {
+    return rc::gen::map(rc::gen::element(kind == Kind::UserStore ? 1 : 0, 1), [kind](int which) {
         Event e;
         e.kind = kind;
         e.element = which == 0 ? CLibraryBase::kLibScene : CLibraryBase::kLibInputChannel;
@@ -170,6 +173,8 @@ rc::Gen<Event> eventOf(Kind kind, bool links, bool linkGroups, int focus) {
         return addressEvent(kind, links, linkGroups, focus);
     case Kind::UserRecall:
     case Kind::DeskRecall:
+    case Kind::UserStore:
+    case Kind::DeskStore:
         return recallEvent(kind);
     case Kind::Time:
         return rc::gen::map(rc::gen::inRange(1, 1500), [](int ms) {

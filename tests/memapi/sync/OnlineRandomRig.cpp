@@ -81,7 +81,7 @@ public:
         link->clock->advanceMicros(std::int64_t(s.beatMs) * 1000);
         presence();
         settleMarker();
-        baseline = wordsApart(*api, console());
+        baseline = apart();
         console().clearReceived();
         if (s.din)
             link->setDinMode(true);
@@ -113,7 +113,7 @@ public:
         settleMarker();
     }
 
-    QStringList newDifferences() { return newlyApart(wordsApart(*api, console()), baseline); }
+    QStringList newDifferences() { return newlyApart(apart(), baseline); }
     bool toldMayDiffer() { return api->stepWatch().mayDiffer() || !ui.boxes.empty(); }
     QString boxes() {
         QStringList out;
@@ -137,6 +137,24 @@ public:
 
 private:
     std::int64_t now() { return link->clock->nowMs(); }
+    // The words apart, and the library entries the scenario stores and recalls where their images
+    // differ.
+    QStringList apart() {
+        QStringList out = wordsApart(*api, console());
+        for (int kind :
+             {static_cast<int>(CLibraryBase::kLibScene), static_cast<int>(CLibraryBase::kLibInputChannel)})
+            if (libraryImage(*api, kind) != libraryImage(*console().fullMemory(), kind))
+                out << QStringLiteral("library %1/%2").arg(kind).arg(entry(kind));
+        return out;
+    }
+    QByteArray libraryImage(ToralIMemAPI& memory, int kind) {
+        IMemAPI::TLibData data;
+        memory.MAPI_getLibInfo(kind, 0, nullptr, &data, false, 0);
+        QByteArray image(static_cast<int>(data.dataSize), '\0');
+        memory.MAPI_getLibData(false, kind, static_cast<short>(entry(kind)), 0, image.data(), image.size(),
+                               nullptr);
+        return image;
+    }
     std::vector<std::uint8_t> editorImage() {
         const MemAPILockGuard lock(*api);
         return image(*api->memory());
@@ -158,11 +176,11 @@ private:
     void playEvent(const Event& e) {
         // A desk change in flight reaches the editor once the editor's sends meanwhile have gone.
         const bool user = e.kind == Kind::User || e.kind == Kind::Undo || e.kind == Kind::Redo ||
-                          e.kind == Kind::UserRecall;
+                          e.kind == Kind::UserRecall || e.kind == Kind::UserStore;
         if (!user && e.kind != Kind::Press && e.kind != Kind::Release && e.kind != Kind::DeskFlight)
             landFlights();
         const bool desk = e.kind == Kind::Desk || e.kind == Kind::DeskMoved || e.kind == Kind::DeskFlight ||
-                          e.kind == Kind::DeskRecall;
+                          e.kind == Kind::DeskRecall || e.kind == Kind::DeskStore;
         if (desk && !mScenario.deskInSilence)
             endSilence();
         // Without crossings, the desk moves once the user's last send has made its round trip.
@@ -200,6 +218,19 @@ private:
                                         IMemAPI::ePostToConsole);
             });
             break;
+        case Kind::UserStore:
+            if (mPressed)
+                break;
+            {
+                // As the library window stores an input channel: the memory's store, told to the
+                // console as it is made.
+                const MemAPILockGuard lock(*api);
+                if (CLibraryBase* library = api->memory()->GetLibrary(static_cast<std::uint32_t>(e.element)))
+                    library->Store(0, 0, static_cast<std::uint16_t>(entry(e.element)),
+                                   ToralIMemAPI::kAllPlanes, 0);
+            }
+            sent();
+            break;
         case Kind::Press:
             if (!mPressed) {
                 mPressed = true;
@@ -225,6 +256,11 @@ private:
         case Kind::DeskRecall:
             console().sendLibraryRecall(NS_SyncTables::transferName(e.element), entry(e.element),
                                         e.element == CLibraryBase::kLibScene ? 0 : 1);
+            taken();
+            break;
+        case Kind::DeskStore:
+            console().sendLibraryStore(NS_SyncTables::transferName(e.element), entry(e.element),
+                                       e.element == CLibraryBase::kLibScene ? 0 : 1);
             taken();
             break;
         case Kind::Time:

@@ -15,12 +15,12 @@ namespace {
 
 const std::vector<std::pair<const char*, Kind>>& tags() {
     static const std::vector<std::pair<const char*, Kind>> all = {
-        {"U", Kind::User},          {"UNDO", Kind::Undo},    {"REDO", Kind::Redo},
-        {"RCL", Kind::UserRecall},  {"PRESS", Kind::Press},  {"RELEASE", Kind::Release},
-        {"D", Kind::Desk},          {"DP", Kind::DeskMoved}, {"DF", Kind::DeskFlight},
-        {"DRCL", Kind::DeskRecall}, {"T", Kind::Time},       {"AX", Kind::LoseAnswer},
-        {"QX", Kind::LoseAsk},      {"SIL", Kind::Silence},  {"END", Kind::SilenceEnd},
-        {"DX", Kind::DeskLost}};
+        {"U", Kind::User},         {"UNDO", Kind::Undo},       {"REDO", Kind::Redo},
+        {"RCL", Kind::UserRecall}, {"STO", Kind::UserStore},   {"DSTO", Kind::DeskStore},
+        {"PRESS", Kind::Press},    {"RELEASE", Kind::Release}, {"D", Kind::Desk},
+        {"DP", Kind::DeskMoved},   {"DF", Kind::DeskFlight},   {"DRCL", Kind::DeskRecall},
+        {"T", Kind::Time},         {"AX", Kind::LoseAnswer},   {"QX", Kind::LoseAsk},
+        {"SIL", Kind::Silence},    {"END", Kind::SilenceEnd},  {"DX", Kind::DeskLost}};
     return all;
 }
 
@@ -43,7 +43,8 @@ std::string show(const Event& e) {
     out << tagOf(e.kind);
     if (addressed(e.kind))
         out << ' ' << e.element << '/' << e.param << '/' << e.channel << '=' << e.value;
-    else if (e.kind == Kind::UserRecall || e.kind == Kind::DeskRecall)
+    else if (e.kind == Kind::UserRecall || e.kind == Kind::DeskRecall || e.kind == Kind::UserStore ||
+             e.kind == Kind::DeskStore)
         out << ' ' << e.element << ' ' << e.value;
     else if (e.kind == Kind::Time)
         out << ' ' << e.ms;
@@ -100,7 +101,8 @@ Scenario parse(const std::string& text, const std::string& cls, const ClassSetti
             e.param = words[2].toInt();
             e.channel = words[3].toInt();
             e.value = words[4].toInt();
-        } else if (e.kind == Kind::UserRecall || e.kind == Kind::DeskRecall) {
+        } else if (e.kind == Kind::UserRecall || e.kind == Kind::DeskRecall || e.kind == Kind::UserStore ||
+                   e.kind == Kind::DeskStore) {
             e.element = words.value(1).toInt();
             e.value = words.value(2).toInt();
         } else if (words.size() >= 2) {

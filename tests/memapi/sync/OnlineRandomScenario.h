@@ -13,6 +13,7 @@ enum class Kind {
     Undo,       // UNDO: between presses only (the program refuses it while a control is held)
     Redo,       // REDO
     UserRecall, // RCL kind entry: the user recalls a library entry (the scene: into the current data)
+    UserStore,  // STO kind entry: the user stores input 1 into an input channel library entry
     Press,      // PRESS: the user presses a control; the writes until RELEASE are one drag, one step,
                 // each value sent as the task sends it
     Release,    // RELEASE
@@ -20,6 +21,7 @@ enum class Kind {
     DeskMoved,  // DP e/p/c=v: the desk's change and the words its rules moved, each sent
     DeskFlight, // DF e/p/c=v: the desk's change, in flight until the editor's next sends have gone
     DeskRecall, // DRCL kind entry: a recall at the desk
+    DeskStore,  // DSTO kind entry: a store at the desk (the scene, or input 1 into its library)
     Time,       // T ms: the protocol clock moves on (the console's presences come on their beat)
     LoseAnswer, // AX: the console's next answer to a question is lost
     LoseAsk,    // QX: the editor's next question is lost on the way

@@ -279,6 +279,7 @@ void SimulatedConsole::handleNamed(const QByteArray& m) {
     const QByteArray library = m.mid(14, 8);
     const int entry = m.size() >= 25 ? read14(m, 22) : 0;
     if (name == "LibStr__" && m.size() == 27) {
+        storeEntry(library, entry, read14(m, 24));
         if (replySuppressed("RLibStr_"))
             return;
         answer(named(mDevice, kKindChange, "RLibStr_", library,
@@ -595,6 +596,28 @@ int SimulatedConsole::recall(const QByteArray& transferName, int entry, int sour
     NS_LibCommands::sourceToVariantChannel(row->libKind, source, &variant, &channel);
     return library->Recall(static_cast<std::uint16_t>(variant), static_cast<std::uint16_t>(channel),
                            static_cast<std::uint16_t>(entry), kPlaneMaskAll, false, 0);
+}
+
+int SimulatedConsole::storeEntry(const QByteArray& transferName, int entry, int source) {
+    const TCAT_ID_Plus_LibKind* row = NS_SyncTables::findByTransferName(transferName.constData());
+    std::lock_guard<std::mutex> lock(mMemoryMutex);
+    CLibraryBase* library = (mOneMemory && params() && row && row->libKind >= 0)
+                                ? params()->GetLibrary(static_cast<std::uint32_t>(row->libKind))
+                                : nullptr;
+    if (!library)
+        return kMemNotAvailable;
+    int variant = 0, channel = 0;
+    NS_LibCommands::sourceToVariantChannel(row->libKind, source, &variant, &channel);
+    return library->Store(static_cast<std::uint16_t>(variant), static_cast<std::uint16_t>(channel),
+                          static_cast<std::uint16_t>(entry), kPlaneMaskAll & ~ToralIMemAPI::kSendPlane, 0);
+}
+
+int SimulatedConsole::sendLibraryStore(const QByteArray& transferName, int entry, int source) {
+    std::lock_guard<std::recursive_mutex> burst(mBurstMutex);
+    const int result = storeEntry(transferName, entry, source);
+    if (!mSilent.load())
+        sendNamed("LibStr__", transferName, number14(entry) + number14(source));
+    return result;
 }
 
 int SimulatedConsole::sendLibraryRecall(const QByteArray& transferName, int entry, int source) {
