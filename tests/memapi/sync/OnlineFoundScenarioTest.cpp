@@ -47,7 +47,7 @@ TEST_P(FoundScenarioTest, EndsEqualOrTold) {
     if (row.questions >= 0)
         EXPECT_EQ(o.questions, row.questions);
     if (!o.told)
-        EXPECT_EQ(o.apart, QStringList());
+        EXPECT_EQ(o.apart.join(QLatin1Char(' ')).toStdString(), std::string());
     if (row.ends == Ends::Equal)
         EXPECT_FALSE(o.told) << o.boxes.toStdString();
     if (row.ends == Ends::Told)

@@ -112,7 +112,8 @@ const std::vector<std::pair<Kind, int>> kEditsAndDesk = {{Kind::User, 8},      {
 // Recalls and stores on either side.
 const std::vector<std::pair<Kind, int>> kRecalls = {
     {Kind::UserRecall, 1}, {Kind::DeskRecall, 1}, {Kind::UserStore, 1}, {Kind::DeskStore, 1}};
-const std::vector<std::pair<Kind, int>> kFlights = {{Kind::DeskFlight, 8}};
+// The desk's changes in flight, and the editor's questions about them answered while the user goes on.
+const std::vector<std::pair<Kind, int>> kFlights = {{Kind::DeskFlight, 8}, {Kind::DeskLate, 4}};
 // A drag: a press, a run of writes each sent as the task sends it, the release.
 const std::vector<std::pair<Kind, int>> kDrags = {{Kind::Press, 2}, {Kind::Release, 1}};
 const std::vector<std::pair<Kind, int>> kLosses = {{Kind::LoseAnswer, 2}, {Kind::LoseAsk, 2}};
@@ -170,6 +171,7 @@ rc::Gen<Event> eventOf(Kind kind, bool links, bool linkGroups, int focus) {
     case Kind::Desk:
     case Kind::DeskMoved:
     case Kind::DeskFlight:
+    case Kind::DeskLate:
         return addressEvent(kind, links, linkGroups, focus);
     case Kind::UserRecall:
     case Kind::DeskRecall:

@@ -36,6 +36,9 @@ struct HarnessFailure {
     std::string what;
 };
 
+// More answers than the questions one desk change raises in these scenarios.
+constexpr int kLateAnswers = 1000;
+
 // The smaller model's name word, as the console's prologue stores it on both sides.
 constexpr std::int32_t kModelNameES = ('-' << 24) | ('E' << 16) | ('S' << 8) | ' ';
 
@@ -180,7 +183,7 @@ private:
         if (!user && e.kind != Kind::Press && e.kind != Kind::Release && e.kind != Kind::DeskFlight)
             landFlights();
         const bool desk = e.kind == Kind::Desk || e.kind == Kind::DeskMoved || e.kind == Kind::DeskFlight ||
-                          e.kind == Kind::DeskRecall || e.kind == Kind::DeskStore;
+                          e.kind == Kind::DeskLate || e.kind == Kind::DeskRecall || e.kind == Kind::DeskStore;
         if (desk && !mScenario.deskInSilence)
             endSilence();
         // Without crossings, the desk moves once the user's last send has made its round trip.
@@ -252,6 +255,15 @@ private:
                 ++mInFlight;
             }
             console().deskChange(e.element, e.param, e.channel, e.value);
+            break;
+        case Kind::DeskLate:
+            if (!console().silent()) {
+                // Every answer until the flights land: the editor may ask again meanwhile.
+                console().holdNextAnswers(kLateAnswers);
+                ++mInFlight;
+            }
+            console().deskChange(e.element, e.param, e.channel, e.value);
+            taken();
             break;
         case Kind::DeskRecall:
             console().sendLibraryRecall(NS_SyncTables::transferName(e.element), entry(e.element),

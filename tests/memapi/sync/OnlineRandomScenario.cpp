@@ -18,7 +18,7 @@ const std::vector<std::pair<const char*, Kind>>& tags() {
         {"U", Kind::User},         {"UNDO", Kind::Undo},       {"REDO", Kind::Redo},
         {"RCL", Kind::UserRecall}, {"STO", Kind::UserStore},   {"DSTO", Kind::DeskStore},
         {"PRESS", Kind::Press},    {"RELEASE", Kind::Release}, {"D", Kind::Desk},
-        {"DP", Kind::DeskMoved},   {"DF", Kind::DeskFlight},   {"DRCL", Kind::DeskRecall},
+        {"DP", Kind::DeskMoved},   {"DF", Kind::DeskFlight}, {"DA", Kind::DeskLate},   {"DRCL", Kind::DeskRecall},
         {"T", Kind::Time},         {"AX", Kind::LoseAnswer},   {"QX", Kind::LoseAsk},
         {"SIL", Kind::Silence},    {"END", Kind::SilenceEnd},  {"DX", Kind::DeskLost}};
     return all;
@@ -33,7 +33,7 @@ const char* tagOf(Kind kind) {
 
 bool addressed(Kind kind) {
     return kind == Kind::User || kind == Kind::Desk || kind == Kind::DeskMoved || kind == Kind::DeskFlight ||
-           kind == Kind::DeskLost;
+           kind == Kind::DeskLate || kind == Kind::DeskLost;
 }
 
 } // namespace

@@ -20,6 +20,8 @@ enum class Kind {
     Desk,       // D e/p/c=v: the desk's change
     DeskMoved,  // DP e/p/c=v: the desk's change and the words its rules moved, each sent
     DeskFlight, // DF e/p/c=v: the desk's change, in flight until the editor's next sends have gone
+    DeskLate,   // DA e/p/c=v: the desk's change; the answers to the questions it raises are on their
+                // way while the user's next events come (they land with the next desk or clock event)
     DeskRecall, // DRCL kind entry: a recall at the desk
     DeskStore,  // DSTO kind entry: a store at the desk (the scene, or input 1 into its library)
     Time,       // T ms: the protocol clock moves on (the console's presences come on their beat)
