@@ -104,8 +104,8 @@ TEST_P(OnlineRandomTest, BothSidesEqualOrTheEditorSaysTheyMayDiffer) {
         // The generator's own shrinks, followed while the scenario still fails.
         const auto smallest =
             rc::shrinkable::findLocalMin(drawn, [](const Scenario& s) { return !verdict(s).empty(); });
-        FAIL() << cls.name << " (seed " << seed << ", scenario " << run << "): " << verdict(smallest.first)
-               << "\nreplay (" << smallest.second << " shrinks):\n"
+        FAIL() << cls.name << ": Falsifiable at scenario " << run << " (seed " << seed
+               << "): " << verdict(smallest.first) << "\nreplay (" << smallest.second << " shrinks):\n"
                << replay(smallest.first) << "\nas drawn: " << wrong << "\n"
                << replay(drawn.value());
     }
