@@ -3,12 +3,12 @@
 #include "FakePlatformUi.h"
 #include "MemIds.h"
 #include "NS_SyncUtil.h"
+#include "OnlineRandomBeat.h"
 #include "OnlineWatch.h"
 #include "SyncTestSupport.h"
 #include "TCrossingGuard.h"
 #include "TStepWatch.h"
 #include "TUndoStores.h"
-#include "ToralIMemAPIQObject.h"
 
 #include "CElement.h"
 #include "CLibraryBase.h"
@@ -17,7 +17,6 @@
 #include "MemoryGlobal.h"
 
 #include <QCoreApplication>
-#include <QSignalSpy>
 
 #include <algorithm>
 #include <cstring>
@@ -36,6 +35,7 @@ struct HarnessFailure {
     std::string what;
 };
 
+constexpr int kQuiesceRounds = 1000;
 // More answers than the questions one desk change raises in these scenarios.
 constexpr int kLateAnswers = 1000;
 
@@ -80,9 +80,12 @@ public:
                 storeCopy(*memory, kind);
         // Two presences: the editor judges a late one against the gaps it has heard, and a silence
         // before the second one online cannot be told from a slow beat.
-        presence();
+        mBeat = std::make_unique<ConsoleBeat>(
+            *link, *api, s.beatMs, [this] { quiesce(); },
+            [this](bool ok, const char* what) { require(ok, what); });
+        mBeat->presence();
         link->clock->advanceMicros(std::int64_t(s.beatMs) * 1000);
-        presence();
+        mBeat->presence();
         settleMarker();
         baseline = apart();
         console().clearReceived();
@@ -107,11 +110,11 @@ public:
 
     // Everything ends: silences, presses, flights, questions; the console's beat comes on time.
     void settle() {
-        endSilence();
+        mBeat->endSilence();
         release();
         landFlights();
         quiesce();
-        advance(mScenario.beatMs);
+        mBeat->advance(mScenario.beatMs);
         quiesce();
         settleMarker();
     }
@@ -185,13 +188,13 @@ private:
         const bool desk = e.kind == Kind::Desk || e.kind == Kind::DeskMoved || e.kind == Kind::DeskFlight ||
                           e.kind == Kind::DeskLate || e.kind == Kind::DeskRecall || e.kind == Kind::DeskStore;
         if (desk && !mScenario.deskInSilence)
-            endSilence();
+            mBeat->endSilence();
         // Without crossings, the desk moves once the user's last send has made its round trip.
         if (desk && mScenario.faultless) {
             // The round trip runs from when the last message has left on the wire.
-            advance(TCrossingGuard::kRoundTripMs + 1);
+            mBeat->advance(TCrossingGuard::kRoundTripMs + 1);
             while (inFlight())
-                advance(10);
+                mBeat->advance(10);
         }
         if (user || desk)
             noteCrossing();
@@ -276,7 +279,7 @@ private:
             taken();
             break;
         case Kind::Time:
-            advance(e.ms);
+            mBeat->advance(e.ms);
             break;
         case Kind::LoseAnswer:
             mDifferencePossible = true;
@@ -287,17 +290,12 @@ private:
             console().loseNextParamRequests(1);
             break;
         case Kind::Silence:
-            if (!console().silent()) {
+            if (!console().silent())
                 mDifferencePossible = true;
-                // A silence swallows at least one presence: a shorter one only loses messages while
-                // the presences come on time, which nothing on the link can tell.
-                console().setSilent(true);
-                mSilenceEnd = std::max(now() + e.ms, mNextBeat + 1);
-                mPresenceAtEnd = e.presence;
-            }
+            mBeat->silence(e.ms, e.presence);
             break;
         case Kind::SilenceEnd:
-            endSilence();
+            mBeat->endSilence();
             break;
         case Kind::DeskLost:
             console().setValue(e.element, e.param, e.channel, e.value);
@@ -387,55 +385,6 @@ private:
         console().releaseHeld();
         taken();
     }
-    void presence() {
-        QSignalSpy taken(api->qobject(), SIGNAL(onlineChanged(bool)));
-        console().sendPresence();
-        require(waitFor([&] { return !taken.isEmpty(); }), "a presence was never taken");
-        // The presence time-out is taken here (moveTo), at the protocol clock's time the watch takes.
-        api->qobject()->stopPresenceWatch();
-        mLastPresence = now();
-        mNextBeat = mLastPresence + mScenario.beatMs;
-    }
-    void moveTo(std::int64_t ms) {
-        if (ms <= now())
-            return;
-        // A console silent for the presence time-out is taken as gone, as the timer would.
-        if (console().silent() && !mDeclaredGone &&
-            ms >= mLastPresence + ToralIMemAPIQObject::kPresenceTimeoutMs) {
-            link->clock->advanceMicros((mLastPresence + ToralIMemAPIQObject::kPresenceTimeoutMs - now()) *
-                                       1000);
-            api->qobject()->consoleNotResponding();
-            mDeclaredGone = true;
-        }
-        if (ms > now())
-            link->clock->advanceMicros((ms - now()) * 1000);
-    }
-    // The clock moves on; a console that is not silent sends its presence on its beat.
-    void advance(int ms) {
-        const std::int64_t target = now() + ms;
-        while (!console().silent() && mNextBeat <= target) {
-            moveTo(mNextBeat);
-            presence();
-            quiesce();
-        }
-        moveTo(target);
-    }
-    void endSilence() {
-        if (!console().silent())
-            return;
-        moveTo(mSilenceEnd);
-        console().setSilent(false);
-        mDeclaredGone = false;
-        // The console's beat goes on where it was: its first presence comes on it, at once or after
-        // what comes next.
-        while (mNextBeat < now())
-            mNextBeat += mScenario.beatMs;
-        if (mPresenceAtEnd) {
-            moveTo(mNextBeat);
-            presence();
-        }
-        quiesce();
-    }
     // What the clock's move set off on the GUI thread has run (the watches' calls were posted
     // before this one), and what it sent has been answered.
     void reactionsDone() {
@@ -445,9 +394,11 @@ private:
         require(waitFor([&] { return *ran; }), "the watches never ran");
         require(waitFor([&] { return console().quiet(); }), "the link never fell quiet");
     }
-    // Until nothing waits to be sent or answered: open questions are let run out on the clock.
+    // Until nothing waits to be sent or answered: open questions are let run out on the clock. Each
+    // round asks or gives up at least one question, which the verdict holds to the design's bound:
+    // the count of rounds only turns a hang into a failure.
     void quiesce() {
-        for (int round = 0; round < 16; ++round) {
+        for (int round = 0; round < kQuiesceRounds; ++round) {
             const bool sending = online();
             if (sending)
                 require(waitFor([&] { return nothingToSend(*api); }), "the editor's sends never went");
@@ -506,8 +457,7 @@ private:
     int mInFlight = 0;
     int mMoved = 0;
     bool mDifferencePossible = false;
-    std::int64_t mLastPresence = 0, mNextBeat = 0, mSilenceEnd = 0;
-    bool mPresenceAtEnd = false, mDeclaredGone = false;
+    std::unique_ptr<ConsoleBeat> mBeat;
 };
 
 } // namespace
