@@ -3,6 +3,7 @@
 #include "CElement.h"
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
+#include "EffectEngineDisplay.h"
 #include "IBlockCodec.h"
 #include "KCodec.h"
 #include "KICodec.h"
@@ -197,10 +198,7 @@ void SimulatedConsole::handle(const QByteArray& m) {
         read(reinterpret_cast<const std::uint8_t*>(m.constData()) + 6, &element, &param, &channel);
         const std::int32_t value = read32(reinterpret_cast<const std::uint8_t*>(m.constData()) + 12);
         std::lock_guard<std::mutex> lock(mMemoryMutex);
-        if (params())
-            if (CElement* e = params()->GetElement(static_cast<std::uint32_t>(element)))
-                e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param),
-                                       value, 0, 0);
+        store(element, param, channel, value);
         return;
     }
     if (kind == kKindRequest && function == kFnParam && m.size() == kParamRequestSize) {
@@ -281,6 +279,7 @@ void SimulatedConsole::handleNamed(const QByteArray& m) {
     const QByteArray library = m.mid(14, 8);
     const int entry = m.size() >= 25 ? read14(m, 22) : 0;
     if (name == "LibStr__" && m.size() == 27) {
+        storeEntry(library, entry, read14(m, 24));
         if (replySuppressed("RLibStr_"))
             return;
         answer(named(mDevice, kKindChange, "RLibStr_", library,
@@ -564,9 +563,7 @@ void SimulatedConsole::deskChange(int element, int param, int channel, std::int3
             each([&](CElement& x, std::uint32_t p, std::uint32_t c) {
                 before.push_back(x.GetIndParamCore(c, p));
             });
-        if (CElement* e = memory->GetElement(static_cast<std::uint32_t>(element)))
-            e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param),
-                                   value, 0, 0);
+        store(element, param, channel, value);
         if (sendMoved) {
             std::size_t at = 0;
             each([&](CElement& x, std::uint32_t p, std::uint32_t c) {
@@ -599,6 +596,28 @@ int SimulatedConsole::recall(const QByteArray& transferName, int entry, int sour
     NS_LibCommands::sourceToVariantChannel(row->libKind, source, &variant, &channel);
     return library->Recall(static_cast<std::uint16_t>(variant), static_cast<std::uint16_t>(channel),
                            static_cast<std::uint16_t>(entry), kPlaneMaskAll, false, 0);
+}
+
+int SimulatedConsole::storeEntry(const QByteArray& transferName, int entry, int source) {
+    const TCAT_ID_Plus_LibKind* row = NS_SyncTables::findByTransferName(transferName.constData());
+    std::lock_guard<std::mutex> lock(mMemoryMutex);
+    CLibraryBase* library = (mOneMemory && params() && row && row->libKind >= 0)
+                                ? params()->GetLibrary(static_cast<std::uint32_t>(row->libKind))
+                                : nullptr;
+    if (!library)
+        return kMemNotAvailable;
+    int variant = 0, channel = 0;
+    NS_LibCommands::sourceToVariantChannel(row->libKind, source, &variant, &channel);
+    return library->Store(static_cast<std::uint16_t>(variant), static_cast<std::uint16_t>(channel),
+                          static_cast<std::uint16_t>(entry), kPlaneMaskAll & ~ToralIMemAPI::kSendPlane, 0);
+}
+
+int SimulatedConsole::sendLibraryStore(const QByteArray& transferName, int entry, int source) {
+    std::lock_guard<std::recursive_mutex> burst(mBurstMutex);
+    const int result = storeEntry(transferName, entry, source);
+    if (!mSilent.load())
+        sendNamed("LibStr__", transferName, number14(entry) + number14(source));
+    return result;
 }
 
 int SimulatedConsole::sendLibraryRecall(const QByteArray& transferName, int entry, int source) {
@@ -658,10 +677,27 @@ bool SimulatedConsole::holdIfAsked(const QByteArray& bytes) {
 
 void SimulatedConsole::setValue(int element, int param, int channel, std::int32_t value) {
     std::lock_guard<std::mutex> lock(mMemoryMutex);
-    if (params())
-        if (CElement* e = params()->GetElement(static_cast<std::uint32_t>(element)))
-            e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param),
-                                   value, 0, 0);
+    store(element, param, channel, value);
+}
+
+void SimulatedConsole::store(int element, int param, int channel, std::int32_t value) {
+    CMixerMemory* memory = params();
+    if (!memory)
+        return;
+    // The console's effect engine stores an effect parameter word under its type's rules, as the
+    // editor's does: the tempo links move the partner words and keep the tempo base beside them.
+    auto* fxEngine =
+        mOneMemory && mFull ? dynamic_cast<EffectEngineDisplay*>(&mFull->effectDisplay()) : nullptr;
+    if (fxEngine && element == elem::kEffect && param >= param::kEffect::kEffectParam1 &&
+        param <= param::kEffect::kEffectParam32) {
+        // A word the unit's type does not show is refused, here as there.
+        bool shownTwice = false;
+        fxEngine->storeFxParamAndDirty(param, channel, value, 0, &shownTwice);
+        return;
+    }
+    if (CElement* e = memory->GetElement(static_cast<std::uint32_t>(element)))
+        e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param), value,
+                               0, 0);
 }
 
 void SimulatedConsole::setDinMode(std::function<void(std::int64_t)> occupy) {

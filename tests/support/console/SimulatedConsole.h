@@ -132,6 +132,10 @@ public:
     // A recall at the desk ("LibRcl__"): the entry recalled into the console's memory from source
     // (the scene: 0), then told to the editor unless the console is silent; the engine's result.
     int sendLibraryRecall(const QByteArray& transferName, int entry, int source);
+    // A store at the desk ("LibStr__"): the current data of source (the scene: 0) stored into the
+    // entry of the console's memory, then told to the editor unless the console is silent; the
+    // engine's result. With one memory, the editor's store is stored there the same way.
+    int sendLibraryStore(const QByteArray& transferName, int entry, int source);
     // "LibStrUd" or "LibRclUd".
     int sendLibraryUndo(const QByteArray& name, const QByteArray& transferName);
     int sendLibraryAttribute(const QByteArray& transferName, int entry, int element, int param, int channel,
@@ -184,6 +188,8 @@ private:
     void handleBulkRequest(const QByteArray& message);
     // Recalls a library entry into its memory as its engine does; the engine's result.
     int recall(const QByteArray& transferName, int entry, int source);
+    // Stores the current data into a library entry of its memory as its engine does (one memory only).
+    int storeEntry(const QByteArray& transferName, int entry, int source);
     void handleBulkBlock(const QByteArray& message);
     // The library kind and entry a bulk entry of a bulk kind stands for.
     const TCAT_ID_Plus_LibKind* locate(std::uint8_t bulkKind, int bulk, int* libKind, int* entry) const;
@@ -197,6 +203,9 @@ private:
     bool holdIfAsked(const QByteArray& bytes);
     // The parameter memory: the full memory's with oneMemory, else its own. Under mMemoryMutex.
     CMixerMemory* params() const;
+    // Stores one word as the console's engines do (an effect word through its effect engine, with
+    // one memory). Under mMemoryMutex.
+    void store(int element, int param, int channel, std::int32_t value);
     std::int32_t replyCode(const QByteArray& reply) const;
     bool replySuppressed(const QByteArray& reply) const;
 

@@ -1,0 +1,417 @@
+// Scenarios the random runs found, as shrunk, kept once their fault was mended: each ends with the
+// two equal, or (where no question reads the word apart) with the user told that they may differ.
+// Each is played as the program plays it: the user's writes go out as they are made, a drag sends
+// every value within the round trip of the last, Undo and Redo come between presses. Rows first
+// found with the user's writes held back (which the program does only at a model change or New
+// Session) send them at once: the desk's change then meets each on its way.
+#include "OnlineRandomGenerator.h"
+#include "OnlineRandomRig.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace onlinerandom {
+
+enum class Ends {
+    Equal,       // equal word for word, nothing told
+    Told,        // told that the two may differ (a word apart that no question reads)
+    EqualOrTold, // where the crossing leaves the judge no way to tell: equal, or told
+};
+
+struct FoundScenario {
+    const char* name;
+    const char* cls;
+    const char* replay;
+    Ends ends;
+    int questions = -1; // the questions the editor asks, where counted
+};
+
+void PrintTo(const FoundScenario& row, std::ostream* out) {
+    *out << row.cls << ": " << row.replay;
+}
+
+class FoundScenarioTest : public ::testing::TestWithParam<FoundScenario> {};
+
+TEST_P(FoundScenarioTest, EndsEqualOrTold) {
+    const FoundScenario& row = GetParam();
+    const ScenarioClass* cls = classNamed(row.cls);
+    ASSERT_NE(cls, nullptr) << row.cls;
+    const Outcome o = play(parse(row.replay, cls->name, cls->settings));
+    ASSERT_EQ(o.hung, std::string());
+    EXPECT_LE(o.questions, o.questionBound);
+    if (row.questions >= 0)
+        EXPECT_EQ(o.questions, row.questions);
+    if (!o.told)
+        EXPECT_EQ(o.apart.join(QLatin1Char(' ')).toStdString(), std::string());
+    if (row.ends == Ends::Equal)
+        EXPECT_FALSE(o.told) << o.boxes.toStdString();
+    if (row.ends == Ends::Told)
+        EXPECT_TRUE(o.told) << o.apart.join(QLatin1Char(' ')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Found, FoundScenarioTest,
+    ::testing::Values(
+        // The desk's fader sent twice in flight as the user's scene recall leaves: the second may be
+        // its change from before the recall, not the answer; the backup word keeps the desk's value.
+        FoundScenario{"DeskFaderTwiceOverARecall", "crossing-recall", "DF 94/0/0=0; DF 94/0/0=1; RCL 0 0",
+                      Ends::Equal},
+        FoundScenario{"DeskStereoFaderTwiceOverARecall", "crossing-recall",
+                      "DF 108/0/1=0; DF 108/0/1=1; RCL 0 0", Ends::Equal},
+        FoundScenario{"DeskPanTwiceOverARecall", "crossing-recall", "DF 49/1/1=-63; DF 49/1/1=-63; RCL 0 0",
+                      Ends::Equal},
+        // An Undo of a fader write still on its way: the console holds the value it goes back to.
+        FoundScenario{"UndoOfAFaderAfterARecall", "crossing-recall", "U 77/0/5=1; RCL 0 0; U 77/0/5=2; UNDO",
+                      Ends::Equal},
+        FoundScenario{"UndoOfAInputFaderAfterARecall", "crossing-recall",
+                      "U 50/0/0=1; RCL 0 0; U 50/0/0=1; UNDO", Ends::Equal},
+        // ...and the partner its rule moved on the desk's pair.
+        FoundScenario{"UndoOfAFaderOnTheDesksPair", "drag-links", "D 94/0/0=1; D 36/0/0=1; U 94/0/0=0; UNDO",
+                      Ends::Equal},
+        // ...and nothing goes out: the desk's change there, in flight, stays at the console.
+        FoundScenario{"UndoOfAFaderUnderTheDesksInFlight", "crossing-recall",
+                      "U 94/0/0=1; RCL 0 0; DF 94/0/0=1; U 94/0/0=1; UNDO", Ends::Equal},
+        // ...unless an earlier value of the fader is still on its way before a pair switch;
+        FoundScenario{"UndoOfAFaderWithAnEarlierValueWaiting", "drag-links",
+                      "U 94/0/1=1; U 36/0/0=1; U 94/0/1=1; UNDO", Ends::Equal},
+        // ...and a partner moved only by the fader's rule on a pair on its way keeps what the Undo restored.
+        FoundScenario{"UndoOfAFaderOnAPair", "drag-links", "U 36/0/0=1; U 94/0/0=1; U 94/0/0=0; UNDO",
+                      Ends::Equal},
+        // ...unless the desk's change there is still asked about.
+        // ...or the desk's change has since told what the console holds there.
+        FoundScenario{"UndoOfAFaderTheDeskMovedTheSame", "crossing", "U 94/0/0=1; D 94/0/0=1; UNDO",
+                      Ends::Equal},
+        FoundScenario{"UndoOfAFaderTheDeskMovedInFlight", "crossing",
+                      "DF 94/0/0=1; U 94/0/0=1; D 94/0/1=0; UNDO", Ends::Equal},
+        // ...or moved its link partner there (the stereo faders).
+        FoundScenario{"UndoOfAStereoFaderTheDeskMovedThePartnerOf", "crossing",
+                      "U 108/0/1=1; D 108/0/0=1; UNDO", Ends::Equal},
+        // An Undo of a fader after the pair on its way switch over it was taken back: the switch still goes
+        // out on and off, its copy before the fader, which the console then takes as no change.
+        FoundScenario{"UndoOfAFaderBehindAPairOnAndOff", "drag-links", "U 94/0/1=1; U 36/0/0=1; UNDO; UNDO",
+                      Ends::Equal},
+        // The user's input entry recall leaves while the fader the desk's recall met is asked about: the
+        // recall wrote the backup word from the fader as the console held it.
+        FoundScenario{"UsersRecallWhileAFaderIsAskedAbout", "crossing-recall",
+                      "U 50/0/0=1; DRCL 0 0; RCL 3 0", Ends::Equal},
+        // The user's pair on and off, then a send of the user's within its round trip, and the desk's on it.
+        FoundScenario{"DesksSendOverTheUsersSendAfterPairOnAndOff", "drag-links",
+                      "U 33/0/4=1; U 33/0/4=0; U 66/17/0=1; D 66/17/0=1", Ends::Equal},
+        // The desk's send while the user's send to the partner bus and pair switch wait: the user's
+        // goes out before the switch, on no link, and carries nothing back; the desk's is asked for once
+        // they have gone.
+        FoundScenario{"DesksSendUnderTheUsersSendAndPairOn", "drag-links",
+                      "U 66/20/0=1; U 33/0/4=1; D 66/17/0=1", Ends::Equal},
+        // The desk recalls a scene while the user's fader waits with the value the recall leaves: the
+        // console's recall wrote the backup word from the fader it held, which no question reads.
+        FoundScenario{"DeskRecallOverAFaderTakenBack", "crossing-recall",
+                      "U 50/0/1=1; D 49/1/0=-63; UNDO; DRCL 0 0", Ends::Told},
+        FoundScenario{"UndoOfAFaderOverTheDesksAfterARecall", "crossing-recall",
+                      "RCL 0 0; D 94/0/1=1; U 94/0/1=1; UNDO", Ends::Equal},
+        // A command that went at once just after the user's writes (the recall) reaches the console
+        // before the desk moves again.
+        FoundScenario{"DeskStereoFaderAfterARecallWithinItsRoundTrip", "crossing-recall",
+                      "RCL 0 0; T 510; D 108/0/0=1", Ends::Equal},
+        // The user's pair switch copies over a fader both sides moved, before its answer.
+        FoundScenario{"UsersPairOnOverAMixFaderInDispute", "silence-links",
+                      "U 77/0/5=1; D 77/0/5=0; U 33/0/4=1; T 517", Ends::Told},
+        FoundScenario{"UsersPairOnOverAMatrixFaderInDispute", "silence-links",
+                      "U 94/0/0=1; D 94/0/0=2; U 36/0/0=1; T 517", Ends::Told},
+        // The desk's fader on the partner, taken for the answer its pair switch raised, after the user's
+        // pair on copied over it: the backup word its rule wrote no question reads.
+        FoundScenario{"DesksFaderOnThePartnerUnderTheUsersPairOn", "crossing-links",
+                      "DF 33/0/4=0; U 77/0/5=1; DF 77/0/5=0; U 33/0/4=1", Ends::Told},
+        // The desk's pair on and off around the user's fader on its channel, the moved words not sent:
+        // the answers read the fader ran on the link, which the switch's copy would read too.
+        FoundScenario{"DesksPairOnAndOffAroundTheUsersFader", "crossing-links",
+                      "DF 33/0/4=0; DF 33/0/4=1; U 77/0/4=1; DF 33/0/4=0", Ends::Told},
+        // The user's pair on and off over the desk's fader in flight: the partner's answer reads the
+        // console's copy, and the backup word its store moves beside it no question reads.
+        FoundScenario{"UsersPairOnAndOffOverTheDesksFaderOnItsChannel", "crossing-groups",
+                      "U 77/0/4=1; DF 33/0/4=0; DF 77/0/4=2; U 33/0/4=1; U 33/0/4=0", Ends::Told},
+        // The desk's input joins a link group whose member's send is in question: the console copied
+        // its own.
+        FoundScenario{"DesksLinkGroupJoinCopiesASendInQuestion", "crossing-groups",
+                      "DF 66/20/0=1; U 133/0/0=1; DF 133/0/2=1; U 133/0/0=0", Ends::Equal},
+        // An Undo of a link group join: the group's fader reference word stays as the rules leave it.
+        FoundScenario{"UndoOfALinkGroupJoin", "crossing-groups", "U 50/0/0=1; U 133/0/0=1; UNDO",
+                      Ends::Equal},
+        // An Undo of a mix pair on: the console's pair off resets the pans the switch had set, and the
+        // pan the Undo puts back goes out.
+        FoundScenario{"UndoOfAPairOnOverAPan", "drag-links", "U 86/2/4=-63; U 33/0/4=1; UNDO", Ends::Equal},
+        // The answer about the desk's fader crossed the user's, asked before the desk's pair on came:
+        // the console's fader rule ran without the link, and the copy left the partner's backup word.
+        // A desk's change of the fader on the link since would come first, looking the same, and its
+        // rule wrote the partner's: the user is told.
+        FoundScenario{"AnswerAboutAFaderAskedBeforeTheDesksPairOn", "crossing-links",
+                      "U 94/0/0=1; D 94/0/0=2; T 507; D 36/0/0=1", Ends::Told},
+        // The user's pair off and a fader on it, on its way, when the desk's pair on came: the
+        // switch goes out before the fader, which meets the link as the user left it, not the desk's.
+        FoundScenario{"DesksPairOnUnderTheUsersPairOffAndFader", "drag-links",
+                      "U 36/0/0=1; U 36/0/0=0; U 94/0/0=1; D 36/0/0=1; UNDO", Ends::EqualOrTold},
+        // The desk's pair off while a fader on it is asked about: the answer is stored without the
+        // link, and the partner the console's rule moved on the link is asked for too.
+        FoundScenario{"DesksPairOffOverAFaderAskedAbout", "drag-links",
+                      "D 36/0/0=1; U 94/0/1=1; D 94/0/1=0; T 507; D 36/0/0=0", Ends::Equal},
+        // The desk's pair on over a Undo on its way of a fader and the partner fader, whose own Undo then
+        // takes it back before it leaves: the questions that waited for it are asked once the
+        // sends are done; the Undo's fader meets the console's copy of the same value there, which
+        // runs no rule, so its backup word is told.
+        FoundScenario{"DesksPairOnOverFadersOneUndoneBeforeItLeft", "drag-links",
+                      "U 94/0/1=1; UNDO; U 94/0/0=2; D 36/0/0=1; UNDO", Ends::Told},
+        // Within their round trip: the user's pair on and a fader on it, its Undo and Redo. The switch goes
+        // out first, its copy reading the partner's word the console holds then, not the one the fader's rule
+        // moved here.
+        FoundScenario{"RedoOfAFaderBehindAPairOn", "drag-links", "U 36/0/0=1; U 94/0/1=1; UNDO; REDO",
+                      Ends::Equal},
+        // Within their round trip: the desk's pair on and off again before the user's fader on it leaves,
+        // which then meets no link there and leaves the partner's backup word as it was.
+        FoundScenario{"DesksPairOnAndOffBeforeAFaderLeaves", "drag-links",
+                      "U 94/0/1=1; D 36/0/0=1; D 36/0/0=0", Ends::EqualOrTold},
+        // Within their round trip: a stereo fader, its partner, the fader again, two Undos. The first finds
+        // what the console holds and sends nothing; the second's value must still go, the word the first
+        // write's link moved never having reached the console.
+        FoundScenario{"TwoUndosOfStereoFadersBackToTheFirstStep", "drag-links",
+                      "U 108/0/1=1; U 108/0/0=0; U 108/0/1=1; UNDO; UNDO", Ends::Equal},
+        FoundScenario{"DesksFaderOnItsPairOnBeforeTheAnswer", "crossing-links",
+                      "U 36/0/0=1; T 146; D 36/0/0=0; T 361; DF 94/0/1=0; DF 36/0/0=1; DF 94/0/0=1",
+                      Ends::Told},
+        // The answers read before the user's fader on the partner of a pair on its way arrive after
+        // its round trip (or before the fader, as the threads take them).
+        FoundScenario{"AnswersReadBeforeTheUsersFaderOnAPair", "drag-links",
+                      "U 39/0/0=1; D 50/0/0=0; U 50/0/1=1; T 521", Ends::Equal},
+        // An Undo of a fader on a pair switched on behind the partner's earlier value, all on their way:
+        // that value goes out before the switch, and its backup word is what the console keeps.
+        FoundScenario{"UndoOfAFaderOnAPairBehindAnEarlierValue", "drag-links",
+                      "U 94/0/1=1; U 36/0/0=1; U 94/0/0=2; UNDO", Ends::Equal},
+        // ...and one the desk's pair on came under, Undone through the rules: nothing goes out, and the
+        // partner's backup word, which the copy left, stays.
+        FoundScenario{"UndoOfAFaderUnderTheDesksPairOn", "drag-links",
+                      "D 94/0/0=1; U 94/0/0=0; D 36/0/0=1; UNDO", Ends::EqualOrTold},
+        // The desk's pair on and off while the user's fader is on its way on the pair: the fader goes out
+        // after both and runs without the link; the partner's backup word keeps the console's.
+        FoundScenario{"DesksPairOnAndOffOverAFader", "drag-links",
+                      "U 77/0/4=1; U 66/20/1=1; D 33/0/4=1; D 33/0/4=0", Ends::EqualOrTold},
+        // The desk recalls a scene while the desk's fader, sent twice around the user's, is still asked
+        // about: the recall wrote the backup word from the fader the console held.
+        FoundScenario{"DeskRecallWhileAFaderBothMovedIsAskedAbout", "crossing-recall",
+                      "U 94/0/1=1; DP 94/0/1=0; DF 94/0/1=0; U 94/0/1=2; DRCL 0 0", Ends::Told},
+        // The user's Redo of a mix pair on copies a send the desk moved, still asked about: the console
+        // copied its own word, which is asked for once the switch has gone.
+        FoundScenario{"RedoOfAPairOnOverADesksSendAskedAbout", "drag-links",
+                      "U 33/0/4=1; UNDO; D 66/17/0=1; REDO; U 33/0/4=0; T 537", Ends::Equal},
+        // The desk's input joins a link group while the user's input leaving it is on its way: the
+        // console may have copied from it; the words the two hold apart are asked for.
+        FoundScenario{"DesksGroupJoinWhileTheUsersLeaveIsOnItsWay", "crossing-groups",
+                      "U 133/0/2=1; D 66/17/0=1; DF 133/0/0=1; UNDO", Ends::Equal},
+        FoundScenario{"UndoOfALinkGroupJoinTheDeskJoinedToo", "crossing-groups",
+                      "D 50/0/2=1; U 133/0/2=1; D 133/0/0=1; UNDO", Ends::Equal},
+        // The desk's pair on while the user's send to the pair is asked about: the console copied its
+        // own word to the partner bus, which is asked for too.
+        FoundScenario{"DesksPairOnOverASendAskedAbout", "crossing-links",
+                      "U 33/0/4=1; DF 33/0/4=0; U 66/20/1=1; T 513; D 33/0/4=1; D 33/0/4=0", Ends::Equal},
+        // The user's pair off over a send asked about, the user's send there before the answer: what
+        // the link ties to it is asked for once the switch has gone.
+        FoundScenario{"UsersPairOffOverASendAskedAbout", "drag-links",
+                      "D 33/0/4=1; U 66/20/0=1; D 66/20/0=0; U 33/0/4=0; T 517", Ends::Equal},
+        // A pair switch on its way goes out off, on and off: the desk's send meanwhile is copied by the
+        // console's on, and read after the last of them.
+        FoundScenario{"DesksSendUnderAPairOffOnAndOff", "drag-links",
+                      "D 33/0/4=1; U 33/0/4=0; UNDO; U 33/0/4=0; D 33/0/4=0; D 66/17/0=1", Ends::Equal},
+        // The desk's fader and pair on in flight together: the editor's question on reading the fader
+        // is answered behind the switch (as the console's one output sends them), whatever the threads.
+        FoundScenario{"DesksFaderAndPairOnInFlightTogether", "crossing-links",
+                      "U 66/17/0=1; D 33/0/4=0; DF 77/0/4=293; DF 33/0/4=1", Ends::Equal},
+        FoundScenario{"DesksPairOffFaderAndPairOnInFlightAroundAPan", "crossing-links",
+                      "DF 33/0/4=0; DF 77/0/4=1; U 86/2/5=-63; DF 33/0/4=1", Ends::Equal},
+        // The desk's pair off over both faders of the pair on its way: each writes its own backup
+        // word when it goes.
+        FoundScenario{"DesksPairOffOverBothFadersOfThePair", "drag-links",
+                      "U 94/0/0=1; U 94/0/1=1; D 36/0/0=0", Ends::Equal},
+        // The desk's pair on and off over a fader on its way, then its Undo, which sends nothing: the partner
+        // holds the console's copy, asked for at the pair off.
+        FoundScenario{"UndoOfAFaderAfterTheDesksPairOnAndOff", "drag-links",
+                      "U 94/0/0=1; D 36/0/0=1; D 36/0/0=0; UNDO", Ends::EqualOrTold},
+        // The desk's pair on over a pan the user's Undo holds within its round trip: the switch is not kept
+        // here, and what its copy moved at the console (a send the desk set) is asked for once the
+        // pan has gone.
+        FoundScenario{"DesksPairOnOverAnUndoOfAPan", "drag-links",
+                      "U 86/2/4=-63; D 66/20/1=1; UNDO; D 33/0/4=1; D 33/0/4=0", Ends::Equal},
+        // An Undo of a fader on a pair switched on behind the fader's earlier value, all on their way: the
+        // step's value never left, and the console keeps the backup word the earlier value writes.
+        FoundScenario{"UndoOfAFaderOnAPairBehindItsEarlierValue", "drag-links",
+                      "U 94/0/1=1; U 36/0/0=1; U 94/0/1=2; UNDO", Ends::Equal},
+        // ...and on the channel the switch copies from, whose partner's backup word the step's rule
+        // moved.
+        FoundScenario{"UndoOfAFaderThePairCopiesFrom", "drag-links",
+                      "U 94/0/0=1; U 36/0/0=1; U 94/0/0=2; UNDO", Ends::Equal},
+        // The desk's pair on over a pan on its way is not kept here; the desk's fader on the pair after it
+        // waits behind the switch's question, whose answer runs the copy first.
+        FoundScenario{"DesksFaderBehindItsPairOnNotKeptOverAPan", "drag-links",
+                      "U 86/2/5=-63; D 33/0/4=1; T 501; D 77/0/5=1", Ends::Equal},
+        // The Undo of a group off: the group's fader reference, never sent, is where the console's
+        // group rule moves it when the group word reaches it.
+        FoundScenario{"UndoOfAGroupOffAfterAFader", "crossing-groups",
+                      "U 133/0/0=1; U 50/0/0=1; U 133/0/0=0; UNDO", Ends::Equal},
+        // The desk's pan crossed a group word and was asked behind it; the desk's pan since, taken for
+        // the answer, is the one the console's pan rule last ran with: the backup pan is its value.
+        FoundScenario{"DesksPanAgainAfterOneAskedBehindAGroupWord", "crossing-groups",
+                      "DF 49/1/0=-63; U 133/0/0=1; D 49/1/0=0", Ends::Equal},
+        // The desk's fader within the round trip of its own pair switches: its own move (which wrote
+        // the backup word there) and a switch's copy (which did not) look the same.
+        FoundScenario{"DesksFaderBetweenItsPairOffAndOnInFlight", "crossing-groups",
+                      "U 86/2/4=-63; D 33/0/4=1; DF 33/0/4=0; DF 77/0/5=1; DF 33/0/4=1", Ends::Told},
+        // The desk's fader in flight between two recalls, one storing its image as it stands and one
+        // through the rules, its backup word already the desk's value here: the order no one tells.
+        FoundScenario{"DesksFaderBetweenARawAndARuledRecall", "crossing-recall",
+                      "U 50/0/0=1; RCL 0 0; DF 50/0/0=1; RCL 3 0", Ends::Told},
+        // The desk's fader, long after its pair off, under the user's pair on its way on: the desk's own move
+        // wrote the backup word beside it there, and the answer behind the switch reads the copy.
+        FoundScenario{"DesksFaderLongAfterItsPairOffUnderAPairOn", "drag-links",
+                      "U 36/0/0=1; D 36/0/0=0; T 501; D 94/0/1=1", Ends::Told},
+        // An Undo within its round trip takes a stereo fader back to the console's word while its partner's
+        // earlier value still waits: that value's rule moves both there, so the fader goes too.
+        FoundScenario{"UndoOfAStereoFaderWhosePartnerStillWaits", "drag-links",
+                      "U 108/0/1=1; U 108/0/0=2; U 108/0/1=0; U 108/0/1=1; UNDO", Ends::Equal},
+        // The desk's fader comes while the editor asks about it, before the user's pair on leaves: taken
+        // for the desk's own move, it wrote the backup word beside it, which the pair's copy leaves.
+        FoundScenario{"DesksFaderWhileAskedBeforeTheUsersPairOnLeaves", "crossing-groups",
+                      "U 94/0/0=1; DF 36/0/0=0; UNDO; DF 94/0/1=1; U 36/0/0=1; U 36/0/0=0", Ends::Told},
+        // The desk's send crossing the user's pair on and an input joining its link group: the joining
+        // input's send to the partner bus is tied to it through both, and asked for too.
+        FoundScenario{"DesksSendOverAPairOnAndAGroupJoinedAndLeft", "crossing-groups",
+                      "DF 66/17/0=1; U 33/0/4=1; U 133/0/0=1; U 133/0/2=1; U 33/0/4=0; U 133/0/2=0",
+                      Ends::Equal},
+        // The desk's pair on twice, then off, under the user's fader on its way on it: the copy at the
+        // console writes no backup word, so the partner's keeps what it held when the fader was first
+        // marked, as the pair off finds it.
+        FoundScenario{"DesksPairOnTwiceThenOffUnderAFader", "drag-links",
+                      "U 94/0/1=1; D 36/0/0=1; D 36/0/0=1; D 36/0/0=0", Ends::EqualOrTold},
+        // The desk's pair switch meeting a recall of the user's, the user's pair switch still to go,
+        // or (switched off in flight) the user's fader on its way taken to run on its link: which rule
+        // wrote the backup fader word last there no answer tells, and the user is told.
+        FoundScenario{"DesksFaderAndPairOnInFlightAsALibraryRecallLeaves", "recall-links",
+                      "DF 94/0/1=1; DF 36/0/0=1; RCL 3 0", Ends::Told},
+        FoundScenario{"DesksFaderAndPairOnAsALibraryRecallLeaves", "recall-links",
+                      "RCL 3 0; D 77/0/4=1; D 33/0/4=1", Ends::Told},
+        FoundScenario{"DesksPairOnAndItsMovedWordsUnderTheUsersPairOn", "recall-links",
+                      "U 66/20/0=1; D 33/0/4=0; U 33/0/4=1; D 77/0/4=1; DP 33/0/4=1", Ends::Told},
+        FoundScenario{"DesksPairOffInFlightUnderAFaderTakenToRunOnItsLink", "recall-links",
+                      "U 94/0/1=1; D 36/0/0=1; DF 36/0/0=0", Ends::Told},
+        // Within its round trip, the desk's move of a fader's partner on a pair off, then an Undo of
+        // the fader: the desk's own move wrote the backup word beside the partner there.
+        FoundScenario{"UndoOfAFaderAfterTheDesksMoveOfItsPartner", "drag-links",
+                      "U 94/0/1=1; D 94/0/0=1; UNDO", Ends::Equal},
+        FoundScenario{"UndoOfARedoAfterTheDesksMoveOfItsPartner", "crossing",
+                      "U 77/0/4=1; UNDO; REDO; D 77/0/5=1; UNDO", Ends::Equal},
+        // A drag after a recall ends where the console's fader is: its send is no change there and
+        // runs no rule, so the backup word beside it keeps the value the recall left beside it.
+        FoundScenario{"AFaderDraggedBackToTheConsolesWordAfterARecall", "crossing-recall",
+                      "D 50/0/0=5; T 2000; RCL 0 0; T 2000; PRESS; U 50/0/0=1; U 50/0/0=0; RELEASE",
+                      Ends::Equal},
+        FoundScenario{"AStereoFaderDraggedBackToTheConsolesWordAfterARecall", "crossing-recall",
+                      "D 108/0/0=5; T 2000; RCL 0 0; T 2000; PRESS; U 108/0/0=1; U 108/0/0=0; RELEASE",
+                      Ends::Equal},
+        // ...and the desk's move there to the word the console held, or of the partner on a pair off
+        // both sides, between: no change there either, and no rule ran.
+        FoundScenario{
+            "AFaderDraggedBackOverTheDesksNoChange", "crossing-recall",
+            "D 50/0/0=5; T 2000; RCL 0 0; T 2000; PRESS; U 50/0/0=1; D 50/0/0=0; U 50/0/0=0; RELEASE",
+            Ends::Equal},
+        FoundScenario{"AFaderDraggedBackOverItsPartnerOnAPairOff", "crossing-recall",
+                      "U 33/0/4=1; T 2000; D 77/0/4=5; T 2000; RCL 0 0; T 2000; PRESS; U 77/0/4=1; D "
+                      "77/0/5=0; U 77/0/4=0; RELEASE",
+                      Ends::Equal},
+        FoundScenario{
+            "AStereoFaderDraggedBackOverItsPartnersNoChange", "crossing-recall",
+            "D 108/0/0=5; T 2000; RCL 0 0; T 2000; PRESS; U 108/0/0=1; D 108/0/1=0; U 108/0/0=0; RELEASE",
+            Ends::Equal},
+        // ...and the desk's fader in flight over the recall: nothing goes out, so its own move's
+        // backup word stands there whichever came first.
+        FoundScenario{"AFaderDraggedBackUnderTheDesksOverARecall", "crossing-recall",
+                      "DF 50/0/0=1; RCL 0 0; PRESS; U 50/0/0=1; U 50/0/0=0; RELEASE", Ends::Equal},
+        // ...and taken back by an Undo once the desk's move is heard: the console holds the desk's
+        // value or the recall's, and whether the fader's send runs its rule there no answer tells.
+        FoundScenario{"UndoOfAFaderUnderTheDesksOverARecall", "crossing-recall",
+                      "DF 50/0/0=1; RCL 0 0; U 50/0/0=1; D 49/1/0=-63; UNDO", Ends::Equal},
+        // Within its round trip, the desk's move of the fader on its way and the user's pair on, then two
+        // Undos: the pair on goes out first, and its copy there leaves the fader at the value the last Undo
+        // sends, so the console runs no rule on it; the backup word the desk's move wrote there no answer
+        // tells.
+        FoundScenario{"UndoOfAFaderThatAPairOnAheadCopiesOver", "drag-links",
+                      "U 94/0/1=1; D 94/0/1=1; U 36/0/0=1; UNDO; UNDO", Ends::Equal},
+        // ...but the copy reads the partner's word there, not the one this fader's rule moved it to
+        // here: a fader on its way written twice on a pair on its way on still goes out.
+        FoundScenario{"AFaderWrittenTwiceOnAPairOn", "drag-links",
+                      "U 36/0/0=1; PRESS; U 94/0/1=1; U 94/0/1=2; RELEASE", Ends::Equal},
+        FoundScenario{"AFaderWrittenTwiceOnARedoOfAPairOn", "drag-links",
+                      "U 33/0/4=1; UNDO; REDO; PRESS; U 77/0/5=1; U 77/0/5=2; RELEASE", Ends::Equal},
+        // The desk's pair off in flight over the user's Undo of a fader that ran on the pair here: the
+        // partner's answer shows that it ran without it there, where the backup word beside the
+        // partner keeps what no answer tells.
+        // Within its round trip, the desk's pair on put back for the user's send still to go: its answers
+        // read the copy there, which wrote no backup word beside the fader it copied over.
+        FoundScenario{"DesksPairOnPutBackForASendAfterItsFaderMove", "drag-links",
+                      "D 77/0/5=1; U 66/20/0=1; D 33/0/4=1; D 33/0/4=0", Ends::Equal},
+        // The desk's pair on and off over two faders on their way on the pair: each goes out without the link
+        // and writes its own backup word, not the one the other's rule wrote there on the link.
+        FoundScenario{"DesksPairOnAndOffOverTwoFadersOnThePair", "recall-links",
+                      "DF 36/0/0=1; U 94/0/0=1; U 94/0/1=2; D 36/0/0=0", Ends::EqualOrTold},
+        // The desk's pair on copies over a fader still asked about where the copy here moved nothing:
+        // the answer reads the copy, not the crossing's end.
+        FoundScenario{"DesksPairOnOverAFaderAskedAboutThatItsCopyLeavesHere", "drag-links",
+                      "U 77/0/5=1; UNDO; T 70; D 77/0/5=1; T 443; D 33/0/4=1", Ends::Told},
+        // The desk's fader in flight over a library recall through the rules that stored the value the
+        // editor already held: the answer reads what the recall's rule ran with there.
+        FoundScenario{"DesksFaderInFlightOverARuledRecallAfterTheDesksScene", "crossing-recall",
+                      "U 50/0/0=1; DRCL 0 0; DF 50/0/0=1; RCL 3 0", Ends::Equal},
+        // ...the answer about a pair switch put back for the user's pair off still to go asks nothing
+        // more, and the questions behind that switch wait for the switch to go: they settle, none taken for
+        // lost.
+        FoundScenario{"AnswerAboutAPairSwitchPutBackForTheUsersPairOff", "recall-links",
+                      "DF 77/0/5=0; U 33/0/4=1; DF 66/17/0=0; U 33/0/4=0; T 1000", Ends::Equal},
+        // Answers about what a desk's pair switch, put back for a send on its way, copied wait behind it
+        // with their questions: none asked again meanwhile.
+        FoundScenario{"AnswersBehindADesksPairOnPutBackForASend", "recall-links",
+                      "T 483; U 66/20/1=1; D 33/0/4=1; D 66/20/0=0; D 77/0/4=0; T 517", Ends::Equal},
+        // A recall sends the user's writes still waiting first, each value sent in its turn: the
+        // pair on, then off, with no desk involved.
+        FoundScenario{"ARecallSendsAPairOnAndOffBothWays", "recall-links",
+                      "U 77/0/4=1; U 33/0/4=1; U 33/0/4=0; RCL 3 0", Ends::Equal},
+        FoundScenario{"DesksPairOffInFlightOverAnUndoOfAFaderOnThePair", "crossing-groups",
+                      "U 94/0/0=1; T 31; T 476; D 36/0/0=1; DF 36/0/0=0; UNDO", Ends::Told},
+        // The desk's fader on a pair in flight over a scene recall that stores its image as it stands
+        // and switches the pair off: come before the recall, the desk's rule wrote the backup word
+        // beside the partner there, which no answer tells.
+        FoundScenario{"DesksFaderOnAPairInFlightOverARawRecallThatSwitchesItOff", "recall-links",
+                      "U 33/0/4=1; T 507; DF 77/0/4=1; RCL 0 0", Ends::Told},
+        // An input pair copies no fader when switched on: the Undo's fader send is a change there,
+        // and its rule writes the backup word beside it.
+        FoundScenario{"UndoOfAFaderUnderAnInputPairOnAndOff", "drag-links",
+                      "U 50/0/1=1; U 39/0/0=1; UNDO; UNDO", Ends::Equal},
+        // Asked about twice while open, an address is answered twice: the second answer is read after
+        // every send of the editor's and asks nothing more. (The marker then crosses the recall.)
+        FoundScenario{"DesksPairOffsAnsweredTwiceOverTheUsersPairOn", "recall-links",
+                      "DF 36/0/0=0; DF 36/0/0=0; U 36/0/0=1; DF 36/0/0=0; DF 36/0/0=0; D 36/0/0=0; RCL 3 0",
+                      Ends::Equal},
+        // Another input's link group word on its way ties nothing of a channel in no group: the
+        // crossing of two faders there is asked about and says nothing more.
+        FoundScenario{"FadersCrossingBesideAnotherInputsGroupWord", "crossing-groups",
+                      "U 133/0/30=1; DF 50/0/1=300; U 50/0/1=500", Ends::Equal, 1},
+        // A remount resets its own rack's words: the desk's word of another effect unit stands.
+        FoundScenario{"DesksEffectWordBesideAnotherRacksRemount", "crossing-links",
+                      "U 125/0/6=1; D 127/9/0=50", Ends::Equal, 0},
+        // An effect type change, then a word of that effect from the desk or the user: the console's
+        // effect engine keeps the tempo base beside it as the editor's does.
+        FoundScenario{"DesksEffectWordAfterTheUsersTypeChange", "crossing-links",
+                      "U 127/10/0=7; D 127/11/0=100", Ends::Equal},
+        FoundScenario{"UsersEffectWordAfterTheirTypeChange", "crossing-links", "U 127/10/0=7; U 127/11/0=100",
+                      Ends::Equal}),
+    [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
+
+} // namespace onlinerandom
