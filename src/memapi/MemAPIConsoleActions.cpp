@@ -39,21 +39,21 @@ int32_t MemAPIConsoleActions::libraryAction(const NamedFunctions::LibAction& act
         // Its recall wrote the backup fader words from the faders it held: a user's fader that
         // reaches it after with the value the recall left runs no rule there, and the word keeps
         // what the console held before, which no question reads.
-        QVector<QPair<TCrossingGuard::Key, int32_t>> faders;
-        const auto note = [&](TCrossingGuard::Key key) {
+        QVector<QPair<TAddress::Key, int32_t>> faders;
+        const auto note = [&](TAddress::Key key) {
             int e = 0, p = 0, c = 0;
-            TCrossingGuard::address(key, &e, &p, &c);
+            TAddress::split(key, &e, &p, &c);
             if (TLinkMap::shadowOf(key) != 0)
                 faders.append({key, mApi.MAPI_getIndParam(short(e), short(p), short(c), false, nullptr)});
         };
         for (const TSendOrder::Address& a : mApi.sendOrder().waiting())
-            note(TCrossingGuard::key(a.element, a.param, a.channel));
-        for (TCrossingGuard::Key key : mApi.crossings().allInFlight(mApi.protocolClock().nowMs(), true))
+            note(TAddress::key(a.element, a.param, a.channel));
+        for (TAddress::Key key : mApi.crossings().allInFlight(mApi.protocolClock().nowMs(), true))
             note(key);
         // A fader (or its backup word) still asked about: the recall wrote the word from the fader as
         // the console held it, which the editor does not know yet and no answer after tells.
-        for (TCrossingGuard::Key key : mApi.crossings().openKeys()) {
-            const TCrossingGuard::Key fader = TLinkMap::isShadow(key) ? TLinkMap::faderOf(key) : key;
+        for (TAddress::Key key : mApi.crossings().openKeys()) {
+            const TAddress::Key fader = TLinkMap::isShadow(key) ? TLinkMap::faderOf(key) : key;
             if (fader != 0 && TLinkMap::shadowOf(fader) != 0)
                 mApi.doubtUnknowable(fader);
         }
@@ -66,7 +66,7 @@ int32_t MemAPIConsoleActions::libraryAction(const NamedFunctions::LibAction& act
         mApi.crossings().deskRecalled();
         for (const auto& fader : qAsConst(faders)) {
             int e = 0, p = 0, c = 0;
-            TCrossingGuard::address(fader.first, &e, &p, &c);
+            TAddress::split(fader.first, &e, &p, &c);
             if (mApi.MAPI_getIndParam(short(e), short(p), short(c), false, nullptr) == fader.second)
                 mApi.doubtUnknowable(fader.first);
         }

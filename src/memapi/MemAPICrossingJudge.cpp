@@ -22,7 +22,7 @@ using namespace NS_MemAPIResult;
 
 void MemAPICrossingJudge::doubtCopiedShadows(quint64 linkSwitch, const TLinkMap& map, std::int64_t nowMs) {
     int switchElement = 0, switchParam = 0, switchChannel = 0;
-    TCrossingGuard::address(linkSwitch, &switchElement, &switchParam, &switchChannel);
+    TAddress::split(linkSwitch, &switchElement, &switchParam, &switchChannel);
     const CElement* switches = mApi.elementObject(switchElement);
     if (!switches || switches->GetIndParamCore(static_cast<uint32_t>(switchChannel),
                                                static_cast<uint32_t>(switchParam)) == 0)
@@ -34,9 +34,9 @@ void MemAPICrossingJudge::doubtCopiedShadows(quint64 linkSwitch, const TLinkMap&
     // The user's fader on the partner's channel: the switch's copy over it leaves the backup word
     // the user's fader rule wrote, and the user's later send of the copied value (an Undo) does
     // nothing there: which came last no answer tells.
-    for (TCrossingGuard::Key fader : mApi.crossings().allInFlight(nowMs, true)) {
+    for (TAddress::Key fader : mApi.crossings().allInFlight(nowMs, true)) {
         int element = 0, param = 0, channel = 0;
-        TCrossingGuard::address(fader, &element, &param, &channel);
+        TAddress::split(fader, &element, &param, &channel);
         if ((channel | 1) != (switchChannel | 1) || !TLinkMap::isFaderShadow(TLinkMap::shadowOf(fader)) ||
             !map.switchesOf(fader).contains(linkSwitch))
             continue;
@@ -50,7 +50,7 @@ void MemAPICrossingJudge::doubtCopiedShadows(quint64 linkSwitch, const TLinkMap&
         if (!e || static_cast<uint32_t>(channel ^ 1) >= e->GetNumChannels())
             continue;
         ShadowDoubt doubt;
-        doubt.partner = TCrossingGuard::key(element, param, channel ^ 1);
+        doubt.partner = TAddress::key(element, param, channel ^ 1);
         doubt.userValue = e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param));
         doubt.asked = mApi.crossings().asking(doubt.partner) ? 1 : 0;
         mShadowDoubts.push_back(doubt);
@@ -126,8 +126,8 @@ QVector<quint64> MemAPICrossingJudge::groupedWordsApart(int channel, int other,
         for (uint32_t p = 0; p < words->GetNumParams(); ++p) {
             if (!groups->groupedParam(e, p))
                 continue;
-            const quint64 mine = TCrossingGuard::key(static_cast<int>(e), static_cast<int>(p), channel);
-            const quint64 theirs = TCrossingGuard::key(static_cast<int>(e), static_cast<int>(p), other);
+            const quint64 mine = TAddress::key(static_cast<int>(e), static_cast<int>(p), channel);
+            const quint64 theirs = TAddress::key(static_cast<int>(e), static_cast<int>(p), other);
             if (TLinkMap::isShadow(mine) ||
                 (wordNow(mine) == wordNow(theirs) && !moved.contains(mine) && !moved.contains(theirs)))
                 continue;
@@ -209,21 +209,21 @@ void MemAPICrossingJudge::partnersRanAlone(int element, int param, int channel, 
     // link, and the switch's rule then copies it over the partner, leaving the partner's backup
     // fader word (which no question can read) as it was. The partner's own words are asked for
     // once the switch has gone.
-    const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
+    const TAddress::Key changed = TAddress::key(element, param, channel);
     const TLinkMap map(mApi.memory());
     // (A switch removing the link: the console ran the change on it.)
     bool switchWaits = false;
-    for (TCrossingGuard::Key s : map.switchesOf(changed))
+    for (TAddress::Key s : map.switchesOf(changed))
         switchWaits = switchWaits || (!spread.seen(s) && pending(s) && wordNow(s) != 0);
     if (!switchWaits)
         return;
     MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr);
-    for (TCrossingGuard::Key key : spread.moved()) {
+    for (TAddress::Key key : spread.moved()) {
         if (!TLinkMap::isShadow(key) || key == TLinkMap::shadowOf(changed) ||
             !spread.putBack(key, displayPlanes))
             continue;
         int e = 0, p = 0, c = 0;
-        TCrossingGuard::address(key, &e, &p, &c);
+        TAddress::split(key, &e, &p, &c);
         mApi.notifyTaskObject(e, false);
         if (task)
             task->alertProxy(e, p, c);
@@ -239,11 +239,11 @@ QVector<quint64> MemAPICrossingJudge::fadersTiedBy(quint64 linkSwitch,
                                                    const std::function<bool(quint64)>& held, bool inputs) {
     const TLinkMap map(mApi.memory());
     int switchElement = 0, switchParam = 0, switchChannel = 0;
-    TCrossingGuard::address(linkSwitch, &switchElement, &switchParam, &switchChannel);
+    TAddress::split(linkSwitch, &switchElement, &switchParam, &switchChannel);
     QVector<quint64> faders;
     for (int element : {elem::kInputFader, elem::kMixFader, elem::kMatrixFader, elem::kStereoFader})
         for (int channel : {switchChannel & ~1, switchChannel | 1}) {
-            const TCrossingGuard::Key fader = TCrossingGuard::key(element, 0, channel);
+            const TAddress::Key fader = TAddress::key(element, 0, channel);
             if ((inputs || element != elem::kInputFader) && ToralIMemAPI::validAddress(element, 0, channel) &&
                 held(fader) && map.switchesOf(fader).contains(linkSwitch))
                 faders.append(fader);
@@ -258,14 +258,14 @@ void MemAPICrossingJudge::heldFadersRunOnTheLink(const QVector<quint64>& faders,
     // partner's take the fader's value.
     const TLinkMap map(mApi.memory());
     int switchElement = 0, switchParam = 0, switchChannel = 0;
-    TCrossingGuard::address(linkSwitch, &switchElement, &switchParam, &switchChannel);
-    for (TCrossingGuard::Key fader : faders) {
+    TAddress::split(linkSwitch, &switchElement, &switchParam, &switchChannel);
+    for (TAddress::Key fader : faders) {
         int element = 0, param = 0, channel = 0;
-        TCrossingGuard::address(fader, &element, &param, &channel);
+        TAddress::split(fader, &element, &param, &channel);
         CElement* e = mApi.elementObject(element);
         if (!e)
             continue;
-        const TCrossingGuard::Key shadow = TLinkMap::shadowOf(fader);
+        const TAddress::Key shadow = TLinkMap::shadowOf(fader);
         const int32_t value =
             e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param));
         // On the channel the switch copied over, with the value the copy wrote there: the console
@@ -279,18 +279,18 @@ void MemAPICrossingJudge::heldFadersRunOnTheLink(const QVector<quint64>& faders,
             doubtUnknowable(fader);
             continue;
         }
-        QVector<TCrossingGuard::Key> shadows{shadow};
-        for (TCrossingGuard::Key partner : map.partnersOf(fader)) {
+        QVector<TAddress::Key> shadows{shadow};
+        for (TAddress::Key partner : map.partnersOf(fader)) {
             int pe = 0, pp = 0, pc = 0;
-            TCrossingGuard::address(partner, &pe, &pp, &pc);
+            TAddress::split(partner, &pe, &pp, &pc);
             if (pe == element && pp == param && pc == (channel ^ 1) &&
                 (!linkedHere ||
                  e->GetIndParamCore(static_cast<uint32_t>(pc), static_cast<uint32_t>(pp)) == value))
                 shadows.append(TLinkMap::shadowOf(partner));
         }
-        for (TCrossingGuard::Key key : shadows) {
+        for (TAddress::Key key : shadows) {
             int se = 0, sp = 0, sc = 0;
-            TCrossingGuard::address(key, &se, &sp, &sc);
+            TAddress::split(key, &se, &sp, &sc);
             CElement* backup = mApi.elementObject(se);
             if (!backup ||
                 backup->GetIndParamCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp)) == value)
@@ -313,14 +313,14 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<quint64>& faders
     // it: its rule runs there without the link, and the partners' backup words keep what the console
     // held when the fader was first marked (a partner's own fader still to be sent writes its own).
     const TLinkMap map(mApi.memory());
-    for (TCrossingGuard::Key fader : faders) {
+    for (TAddress::Key fader : faders) {
         int element = 0, param = 0, channel = 0;
-        TCrossingGuard::address(fader, &element, &param, &channel);
+        TAddress::split(fader, &element, &param, &channel);
         // The partner's fader took the held value from the editor's copy when the link was made;
         // the console's copy took the console's. Asked for, its answer read without the link.
-        for (TCrossingGuard::Key partner : map.partnersOf(fader)) {
+        for (TAddress::Key partner : map.partnersOf(fader)) {
             int pe = 0, pp = 0, pc = 0;
-            TCrossingGuard::address(partner, &pe, &pp, &pc);
+            TAddress::split(partner, &pe, &pp, &pc);
             // (Its backup word no longer follows: it is put back below.)
             mRanOnTheLink.remove(partner);
             if (pe != element || pp != param || markedToSend(partner) || mApi.crossings().asking(partner))
@@ -333,7 +333,7 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<quint64>& faders
             continue;
         for (const auto& shadow : qAsConst(shadows)) {
             int se = 0, sp = 0, sc = 0;
-            TCrossingGuard::address(shadow.first, &se, &sp, &sc);
+            TAddress::split(shadow.first, &se, &sp, &sc);
             CElement* backup = mApi.elementObject(se);
             if (shadow.first == TLinkMap::shadowOf(fader) || !backup ||
                 static_cast<uint32_t>(sc) >= backup->GetNumChannels())
@@ -356,13 +356,13 @@ void MemAPICrossingJudge::sentFadersRanOnTheLink(quint64 linkSwitch) {
     // the link, and its rule wrote the backup word beside the partner as here; another says the
     // switch did, and that word keeps what the console held, which no answer tells.
     const TLinkMap map(mApi.memory());
-    for (TCrossingGuard::Key fader : mApi.crossings().allInFlight(mApi.protocolClock().nowMs(), true)) {
+    for (TAddress::Key fader : mApi.crossings().allInFlight(mApi.protocolClock().nowMs(), true)) {
         int element = 0, param = 0, channel = 0;
-        TCrossingGuard::address(fader, &element, &param, &channel);
+        TAddress::split(fader, &element, &param, &channel);
         if (!TLinkMap::isFaderShadow(TLinkMap::shadowOf(fader)) ||
             !map.switchesOf(fader).contains(linkSwitch))
             continue;
-        const TCrossingGuard::Key partner = TCrossingGuard::key(element, param, channel ^ 1);
+        const TAddress::Key partner = TAddress::key(element, param, channel ^ 1);
         if (!map.partnersOf(fader).contains(partner) || wordNow(partner) != wordNow(fader))
             continue;
         mRanOnTheLink.insert(partner, wordNow(fader));
@@ -382,13 +382,13 @@ void MemAPICrossingJudge::answerDecidesShadow(quint64 changed, int32_t value, co
                                               unsigned displayPlanes) {
     // (Not once a link rule or a recall copied over it since: the answer no longer tells.)
     const auto disputed = mAnswerTellsShadow.constFind(changed);
-    const TCrossingGuard::Key shadow = TLinkMap::shadowOf(changed);
+    const TAddress::Key shadow = TLinkMap::shadowOf(changed);
     if (disputed == mAnswerTellsShadow.constEnd() || !mDisputedFaders.contains(changed) ||
         disputed.value() != mApi.crossings().recalls() || shadow == 0 || moved.contains(shadow) ||
         wordNow(changed) != value || wordNow(shadow) == value)
         return;
     int se = 0, sp = 0, sc = 0;
-    TCrossingGuard::address(shadow, &se, &sp, &sc);
+    TAddress::split(shadow, &se, &sp, &sc);
     CElement* backup = mApi.elementObject(se);
     if (!backup || static_cast<uint32_t>(sc) >= backup->GetNumChannels())
         return;
@@ -406,7 +406,7 @@ void MemAPICrossingJudge::writeBackup(CElement* backup, int element, int param, 
 }
 
 bool MemAPICrossingJudge::nearDeskSwitch(quint64 changed, const TLinkMap& map, std::int64_t nowMs) const {
-    for (TCrossingGuard::Key s : map.switchesOf(changed)) {
+    for (TAddress::Key s : map.switchesOf(changed)) {
         const auto at = mDeskSwitchAt.constFind(s);
         if (at != mDeskSwitchAt.constEnd() && nowMs - at.value() <= TCrossingGuard::kRoundTripMs)
             return true;
@@ -416,7 +416,7 @@ bool MemAPICrossingJudge::nearDeskSwitch(quint64 changed, const TLinkMap& map, s
 
 int32_t MemAPICrossingJudge::wordNow(quint64 key) {
     int element = 0, param = 0, channel = 0;
-    TCrossingGuard::address(key, &element, &param, &channel);
+    TAddress::split(key, &element, &param, &channel);
     const CElement* e =
         ToralIMemAPI::validAddress(element, param, channel) ? mApi.elementObject(element) : nullptr;
     return e && static_cast<uint32_t>(channel) < e->GetNumChannels() &&
@@ -427,14 +427,14 @@ int32_t MemAPICrossingJudge::wordNow(quint64 key) {
 
 bool MemAPICrossingJudge::switchedOn(quint64 key) {
     const TLinkMap map(mApi.memory());
-    for (TCrossingGuard::Key s : map.switchesOf(key))
+    for (TAddress::Key s : map.switchesOf(key))
         if (wordNow(s) != 0)
             return true;
     return false;
 }
 
 bool MemAPICrossingJudge::userSentInFlight(const QVector<quint64>& keys, std::int64_t nowMs) {
-    for (TCrossingGuard::Key key : mApi.crossings().allInFlight(nowMs, true))
+    for (TAddress::Key key : mApi.crossings().allInFlight(nowMs, true))
         if (keys.contains(key))
             return true;
     return false;
@@ -442,7 +442,7 @@ bool MemAPICrossingJudge::userSentInFlight(const QVector<quint64>& keys, std::in
 
 bool MemAPICrossingJudge::markedToSend(quint64 key) {
     int element = 0, param = 0, channel = 0;
-    TCrossingGuard::address(key, &element, &param, &channel);
+    TAddress::split(key, &element, &param, &channel);
     CElement* e = ToralIMemAPI::validAddress(element, param, channel) ? mApi.elementObject(element) : nullptr;
     return e && static_cast<uint32_t>(channel) < e->GetNumChannels() &&
            static_cast<uint32_t>(param) < e->GetNumParams() &&
@@ -456,34 +456,33 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     // A user's value still to be sent (here or where this change's rules reach) goes out after the
     // console's change and is the later one: the console's rules carry it to the rest, and the
     // desk's own value is never sent back.
-    QVector<TCrossingGuard::Key> ask;
+    QVector<TAddress::Key> ask;
     TLinkMap map(mApi.memory());
     // Input channels whose link group word is on its way: the console may group them otherwise.
     QVector<int> groupsInMotion;
     const std::int64_t nowMs = mApi.protocolClock().nowMs();
     for (int c = 0; c < TLinkMap::groupChannels(); ++c) {
-        const TCrossingGuard::Key word =
-            TCrossingGuard::key(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c);
+        const TAddress::Key word = TAddress::key(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c);
         if (crossings.inFlight(word, nowMs) || (pending && pending(word)))
             groupsInMotion.append(c);
     }
     map.setGroupsInMotion(groupsInMotion);
     TCrossingGuard::Links links;
     links.isSwitch = &TLinkMap::isSwitch;
-    links.switchesOf = [&map](TCrossingGuard::Key key) { return map.switchesOf(key); };
-    links.partnersOf = [&map](TCrossingGuard::Key key) { return map.partnersOf(key); };
+    links.switchesOf = [&map](TAddress::Key key) { return map.switchesOf(key); };
+    links.partnersOf = [&map](TAddress::Key key) { return map.partnersOf(key); };
     links.isShadow = &TLinkMap::isShadow;
     links.shadowOf = &TLinkMap::shadowOf;
     bool linkUnknown = false;
-    const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
+    const TAddress::Key changed = TAddress::key(element, param, channel);
     const bool answer = crossings.asking(changed);
     // A rack's word asked for before the user's remount of that rack left: the remount resets it at
     // the console after the answer was read.
-    const QVector<TCrossingGuard::Key> mounts = TLinkMap::mountsOf(changed);
+    const QVector<TAddress::Key> mounts = TLinkMap::mountsOf(changed);
     const bool rackWord = !mounts.isEmpty();
     bool remountSinceAsked = false;
     if (answer)
-        for (TCrossingGuard::Key mount : mounts)
+        for (TAddress::Key mount : mounts)
             remountSinceAsked = remountSinceAsked || crossings.sentSinceAsked(changed, mount);
     // An answer that moves the backup word beside its fader: the console's fader rule wrote it only
     // where a fader move brought the value, not a pair switch's copy; a switch of the user's over
@@ -491,8 +490,8 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     // (Or one still within its round trip: the answer may read its copy.)
     bool switchedSinceAsked = false;
     if (answer && TLinkMap::isFaderShadow(TLinkMap::shadowOf(changed))) {
-        const QVector<TCrossingGuard::Key> sent = crossings.allInFlight(nowMs, true);
-        for (TCrossingGuard::Key s : map.switchesOf(changed))
+        const QVector<TAddress::Key> sent = crossings.allInFlight(nowMs, true);
+        for (TAddress::Key s : map.switchesOf(changed))
             switchedSinceAsked =
                 switchedSinceAsked || sent.contains(s) || crossings.sentSinceAsked(changed, s, true);
     }
@@ -502,7 +501,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     if (switchedSinceAsked && verdict != TCrossingGuard::Verdict::Store)
         mSwitchedNear.insert(changed);
     if (verdict == TCrossingGuard::Verdict::Store && (mSwitchedNear.remove(changed) || switchedSinceAsked))
-        for (TCrossingGuard::Key key : spread)
+        for (TAddress::Key key : spread)
             if (TLinkMap::isFaderShadow(key)) {
                 doubtUnknowable(changed);
                 break;
@@ -515,12 +514,12 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     // the partners, not the backup words beside them). A desk change there since ran on the link.
     if (!answer && TLinkMap::isSwitch(changed) && verdict == TCrossingGuard::Verdict::Store &&
         wordNow(changed) != 0) {
-        for (TCrossingGuard::Key q : crossings.openKeys())
+        for (TAddress::Key q : crossings.openKeys())
             if (!TLinkMap::isSwitch(q) && map.switchesOf(q).contains(changed)) {
                 mAskedBeforeDeskLink.insert(q);
                 // (The console's copy took its own word there, which the editor's took from one
                 // still in question.)
-                for (TCrossingGuard::Key k : map.partnersOf(q))
+                for (TAddress::Key k : map.partnersOf(q))
                     if (k != q && !TLinkMap::isShadow(k) && !TLinkMap::isSwitch(k) && !ask.contains(k) &&
                         !crossings.asking(k)) {
                         ask.append(k);
@@ -530,14 +529,14 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     } else if (!answer && TLinkMap::isSwitch(changed) && verdict == TCrossingGuard::Verdict::Store) {
         // One that removed a link: the answers are stored here without it, where the console's rule
         // may have carried the word to the partners before. They are asked for too.
-        for (TCrossingGuard::Key q : crossings.openKeys())
+        for (TAddress::Key q : crossings.openKeys())
             if (!TLinkMap::isSwitch(q) && map.switchesOf(q).contains(changed))
-                for (TCrossingGuard::Key k : map.partnersOf(q))
+                for (TAddress::Key k : map.partnersOf(q))
                     if (k != q && !TLinkMap::isShadow(k) && !TLinkMap::isSwitch(k) && !ask.contains(k) &&
                         !crossings.asking(k))
                         ask.append(k);
     } else if (!answer && !TLinkMap::isSwitch(changed)) {
-        for (TCrossingGuard::Key k : QVector<TCrossingGuard::Key>{changed} + map.partnersOf(changed)) {
+        for (TAddress::Key k : QVector<TAddress::Key>{changed} + map.partnersOf(changed)) {
             mAskedBeforeDeskLink.remove(k);
             mCopiedAtDeskLink.remove(k);
         }
@@ -548,7 +547,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
                 mDeskSwitchAt.insert(changed, nowMs);
         } else {
             if (nearDeskSwitch(changed, map, nowMs))
-                for (TCrossingGuard::Key k : map.partnersOf(changed))
+                for (TAddress::Key k : map.partnersOf(changed))
                     if (k != changed && !TLinkMap::isShadow(k) && !ask.contains(k) && !crossings.asking(k))
                         ask.append(k);
         }
@@ -573,11 +572,11 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     if ((verdict == TCrossingGuard::Verdict::Ask ||
          (verdict == TCrossingGuard::Verdict::Keep && !answer && !heldFaderTied())) &&
         TLinkMap::isSwitch(changed) && spread.contains(changed)) {
-        QVector<TCrossingGuard::Key> copied = spread;
-        for (TCrossingGuard::Key key : crossings.openKeys() + crossings.allInFlight(nowMs))
+        QVector<TAddress::Key> copied = spread;
+        for (TAddress::Key key : crossings.openKeys() + crossings.allInFlight(nowMs))
             if (!TLinkMap::isSwitch(key) && map.switchesOf(key).contains(changed))
                 copied += map.partnersOf(key);
-        for (TCrossingGuard::Key key : copied)
+        for (TAddress::Key key : copied)
             if (key != changed && !TLinkMap::isShadow(key) && !TLinkMap::isSwitch(key) &&
                 !ask.contains(key)) {
                 ask.append(key);
@@ -590,14 +589,14 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     if (!answer && element == elem::kGroupID_Input && wordNow(changed) != 0) {
         const CElement* groups = mApi.elementObject(elem::kGroupID_Input);
         const uint32_t inputs = groups ? groups->GetNumChannels() : 0;
-        for (TCrossingGuard::Key key : crossings.openKeys() + crossings.allInFlight(nowMs)) {
+        for (TAddress::Key key : crossings.openKeys() + crossings.allInFlight(nowMs)) {
             int e = 0, p = 0, c = 0;
-            TCrossingGuard::address(key, &e, &p, &c);
+            TAddress::split(key, &e, &p, &c);
             const CElement* words = mApi.elementObject(e);
             if (c == channel || e == elem::kGroupID_Input || TLinkMap::isShadow(key) || !words ||
                 words->GetNumChannels() != inputs || static_cast<uint32_t>(c) >= inputs)
                 continue;
-            const TCrossingGuard::Key copy = TCrossingGuard::key(e, p, channel);
+            const TAddress::Key copy = TAddress::key(e, p, channel);
             if (!ask.contains(copy) && !crossings.asking(copy))
                 ask.append(copy);
         }
@@ -606,7 +605,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
         // two channels hold apart, or the editor's copy moved, are asked for on both.
         for (int other : groupsInMotion)
             if (other != channel)
-                for (TCrossingGuard::Key key : groupedWordsApart(channel, other, spread))
+                for (TAddress::Key key : groupedWordsApart(channel, other, spread))
                     if (!ask.contains(key) && !crossings.asking(key))
                         ask.append(key);
     }
@@ -617,20 +616,20 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     // An input's link group word and an input fader crossed: the group's rule keeps each member's
     // fader reference word from the faders as it met them, which no question reads.
     // (Only where the group word ties the fader: that channel's group, or one it joins or leaves.)
-    const auto elementOf = [](TCrossingGuard::Key key) {
+    const auto elementOf = [](TAddress::Key key) {
         int e = 0, p = 0, c = 0;
-        TCrossingGuard::address(key, &e, &p, &c);
+        TAddress::split(key, &e, &p, &c);
         return e;
     };
     if (verdict == TCrossingGuard::Verdict::Ask && element == elem::kInputFader) {
-        QVector<TCrossingGuard::Key> groupWords;
-        for (TCrossingGuard::Key s : map.switchesOf(changed))
+        QVector<TAddress::Key> groupWords;
+        for (TAddress::Key s : map.switchesOf(changed))
             if (elementOf(s) == elem::kGroupID_Input)
                 groupWords.append(s);
         linkUnknown = linkUnknown || userSentInFlight(groupWords, nowMs);
     } else if (verdict == TCrossingGuard::Verdict::Ask && element == elem::kGroupID_Input) {
-        QVector<TCrossingGuard::Key> faders;
-        for (TCrossingGuard::Key key : crossings.allInFlight(nowMs, true))
+        QVector<TAddress::Key> faders;
+        for (TAddress::Key key : crossings.allInFlight(nowMs, true))
             if (elementOf(key) == elem::kInputFader && map.switchesOf(key).contains(changed))
                 faders.append(key);
         linkUnknown = linkUnknown || !faders.isEmpty();
@@ -656,12 +655,12 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
         if (!rawRecall)
             mAnswerTellsShadow.insert(changed, crossings.recalls());
     }
-    for (TCrossingGuard::Key key : ask) {
+    for (TAddress::Key key : ask) {
         // A backup fader word beside the change is asked for through its fader.
         if (key != changed && TLinkMap::isShadow(key))
             continue;
         int e = 0, p = 0, c = 0;
-        TCrossingGuard::address(key, &e, &p, &c);
+        TAddress::split(key, &e, &p, &c);
         asked = mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c)) == kOk ||
                 asked;
     }
@@ -672,13 +671,13 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     // once they have gone.
     if ((verdict == TCrossingGuard::Verdict::Store || verdict == TCrossingGuard::Verdict::Keep) &&
         TLinkMap::isSwitch(changed)) {
-        QVector<TCrossingGuard::Key> waitFor, keys;
+        QVector<TAddress::Key> waitFor, keys;
         for (const TSendOrder::Address& a : mApi.sendOrder().waiting()) {
-            const TCrossingGuard::Key k = TCrossingGuard::key(a.element, a.param, a.channel);
+            const TAddress::Key k = TAddress::key(a.element, a.param, a.channel);
             if (k == changed || TLinkMap::isSwitch(k) || !map.switchesOf(k).contains(changed))
                 continue;
             waitFor.append(k);
-            for (TCrossingGuard::Key tied : QVector<TCrossingGuard::Key>{k} + map.partnersOf(k))
+            for (TAddress::Key tied : QVector<TAddress::Key>{k} + map.partnersOf(k))
                 if (!keys.contains(tied))
                     keys.append(tied);
         }
@@ -688,15 +687,15 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     // the copy, writing the backup word beside it; a word the desk's switch copied there wrote
     // none. No message tells the two apart: where the word beside it differs from the fader's
     // (moved by a store taken back, or untouched by a store of the value held), it is unknowable.
-    const TCrossingGuard::Key shadow = TLinkMap::shadowOf(changed);
+    const TAddress::Key shadow = TLinkMap::shadowOf(changed);
     // (So does a change taken for the answer to a question the desk's earlier switch raised.)
     if (TLinkMap::isFaderShadow(shadow) &&
         ((!answer &&
           (verdict == TCrossingGuard::Verdict::Follow || verdict == TCrossingGuard::Verdict::Ask) &&
           spread.contains(shadow)) ||
          (!spread.contains(changed) && wordNow(shadow) != wordNow(changed)))) {
-        const QVector<TCrossingGuard::Key> sent = crossings.allInFlight(nowMs, true);
-        for (TCrossingGuard::Key s : map.switchesOf(changed))
+        const QVector<TAddress::Key> sent = crossings.allInFlight(nowMs, true);
+        for (TAddress::Key s : map.switchesOf(changed))
             if (sent.contains(s)) {
                 doubtUnknowable(changed);
                 break;
@@ -711,8 +710,8 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     if (verdict == TCrossingGuard::Verdict::Store && rackWord) {
         // A remount of the user's still to be sent resets it at the console after this: the
         // editor's word stays, and the console's is asked for once the remount has gone.
-        QVector<TCrossingGuard::Key> remounts;
-        for (TCrossingGuard::Key mount : mounts)
+        QVector<TAddress::Key> remounts;
+        for (TAddress::Key mount : mounts)
             if (markedToSend(mount))
                 remounts.append(mount);
         if (!remounts.isEmpty()) {
@@ -736,7 +735,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     if (verdict == TCrossingGuard::Verdict::Store && !answer && TLinkMap::isFaderShadow(shadow) &&
         spread.contains(shadow) && nearDeskSwitch(changed, map, nowMs)) {
         bool usersSwitch = false;
-        for (TCrossingGuard::Key s : map.switchesOf(changed))
+        for (TAddress::Key s : map.switchesOf(changed))
             usersSwitch = usersSwitch || markedToSend(s) || crossings.inFlight(s, nowMs);
         if (usersSwitch)
             doubtUnknowable(changed);
@@ -764,8 +763,8 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
         // Taken for the desk's own move, it wrote the word beside the fader there; the answer after
         // it may read what a link switch of the user's copied over the fader, which left that word.
         if (TLinkMap::isFaderShadow(shadow) && spread.contains(shadow)) {
-            const QVector<TCrossingGuard::Key> sent = crossings.allInFlight(nowMs, true);
-            for (TCrossingGuard::Key s : map.switchesOf(changed))
+            const QVector<TAddress::Key> sent = crossings.allInFlight(nowMs, true);
+            for (TAddress::Key s : map.switchesOf(changed))
                 if ((pending && pending(s)) || sent.contains(s)) {
                     doubtUnknowable(changed);
                     break;

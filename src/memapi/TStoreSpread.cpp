@@ -27,7 +27,7 @@ void TStoreSpread::close() {
 }
 
 void TStoreSpread::beforeParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) {
-    const quint64 key = TCrossingGuard::key(int(element), int(param), int(channel));
+    const quint64 key = TAddress::key(int(element), int(param), int(channel));
     if (!mSeen.contains(key)) {
         mSeen.insert(key, mBefore.size());
         CElement* e = mMemory->GetElement(element);
@@ -52,7 +52,7 @@ QVector<quint64> TStoreSpread::moved() const {
     QVector<quint64> keys;
     for (const Before& before : mBefore)
         if (wordNow(before) != before.raw)
-            keys.append(TCrossingGuard::key(int(before.element), int(before.param), int(before.channel)));
+            keys.append(TAddress::key(int(before.element), int(before.param), int(before.channel)));
     return keys;
 }
 
@@ -78,11 +78,11 @@ QVector<quint64> TStoreSpread::takeBack(unsigned displayPlanes, unsigned sendPla
         if (before.marked)
             e->SetIndParamDirtyCore(before.channel, before.param, sendPlane);
         if (wordNow(before) == before.raw ||
-            (keep && keep(TCrossingGuard::key(int(before.element), int(before.param), int(before.channel)))))
+            (keep && keep(TAddress::key(int(before.element), int(before.param), int(before.channel)))))
             continue;
         e->SetIndParamCoreComp(before.channel, before.param, before.raw, displayPlanes);
         e->SetIndParamDirtyCore(before.channel, before.param, displayPlanes);
-        back.append(TCrossingGuard::key(int(before.element), int(before.param), int(before.channel)));
+        back.append(TAddress::key(int(before.element), int(before.param), int(before.channel)));
     }
     return back;
 }
