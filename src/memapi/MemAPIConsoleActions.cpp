@@ -12,6 +12,7 @@
 #include "TLinkMap.h"
 #include "TMarshallEvent.h"
 #include "TSendOrder.h"
+#include "TStoreCrossing.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
 
@@ -28,9 +29,14 @@ int32_t MemAPIConsoleActions::libraryAction(const NamedFunctions::LibAction& act
     const unsigned flags = ToralIMemAPI::kAllPlanes & ~ToralIMemAPI::kSendPlane;
     const auto entry = static_cast<uint16_t>(action.entry);
     switch (action.code) {
-    case Fn::kFnStore:
-        return library->Store(static_cast<uint16_t>(action.variant), static_cast<uint16_t>(action.channel),
-                              entry, flags, 0);
+    case Fn::kFnStore: {
+        const auto variant = static_cast<uint16_t>(action.variant);
+        const auto channel = static_cast<uint16_t>(action.channel);
+        const int32_t result = library->Store(variant, channel, entry, flags, 0);
+        if (result == kOk)
+            TStoreCrossing::deskStored(mApi, *library, variant, channel);
+        return result;
+    }
     case Fn::kFnRecall:
     case Fn::kFnRecallUndo: {
         // The console ran its recall on what it held then: the user's writes still to be sent

@@ -763,6 +763,9 @@ bool ToralIMemAPI::takeNextSend(TSendOrder::Address* address) {
 void ToralIMemAPI::doubtUnknowable(quint64 key) {
     mWritePath->doubtUnknowable(key);
 }
+void ToralIMemAPI::tellUnknowable(quint64 key) {
+    mWritePath->tellUnknowable(key);
+}
 void ToralIMemAPI::askedAbout(short element, short param, short channel) {
     mWritePath->askedAbout(element, param, channel);
 }

@@ -885,7 +885,7 @@ TEST(CrossingGuardTest, AnAnswerOlderThanTheEditorsLastSendIsAskedForAgain) {
     EXPECT_EQ(guard.judge(three, {three}, none, 2000 + TCrossingGuard::kRoundTripMs, &ask), Verdict::Ask);
     EXPECT_EQ(ask, (Keys{three, four}));
     // A user's value still to be sent beside the change is the later one.
-    const auto fourPending = [four](TAddress::Key k) { return k == four; };
+    const auto fourPending = [=](TAddress::Key k) { return k == four; };
     ask.clear();
     EXPECT_EQ(guard.judge(four, {four, three}, fourPending, 5000, &ask), Verdict::Keep);
     EXPECT_TRUE(ask.isEmpty());
@@ -1017,7 +1017,7 @@ TEST(CrossingGuardTest, KeepUnderAOneWayRuleAsksOnceTheUsersValueHasGone) {
     using Verdict = TCrossingGuard::Verdict;
     const Key on4 = TAddress::key(33, 0, 4), on5 = TAddress::key(33, 0, 5);
     const Key f4 = TAddress::key(77, 0, 4), f5 = TAddress::key(77, 0, 5);
-    const auto f5Pending = [f5](Key k) { return k == f5; };
+    const auto f5Pending = [=](Key k) { return k == f5; };
     TCrossingGuard guard;
     QVector<Key> ask;
     // The desk's fader ch 4 moves ch 5, which waits to be sent: the user's ch 5 moves ch 4 at the
@@ -1033,7 +1033,7 @@ TEST(CrossingGuardTest, KeepUnderAOneWayRuleAsksOnceTheUsersValueHasGone) {
     EXPECT_EQ(guard.sent(77, 0, 5, 1100, 1100), (QVector<Key>{on4, f5, f4, on5}));
     EXPECT_EQ(guard.waitingQuestions(), 0);
     // A change stored while the switch tying what it reaches still waits: asked for after it.
-    const auto on4Pending = [on4](Key k) { return k == on4; };
+    const auto on4Pending = [=](Key k) { return k == on4; };
     EXPECT_EQ(guard.judge(f5, {f5, f4}, on4Pending, 5000, &ask, testLinks()), Verdict::Store);
     EXPECT_EQ(guard.waitingQuestions(), 1);
     EXPECT_EQ(guard.sent(33, 0, 4, 5100, 5100), (QVector<Key>{f5, f4}));
@@ -1285,6 +1285,72 @@ TEST_F(OnlineStepTest, AWriteStillToBeSentGoesToTheConsoleBeforeARecallOnEitherS
         EXPECT_GE(fader, 0) << messages.join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(messages.indexOf(request(elem::kStereoFader, 0, 0)) > fader, atTheDesk);
         EXPECT_FALSE(api->stepWatch().mayDiffer());
+    }
+}
+
+TEST_F(OnlineStepTest, AStoreTakesTheUsersValueStillToBeSentOrSaysTheEntriesMayDiffer) {
+    // A model change holds the user's fader back, and the scene is stored over it. The user's store
+    // sends the fader first: the console stores it too. The desk's store came before the fader
+    // reached the console, whose entry lacks it, and no question reads an entry: the user is told.
+    IMemAPI::TLibData data;
+    api->MAPI_getLibInfo(CLibraryBase::kLibScene, 0, nullptr, &data, false, 0);
+    const auto first =
+        static_cast<std::uint16_t>(data.firstEntry + data.lastReadOnly + (data.firstEntry == 0 ? 1 : 0));
+    const unsigned notSent = ToralIMemAPI::kAllPlanes & ~ToralIMemAPI::kSendPlane;
+    for (bool atTheDesk : {false, true}) {
+        SCOPED_TRACE(atTheDesk ? "at the desk" : "by the user");
+        // (An entry of its own, empty before: stored once the store has come.)
+        const auto target = static_cast<std::uint16_t>(first + (atTheDesk ? 1 : 0));
+        console().clearReceived();
+        hold(true, elem::kStereoFader);
+        write(elem::kStereoFader, 0, 0, atTheDesk ? 2 : 1);
+        if (atTheDesk) {
+            ASSERT_EQ(console()
+                          .fullMemory()
+                          ->memory()
+                          ->GetLibrary(CLibraryBase::kLibScene)
+                          ->Store(0, 0, target, notSent, 0),
+                      0);
+            const auto number = [](int v) {
+                QByteArray bytes;
+                bytes.append(static_cast<char>((v >> 7) & 0x7f)).append(static_cast<char>(v & 0x7f));
+                return bytes;
+            };
+            console().sendNamed("LibStr__", NS_SyncTables::transferName(CLibraryBase::kLibScene),
+                                number(target) + number(0));
+            ASSERT_TRUE(waitFor([&] {
+                const MemAPILockGuard lock(*api);
+                return api->memory()->GetLibrary(CLibraryBase::kLibScene)->HasValidData(target, false);
+            }));
+        } else {
+            const MemAPILockGuard lock(*api);
+            ASSERT_EQ(api->memory()
+                          ->GetLibrary(CLibraryBase::kLibScene)
+                          ->Store(0, 0, target, ToralIMemAPI::kAllPlanes, 0),
+                      0);
+        }
+        settle();
+        hold(false, elem::kStereoFader);
+        sentAndTaken();
+        settleQuestions();
+
+        EXPECT_EQ(newDifferences(), QStringList());
+        EXPECT_EQ(api->stepWatch().mayDiffer(), atTheDesk);
+        if (atTheDesk) {
+            EXPECT_TRUE(toldApart("did not say which it kept"));
+            continue;
+        }
+        // (The store's own message is no parameter message: it is found among all received.)
+        int fader = -1, store = -1;
+        const QList<QByteArray> received = console().received();
+        for (int i = 0; i < received.size(); ++i) {
+            if (fader < 0 && describe(received.at(i)) == change(elem::kStereoFader, 0, 0, 1))
+                fader = i;
+            if (store < 0 && received.at(i).contains("LibStr__"))
+                store = i;
+        }
+        EXPECT_GE(fader, 0);
+        EXPECT_GT(store, fader);
     }
 }
 
