@@ -3,16 +3,17 @@
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
 #include "MainThread.h"
+#include "MemAPILibraries.h"
 #include "MemAPILockGuard.h"
 #include "MemIds.h"
 #include "MemResult.h"
 #include "ProtocolClock.h"
 #include "TCrossingGuard.h"
 #include "TGrpMngr.h"
+#include "TLibraryCrossing.h"
 #include "TLinkMap.h"
 #include "TMarshallEvent.h"
 #include "TSendOrder.h"
-#include "TStoreCrossing.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
 
@@ -33,8 +34,8 @@ int32_t MemAPIConsoleActions::libraryAction(const NamedFunctions::LibAction& act
         const auto variant = static_cast<uint16_t>(action.variant);
         const auto channel = static_cast<uint16_t>(action.channel);
         const int32_t result = library->Store(variant, channel, entry, flags, 0);
-        if (result == kOk)
-            TStoreCrossing::deskStored(mApi, *library, variant, channel);
+        if (result == kOk && mApi.libraries())
+            mApi.libraries()->crossing().deskStored(*library, variant, channel);
         return result;
     }
     case Fn::kFnRecall:
@@ -63,6 +64,14 @@ int32_t MemAPIConsoleActions::libraryAction(const NamedFunctions::LibAction& act
             if (fader != 0 && TLinkMap::shadowOf(fader) != 0)
                 mApi.doubtUnknowable(fader);
         }
+        if (MemAPILibraries* libraries = mApi.libraries()) {
+            if (action.code == Fn::kFnRecall)
+                libraries->crossing().deskRecalling(action.kind, *library,
+                                                    static_cast<uint16_t>(action.variant),
+                                                    static_cast<uint16_t>(action.channel));
+            else
+                libraries->crossing().deskUndoing(action.kind);
+        }
         mApi.sendWaitingWrites();
         const int32_t result =
             action.code == Fn::kFnRecall
@@ -77,6 +86,8 @@ int32_t MemAPIConsoleActions::libraryAction(const NamedFunctions::LibAction& act
                 mApi.doubtUnknowable(fader.first);
         }
         mApi.askAllInFlight();
+        if (action.code == Fn::kFnRecallUndo && mApi.libraries())
+            mApi.libraries()->crossing().recallUndone(action.kind);
         return result;
     }
     case Fn::kFnStoreUndo:

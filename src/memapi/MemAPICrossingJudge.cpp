@@ -20,7 +20,8 @@
 
 using namespace NS_MemAPIResult;
 
-void MemAPICrossingJudge::doubtCopiedShadows(quint64 linkSwitch, const TLinkMap& map, std::int64_t nowMs) {
+void MemAPICrossingJudge::doubtCopiedShadows(TAddress::Key linkSwitch, const TLinkMap& map,
+                                             std::int64_t nowMs) {
     int switchElement = 0, switchParam = 0, switchChannel = 0;
     TAddress::split(linkSwitch, &switchElement, &switchParam, &switchChannel);
     const CElement* switches = mApi.elementObject(switchElement);
@@ -57,7 +58,7 @@ void MemAPICrossingJudge::doubtCopiedShadows(quint64 linkSwitch, const TLinkMap&
     }
 }
 
-void MemAPICrossingJudge::copiedOverDisputed(quint64 changed, const QVector<quint64>& moved) {
+void MemAPICrossingJudge::copiedOverDisputed(TAddress::Key changed, const QVector<TAddress::Key>& moved) {
     if (mDisputedFaders.isEmpty())
         return;
     // A recall since: the console stored its fader there as the image holds it.
@@ -87,32 +88,32 @@ void MemAPICrossingJudge::copiedOverDisputed(quint64 changed, const QVector<quin
     }
 }
 
-void MemAPICrossingJudge::userCopiedOverDisputed(quint64 written, const QVector<quint64>& moved) {
+void MemAPICrossingJudge::userCopiedOverDisputed(TAddress::Key written, const QVector<TAddress::Key>& moved) {
     if (mDisputedFaders.isEmpty() || !TLinkMap::isSwitch(written))
         return;
-    for (quint64 key : moved)
+    for (TAddress::Key key : moved)
         if (key != written && mDisputedFaders.remove(key))
             doubtUnknowable(key);
 }
 
-void MemAPICrossingJudge::userLinkedOverAsked(quint64 written) {
+void MemAPICrossingJudge::userLinkedOverAsked(TAddress::Key written) {
     if (!TLinkMap::isSwitch(written))
         return;
     // The console's copy takes its own word where the editor's took one still asked about: what the
     // link ties to such a word is asked for once the switch has gone.
     const TLinkMap map(mApi.memory());
-    QVector<quint64> keys;
-    for (quint64 q : mApi.crossings().openKeys())
+    QVector<TAddress::Key> keys;
+    for (TAddress::Key q : mApi.crossings().openKeys())
         if (!TLinkMap::isSwitch(q) && !TLinkMap::isShadow(q) && map.switchesOf(q).contains(written))
-            for (quint64 k : map.partnersOf(q))
+            for (TAddress::Key k : map.partnersOf(q))
                 if (k != q && !TLinkMap::isShadow(k) && !TLinkMap::isSwitch(k) && !keys.contains(k))
                     keys.append(k);
     mApi.crossings().askOnceSent({written}, keys);
 }
 
-QVector<quint64> MemAPICrossingJudge::groupedWordsApart(int channel, int other,
-                                                        const QVector<quint64>& moved) {
-    QVector<quint64> keys;
+QVector<TAddress::Key> MemAPICrossingJudge::groupedWordsApart(int channel, int other,
+                                                              const QVector<TAddress::Key>& moved) {
+    QVector<TAddress::Key> keys;
     CMixerMemory* memory = mApi.memory();
     const TGrpMngr* groups = memory ? memory->GetGrpMngr() : nullptr;
     if (!groups)
@@ -126,8 +127,8 @@ QVector<quint64> MemAPICrossingJudge::groupedWordsApart(int channel, int other,
         for (uint32_t p = 0; p < words->GetNumParams(); ++p) {
             if (!groups->groupedParam(e, p))
                 continue;
-            const quint64 mine = TAddress::key(static_cast<int>(e), static_cast<int>(p), channel);
-            const quint64 theirs = TAddress::key(static_cast<int>(e), static_cast<int>(p), other);
+            const TAddress::Key mine = TAddress::key(static_cast<int>(e), static_cast<int>(p), channel);
+            const TAddress::Key theirs = TAddress::key(static_cast<int>(e), static_cast<int>(p), other);
             if (TLinkMap::isShadow(mine) ||
                 (wordNow(mine) == wordNow(theirs) && !moved.contains(mine) && !moved.contains(theirs)))
                 continue;
@@ -137,7 +138,7 @@ QVector<quint64> MemAPICrossingJudge::groupedWordsApart(int channel, int other,
     return keys;
 }
 
-void MemAPICrossingJudge::doubtUnknowable(quint64 fader) {
+void MemAPICrossingJudge::doubtUnknowable(TAddress::Key fader) {
     ShadowDoubt doubt;
     doubt.partner = fader;
     doubt.unknowable = true;
@@ -158,7 +159,7 @@ void MemAPICrossingJudge::reset() {
     mCopiedAtDeskLink.clear();
 }
 
-void MemAPICrossingJudge::heardOfDoubted(quint64 key, int32_t value) {
+void MemAPICrossingJudge::heardOfDoubted(TAddress::Key key, int32_t value) {
     for (ShadowDoubt& doubt : mShadowDoubts)
         if (doubt.partner == key) {
             if (doubt.seen++ == 0)
@@ -166,7 +167,7 @@ void MemAPICrossingJudge::heardOfDoubted(quint64 key, int32_t value) {
         }
 }
 
-void MemAPICrossingJudge::askedAbout(quint64 key) {
+void MemAPICrossingJudge::askedAbout(TAddress::Key key) {
     for (ShadowDoubt& doubt : mShadowDoubts)
         if (doubt.partner == key)
             ++doubt.asked;
@@ -203,7 +204,7 @@ void MemAPICrossingJudge::settleShadowDoubts() {
 }
 
 void MemAPICrossingJudge::partnersRanAlone(int element, int param, int channel, TStoreSpread& spread,
-                                           const std::function<bool(quint64)>& pending,
+                                           const std::function<bool(TAddress::Key)>& pending,
                                            unsigned displayPlanes) {
     // A link switch tying the change still waits to be sent: the console ran the change without the
     // link, and the switch's rule then copies it over the partner, leaving the partner's backup
@@ -230,17 +231,18 @@ void MemAPICrossingJudge::partnersRanAlone(int element, int param, int channel, 
     }
 }
 
-QVector<quint64> MemAPICrossingJudge::heldFadersTiedBy(quint64 linkSwitch) {
+QVector<TAddress::Key> MemAPICrossingJudge::heldFadersTiedBy(TAddress::Key linkSwitch) {
     return fadersTiedBy(
-        linkSwitch, [this](quint64 fader) { return markedToSend(fader); }, false);
+        linkSwitch, [this](TAddress::Key fader) { return markedToSend(fader); }, false);
 }
 
-QVector<quint64> MemAPICrossingJudge::fadersTiedBy(quint64 linkSwitch,
-                                                   const std::function<bool(quint64)>& held, bool inputs) {
+QVector<TAddress::Key> MemAPICrossingJudge::fadersTiedBy(TAddress::Key linkSwitch,
+                                                         const std::function<bool(TAddress::Key)>& held,
+                                                         bool inputs) {
     const TLinkMap map(mApi.memory());
     int switchElement = 0, switchParam = 0, switchChannel = 0;
     TAddress::split(linkSwitch, &switchElement, &switchParam, &switchChannel);
-    QVector<quint64> faders;
+    QVector<TAddress::Key> faders;
     for (int element : {elem::kInputFader, elem::kMixFader, elem::kMatrixFader, elem::kStereoFader})
         for (int channel : {switchChannel & ~1, switchChannel | 1}) {
             const TAddress::Key fader = TAddress::key(element, 0, channel);
@@ -251,8 +253,9 @@ QVector<quint64> MemAPICrossingJudge::fadersTiedBy(quint64 linkSwitch,
     return faders;
 }
 
-void MemAPICrossingJudge::heldFadersRunOnTheLink(const QVector<quint64>& faders, quint64 linkSwitch,
-                                                 bool linkedHere, unsigned displayPlanes) {
+void MemAPICrossingJudge::heldFadersRunOnTheLink(const QVector<TAddress::Key>& faders,
+                                                 TAddress::Key linkSwitch, bool linkedHere,
+                                                 unsigned displayPlanes) {
     // A user's fader still to be sent when the desk's switch made a link reaches the console after
     // the switch, whose link its rule runs on there: the backup word beside the fader and the
     // partner's take the fader's value.
@@ -308,7 +311,8 @@ void MemAPICrossingJudge::heldFadersRunOnTheLink(const QVector<quint64>& faders,
     }
 }
 
-void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<quint64>& faders, unsigned displayPlanes) {
+void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<TAddress::Key>& faders,
+                                                  unsigned displayPlanes) {
     // A user's fader still to be sent when the desk's switch removed a link reaches the console after
     // it: its rule runs there without the link, and the partners' backup words keep what the console
     // held when the fader was first marked (a partner's own fader still to be sent writes its own).
@@ -349,7 +353,7 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<quint64>& faders
     }
 }
 
-void MemAPICrossingJudge::sentFadersRanOnTheLink(quint64 linkSwitch) {
+void MemAPICrossingJudge::sentFadersRanOnTheLink(TAddress::Key linkSwitch) {
     if (!TLinkMap::isSwitch(linkSwitch) || wordNow(linkSwitch) == 0)
         return;
     // The partner's answer tells which came first there: the user's value says the fader did, on
@@ -369,7 +373,7 @@ void MemAPICrossingJudge::sentFadersRanOnTheLink(quint64 linkSwitch) {
     }
 }
 
-void MemAPICrossingJudge::answerAboutLinkedPartner(quint64 changed, int32_t value) {
+void MemAPICrossingJudge::answerAboutLinkedPartner(TAddress::Key changed, int32_t value) {
     const auto ran = mRanOnTheLink.constFind(changed);
     if (ran == mRanOnTheLink.constEnd())
         return;
@@ -378,8 +382,8 @@ void MemAPICrossingJudge::answerAboutLinkedPartner(quint64 changed, int32_t valu
     mRanOnTheLink.erase(ran);
 }
 
-void MemAPICrossingJudge::answerDecidesShadow(quint64 changed, int32_t value, const QVector<quint64>& moved,
-                                              unsigned displayPlanes) {
+void MemAPICrossingJudge::answerDecidesShadow(TAddress::Key changed, int32_t value,
+                                              const QVector<TAddress::Key>& moved, unsigned displayPlanes) {
     // (Not once a link rule or a recall copied over it since: the answer no longer tells.)
     const auto disputed = mAnswerTellsShadow.constFind(changed);
     const TAddress::Key shadow = TLinkMap::shadowOf(changed);
@@ -405,7 +409,8 @@ void MemAPICrossingJudge::writeBackup(CElement* backup, int element, int param, 
         task->alertProxy(element, param, channel);
 }
 
-bool MemAPICrossingJudge::nearDeskSwitch(quint64 changed, const TLinkMap& map, std::int64_t nowMs) const {
+bool MemAPICrossingJudge::nearDeskSwitch(TAddress::Key changed, const TLinkMap& map,
+                                         std::int64_t nowMs) const {
     for (TAddress::Key s : map.switchesOf(changed)) {
         const auto at = mDeskSwitchAt.constFind(s);
         if (at != mDeskSwitchAt.constEnd() && nowMs - at.value() <= TCrossingGuard::kRoundTripMs)
@@ -414,7 +419,7 @@ bool MemAPICrossingJudge::nearDeskSwitch(quint64 changed, const TLinkMap& map, s
     return false;
 }
 
-int32_t MemAPICrossingJudge::wordNow(quint64 key) {
+int32_t MemAPICrossingJudge::wordNow(TAddress::Key key) {
     int element = 0, param = 0, channel = 0;
     TAddress::split(key, &element, &param, &channel);
     const CElement* e =
@@ -425,7 +430,7 @@ int32_t MemAPICrossingJudge::wordNow(quint64 key) {
                : 0;
 }
 
-bool MemAPICrossingJudge::switchedOn(quint64 key) {
+bool MemAPICrossingJudge::switchedOn(TAddress::Key key) {
     const TLinkMap map(mApi.memory());
     for (TAddress::Key s : map.switchesOf(key))
         if (wordNow(s) != 0)
@@ -433,14 +438,14 @@ bool MemAPICrossingJudge::switchedOn(quint64 key) {
     return false;
 }
 
-bool MemAPICrossingJudge::userSentInFlight(const QVector<quint64>& keys, std::int64_t nowMs) {
+bool MemAPICrossingJudge::userSentInFlight(const QVector<TAddress::Key>& keys, std::int64_t nowMs) {
     for (TAddress::Key key : mApi.crossings().allInFlight(nowMs, true))
         if (keys.contains(key))
             return true;
     return false;
 }
 
-bool MemAPICrossingJudge::markedToSend(quint64 key) {
+bool MemAPICrossingJudge::markedToSend(TAddress::Key key) {
     int element = 0, param = 0, channel = 0;
     TAddress::split(key, &element, &param, &channel);
     CElement* e = ToralIMemAPI::validAddress(element, param, channel) ? mApi.elementObject(element) : nullptr;
@@ -450,8 +455,9 @@ bool MemAPICrossingJudge::markedToSend(quint64 key) {
                                ToralIMemAPI::kSendPlane, false);
 }
 
-bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, const QVector<quint64>& spread,
-                                          const std::function<bool(quint64)>& pending, bool* askedOut) {
+bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
+                                          const QVector<TAddress::Key>& spread,
+                                          const std::function<bool(TAddress::Key)>& pending, bool* askedOut) {
     TCrossingGuard& crossings = mApi.crossings();
     // A user's value still to be sent (here or where this change's rules reach) goes out after the
     // console's change and is the later one: the console's rules carry it to the rest, and the

@@ -4,6 +4,7 @@
 #include "CMixerMemory.h"
 #include "EffectEngineDisplay.h"
 #include "HeadAmpLookup.h"
+#include "MemAPILibraries.h"
 #include "MemAPILockGuard.h"
 #include "MemAPITask.h"
 #include "MemIds.h"
@@ -118,7 +119,7 @@ CElement* MemAPIWritePath::beginWrite(int element, int param, int channel) {
     return e;
 }
 
-TSendOrder::Words MemAPIWritePath::shadowsBefore(quint64 fader, const TStoreSpread& spread) {
+TSendOrder::Words MemAPIWritePath::shadowsBefore(TAddress::Key fader, const TStoreSpread& spread) {
     TSendOrder::Words words;
     if (TLinkMap::shadowOf(fader) == 0)
         return words;
@@ -227,7 +228,7 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
     return result;
 }
 
-void MemAPIWritePath::heldFaderWrittenAgain(quint64 fader, int element, int param, int channel,
+void MemAPIWritePath::heldFaderWrittenAgain(TAddress::Key fader, int element, int param, int channel,
                                             int32_t value) {
     if (TLinkMap::shadowOf(fader) == 0)
         return;
@@ -281,7 +282,8 @@ void MemAPIWritePath::heldFaderWrittenAgain(quint64 fader, int element, int para
     }
 }
 
-bool MemAPIWritePath::copiedOverAhead(quint64 fader, int element, int param, int channel, int32_t value) {
+bool MemAPIWritePath::copiedOverAhead(TAddress::Key fader, int element, int param, int channel,
+                                      int32_t value) {
     const int source = channel ^ 1;
     const CElement* e = mApi.elementObject(element);
     if ((channel & 1) == 0 || !e || static_cast<uint32_t>(channel) >= e->GetNumChannels() ||
@@ -310,7 +312,7 @@ bool MemAPIWritePath::copiedOverAhead(quint64 fader, int element, int param, int
     return false;
 }
 
-bool MemAPIWritePath::partnerShadowApart(quint64 fader, int32_t value, const TStoreSpread& spread) {
+bool MemAPIWritePath::partnerShadowApart(TAddress::Key fader, int32_t value, const TStoreSpread& spread) {
     int element = 0, param = 0, channel = 0;
     TAddress::split(fader, &element, &param, &channel);
     const TAddress::Key partner = TAddress::key(element, param, channel ^ 1);
@@ -335,7 +337,7 @@ bool MemAPIWritePath::partnerShadowApart(quint64 fader, int32_t value, const TSt
     return before != value;
 }
 
-bool MemAPIWritePath::pairOffBothSides(quint64 changed) {
+bool MemAPIWritePath::pairOffBothSides(TAddress::Key changed) {
     const QVector<TAddress::Key> switches = TLinkMap(mApi.memory()).switchesOf(changed);
     if (switches.isEmpty())
         return false;
@@ -410,14 +412,16 @@ void MemAPIWritePath::synchronised() {
     mApi.stepWatch().synchronised();
     mApi.crossings().clear();
     mJudge.reset();
+    if (MemAPILibraries* libraries = mApi.libraries())
+        libraries->crossing().reset();
 }
 
-void MemAPIWritePath::doubtUnknowable(quint64 key) {
+void MemAPIWritePath::doubtUnknowable(TAddress::Key key) {
     MemAPILockGuard lock(mApi);
     mJudge.doubtUnknowable(key);
 }
 
-void MemAPIWritePath::tellUnknowable(quint64 key) {
+void MemAPIWritePath::tellUnknowable(TAddress::Key key) {
     MemAPILockGuard lock(mApi);
     mJudge.doubtUnknowable(key);
     mJudge.settleShadowDoubts();

@@ -320,7 +320,7 @@ int16_t CCollectionBase::CollectPlan(const TImagePlan& plan, uint16_t part, uint
 }
 
 bool CCollectionBase::CollectsWord(uint16_t variant, uint16_t part, uint32_t element, uint32_t param,
-                                   uint32_t channel) {
+                                   uint32_t channel, bool current) {
     if (!mInitialized)
         return false;
     // (The variant the collection sets is put back: nothing else is touched.)
@@ -338,9 +338,9 @@ bool CCollectionBase::CollectsWord(uint16_t variant, uint16_t part, uint32_t ele
             bool hasParam = false;
             for (uint32_t i = 0; i < row.numParams; ++i)
                 hasParam = hasParam || params[row.firstParam + i].param == param;
-            // As a store's CollectPlan reads: a row that is not always current holds the defaults,
-            // not the word; one that is, a whole element's channels or the window's.
-            if (!hasParam || !row.AlwaysCurrent())
+            // As CollectPlan reads: a row not current holds the defaults, not the word; one that is,
+            // a whole element's channels or the window's.
+            if (!hasParam || !(current || row.AlwaysCurrent()))
                 continue;
             TRowWindow w;
             plan->Window(row, part, LibNumElementCh(), &w);

@@ -21,7 +21,6 @@
 #include "TLibData.h"
 #include "TLinkMap.h"
 #include "TMarshallEvent.h"
-#include "TStoreCrossing.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
 #include "UndoEdit.h"
@@ -619,8 +618,8 @@ void MemAPILibraries::onLibraryEvent(const CallbackParams& p) {
     case kCallbackLibStore: {
         if (send)
             if (CLibraryBase* lib = library(kind))
-                TStoreCrossing::userStoring(mApi, *lib, static_cast<std::uint16_t>(p.words[2]),
-                                            static_cast<std::uint16_t>(p.words[3]));
+                mCrossing.userStoring(*lib, static_cast<std::uint16_t>(p.words[2]),
+                                      static_cast<std::uint16_t>(p.words[3]));
         if (send) {
             if (kind == CLibraryBase::kLibScene)
                 for (short ch = 0; ch < 6; ++ch)

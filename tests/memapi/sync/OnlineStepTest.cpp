@@ -1354,6 +1354,33 @@ TEST_F(OnlineStepTest, AStoreTakesTheUsersValueStillToBeSentOrSaysTheEntriesMayD
     }
 }
 
+TEST_F(OnlineStepTest, TheDesksUndoOfARecallOverAUsersValueStillToBeSentAsksForWhatItBringsBack) {
+    // A model change holds the user's fader back while the desk recalls the scene: the console's undo
+    // record lacks the fader, the editor's holds it. Long after, the desk undoes the recall, which
+    // brings back a fader there and another here: the editor asks for it. The backup words its rule
+    // wrote beside it come back apart as well, which no question reads: the user is told.
+    hold(true, elem::kStereoFader);
+    write(elem::kStereoFader, 0, 0, 3);
+    recall(CLibraryBase::kLibScene, true);
+    settle();
+    hold(false, elem::kStereoFader);
+    sentAndTaken();
+    settleQuestions();
+    ASSERT_EQ(newDifferences(), QStringList());
+    ASSERT_FALSE(api->stepWatch().mayDiffer());
+    link->clock->advanceMicros(4 * TCrossingGuard::kRoundTripMs * 1000);
+    console().clearReceived();
+    ASSERT_EQ(console().sendLibraryUndo("LibRclUd", NS_SyncTables::transferName(CLibraryBase::kLibScene)), 0);
+    settleQuestions();
+
+    EXPECT_TRUE(parameterMessages().contains(request(elem::kStereoFader, 0, 0)));
+    for (const QString& apart : newDifferences())
+        EXPECT_TRUE(apart.startsWith(QStringLiteral("%1/").arg(elem::kBackupStereoFader)))
+            << apart.toStdString();
+    EXPECT_TRUE(api->stepWatch().mayDiffer());
+    EXPECT_TRUE(toldApart("did not say which it kept"));
+}
+
 TEST_F(OnlineStepTest, ADeskPanMeetingAScenesAndAnInputEntrysRecallIsToldOnlyWhenItCameBeforeThem) {
     // The scene stores its image as it stands, the input entry runs the rules: which of them left
     // the pan's backup word at the console no question can read. The answer tells whether the desk's
