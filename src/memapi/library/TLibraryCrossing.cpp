@@ -80,7 +80,7 @@ void TLibraryCrossing::userStoring(CLibraryBase& library, std::uint16_t variant,
 
 void TLibraryCrossing::deskRecalling(int kind, CLibraryBase& library, std::uint16_t variant,
                                      std::uint16_t channel) {
-    Record record{&library, variant, channel, {}, {}};
+    Record record{variant, channel, {}, {}};
     if (IMemAPI::onlineBothWays(mApi.MAPI_online()) && !mApi.synchronisationRunning())
         record.apart = read(library, variant, channel, unsettled(true), true);
     mRecords.insert(kind, record);
@@ -88,11 +88,14 @@ void TLibraryCrossing::deskRecalling(int kind, CLibraryBase& library, std::uint1
 
 void TLibraryCrossing::deskUndoing(int kind) {
     const auto record = mRecords.find(kind);
-    if (record == mRecords.end())
+    // (The library of the memory as it is now: a remount may have replaced it.)
+    CLibraryBase* library =
+        mApi.memory() ? mApi.memory()->GetLibrary(static_cast<std::uint32_t>(kind)) : nullptr;
+    if (record == mRecords.end() || !library)
         return;
     // The undo's own record is the current data as it stands on either side.
     record->ask = record->apart;
-    record->apart = read(*record->library, record->variant, record->channel, unsettled(true), true);
+    record->apart = read(*library, record->variant, record->channel, unsettled(true), true);
 }
 
 void TLibraryCrossing::recallUndone(int kind) {

@@ -55,7 +55,6 @@ private:
     ToralIMemAPI& mApi;
     // A library's recall undo record: what it reads, and its words the two may hold apart.
     struct Record {
-        CLibraryBase* library = nullptr;
         std::uint16_t variant = 0;
         std::uint16_t channel = 0;
         QVector<TAddress::Key> apart;
