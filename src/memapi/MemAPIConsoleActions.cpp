@@ -3,12 +3,14 @@
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
 #include "MainThread.h"
+#include "MemAPILibraries.h"
 #include "MemAPILockGuard.h"
 #include "MemIds.h"
 #include "MemResult.h"
 #include "ProtocolClock.h"
 #include "TCrossingGuard.h"
 #include "TGrpMngr.h"
+#include "TLibraryCrossing.h"
 #include "TLinkMap.h"
 #include "TMarshallEvent.h"
 #include "TSendOrder.h"
@@ -28,9 +30,14 @@ int32_t MemAPIConsoleActions::libraryAction(const NamedFunctions::LibAction& act
     const unsigned flags = ToralIMemAPI::kAllPlanes & ~ToralIMemAPI::kSendPlane;
     const auto entry = static_cast<uint16_t>(action.entry);
     switch (action.code) {
-    case Fn::kFnStore:
-        return library->Store(static_cast<uint16_t>(action.variant), static_cast<uint16_t>(action.channel),
-                              entry, flags, 0);
+    case Fn::kFnStore: {
+        const auto variant = static_cast<uint16_t>(action.variant);
+        const auto channel = static_cast<uint16_t>(action.channel);
+        const int32_t result = library->Store(variant, channel, entry, flags, 0);
+        if (result == kOk && mApi.libraries())
+            mApi.libraries()->crossing().deskStored(*library, variant, channel);
+        return result;
+    }
     case Fn::kFnRecall:
     case Fn::kFnRecallUndo: {
         // The console ran its recall on what it held then: the user's writes still to be sent
@@ -39,23 +46,31 @@ int32_t MemAPIConsoleActions::libraryAction(const NamedFunctions::LibAction& act
         // Its recall wrote the backup fader words from the faders it held: a user's fader that
         // reaches it after with the value the recall left runs no rule there, and the word keeps
         // what the console held before, which no question reads.
-        QVector<QPair<TCrossingGuard::Key, int32_t>> faders;
-        const auto note = [&](TCrossingGuard::Key key) {
+        QVector<QPair<TAddress::Key, int32_t>> faders;
+        const auto note = [&](TAddress::Key key) {
             int e = 0, p = 0, c = 0;
-            TCrossingGuard::address(key, &e, &p, &c);
+            TAddress::split(key, &e, &p, &c);
             if (TLinkMap::shadowOf(key) != 0)
                 faders.append({key, mApi.MAPI_getIndParam(short(e), short(p), short(c), false, nullptr)});
         };
         for (const TSendOrder::Address& a : mApi.sendOrder().waiting())
-            note(TCrossingGuard::key(a.element, a.param, a.channel));
-        for (TCrossingGuard::Key key : mApi.crossings().allInFlight(mApi.protocolClock().nowMs(), true))
+            note(TAddress::key(a.element, a.param, a.channel));
+        for (TAddress::Key key : mApi.crossings().allInFlight(mApi.protocolClock().nowMs(), true))
             note(key);
         // A fader (or its backup word) still asked about: the recall wrote the word from the fader as
         // the console held it, which the editor does not know yet and no answer after tells.
-        for (TCrossingGuard::Key key : mApi.crossings().openKeys()) {
-            const TCrossingGuard::Key fader = TLinkMap::isShadow(key) ? TLinkMap::faderOf(key) : key;
+        for (TAddress::Key key : mApi.crossings().openKeys()) {
+            const TAddress::Key fader = TLinkMap::isShadow(key) ? TLinkMap::faderOf(key) : key;
             if (fader != 0 && TLinkMap::shadowOf(fader) != 0)
                 mApi.doubtUnknowable(fader);
+        }
+        if (MemAPILibraries* libraries = mApi.libraries()) {
+            if (action.code == Fn::kFnRecall)
+                libraries->crossing().deskRecalling(action.kind, *library,
+                                                    static_cast<uint16_t>(action.variant),
+                                                    static_cast<uint16_t>(action.channel));
+            else
+                libraries->crossing().deskUndoing(action.kind);
         }
         mApi.sendWaitingWrites();
         const int32_t result =
@@ -66,11 +81,13 @@ int32_t MemAPIConsoleActions::libraryAction(const NamedFunctions::LibAction& act
         mApi.crossings().deskRecalled();
         for (const auto& fader : qAsConst(faders)) {
             int e = 0, p = 0, c = 0;
-            TCrossingGuard::address(fader.first, &e, &p, &c);
+            TAddress::split(fader.first, &e, &p, &c);
             if (mApi.MAPI_getIndParam(short(e), short(p), short(c), false, nullptr) == fader.second)
                 mApi.doubtUnknowable(fader.first);
         }
         mApi.askAllInFlight();
+        if (action.code == Fn::kFnRecallUndo && mApi.libraries())
+            mApi.libraries()->crossing().recallUndone(action.kind);
         return result;
     }
     case Fn::kFnStoreUndo:

@@ -20,9 +20,10 @@
 
 using namespace NS_MemAPIResult;
 
-void MemAPICrossingJudge::doubtCopiedShadows(quint64 linkSwitch, const TLinkMap& map, std::int64_t nowMs) {
+void MemAPICrossingJudge::doubtCopiedShadows(TAddress::Key linkSwitch, const TLinkMap& map,
+                                             std::int64_t nowMs) {
     int switchElement = 0, switchParam = 0, switchChannel = 0;
-    TCrossingGuard::address(linkSwitch, &switchElement, &switchParam, &switchChannel);
+    TAddress::split(linkSwitch, &switchElement, &switchParam, &switchChannel);
     const CElement* switches = mApi.elementObject(switchElement);
     if (!switches || switches->GetIndParamCore(static_cast<uint32_t>(switchChannel),
                                                static_cast<uint32_t>(switchParam)) == 0)
@@ -34,9 +35,9 @@ void MemAPICrossingJudge::doubtCopiedShadows(quint64 linkSwitch, const TLinkMap&
     // The user's fader on the partner's channel: the switch's copy over it leaves the backup word
     // the user's fader rule wrote, and the user's later send of the copied value (an Undo) does
     // nothing there: which came last no answer tells.
-    for (TCrossingGuard::Key fader : mApi.crossings().allInFlight(nowMs, true)) {
+    for (TAddress::Key fader : mApi.crossings().allInFlight(nowMs, true)) {
         int element = 0, param = 0, channel = 0;
-        TCrossingGuard::address(fader, &element, &param, &channel);
+        TAddress::split(fader, &element, &param, &channel);
         if ((channel | 1) != (switchChannel | 1) || !TLinkMap::isFaderShadow(TLinkMap::shadowOf(fader)) ||
             !map.switchesOf(fader).contains(linkSwitch))
             continue;
@@ -50,14 +51,14 @@ void MemAPICrossingJudge::doubtCopiedShadows(quint64 linkSwitch, const TLinkMap&
         if (!e || static_cast<uint32_t>(channel ^ 1) >= e->GetNumChannels())
             continue;
         ShadowDoubt doubt;
-        doubt.partner = TCrossingGuard::key(element, param, channel ^ 1);
+        doubt.partner = TAddress::key(element, param, channel ^ 1);
         doubt.userValue = e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param));
         doubt.asked = mApi.crossings().asking(doubt.partner) ? 1 : 0;
         mShadowDoubts.push_back(doubt);
     }
 }
 
-void MemAPICrossingJudge::copiedOverDisputed(quint64 changed, const QVector<quint64>& moved) {
+void MemAPICrossingJudge::copiedOverDisputed(TAddress::Key changed, const QVector<TAddress::Key>& moved) {
     if (mDisputedFaders.isEmpty())
         return;
     // A recall since: the console stored its fader there as the image holds it.
@@ -87,32 +88,32 @@ void MemAPICrossingJudge::copiedOverDisputed(quint64 changed, const QVector<quin
     }
 }
 
-void MemAPICrossingJudge::userCopiedOverDisputed(quint64 written, const QVector<quint64>& moved) {
+void MemAPICrossingJudge::userCopiedOverDisputed(TAddress::Key written, const QVector<TAddress::Key>& moved) {
     if (mDisputedFaders.isEmpty() || !TLinkMap::isSwitch(written))
         return;
-    for (quint64 key : moved)
+    for (TAddress::Key key : moved)
         if (key != written && mDisputedFaders.remove(key))
             doubtUnknowable(key);
 }
 
-void MemAPICrossingJudge::userLinkedOverAsked(quint64 written) {
+void MemAPICrossingJudge::userLinkedOverAsked(TAddress::Key written) {
     if (!TLinkMap::isSwitch(written))
         return;
     // The console's copy takes its own word where the editor's took one still asked about: what the
     // link ties to such a word is asked for once the switch has gone.
     const TLinkMap map(mApi.memory());
-    QVector<quint64> keys;
-    for (quint64 q : mApi.crossings().openKeys())
+    QVector<TAddress::Key> keys;
+    for (TAddress::Key q : mApi.crossings().openKeys())
         if (!TLinkMap::isSwitch(q) && !TLinkMap::isShadow(q) && map.switchesOf(q).contains(written))
-            for (quint64 k : map.partnersOf(q))
+            for (TAddress::Key k : map.partnersOf(q))
                 if (k != q && !TLinkMap::isShadow(k) && !TLinkMap::isSwitch(k) && !keys.contains(k))
                     keys.append(k);
     mApi.crossings().askOnceSent({written}, keys);
 }
 
-QVector<quint64> MemAPICrossingJudge::groupedWordsApart(int channel, int other,
-                                                        const QVector<quint64>& moved) {
-    QVector<quint64> keys;
+QVector<TAddress::Key> MemAPICrossingJudge::groupedWordsApart(int channel, int other,
+                                                              const QVector<TAddress::Key>& moved) {
+    QVector<TAddress::Key> keys;
     CMixerMemory* memory = mApi.memory();
     const TGrpMngr* groups = memory ? memory->GetGrpMngr() : nullptr;
     if (!groups)
@@ -126,8 +127,8 @@ QVector<quint64> MemAPICrossingJudge::groupedWordsApart(int channel, int other,
         for (uint32_t p = 0; p < words->GetNumParams(); ++p) {
             if (!groups->groupedParam(e, p))
                 continue;
-            const quint64 mine = TCrossingGuard::key(static_cast<int>(e), static_cast<int>(p), channel);
-            const quint64 theirs = TCrossingGuard::key(static_cast<int>(e), static_cast<int>(p), other);
+            const TAddress::Key mine = TAddress::key(static_cast<int>(e), static_cast<int>(p), channel);
+            const TAddress::Key theirs = TAddress::key(static_cast<int>(e), static_cast<int>(p), other);
             if (TLinkMap::isShadow(mine) ||
                 (wordNow(mine) == wordNow(theirs) && !moved.contains(mine) && !moved.contains(theirs)))
                 continue;
@@ -137,7 +138,7 @@ QVector<quint64> MemAPICrossingJudge::groupedWordsApart(int channel, int other,
     return keys;
 }
 
-void MemAPICrossingJudge::doubtUnknowable(quint64 fader) {
+void MemAPICrossingJudge::doubtUnknowable(TAddress::Key fader) {
     ShadowDoubt doubt;
     doubt.partner = fader;
     doubt.unknowable = true;
@@ -158,7 +159,7 @@ void MemAPICrossingJudge::reset() {
     mCopiedAtDeskLink.clear();
 }
 
-void MemAPICrossingJudge::heardOfDoubted(quint64 key, int32_t value) {
+void MemAPICrossingJudge::heardOfDoubted(TAddress::Key key, int32_t value) {
     for (ShadowDoubt& doubt : mShadowDoubts)
         if (doubt.partner == key) {
             if (doubt.seen++ == 0)
@@ -166,7 +167,7 @@ void MemAPICrossingJudge::heardOfDoubted(quint64 key, int32_t value) {
         }
 }
 
-void MemAPICrossingJudge::askedAbout(quint64 key) {
+void MemAPICrossingJudge::askedAbout(TAddress::Key key) {
     for (ShadowDoubt& doubt : mShadowDoubts)
         if (doubt.partner == key)
             ++doubt.asked;
@@ -203,47 +204,48 @@ void MemAPICrossingJudge::settleShadowDoubts() {
 }
 
 void MemAPICrossingJudge::partnersRanAlone(int element, int param, int channel, TStoreSpread& spread,
-                                           const std::function<bool(quint64)>& pending,
+                                           const std::function<bool(TAddress::Key)>& pending,
                                            unsigned displayPlanes) {
     // A link switch tying the change still waits to be sent: the console ran the change without the
     // link, and the switch's rule then copies it over the partner, leaving the partner's backup
     // fader word (which no question can read) as it was. The partner's own words are asked for
     // once the switch has gone.
-    const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
+    const TAddress::Key changed = TAddress::key(element, param, channel);
     const TLinkMap map(mApi.memory());
     // (A switch removing the link: the console ran the change on it.)
     bool switchWaits = false;
-    for (TCrossingGuard::Key s : map.switchesOf(changed))
+    for (TAddress::Key s : map.switchesOf(changed))
         switchWaits = switchWaits || (!spread.seen(s) && pending(s) && wordNow(s) != 0);
     if (!switchWaits)
         return;
     MemAPITask* task = mApi.MAPI_memApiTaskObject(nullptr);
-    for (TCrossingGuard::Key key : spread.moved()) {
+    for (TAddress::Key key : spread.moved()) {
         if (!TLinkMap::isShadow(key) || key == TLinkMap::shadowOf(changed) ||
             !spread.putBack(key, displayPlanes))
             continue;
         int e = 0, p = 0, c = 0;
-        TCrossingGuard::address(key, &e, &p, &c);
+        TAddress::split(key, &e, &p, &c);
         mApi.notifyTaskObject(e, false);
         if (task)
             task->alertProxy(e, p, c);
     }
 }
 
-QVector<quint64> MemAPICrossingJudge::heldFadersTiedBy(quint64 linkSwitch) {
+QVector<TAddress::Key> MemAPICrossingJudge::heldFadersTiedBy(TAddress::Key linkSwitch) {
     return fadersTiedBy(
-        linkSwitch, [this](quint64 fader) { return markedToSend(fader); }, false);
+        linkSwitch, [this](TAddress::Key fader) { return markedToSend(fader); }, false);
 }
 
-QVector<quint64> MemAPICrossingJudge::fadersTiedBy(quint64 linkSwitch,
-                                                   const std::function<bool(quint64)>& held, bool inputs) {
+QVector<TAddress::Key> MemAPICrossingJudge::fadersTiedBy(TAddress::Key linkSwitch,
+                                                         const std::function<bool(TAddress::Key)>& held,
+                                                         bool inputs) {
     const TLinkMap map(mApi.memory());
     int switchElement = 0, switchParam = 0, switchChannel = 0;
-    TCrossingGuard::address(linkSwitch, &switchElement, &switchParam, &switchChannel);
-    QVector<quint64> faders;
+    TAddress::split(linkSwitch, &switchElement, &switchParam, &switchChannel);
+    QVector<TAddress::Key> faders;
     for (int element : {elem::kInputFader, elem::kMixFader, elem::kMatrixFader, elem::kStereoFader})
         for (int channel : {switchChannel & ~1, switchChannel | 1}) {
-            const TCrossingGuard::Key fader = TCrossingGuard::key(element, 0, channel);
+            const TAddress::Key fader = TAddress::key(element, 0, channel);
             if ((inputs || element != elem::kInputFader) && ToralIMemAPI::validAddress(element, 0, channel) &&
                 held(fader) && map.switchesOf(fader).contains(linkSwitch))
                 faders.append(fader);
@@ -251,21 +253,22 @@ QVector<quint64> MemAPICrossingJudge::fadersTiedBy(quint64 linkSwitch,
     return faders;
 }
 
-void MemAPICrossingJudge::heldFadersRunOnTheLink(const QVector<quint64>& faders, quint64 linkSwitch,
-                                                 bool linkedHere, unsigned displayPlanes) {
+void MemAPICrossingJudge::heldFadersRunOnTheLink(const QVector<TAddress::Key>& faders,
+                                                 TAddress::Key linkSwitch, bool linkedHere,
+                                                 unsigned displayPlanes) {
     // A user's fader still to be sent when the desk's switch made a link reaches the console after
     // the switch, whose link its rule runs on there: the backup word beside the fader and the
     // partner's take the fader's value.
     const TLinkMap map(mApi.memory());
     int switchElement = 0, switchParam = 0, switchChannel = 0;
-    TCrossingGuard::address(linkSwitch, &switchElement, &switchParam, &switchChannel);
-    for (TCrossingGuard::Key fader : faders) {
+    TAddress::split(linkSwitch, &switchElement, &switchParam, &switchChannel);
+    for (TAddress::Key fader : faders) {
         int element = 0, param = 0, channel = 0;
-        TCrossingGuard::address(fader, &element, &param, &channel);
+        TAddress::split(fader, &element, &param, &channel);
         CElement* e = mApi.elementObject(element);
         if (!e)
             continue;
-        const TCrossingGuard::Key shadow = TLinkMap::shadowOf(fader);
+        const TAddress::Key shadow = TLinkMap::shadowOf(fader);
         const int32_t value =
             e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param));
         // On the channel the switch copied over, with the value the copy wrote there: the console
@@ -279,18 +282,18 @@ void MemAPICrossingJudge::heldFadersRunOnTheLink(const QVector<quint64>& faders,
             doubtUnknowable(fader);
             continue;
         }
-        QVector<TCrossingGuard::Key> shadows{shadow};
-        for (TCrossingGuard::Key partner : map.partnersOf(fader)) {
+        QVector<TAddress::Key> shadows{shadow};
+        for (TAddress::Key partner : map.partnersOf(fader)) {
             int pe = 0, pp = 0, pc = 0;
-            TCrossingGuard::address(partner, &pe, &pp, &pc);
+            TAddress::split(partner, &pe, &pp, &pc);
             if (pe == element && pp == param && pc == (channel ^ 1) &&
                 (!linkedHere ||
                  e->GetIndParamCore(static_cast<uint32_t>(pc), static_cast<uint32_t>(pp)) == value))
                 shadows.append(TLinkMap::shadowOf(partner));
         }
-        for (TCrossingGuard::Key key : shadows) {
+        for (TAddress::Key key : shadows) {
             int se = 0, sp = 0, sc = 0;
-            TCrossingGuard::address(key, &se, &sp, &sc);
+            TAddress::split(key, &se, &sp, &sc);
             CElement* backup = mApi.elementObject(se);
             if (!backup ||
                 backup->GetIndParamCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp)) == value)
@@ -308,19 +311,20 @@ void MemAPICrossingJudge::heldFadersRunOnTheLink(const QVector<quint64>& faders,
     }
 }
 
-void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<quint64>& faders, unsigned displayPlanes) {
+void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<TAddress::Key>& faders,
+                                                  unsigned displayPlanes) {
     // A user's fader still to be sent when the desk's switch removed a link reaches the console after
     // it: its rule runs there without the link, and the partners' backup words keep what the console
     // held when the fader was first marked (a partner's own fader still to be sent writes its own).
     const TLinkMap map(mApi.memory());
-    for (TCrossingGuard::Key fader : faders) {
+    for (TAddress::Key fader : faders) {
         int element = 0, param = 0, channel = 0;
-        TCrossingGuard::address(fader, &element, &param, &channel);
+        TAddress::split(fader, &element, &param, &channel);
         // The partner's fader took the held value from the editor's copy when the link was made;
         // the console's copy took the console's. Asked for, its answer read without the link.
-        for (TCrossingGuard::Key partner : map.partnersOf(fader)) {
+        for (TAddress::Key partner : map.partnersOf(fader)) {
             int pe = 0, pp = 0, pc = 0;
-            TCrossingGuard::address(partner, &pe, &pp, &pc);
+            TAddress::split(partner, &pe, &pp, &pc);
             // (Its backup word no longer follows: it is put back below.)
             mRanOnTheLink.remove(partner);
             if (pe != element || pp != param || markedToSend(partner) || mApi.crossings().asking(partner))
@@ -333,7 +337,7 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<quint64>& faders
             continue;
         for (const auto& shadow : qAsConst(shadows)) {
             int se = 0, sp = 0, sc = 0;
-            TCrossingGuard::address(shadow.first, &se, &sp, &sc);
+            TAddress::split(shadow.first, &se, &sp, &sc);
             CElement* backup = mApi.elementObject(se);
             if (shadow.first == TLinkMap::shadowOf(fader) || !backup ||
                 static_cast<uint32_t>(sc) >= backup->GetNumChannels())
@@ -349,27 +353,27 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<quint64>& faders
     }
 }
 
-void MemAPICrossingJudge::sentFadersRanOnTheLink(quint64 linkSwitch) {
+void MemAPICrossingJudge::sentFadersRanOnTheLink(TAddress::Key linkSwitch) {
     if (!TLinkMap::isSwitch(linkSwitch) || wordNow(linkSwitch) == 0)
         return;
     // The partner's answer tells which came first there: the user's value says the fader did, on
     // the link, and its rule wrote the backup word beside the partner as here; another says the
     // switch did, and that word keeps what the console held, which no answer tells.
     const TLinkMap map(mApi.memory());
-    for (TCrossingGuard::Key fader : mApi.crossings().allInFlight(mApi.protocolClock().nowMs(), true)) {
+    for (TAddress::Key fader : mApi.crossings().allInFlight(mApi.protocolClock().nowMs(), true)) {
         int element = 0, param = 0, channel = 0;
-        TCrossingGuard::address(fader, &element, &param, &channel);
+        TAddress::split(fader, &element, &param, &channel);
         if (!TLinkMap::isFaderShadow(TLinkMap::shadowOf(fader)) ||
             !map.switchesOf(fader).contains(linkSwitch))
             continue;
-        const TCrossingGuard::Key partner = TCrossingGuard::key(element, param, channel ^ 1);
+        const TAddress::Key partner = TAddress::key(element, param, channel ^ 1);
         if (!map.partnersOf(fader).contains(partner) || wordNow(partner) != wordNow(fader))
             continue;
         mRanOnTheLink.insert(partner, wordNow(fader));
     }
 }
 
-void MemAPICrossingJudge::answerAboutLinkedPartner(quint64 changed, int32_t value) {
+void MemAPICrossingJudge::answerAboutLinkedPartner(TAddress::Key changed, int32_t value) {
     const auto ran = mRanOnTheLink.constFind(changed);
     if (ran == mRanOnTheLink.constEnd())
         return;
@@ -378,17 +382,17 @@ void MemAPICrossingJudge::answerAboutLinkedPartner(quint64 changed, int32_t valu
     mRanOnTheLink.erase(ran);
 }
 
-void MemAPICrossingJudge::answerDecidesShadow(quint64 changed, int32_t value, const QVector<quint64>& moved,
-                                              unsigned displayPlanes) {
+void MemAPICrossingJudge::answerDecidesShadow(TAddress::Key changed, int32_t value,
+                                              const QVector<TAddress::Key>& moved, unsigned displayPlanes) {
     // (Not once a link rule or a recall copied over it since: the answer no longer tells.)
     const auto disputed = mAnswerTellsShadow.constFind(changed);
-    const TCrossingGuard::Key shadow = TLinkMap::shadowOf(changed);
+    const TAddress::Key shadow = TLinkMap::shadowOf(changed);
     if (disputed == mAnswerTellsShadow.constEnd() || !mDisputedFaders.contains(changed) ||
         disputed.value() != mApi.crossings().recalls() || shadow == 0 || moved.contains(shadow) ||
         wordNow(changed) != value || wordNow(shadow) == value)
         return;
     int se = 0, sp = 0, sc = 0;
-    TCrossingGuard::address(shadow, &se, &sp, &sc);
+    TAddress::split(shadow, &se, &sp, &sc);
     CElement* backup = mApi.elementObject(se);
     if (!backup || static_cast<uint32_t>(sc) >= backup->GetNumChannels())
         return;
@@ -405,8 +409,9 @@ void MemAPICrossingJudge::writeBackup(CElement* backup, int element, int param, 
         task->alertProxy(element, param, channel);
 }
 
-bool MemAPICrossingJudge::nearDeskSwitch(quint64 changed, const TLinkMap& map, std::int64_t nowMs) const {
-    for (TCrossingGuard::Key s : map.switchesOf(changed)) {
+bool MemAPICrossingJudge::nearDeskSwitch(TAddress::Key changed, const TLinkMap& map,
+                                         std::int64_t nowMs) const {
+    for (TAddress::Key s : map.switchesOf(changed)) {
         const auto at = mDeskSwitchAt.constFind(s);
         if (at != mDeskSwitchAt.constEnd() && nowMs - at.value() <= TCrossingGuard::kRoundTripMs)
             return true;
@@ -414,9 +419,9 @@ bool MemAPICrossingJudge::nearDeskSwitch(quint64 changed, const TLinkMap& map, s
     return false;
 }
 
-int32_t MemAPICrossingJudge::wordNow(quint64 key) {
+int32_t MemAPICrossingJudge::wordNow(TAddress::Key key) {
     int element = 0, param = 0, channel = 0;
-    TCrossingGuard::address(key, &element, &param, &channel);
+    TAddress::split(key, &element, &param, &channel);
     const CElement* e =
         ToralIMemAPI::validAddress(element, param, channel) ? mApi.elementObject(element) : nullptr;
     return e && static_cast<uint32_t>(channel) < e->GetNumChannels() &&
@@ -425,24 +430,24 @@ int32_t MemAPICrossingJudge::wordNow(quint64 key) {
                : 0;
 }
 
-bool MemAPICrossingJudge::switchedOn(quint64 key) {
+bool MemAPICrossingJudge::switchedOn(TAddress::Key key) {
     const TLinkMap map(mApi.memory());
-    for (TCrossingGuard::Key s : map.switchesOf(key))
+    for (TAddress::Key s : map.switchesOf(key))
         if (wordNow(s) != 0)
             return true;
     return false;
 }
 
-bool MemAPICrossingJudge::userSentInFlight(const QVector<quint64>& keys, std::int64_t nowMs) {
-    for (TCrossingGuard::Key key : mApi.crossings().allInFlight(nowMs, true))
+bool MemAPICrossingJudge::userSentInFlight(const QVector<TAddress::Key>& keys, std::int64_t nowMs) {
+    for (TAddress::Key key : mApi.crossings().allInFlight(nowMs, true))
         if (keys.contains(key))
             return true;
     return false;
 }
 
-bool MemAPICrossingJudge::markedToSend(quint64 key) {
+bool MemAPICrossingJudge::markedToSend(TAddress::Key key) {
     int element = 0, param = 0, channel = 0;
-    TCrossingGuard::address(key, &element, &param, &channel);
+    TAddress::split(key, &element, &param, &channel);
     CElement* e = ToralIMemAPI::validAddress(element, param, channel) ? mApi.elementObject(element) : nullptr;
     return e && static_cast<uint32_t>(channel) < e->GetNumChannels() &&
            static_cast<uint32_t>(param) < e->GetNumParams() &&
@@ -450,40 +455,40 @@ bool MemAPICrossingJudge::markedToSend(quint64 key) {
                                ToralIMemAPI::kSendPlane, false);
 }
 
-bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, const QVector<quint64>& spread,
-                                          const std::function<bool(quint64)>& pending, bool* askedOut) {
+bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
+                                          const QVector<TAddress::Key>& spread,
+                                          const std::function<bool(TAddress::Key)>& pending, bool* askedOut) {
     TCrossingGuard& crossings = mApi.crossings();
     // A user's value still to be sent (here or where this change's rules reach) goes out after the
     // console's change and is the later one: the console's rules carry it to the rest, and the
     // desk's own value is never sent back.
-    QVector<TCrossingGuard::Key> ask;
+    QVector<TAddress::Key> ask;
     TLinkMap map(mApi.memory());
     // Input channels whose link group word is on its way: the console may group them otherwise.
     QVector<int> groupsInMotion;
     const std::int64_t nowMs = mApi.protocolClock().nowMs();
     for (int c = 0; c < TLinkMap::groupChannels(); ++c) {
-        const TCrossingGuard::Key word =
-            TCrossingGuard::key(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c);
+        const TAddress::Key word = TAddress::key(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c);
         if (crossings.inFlight(word, nowMs) || (pending && pending(word)))
             groupsInMotion.append(c);
     }
     map.setGroupsInMotion(groupsInMotion);
     TCrossingGuard::Links links;
     links.isSwitch = &TLinkMap::isSwitch;
-    links.switchesOf = [&map](TCrossingGuard::Key key) { return map.switchesOf(key); };
-    links.partnersOf = [&map](TCrossingGuard::Key key) { return map.partnersOf(key); };
+    links.switchesOf = [&map](TAddress::Key key) { return map.switchesOf(key); };
+    links.partnersOf = [&map](TAddress::Key key) { return map.partnersOf(key); };
     links.isShadow = &TLinkMap::isShadow;
     links.shadowOf = &TLinkMap::shadowOf;
     bool linkUnknown = false;
-    const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
+    const TAddress::Key changed = TAddress::key(element, param, channel);
     const bool answer = crossings.asking(changed);
     // A rack's word asked for before the user's remount of that rack left: the remount resets it at
     // the console after the answer was read.
-    const QVector<TCrossingGuard::Key> mounts = TLinkMap::mountsOf(changed);
+    const QVector<TAddress::Key> mounts = TLinkMap::mountsOf(changed);
     const bool rackWord = !mounts.isEmpty();
     bool remountSinceAsked = false;
     if (answer)
-        for (TCrossingGuard::Key mount : mounts)
+        for (TAddress::Key mount : mounts)
             remountSinceAsked = remountSinceAsked || crossings.sentSinceAsked(changed, mount);
     // An answer that moves the backup word beside its fader: the console's fader rule wrote it only
     // where a fader move brought the value, not a pair switch's copy; a switch of the user's over
@@ -491,8 +496,8 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     // (Or one still within its round trip: the answer may read its copy.)
     bool switchedSinceAsked = false;
     if (answer && TLinkMap::isFaderShadow(TLinkMap::shadowOf(changed))) {
-        const QVector<TCrossingGuard::Key> sent = crossings.allInFlight(nowMs, true);
-        for (TCrossingGuard::Key s : map.switchesOf(changed))
+        const QVector<TAddress::Key> sent = crossings.allInFlight(nowMs, true);
+        for (TAddress::Key s : map.switchesOf(changed))
             switchedSinceAsked =
                 switchedSinceAsked || sent.contains(s) || crossings.sentSinceAsked(changed, s, true);
     }
@@ -502,7 +507,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     if (switchedSinceAsked && verdict != TCrossingGuard::Verdict::Store)
         mSwitchedNear.insert(changed);
     if (verdict == TCrossingGuard::Verdict::Store && (mSwitchedNear.remove(changed) || switchedSinceAsked))
-        for (TCrossingGuard::Key key : spread)
+        for (TAddress::Key key : spread)
             if (TLinkMap::isFaderShadow(key)) {
                 doubtUnknowable(changed);
                 break;
@@ -515,12 +520,12 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     // the partners, not the backup words beside them). A desk change there since ran on the link.
     if (!answer && TLinkMap::isSwitch(changed) && verdict == TCrossingGuard::Verdict::Store &&
         wordNow(changed) != 0) {
-        for (TCrossingGuard::Key q : crossings.openKeys())
+        for (TAddress::Key q : crossings.openKeys())
             if (!TLinkMap::isSwitch(q) && map.switchesOf(q).contains(changed)) {
                 mAskedBeforeDeskLink.insert(q);
                 // (The console's copy took its own word there, which the editor's took from one
                 // still in question.)
-                for (TCrossingGuard::Key k : map.partnersOf(q))
+                for (TAddress::Key k : map.partnersOf(q))
                     if (k != q && !TLinkMap::isShadow(k) && !TLinkMap::isSwitch(k) && !ask.contains(k) &&
                         !crossings.asking(k)) {
                         ask.append(k);
@@ -530,14 +535,14 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     } else if (!answer && TLinkMap::isSwitch(changed) && verdict == TCrossingGuard::Verdict::Store) {
         // One that removed a link: the answers are stored here without it, where the console's rule
         // may have carried the word to the partners before. They are asked for too.
-        for (TCrossingGuard::Key q : crossings.openKeys())
+        for (TAddress::Key q : crossings.openKeys())
             if (!TLinkMap::isSwitch(q) && map.switchesOf(q).contains(changed))
-                for (TCrossingGuard::Key k : map.partnersOf(q))
+                for (TAddress::Key k : map.partnersOf(q))
                     if (k != q && !TLinkMap::isShadow(k) && !TLinkMap::isSwitch(k) && !ask.contains(k) &&
                         !crossings.asking(k))
                         ask.append(k);
     } else if (!answer && !TLinkMap::isSwitch(changed)) {
-        for (TCrossingGuard::Key k : QVector<TCrossingGuard::Key>{changed} + map.partnersOf(changed)) {
+        for (TAddress::Key k : QVector<TAddress::Key>{changed} + map.partnersOf(changed)) {
             mAskedBeforeDeskLink.remove(k);
             mCopiedAtDeskLink.remove(k);
         }
@@ -548,7 +553,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
                 mDeskSwitchAt.insert(changed, nowMs);
         } else {
             if (nearDeskSwitch(changed, map, nowMs))
-                for (TCrossingGuard::Key k : map.partnersOf(changed))
+                for (TAddress::Key k : map.partnersOf(changed))
                     if (k != changed && !TLinkMap::isShadow(k) && !ask.contains(k) && !crossings.asking(k))
                         ask.append(k);
         }
@@ -573,11 +578,11 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     if ((verdict == TCrossingGuard::Verdict::Ask ||
          (verdict == TCrossingGuard::Verdict::Keep && !answer && !heldFaderTied())) &&
         TLinkMap::isSwitch(changed) && spread.contains(changed)) {
-        QVector<TCrossingGuard::Key> copied = spread;
-        for (TCrossingGuard::Key key : crossings.openKeys() + crossings.allInFlight(nowMs))
+        QVector<TAddress::Key> copied = spread;
+        for (TAddress::Key key : crossings.openKeys() + crossings.allInFlight(nowMs))
             if (!TLinkMap::isSwitch(key) && map.switchesOf(key).contains(changed))
                 copied += map.partnersOf(key);
-        for (TCrossingGuard::Key key : copied)
+        for (TAddress::Key key : copied)
             if (key != changed && !TLinkMap::isShadow(key) && !TLinkMap::isSwitch(key) &&
                 !ask.contains(key)) {
                 ask.append(key);
@@ -590,14 +595,14 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     if (!answer && element == elem::kGroupID_Input && wordNow(changed) != 0) {
         const CElement* groups = mApi.elementObject(elem::kGroupID_Input);
         const uint32_t inputs = groups ? groups->GetNumChannels() : 0;
-        for (TCrossingGuard::Key key : crossings.openKeys() + crossings.allInFlight(nowMs)) {
+        for (TAddress::Key key : crossings.openKeys() + crossings.allInFlight(nowMs)) {
             int e = 0, p = 0, c = 0;
-            TCrossingGuard::address(key, &e, &p, &c);
+            TAddress::split(key, &e, &p, &c);
             const CElement* words = mApi.elementObject(e);
             if (c == channel || e == elem::kGroupID_Input || TLinkMap::isShadow(key) || !words ||
                 words->GetNumChannels() != inputs || static_cast<uint32_t>(c) >= inputs)
                 continue;
-            const TCrossingGuard::Key copy = TCrossingGuard::key(e, p, channel);
+            const TAddress::Key copy = TAddress::key(e, p, channel);
             if (!ask.contains(copy) && !crossings.asking(copy))
                 ask.append(copy);
         }
@@ -606,7 +611,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
         // two channels hold apart, or the editor's copy moved, are asked for on both.
         for (int other : groupsInMotion)
             if (other != channel)
-                for (TCrossingGuard::Key key : groupedWordsApart(channel, other, spread))
+                for (TAddress::Key key : groupedWordsApart(channel, other, spread))
                     if (!ask.contains(key) && !crossings.asking(key))
                         ask.append(key);
     }
@@ -617,20 +622,20 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     // An input's link group word and an input fader crossed: the group's rule keeps each member's
     // fader reference word from the faders as it met them, which no question reads.
     // (Only where the group word ties the fader: that channel's group, or one it joins or leaves.)
-    const auto elementOf = [](TCrossingGuard::Key key) {
+    const auto elementOf = [](TAddress::Key key) {
         int e = 0, p = 0, c = 0;
-        TCrossingGuard::address(key, &e, &p, &c);
+        TAddress::split(key, &e, &p, &c);
         return e;
     };
     if (verdict == TCrossingGuard::Verdict::Ask && element == elem::kInputFader) {
-        QVector<TCrossingGuard::Key> groupWords;
-        for (TCrossingGuard::Key s : map.switchesOf(changed))
+        QVector<TAddress::Key> groupWords;
+        for (TAddress::Key s : map.switchesOf(changed))
             if (elementOf(s) == elem::kGroupID_Input)
                 groupWords.append(s);
         linkUnknown = linkUnknown || userSentInFlight(groupWords, nowMs);
     } else if (verdict == TCrossingGuard::Verdict::Ask && element == elem::kGroupID_Input) {
-        QVector<TCrossingGuard::Key> faders;
-        for (TCrossingGuard::Key key : crossings.allInFlight(nowMs, true))
+        QVector<TAddress::Key> faders;
+        for (TAddress::Key key : crossings.allInFlight(nowMs, true))
             if (elementOf(key) == elem::kInputFader && map.switchesOf(key).contains(changed))
                 faders.append(key);
         linkUnknown = linkUnknown || !faders.isEmpty();
@@ -656,12 +661,12 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
         if (!rawRecall)
             mAnswerTellsShadow.insert(changed, crossings.recalls());
     }
-    for (TCrossingGuard::Key key : ask) {
+    for (TAddress::Key key : ask) {
         // A backup fader word beside the change is asked for through its fader.
         if (key != changed && TLinkMap::isShadow(key))
             continue;
         int e = 0, p = 0, c = 0;
-        TCrossingGuard::address(key, &e, &p, &c);
+        TAddress::split(key, &e, &p, &c);
         asked = mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c)) == kOk ||
                 asked;
     }
@@ -672,13 +677,13 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     // once they have gone.
     if ((verdict == TCrossingGuard::Verdict::Store || verdict == TCrossingGuard::Verdict::Keep) &&
         TLinkMap::isSwitch(changed)) {
-        QVector<TCrossingGuard::Key> waitFor, keys;
+        QVector<TAddress::Key> waitFor, keys;
         for (const TSendOrder::Address& a : mApi.sendOrder().waiting()) {
-            const TCrossingGuard::Key k = TCrossingGuard::key(a.element, a.param, a.channel);
+            const TAddress::Key k = TAddress::key(a.element, a.param, a.channel);
             if (k == changed || TLinkMap::isSwitch(k) || !map.switchesOf(k).contains(changed))
                 continue;
             waitFor.append(k);
-            for (TCrossingGuard::Key tied : QVector<TCrossingGuard::Key>{k} + map.partnersOf(k))
+            for (TAddress::Key tied : QVector<TAddress::Key>{k} + map.partnersOf(k))
                 if (!keys.contains(tied))
                     keys.append(tied);
         }
@@ -688,15 +693,15 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     // the copy, writing the backup word beside it; a word the desk's switch copied there wrote
     // none. No message tells the two apart: where the word beside it differs from the fader's
     // (moved by a store taken back, or untouched by a store of the value held), it is unknowable.
-    const TCrossingGuard::Key shadow = TLinkMap::shadowOf(changed);
+    const TAddress::Key shadow = TLinkMap::shadowOf(changed);
     // (So does a change taken for the answer to a question the desk's earlier switch raised.)
     if (TLinkMap::isFaderShadow(shadow) &&
         ((!answer &&
           (verdict == TCrossingGuard::Verdict::Follow || verdict == TCrossingGuard::Verdict::Ask) &&
           spread.contains(shadow)) ||
          (!spread.contains(changed) && wordNow(shadow) != wordNow(changed)))) {
-        const QVector<TCrossingGuard::Key> sent = crossings.allInFlight(nowMs, true);
-        for (TCrossingGuard::Key s : map.switchesOf(changed))
+        const QVector<TAddress::Key> sent = crossings.allInFlight(nowMs, true);
+        for (TAddress::Key s : map.switchesOf(changed))
             if (sent.contains(s)) {
                 doubtUnknowable(changed);
                 break;
@@ -711,8 +716,8 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     if (verdict == TCrossingGuard::Verdict::Store && rackWord) {
         // A remount of the user's still to be sent resets it at the console after this: the
         // editor's word stays, and the console's is asked for once the remount has gone.
-        QVector<TCrossingGuard::Key> remounts;
-        for (TCrossingGuard::Key mount : mounts)
+        QVector<TAddress::Key> remounts;
+        for (TAddress::Key mount : mounts)
             if (markedToSend(mount))
                 remounts.append(mount);
         if (!remounts.isEmpty()) {
@@ -736,7 +741,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
     if (verdict == TCrossingGuard::Verdict::Store && !answer && TLinkMap::isFaderShadow(shadow) &&
         spread.contains(shadow) && nearDeskSwitch(changed, map, nowMs)) {
         bool usersSwitch = false;
-        for (TCrossingGuard::Key s : map.switchesOf(changed))
+        for (TAddress::Key s : map.switchesOf(changed))
             usersSwitch = usersSwitch || markedToSend(s) || crossings.inFlight(s, nowMs);
         if (usersSwitch)
             doubtUnknowable(changed);
@@ -764,8 +769,8 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, c
         // Taken for the desk's own move, it wrote the word beside the fader there; the answer after
         // it may read what a link switch of the user's copied over the fader, which left that word.
         if (TLinkMap::isFaderShadow(shadow) && spread.contains(shadow)) {
-            const QVector<TCrossingGuard::Key> sent = crossings.allInFlight(nowMs, true);
-            for (TCrossingGuard::Key s : map.switchesOf(changed))
+            const QVector<TAddress::Key> sent = crossings.allInFlight(nowMs, true);
+            for (TAddress::Key s : map.switchesOf(changed))
                 if ((pending && pending(s)) || sent.contains(s)) {
                     doubtUnknowable(changed);
                     break;

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QVector>
 
+#include "TAddress.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -29,66 +31,67 @@ public:
     // (the crossing is then settled by asking the console). Under the lock.
     // pending: whether an address held a user's value still to be sent; asked: whether the console
     // was asked (rather than the user's value kept).
-    bool crossesOwnWrite(int element, int param, int channel, const QVector<quint64>& spread,
-                         const std::function<bool(quint64)>& pending, bool* asked);
+    bool crossesOwnWrite(int element, int param, int channel, const QVector<TAddress::Key>& spread,
+                         const std::function<bool(TAddress::Key)>& pending, bool* asked);
     // A change from the console is stored: a link switch whose rule copied over a fader in dispute
     // (the desk's and the user's crossed on it) leaves the backup word beside it unknown. Under the
     // lock.
-    void copiedOverDisputed(quint64 changed, const QVector<quint64>& moved);
+    void copiedOverDisputed(TAddress::Key changed, const QVector<TAddress::Key>& moved);
     // The same for the user's link switch, whose rule here (and at the console before the answer
     // about the fader is read) copied over it. Under the lock.
-    void userCopiedOverDisputed(quint64 written, const QVector<quint64>& moved);
+    void userCopiedOverDisputed(TAddress::Key written, const QVector<TAddress::Key>& moved);
     // The user's link switch made a link over a word still asked about: the console's copy took its
     // own word there. Under the lock.
-    void userLinkedOverAsked(quint64 written);
+    void userLinkedOverAsked(TAddress::Key written);
     // What no answer tells about the address (a fader, a group word, a rack's mount): the user is
     // told the two may differ once the crossing's questions are settled. Under the lock.
-    void doubtUnknowable(quint64 fader);
+    void doubtUnknowable(TAddress::Key fader);
     // A change from the console of the address, before it is judged. Under the lock.
-    void heardOfDoubted(quint64 key, int32_t value);
+    void heardOfDoubted(TAddress::Key key, int32_t value);
     // A question about the address has left: its answer is one change more. Under the lock.
-    void askedAbout(quint64 key);
+    void askedAbout(TAddress::Key key);
     // Once the partners are answered: the user is told where nothing showed the order. Under the lock.
     void settleShadowDoubts();
-    // Whether the address (a TCrossingGuard key) holds a user's value still to be sent. Under the lock.
-    bool markedToSend(quint64 key);
+    // Whether the address (a key) holds a user's value still to be sent. Under the lock.
+    bool markedToSend(TAddress::Key key);
     // A whole synchronisation brought the two together: no crossing is in question. Under the lock.
     void reset();
     // A change from the console stored while a link switch tying it waits to be sent: the backup
     // fader words of its partners that the store moved get their words back. Under the lock.
     void partnersRanAlone(int element, int param, int channel, TStoreSpread& spread,
-                          const std::function<bool(quint64)>& pending, unsigned displayPlanes);
+                          const std::function<bool(TAddress::Key)>& pending, unsigned displayPlanes);
     // Whether a link switch ties the address here now. Under the lock.
-    bool switchedOn(quint64 key);
+    bool switchedOn(TAddress::Key key);
     // The user's faders still to be sent that a link switch ties. Under the lock.
-    QVector<quint64> heldFadersTiedBy(quint64 linkSwitch);
+    QVector<TAddress::Key> heldFadersTiedBy(TAddress::Key linkSwitch);
     // The faders (the inputs' too, where asked) on the switch's pair that held says wait to be sent.
-    QVector<quint64> fadersTiedBy(quint64 linkSwitch, const std::function<bool(quint64)>& held, bool inputs);
+    QVector<TAddress::Key> fadersTiedBy(TAddress::Key linkSwitch,
+                                        const std::function<bool(TAddress::Key)>& held, bool inputs);
     // A desk's link switch that made a link has come (stored here, or taken back and asked for):
     // the user's faders it ties that were still to be sent run their rule on that link at the
     // console. Under the lock.
-    void heldFadersRunOnTheLink(const QVector<quint64>& faders, quint64 linkSwitch, bool linkedHere,
-                                unsigned displayPlanes);
+    void heldFadersRunOnTheLink(const QVector<TAddress::Key>& faders, TAddress::Key linkSwitch,
+                                bool linkedHere, unsigned displayPlanes);
     // A desk's link switch removing a link has come while the user's faders it tied are on their
     // way, whose rule here moved the partner's fader and the backup word beside it: at the console
     // it may have run without the link. Before the store, under the lock.
-    void sentFadersRanOnTheLink(quint64 linkSwitch);
+    void sentFadersRanOnTheLink(TAddress::Key linkSwitch);
     // The answer about a partner fader whose backup word was taken to follow a held fader run on the
     // desk's link: another value than that fader's says the link was gone when it came, and what
     // the console's rule left in that word no answer tells. Under the lock.
-    void answerAboutLinkedPartner(quint64 changed, int32_t value);
+    void answerAboutLinkedPartner(TAddress::Key changed, int32_t value);
     // The answer about a fader (or pan) the desk's change crossed, equal to the editor's word: the
     // console's rule last ran with it there, and wrote the backup word beside it. Under the lock.
-    void answerDecidesShadow(quint64 changed, int32_t value, const QVector<quint64>& moved,
+    void answerDecidesShadow(TAddress::Key changed, int32_t value, const QVector<TAddress::Key>& moved,
                              unsigned displayPlanes);
     // A desk's link switch that removed a link has come: the user's faders it tied that are still to
     // be sent run their rule without it at the console. Under the lock.
-    void heldFadersRunOffTheLink(const QVector<quint64>& faders, unsigned displayPlanes);
+    void heldFadersRunOffTheLink(const QVector<TAddress::Key>& faders, unsigned displayPlanes);
     // Whether the address was asked for as a word a desk's link switch copied (and is no more).
-    bool takeCopyAsked(quint64 key) { return mCopyAsked.remove(key); }
+    bool takeCopyAsked(TAddress::Key key) { return mCopyAsked.remove(key); }
     // Whether the address was asked about before a desk's link switch tying it came (and is no more);
     // copied when asked as a partner of such a word, which the switch's copy moved.
-    bool takeAskedBeforeDeskLink(quint64 key, bool* copied) {
+    bool takeAskedBeforeDeskLink(TAddress::Key key, bool* copied) {
         *copied = mCopiedAtDeskLink.remove(key);
         return mAskedBeforeDeskLink.remove(key) || *copied;
     }
@@ -98,48 +101,48 @@ private:
     void writeBackup(CElement* backup, int element, int param, int channel, int32_t value,
                      unsigned displayPlanes);
     // Whether the desk switched a link of the word within a round trip before nowMs.
-    bool nearDeskSwitch(quint64 changed, const TLinkMap& map, std::int64_t nowMs) const;
+    bool nearDeskSwitch(TAddress::Key changed, const TLinkMap& map, std::int64_t nowMs) const;
     // The desk's link switch crossed the user's faders it ties (asked for): the backup fader words
     // of the partners it copied over may differ, as the words it moved or not will tell. Under the lock.
-    void doubtCopiedShadows(quint64 linkSwitch, const TLinkMap& map, std::int64_t nowMs);
-    // The words a link group ties that the two input channels hold apart, or that moved (as
-    // TCrossingGuard keys, both channels'). Under the lock.
-    QVector<quint64> groupedWordsApart(int channel, int other, const QVector<quint64>& moved);
+    void doubtCopiedShadows(TAddress::Key linkSwitch, const TLinkMap& map, std::int64_t nowMs);
+    // The words a link group ties that the two input channels hold apart, or that moved (both
+    // channels'). Under the lock.
+    QVector<TAddress::Key> groupedWordsApart(int channel, int other, const QVector<TAddress::Key>& moved);
     // The word the editor holds at the address (0 outside the memory). Under the lock.
-    int32_t wordNow(quint64 key);
+    int32_t wordNow(TAddress::Key key);
     // Whether a write of the user's to one of the addresses is within its round trip. Under the lock.
-    bool userSentInFlight(const QVector<quint64>& keys, std::int64_t nowMs);
+    bool userSentInFlight(const QVector<TAddress::Key>& keys, std::int64_t nowMs);
 
     ToralIMemAPI& mApi;
     // The user was told of a backup fader word no question reads since questions were last all
     // answered: one crossing is told once. Under the lock.
     bool mLinkUnknownTold = false;
     struct ShadowDoubt {
-        quint64 partner = 0;     // the fader the switch copied over
-        int32_t userValue = 0;   // what the user's fader beside it was sent with
-        int seen = 0;            // changes of it from the console since
-        int asked = 0;           // questions about it since (or open then): answers among them
-        int32_t first = 0;       // the first of them
-        bool unknowable = false; // nothing the console sends tells the order
+        TAddress::Key partner = 0; // the fader the switch copied over
+        int32_t userValue = 0;     // what the user's fader beside it was sent with
+        int seen = 0;              // changes of it from the console since
+        int asked = 0;             // questions about it since (or open then): answers among them
+        int32_t first = 0;         // the first of them
+        bool unknowable = false;   // nothing the console sends tells the order
     };
     std::vector<ShadowDoubt> mShadowDoubts; // (g++ warns falsely on a QVector of it)
     // Asked for where the desk's fader (or pan) crossed the user's, with the count of recalls sent then.
-    QHash<quint64, quint64> mDisputedFaders;
+    QHash<TAddress::Key, quint64> mDisputedFaders;
     // Of those, the ones asked with no recall in flight: the answer there tells the backup word.
-    QHash<quint64, quint64> mAnswerTellsShadow;
+    QHash<TAddress::Key, quint64> mAnswerTellsShadow;
     // Asked for as words a desk's link switch, taken back here, copied at the console.
-    QSet<quint64> mCopyAsked;
+    QSet<TAddress::Key> mCopyAsked;
     // Asked for while a pair switch of the user's over it was on its way: its answer may read the copy.
-    QSet<quint64> mSwitchedNear;
+    QSet<TAddress::Key> mSwitchedNear;
     // The user was told the two may differ for crossings whose questions are still open.
     bool mToldUnsettled = false;
     // Partner faders whose backup word was taken to follow a held fader run on the desk's link, with
     // that fader's value.
-    QHash<quint64, int32_t> mRanOnTheLink;
+    QHash<TAddress::Key, int32_t> mRanOnTheLink;
     // When the desk's link switch words last came (not as answers), by address.
-    QHash<quint64, std::int64_t> mDeskSwitchAt;
+    QHash<TAddress::Key, std::int64_t> mDeskSwitchAt;
     // Asked about before a desk's link switch tying them came, with no desk change there since.
-    QSet<quint64> mAskedBeforeDeskLink;
+    QSet<TAddress::Key> mAskedBeforeDeskLink;
     // Their partners, asked for at that switch, with no desk change there since.
-    QSet<quint64> mCopiedAtDeskLink;
+    QSet<TAddress::Key> mCopiedAtDeskLink;
 };

@@ -72,10 +72,10 @@ int32_t MemAPIProtocolSide::postParamChange(short element, short param, short ch
     std::int64_t leftMs = 0;
     const int32_t result = writeTimed(message, kParamChangeSize, &leftMs);
     // Questions that waited for the user's values to go leave after them.
-    const QVector<TCrossingGuard::Key> ready =
+    const QVector<TAddress::Key> ready =
         result == kOk ? mApi.crossings().sent(element, param, channel, leftMs, mClock->nowMs(),
                                               mApi.sendOrder().contains(element, param, channel))
-                      : QVector<TCrossingGuard::Key>();
+                      : QVector<TAddress::Key>();
     askReady(ready);
     // Kept until the console's next presence message shows it was there to take it.
     if (result == kOk)
@@ -87,7 +87,7 @@ int32_t MemAPIProtocolSide::askCrossed(short element, short param, short channel
     quint8 request[kParamRequestSize];
     buildParamRequest(request, mApi.deviceNumber(), element, param, channel);
     std::int64_t leftMs = 0;
-    const TCrossingGuard::Key key = TCrossingGuard::key(element, param, channel);
+    const TAddress::Key key = TAddress::key(element, param, channel);
     // Open before the request leaves: its answer may be taken before the write returns.
     mApi.crossings().asked(key, mClock->nowMs());
     mApi.askedAbout(element, param, channel);
@@ -102,19 +102,19 @@ int32_t MemAPIProtocolSide::askCrossed(short element, short param, short channel
 }
 
 void MemAPIProtocolSide::askReady(const QVector<quint64>& ready) {
-    for (TCrossingGuard::Key key : ready) {
+    for (TAddress::Key key : ready) {
         if (key != ready.first() && TLinkMap::isShadow(key))
             continue; // asked for through its fader
         int e = 0, p = 0, c = 0;
-        TCrossingGuard::address(key, &e, &p, &c);
+        TAddress::split(key, &e, &p, &c);
         askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c));
     }
 }
 
 void MemAPIProtocolSide::sendsDone() {
-    askReady(mApi.crossings().sendsDone([this](TCrossingGuard::Key key) {
+    askReady(mApi.crossings().sendsDone([this](TAddress::Key key) {
         int e = 0, p = 0, c = 0;
-        TCrossingGuard::address(key, &e, &p, &c);
+        TAddress::split(key, &e, &p, &c);
         return mApi.sendOrder().contains(e, p, c) ||
                mApi.MAPI_getIndParamDirty(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c),
                                           ToralIMemAPI::kSendPlane, false) == kOk;
@@ -122,11 +122,11 @@ void MemAPIProtocolSide::sendsDone() {
 }
 
 void MemAPIProtocolSide::askAllInFlight() {
-    for (TCrossingGuard::Key key : mApi.crossings().allInFlight(mClock->nowMs())) {
+    for (TAddress::Key key : mApi.crossings().allInFlight(mClock->nowMs())) {
         if (TLinkMap::isShadow(key))
             continue;
         int e = 0, p = 0, c = 0;
-        TCrossingGuard::address(key, &e, &p, &c);
+        TAddress::split(key, &e, &p, &c);
         askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c));
     }
 }
@@ -163,13 +163,13 @@ void MemAPIProtocolSide::armQuestionWatch() {
 
 void MemAPIProtocolSide::checkQuestions() {
     int lost = 0;
-    QVector<TCrossingGuard::Key> again;
+    QVector<TAddress::Key> again;
     {
         MemAPILockGuard lock(mApi);
         again = mApi.crossings().overdue(mClock->nowMs(), &lost);
-        for (TCrossingGuard::Key key : again) {
+        for (TAddress::Key key : again) {
             int element = 0, param = 0, channel = 0;
-            TCrossingGuard::address(key, &element, &param, &channel);
+            TAddress::split(key, &element, &param, &channel);
             askCrossed(static_cast<short>(element), static_cast<short>(param), static_cast<short>(channel));
         }
     }
@@ -189,7 +189,7 @@ int32_t MemAPIProtocolSide::write(const void* bytes, int length) {
     if (result == kOk && isRecallCommand(static_cast<const quint8*>(bytes), length, &scene)) {
         // A fader still asked about: the recall wrote the backup word beside it from the fader as
         // the console held it, which the answer, read before or after, does not tell.
-        for (TCrossingGuard::Key key : mApi.crossings().openKeys())
+        for (TAddress::Key key : mApi.crossings().openKeys())
             if (TLinkMap::shadowOf(key) != 0) {
                 mApi.doubtUnknowable(key);
             }

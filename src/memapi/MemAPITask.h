@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "TSendOrder.h"
+
 class IMemAPI;
 
 // The background task that sends the parameters marked in the send plane to the console and
@@ -26,11 +28,7 @@ public:
     // The addresses the editor's writes marked to be sent, in the order it applied them: take the
     // oldest (false when none waits), and ask whether one still waits its turn. Taken under the
     // memory lock and sent under the same hold.
-    struct Address {
-        short element, param, channel;
-        bool held = false; // value goes out instead of the word the address holds now
-        std::int32_t value = 0;
-    };
+    using Address = TSendOrder::Address;
     struct SendOrder {
         std::function<bool(Address*)> next;
         std::function<bool(const Address&)> waiting;

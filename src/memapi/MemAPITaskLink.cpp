@@ -63,19 +63,16 @@ void MemAPITaskLink::create() {
             MemAPILockGuard lock(*api);
             return collectDirtyCells(api->elementObject(element), planes, cells);
         },
-        MemAPITask::SendOrder{
-            [api](MemAPITask::Address* a) {
-                TSendOrder::Address next{};
-                if (!api->takeNextSend(&next)) {
-                    api->sendsDone();
-                    return false;
-                }
-                *a = MemAPITask::Address{next.element, next.param, next.channel, next.held, next.value};
-                return true;
-            },
-            [api](const MemAPITask::Address& a) {
-                return api->sendOrder().contains(a.element, a.param, a.channel);
-            }});
+        MemAPITask::SendOrder{[api](MemAPITask::Address* a) {
+                                  if (!api->takeNextSend(a)) {
+                                      api->sendsDone();
+                                      return false;
+                                  }
+                                  return true;
+                              },
+                              [api](const MemAPITask::Address& a) {
+                                  return api->sendOrder().contains(a.element, a.param, a.channel);
+                              }});
     mApi.mTask->start(QThread::InheritPriority);
 }
 

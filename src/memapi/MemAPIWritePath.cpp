@@ -4,6 +4,7 @@
 #include "CMixerMemory.h"
 #include "EffectEngineDisplay.h"
 #include "HeadAmpLookup.h"
+#include "MemAPILibraries.h"
 #include "MemAPILockGuard.h"
 #include "MemAPITask.h"
 #include "MemIds.h"
@@ -118,15 +119,14 @@ CElement* MemAPIWritePath::beginWrite(int element, int param, int channel) {
     return e;
 }
 
-TSendOrder::Words MemAPIWritePath::shadowsBefore(quint64 fader, const TStoreSpread& spread) {
+TSendOrder::Words MemAPIWritePath::shadowsBefore(TAddress::Key fader, const TStoreSpread& spread) {
     TSendOrder::Words words;
     if (TLinkMap::shadowOf(fader) == 0)
         return words;
-    for (TCrossingGuard::Key k :
-         QVector<TCrossingGuard::Key>{fader} + TLinkMap(mApi.memory()).partnersOf(fader)) {
-        const TCrossingGuard::Key shadow = TLinkMap::shadowOf(k);
+    for (TAddress::Key k : QVector<TAddress::Key>{fader} + TLinkMap(mApi.memory()).partnersOf(fader)) {
+        const TAddress::Key shadow = TLinkMap::shadowOf(k);
         int se = 0, sp = 0, sc = 0;
-        TCrossingGuard::address(shadow, &se, &sp, &sc);
+        TAddress::split(shadow, &se, &sp, &sc);
         const CElement* backup = shadow != 0 ? mApi.elementObject(se) : nullptr;
         if (!backup || static_cast<uint32_t>(sc) >= backup->GetNumChannels() ||
             static_cast<uint32_t>(sp) >= backup->GetNumParams())
@@ -176,10 +176,10 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
     spread.close();
     // Writes still waiting to be sent that this write's rules moved go out with the words they
     // held: the console runs these rules on them in turn.
-    const TCrossingGuard::Key self = TCrossingGuard::key(element, param, channel);
-    for (TCrossingGuard::Key key : spread.moved()) {
+    const TAddress::Key self = TAddress::key(element, param, channel);
+    for (TAddress::Key key : spread.moved()) {
         int movedElement = 0, movedParam = 0, movedChannel = 0;
-        TCrossingGuard::address(key, &movedElement, &movedParam, &movedChannel);
+        TAddress::split(key, &movedElement, &movedParam, &movedChannel);
         if (key != self && spread.wasMarked(key))
             mApi.sendOrder().movedWhileWaiting(movedElement, movedParam, movedChannel,
                                                spread.wordBefore(key));
@@ -204,13 +204,8 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
         if (TLinkMap::isSwitch(self)) {
             mApi.sendOrder().keepInPlace(element, param, channel, before);
         } else if (mApi.sendOrder().contains(element, param, channel)) {
-            for (TCrossingGuard::Key s : TLinkMap(mApi.memory()).switchesOf(self)) {
-                int se = 0, sp = 0, sc = 0;
-                TCrossingGuard::address(s, &se, &sp, &sc);
-                if (mApi.sendOrder().waitsBefore(TSendOrder::Address{element, param, channel},
-                                                 TSendOrder::Address{static_cast<short>(se),
-                                                                     static_cast<short>(sp),
-                                                                     static_cast<short>(sc)})) {
+            for (TAddress::Key s : TLinkMap(mApi.memory()).switchesOf(self)) {
+                if (mApi.sendOrder().waitsBefore(TAddress{element, param, channel}, TAddress::of(s))) {
                     mApi.sendOrder().keepInPlace(element, param, channel, before);
                     break;
                 }
@@ -233,7 +228,7 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
     return result;
 }
 
-void MemAPIWritePath::heldFaderWrittenAgain(quint64 fader, int element, int param, int channel,
+void MemAPIWritePath::heldFaderWrittenAgain(TAddress::Key fader, int element, int param, int channel,
                                             int32_t value) {
     if (TLinkMap::shadowOf(fader) == 0)
         return;
@@ -259,10 +254,10 @@ void MemAPIWritePath::heldFaderWrittenAgain(quint64 fader, int element, int para
     // (Not where an earlier value of it goes out first, nor where a partner or a link switch of it
     // waits too: the console runs their rules on the values on the way. A copy runs none.)
     const TLinkMap map(mApi.memory());
-    const QVector<TCrossingGuard::Key> tied =
-        map.partnersOf(fader) + (copied ? QVector<TCrossingGuard::Key>() : map.switchesOf(fader));
+    const QVector<TAddress::Key> tied =
+        map.partnersOf(fader) + (copied ? QVector<TAddress::Key>() : map.switchesOf(fader));
     for (const TSendOrder::Address& a : mApi.sendOrder().waiting()) {
-        const TCrossingGuard::Key k = TCrossingGuard::key(a.element, a.param, a.channel);
+        const TAddress::Key k = TAddress::key(a.element, a.param, a.channel);
         if (k == fader ? a.held : tied.contains(k))
             return;
     }
@@ -276,7 +271,7 @@ void MemAPIWritePath::heldFaderWrittenAgain(quint64 fader, int element, int para
     setRestoredSendMark(element, param, channel, false);
     for (const auto& shadow : qAsConst(shadows)) {
         int se = 0, sp = 0, sc = 0;
-        TCrossingGuard::address(shadow.first, &se, &sp, &sc);
+        TAddress::split(shadow.first, &se, &sp, &sc);
         const CElement* backup = mApi.elementObject(se);
         if (!backup || static_cast<uint32_t>(sc) >= backup->GetNumChannels() ||
             static_cast<uint32_t>(sp) >= backup->GetNumParams() ||
@@ -287,12 +282,13 @@ void MemAPIWritePath::heldFaderWrittenAgain(quint64 fader, int element, int para
     }
 }
 
-bool MemAPIWritePath::copiedOverAhead(quint64 fader, int element, int param, int channel, int32_t value) {
+bool MemAPIWritePath::copiedOverAhead(TAddress::Key fader, int element, int param, int channel,
+                                      int32_t value) {
     const int source = channel ^ 1;
     const CElement* e = mApi.elementObject(element);
     if ((channel & 1) == 0 || !e || static_cast<uint32_t>(channel) >= e->GetNumChannels() ||
         mApi.sendOrder().contains(element, param, source) ||
-        mApi.crossings().asking(TCrossingGuard::key(element, param, source)))
+        mApi.crossings().asking(TAddress::key(element, param, source)))
         return false;
     // The copy reads the partner's word there: the one a waiting write (this fader's, on the pair
     // here) moved it from, or else the editor's.
@@ -302,35 +298,35 @@ bool MemAPIWritePath::copiedOverAhead(quint64 fader, int element, int param, int
         return false;
     const QVector<TSendOrder::Address> waiting = mApi.sendOrder().waiting();
     const TLinkMap map(mApi.memory());
-    for (TCrossingGuard::Key s : map.switchesOf(fader)) {
+    for (TAddress::Key s : map.switchesOf(fader)) {
         int se = 0, sp = 0, sc = 0;
-        TCrossingGuard::address(s, &se, &sp, &sc);
+        TAddress::split(s, &se, &sp, &sc);
         const CElement* pair = mApi.elementObject(se);
         if (!map.copiesOnto(s, fader) || !pair || static_cast<uint32_t>(sc) >= pair->GetNumChannels())
             continue;
         const std::int32_t now = pair->GetIndParamCore(static_cast<uint32_t>(sc), static_cast<uint32_t>(sp));
         for (const TSendOrder::Address& a : waiting)
-            if (TCrossingGuard::key(a.element, a.param, a.channel) == s && (a.held ? a.value : now) != 0)
+            if (TAddress::key(a.element, a.param, a.channel) == s && (a.held ? a.value : now) != 0)
                 return true;
     }
     return false;
 }
 
-bool MemAPIWritePath::partnerShadowApart(quint64 fader, int32_t value, const TStoreSpread& spread) {
+bool MemAPIWritePath::partnerShadowApart(TAddress::Key fader, int32_t value, const TStoreSpread& spread) {
     int element = 0, param = 0, channel = 0;
-    TCrossingGuard::address(fader, &element, &param, &channel);
-    const TCrossingGuard::Key partner = TCrossingGuard::key(element, param, channel ^ 1);
-    const TCrossingGuard::Key shadow = TLinkMap::shadowOf(partner);
+    TAddress::split(fader, &element, &param, &channel);
+    const TAddress::Key partner = TAddress::key(element, param, channel ^ 1);
+    const TAddress::Key shadow = TLinkMap::shadowOf(partner);
     // (Only where the recall switched the pair: else the console's pair was as here.)
     const TLinkMap map(mApi.memory());
     const std::int64_t nowMs = mApi.protocolClock().nowMs();
     bool switched = false;
-    for (TCrossingGuard::Key s : map.switchesOf(fader))
+    for (TAddress::Key s : map.switchesOf(fader))
         switched = switched || mApi.crossings().switchedByRecall(s, nowMs);
     if (shadow == 0 || !switched || !map.partnersOf(fader).contains(partner))
         return false;
     int se = 0, sp = 0, sc = 0;
-    TCrossingGuard::address(shadow, &se, &sp, &sc);
+    TAddress::split(shadow, &se, &sp, &sc);
     const CElement* backup = mApi.elementObject(se);
     if (!backup || static_cast<uint32_t>(sc) >= backup->GetNumChannels())
         return false;
@@ -341,14 +337,14 @@ bool MemAPIWritePath::partnerShadowApart(quint64 fader, int32_t value, const TSt
     return before != value;
 }
 
-bool MemAPIWritePath::pairOffBothSides(quint64 changed) {
-    const QVector<TCrossingGuard::Key> switches = TLinkMap(mApi.memory()).switchesOf(changed);
+bool MemAPIWritePath::pairOffBothSides(TAddress::Key changed) {
+    const QVector<TAddress::Key> switches = TLinkMap(mApi.memory()).switchesOf(changed);
     if (switches.isEmpty())
         return false;
     const std::int64_t nowMs = mApi.protocolClock().nowMs();
-    for (TCrossingGuard::Key s : switches) {
+    for (TAddress::Key s : switches) {
         int se = 0, sp = 0, sc = 0;
-        TCrossingGuard::address(s, &se, &sp, &sc);
+        TAddress::split(s, &se, &sp, &sc);
         const CElement* e = mApi.elementObject(se);
         if (se == elem::kGroupID_Input || se == elem::kGroupSelectorMask || !e ||
             static_cast<uint32_t>(sc) >= e->GetNumChannels() ||
@@ -416,14 +412,16 @@ void MemAPIWritePath::synchronised() {
     mApi.stepWatch().synchronised();
     mApi.crossings().clear();
     mJudge.reset();
+    if (MemAPILibraries* libraries = mApi.libraries())
+        libraries->crossing().reset();
 }
 
-void MemAPIWritePath::doubtUnknowable(quint64 key) {
+void MemAPIWritePath::doubtUnknowable(TAddress::Key key) {
     MemAPILockGuard lock(mApi);
     mJudge.doubtUnknowable(key);
 }
 
-void MemAPIWritePath::tellUnknowable(quint64 key) {
+void MemAPIWritePath::tellUnknowable(TAddress::Key key) {
     MemAPILockGuard lock(mApi);
     mJudge.doubtUnknowable(key);
     mJudge.settleShadowDoubts();
@@ -431,7 +429,7 @@ void MemAPIWritePath::tellUnknowable(quint64 key) {
 
 void MemAPIWritePath::askedAbout(int element, int param, int channel) {
     MemAPILockGuard lock(mApi);
-    mJudge.askedAbout(TCrossingGuard::key(element, param, channel));
+    mJudge.askedAbout(TAddress::key(element, param, channel));
 }
 
 void MemAPIWritePath::sendWaiting() {
@@ -455,7 +453,7 @@ void MemAPIWritePath::sendWaiting() {
 bool MemAPIWritePath::takeNextSend(TSendOrder::Address* a) {
     if (!mApi.sendOrder().next(a))
         return false;
-    if (mJudge.markedToSend(TCrossingGuard::key(a->element, a->param, a->channel))) {
+    if (mJudge.markedToSend(TAddress::key(a->element, a->param, a->channel))) {
         mApi.stepWatch().leaving(a->element, a->param, a->channel, a->consoleKnown ? &a->console : nullptr);
     } else {
         mApi.stepWatch().leaving(a->element, a->param, a->channel, nullptr);
@@ -555,7 +553,7 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param)),
             mApi.protocolClock().nowMs());
         if (answer == TStepWatch::Answer::Missed || answer == TStepWatch::Answer::Unsure) {
-            mApi.crossings().forget(TCrossingGuard::key(element, param, channel));
+            mApi.crossings().forget(TAddress::key(element, param, channel));
             if (answer == TStepWatch::Answer::Unsure)
                 continue;
             setRestoredSendMark(element, param, channel, true);
@@ -566,22 +564,22 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         // Marked to be sent beforehand: the store may clear that mark.
         const bool markedBefore = e->GetIndParamDirty(
             static_cast<uint32_t>(channel), static_cast<uint32_t>(param), ToralIMemAPI::kSendPlane, false);
-        const auto pending = [&](TCrossingGuard::Key key) {
-            if (key == TCrossingGuard::key(element, param, channel))
+        const auto pending = [&](TAddress::Key key) {
+            if (key == TAddress::key(element, param, channel))
                 return markedBefore || spread.wasMarked(key);
             if (spread.seen(key))
                 return spread.wasMarked(key);
             // Outside what the change moved (a link switch): as it is marked now.
             return mJudge.markedToSend(key);
         };
-        mJudge.heardOfDoubted(TCrossingGuard::key(element, param, channel), value);
+        mJudge.heardOfDoubted(TAddress::key(element, param, channel), value);
         // The word the console held there already: no rule of it ran there.
         std::int32_t there = 0;
         const bool noChangeThere =
             mApi.sendOrder().heldThere(element, param, channel, &there) && there == value;
         mApi.sendOrder().consoleTold(element, param, channel, value);
-        if (!noChangeThere && TLinkMap::shadowOf(TCrossingGuard::key(element, param, channel)) != 0)
-            mApi.sendOrder().shadowWritten(TLinkMap::shadowOf(TCrossingGuard::key(element, param, channel)));
+        if (!noChangeThere && TLinkMap::shadowOf(TAddress::key(element, param, channel)) != 0)
+            mApi.sendOrder().shadowWritten(TLinkMap::shadowOf(TAddress::key(element, param, channel)));
         // The editor's recalls on their way as the change came.
         const std::int64_t nowMs = mApi.protocolClock().nowMs();
         bool rawRecall = false, rulesRecall = false;
@@ -591,37 +589,36 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         // The desk's pair switch and the editor's recall crossed: the switch's copy writes no
         // backup fader word, the recall's rules and the desk's faders do, and in which order they
         // ran there no answer tells.
-        if ((rawRecall || rulesRecall) && TLinkMap::isSwitch(TCrossingGuard::key(element, param, channel)) &&
-            !mApi.crossings().asking(TCrossingGuard::key(element, param, channel)))
-            mJudge.doubtUnknowable(TCrossingGuard::key(element, param, channel));
+        if ((rawRecall || rulesRecall) && TLinkMap::isSwitch(TAddress::key(element, param, channel)) &&
+            !mApi.crossings().asking(TAddress::key(element, param, channel)))
+            mJudge.doubtUnknowable(TAddress::key(element, param, channel));
         bool dropped = false;
         bool asked = false;
         // Taken before the store: the switch's rules may take the mark with them.
-        const QVector<TCrossingGuard::Key> held =
-            value != 0 && TLinkMap::isSwitch(TCrossingGuard::key(element, param, channel))
-                ? mJudge.heldFadersTiedBy(TCrossingGuard::key(element, param, channel))
-                : QVector<TCrossingGuard::Key>();
-        const QVector<TCrossingGuard::Key> heldUnlinked =
-            value == 0 && TLinkMap::isSwitch(TCrossingGuard::key(element, param, channel))
-                ? mJudge.heldFadersTiedBy(TCrossingGuard::key(element, param, channel))
-                : QVector<TCrossingGuard::Key>();
+        const QVector<TAddress::Key> held =
+            value != 0 && TLinkMap::isSwitch(TAddress::key(element, param, channel))
+                ? mJudge.heldFadersTiedBy(TAddress::key(element, param, channel))
+                : QVector<TAddress::Key>();
+        const QVector<TAddress::Key> heldUnlinked =
+            value == 0 && TLinkMap::isSwitch(TAddress::key(element, param, channel))
+                ? mJudge.heldFadersTiedBy(TAddress::key(element, param, channel))
+                : QVector<TAddress::Key>();
         if (value == 0)
-            mJudge.sentFadersRanOnTheLink(TCrossingGuard::key(element, param, channel));
+            mJudge.sentFadersRanOnTheLink(TAddress::key(element, param, channel));
         // An answer read before the user's write of the fader (or of a partner its rule reaches)
         // went out: that write's rule came later at the console and wrote the backup word beside it.
-        const bool answered = mApi.crossings().asking(TCrossingGuard::key(element, param, channel));
+        const bool answered = mApi.crossings().asking(TAddress::key(element, param, channel));
         bool answerBeforeUsersWrite = false;
         if (answered)
-            for (TCrossingGuard::Key k :
-                 QVector<TCrossingGuard::Key>{TCrossingGuard::key(element, param, channel)} +
-                     TLinkMap(mApi.memory()).partnersOf(TCrossingGuard::key(element, param, channel)))
+            for (TAddress::Key k :
+                 QVector<TAddress::Key>{TAddress::key(element, param, channel)} +
+                     TLinkMap(mApi.memory()).partnersOf(TAddress::key(element, param, channel)))
                 answerBeforeUsersWrite =
                     answerBeforeUsersWrite ||
-                    mApi.crossings().sentSinceAsked(TCrossingGuard::key(element, param, channel), k);
+                    mApi.crossings().sentSinceAsked(TAddress::key(element, param, channel), k);
         bool afterSwitch = false;
         const bool behindSwitch =
-            mApi.crossings().asking(TCrossingGuard::key(element, param, channel), &afterSwitch) &&
-            afterSwitch;
+            mApi.crossings().asking(TAddress::key(element, param, channel), &afterSwitch) && afterSwitch;
         storeAndDirty(e, element, param, channel, value, flags, [&] {
             spread.close();
             dropped = mJudge.crossesOwnWrite(element, param, channel, spread.moved(), pending, &asked);
@@ -629,20 +626,20 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                 mJudge.partnersRanAlone(element, param, channel, spread, pending,
                                         flags & ~ToralIMemAPI::kSendPlane);
             if (answered)
-                mJudge.answerAboutLinkedPartner(TCrossingGuard::key(element, param, channel), value);
+                mJudge.answerAboutLinkedPartner(TAddress::key(element, param, channel), value);
             if (!dropped && answered)
-                mJudge.answerDecidesShadow(TCrossingGuard::key(element, param, channel), value,
-                                           spread.moved(), flags & ~ToralIMemAPI::kSendPlane);
+                mJudge.answerDecidesShadow(TAddress::key(element, param, channel), value, spread.moved(),
+                                           flags & ~ToralIMemAPI::kSendPlane);
             // An answer tells what a fader holds, not which rule put it there. Asked once a link
             // switch of the editor's had gone, it may be what that switch's rule copied there,
             // which leaves the backup words beside the fader and its partners as they were: here
             // they keep what the desk's change before the switch left.
             // Asked for as a word a desk's switch copied: its answer reads the copy, and which
             // fader rule wrote the backup words beside it no answer tells.
-            if (!dropped && mJudge.takeCopyAsked(TCrossingGuard::key(element, param, channel)))
-                for (TCrossingGuard::Key key : spread.moved())
+            if (!dropped && mJudge.takeCopyAsked(TAddress::key(element, param, channel)))
+                for (TAddress::Key key : spread.moved())
                     if (TLinkMap::isFaderShadow(key)) {
-                        mJudge.doubtUnknowable(TCrossingGuard::key(element, param, channel));
+                        mJudge.doubtUnknowable(TAddress::key(element, param, channel));
                         break;
                     }
             // The answer about a fader asked before the desk made the link it is on: the console's
@@ -651,36 +648,34 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             // switch crossed keeps what the desk's fader rule wrote beside it there.)
             bool copiedAtLink = false;
             if (!dropped &&
-                mJudge.takeAskedBeforeDeskLink(TCrossingGuard::key(element, param, channel), &copiedAtLink)) {
+                mJudge.takeAskedBeforeDeskLink(TAddress::key(element, param, channel), &copiedAtLink)) {
                 bool putBack = false;
-                for (TCrossingGuard::Key key : spread.moved())
+                for (TAddress::Key key : spread.moved())
                     if (TLinkMap::isFaderShadow(key) &&
-                        copiedAtLink ==
-                            (key == TLinkMap::shadowOf(TCrossingGuard::key(element, param, channel))))
+                        copiedAtLink == (key == TLinkMap::shadowOf(TAddress::key(element, param, channel))))
                         putBack = spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane) || putBack;
                 // Yet a desk's change made there on the link since comes the same way, before the
                 // answer: which of the two this is, and so which rule wrote the backup words, no
                 // message tells. The user is told.
                 if (putBack)
-                    mJudge.doubtUnknowable(TCrossingGuard::key(element, param, channel));
+                    mJudge.doubtUnknowable(TAddress::key(element, param, channel));
             }
-            if (!dropped && behindSwitch && mJudge.switchedOn(TCrossingGuard::key(element, param, channel)))
-                for (TCrossingGuard::Key key : spread.moved())
+            if (!dropped && behindSwitch && mJudge.switchedOn(TAddress::key(element, param, channel)))
+                for (TAddress::Key key : spread.moved())
                     if (TLinkMap::isFaderShadow(key))
                         spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
             return !dropped;
         });
         // (What its rules moved there, here or, over the console's links, there: not a pair's
         // partner where that pair is off on both sides.)
-        const bool pairOff = pairOffBothSides(TCrossingGuard::key(element, param, channel));
-        for (TCrossingGuard::Key key :
-             spread.moved() +
-                 TLinkMap(mApi.memory()).partnersOf(TCrossingGuard::key(element, param, channel)))
-            if (key != TCrossingGuard::key(element, param, channel) && !noChangeThere &&
+        const bool pairOff = pairOffBothSides(TAddress::key(element, param, channel));
+        for (TAddress::Key key :
+             spread.moved() + TLinkMap(mApi.memory()).partnersOf(TAddress::key(element, param, channel)))
+            if (key != TAddress::key(element, param, channel) && !noChangeThere &&
                 !(pairOff && !spread.moved().contains(key))) {
                 int movedElement = 0, movedParam = 0, movedChannel = 0;
-                TCrossingGuard::address(key, &movedElement, &movedParam, &movedChannel);
-                if (TLinkMap::isSwitch(TCrossingGuard::key(element, param, channel)))
+                TAddress::split(key, &movedElement, &movedParam, &movedChannel);
+                if (TLinkMap::isSwitch(TAddress::key(element, param, channel)))
                     mApi.sendOrder().consoleCopied(movedElement, movedParam, movedChannel);
                 else
                     mApi.sendOrder().consoleMoved(movedElement, movedParam, movedChannel);
@@ -688,24 +683,19 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         // (Taken back here or not: at the console the switch came first. Taken back for the user's
         // own switch, sent before the fader: that one is what the fader's rule meets there, as here.
         // Taken back, once every word the copy moved here holds again what goes out.)
-        const auto meetsDesksSwitch = [&](const QVector<TCrossingGuard::Key>& faders) {
-            QVector<TCrossingGuard::Key> out;
-            for (TCrossingGuard::Key fader : faders) {
-                int fe = 0, fp = 0, fc = 0;
-                TCrossingGuard::address(fader, &fe, &fp, &fc);
+        const auto meetsDesksSwitch = [&](const QVector<TAddress::Key>& faders) {
+            QVector<TAddress::Key> out;
+            for (TAddress::Key fader : faders) {
                 if (!dropped ||
-                    !mApi.sendOrder().waitsBefore(
-                        TSendOrder::Address{static_cast<short>(element), static_cast<short>(param),
-                                            static_cast<short>(channel)},
-                        TSendOrder::Address{static_cast<short>(fe), static_cast<short>(fp),
-                                            static_cast<short>(fc)}))
+                    !mApi.sendOrder().waitsBefore(TAddress::of(TAddress::key(element, param, channel)),
+                                                  TAddress::of(fader)))
                     out.append(fader);
             }
             return out;
         };
         const auto heldMeetTheSwitch = [&] {
             if (const auto faders = meetsDesksSwitch(held); !faders.isEmpty())
-                mJudge.heldFadersRunOnTheLink(faders, TCrossingGuard::key(element, param, channel), !dropped,
+                mJudge.heldFadersRunOnTheLink(faders, TAddress::key(element, param, channel), !dropped,
                                               flags & ~ToralIMemAPI::kSendPlane);
             if (const auto faders = meetsDesksSwitch(heldUnlinked); !faders.isEmpty())
                 mJudge.heldFadersRunOffTheLink(faders, flags & ~ToralIMemAPI::kSendPlane);
@@ -713,9 +703,9 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         if (!dropped)
             heldMeetTheSwitch();
         if (!dropped)
-            mJudge.copiedOverDisputed(TCrossingGuard::key(element, param, channel), spread.moved());
+            mJudge.copiedOverDisputed(TAddress::key(element, param, channel), spread.moved());
         if (!dropped) {
-            if (mApi.crossings().doubtConfirmed(TCrossingGuard::key(element, param, channel), value))
+            if (mApi.crossings().doubtConfirmed(TAddress::key(element, param, channel), value))
                 mApi.recallController().offerResynchronize(TStepWatch::Reason::AnswerLost);
             continue;
         }
@@ -724,25 +714,25 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         // The desk's fader ran its own rule at the console whichever came first: the word beside
         // it that no answer can tell keeps the desk's value, unless the editor's sends moved it
         // (or a user's value still to be sent will).
-        const TCrossingGuard::Key shadow = TLinkMap::shadowOf(TCrossingGuard::key(element, param, channel));
+        const TAddress::Key shadow = TLinkMap::shadowOf(TAddress::key(element, param, channel));
         // A recall in flight that ran the rules at the console wrote the backup words from what it
         // stored there, which the answers bring; one that stored its image as it stands left every
         // backup word the desk's change moved (unless the editor's sends moved it since). With
         // both, the answer tells: the desk's own value says the change came after them, and
         // another that it came before, when no one can tell what the console left there.
-        const TCrossingGuard::Key changed = TCrossingGuard::key(element, param, channel);
+        const TAddress::Key changed = TAddress::key(element, param, channel);
         bool shadowsMoved = false;
         // The editor's sends before the recall moved the change's own backup word to another value
         // than the desk's.
         bool shadowsCrossed = false;
         if (shadow != 0 && mApi.crossings().inFlightBeforeRecall(shadow, nowMs)) {
             int shadowElement = 0, shadowParam = 0, shadowChannel = 0;
-            TCrossingGuard::address(shadow, &shadowElement, &shadowParam, &shadowChannel);
+            TAddress::split(shadow, &shadowElement, &shadowParam, &shadowChannel);
             const CElement* backup = mApi.elementObject(shadowElement);
             shadowsCrossed = backup && backup->GetIndParamCore(static_cast<uint32_t>(shadowChannel),
                                                                static_cast<uint32_t>(shadowParam)) != value;
         }
-        for (TCrossingGuard::Key moved : spread.moved())
+        for (TAddress::Key moved : spread.moved())
             if (TLinkMap::isShadow(moved)) {
                 shadowsMoved = true;
                 shadowsCrossed = shadowsCrossed || mApi.crossings().inFlightBeforeRecall(moved, nowMs);
@@ -763,14 +753,14 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         // answers could tell the order by: the console alone knows which came last.
         if (asked && shadowsCrossed && rawRecall && !rulesRecall)
             mApi.recallController().offerResynchronize(TStepWatch::Reason::AnswerLost);
-        const auto keep = [&](TCrossingGuard::Key moved) {
+        const auto keep = [&](TAddress::Key moved) {
             return (shadowKept && moved == shadow) ||
                    (shadowsKept && TLinkMap::isShadow(moved) && !mApi.crossings().inFlight(moved, nowMs));
         };
-        for (TCrossingGuard::Key key :
+        for (TAddress::Key key :
              spread.takeBack(flags & ~ToralIMemAPI::kSendPlane, ToralIMemAPI::kSendPlane, keep)) {
             int backElement = 0, backParam = 0, backChannel = 0;
-            TCrossingGuard::address(key, &backElement, &backParam, &backChannel);
+            TAddress::split(key, &backElement, &backParam, &backChannel);
             mApi.notifyTaskObject(backElement, false);
             if (task)
                 task->alertProxy(backElement, backParam, backChannel);

@@ -46,9 +46,9 @@ public:
     // A whole synchronisation succeeded: what was sent, asked or in doubt before it is settled.
     void synchronised();
     // What no answer tells about the address (MemAPICrossingJudge::doubtUnknowable).
-    void doubtUnknowable(quint64 key);
+    void doubtUnknowable(TAddress::Key key);
     // The same, told the user once no question is open: at once, or with the last answer.
-    void tellUnknowable(quint64 key);
+    void tellUnknowable(TAddress::Key key);
     // A question about the address has left.
     void askedAbout(int element, int param, int channel);
     // Shows an address that a rule, not a write of its own, brought back to a restored value.
@@ -76,19 +76,19 @@ public:
 private:
     // The backup words the fader's rule writes beside it and its partners, as they were before the
     // store the spread watched.
-    TSendOrder::Words shadowsBefore(quint64 fader, const TStoreSpread& spread);
+    TSendOrder::Words shadowsBefore(TAddress::Key fader, const TStoreSpread& spread);
     // A fader's value still waiting to be sent, written again: where it is back at the word the
     // console holds, the console takes the send as no change and runs no rule there.
-    void heldFaderWrittenAgain(quint64 fader, int element, int param, int channel, int32_t value);
+    void heldFaderWrittenAgain(TAddress::Key fader, int element, int param, int channel, int32_t value);
     // Whether a pair switched on still waits to be sent ahead of the fader (an odd channel), whose
     // copy there puts the partner's word, this value, over it first: its send is then no change.
-    bool copiedOverAhead(quint64 fader, int element, int param, int channel, int32_t value);
+    bool copiedOverAhead(TAddress::Key fader, int element, int param, int channel, int32_t value);
     // Whether the backup word beside the fader's pair partner held another value than the fader's
     // before the spread's store, on a pair a recall in flight switched.
-    bool partnerShadowApart(quint64 fader, int32_t value, const TStoreSpread& spread);
+    bool partnerShadowApart(TAddress::Key fader, int32_t value, const TStoreSpread& spread);
     // Whether every link switch of the address is a pair switch that is off here and has nothing
     // on its way either way: the console's pair is off too. Under the lock.
-    bool pairOffBothSides(quint64 changed);
+    bool pairOffBothSides(TAddress::Key changed);
     // The prologue both write entry points share: the address checked and undo flushed before a
     // flattening parameter; the element, or null when the address is not valid. The callers then
     // take the memory lock and mark the document dirty, in that order.

@@ -58,7 +58,7 @@ bool exists(CMixerMemory* memory, int element, int param, int channel) {
 }
 
 void addIfThere(QVector<TLinkMap::Key>* keys, CMixerMemory* memory, int element, int param, int channel) {
-    const TLinkMap::Key key = TCrossingGuard::key(element, param, channel);
+    const TLinkMap::Key key = TAddress::key(element, param, channel);
     if (exists(memory, element, param, channel) && !keys->contains(key))
         keys->append(key);
 }
@@ -67,7 +67,7 @@ void addIfThere(QVector<TLinkMap::Key>* keys, CMixerMemory* memory, int element,
 
 bool TLinkMap::isSwitch(Key key) {
     int element = 0, param = 0, channel = 0;
-    TCrossingGuard::address(key, &element, &param, &channel);
+    TAddress::split(key, &element, &param, &channel);
     if (element == elem::kGroupID_Input)
         return param == param::kGroupID_Input::kGroupID && channel < groupChannels();
     if (element == elem::kGroupSelectorMask)
@@ -85,7 +85,7 @@ QVector<TLinkMap::Key> TLinkMap::pairsOn() const {
             continue;
         for (uint32_t channel = 0; channel < e->GetNumChannels(); ++channel)
             if (e->GetIndParamCore(channel, kPairParam) != 0)
-                on.append(TCrossingGuard::key(element, kPairParam, static_cast<int>(channel)));
+                on.append(TAddress::key(element, kPairParam, static_cast<int>(channel)));
     }
     return on;
 }
@@ -96,9 +96,9 @@ int TLinkMap::groupChannels() {
 
 QVector<TLinkMap::Key> TLinkMap::mountsOf(Key key) {
     int element = 0, param = 0, channel = 0;
-    TCrossingGuard::address(key, &element, &param, &channel);
+    TAddress::split(key, &element, &param, &channel);
     const auto mount = [](int rack) {
-        return TCrossingGuard::key(elem::kRackMount, param::kRackMount::kRackMountType, rack);
+        return TAddress::key(elem::kRackMount, param::kRackMount::kRackMountType, rack);
     };
     QVector<Key> mounts;
     if (element == elem::kEffect && param == param::kEffect::kEffectUtility) {
@@ -183,8 +183,8 @@ int TLinkMap::channelPair(int element, int param) const {
 
 bool TLinkMap::copiesOnto(Key linkSwitch, Key key) const {
     int se = 0, sp = 0, sc = 0, element = 0, param = 0, channel = 0;
-    TCrossingGuard::address(linkSwitch, &se, &sp, &sc);
-    TCrossingGuard::address(key, &element, &param, &channel);
+    TAddress::split(linkSwitch, &se, &sp, &sc);
+    TAddress::split(key, &element, &param, &channel);
     if ((sc & 1) != 0 || channel != (sc ^ 1))
         return false;
     CElement* e = mMemory ? mMemory->GetElement(static_cast<uint32_t>(element)) : nullptr;
@@ -196,7 +196,7 @@ bool TLinkMap::copiesOnto(Key linkSwitch, Key key) const {
 
 QVector<TLinkMap::Key> TLinkMap::switchesOf(Key key) const {
     int element = 0, param = 0, channel = 0;
-    TCrossingGuard::address(key, &element, &param, &channel);
+    TAddress::split(key, &element, &param, &channel);
     QVector<Key> switches;
     if (isSwitch(key))
         return switches;
@@ -232,7 +232,7 @@ QVector<TLinkMap::Key> TLinkMap::switchesOf(Key key) const {
 
 QVector<TLinkMap::Key> TLinkMap::partnersOf(Key key) const {
     int element = 0, param = 0, channel = 0;
-    TCrossingGuard::address(key, &element, &param, &channel);
+    TAddress::split(key, &element, &param, &channel);
     QVector<Key> partners;
     if (element == elem::kGroupSelectorMask)
         return partners;
@@ -265,10 +265,10 @@ constexpr int kShadows[][2] = {{elem::kInputFader, elem::kBackupInputFader},
 
 TLinkMap::Key mapped(TLinkMap::Key key, int from, int to) {
     int element = 0, param = 0, channel = 0;
-    TCrossingGuard::address(key, &element, &param, &channel);
+    TAddress::split(key, &element, &param, &channel);
     for (const auto& pair : kShadows)
         if (pair[from] == element)
-            return TCrossingGuard::key(pair[to], param, channel);
+            return TAddress::key(pair[to], param, channel);
     return 0;
 }
 } // namespace
@@ -283,13 +283,13 @@ TLinkMap::Key TLinkMap::faderOf(Key shadow) {
 
 bool TLinkMap::isFaderShadow(Key key) {
     int element = 0, param = 0, channel = 0;
-    TCrossingGuard::address(key, &element, &param, &channel);
+    TAddress::split(key, &element, &param, &channel);
     return element == elem::kBackupInputFader || element == elem::kBackupMixFader ||
            element == elem::kBackupMatrixFader || element == elem::kBackupStereoFader;
 }
 
 bool TLinkMap::isShadow(Key key) {
     int element = 0, param = 0, channel = 0;
-    TCrossingGuard::address(key, &element, &param, &channel);
+    TAddress::split(key, &element, &param, &channel);
     return isFaderShadow(key) || element == elem::kBackupInputPan;
 }

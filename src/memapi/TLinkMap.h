@@ -8,11 +8,13 @@
 
 #include <QVector>
 
+#include "TAddress.h"
+
 class CMixerMemory;
 
 class TLinkMap {
 public:
-    using Key = quint64; // TCrossingGuard keys
+    using Key = TAddress::Key;
 
     explicit TLinkMap(CMixerMemory* memory) : mMemory(memory) {}
 

@@ -2,18 +2,9 @@
 
 #include <QMutexLocker>
 
-namespace {
-
-quint64 sendOrderKey(int element, int param, int channel) {
-    return (static_cast<quint64>(static_cast<quint16>(element)) << 32) |
-           (static_cast<quint64>(static_cast<quint16>(param)) << 16) | static_cast<quint16>(channel);
-}
-
-} // namespace
-
 void TSendOrder::marked(int element, int param, int channel) {
     QMutexLocker lock(&mLock);
-    const quint64 key = sendOrderKey(element, param, channel);
+    const TAddress::Key key = TAddress::key(element, param, channel);
     const auto at = mSequence.find(key);
     if (at != mSequence.end()) {
         mBySequence.erase(at.value());
@@ -27,7 +18,7 @@ void TSendOrder::marked(int element, int param, int channel) {
 
 void TSendOrder::movedWhileWaiting(int element, int param, int channel, std::int32_t value) {
     QMutexLocker lock(&mLock);
-    const auto at = mSequence.constFind(sendOrderKey(element, param, channel));
+    const auto at = mSequence.constFind(TAddress::key(element, param, channel));
     if (at == mSequence.constEnd())
         return;
     Entry& entry = mBySequence.at(at.value());
@@ -40,27 +31,27 @@ void TSendOrder::movedWhileWaiting(int element, int param, int channel, std::int
 void TSendOrder::keepInPlace(int element, int param, int channel, std::int32_t value) {
     movedWhileWaiting(element, param, channel, value);
     QMutexLocker lock(&mLock);
-    mSequence.remove(sendOrderKey(element, param, channel));
+    mSequence.remove(TAddress::key(element, param, channel));
 }
 
 void TSendOrder::movedBeforeSent(int element, int param, int channel, std::int32_t word, int moverElement,
                                  int moverParam, int moverChannel) {
     QMutexLocker lock(&mLock);
-    const quint64 key = sendOrderKey(element, param, channel);
+    const TAddress::Key key = TAddress::key(element, param, channel);
     const auto at = mMovedUnsent.constFind(key);
     // (The first move while its mover waits is the one from the console's word.)
     if (mCount.contains(key) || (at != mMovedUnsent.constEnd() && mCount.contains(at->mover)))
         return;
-    mMovedUnsent.insert(key, Moved{sendOrderKey(moverElement, moverParam, moverChannel), word});
+    mMovedUnsent.insert(key, Moved{TAddress::key(moverElement, moverParam, moverChannel), word});
 }
 
-bool TSendOrder::movedBehind(int element, int param, int channel, const Address& other,
+bool TSendOrder::movedBehind(int element, int param, int channel, const TAddress& other,
                              std::int32_t* word) const {
     QMutexLocker lock(&mLock);
-    const auto moved = mMovedUnsent.constFind(sendOrderKey(element, param, channel));
+    const auto moved = mMovedUnsent.constFind(TAddress::key(element, param, channel));
     if (moved == mMovedUnsent.constEnd() || !mCount.contains(moved->mover))
         return false;
-    const auto a = mSequence.constFind(sendOrderKey(other.element, other.param, other.channel));
+    const auto a = mSequence.constFind(other.key());
     const auto b = mSequence.constFind(moved->mover);
     if (a == mSequence.constEnd() || b == mSequence.constEnd() || a.value() > b.value())
         return false;
@@ -70,7 +61,7 @@ bool TSendOrder::movedBehind(int element, int param, int channel, const Address&
 
 void TSendOrder::notGoing(int element, int param, int channel) {
     QMutexLocker lock(&mLock);
-    const quint64 mover = sendOrderKey(element, param, channel);
+    const TAddress::Key mover = TAddress::key(element, param, channel);
     for (auto it = mMovedUnsent.begin(); it != mMovedUnsent.end();)
         if (it->mover == mover) {
             mUnsure.insert(it.key());
@@ -82,7 +73,7 @@ void TSendOrder::notGoing(int element, int param, int channel) {
 
 void TSendOrder::writing(int element, int param, int channel, std::int32_t word, const Words& shadows) {
     QMutexLocker lock(&mLock);
-    const quint64 key = sendOrderKey(element, param, channel);
+    const TAddress::Key key = TAddress::key(element, param, channel);
     if (mCount.contains(key))
         return;
     mConsoleWord.insert(key, word);
@@ -94,7 +85,7 @@ void TSendOrder::writing(int element, int param, int channel, std::int32_t word,
 
 void TSendOrder::consoleTold(int element, int param, int channel, std::int32_t word) {
     QMutexLocker lock(&mLock);
-    const quint64 key = sendOrderKey(element, param, channel);
+    const TAddress::Key key = TAddress::key(element, param, channel);
     const auto at = mConsoleWord.find(key);
     // The word it held already: no rule ran there, and the backup words beside it keep theirs.
     const bool same = at != mConsoleWord.end() && at.value() == word && !mUnsure.contains(key);
@@ -109,30 +100,30 @@ void TSendOrder::consoleTold(int element, int param, int channel, std::int32_t w
 
 void TSendOrder::consoleMoved(int element, int param, int channel) {
     QMutexLocker lock(&mLock);
-    mConsoleWord.remove(sendOrderKey(element, param, channel));
-    mConsoleShadows.remove(sendOrderKey(element, param, channel));
+    mConsoleWord.remove(TAddress::key(element, param, channel));
+    mConsoleShadows.remove(TAddress::key(element, param, channel));
 }
 
 void TSendOrder::consoleUnsure(int element, int param, int channel) {
     QMutexLocker lock(&mLock);
     // (Kept while the address waits only: its next write finds the console's word again.)
-    const quint64 key = sendOrderKey(element, param, channel);
+    const TAddress::Key key = TAddress::key(element, param, channel);
     if (mCount.contains(key))
         mUnsure.insert(key);
 }
 
 bool TSendOrder::unsure(int element, int param, int channel) const {
     QMutexLocker lock(&mLock);
-    const quint64 key = sendOrderKey(element, param, channel);
+    const TAddress::Key key = TAddress::key(element, param, channel);
     return mUnsure.contains(key) && mCount.contains(key);
 }
 
 void TSendOrder::consoleCopied(int element, int param, int channel) {
     QMutexLocker lock(&mLock);
-    mConsoleWord.remove(sendOrderKey(element, param, channel));
+    mConsoleWord.remove(TAddress::key(element, param, channel));
 }
 
-void TSendOrder::shadowWritten(quint64 shadow) {
+void TSendOrder::shadowWritten(TAddress::Key shadow) {
     QMutexLocker lock(&mLock);
     for (Words& words : mConsoleShadows)
         for (int i = words.size() - 1; i >= 0; --i)
@@ -144,7 +135,7 @@ bool TSendOrder::heldThere(int element, int param, int channel, std::int32_t* wo
     if (consoleWord(element, param, channel, word))
         return true;
     QMutexLocker lock(&mLock);
-    const quint64 key = sendOrderKey(element, param, channel);
+    const TAddress::Key key = TAddress::key(element, param, channel);
     const auto moved = mMovedUnsent.constFind(key);
     if (mCount.contains(key) || mUnsure.contains(key) || moved == mMovedUnsent.constEnd() ||
         !mCount.contains(moved->mover))
@@ -155,7 +146,7 @@ bool TSendOrder::heldThere(int element, int param, int channel, std::int32_t* wo
 
 bool TSendOrder::consoleShadows(int element, int param, int channel, Words* shadows) const {
     QMutexLocker lock(&mLock);
-    const quint64 key = sendOrderKey(element, param, channel);
+    const TAddress::Key key = TAddress::key(element, param, channel);
     const auto at = mConsoleShadows.constFind(key);
     if (at == mConsoleShadows.constEnd() || !mCount.contains(key))
         return false;
@@ -165,7 +156,7 @@ bool TSendOrder::consoleShadows(int element, int param, int channel, Words* shad
 
 bool TSendOrder::consoleWord(int element, int param, int channel, std::int32_t* word) const {
     QMutexLocker lock(&mLock);
-    const quint64 key = sendOrderKey(element, param, channel);
+    const TAddress::Key key = TAddress::key(element, param, channel);
     const auto at = mConsoleWord.constFind(key);
     if (at == mConsoleWord.constEnd() || !mCount.contains(key) || mUnsure.contains(key))
         return false;
@@ -173,9 +164,9 @@ bool TSendOrder::consoleWord(int element, int param, int channel, std::int32_t* 
     return true;
 }
 
-void TSendOrder::shadowBeside(int element, int param, int channel, quint64 shadow, std::int32_t word) {
+void TSendOrder::shadowBeside(int element, int param, int channel, TAddress::Key shadow, std::int32_t word) {
     QMutexLocker lock(&mLock);
-    const quint64 key = sendOrderKey(element, param, channel);
+    const TAddress::Key key = TAddress::key(element, param, channel);
     if (!mCount.contains(key))
         return;
     Words& words = mConsoleShadows[key];
@@ -206,13 +197,7 @@ bool TSendOrder::next(Address* address) {
         for (auto it = mMovedUnsent.begin(); it != mMovedUnsent.end();)
             it = it->mover == entry.key ? mMovedUnsent.erase(it) : std::next(it);
     }
-    *address = Address{static_cast<short>((entry.key >> 32) & 0xFFFF),
-                       static_cast<short>((entry.key >> 16) & 0xFFFF),
-                       static_cast<short>(entry.key & 0xFFFF),
-                       entry.held,
-                       entry.value,
-                       consoleKnown,
-                       consoleWord};
+    *address = Address{TAddress::of(entry.key), entry.held, entry.value, consoleKnown, consoleWord};
     return true;
 }
 
@@ -220,10 +205,7 @@ QVector<TSendOrder::Address> TSendOrder::waiting() const {
     QMutexLocker lock(&mLock);
     QVector<Address> addresses;
     for (const auto& entry : mBySequence) {
-        Address a;
-        a.element = static_cast<short>(entry.second.key >> 32);
-        a.param = static_cast<short>(entry.second.key >> 16);
-        a.channel = static_cast<short>(entry.second.key);
+        Address a{TAddress::of(entry.second.key)};
         a.held = entry.second.held;
         a.value = entry.second.value;
         addresses.append(a);
@@ -233,12 +215,12 @@ QVector<TSendOrder::Address> TSendOrder::waiting() const {
 
 bool TSendOrder::contains(int element, int param, int channel) const {
     QMutexLocker lock(&mLock);
-    return mCount.contains(sendOrderKey(element, param, channel));
+    return mCount.contains(TAddress::key(element, param, channel));
 }
 
-bool TSendOrder::waitsBefore(const Address& first, const Address& then) const {
+bool TSendOrder::waitsBefore(const TAddress& first, const TAddress& then) const {
     QMutexLocker lock(&mLock);
-    const auto a = mSequence.constFind(sendOrderKey(first.element, first.param, first.channel));
-    const auto b = mSequence.constFind(sendOrderKey(then.element, then.param, then.channel));
+    const auto a = mSequence.constFind(first.key());
+    const auto b = mSequence.constFind(then.key());
     return a != mSequence.constEnd() && b != mSequence.constEnd() && a.value() < b.value();
 }

@@ -16,10 +16,12 @@
 #include <cstdint>
 #include <map>
 
+#include "TAddress.h"
+
 class TSendOrder {
 public:
-    struct Address {
-        short element, param, channel;
+    // An address in its turn.
+    struct Address : TAddress {
         bool held = false; // value is what goes out, not the word the address holds now
         std::int32_t value = 0;
         // Taken: the word the console held before the writes that wait there, where known.
@@ -36,14 +38,14 @@ public:
     // new write after it (a link switch's rules run on each value it takes).
     void keepInPlace(int element, int param, int channel, std::int32_t value);
     // The backup words a fader's rule writes beside it and its partners (keys and words).
-    using Words = QVector<QPair<quint64, std::int32_t>>;
+    using Words = QVector<QPair<TAddress::Key, std::int32_t>>;
     // A write still to be sent (mover) moved the address, which waits for nothing, from word by its
     // rules: the word it left there is the console's once the mover has gone.
     void movedBeforeSent(int element, int param, int channel, std::int32_t word, int moverElement,
                          int moverParam, int moverChannel);
     // Whether such a mover of the address waits behind the other address (a link switch whose
     // copy reads the address there first), and the word it moved the address from.
-    bool movedBehind(int element, int param, int channel, const Address& other, std::int32_t* word) const;
+    bool movedBehind(int element, int param, int channel, const TAddress& other, std::int32_t* word) const;
     // The address waiting will not go after all (an Undo put back the console's word): what its
     // rules moved meanwhile the console never got, and what it holds there is not known.
     void notGoing(int element, int param, int channel);
@@ -65,7 +67,7 @@ public:
     void consoleCopied(int element, int param, int channel);
     // A console change ran a fader's rule there, writing the backup word beside it: the backup words
     // held for waiting addresses no longer know it.
-    void shadowWritten(quint64 shadow);
+    void shadowWritten(TAddress::Key shadow);
     // The word the console holds there as far as the editor knows: the address's while it waits,
     // or the one a waiting write's rules moved it from.
     bool heldThere(int element, int param, int channel, std::int32_t* word) const;
@@ -75,14 +77,14 @@ public:
     bool consoleShadows(int element, int param, int channel, Words* shadows) const;
     // A backup word beside a partner that the address's send will write there, as the console holds
     // it until then (kept with those words while the address waits, unless one is there already).
-    void shadowBeside(int element, int param, int channel, quint64 shadow, std::int32_t word);
+    void shadowBeside(int element, int param, int channel, TAddress::Key shadow, std::int32_t word);
     // Takes the oldest address (with the word the console held there, where known); false when none
     // waits.
     bool next(Address* address);
     // Whether the address waits to be sent in turn (once or more).
     bool contains(int element, int param, int channel) const;
     // Whether both wait, the first written (last) before the other.
-    bool waitsBefore(const Address& first, const Address& then) const;
+    bool waitsBefore(const TAddress& first, const TAddress& then) const;
     // Every address waiting, in turn (with the value held for it, if any).
     QVector<Address> waiting() const;
 
@@ -90,19 +92,19 @@ private:
     mutable QMutex mLock;
     quint64 mNext = 0;
     struct Entry {
-        quint64 key;
+        TAddress::Key key;
         bool held; // value goes out, not the word the address holds then
         std::int32_t value;
     };
-    std::map<quint64, Entry> mBySequence;      // sequence to what goes out
-    QHash<quint64, quint64> mSequence;         // address key to the sequence a new write replaces
-    QHash<quint64, int> mCount;                // address key to its entries waiting
-    QHash<quint64, std::int32_t> mConsoleWord; // address key to the word before its first write waiting
-    QHash<quint64, Words> mConsoleShadows;     // address key to the backup words then
+    std::map<quint64, Entry> mBySequence;            // sequence to what goes out
+    QHash<TAddress::Key, quint64> mSequence;         // address key to the sequence a new write replaces
+    QHash<TAddress::Key, int> mCount;                // address key to its entries waiting
+    QHash<TAddress::Key, std::int32_t> mConsoleWord; // address key to the word before its first write waiting
+    QHash<TAddress::Key, Words> mConsoleShadows;     // address key to the backup words then
     struct Moved {
-        quint64 mover;
+        TAddress::Key mover;
         std::int32_t word;
     };
-    QHash<quint64, Moved> mMovedUnsent; // address key to the waiting write that moved it, and from
-    QSet<quint64> mUnsure;              // address keys whose console word is not known
+    QHash<TAddress::Key, Moved> mMovedUnsent; // address key to the waiting write that moved it, and from
+    QSet<TAddress::Key> mUnsure;              // address keys whose console word is not known
 };

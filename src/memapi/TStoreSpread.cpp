@@ -27,7 +27,7 @@ void TStoreSpread::close() {
 }
 
 void TStoreSpread::beforeParamStore(uint32_t element, uint32_t channel, uint32_t param, int32_t old) {
-    const quint64 key = TCrossingGuard::key(int(element), int(param), int(channel));
+    const TAddress::Key key = TAddress::key(int(element), int(param), int(channel));
     if (!mSeen.contains(key)) {
         mSeen.insert(key, mBefore.size());
         CElement* e = mMemory->GetElement(element);
@@ -48,28 +48,28 @@ int32_t TStoreSpread::wordNow(const Before& before) const {
     return e ? e->GetIndParamCore(before.channel, before.param) : before.raw;
 }
 
-QVector<quint64> TStoreSpread::moved() const {
-    QVector<quint64> keys;
+QVector<TAddress::Key> TStoreSpread::moved() const {
+    QVector<TAddress::Key> keys;
     for (const Before& before : mBefore)
         if (wordNow(before) != before.raw)
-            keys.append(TCrossingGuard::key(int(before.element), int(before.param), int(before.channel)));
+            keys.append(TAddress::key(int(before.element), int(before.param), int(before.channel)));
     return keys;
 }
 
-bool TStoreSpread::wasMarked(quint64 key) const {
+bool TStoreSpread::wasMarked(TAddress::Key key) const {
     const auto at = mSeen.constFind(key);
     return at != mSeen.constEnd() && mBefore.at(at.value()).marked;
 }
 
-int32_t TStoreSpread::wordBefore(quint64 key) const {
+int32_t TStoreSpread::wordBefore(TAddress::Key key) const {
     const auto at = mSeen.constFind(key);
     return at != mSeen.constEnd() ? mBefore.at(at.value()).raw : 0;
 }
 
-QVector<quint64> TStoreSpread::takeBack(unsigned displayPlanes, unsigned sendPlane,
-                                        const std::function<bool(quint64)>& keep) {
+QVector<TAddress::Key> TStoreSpread::takeBack(unsigned displayPlanes, unsigned sendPlane,
+                                              const std::function<bool(TAddress::Key)>& keep) {
     close();
-    QVector<quint64> back;
+    QVector<TAddress::Key> back;
     for (int i = mBefore.size() - 1; i >= 0; --i) {
         const Before& before = mBefore.at(i);
         CElement* e = mMemory ? mMemory->GetElement(before.element) : nullptr;
@@ -78,16 +78,16 @@ QVector<quint64> TStoreSpread::takeBack(unsigned displayPlanes, unsigned sendPla
         if (before.marked)
             e->SetIndParamDirtyCore(before.channel, before.param, sendPlane);
         if (wordNow(before) == before.raw ||
-            (keep && keep(TCrossingGuard::key(int(before.element), int(before.param), int(before.channel)))))
+            (keep && keep(TAddress::key(int(before.element), int(before.param), int(before.channel)))))
             continue;
         e->SetIndParamCoreComp(before.channel, before.param, before.raw, displayPlanes);
         e->SetIndParamDirtyCore(before.channel, before.param, displayPlanes);
-        back.append(TCrossingGuard::key(int(before.element), int(before.param), int(before.channel)));
+        back.append(TAddress::key(int(before.element), int(before.param), int(before.channel)));
     }
     return back;
 }
 
-bool TStoreSpread::putBack(quint64 key, unsigned displayPlanes) {
+bool TStoreSpread::putBack(TAddress::Key key, unsigned displayPlanes) {
     const auto at = mSeen.constFind(key);
     if (at == mSeen.constEnd())
         return false;

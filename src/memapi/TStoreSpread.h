@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QVector>
 
+#include "TAddress.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -25,23 +27,23 @@ public:
 
     // Stops listening; what was seen stays.
     void close();
-    // The addresses whose word differs now from before (TCrossingGuard keys), in store order.
-    QVector<quint64> moved() const;
+    // The addresses whose word differs now from before , in store order.
+    QVector<TAddress::Key> moved() const;
     // Whether the address held a value still to be sent before its first store seen here (a
     // store may clear that mark); false for an address not seen.
-    bool wasMarked(quint64 key) const;
+    bool wasMarked(TAddress::Key key) const;
     // Whether a store of the address was seen.
-    bool seen(quint64 key) const { return mSeen.contains(key); }
+    bool seen(TAddress::Key key) const { return mSeen.contains(key); }
     // The word the address held before its first store seen here; 0 for an address not seen.
-    int32_t wordBefore(quint64 key) const;
+    int32_t wordBefore(TAddress::Key key) const;
     // Stops listening and puts back the words of every address seen, the newest store first,
     // marked for every client in displayPlanes, and to be sent where they were; answers those put
     // back. An address for which keep answers true keeps its word.
-    QVector<quint64> takeBack(unsigned displayPlanes, unsigned sendPlane,
-                              const std::function<bool(quint64)>& keep = nullptr);
+    QVector<TAddress::Key> takeBack(unsigned displayPlanes, unsigned sendPlane,
+                                    const std::function<bool(TAddress::Key)>& keep = nullptr);
     // Puts back the word of one address seen, marked for every client in displayPlanes; false when
     // it was not seen or holds its word.
-    bool putBack(quint64 key, unsigned displayPlanes);
+    bool putBack(TAddress::Key key, unsigned displayPlanes);
 
 private:
     // Every hook reaches the journal behind: it empties the history on a remount or a model change.
@@ -61,5 +63,5 @@ private:
     unsigned mSendPlane;
     bool mOpen = false;
     QVector<Before> mBefore;
-    QHash<quint64, int> mSeen; // key to position in mBefore
+    QHash<TAddress::Key, int> mSeen; // key to position in mBefore
 };

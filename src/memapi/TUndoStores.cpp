@@ -192,7 +192,7 @@ void TUndoStores::ordinaryWrites(const UndoObject& object, bool pristine) {
     for (const UndoEntry& entry : object.entries)
         if (!entry.primary &&
             wordAt(entry.element, entry.channel, entry.param, entry.stored) != entry.stored &&
-            !TLinkMap::isFaderShadow(TCrossingGuard::key(entry.element, entry.param, entry.channel)) &&
+            !TLinkMap::isFaderShadow(TAddress::key(entry.element, entry.param, entry.channel)) &&
             !(IMemAPI::onlineBothWays(mMemAPI.MAPI_online()) && neverSent(entry.element)))
             write(entry, entry.stored);
     for (const UndoEntry& entry : object.entries)
@@ -219,23 +219,21 @@ UndoObject TUndoStores::restore(const UndoObject& object) {
     ordinaryWrites(object, pristine);
     QHash<quint64, int32_t> afterOrdinary;
     for (const Before& before : qAsConst(mJournal))
-        afterOrdinary.insert(
-            undoAddressKey(quint16(before.element), quint16(before.channel), quint16(before.param)),
-            wordAt(before.element, before.channel, before.param, before.raw));
+        afterOrdinary.insert(TAddress::key(before.element, before.param, before.channel),
+                             wordAt(before.element, before.channel, before.param, before.raw));
     if (pristine) {
         // Nothing changed since the step: the state before it is one the memory had, and is put
         // back word for word, what the writes' rules moved beside the object's addresses included.
         const unsigned all = mMemAPI.MAPI_dirtyAllFlags(nullptr);
         QSet<quint64> held;
         for (const UndoEntry& entry : object.entries) {
-            held.insert(undoAddressKey(quint16(entry.element), quint16(entry.channel), quint16(entry.param)));
+            held.insert(TAddress::key(entry.element, entry.param, entry.channel));
             if (wordAt(entry.element, entry.channel, entry.param, entry.stored) != entry.stored)
                 toral->restoreIndParam(entry.element, entry.param, entry.channel, entry.stored, all);
         }
         for (int i = 0; i < mJournal.size(); ++i) {
             const Before before = mJournal.at(i);
-            if (!held.contains(undoAddressKey(quint16(before.element), quint16(before.channel),
-                                              quint16(before.param))) &&
+            if (!held.contains(TAddress::key(before.element, before.param, before.channel)) &&
                 wordAt(before.element, before.channel, before.param, before.raw) != before.raw)
                 toral->restoreIndParam(before.element, before.param, before.channel, before.raw, all);
         }
@@ -250,8 +248,7 @@ UndoObject TUndoStores::restore(const UndoObject& object) {
         const UndoEntry& entry = object.entries.at(i);
         if (!entry.primary)
             continue;
-        const quint64 key =
-            undoAddressKey(quint16(entry.element), quint16(entry.channel), quint16(entry.param));
+        const quint64 key = TAddress::key(entry.element, entry.param, entry.channel);
         if (inReverse.contains(key))
             continue;
         const int journalled = mJournalled.value(key, -1);
@@ -266,8 +263,7 @@ UndoObject TUndoStores::restore(const UndoObject& object) {
         reverse.entries.append(back);
     }
     for (const Before& before : qAsConst(mJournal)) {
-        const quint64 key =
-            undoAddressKey(quint16(before.element), quint16(before.channel), quint16(before.param));
+        const quint64 key = TAddress::key(before.element, before.param, before.channel);
         const int32_t now = wordAt(before.element, before.channel, before.param, before.raw);
         if (now != before.raw)
             toral->notifyRestored(before.element, before.param, before.channel);
@@ -305,9 +301,9 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
     // same step copied that value over it first (the switch goes out first): the console then
     // takes the fader's send as no change.
     const TLinkMap map(memory());
-    QSet<TCrossingGuard::Key> switchedOn;
+    QSet<TAddress::Key> switchedOn;
     for (const Before& before : qAsConst(mJournal)) {
-        const TCrossingGuard::Key key = TCrossingGuard::key(before.element, before.param, before.channel);
+        const TAddress::Key key = TAddress::key(before.element, before.param, before.channel);
         if (TLinkMap::isSwitch(key) && before.raw == 0 &&
             wordAt(before.element, before.channel, before.param, before.raw) != 0)
             switchedOn.insert(key);
@@ -316,28 +312,26 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
     // on and off again: the switch goes out with each value it took.)
     const QVector<TSendOrder::Address> waiting =
         toral ? toral->sendOrder().waiting() : QVector<TSendOrder::Address>();
-    const auto stillToSend = [&](TCrossingGuard::Key s) {
+    const auto stillToSend = [&](TAddress::Key s) {
         int e = 0, p = 0, c = 0;
-        TCrossingGuard::address(s, &e, &p, &c);
+        TAddress::split(s, &e, &p, &c);
         for (const TSendOrder::Address& a : waiting)
-            if (a.held && a.value != 0 && TCrossingGuard::key(a.element, a.param, a.channel) == s)
+            if (a.held && a.value != 0 && TAddress::key(a.element, a.param, a.channel) == s)
                 return true;
         return wordAt(e, c, p, 0) != 0 &&
                mMemAPI.MAPI_getIndParamDirty(short(e), short(p), short(c), mMemAPI.MAPI_dwFlags(nullptr),
                                              false) == kOk;
     };
     const auto copiedOver = [&](const Before& fader, int32_t now) {
-        for (TCrossingGuard::Key s :
-             map.switchesOf(TCrossingGuard::key(fader.element, fader.param, fader.channel))) {
+        for (TAddress::Key s : map.switchesOf(TAddress::key(fader.element, fader.param, fader.channel))) {
             int se = 0, sp = 0, sc = 0;
-            TCrossingGuard::address(s, &se, &sp, &sc);
+            TAddress::split(s, &se, &sp, &sc);
             // (The copy there reads the word the console holds then: not one that a write behind the
             // switch moved here.)
             std::int32_t source = wordAt(fader.element, sc, fader.param, now + 1);
             if (toral)
-                toral->sendOrder().movedBehind(fader.element, fader.param, sc,
-                                               TSendOrder::Address{short(se), short(sp), short(sc)}, &source);
-            if (map.copiesOnto(s, TCrossingGuard::key(fader.element, fader.param, fader.channel)) &&
+                toral->sendOrder().movedBehind(fader.element, fader.param, sc, TAddress::of(s), &source);
+            if (map.copiesOnto(s, TAddress::key(fader.element, fader.param, fader.channel)) &&
                 (switchedOn.contains(s) || stillToSend(s)) && source == now)
                 return true;
         }
@@ -345,10 +339,10 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
     };
     // The fader a backup word sits beside (its element, param and channel); false for another word.
     const auto faderBeside = [](const Before& shadow, int* e, int* p, int* c) {
-        const TCrossingGuard::Key fader =
-            TLinkMap::faderOf(TCrossingGuard::key(shadow.element, shadow.param, shadow.channel));
+        const TAddress::Key fader =
+            TLinkMap::faderOf(TAddress::key(shadow.element, shadow.param, shadow.channel));
         if (fader != 0)
-            TCrossingGuard::address(fader, e, p, c);
+            TAddress::split(fader, e, p, c);
         return fader != 0;
     };
     // The backup word of such a fader: the console's rule leaves it as it was before the step.
@@ -367,8 +361,7 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
         if (!faderBeside(shadow, &e, &p, &c))
             return false;
         for (int channel : {c, c ^ 1}) {
-            const int journalled =
-                mJournalled.value(undoAddressKey(quint16(e), quint16(channel), quint16(p)), -1);
+            const int journalled = mJournalled.value(TAddress::key(e, p, channel), -1);
             if (journalled >= 0 && mJournal.at(journalled).marked)
                 return true;
         }
@@ -378,11 +371,11 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
     // far as the editor knows (no desk change there still asked about): nothing goes out, and the
     // console runs no rule; their backup words, and those of the partners their rule moved, stay
     // as the step found them.
-    QSet<TCrossingGuard::Key> held;
+    QSet<TAddress::Key> held;
     // The backup words beside them and their partners as the console holds them, where known.
-    QHash<TCrossingGuard::Key, int32_t> consoleShadows;
+    QHash<TAddress::Key, int32_t> consoleShadows;
     for (const Before& before : qAsConst(mJournal)) {
-        const TCrossingGuard::Key key = TCrossingGuard::key(before.element, before.param, before.channel);
+        const TAddress::Key key = TAddress::key(before.element, before.param, before.channel);
         std::int32_t console = 0;
         if (!online || !before.marked || TLinkMap::shadowOf(key) == 0 || toral->crossings().asking(key) ||
             !toral->sendOrder().consoleWord(before.element, before.param, before.channel, &console) ||
@@ -390,11 +383,10 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
             continue;
         // (Not where an earlier value of the address still waits to go, held for its turn; nor one of
         // a partner, whose rule there moves this one with it.)
-        const QVector<TCrossingGuard::Key> tied = QVector<TCrossingGuard::Key>{key} + map.partnersOf(key);
+        const QVector<TAddress::Key> tied = QVector<TAddress::Key>{key} + map.partnersOf(key);
         bool earlier = false;
         for (const TSendOrder::Address& a : waiting)
-            earlier =
-                earlier || (a.held && tied.contains(TCrossingGuard::key(a.element, a.param, a.channel)));
+            earlier = earlier || (a.held && tied.contains(TAddress::key(a.element, a.param, a.channel)));
         if (earlier)
             continue;
         held.insert(key);
@@ -404,34 +396,32 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
             for (const auto& shadow : qAsConst(shadows))
                 consoleShadows.insert(shadow.first, shadow.second);
         toral->setRestoredSendMark(before.element, before.param, before.channel, false);
-        for (TCrossingGuard::Key partner : map.partnersOf(key))
+        for (TAddress::Key partner : map.partnersOf(key))
             if (!toral->crossings().asking(partner))
                 held.insert(partner);
     }
     const auto shadowsBeforeUndo = [&](const TLinkMap& links, const Before& fader) {
         TSendOrder::Words words;
-        const TCrossingGuard::Key key = TCrossingGuard::key(fader.element, fader.param, fader.channel);
+        const TAddress::Key key = TAddress::key(fader.element, fader.param, fader.channel);
         if (TLinkMap::shadowOf(key) == 0)
             return words;
-        for (TCrossingGuard::Key k : QVector<TCrossingGuard::Key>{key} + links.partnersOf(key)) {
+        for (TAddress::Key k : QVector<TAddress::Key>{key} + links.partnersOf(key)) {
             int e = 0, p = 0, c = 0;
-            TCrossingGuard::address(TLinkMap::shadowOf(k), &e, &p, &c);
+            TAddress::split(TLinkMap::shadowOf(k), &e, &p, &c);
             if (TLinkMap::shadowOf(k) == 0)
                 continue;
-            const int journalled = mJournalled.value(undoAddressKey(quint16(e), quint16(c), quint16(p)), -1);
+            const int journalled = mJournalled.value(TAddress::key(e, p, c), -1);
             words.append(
                 {TLinkMap::shadowOf(k), journalled >= 0 ? mJournal.at(journalled).raw : wordAt(e, c, p, 0)});
         }
         return words;
     };
     const auto faderHeld = [&](const Before& shadow) {
-        return held.contains(
-            TLinkMap::faderOf(TCrossingGuard::key(shadow.element, shadow.param, shadow.channel)));
+        return held.contains(TLinkMap::faderOf(TAddress::key(shadow.element, shadow.param, shadow.channel)));
     };
     for (const Before& before : qAsConst(mJournal)) {
         const int32_t now = wordAt(before.element, before.channel, before.param, before.raw);
-        const quint64 key =
-            undoAddressKey(quint16(before.element), quint16(before.channel), quint16(before.param));
+        const quint64 key = TAddress::key(before.element, before.param, before.channel);
         const int32_t ruled = afterOrdinary.value(key, before.raw);
         if (online && faderHeld(before)) {
             // The fader's value never left, and nothing goes out for it: the console's word is the
@@ -442,8 +432,7 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
                 if (entry.element == before.element && entry.param == before.param &&
                     entry.channel == before.channel)
                     kept = entry.stored;
-            kept =
-                consoleShadows.value(TCrossingGuard::key(before.element, before.param, before.channel), kept);
+            kept = consoleShadows.value(TAddress::key(before.element, before.param, before.channel), kept);
             if (now != kept)
                 toral->restoreIndParam(before.element, before.param, before.channel, kept,
                                        mMemAPI.MAPI_dirtyAllFlags(nullptr));
@@ -463,7 +452,7 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
             continue;
         }
         if (now == before.raw && pristine && online && now != ruled &&
-            !held.contains(TCrossingGuard::key(before.element, before.param, before.channel)) &&
+            !held.contains(TAddress::key(before.element, before.param, before.channel)) &&
             !neverSent(before.element)) {
             // Put back to what it was, but the console's rules move it as the editor's did (a pair
             // switched off resets the pans it had set): it holds the ruled word until told.
@@ -494,13 +483,13 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
     }
     if (!pristine || !online)
         return;
-    QVector<QPair<TCrossingGuard::Key, int32_t>> shadows;
+    QVector<QPair<TAddress::Key, int32_t>> shadows;
     for (const Before& before : qAsConst(mJournal)) {
-        const TCrossingGuard::Key shadow =
-            TLinkMap::shadowOf(TCrossingGuard::key(before.element, before.param, before.channel));
+        const TAddress::Key shadow =
+            TLinkMap::shadowOf(TAddress::key(before.element, before.param, before.channel));
         const int32_t now = wordAt(before.element, before.channel, before.param, before.raw);
         if (shadow == 0 || now == before.raw ||
-            held.contains(TCrossingGuard::key(before.element, before.param, before.channel)))
+            held.contains(TAddress::key(before.element, before.param, before.channel)))
             continue;
         if (!copiedOver(before, now)) {
             shadows.append({shadow, now});
@@ -513,14 +502,14 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
                                                            mMemAPI.MAPI_dwFlags(nullptr), false) != kOk)
             continue;
         int se = 0, sp = 0, sc = 0;
-        TCrossingGuard::address(shadow, &se, &sp, &sc);
-        const int journalled = mJournalled.value(undoAddressKey(quint16(se), quint16(sc), quint16(sp)), -1);
+        TAddress::split(shadow, &se, &sp, &sc);
+        const int journalled = mJournalled.value(TAddress::key(se, sp, sc), -1);
         if (journalled >= 0)
             shadows.append({shadow, mJournal.at(journalled).raw});
     }
     for (const auto& shadow : qAsConst(shadows)) {
         int e = 0, p = 0, c = 0;
-        TCrossingGuard::address(shadow.first, &e, &p, &c);
+        TAddress::split(shadow.first, &e, &p, &c);
         if (wordAt(e, c, p, shadow.second) == shadow.second)
             continue;
         toral->restoreIndParam(short(e), short(p), short(c), shadow.second,
@@ -570,8 +559,7 @@ QVector<UndoEntry> TUndoStores::journalEntries() {
     for (const Written& written : qAsConst(mWritten)) {
         if (navigationOnly(written.element, written.param))
             continue;
-        const quint64 key =
-            undoAddressKey(quint16(written.element), quint16(written.channel), quint16(written.param));
+        const quint64 key = TAddress::key(written.element, written.param, written.channel);
         const int journalled = mJournalled.value(key, -1);
         UndoEntry entry{written.element, written.channel, written.param, written.value, 0, 0, true};
         entry.left = wordAt(written.element, written.channel, written.param, 0);
@@ -585,8 +573,7 @@ QVector<UndoEntry> TUndoStores::journalEntries() {
         entries.append(entry);
     }
     for (const Before& before : qAsConst(mJournal)) {
-        const quint64 key =
-            undoAddressKey(quint16(before.element), quint16(before.channel), quint16(before.param));
+        const quint64 key = TAddress::key(before.element, before.param, before.channel);
         const int32_t now = wordAt(before.element, before.channel, before.param, before.raw);
         if (held.contains(key) || now == before.raw || navigationOnly(before.element, before.param))
             continue;
@@ -628,11 +615,10 @@ bool TUndoStores::extendTop(UndoObject object) {
     QHash<quint64, int> held;
     for (int i = 0; i < top.entries.size(); ++i) {
         const UndoEntry& entry = top.entries.at(i);
-        held.insert(undoAddressKey(quint16(entry.element), quint16(entry.channel), quint16(entry.param)), i);
+        held.insert(TAddress::key(entry.element, entry.param, entry.channel), i);
     }
     for (const UndoEntry& entry : qAsConst(object.entries)) {
-        const int at = held.value(
-            undoAddressKey(quint16(entry.element), quint16(entry.channel), quint16(entry.param)), -1);
+        const int at = held.value(TAddress::key(entry.element, entry.param, entry.channel), -1);
         if (at < 0) {
             top.entries.append(entry);
         } else if (entry.hasMade) {
@@ -651,7 +637,7 @@ bool TUndoStores::extendTop(UndoObject object) {
 void TUndoStores::noteWrite(int element, int param, int channel) {
     if (mEditDepth.load() == 0 || mRestoring.load() || mEditThread.load() != QThread::currentThread())
         return;
-    const quint64 key = undoAddressKey(quint32(element), quint32(channel), quint32(param));
+    const quint64 key = TAddress::key(element, param, channel);
     if (mWrittenAt.contains(key))
         return;
     mWrittenAt.insert(key, mWritten.size());
@@ -726,7 +712,7 @@ void TUndoStores::beforeParamStore(uint32_t element, uint32_t channel, uint32_t 
     }
     if (navigationOnly(int(element), int(param)))
         return;
-    const quint64 key = undoAddressKey(element, channel, param);
+    const quint64 key = TAddress::key(element, param, channel);
     if (mJournalled.contains(key))
         return;
     bool marked = false;

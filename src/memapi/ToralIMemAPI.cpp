@@ -764,8 +764,11 @@ void ToralIMemAPI::wholeSynchronised() {
 bool ToralIMemAPI::takeNextSend(TSendOrder::Address* address) {
     return mWritePath->takeNextSend(address);
 }
-void ToralIMemAPI::doubtUnknowable(quint64 key) {
+void ToralIMemAPI::doubtUnknowable(TAddress::Key key) {
     mWritePath->doubtUnknowable(key);
+}
+void ToralIMemAPI::tellUnknowable(TAddress::Key key) {
+    mWritePath->tellUnknowable(key);
 }
 void ToralIMemAPI::askedAbout(short element, short param, short channel) {
     mWritePath->askedAbout(element, param, channel);

@@ -162,7 +162,9 @@ public:
     bool takeNextSend(TSendOrder::Address* address);
     // What no answer tells about the address: the user is told the two may differ once the
     // questions are settled (MemAPICrossingJudge::doubtUnknowable).
-    void doubtUnknowable(quint64 key);
+    void doubtUnknowable(TAddress::Key key);
+    // The same, told at once unless questions are still open (MemAPIWritePath::tellUnknowable).
+    void tellUnknowable(TAddress::Key key);
     // A question about the address has left (MemAPICrossingJudge::askedAbout).
     void askedAbout(short element, short param, short channel);
     CMixerMemory* memory() const { return mMemory.get(); }

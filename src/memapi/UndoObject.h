@@ -46,8 +46,3 @@ struct UndoObject {
     // The records of a copy block, whole records only.
     static UndoObject fromBlock(const QByteArray& block);
 };
-
-// The key of an address in hashes and sets.
-inline quint64 undoAddressKey(uint32_t element, uint32_t channel, uint32_t param) {
-    return (quint64(element) << 32) | (quint64(channel & 0xffffu) << 16) | quint64(param & 0xffffu);
-}

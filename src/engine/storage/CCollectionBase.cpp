@@ -319,6 +319,42 @@ int16_t CCollectionBase::CollectPlan(const TImagePlan& plan, uint16_t part, uint
     return kMemOk;
 }
 
+bool CCollectionBase::CollectsWord(uint16_t variant, uint16_t part, uint32_t element, uint32_t param,
+                                   uint32_t channel, bool current) {
+    if (!mInitialized)
+        return false;
+    // (The variant the collection sets is put back: nothing else is touched.)
+    const uint16_t previous = mVariant;
+    if (SetVariant(variant) != kMemOk)
+        return false;
+    bool reads = false;
+    const TImagePlan* plan = PlanFor(CurrentLayout(), false);
+    if (plan != nullptr && plan->CheckPart(part, LibNumElementCh()) == kMemOk) {
+        const auto& params = plan->Params();
+        for (const TPackedRow& row : plan->Rows()) {
+            CElement* e = Element(row.element);
+            if (row.element != element || e == nullptr || !e->HasStorage())
+                continue;
+            bool hasParam = false;
+            for (uint32_t i = 0; i < row.numParams; ++i)
+                hasParam = hasParam || params[row.firstParam + i].param == param;
+            // As CollectPlan reads: a row not current holds the defaults, not the word; one that is,
+            // a whole element's channels or the window's.
+            if (!hasParam || !(current || row.AlwaysCurrent()))
+                continue;
+            TRowWindow w;
+            plan->Window(row, part, LibNumElementCh(), &w);
+            const bool whole =
+                w.visitFirst == 0 && row.mode != kLayoutModeSplit && row.rowChannels == e->GetNumChannels();
+            reads = reads || (whole ? channel < e->GetNumChannels()
+                                    : channel >= w.visitFirst && channel < w.visitFirst + w.visitCount &&
+                                          channel >= w.first && channel < w.first + w.count);
+        }
+    }
+    SetVariant(previous);
+    return reads;
+}
+
 int16_t CCollectionBase::CollectParamsToBuffer(uint16_t variant, uint16_t part, uint8_t* destination,
                                                bool current) {
     if (!mInitialized)

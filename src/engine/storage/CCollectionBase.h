@@ -55,6 +55,11 @@ public:
     virtual void CallSetCurrentDataCallback(uint16_t number, uint16_t part, uint32_t flags);
     virtual int16_t CollectParamsToBuffer(uint16_t variant, uint16_t part, uint8_t* destination,
                                           bool current);
+    // Whether a collection of the variant's part reads the word of the current data at element,
+    // param, channel: what an entry stored from it holds (current false, as a store collects), or a
+    // snapshot of the current data such as a recall's undo record (current).
+    bool CollectsWord(uint16_t variant, uint16_t part, uint32_t element, uint32_t param, uint32_t channel,
+                      bool current);
     // Delivers an image of `length` bytes held by the caller.
     virtual int16_t DeliverParamsFromBuffer(int source, uint16_t variant, uint16_t part, uint32_t mask,
                                             const uint8_t* image, uint32_t length);

@@ -616,6 +616,10 @@ void MemAPILibraries::onLibraryEvent(const CallbackParams& p) {
 
     switch (p.kind) {
     case kCallbackLibStore: {
+        if (send)
+            if (CLibraryBase* lib = library(kind))
+                mCrossing.userStoring(*lib, static_cast<std::uint16_t>(p.words[2]),
+                                      static_cast<std::uint16_t>(p.words[3]));
         if (send) {
             if (kind == CLibraryBase::kLibScene)
                 for (short ch = 0; ch < 6; ++ch)

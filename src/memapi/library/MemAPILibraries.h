@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "IMemAPI.h"
+#include "TLibraryCrossing.h"
 
 class CCollectionBase;
 class CLibraryBase;
@@ -59,6 +60,9 @@ public:
     // 1460 when none came in time); reading it starts the next store afresh.
     std::int32_t takeConsoleStoreResult() { return std::exchange(mConsoleStoreResult, 0); }
 
+    // What a store or a recall crosses on the link (under the memory lock).
+    TLibraryCrossing& crossing() { return mCrossing; }
+
     // Tells the windows on the GUI thread that an entry was recalled.
     void libraryRecalled(int kind, int entry, int channel);
     // Opens the effect editors onto a unit (negative: the selected one) on the GUI thread.
@@ -85,4 +89,5 @@ private:
     std::array<bool, kNumKinds> mFileDirty{};
     std::array<QString, kNumKinds> mFileName;
     std::int32_t mConsoleStoreResult = 0;
+    TLibraryCrossing mCrossing{mApi};
 };

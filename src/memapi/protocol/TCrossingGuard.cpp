@@ -12,20 +12,9 @@ constexpr int kCrossingPruneAt = 4096;
 
 } // namespace
 
-TCrossingGuard::Key TCrossingGuard::key(int element, int param, int channel) {
-    return (static_cast<quint64>(static_cast<quint16>(element)) << 32) |
-           (static_cast<quint64>(static_cast<quint16>(param)) << 16) | static_cast<quint16>(channel);
-}
-
-void TCrossingGuard::address(Key key, int* element, int* param, int* channel) {
-    *element = static_cast<int>((key >> 32) & 0xFFFF);
-    *param = static_cast<int>((key >> 16) & 0xFFFF);
-    *channel = static_cast<int>(key & 0xFFFF);
-}
-
 void TCrossingGuard::moved(int element, int param, int channel, const QVector<Key>& beside) {
     QMutexLocker lock(&mLock);
-    const Key k = key(element, param, channel);
+    const Key k = TAddress::key(element, param, channel);
     // What an earlier write moved and this one left stays moved until the address is sent.
     if (beside.isEmpty())
         return;
@@ -37,7 +26,7 @@ void TCrossingGuard::moved(int element, int param, int channel, const QVector<Ke
 
 void TCrossingGuard::notSent(int element, int param, int channel) {
     QMutexLocker lock(&mLock);
-    mMoved.remove(key(element, param, channel));
+    mMoved.remove(TAddress::key(element, param, channel));
 }
 
 void TCrossingGuard::prune(std::int64_t nowMs) {
@@ -47,13 +36,13 @@ void TCrossingGuard::prune(std::int64_t nowMs) {
         it = nowMs > it.value().untilMs && !mAsked.contains(it.key()) ? mSent.erase(it) : std::next(it);
 }
 
-QVector<TCrossingGuard::Key> TCrossingGuard::sent(int element, int param, int channel, std::int64_t leftMs,
-                                                  std::int64_t nowMs, bool more) {
+QVector<TAddress::Key> TCrossingGuard::sent(int element, int param, int channel, std::int64_t leftMs,
+                                            std::int64_t nowMs, bool more) {
     QMutexLocker lock(&mLock);
     // By the clock: a burst queued on the wire leaves later than now, and a round trip that ends
     // before its last message has left is still open.
     prune(nowMs);
-    const Key k = key(element, param, channel);
+    const Key k = TAddress::key(element, param, channel);
     const Sent record{leftMs + kRoundTripMs, ++mOrder, k};
     mSent.insert(k, record);
     for (Key b : mMoved.take(k))
@@ -102,7 +91,7 @@ void TCrossingGuard::askOnceSent(const QVector<Key>& waitFor, const QVector<Key>
     askAfter(waitFor, keys);
 }
 
-QVector<TCrossingGuard::Key> TCrossingGuard::sendsDone(const std::function<bool(Key)>& toGo) {
+QVector<TAddress::Key> TCrossingGuard::sendsDone(const std::function<bool(Key)>& toGo) {
     QMutexLocker lock(&mLock);
     for (Waiting& waiting : mWaiting)
         for (auto k = waiting.waitFor.begin(); k != waiting.waitFor.end();)
@@ -110,7 +99,7 @@ QVector<TCrossingGuard::Key> TCrossingGuard::sendsDone(const std::function<bool(
     return takeReady();
 }
 
-QVector<TCrossingGuard::Key> TCrossingGuard::takeReady() {
+QVector<TAddress::Key> TCrossingGuard::takeReady() {
     QVector<Key> ready;
     for (auto it = mWaiting.begin(); it != mWaiting.end();) {
         if (!it->waitFor.isEmpty()) {
@@ -143,11 +132,11 @@ bool TCrossingGuard::inFlightBeforeRecall(Key address, std::int64_t nowMs) const
     return sent != mSent.constEnd() && nowMs <= sent->untilMs && sent->order < mRecallOrder;
 }
 
-QVector<TCrossingGuard::Key> TCrossingGuard::allInFlight(std::int64_t nowMs) const {
+QVector<TAddress::Key> TCrossingGuard::allInFlight(std::int64_t nowMs) const {
     return allInFlight(nowMs, false);
 }
 
-QVector<TCrossingGuard::Key> TCrossingGuard::allInFlight(std::int64_t nowMs, bool onlySent) const {
+QVector<TAddress::Key> TCrossingGuard::allInFlight(std::int64_t nowMs, bool onlySent) const {
     QMutexLocker lock(&mLock);
     QVector<Key> keys;
     for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it)
@@ -536,7 +525,7 @@ void TCrossingGuard::forget(Key address) {
     mBehindSwitch.remove(address);
 }
 
-QVector<TCrossingGuard::Key> TCrossingGuard::overdue(std::int64_t nowMs, int* lost) {
+QVector<TAddress::Key> TCrossingGuard::overdue(std::int64_t nowMs, int* lost) {
     QMutexLocker lock(&mLock);
     QVector<Key> again;
     for (auto it = mAsked.begin(); it != mAsked.end();) {
@@ -601,7 +590,7 @@ bool TCrossingGuard::sentSinceAsked(Key question, Key other, bool sinceFirst) co
            sent->order > (sinceFirst ? asked->firstOrder : asked->order);
 }
 
-QVector<TCrossingGuard::Key> TCrossingGuard::openKeys() const {
+QVector<TAddress::Key> TCrossingGuard::openKeys() const {
     QMutexLocker lock(&mLock);
     QVector<Key> keys = mAsked.keys().toVector();
     std::sort(keys.begin(), keys.end());

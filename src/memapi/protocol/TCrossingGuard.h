@@ -19,12 +19,14 @@
 #include <QSet>
 #include <QVector>
 
+#include "TAddress.h"
+
 #include <cstdint>
 #include <functional>
 
 class TCrossingGuard {
 public:
-    using Key = quint64;
+    using Key = TAddress::Key;
 
     // From the moment a message has left on the wire: the console's turn-around and a message back
     // over a DIN link, generously. A change asked for needlessly costs one question, a crossing
@@ -32,9 +34,6 @@ public:
     static constexpr std::int64_t kRoundTripMs = 500;
     // A question is asked this many times before its answer is given up as lost.
     static constexpr int kMaxAsks = 3;
-
-    static Key key(int element, int param, int channel);
-    static void address(Key key, int* element, int* param, int* channel);
 
     // The editor stored a value of the address that goes to the console; its rules moved these
     // addresses beside it, which the console's own rules move when the value arrives.
@@ -114,7 +113,8 @@ public:
     // The console's change of the address, value, is stored: true when it answers such a doubt
     // with another value.
     bool doubtConfirmed(Key address, std::int32_t value);
-    // Questions waiting for the user's values to go, for tests.
+    // How many questions wait for the user's values to go: none, and a crossing's doubts can be
+    // settled (with openQuestions).
     int waitingQuestions() const;
     // Asks for keys (the first first) once every address of waitFor has been sent.
     void askOnceSent(const QVector<Key>& waitFor, const QVector<Key>& keys);
@@ -141,7 +141,7 @@ public:
     // Whether a question about the address is open, and whether it was asked once a link switch of
     // the editor's tying it had gone (the switch's rule may be what last moved it at the console).
     bool asking(Key address, bool* behindSwitch = nullptr) const;
-    // The questions still open, for tests.
+    // How many questions are open: none, and every answer of a crossing has come.
     int openQuestions() const;
     // The addresses of the questions open, in key order.
     QVector<Key> openKeys() const;

@@ -95,14 +95,14 @@ void TStepWatch::leaving(int element, int param, int channel, const std::int32_t
     std::lock_guard<std::mutex> lock(mSentLock);
     // Only for the send that leaves now: a write taken back before it left leaves nothing behind.
     if (before)
-        mLeaving = std::make_pair(std::make_tuple(element, param, channel), *before);
+        mLeaving = std::make_pair(TAddress::key(element, param, channel), *before);
     else
         mLeaving.reset();
 }
 
 void TStepWatch::sent(int element, int param, int channel, std::int32_t value, std::int64_t leftMs) {
     std::lock_guard<std::mutex> lock(mSentLock);
-    const Key key = std::make_tuple(element, param, channel);
+    const Key key = TAddress::key(element, param, channel);
     const bool beforeKnown = mLeaving && mLeaving->first == key;
     const std::int32_t beforeValue = beforeKnown ? mLeaving->second : 0;
     if (beforeKnown)
@@ -214,13 +214,13 @@ bool TStepWatch::presenceArrived(std::int64_t arrivedMs, bool online, std::vecto
 
 void TStepWatch::askedAfterSilence(const Address& address, std::int64_t nowMs) {
     std::lock_guard<std::mutex> lock(mSentLock);
-    mAsked[std::make_tuple(address.element, address.param, address.channel)] = Asked{address, nowMs};
+    mAsked[TAddress::key(address.element, address.param, address.channel)] = Asked{address, nowMs};
 }
 
 TStepWatch::Answer TStepWatch::answered(int element, int param, int channel, std::int32_t value,
                                         std::int32_t editorWord, std::int64_t nowMs) {
     std::lock_guard<std::mutex> lock(mSentLock);
-    const auto asked = mAsked.find(std::make_tuple(element, param, channel));
+    const auto asked = mAsked.find(TAddress::key(element, param, channel));
     if (asked == mAsked.end())
         return Answer::NotAsked;
     const Address address = asked->second.address;

@@ -13,13 +13,14 @@
 
 #include <QtGlobal>
 
+#include "TAddress.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -122,7 +123,7 @@ private:
     std::atomic<bool> mDeclined{false};
     std::atomic<unsigned> mCauses{0};
 
-    using Key = std::tuple<int, int, int>;
+    using Key = TAddress::Key;
     struct Kept {
         Address address;
         std::int64_t leftMs; // the last send left on the wire

@@ -33,23 +33,22 @@ TEST(SendTimingTest, ALongBurstKeepsTheSendsWhoseRoundTripIsOpen) {
     // More than the record keeps, handed on at 1200 and leaving long after on a busy DIN wire.
     for (int i = 0; i < 5000; ++i)
         guard.sent(2, i % 64, i / 64, 1600 + i, 1200);
-    QVector<TCrossingGuard::Key> ask;
-    EXPECT_EQ(guard.judge(TCrossingGuard::key(1, 0, 0), {}, nullptr, 1200, &ask),
-              TCrossingGuard::Verdict::Ask);
-    EXPECT_EQ(ask, QVector<TCrossingGuard::Key>{TCrossingGuard::key(1, 0, 0)});
+    QVector<TAddress::Key> ask;
+    EXPECT_EQ(guard.judge(TAddress::key(1, 0, 0), {}, nullptr, 1200, &ask), TCrossingGuard::Verdict::Ask);
+    EXPECT_EQ(ask, QVector<TAddress::Key>{TAddress::key(1, 0, 0)});
 }
 
 // Asked about twice, an address is answered twice: the later answer, read after the editor's
 // write, settles as the first did, while a desk change after both still crosses the write.
 TEST(SendTimingTest, TheSecondAnswerToAnAddressAskedTwiceAsksNothingMore) {
     TCrossingGuard guard;
-    const TCrossingGuard::Key k = TCrossingGuard::key(1, 0, 0);
+    const TAddress::Key k = TAddress::key(1, 0, 0);
     guard.sent(1, 0, 0, 1000, 1000);
     guard.asked(k, 1000);
     guard.asked(k, 1000);
     for (TCrossingGuard::Verdict expected :
          {TCrossingGuard::Verdict::Store, TCrossingGuard::Verdict::Store, TCrossingGuard::Verdict::Ask}) {
-        QVector<TCrossingGuard::Key> ask;
+        QVector<TAddress::Key> ask;
         EXPECT_EQ(guard.judge(k, {}, nullptr, 1200, &ask), expected);
         EXPECT_EQ(ask.isEmpty(), expected != TCrossingGuard::Verdict::Ask);
     }

@@ -86,7 +86,7 @@ protected:
         console().sendParamChange(kFader, 0, kMarkerChannel, marker);
         // Within a recall's round trip its answer may be the desk's change from before the recall:
         // the question waits its time out on the protocol clock and is asked again.
-        const TCrossingGuard::Key key = TCrossingGuard::key(kFader, 0, kMarkerChannel);
+        const TAddress::Key key = TAddress::key(kFader, 0, kMarkerChannel);
         for (int round = 0; round < 4; ++round) {
             ASSERT_TRUE(waitFor([&] {
                 return editor(kFader, 0, kMarkerChannel) == marker ||
@@ -855,10 +855,10 @@ TEST_F(OnlineStepTest, ADeskChangeThatCrossesAnUndoIsSettledByAskingTheConsole) 
 
 TEST(CrossingGuardTest, AnAnswerOlderThanTheEditorsLastSendIsAskedForAgain) {
     using Verdict = TCrossingGuard::Verdict;
-    using Keys = QVector<TCrossingGuard::Key>;
-    const auto none = [](TCrossingGuard::Key) { return false; };
-    const TCrossingGuard::Key three = TCrossingGuard::key(kFader, 0, 3);
-    const TCrossingGuard::Key four = TCrossingGuard::key(kFader, 0, 4);
+    using Keys = QVector<TAddress::Key>;
+    const auto none = [](TAddress::Key) { return false; };
+    const TAddress::Key three = TAddress::key(kFader, 0, 3);
+    const TAddress::Key four = TAddress::key(kFader, 0, 4);
     TCrossingGuard guard;
     Keys ask;
     guard.sent(kFader, 0, 3, 1000, 1000);
@@ -885,7 +885,7 @@ TEST(CrossingGuardTest, AnAnswerOlderThanTheEditorsLastSendIsAskedForAgain) {
     EXPECT_EQ(guard.judge(three, {three}, none, 2000 + TCrossingGuard::kRoundTripMs, &ask), Verdict::Ask);
     EXPECT_EQ(ask, (Keys{three, four}));
     // A user's value still to be sent beside the change is the later one.
-    const auto fourPending = [four](TCrossingGuard::Key k) { return k == four; };
+    const auto fourPending = [=](TAddress::Key k) { return k == four; };
     ask.clear();
     EXPECT_EQ(guard.judge(four, {four, three}, fourPending, 5000, &ask), Verdict::Keep);
     EXPECT_TRUE(ask.isEmpty());
@@ -900,11 +900,11 @@ TEST(CrossingGuardTest, AnAnswerOlderThanTheEditorsLastSendIsAskedForAgain) {
 
 TEST(CrossingGuardTest, ARecallInFlightMeetsEveryChangeAndAnswerFromBeforeIt) {
     using Verdict = TCrossingGuard::Verdict;
-    using Keys = QVector<TCrossingGuard::Key>;
-    const auto none = [](TCrossingGuard::Key) { return false; };
-    const TCrossingGuard::Key pan = TCrossingGuard::key(elem::kInputPan, 1, 0);
-    const TCrossingGuard::Key backup = TCrossingGuard::key(elem::kBackupInputPan, 1, 0);
-    const TCrossingGuard::Key three = TCrossingGuard::key(kFader, 0, 3);
+    using Keys = QVector<TAddress::Key>;
+    const auto none = [](TAddress::Key) { return false; };
+    const TAddress::Key pan = TAddress::key(elem::kInputPan, 1, 0);
+    const TAddress::Key backup = TAddress::key(elem::kBackupInputPan, 1, 0);
+    const TAddress::Key three = TAddress::key(kFader, 0, 3);
     TCrossingGuard guard;
     Keys ask;
     // A question about fader ch 3 is out when the recall leaves; its answer may be from before.
@@ -944,9 +944,9 @@ TEST(CrossingGuardTest, ARecallInFlightMeetsEveryChangeAndAnswerFromBeforeIt) {
 // Links as a test sees them: mix pair switch 33/0/4 (and its partner word 33/0/5) ties mix faders
 // ch 4 and 5 of element 77.
 TCrossingGuard::Links testLinks() {
-    using Key = TCrossingGuard::Key;
-    const Key on4 = TCrossingGuard::key(33, 0, 4), on5 = TCrossingGuard::key(33, 0, 5);
-    const Key f4 = TCrossingGuard::key(77, 0, 4), f5 = TCrossingGuard::key(77, 0, 5);
+    using Key = TAddress::Key;
+    const Key on4 = TAddress::key(33, 0, 4), on5 = TAddress::key(33, 0, 5);
+    const Key f4 = TAddress::key(77, 0, 4), f5 = TAddress::key(77, 0, 5);
     TCrossingGuard::Links links;
     links.isSwitch = [=](Key k) { return k == on4 || k == on5; };
     links.switchesOf = [=](Key k) { return k == f4 || k == f5 ? QVector<Key>{on4, on5} : QVector<Key>{}; };
@@ -962,23 +962,23 @@ TCrossingGuard::Links testLinks() {
 
 struct GuardCase {
     const char* name;
-    TCrossingGuard::Key sent;               // the editor's send, 100 ms before the desk's change
-    QVector<TCrossingGuard::Key> sentMoved; // what its rules moved beside it
-    TCrossingGuard::Key changed;            // the desk's change
-    QVector<TCrossingGuard::Key> spread;    // what storing it moves in the editor now
+    TAddress::Key sent;               // the editor's send, 100 ms before the desk's change
+    QVector<TAddress::Key> sentMoved; // what its rules moved beside it
+    TAddress::Key changed;            // the desk's change
+    QVector<TAddress::Key> spread;    // what storing it moves in the editor now
     TCrossingGuard::Verdict verdict;
-    QVector<TCrossingGuard::Key> ask; // asked at once
+    QVector<TAddress::Key> ask; // asked at once
 };
 
 class CrossingGuardLinkTest : public ::testing::TestWithParam<GuardCase> {};
 
 TEST_P(CrossingGuardLinkTest, AChangeThatMakesOrRemovesALinkMeetsWhatTheLinkTies) {
     const GuardCase c = GetParam();
-    const auto none = [](TCrossingGuard::Key) { return false; };
+    const auto none = [](TAddress::Key) { return false; };
     TCrossingGuard guard;
     guard.moved(int(c.sent >> 32), int((c.sent >> 16) & 0xFFFF), int(c.sent & 0xFFFF), c.sentMoved);
     guard.sent(int(c.sent >> 32), int((c.sent >> 16) & 0xFFFF), int(c.sent & 0xFFFF), 1000, 1000);
-    QVector<TCrossingGuard::Key> ask;
+    QVector<TAddress::Key> ask;
     EXPECT_EQ(guard.judge(c.changed, c.spread, none, 1100, &ask, testLinks()), c.verdict);
     EXPECT_EQ(ask, c.ask);
     // Without links the two never met.
@@ -989,38 +989,35 @@ TEST_P(CrossingGuardLinkTest, AChangeThatMakesOrRemovesALinkMeetsWhatTheLinkTies
     EXPECT_EQ(blind.judge(c.changed, c.spread, none, 1100, &ask), TCrossingGuard::Verdict::Store);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CrossingGuardLinkTest,
-                         ::testing::Values(
-                             // The user switched the pair off; the desk's fader ch 4, made while it was on,
-                             // stores ch 4 alone here: ch 4, the switch and ch 5 are asked for.
-                             GuardCase{"TheUsersUnlinkingMeetsTheDesksFader",
-                                       TCrossingGuard::key(33, 0, 4),
-                                       {TCrossingGuard::key(33, 0, 5)},
-                                       TCrossingGuard::key(77, 0, 4),
-                                       {TCrossingGuard::key(77, 0, 4)},
-                                       TCrossingGuard::Verdict::Ask,
-                                       {TCrossingGuard::key(77, 0, 4), TCrossingGuard::key(33, 0, 4),
-                                        TCrossingGuard::key(77, 0, 5)}},
-                             // The desk switched the pair off; the user's fader ch 4 moved ch 5 here: the
-                             // switch, then the user's write and all it moved.
-                             GuardCase{"TheDesksUnlinkingMeetsTheUsersFader",
-                                       TCrossingGuard::key(77, 0, 4),
-                                       {TCrossingGuard::key(77, 0, 5)},
-                                       TCrossingGuard::key(33, 0, 4),
-                                       {TCrossingGuard::key(33, 0, 4), TCrossingGuard::key(33, 0, 5)},
-                                       TCrossingGuard::Verdict::Ask,
-                                       {TCrossingGuard::key(33, 0, 4), TCrossingGuard::key(77, 0, 4),
-                                        TCrossingGuard::key(77, 0, 5)}}),
-                         [](const ::testing::TestParamInfo<GuardCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossingGuardLinkTest,
+    ::testing::Values(
+        // The user switched the pair off; the desk's fader ch 4, made while it was on,
+        // stores ch 4 alone here: ch 4, the switch and ch 5 are asked for.
+        GuardCase{"TheUsersUnlinkingMeetsTheDesksFader",
+                  TAddress::key(33, 0, 4),
+                  {TAddress::key(33, 0, 5)},
+                  TAddress::key(77, 0, 4),
+                  {TAddress::key(77, 0, 4)},
+                  TCrossingGuard::Verdict::Ask,
+                  {TAddress::key(77, 0, 4), TAddress::key(33, 0, 4), TAddress::key(77, 0, 5)}},
+        // The desk switched the pair off; the user's fader ch 4 moved ch 5 here: the
+        // switch, then the user's write and all it moved.
+        GuardCase{"TheDesksUnlinkingMeetsTheUsersFader",
+                  TAddress::key(77, 0, 4),
+                  {TAddress::key(77, 0, 5)},
+                  TAddress::key(33, 0, 4),
+                  {TAddress::key(33, 0, 4), TAddress::key(33, 0, 5)},
+                  TCrossingGuard::Verdict::Ask,
+                  {TAddress::key(33, 0, 4), TAddress::key(77, 0, 4), TAddress::key(77, 0, 5)}}),
+    [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
 
 TEST(CrossingGuardTest, KeepUnderAOneWayRuleAsksOnceTheUsersValueHasGone) {
-    using Key = TCrossingGuard::Key;
+    using Key = TAddress::Key;
     using Verdict = TCrossingGuard::Verdict;
-    const Key on4 = TCrossingGuard::key(33, 0, 4), on5 = TCrossingGuard::key(33, 0, 5);
-    const Key f4 = TCrossingGuard::key(77, 0, 4), f5 = TCrossingGuard::key(77, 0, 5);
-    const auto f5Pending = [f5](Key k) { return k == f5; };
+    const Key on4 = TAddress::key(33, 0, 4), on5 = TAddress::key(33, 0, 5);
+    const Key f4 = TAddress::key(77, 0, 4), f5 = TAddress::key(77, 0, 5);
+    const auto f5Pending = [=](Key k) { return k == f5; };
     TCrossingGuard guard;
     QVector<Key> ask;
     // The desk's fader ch 4 moves ch 5, which waits to be sent: the user's ch 5 moves ch 4 at the
@@ -1036,7 +1033,7 @@ TEST(CrossingGuardTest, KeepUnderAOneWayRuleAsksOnceTheUsersValueHasGone) {
     EXPECT_EQ(guard.sent(77, 0, 5, 1100, 1100), (QVector<Key>{on4, f5, f4, on5}));
     EXPECT_EQ(guard.waitingQuestions(), 0);
     // A change stored while the switch tying what it reaches still waits: asked for after it.
-    const auto on4Pending = [on4](Key k) { return k == on4; };
+    const auto on4Pending = [=](Key k) { return k == on4; };
     EXPECT_EQ(guard.judge(f5, {f5, f4}, on4Pending, 5000, &ask, testLinks()), Verdict::Store);
     EXPECT_EQ(guard.waitingQuestions(), 1);
     EXPECT_EQ(guard.sent(33, 0, 4, 5100, 5100), (QVector<Key>{f5, f4}));
@@ -1047,10 +1044,10 @@ TEST(CrossingGuardTest, KeepUnderAOneWayRuleAsksOnceTheUsersValueHasGone) {
 }
 
 TEST(CrossingGuardTest, AChangeALinkSwitchStillAskedForTiesIsAskedForBehindIt) {
-    using Key = TCrossingGuard::Key;
-    const Key on4 = TCrossingGuard::key(33, 0, 4), f5 = TCrossingGuard::key(77, 0, 5);
+    using Key = TAddress::Key;
+    const Key on4 = TAddress::key(33, 0, 4), f5 = TAddress::key(77, 0, 5);
     const auto none = [](Key) { return false; };
-    const Key f4 = TCrossingGuard::key(77, 0, 4);
+    const Key f4 = TAddress::key(77, 0, 4);
     TCrossingGuard guard;
     QVector<Key> ask;
     EXPECT_EQ(guard.judge(f5, {f5}, none, 1000, &ask, testLinks()), TCrossingGuard::Verdict::Store);
@@ -1080,8 +1077,8 @@ TEST(CrossingGuardTest, AChangeALinkSwitchStillAskedForTiesIsAskedForBehindIt) {
 // request is over was lost, and the next change of the address is judged as the desk's: here one a
 // link switch still asked for ties, asked for behind it.
 TEST(CrossingGuardTest, AnAnswerStillOwedAfterTheRoundTripIsNoAnswer) {
-    using Key = TCrossingGuard::Key;
-    const Key on4 = TCrossingGuard::key(33, 0, 4), f5 = TCrossingGuard::key(77, 0, 5);
+    using Key = TAddress::Key;
+    const Key on4 = TAddress::key(33, 0, 4), f5 = TAddress::key(77, 0, 5);
     const auto none = [](Key) { return false; };
     TCrossingGuard guard;
     QVector<Key> ask;
@@ -1101,7 +1098,7 @@ TEST(CrossingGuardTest, AnAnswerStillOwedAfterTheRoundTripIsNoAnswer) {
 }
 
 TEST(CrossingGuardTest, AQuestionUnansweredIsAskedAgainAndThenGivenUp) {
-    const TCrossingGuard::Key key = TCrossingGuard::key(kFader, 0, 3);
+    const TAddress::Key key = TAddress::key(kFader, 0, 3);
     TCrossingGuard guard;
     std::int64_t now = 1000;
     guard.asked(key, now);
@@ -1109,7 +1106,7 @@ TEST(CrossingGuardTest, AQuestionUnansweredIsAskedAgainAndThenGivenUp) {
     EXPECT_TRUE(guard.overdue(now + TCrossingGuard::kRoundTripMs, &lost).isEmpty());
     for (int asks = 1; asks < TCrossingGuard::kMaxAsks; ++asks) {
         now += TCrossingGuard::kRoundTripMs + 1;
-        EXPECT_EQ(guard.overdue(now, &lost), QVector<TCrossingGuard::Key>{key});
+        EXPECT_EQ(guard.overdue(now, &lost), QVector<TAddress::Key>{key});
         guard.asked(key, now);
     }
     EXPECT_EQ(lost, 0);
@@ -1289,6 +1286,99 @@ TEST_F(OnlineStepTest, AWriteStillToBeSentGoesToTheConsoleBeforeARecallOnEitherS
         EXPECT_EQ(messages.indexOf(request(elem::kStereoFader, 0, 0)) > fader, atTheDesk);
         EXPECT_FALSE(api->stepWatch().mayDiffer());
     }
+}
+
+TEST_F(OnlineStepTest, AStoreTakesTheUsersValueStillToBeSentOrSaysTheEntriesMayDiffer) {
+    // A model change holds the user's fader back, and the scene is stored over it. The user's store
+    // sends the fader first: the console stores it too. The desk's store came before the fader
+    // reached the console, whose entry lacks it, and no question reads an entry: the user is told.
+    IMemAPI::TLibData data;
+    api->MAPI_getLibInfo(CLibraryBase::kLibScene, 0, nullptr, &data, false, 0);
+    const auto first =
+        static_cast<std::uint16_t>(data.firstEntry + data.lastReadOnly + (data.firstEntry == 0 ? 1 : 0));
+    const unsigned notSent = ToralIMemAPI::kAllPlanes & ~ToralIMemAPI::kSendPlane;
+    for (bool atTheDesk : {false, true}) {
+        SCOPED_TRACE(atTheDesk ? "at the desk" : "by the user");
+        // (An entry of its own, empty before: stored once the store has come.)
+        const auto target = static_cast<std::uint16_t>(first + (atTheDesk ? 1 : 0));
+        console().clearReceived();
+        hold(true, elem::kStereoFader);
+        write(elem::kStereoFader, 0, 0, atTheDesk ? 2 : 1);
+        if (atTheDesk) {
+            ASSERT_EQ(console()
+                          .fullMemory()
+                          ->memory()
+                          ->GetLibrary(CLibraryBase::kLibScene)
+                          ->Store(0, 0, target, notSent, 0),
+                      0);
+            const auto number = [](int v) {
+                QByteArray bytes;
+                bytes.append(static_cast<char>((v >> 7) & 0x7f)).append(static_cast<char>(v & 0x7f));
+                return bytes;
+            };
+            console().sendNamed("LibStr__", NS_SyncTables::transferName(CLibraryBase::kLibScene),
+                                number(target) + number(0));
+            ASSERT_TRUE(waitFor([&] {
+                const MemAPILockGuard lock(*api);
+                return api->memory()->GetLibrary(CLibraryBase::kLibScene)->HasValidData(target, false);
+            }));
+        } else {
+            const MemAPILockGuard lock(*api);
+            ASSERT_EQ(api->memory()
+                          ->GetLibrary(CLibraryBase::kLibScene)
+                          ->Store(0, 0, target, ToralIMemAPI::kAllPlanes, 0),
+                      0);
+        }
+        settle();
+        hold(false, elem::kStereoFader);
+        sentAndTaken();
+        settleQuestions();
+
+        EXPECT_EQ(newDifferences(), QStringList());
+        EXPECT_EQ(api->stepWatch().mayDiffer(), atTheDesk);
+        if (atTheDesk) {
+            EXPECT_TRUE(toldApart("did not say which it kept"));
+            continue;
+        }
+        // (The store's own message is no parameter message: it is found among all received.)
+        int fader = -1, store = -1;
+        const QList<QByteArray> received = console().received();
+        for (int i = 0; i < received.size(); ++i) {
+            if (fader < 0 && describe(received.at(i)) == change(elem::kStereoFader, 0, 0, 1))
+                fader = i;
+            if (store < 0 && received.at(i).contains("LibStr__"))
+                store = i;
+        }
+        EXPECT_GE(fader, 0);
+        EXPECT_GT(store, fader);
+    }
+}
+
+TEST_F(OnlineStepTest, TheDesksUndoOfARecallOverAUsersValueStillToBeSentAsksForWhatItBringsBack) {
+    // A model change holds the user's fader back while the desk recalls the scene: the console's undo
+    // record lacks the fader, the editor's holds it. Long after, the desk undoes the recall, which
+    // brings back a fader there and another here: the editor asks for it. The backup words its rule
+    // wrote beside it come back apart as well, which no question reads: the user is told.
+    hold(true, elem::kStereoFader);
+    write(elem::kStereoFader, 0, 0, 3);
+    recall(CLibraryBase::kLibScene, true);
+    settle();
+    hold(false, elem::kStereoFader);
+    sentAndTaken();
+    settleQuestions();
+    ASSERT_EQ(newDifferences(), QStringList());
+    ASSERT_FALSE(api->stepWatch().mayDiffer());
+    link->clock->advanceMicros(4 * TCrossingGuard::kRoundTripMs * 1000);
+    console().clearReceived();
+    ASSERT_EQ(console().sendLibraryUndo("LibRclUd", NS_SyncTables::transferName(CLibraryBase::kLibScene)), 0);
+    settleQuestions();
+
+    EXPECT_TRUE(parameterMessages().contains(request(elem::kStereoFader, 0, 0)));
+    for (const QString& apart : newDifferences())
+        EXPECT_TRUE(apart.startsWith(QStringLiteral("%1/").arg(elem::kBackupStereoFader)))
+            << apart.toStdString();
+    EXPECT_TRUE(api->stepWatch().mayDiffer());
+    EXPECT_TRUE(toldApart("did not say which it kept"));
 }
 
 TEST_F(OnlineStepTest, ADeskPanMeetingAScenesAndAnInputEntrysRecallIsToldOnlyWhenItCameBeforeThem) {

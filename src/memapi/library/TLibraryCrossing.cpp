@@ -1,0 +1,119 @@
+#include "TLibraryCrossing.h"
+
+#include "CElement.h"
+#include "CLibraryBase.h"
+#include "CMixerMemory.h"
+#include "ProtocolClock.h"
+#include "TCrossingGuard.h"
+#include "TLinkMap.h"
+#include "TSendOrder.h"
+#include "ToralIMemAPI.h"
+
+#include <algorithm>
+#include <utility>
+
+QVector<TAddress::Key> TLibraryCrossing::unsettled(bool waiting) const {
+    QVector<TAddress::Key> keys;
+    if (waiting)
+        for (const TSendOrder::Address& a : mApi.sendOrder().waiting())
+            keys.append(a.key());
+    keys += mApi.crossings().allInFlight(mApi.protocolClock().nowMs());
+    keys += mApi.crossings().openKeys();
+    // With what their rules moved beside them: the link partners and the backup fader words.
+    const TLinkMap links(mApi.memory());
+    QVector<TAddress::Key> all;
+    const auto add = [&all](TAddress::Key key) {
+        if (key != 0 && !all.contains(key))
+            all.append(key);
+    };
+    for (TAddress::Key key : keys) {
+        add(key);
+        add(TLinkMap::shadowOf(key));
+        for (TAddress::Key partner : links.partnersOf(key)) {
+            add(partner);
+            add(TLinkMap::shadowOf(partner));
+        }
+    }
+    return all;
+}
+
+QVector<TAddress::Key> TLibraryCrossing::read(CLibraryBase& library, std::uint16_t variant,
+                                              std::uint16_t channel, const QVector<TAddress::Key>& keys,
+                                              bool undoRecord) {
+    QVector<TAddress::Key> out;
+    for (TAddress::Key key : keys) {
+        int e = 0, p = 0, c = 0;
+        TAddress::split(key, &e, &p, &c);
+        if (!out.contains(key) &&
+            library.CollectsWord(variant, channel, static_cast<std::uint32_t>(e),
+                                 static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(c), undoRecord))
+            out.append(key);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void TLibraryCrossing::deskStored(CLibraryBase& library, std::uint16_t variant, std::uint16_t channel) {
+    if (!IMemAPI::onlineBothWays(mApi.MAPI_online()) || mApi.synchronisationRunning())
+        return;
+    const QVector<TAddress::Key> apart = read(library, variant, channel, unsettled(true), false);
+    if (!apart.isEmpty())
+        mApi.tellUnknowable(apart.first());
+}
+
+void TLibraryCrossing::userStoring(CLibraryBase& library, std::uint16_t variant, std::uint16_t channel) {
+    if (!IMemAPI::onlineBothWays(mApi.MAPI_online()))
+        return;
+    mApi.sendWaitingWrites();
+    for (TAddress::Key key : read(library, variant, channel, mApi.crossings().openKeys(), false)) {
+        int e = 0, p = 0, c = 0;
+        TAddress::split(key, &e, &p, &c);
+        // (As the current data holds it, which the entry took as it stands.)
+        CElement* element =
+            mApi.memory() ? mApi.memory()->GetElement(static_cast<std::uint32_t>(e)) : nullptr;
+        const std::int32_t stored =
+            element ? element->GetIndParamCore(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(p))
+                    : 0;
+        mApi.crossings().doubt(key, stored);
+    }
+}
+
+void TLibraryCrossing::deskRecalling(int kind, CLibraryBase& library, std::uint16_t variant,
+                                     std::uint16_t channel) {
+    Record record{variant, channel, {}, {}};
+    if (IMemAPI::onlineBothWays(mApi.MAPI_online()) && !mApi.synchronisationRunning())
+        record.apart = read(library, variant, channel, unsettled(true), true);
+    mRecords.insert(kind, record);
+}
+
+void TLibraryCrossing::deskUndoing(int kind) {
+    const auto record = mRecords.find(kind);
+    // (The library of the memory as it is now: a remount may have replaced it.)
+    CLibraryBase* library =
+        mApi.memory() ? mApi.memory()->GetLibrary(static_cast<std::uint32_t>(kind)) : nullptr;
+    if (record == mRecords.end() || !library)
+        return;
+    // The undo's own record is the current data as it stands on either side.
+    record->ask = record->apart;
+    record->apart = read(*library, record->variant, record->channel, unsettled(true), true);
+}
+
+void TLibraryCrossing::recallUndone(int kind) {
+    const auto record = mRecords.find(kind);
+    if (record == mRecords.end() || !IMemAPI::onlineBothWays(mApi.MAPI_online()))
+        return;
+    // A fader brings back the backup word beside it, which no question reads (nor a backup word
+    // itself): the user is told, once the answers about the rest have come.
+    TAddress::Key unknowable = 0;
+    for (TAddress::Key key : std::exchange(record->ask, {})) {
+        if (unknowable == 0 && (TLinkMap::isShadow(key) || TLinkMap::shadowOf(key) != 0))
+            unknowable = key;
+        if (TLinkMap::isShadow(key))
+            continue;
+        int e = 0, p = 0, c = 0;
+        TAddress::split(key, &e, &p, &c);
+        mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c));
+    }
+    if (unknowable != 0)
+        mApi.tellUnknowable(unknowable);
+}
