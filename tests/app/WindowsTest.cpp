@@ -61,6 +61,10 @@ protected:
             addOn->GP_releaseInformation(info);
             if (!modal)
                 server()->editor_helper(static_cast<uint>(router->subId()), router->descriptor(), 0);
+            // As between a user's clicks: what the open left to do, the windows it closed
+            // included, is done before the next.
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
         QCoreApplication::processEvents();
