@@ -9,6 +9,7 @@
 #include "TCrossingGuard.h"
 #include "TStepWatch.h"
 #include "TUndoStores.h"
+#include "ToralIMemAPIQObject.h"
 
 #include "CElement.h"
 #include "CLibraryBase.h"
