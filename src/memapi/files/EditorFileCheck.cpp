@@ -60,18 +60,20 @@ std::int32_t check(const QByteArray& file, const Readers& readers, QString* prob
         NS_LoadProblem::set(problem, NS_LoadProblem::tooShort(file.size()));
         return kFail;
     };
+    // A part that ends with the file is cut short; any other fault in it is damage.
+    const auto refuse = [&](bool cutShort, const QString& part) {
+        NS_LoadProblem::set(problem, cutShort ? NS_LoadProblem::tooShortIn(file.size(), part)
+                                              : NS_LoadProblem::damagedIn(part));
+        return kFail;
+    };
     if (file.size() - at < kSelectionBytes)
         return tooShort();
     at += kSelectionBytes;
     if (readers.preferences) {
         bool endedEarly = false;
         const int length = preferenceRecordLength(file, at, &endedEarly);
-        if (length < 0) {
-            const QString part = QObject::tr("the preference record");
-            NS_LoadProblem::set(problem, endedEarly ? NS_LoadProblem::tooShortIn(file.size(), part)
-                                                    : NS_LoadProblem::damagedIn(part));
-            return kFail;
-        }
+        if (length < 0)
+            return refuse(endedEarly, QObject::tr("the preference record"));
         at += length;
     }
     if (!readers.windowState)
@@ -82,18 +84,13 @@ std::int32_t check(const QByteArray& file, const Readers& readers, QString* prob
     buffer.seek(at);
     QDataStream stream(&buffer);
     stream.setVersion(NS_Utilities::TDocuSaveLoad::kStreamVersion);
-    const auto refuse = [&](const QString& part) {
-        NS_LoadProblem::set(problem, stream.status() == QDataStream::ReadPastEnd
-                                         ? NS_LoadProblem::tooShortIn(file.size(), part)
-                                         : NS_LoadProblem::damagedIn(part));
-        return kFail;
-    };
+    const auto readPastEnd = [&] { return stream.status() == QDataStream::ReadPastEnd; };
     if (readers.windowState(stream) != kOk || stream.status() != QDataStream::Ok)
-        return refuse(QObject::tr("the window state"));
+        return refuse(readPastEnd(), QObject::tr("the window state"));
     // The settings record ends the file: a file of an earlier version ends before it.
     QVector<EditorFileSettings::Setting> settings;
     if (!EditorFileSettings::read(stream, &settings) || !stream.atEnd())
-        return refuse(QObject::tr("the settings record"));
+        return refuse(readPastEnd(), QObject::tr("the settings record"));
     return kOk;
 }
 
