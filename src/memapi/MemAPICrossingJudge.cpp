@@ -589,6 +589,16 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
                 mCopyAsked.insert(key);
             }
     }
+    // An answer joining an input to a link group ran the group's copy here on the members as the
+    // editor holds them now; the console ran it when the word came, on what it held then (a member
+    // that joined since copied from this one there, not onto it). What the copy moved here is
+    // asked for.
+    if (answer && verdict == TCrossingGuard::Verdict::Store && element == elem::kGroupID_Input &&
+        wordNow(changed) != 0)
+        for (TAddress::Key key : spread)
+            if (key != changed && !TLinkMap::isShadow(key) && !TLinkMap::isSwitch(key) &&
+                !ask.contains(key) && !crossings.asking(key))
+                ask.append(key);
     // A desk's input joining a link group copies the group's words from a member as the console
     // held them: those still in question (or on their way) may differ from the editor's copy, and
     // the joining channel's own are asked for.

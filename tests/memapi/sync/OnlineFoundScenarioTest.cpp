@@ -411,7 +411,11 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"DesksEffectWordAfterTheUsersTypeChange", "crossing-links",
                       "U 127/10/0=7; D 127/11/0=100", Ends::Equal},
         FoundScenario{"UsersEffectWordAfterTheirTypeChange", "crossing-links", "U 127/10/0=7; U 127/11/0=100",
-                      Ends::Equal}),
+                      Ends::Equal},
+        // Two desk joins to one link group, the first asked about: the console copied the first
+        // member's words onto the second, the answer's copy here ran the other way round.
+        FoundScenario{"AnsweredGroupJoinAfterAnotherMemberJoined", "crossing-groups",
+                      "D 66/5/0=1; U 49/1/0=-63; DF 133/0/0=2; DF 133/0/4=2", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
