@@ -589,11 +589,11 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
                 mCopyAsked.insert(key);
             }
     }
-    // An answer joining an input to a link group ran the group's copy here on the members as the
-    // editor holds them now; the console ran it when the word came, on what it held then (a member
-    // that joined since copied from this one there, not onto it). What the copy moved here is
-    // asked for.
-    if (answer && verdict == TCrossingGuard::Verdict::Store && element == elem::kGroupID_Input &&
+    // An answer that makes a link (a pair switched on, an input joining a link group) ran the
+    // link's copy here on the words as the editor holds them now; the console ran it when the
+    // switch came, on what it held then (a write on the link since went to both partners there,
+    // a member that joined since copied from this one). What the copy moved here is asked for.
+    if (answer && verdict == TCrossingGuard::Verdict::Store && TLinkMap::isSwitch(changed) &&
         wordNow(changed) != 0)
         for (TAddress::Key key : spread)
             if (key != changed && !TLinkMap::isShadow(key) && !TLinkMap::isSwitch(key) &&

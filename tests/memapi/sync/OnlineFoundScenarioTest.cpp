@@ -415,7 +415,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Two desk joins to one link group, the first asked about: the console copied the first
         // member's words onto the second, the answer's copy here ran the other way round.
         FoundScenario{"AnsweredGroupJoinAfterAnotherMemberJoined", "crossing-groups",
-                      "D 66/5/0=1; U 49/1/0=-63; DF 133/0/0=2; DF 133/0/4=2", Ends::Equal}),
+                      "D 66/5/0=1; U 49/1/0=-63; DF 133/0/0=2; DF 133/0/4=2", Ends::Equal},
+        // The desk's pair on asked about, its answer lost, and the user's send on the pair meanwhile:
+        // the console copied before the send went to both, the late answer's copy here after it.
+        FoundScenario{"LateAnswerOfADesksPairOnAfterASendOnThePair", "drag-links",
+                      "AX; U 86/2/4=-63; D 33/0/4=1; AX; U 66/20/0=1", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
