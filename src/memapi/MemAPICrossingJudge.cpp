@@ -501,6 +501,14 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
             switchedSinceAsked =
                 switchedSinceAsked || sent.contains(s) || crossings.sentSinceAsked(changed, s, true);
     }
+    // The user's faders a link switch asked about ties, sent since it was first asked: they reached
+    // the console after the desk's switch.
+    const QVector<TAddress::Key> fadersSentSinceAsked =
+        answer && TLinkMap::isSwitch(changed)
+            ? fadersTiedBy(
+                  changed,
+                  [&](TAddress::Key fader) { return crossings.sentSinceAsked(changed, fader, true); }, true)
+            : QVector<TAddress::Key>();
     const TCrossingGuard::Verdict verdict =
         crossings.judge(changed, spread, pending, nowMs, &ask, links, &linkUnknown);
     // (Kept for the answer that settles it, once asked again.)
@@ -594,11 +602,28 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
     // switch came, on what it held then (a write on the link since went to both partners there,
     // a member that joined since copied from this one). What the copy moved here is asked for.
     if (answer && verdict == TCrossingGuard::Verdict::Store && TLinkMap::isSwitch(changed) &&
-        wordNow(changed) != 0)
+        wordNow(changed) != 0) {
         for (TAddress::Key key : spread)
             if (key != changed && !TLinkMap::isShadow(key) && !TLinkMap::isSwitch(key) &&
                 !ask.contains(key) && !crossings.asking(key))
                 ask.append(key);
+        // A fader of the user's sent since asking ran its rule on the link there, which wrote the
+        // backup word beside the partner it moved; here it ran without the link.
+        for (TAddress::Key fader : fadersSentSinceAsked) {
+            int e = 0, p = 0, c = 0;
+            TAddress::split(fader, &e, &p, &c);
+            const TAddress::Key partner = TAddress::key(e, p, c ^ 1);
+            const TAddress::Key shadow = TLinkMap::shadowOf(partner);
+            int se = 0, sp = 0, sc = 0;
+            TAddress::split(shadow, &se, &sp, &sc);
+            CElement* backup = shadow != 0 ? mApi.elementObject(se) : nullptr;
+            if (backup && static_cast<uint32_t>(sc) < backup->GetNumChannels() &&
+                map.partnersOf(fader).contains(partner) && wordNow(partner) == wordNow(fader) &&
+                wordNow(shadow) != wordNow(fader))
+                writeBackup(backup, se, sp, sc, wordNow(fader),
+                            ToralIMemAPI::kAllPlanes & ~ToralIMemAPI::kSendPlane);
+        }
+    }
     // A desk's input joining a link group copies the group's words from a member as the console
     // held them: those still in question (or on their way) may differ from the editor's copy, and
     // the joining channel's own are asked for.

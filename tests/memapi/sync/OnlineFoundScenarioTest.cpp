@@ -419,7 +419,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The desk's pair on asked about, its answer lost, and the user's send on the pair meanwhile:
         // the console copied before the send went to both, the late answer's copy here after it.
         FoundScenario{"LateAnswerOfADesksPairOnAfterASendOnThePair", "drag-links",
-                      "AX; U 86/2/4=-63; D 33/0/4=1; AX; U 66/20/0=1", Ends::Equal}),
+                      "AX; U 86/2/4=-63; D 33/0/4=1; AX; U 66/20/0=1", Ends::Equal},
+        // The same with the user's fader on the pair: its rule ran on the link there and wrote the
+        // backup word beside the partner.
+        FoundScenario{"LateAnswerOfADesksPairOnAfterAFaderOnThePair", "drag-links",
+                      "AX; U 66/20/1=1; D 33/0/4=1; AX; U 77/0/4=1", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
