@@ -110,6 +110,14 @@ private:
     QVector<TAddress::Key> groupedWordsApart(int channel, int other, const QVector<TAddress::Key>& moved);
     // The word the editor holds at the address (0 outside the memory). Under the lock.
     int32_t wordNow(TAddress::Key key);
+    // Whether the console's change is an effect unit's type crossing a word of that unit the user's
+    // writes hold still to be sent or on their way (or such a word crossing the user's type), where
+    // the engine's tempo base words, which no question reads, may differ. Under the lock.
+    bool typeCrossesItsWords(TAddress::Key changed, const QVector<TAddress::Key>& spread,
+                             const std::function<bool(TAddress::Key)>& pending, std::int64_t nowMs);
+    // Whether the effect engine's tempo base words of the unit (read by no question) may differ
+    // where the two sides stored its words under different types. Under the lock.
+    bool tempoBaseMayDiffer(int unit);
     // Whether a write of the user's to one of the addresses is within its round trip. Under the lock.
     bool userSentInFlight(const QVector<TAddress::Key>& keys, std::int64_t nowMs);
 
