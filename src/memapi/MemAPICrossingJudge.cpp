@@ -158,9 +158,19 @@ void MemAPICrossingJudge::reset() {
     mDeskSwitchAt.clear();
     mAskedBeforeDeskLink.clear();
     mCopiedAtDeskLink.clear();
+    mTempoTypeUnits.clear();
+}
+
+void MemAPICrossingJudge::typeHeld(int unit, int32_t before, int32_t after) {
+    if (fx::hasTempo(before) || fx::hasTempo(after))
+        mTempoTypeUnits.insert(unit);
 }
 
 void MemAPICrossingJudge::heardOfDoubted(TAddress::Key key, int32_t value) {
+    int element = 0, param = 0, channel = 0;
+    TAddress::split(key, &element, &param, &channel);
+    if (element == elem::kEffect && param == param::kEffect::kEffectType)
+        typeHeld(channel, wordNow(key), value);
     for (ShadowDoubt& doubt : mShadowDoubts)
         if (doubt.partner == key) {
             if (doubt.seen++ == 0)
@@ -447,8 +457,8 @@ bool MemAPICrossingJudge::userSentInFlight(const QVector<TAddress::Key>& keys, s
 }
 
 bool MemAPICrossingJudge::typeCrossesItsWords(TAddress::Key changed, const QVector<TAddress::Key>& spread,
-                                               const std::function<bool(TAddress::Key)>& pending,
-                                               std::int64_t nowMs) {
+                                              const std::function<bool(TAddress::Key)>& pending,
+                                              std::int64_t nowMs) {
     int element = 0, param = 0, unit = 0;
     TAddress::split(changed, &element, &param, &unit);
     const bool type = element == elem::kEffect && param == param::kEffect::kEffectType;
@@ -481,7 +491,8 @@ bool MemAPICrossingJudge::tempoBaseMayDiffer(int unit) {
     // the tempo base words beside it by that type's tempo rule. Only a tempo type writes them (a
     // base tempo here says one did).
     const auto base = TAddress::key(elem::kBackupEffect, param::kBackupEffect::kEffectTempoBaseBPM, unit);
-    return fx::hasTempo(wordNow(TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit))) ||
+    return mTempoTypeUnits.contains(unit) ||
+           fx::hasTempo(wordNow(TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit))) ||
            wordNow(base) != 0;
 }
 
@@ -756,8 +767,8 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
         return true;
     }
     if (verdict == TCrossingGuard::Verdict::Store && rackWord) {
-        // A remount (or type change) of the user's still to be sent resets it at the console after this: the
-        // editor's word stays, and the console's is asked for once the remount has gone.
+        // A remount (or type change) of the user's still to be sent resets it at the console after
+        // this: the editor's word stays, and the console's is asked for once the reset has gone.
         QVector<TAddress::Key> remounts;
         for (TAddress::Key mount : mounts)
             if (markedToSend(mount))
@@ -769,8 +780,8 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
         }
     }
     if (verdict == TCrossingGuard::Verdict::Store && rackWord && !answer) {
-        // A remount (or type change) of the user's on its way resets a rack's effect words at the console after
-        // whatever the desk moved there: the desk's word is asked for, not stored (its answer is).
+        // A remount (or type change) of the user's on its way resets a rack's effect words at the console
+        // after whatever the desk moved there: the desk's word is asked for, not stored (its answer is).
         if (userSentInFlight(mounts, nowMs) &&
             mApi.askCrossed(static_cast<short>(element), static_cast<short>(param),
                             static_cast<short>(channel)) == kOk) {

@@ -46,6 +46,9 @@ public:
     // What no answer tells about the address (a fader, a group word, a rack's mount): the user is
     // told the two may differ once the crossing's questions are settled. Under the lock.
     void doubtUnknowable(TAddress::Key fader);
+    // An effect unit's type changes here (the user's write, or the console's before it is judged).
+    // Under the lock.
+    void typeHeld(int unit, int32_t before, int32_t after);
     // A change from the console of the address, before it is judged. Under the lock.
     void heardOfDoubted(TAddress::Key key, int32_t value);
     // A question about the address has left: its answer is one change more. Under the lock.
@@ -153,4 +156,7 @@ private:
     QSet<TAddress::Key> mAskedBeforeDeskLink;
     // Their partners, asked for at that switch, with no desk change there since.
     QSet<TAddress::Key> mCopiedAtDeskLink;
+    // Effect units that held a type with a tempo row on either side since the last whole
+    // synchronisation: the effect engine may have written their tempo base words by it.
+    QSet<int> mTempoTypeUnits;
 };

@@ -411,7 +411,21 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"DesksEffectWordAfterTheUsersTypeChange", "crossing-links",
                       "U 127/10/0=7; D 127/11/0=100", Ends::Equal},
         FoundScenario{"UsersEffectWordAfterTheirTypeChange", "crossing-links", "U 127/10/0=7; U 127/11/0=100",
-                      Ends::Equal}),
+                      Ends::Equal},
+        // An effect's type change crossing a word of that effect, either side: each side's type rule
+        // reset the word before or after the other side's came. The answer about the type resets
+        // it here too, and the word is asked for after it; the tempo base words the effect engine
+        // wrote under another type than the console's no question reads.
+        FoundScenario{"DesksTypeChangeInFlightOverTheUsersEffectWord", "crossing-links",
+                      "DF 127/10/0=0; U 127/11/0=0", Ends::Equal},
+        FoundScenario{"UsersEffectWordsOverTheDesksTypeChange", "drag-links",
+                      "U 127/12/0=0; D 127/10/0=0; U 127/12/0=1", Ends::Equal},
+        FoundScenario{"UsersTempoWordOverTheDesksTypeChange", "crossing-links",
+                      "U 127/10/0=7; D 127/10/0=1; U 127/12/0=0", Ends::Told},
+        FoundScenario{"DesksTypeChangeAndItsResetOverTheUsersTempoType", "recall-links",
+                      "U 127/10/0=7; DP 127/10/0=0", Ends::Told},
+        FoundScenario{"DesksWordUnderATempoTypeOverTheUsersTypeChange", "crossing-links",
+                      "U 127/10/0=7; DF 127/12/0=0; U 127/10/0=0", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
