@@ -159,6 +159,7 @@ void MemAPICrossingJudge::reset() {
     mAskedBeforeDeskLink.clear();
     mCopiedAtDeskLink.clear();
     mTempoTypeUnits.clear();
+    mWordsOverType.clear();
 }
 
 void MemAPICrossingJudge::typeHeld(int unit, int32_t before, int32_t after) {
@@ -670,8 +671,26 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
     // held then, which the answer about the mount does not tell.
     if (verdict == TCrossingGuard::Verdict::Ask && element == elem::kRackMount)
         doubtUnknowable(changed);
-    if (!answer && typeCrossesItsWords(changed, spread, pending, nowMs))
-        doubtUnknowable(TAddress::key(elem::kEffect, param::kEffect::kEffectType, channel));
+    const TAddress::Key typeKey = TAddress::key(elem::kEffect, param::kEffect::kEffectType, channel);
+    if (!answer && typeCrossesItsWords(changed, spread, pending, nowMs)) {
+        // The desk's word over the user's type on its way: the answer about it tells which came
+        // last there. The desk's own value (not the new type's default) says after the type, under
+        // which both engines store it.
+        CElement* words = mApi.elementObject(elem::kEffect);
+        if (changed != typeKey && !markedToSend(typeKey) && words &&
+            wordNow(changed) !=
+                words->GetIndParamDefault(static_cast<uint32_t>(channel), static_cast<uint32_t>(param)))
+            mWordsOverType.insert(changed, wordNow(changed));
+        else
+            doubtUnknowable(typeKey);
+    } else if (answer) {
+        const auto over = mWordsOverType.constFind(changed);
+        if (over != mWordsOverType.constEnd()) {
+            if (over.value() != wordNow(changed))
+                doubtUnknowable(typeKey);
+            mWordsOverType.erase(over);
+        }
+    }
     // An input's link group word and an input fader crossed: the group's rule keeps each member's
     // fader reference word from the faders as it met them, which no question reads.
     // (Only where the group word ties the fader: that channel's group, or one it joins or leaves.)

@@ -159,4 +159,7 @@ private:
     // Effect units that held a type with a tempo row on either side since the last whole
     // synchronisation: the effect engine may have written their tempo base words by it.
     QSet<int> mTempoTypeUnits;
+    // The desk's effect words asked for where they crossed the user's type on its way, with the
+    // desk's value: an answer of another value says the type came last there.
+    QHash<TAddress::Key, int32_t> mWordsOverType;
 };
