@@ -675,18 +675,20 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
     if (!answer && typeCrossesItsWords(changed, spread, pending, nowMs)) {
         // The desk's word over the user's type on its way: the answer about it tells which came
         // last there. The desk's own value (not the new type's default) says after the type, under
-        // which both engines store it.
+        // which both engines store it while the editor still holds it.
         CElement* words = mApi.elementObject(elem::kEffect);
         if (changed != typeKey && !markedToSend(typeKey) && words &&
             wordNow(changed) !=
                 words->GetIndParamDefault(static_cast<uint32_t>(channel), static_cast<uint32_t>(param)))
-            mWordsOverType.insert(changed, wordNow(changed));
+            mWordsOverType.insert(changed, {wordNow(changed), wordNow(typeKey)});
         else
             doubtUnknowable(typeKey);
-    } else if (answer) {
+    } else if (answer && verdict == TCrossingGuard::Verdict::Store) {
+        // (The answer stored: one taken back waits for the next. Stored here under another type
+        // than the console's: told too.)
         const auto over = mWordsOverType.constFind(changed);
         if (over != mWordsOverType.constEnd()) {
-            if (over.value() != wordNow(changed))
+            if (over->word != wordNow(changed) || over->type != wordNow(typeKey))
                 doubtUnknowable(typeKey);
             mWordsOverType.erase(over);
         }

@@ -160,6 +160,10 @@ private:
     // synchronisation: the effect engine may have written their tempo base words by it.
     QSet<int> mTempoTypeUnits;
     // The desk's effect words asked for where they crossed the user's type on its way, with the
-    // desk's value: an answer of another value says the type came last there.
-    QHash<TAddress::Key, int32_t> mWordsOverType;
+    // desk's value and that type: an answer of another value says the type came last there.
+    struct WordOverType {
+        int32_t word = 0;
+        int32_t type = 0;
+    };
+    QHash<TAddress::Key, WordOverType> mWordsOverType;
 };

@@ -425,7 +425,11 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"DesksTypeChangeAndItsResetOverTheUsersTempoType", "recall-links",
                       "U 127/10/0=7; DP 127/10/0=0", Ends::Told},
         FoundScenario{"DesksWordUnderATempoTypeOverTheUsersTypeChange", "crossing-links",
-                      "U 127/10/0=7; DF 127/12/0=0; U 127/10/0=0", Ends::Told}),
+                      "U 127/10/0=7; DF 127/12/0=0; U 127/10/0=0", Ends::Told},
+        // (The desk's word came after the user's tempo type there, as its answer says, but the
+        // editor holds the user's next type by then.)
+        FoundScenario{"DesksWordOverTheUsersTempoTypeAnsweredUnderTheNext", "crossing-groups",
+                      "U 127/10/0=7; D 127/11/0=0; U 127/10/0=0", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
