@@ -2,6 +2,7 @@
 
 #include "CElement.h"
 #include "CMixerMemory.h"
+#include "FxVocabulary.h"
 #include "MemAPITask.h"
 #include "MemIds.h"
 #include "MemResult.h"
@@ -157,9 +158,20 @@ void MemAPICrossingJudge::reset() {
     mDeskSwitchAt.clear();
     mAskedBeforeDeskLink.clear();
     mCopiedAtDeskLink.clear();
+    mTempoTypeUnits.clear();
+    mWordsOverType.clear();
+}
+
+void MemAPICrossingJudge::typeHeld(int unit, int32_t before, int32_t after) {
+    if (fx::hasTempo(before) || fx::hasTempo(after))
+        mTempoTypeUnits.insert(unit);
 }
 
 void MemAPICrossingJudge::heardOfDoubted(TAddress::Key key, int32_t value) {
+    int element = 0, param = 0, channel = 0;
+    TAddress::split(key, &element, &param, &channel);
+    if (element == elem::kEffect && param == param::kEffect::kEffectType)
+        typeHeld(channel, wordNow(key), value);
     for (ShadowDoubt& doubt : mShadowDoubts)
         if (doubt.partner == key) {
             if (doubt.seen++ == 0)
@@ -445,6 +457,46 @@ bool MemAPICrossingJudge::userSentInFlight(const QVector<TAddress::Key>& keys, s
     return false;
 }
 
+bool MemAPICrossingJudge::typeCrossesItsWords(TAddress::Key changed, const QVector<TAddress::Key>& spread,
+                                              const std::function<bool(TAddress::Key)>& pending,
+                                              std::int64_t nowMs) {
+    int element = 0, param = 0, unit = 0;
+    TAddress::split(changed, &element, &param, &unit);
+    const bool type = element == elem::kEffect && param == param::kEffect::kEffectType;
+    if (!type && !TLinkMap::typeResets(element, param))
+        return false;
+    const TAddress::Key typeKey = TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit);
+    // The other side's words of the unit (or its type) still to be sent or on their way.
+    const auto waiting = [&](TAddress::Key key) {
+        return (pending && spread.contains(key) && pending(key)) || markedToSend(key);
+    };
+    bool crossed = false;
+    if (type) {
+        for (TAddress::Key key : mApi.crossings().allInFlight(nowMs, true) + spread) {
+            int e = 0, p = 0, c = 0;
+            TAddress::split(key, &e, &p, &c);
+            if (c == unit && TLinkMap::typeResets(e, p) &&
+                (waiting(key) || mApi.crossings().inFlight(key, nowMs))) {
+                crossed = true;
+                break;
+            }
+        }
+    } else {
+        crossed = markedToSend(typeKey) || mApi.crossings().inFlight(typeKey, nowMs);
+    }
+    return crossed && tempoBaseMayDiffer(unit);
+}
+
+bool MemAPICrossingJudge::tempoBaseMayDiffer(int unit) {
+    // Each side's effect engine stores a word of the unit under the type it holds then, and writes
+    // the tempo base words beside it by that type's tempo rule. Only a tempo type writes them (a
+    // base tempo here says one did).
+    const auto base = TAddress::key(elem::kBackupEffect, param::kBackupEffect::kEffectTempoBaseBPM, unit);
+    return mTempoTypeUnits.contains(unit) ||
+           fx::hasTempo(wordNow(TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit))) ||
+           wordNow(base) != 0;
+}
+
 bool MemAPICrossingJudge::markedToSend(TAddress::Key key) {
     int element = 0, param = 0, channel = 0;
     TAddress::split(key, &element, &param, &channel);
@@ -482,9 +534,9 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
     bool linkUnknown = false;
     const TAddress::Key changed = TAddress::key(element, param, channel);
     const bool answer = crossings.asking(changed);
-    // A rack's word asked for before the user's remount of that rack left: the remount resets it at
-    // the console after the answer was read.
-    const QVector<TAddress::Key> mounts = TLinkMap::mountsOf(changed);
+    // A rack's word asked for before the user's remount of that rack (or change of its effect's
+    // type) left: the reset comes at the console after the answer was read.
+    const QVector<TAddress::Key> mounts = TLinkMap::resetsOf(changed);
     const bool rackWord = !mounts.isEmpty();
     bool remountSinceAsked = false;
     if (answer)
@@ -654,6 +706,28 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
     // held then, which the answer about the mount does not tell.
     if (verdict == TCrossingGuard::Verdict::Ask && element == elem::kRackMount)
         doubtUnknowable(changed);
+    const TAddress::Key typeKey = TAddress::key(elem::kEffect, param::kEffect::kEffectType, channel);
+    if (!answer && typeCrossesItsWords(changed, spread, pending, nowMs)) {
+        // The desk's word over the user's type on its way: the answer about it tells which came
+        // last there. The desk's own value (not the new type's default) says after the type, under
+        // which both engines store it while the editor still holds it.
+        CElement* words = mApi.elementObject(elem::kEffect);
+        if (changed != typeKey && !markedToSend(typeKey) && words &&
+            wordNow(changed) !=
+                words->GetIndParamDefault(static_cast<uint32_t>(channel), static_cast<uint32_t>(param)))
+            mWordsOverType.insert(changed, {wordNow(changed), wordNow(typeKey)});
+        else
+            doubtUnknowable(typeKey);
+    } else if (answer && verdict == TCrossingGuard::Verdict::Store) {
+        // (The answer stored: one taken back waits for the next. Stored here under another type
+        // than the console's: told too.)
+        const auto over = mWordsOverType.constFind(changed);
+        if (over != mWordsOverType.constEnd()) {
+            if (over->word != wordNow(changed) || over->type != wordNow(typeKey))
+                doubtUnknowable(typeKey);
+            mWordsOverType.erase(over);
+        }
+    }
     // An input's link group word and an input fader crossed: the group's rule keeps each member's
     // fader reference word from the faders as it met them, which no question reads.
     // (Only where the group word ties the fader: that channel's group, or one it joins or leaves.)
@@ -749,8 +823,8 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
         return true;
     }
     if (verdict == TCrossingGuard::Verdict::Store && rackWord) {
-        // A remount of the user's still to be sent resets it at the console after this: the
-        // editor's word stays, and the console's is asked for once the remount has gone.
+        // A remount (or type change) of the user's still to be sent resets it at the console after
+        // this: the editor's word stays, and the console's is asked for once the reset has gone.
         QVector<TAddress::Key> remounts;
         for (TAddress::Key mount : mounts)
             if (markedToSend(mount))
@@ -762,8 +836,8 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
         }
     }
     if (verdict == TCrossingGuard::Verdict::Store && rackWord && !answer) {
-        // A remount of the user's on its way resets a rack's effect words at the console after
-        // whatever the desk moved there: the desk's word is asked for, not stored (its answer is).
+        // A remount (or type change) of the user's on its way resets a rack's effect words at the console
+        // after whatever the desk moved there: the desk's word is asked for, not stored (its answer is).
         if (userSentInFlight(mounts, nowMs) &&
             mApi.askCrossed(static_cast<short>(element), static_cast<short>(param),
                             static_cast<short>(channel)) == kOk) {
@@ -781,6 +855,22 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
         if (usersSwitch)
             doubtUnknowable(changed);
     }
+    // An answer about a mount or an effect's type that reset words here: the console reset them
+    // when its own change came, before or after the words since. They are asked for after it.
+    // (The words of the unit stored meanwhile went through another type's rules here than there.)
+    bool resetHere = false;
+    if (verdict == TCrossingGuard::Verdict::Store && answer)
+        for (TAddress::Key key : spread)
+            if (key != changed && !TLinkMap::isShadow(key) && !crossings.asking(key) &&
+                TLinkMap::resetsOf(key).contains(changed)) {
+                int e = 0, p = 0, c = 0;
+                TAddress::split(key, &e, &p, &c);
+                mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c));
+                resetHere = true;
+            }
+    if (resetHere && element == elem::kEffect && param == param::kEffect::kEffectType &&
+        tempoBaseMayDiffer(channel))
+        doubtUnknowable(changed);
     if (verdict == TCrossingGuard::Verdict::Store)
         return false;
     // A word a switch's rule may have moved tells nothing of the fader rule's word beside it: the

@@ -46,6 +46,9 @@ public:
     // What no answer tells about the address (a fader, a group word, a rack's mount): the user is
     // told the two may differ once the crossing's questions are settled. Under the lock.
     void doubtUnknowable(TAddress::Key fader);
+    // An effect unit's type changes here (the user's write, or the console's before it is judged).
+    // Under the lock.
+    void typeHeld(int unit, int32_t before, int32_t after);
     // A change from the console of the address, before it is judged. Under the lock.
     void heardOfDoubted(TAddress::Key key, int32_t value);
     // A question about the address has left: its answer is one change more. Under the lock.
@@ -110,6 +113,14 @@ private:
     QVector<TAddress::Key> groupedWordsApart(int channel, int other, const QVector<TAddress::Key>& moved);
     // The word the editor holds at the address (0 outside the memory). Under the lock.
     int32_t wordNow(TAddress::Key key);
+    // Whether the console's change is an effect unit's type crossing a word of that unit the user's
+    // writes hold still to be sent or on their way (or such a word crossing the user's type), where
+    // the engine's tempo base words, which no question reads, may differ. Under the lock.
+    bool typeCrossesItsWords(TAddress::Key changed, const QVector<TAddress::Key>& spread,
+                             const std::function<bool(TAddress::Key)>& pending, std::int64_t nowMs);
+    // Whether the effect engine's tempo base words of the unit (read by no question) may differ
+    // where the two sides stored its words under different types. Under the lock.
+    bool tempoBaseMayDiffer(int unit);
     // Whether a write of the user's to one of the addresses is within its round trip. Under the lock.
     bool userSentInFlight(const QVector<TAddress::Key>& keys, std::int64_t nowMs);
 
@@ -145,4 +156,14 @@ private:
     QSet<TAddress::Key> mAskedBeforeDeskLink;
     // Their partners, asked for at that switch, with no desk change there since.
     QSet<TAddress::Key> mCopiedAtDeskLink;
+    // Effect units that held a type with a tempo row on either side since the last whole
+    // synchronisation: the effect engine may have written their tempo base words by it.
+    QSet<int> mTempoTypeUnits;
+    // The desk's effect words asked for where they crossed the user's type on its way, with the
+    // desk's value and that type: an answer of another value says the type came last there.
+    struct WordOverType {
+        int32_t word = 0;
+        int32_t type = 0;
+    };
+    QHash<TAddress::Key, WordOverType> mWordsOverType;
 };

@@ -149,6 +149,8 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
     value = mapSelectedChannel(element, param, value);
     if (mApi.MAPI_getIndParam(element, param, channel, false, nullptr) == value)
         return kOk;
+    if (element == elem::kEffect && param == param::kEffect::kEffectType)
+        mJudge.typeHeld(channel, mApi.MAPI_getIndParam(element, param, channel, false, nullptr), value);
     if (postAction == IMemAPI::ePostToConsole)
         mApi.undoStores().noteUserChange(element, param);
     // Effect words go through the effect engine, which applies the type's rules and sends the result.

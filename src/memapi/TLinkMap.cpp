@@ -115,6 +115,21 @@ QVector<TLinkMap::Key> TLinkMap::mountsOf(Key key) {
     return mounts;
 }
 
+bool TLinkMap::typeResets(int element, int param) {
+    namespace pe = param::kEffect;
+    return element == elem::kEffect && param >= 0 && param < pe::kCount && param != pe::kEffectType &&
+           (param < pe::kEffectBPM || param > pe::kEffectReserved);
+}
+
+QVector<TLinkMap::Key> TLinkMap::resetsOf(Key key) {
+    QVector<Key> resets = mountsOf(key);
+    int element = 0, param = 0, channel = 0;
+    TAddress::split(key, &element, &param, &channel);
+    if (typeResets(element, param) && channel >= 0 && channel < kEffectUnits)
+        resets.append(TAddress::key(elem::kEffect, param::kEffect::kEffectType, channel));
+    return resets;
+}
+
 bool TLinkMap::grouped(int element, int param, int channel) const {
     if (channel < 0 || channel >= groupChannels() || element < 0 || param < 0 ||
         !exists(mMemory, element, param, channel))

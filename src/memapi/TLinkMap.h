@@ -43,6 +43,13 @@ public:
     // The rack mount words whose remount resets the address (an equaliser's or effect unit's word,
     // and an effect unit's utility word, which every effect rack's mount decides); none for another.
     static QVector<Key> mountsOf(Key key);
+    // The words whose change resets the address at either side: its rack mounts, and for an effect
+    // unit's word the type rule resets, that unit's type word. A crossing of one with the address
+    // is settled by asking for the address once the reset has gone.
+    static QVector<Key> resetsOf(Key key);
+    // Whether an effect unit's type rule resets the parameter (every word but the type, the tempo,
+    // mode, bypass, utility and reserved words).
+    static bool typeResets(int element, int param);
     // The word a fader's (or an input pan's) own rule writes beside it, which no question can read
     // (it reads through the fader): the backup word of the same channel; 0 for another address.
     static Key shadowOf(Key key);

@@ -423,7 +423,25 @@ INSTANTIATE_TEST_SUITE_P(
         // The same with the user's fader on the pair: its rule ran on the link there and wrote the
         // backup word beside the partner.
         FoundScenario{"LateAnswerOfADesksPairOnAfterAFaderOnThePair", "drag-links",
-                      "AX; U 66/20/1=1; D 33/0/4=1; AX; U 77/0/4=1", Ends::Equal}),
+                      "AX; U 66/20/1=1; D 33/0/4=1; AX; U 77/0/4=1", Ends::Equal},
+        // An effect's type change crossing a word of that effect, either side: each side's type rule
+        // reset the word before or after the other side's came. The answer about the type resets
+        // it here too, and the word is asked for after it; the tempo base words the effect engine
+        // wrote under another type than the console's no question reads.
+        FoundScenario{"DesksTypeChangeInFlightOverTheUsersEffectWord", "crossing-links",
+                      "DF 127/10/0=0; U 127/11/0=0", Ends::Equal},
+        FoundScenario{"UsersEffectWordsOverTheDesksTypeChange", "drag-links",
+                      "U 127/12/0=0; D 127/10/0=0; U 127/12/0=1", Ends::Equal},
+        FoundScenario{"UsersTempoWordOverTheDesksTypeChange", "crossing-links",
+                      "U 127/10/0=7; D 127/10/0=1; U 127/12/0=0", Ends::Told},
+        FoundScenario{"DesksTypeChangeAndItsResetOverTheUsersTempoType", "recall-links",
+                      "U 127/10/0=7; DP 127/10/0=0", Ends::Told},
+        FoundScenario{"DesksWordUnderATempoTypeOverTheUsersTypeChange", "crossing-links",
+                      "U 127/10/0=7; DF 127/12/0=0; U 127/10/0=0", Ends::Told},
+        // (The desk's word came after the user's tempo type there, as its answer says, but the
+        // editor holds the user's next type by then.)
+        FoundScenario{"DesksWordOverTheUsersTempoTypeAnsweredUnderTheNext", "crossing-groups",
+                      "U 127/10/0=7; D 127/11/0=0; U 127/10/0=0", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
