@@ -666,6 +666,9 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                         spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
             return !dropped;
         });
+        if (MemAPILibraries* libraries = mApi.libraries())
+            libraries->crossing().deskChanged(QVector<TAddress::Key>{TAddress::key(element, param, channel)} +
+                                              spread.moved());
         // (What its rules moved there, here or, over the console's links, there: not a pair's
         // partner where that pair is off on both sides.)
         const bool pairOff = pairOffBothSides(TAddress::key(element, param, channel));

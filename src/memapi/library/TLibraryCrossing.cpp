@@ -10,6 +10,7 @@
 #include "ToralIMemAPI.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 QVector<TAddress::Key> TLibraryCrossing::unsettled(bool waiting) const {
@@ -65,6 +66,8 @@ void TLibraryCrossing::userStoring(CLibraryBase& library, std::uint16_t variant,
     if (!IMemAPI::onlineBothWays(mApi.MAPI_online()))
         return;
     mApi.sendWaitingWrites();
+    mStore = {library.GetIndex(), variant, channel};
+    mStoreLeftMs.store(std::numeric_limits<std::int64_t>::max());
     for (TAddress::Key key : read(library, variant, channel, mApi.crossings().openKeys(), false)) {
         int e = 0, p = 0, c = 0;
         TAddress::split(key, &e, &p, &c);
@@ -76,6 +79,30 @@ void TLibraryCrossing::userStoring(CLibraryBase& library, std::uint16_t variant,
                     : 0;
         mApi.crossings().doubt(key, stored);
     }
+}
+
+bool TLibraryCrossing::storeInFlight(std::int64_t nowMs) const {
+    const std::int64_t left = mStoreLeftMs.load();
+    return left >= 0 &&
+           (left == std::numeric_limits<std::int64_t>::max() || nowMs <= left + TCrossingGuard::kRoundTripMs);
+}
+
+void TLibraryCrossing::storeAnswered() {
+    std::int64_t unsent = std::numeric_limits<std::int64_t>::max();
+    mStoreLeftMs.compare_exchange_strong(unsent, -1);
+}
+
+void TLibraryCrossing::deskChanged(const QVector<TAddress::Key>& moved) {
+    if (mStore.kind < 0 || !IMemAPI::onlineBothWays(mApi.MAPI_online()) || mApi.synchronisationRunning() ||
+        !storeInFlight(mApi.protocolClock().nowMs()))
+        return;
+    CLibraryBase* library =
+        mApi.memory() ? mApi.memory()->GetLibrary(static_cast<std::uint32_t>(mStore.kind)) : nullptr;
+    if (!library)
+        return;
+    const QVector<TAddress::Key> apart = read(*library, mStore.variant, mStore.channel, moved, false);
+    if (!apart.isEmpty())
+        mApi.doubtUnknowable(apart.first());
 }
 
 void TLibraryCrossing::deskRecalling(int kind, CLibraryBase& library, std::uint16_t variant,
