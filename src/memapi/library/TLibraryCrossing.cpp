@@ -100,6 +100,13 @@ void TLibraryCrossing::deskChanged(const QVector<TAddress::Key>& moved) {
         mApi.memory() ? mApi.memory()->GetLibrary(static_cast<std::uint32_t>(mStore.kind)) : nullptr;
     if (!library)
         return;
+    // A store copies the link switches into the backup words its entry holds (and a pair switch
+    // copies one channel's words over its partner's): a switch reaches the entry whatever it reads.
+    const auto switched = std::find_if(moved.begin(), moved.end(), &TLinkMap::isSwitch);
+    if (switched != moved.end()) {
+        mApi.doubtUnknowable(*switched);
+        return;
+    }
     const QVector<TAddress::Key> apart = read(*library, mStore.variant, mStore.channel, moved, false);
     if (!apart.isEmpty())
         mApi.doubtUnknowable(apart.first());
