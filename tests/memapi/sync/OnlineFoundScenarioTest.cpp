@@ -411,7 +411,14 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"DesksEffectWordAfterTheUsersTypeChange", "crossing-links",
                       "U 127/10/0=7; D 127/11/0=100", Ends::Equal},
         FoundScenario{"UsersEffectWordAfterTheirTypeChange", "crossing-links", "U 127/10/0=7; U 127/11/0=100",
-                      Ends::Equal}),
+                      Ends::Equal},
+        // The desk's change in flight as the user's store leaves: the console may have stored it, the
+        // editor stored before it came, and no question reads an entry.
+        FoundScenario{"DesksChangeInFlightOverTheUsersStore", "crossing-recall", "DF 50/0/0=1; STO 3 0",
+                      Ends::Told},
+        // ...and the desk's pair switch, which the store copies into the backup words its entry holds.
+        FoundScenario{"DesksPairSwitchInFlightOverTheUsersStore", "recall-links", "DF 33/0/0=1; STO 3 0",
+                      Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

@@ -49,19 +49,10 @@ constexpr const char* kTypeChangeOverAWord =
     "the desk's effect type change, in flight, meets the user's word of that effect: the console's type "
     "rule reset the word before the user's value came, the editor's after; nothing is asked or told";
 constexpr const char* kTypeChangeReplay = "DF 127/10/0=0; U 127/11/0=0";
-constexpr const char* kStoreOverAChange =
-    "a store, the user's or the desk's, while a change of what it stores is on its way or asked about: "
-    "each side stores the current data it holds, and the entries differ without a word";
-constexpr const char* kStoreReplay = "DF 50/0/0=1; STO 3 0";
 const std::vector<KnownOpen> kKnownOpen = {
     {"crossing-links", kTypeChangeOverAWord, kTypeChangeReplay},
     {"crossing-groups", kTypeChangeOverAWord, kTypeChangeReplay},
-    {"recall-links",
-     "both of the above: an effect type change in flight over a word of that effect, and a "
-     "store while a change of what it stores is on its way",
-     "DF 127/10/0=0; U 127/11/0=0 | DF 50/0/0=1; STO 3 0"},
-    {"crossing-recall", kStoreOverAChange, kStoreReplay},
-    {"silence-recall", kStoreOverAChange, "U 86/2/4=-63; D 86/2/4=-62; DSTO 0 0"},
+    {"recall-links", kTypeChangeOverAWord, kTypeChangeReplay},
 };
 
 const KnownOpen* knownOpen(const std::string& cls) {
