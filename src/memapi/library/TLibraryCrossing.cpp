@@ -54,12 +54,22 @@ QVector<TAddress::Key> TLibraryCrossing::read(CLibraryBase& library, std::uint16
     return out;
 }
 
+TAddress::Key TLibraryCrossing::reaching(CLibraryBase& library, std::uint16_t variant, std::uint16_t channel,
+                                         const QVector<TAddress::Key>& keys) {
+    // A store copies the link switches into the backup words its entry holds (and a pair switch
+    // copies one channel's words over its partner's): a switch reaches the entry whatever it reads.
+    const auto switched = std::find_if(keys.begin(), keys.end(), &TLinkMap::isSwitch);
+    if (switched != keys.end())
+        return *switched;
+    const QVector<TAddress::Key> apart = read(library, variant, channel, keys, false);
+    return apart.isEmpty() ? 0 : apart.first();
+}
+
 void TLibraryCrossing::deskStored(CLibraryBase& library, std::uint16_t variant, std::uint16_t channel) {
     if (!IMemAPI::onlineBothWays(mApi.MAPI_online()) || mApi.synchronisationRunning())
         return;
-    const QVector<TAddress::Key> apart = read(library, variant, channel, unsettled(true), false);
-    if (!apart.isEmpty())
-        mApi.tellUnknowable(apart.first());
+    if (const TAddress::Key apart = reaching(library, variant, channel, unsettled(true)))
+        mApi.tellUnknowable(apart);
 }
 
 void TLibraryCrossing::userStoring(CLibraryBase& library, std::uint16_t variant, std::uint16_t channel) {
@@ -100,16 +110,8 @@ void TLibraryCrossing::deskChanged(const QVector<TAddress::Key>& moved) {
         mApi.memory() ? mApi.memory()->GetLibrary(static_cast<std::uint32_t>(mStore.kind)) : nullptr;
     if (!library)
         return;
-    // A store copies the link switches into the backup words its entry holds (and a pair switch
-    // copies one channel's words over its partner's): a switch reaches the entry whatever it reads.
-    const auto switched = std::find_if(moved.begin(), moved.end(), &TLinkMap::isSwitch);
-    if (switched != moved.end()) {
-        mApi.doubtUnknowable(*switched);
-        return;
-    }
-    const QVector<TAddress::Key> apart = read(*library, mStore.variant, mStore.channel, moved, false);
-    if (!apart.isEmpty())
-        mApi.doubtUnknowable(apart.first());
+    if (const TAddress::Key apart = reaching(*library, mStore.variant, mStore.channel, moved))
+        mApi.doubtUnknowable(apart);
 }
 
 void TLibraryCrossing::deskRecalling(int kind, CLibraryBase& library, std::uint16_t variant,

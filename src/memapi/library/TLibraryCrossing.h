@@ -65,6 +65,10 @@ private:
     // reads: into an entry (a store), or into the recall's undo record (undoRecord).
     static QVector<TAddress::Key> read(CLibraryBase& library, std::uint16_t variant, std::uint16_t channel,
                                        const QVector<TAddress::Key>& keys, bool undoRecord);
+    // The first of the addresses that reaches an entry the library's variant and channel stores (0
+    // for none): a word it reads, or a link switch.
+    static TAddress::Key reaching(CLibraryBase& library, std::uint16_t variant, std::uint16_t channel,
+                                  const QVector<TAddress::Key>& keys);
 
     ToralIMemAPI& mApi;
     // A library's recall undo record: what it reads, and its words the two may hold apart.
