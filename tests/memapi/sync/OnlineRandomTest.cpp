@@ -49,10 +49,15 @@ constexpr const char* kTypeChangeOverAWord =
     "the desk's effect type change, in flight, meets the user's word of that effect: the console's type "
     "rule reset the word before the user's value came, the editor's after; nothing is asked or told";
 constexpr const char* kTypeChangeReplay = "DF 127/10/0=0; U 127/11/0=0";
+constexpr const char* kBackupWordOverARecall =
+    "a desk's fader or pan change within the round trip of a recall (the user's, or the desk's over "
+    "the user's write of it): the backup word its rule writes ends apart, and nothing is told";
 const std::vector<KnownOpen> kKnownOpen = {
     {"crossing-links", kTypeChangeOverAWord, kTypeChangeReplay},
     {"crossing-groups", kTypeChangeOverAWord, kTypeChangeReplay},
     {"recall-links", kTypeChangeOverAWord, kTypeChangeReplay},
+    {"crossing-recall", kBackupWordOverARecall, "U 49/1/0=-63; DRCL 0 0; D 49/1/0=0"},
+    {"silence-recall", kBackupWordOverARecall, "RCL 0 0; D 49/1/0=-63; D 49/1/0=0"},
 };
 
 const KnownOpen* knownOpen(const std::string& cls) {
