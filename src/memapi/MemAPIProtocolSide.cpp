@@ -3,6 +3,7 @@
 #include "CLibraryBase.h"
 #include "ConsoleProtocolLink.h"
 #include "ConsoleReader.h"
+#include "MemAPILibraries.h"
 #include "MemAPILockGuard.h"
 #include "NS_SyncUtil.h"
 #include "ProtocolClock.h"
@@ -39,6 +40,13 @@ bool isRecallCommand(const quint8* m, int length, bool* scene) {
     const char* sceneName = NS_SyncTables::transferName(CLibraryBase::kLibScene);
     *scene = sceneName && std::memcmp(m + kLibraryAt, sceneName, kNameSize) == 0;
     return std::memcmp(name, "LibRcl__", kNameSize) == 0 || std::memcmp(name, "LibRclUd", kNameSize) == 0;
+}
+
+bool isStoreCommand(const quint8* m, int length) {
+    constexpr int kNameAt = 6;
+    return length >= kNameAt + kNameSize && m[0] == kSysEx && m[1] == kManufacturer &&
+           (m[2] & 0xF0) == kKindChange && m[5] == kFnNamed &&
+           std::memcmp(m + kNameAt, "LibStr__", kNameSize) == 0;
 }
 
 } // namespace
@@ -195,6 +203,8 @@ int32_t MemAPIProtocolSide::write(const void* bytes, int length) {
             }
         mApi.crossings().recalled(leftMs, scene);
     }
+    if (result == kOk && mApi.libraries() && isStoreCommand(static_cast<const quint8*>(bytes), length))
+        mApi.libraries()->crossing().storeLeft(leftMs);
     return result;
 }
 

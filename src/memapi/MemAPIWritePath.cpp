@@ -668,6 +668,9 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                         spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
             return !dropped;
         });
+        // (What it moved: a word that holds what it held is the same in either side's entry.)
+        if (MemAPILibraries* libraries = mApi.libraries())
+            libraries->crossing().deskChanged(spread.moved());
         // (What its rules moved there, here or, over the console's links, there: not a pair's
         // partner where that pair is off on both sides.)
         const bool pairOff = pairOffBothSides(TAddress::key(element, param, channel));

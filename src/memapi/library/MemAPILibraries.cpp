@@ -632,8 +632,12 @@ void MemAPILibraries::onLibraryEvent(const CallbackParams& p) {
             store.entry = p.words[1];
             store.variant = static_cast<std::int16_t>(p.words[2]);
             store.channel = p.words[3];
-            LockRelease release(mApi);
-            const std::int32_t answer = lc::sendLibStoreRecallCommand(api, &store, "LibStr__");
+            std::int32_t answer = 0;
+            {
+                LockRelease release(mApi);
+                answer = lc::sendLibStoreRecallCommand(api, &store, "LibStr__");
+            }
+            mCrossing.storeAnswered();
             // Offline nothing is sent and nothing is awaited: only an online store can fail.
             if (IMemAPI::onlineBothWays(mApi.MAPI_online()))
                 mConsoleStoreResult = answer;

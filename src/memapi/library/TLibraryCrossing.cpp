@@ -10,6 +10,7 @@
 #include "ToralIMemAPI.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 QVector<TAddress::Key> TLibraryCrossing::unsettled(bool waiting) const {
@@ -53,18 +54,30 @@ QVector<TAddress::Key> TLibraryCrossing::read(CLibraryBase& library, std::uint16
     return out;
 }
 
+TAddress::Key TLibraryCrossing::reaching(CLibraryBase& library, std::uint16_t variant, std::uint16_t channel,
+                                         const QVector<TAddress::Key>& keys) {
+    // A store copies the link switches into the backup words its entry holds (and a pair switch
+    // copies one channel's words over its partner's): a switch reaches the entry whatever it reads.
+    const auto switched = std::find_if(keys.begin(), keys.end(), &TLinkMap::isSwitch);
+    if (switched != keys.end())
+        return *switched;
+    const QVector<TAddress::Key> apart = read(library, variant, channel, keys, false);
+    return apart.isEmpty() ? 0 : apart.first();
+}
+
 void TLibraryCrossing::deskStored(CLibraryBase& library, std::uint16_t variant, std::uint16_t channel) {
     if (!IMemAPI::onlineBothWays(mApi.MAPI_online()) || mApi.synchronisationRunning())
         return;
-    const QVector<TAddress::Key> apart = read(library, variant, channel, unsettled(true), false);
-    if (!apart.isEmpty())
-        mApi.tellUnknowable(apart.first());
+    if (const TAddress::Key apart = reaching(library, variant, channel, unsettled(true)))
+        mApi.tellUnknowable(apart);
 }
 
 void TLibraryCrossing::userStoring(CLibraryBase& library, std::uint16_t variant, std::uint16_t channel) {
     if (!IMemAPI::onlineBothWays(mApi.MAPI_online()))
         return;
     mApi.sendWaitingWrites();
+    mStore = {library.GetIndex(), variant, channel};
+    mStoreLeftMs.store(std::numeric_limits<std::int64_t>::max());
     for (TAddress::Key key : read(library, variant, channel, mApi.crossings().openKeys(), false)) {
         int e = 0, p = 0, c = 0;
         TAddress::split(key, &e, &p, &c);
@@ -76,6 +89,29 @@ void TLibraryCrossing::userStoring(CLibraryBase& library, std::uint16_t variant,
                     : 0;
         mApi.crossings().doubt(key, stored);
     }
+}
+
+bool TLibraryCrossing::storeInFlight(std::int64_t nowMs) const {
+    const std::int64_t left = mStoreLeftMs.load();
+    return left >= 0 &&
+           (left == std::numeric_limits<std::int64_t>::max() || nowMs <= left + TCrossingGuard::kRoundTripMs);
+}
+
+void TLibraryCrossing::storeAnswered() {
+    std::int64_t unsent = std::numeric_limits<std::int64_t>::max();
+    mStoreLeftMs.compare_exchange_strong(unsent, -1);
+}
+
+void TLibraryCrossing::deskChanged(const QVector<TAddress::Key>& moved) {
+    if (mStore.kind < 0 || !IMemAPI::onlineBothWays(mApi.MAPI_online()) || mApi.synchronisationRunning() ||
+        !storeInFlight(mApi.protocolClock().nowMs()))
+        return;
+    CLibraryBase* library =
+        mApi.memory() ? mApi.memory()->GetLibrary(static_cast<std::uint32_t>(mStore.kind)) : nullptr;
+    if (!library)
+        return;
+    if (const TAddress::Key apart = reaching(*library, mStore.variant, mStore.channel, moved))
+        mApi.doubtUnknowable(apart);
 }
 
 void TLibraryCrossing::deskRecalling(int kind, CLibraryBase& library, std::uint16_t variant,

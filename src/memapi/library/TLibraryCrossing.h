@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QVector>
 
+#include <atomic>
 #include <cstdint>
 
 class CLibraryBase;
@@ -31,6 +32,16 @@ public:
     // about is doubted with the value stored here, which an answer holding another says the
     // console's entry does not hold. Under the memory lock.
     void userStoring(CLibraryBase& library, std::uint16_t variant, std::uint16_t channel);
+    // The user's store has left on the wire at leftMs. Any thread.
+    void storeLeft(std::int64_t leftMs) { mStoreLeftMs.store(leftMs); }
+    // The user's store has been answered, or failed: one that never left is on no way.
+    void storeAnswered();
+    // Whether the user's last store is still within its round trip at nowMs.
+    bool storeInFlight(std::int64_t nowMs) const;
+    // A desk change that moved these words has been stored here: come within the round trip of the
+    // user's store, the console may have sent it before it stored, and its entry holds what the
+    // editor's does not. No question reads an entry: the user is told. Under the memory lock.
+    void deskChanged(const QVector<TAddress::Key>& moved);
     // The desk's recall of the library's variant and channel (of kind) is about to run here, before
     // the user's values still to be sent go: the console's undo record lacks those, and may lack
     // those on their way. Under the memory lock.
@@ -41,7 +52,10 @@ public:
     void deskUndoing(int kind);
     void recallUndone(int kind);
     // A whole synchronisation brought the two together. Under the memory lock.
-    void reset() { mRecords.clear(); }
+    void reset() {
+        mRecords.clear();
+        mStore = {};
+    }
 
 private:
     // The words of the current data the two may hold apart now: the user's values still to be sent
@@ -51,6 +65,10 @@ private:
     // reads: into an entry (a store), or into the recall's undo record (undoRecord).
     static QVector<TAddress::Key> read(CLibraryBase& library, std::uint16_t variant, std::uint16_t channel,
                                        const QVector<TAddress::Key>& keys, bool undoRecord);
+    // The first of the addresses that reaches an entry the library's variant and channel stores (0
+    // for none): a word it reads, or a link switch.
+    static TAddress::Key reaching(CLibraryBase& library, std::uint16_t variant, std::uint16_t channel,
+                                  const QVector<TAddress::Key>& keys);
 
     ToralIMemAPI& mApi;
     // A library's recall undo record: what it reads, and its words the two may hold apart.
@@ -61,4 +79,12 @@ private:
         QVector<TAddress::Key> ask; // brought back by an undo running here
     };
     QHash<int, Record> mRecords; // by library kind
+    // The user's last store: what it read, and when it left (the largest value until it has).
+    struct Store {
+        int kind = -1;
+        std::uint16_t variant = 0;
+        std::uint16_t channel = 0;
+    };
+    Store mStore;
+    std::atomic<std::int64_t> mStoreLeftMs{-1};
 };

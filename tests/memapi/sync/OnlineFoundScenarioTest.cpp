@@ -441,7 +441,14 @@ INSTANTIATE_TEST_SUITE_P(
         // (The desk's word came after the user's tempo type there, as its answer says, but the
         // editor holds the user's next type by then.)
         FoundScenario{"DesksWordOverTheUsersTempoTypeAnsweredUnderTheNext", "crossing-groups",
-                      "U 127/10/0=7; D 127/11/0=0; U 127/10/0=0", Ends::Told}),
+                      "U 127/10/0=7; D 127/11/0=0; U 127/10/0=0", Ends::Told},
+        // The desk's change in flight as the user's store leaves: the console may have stored it, the
+        // editor stored before it came, and no question reads an entry.
+        FoundScenario{"DesksChangeInFlightOverTheUsersStore", "crossing-recall", "DF 50/0/0=1; STO 3 0",
+                      Ends::Told},
+        // ...and the desk's pair switch, which the store copies into the backup words its entry holds.
+        FoundScenario{"DesksPairSwitchInFlightOverTheUsersStore", "recall-links", "DF 33/0/0=1; STO 3 0",
+                      Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

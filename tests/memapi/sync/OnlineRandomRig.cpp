@@ -1,6 +1,7 @@
 #include "OnlineRandomRig.h"
 
 #include "FakePlatformUi.h"
+#include "MemAPILibraries.h"
 #include "MemIds.h"
 #include "NS_SyncUtil.h"
 #include "OnlineRandomBeat.h"
@@ -171,7 +172,8 @@ private:
     bool inFlight() {
         bool raw = false, rules = false;
         api->crossings().recallsInFlight(now(), &raw, &rules);
-        return raw || rules || !api->crossings().allInFlight(now()).isEmpty();
+        return raw || rules || !api->crossings().allInFlight(now()).isEmpty() ||
+               api->libraries()->crossing().storeInFlight(now());
     }
     // Whatever the editor has on its way or in question when the next change comes is where the
     // two can cross.

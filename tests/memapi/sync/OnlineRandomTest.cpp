@@ -45,14 +45,12 @@ struct KnownOpen {
     const char* why;
     const char* replay; // shrunk, as found
 };
-constexpr const char* kStoreOverAChange =
-    "a store, the user's or the desk's, while a change of what it stores is on its way or asked about: "
-    "each side stores the current data it holds, and the entries differ without a word";
-constexpr const char* kStoreReplay = "DF 50/0/0=1; STO 3 0";
+constexpr const char* kBackupWordOverARecall =
+    "a desk's fader or pan change within the round trip of a recall (the user's, or the desk's over "
+    "the user's write of it): the backup word its rule writes ends apart, and nothing is told";
 const std::vector<KnownOpen> kKnownOpen = {
-    {"recall-links", kStoreOverAChange, kStoreReplay},
-    {"crossing-recall", kStoreOverAChange, kStoreReplay},
-    {"silence-recall", kStoreOverAChange, "U 86/2/4=-63; D 86/2/4=-62; DSTO 0 0"},
+    {"crossing-recall", kBackupWordOverARecall, "U 49/1/0=-63; DRCL 0 0; D 49/1/0=0"},
+    {"silence-recall", kBackupWordOverARecall, "RCL 0 0; D 49/1/0=-63; D 49/1/0=0"},
 };
 
 const KnownOpen* knownOpen(const std::string& cls) {

@@ -1323,11 +1323,16 @@ TEST_F(OnlineStepTest, AStoreTakesTheUsersValueStillToBeSentOrSaysTheEntriesMayD
                 return api->memory()->GetLibrary(CLibraryBase::kLibScene)->HasValidData(target, false);
             }));
         } else {
-            const MemAPILockGuard lock(*api);
-            ASSERT_EQ(api->memory()
-                          ->GetLibrary(CLibraryBase::kLibScene)
-                          ->Store(0, 0, target, ToralIMemAPI::kAllPlanes, 0),
-                      0);
+            {
+                const MemAPILockGuard lock(*api);
+                ASSERT_EQ(api->memory()
+                              ->GetLibrary(CLibraryBase::kLibScene)
+                              ->Store(0, 0, target, ToralIMemAPI::kAllPlanes, 0),
+                          0);
+            }
+            // (The settling marker is a desk change the scene reads: once the store's round trip is
+            // over, its messages' time on the wire included, the console ran it after the store.)
+            link->clock->advanceMicros((TCrossingGuard::kRoundTripMs + 100) * 1000);
         }
         settle();
         hold(false, elem::kStereoFader);
