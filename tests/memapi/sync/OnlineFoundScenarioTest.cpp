@@ -411,7 +411,16 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"DesksEffectWordAfterTheUsersTypeChange", "crossing-links",
                       "U 127/10/0=7; D 127/11/0=100", Ends::Equal},
         FoundScenario{"UsersEffectWordAfterTheirTypeChange", "crossing-links", "U 127/10/0=7; U 127/11/0=100",
-                      Ends::Equal}),
+                      Ends::Equal},
+        // The desk's scene recall ran the effect units' fix-ups there as here: the editor sends none of
+        // the words they moved, and the desk's remount right after meets nothing of the editor's.
+        FoundScenario{"DesksRemountRightAfterTheDesksSceneRecall", "crossing-recall", "DRCL 0 0; D 125/0/5=0",
+                      Ends::Equal, 0},
+        // The desk's pair on over the user's fader on its way, its first answer lost: the pair word of the
+        // partner, answered first, copies the other way here, and the fader's answer then writes the
+        // partner's backup word that the console's copy left as it was. No question reads it.
+        FoundScenario{"DesksPairOnOverAFaderWithItsAnswerLost", "moved-links", "AX; U 94/0/2=1; DP 36/0/2=1",
+                      Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
