@@ -55,6 +55,8 @@ void MemAPICrossingJudge::doubtCopiedShadows(TAddress::Key linkSwitch, const TLi
         doubt.partner = TAddress::key(element, param, channel ^ 1);
         doubt.userValue = e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param));
         doubt.asked = mApi.crossings().asking(doubt.partner) ? 1 : 0;
+        doubt.shadow = TLinkMap::shadowOf(doubt.partner);
+        doubt.shadowWas = wordNow(doubt.shadow);
         mShadowDoubts.push_back(doubt);
     }
 }
@@ -206,7 +208,11 @@ void MemAPICrossingJudge::settleShadowDoubts() {
     // it comes before them: the console sends it behind the switch.)
     for (const ShadowDoubt& doubt : qAsConst(mShadowDoubts))
         told = told || doubt.unknowable ||
-               !(doubt.seen >= 2 && doubt.seen > doubt.asked && doubt.first == doubt.userValue);
+               !(doubt.seen >= 2 && doubt.seen > doubt.asked && doubt.first == doubt.userValue) ||
+               // Come after the user's fader there, the copy left the partner's backup word as it
+               // was; the answers' rules here moved it since (a lost answer let the switch's word
+               // of the partner copy the other way first).
+               (doubt.shadow != 0 && wordNow(doubt.shadow) != doubt.shadowWas);
     mShadowDoubts.clear();
     if (told && !toldAlready) {
         mApi.stepWatch().answerLost();

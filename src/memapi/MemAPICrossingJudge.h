@@ -135,6 +135,8 @@ private:
         int asked = 0;             // questions about it since (or open then): answers among them
         int32_t first = 0;         // the first of them
         bool unknowable = false;   // nothing the console sends tells the order
+        TAddress::Key shadow = 0;  // the partner's backup fader word, which the copy leaves there
+        int32_t shadowWas = 0;     // what it held then
     };
     std::vector<ShadowDoubt> mShadowDoubts; // (g++ warns falsely on a QVector of it)
     // Asked for where the desk's fader (or pan) crossed the user's, with the count of recalls sent then.

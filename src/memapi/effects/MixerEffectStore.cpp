@@ -12,17 +12,23 @@ namespace {
 
 constexpr int16_t kNoElement = -1;
 
+// A recall the console made (one that sends nothing) ran the same fix-ups there: the words they move
+// are not the editor's to send.
+uint32_t planesOf(const CallbackParams& p) {
+    return (p.flags & fxmask::kSend) != 0 ? fxmask::kAll : fxmask::kNoSend;
+}
+
 void recallCallback(const CallbackParams* p) {
     if (!p || !p->memory)
         return;
-    MixerEffectStore store(p->memory);
+    MixerEffectStore store(p->memory, planesOf(*p));
     fx::scnRecall(store, p->kind, p->words[0], p->words[3]);
 }
 
 void pasteCallback(const CallbackParams* p) {
     if (!p || !p->memory)
         return;
-    MixerEffectStore store(p->memory);
+    MixerEffectStore store(p->memory, planesOf(*p));
     fx::pasteFixups(store, p->kind, p->words[0], p->words[3]);
 }
 
@@ -35,8 +41,8 @@ int32_t MixerEffectStore::get(int element, int ch, int param) {
 
 int16_t MixerEffectStore::set(int element, int ch, int param, int32_t value, uint32_t mask, int source) {
     CElement* e = mMemory->GetElement(static_cast<uint32_t>(element));
-    return e ? e->SetIndParamAndDirty(static_cast<uint32_t>(ch), static_cast<uint32_t>(param), value, mask,
-                                      source)
+    return e ? e->SetIndParamAndDirty(static_cast<uint32_t>(ch), static_cast<uint32_t>(param), value,
+                                      mask & mPlanes, source)
              : kNoElement;
 }
 
@@ -47,7 +53,7 @@ bool MixerEffectStore::dirty(int element, int ch, int param, uint32_t mask) {
 
 int16_t MixerEffectStore::setDirty(int element, int ch, int param, uint32_t mask) {
     CElement* e = mMemory->GetElement(static_cast<uint32_t>(element));
-    return e ? e->SetIndParamDirty(static_cast<uint32_t>(ch), static_cast<uint32_t>(param), mask)
+    return e ? e->SetIndParamDirty(static_cast<uint32_t>(ch), static_cast<uint32_t>(param), mask & mPlanes)
              : kNoElement;
 }
 

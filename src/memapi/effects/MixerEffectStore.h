@@ -11,7 +11,10 @@ class CEffectDisp;
 
 class MixerEffectStore : public IEffectStore {
 public:
-    explicit MixerEffectStore(CMixerMemory* memory) : mMemory(memory) {}
+    // `planes` bounds the dirty planes its sets mark: a fix-up of a recall marks only those the recall
+    // did.
+    explicit MixerEffectStore(CMixerMemory* memory, uint32_t planes = fxmask::kAll)
+        : mMemory(memory), mPlanes(planes) {}
     int32_t get(int element, int ch, int param) override;
     int16_t set(int element, int ch, int param, int32_t value, uint32_t mask, int source) override;
     bool dirty(int element, int ch, int param, uint32_t mask) override;
@@ -26,6 +29,7 @@ public:
 
 private:
     CMixerMemory* mMemory;
+    uint32_t mPlanes;
 };
 
 // Power-on fix-ups of the four units and registration of the recall and paste fix-ups with the memory.

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -32,8 +33,15 @@ void TCrossingGuard::notSent(int element, int param, int channel) {
 void TCrossingGuard::prune(std::int64_t nowMs) {
     if (mSent.size() < kCrossingPruneAt)
         return;
+    // (Kept while a question asked before it is open: a link switch's answer asks for what was
+    // sent since.)
+    quint64 oldestAsked = std::numeric_limits<quint64>::max();
+    for (const Question& question : qAsConst(mAsked))
+        oldestAsked = std::min(oldestAsked, question.firstOrder);
     for (auto it = mSent.begin(); it != mSent.end();)
-        it = nowMs > it.value().untilMs && !mAsked.contains(it.key()) ? mSent.erase(it) : std::next(it);
+        it = nowMs > it.value().untilMs && !mAsked.contains(it.key()) && it.value().order <= oldestAsked
+                 ? mSent.erase(it)
+                 : std::next(it);
 }
 
 QVector<TAddress::Key> TCrossingGuard::sent(int element, int param, int channel, std::int64_t leftMs,
@@ -390,6 +398,16 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
             for (Key k : met)
                 if (!more.contains(k))
                     more.append(k);
+            // A link switch's answer runs its rule here over what the user sent since first asking,
+            // however long ago, which the console ran on the link as the answer finds it: those
+            // words are asked for behind it.
+            if (links.isSwitch(changed))
+                for (Key k : all) {
+                    const auto sent = mSent.constFind(k);
+                    if (k != changed && !isShadowKey(k) && sent != mSent.constEnd() &&
+                        sent->order > question->firstOrder)
+                        withPartners(&more, k);
+                }
             more.removeAll(changed);
             for (auto it = more.begin(); it != more.end();)
                 it = mAsked.contains(*it) ? more.erase(it) : std::next(it);

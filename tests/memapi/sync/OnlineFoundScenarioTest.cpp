@@ -448,7 +448,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Ends::Told},
         // ...and the desk's pair switch, which the store copies into the backup words its entry holds.
         FoundScenario{"DesksPairSwitchInFlightOverTheUsersStore", "recall-links", "DF 33/0/0=1; STO 3 0",
-                      Ends::Told}),
+                      Ends::Told},
+        // The desk's scene recall ran the effect units' fix-ups there as here: the editor sends none of
+        // the words they moved, and the desk's remount right after meets nothing of the editor's.
+        FoundScenario{"DesksRemountRightAfterTheDesksSceneRecall", "crossing-recall", "DRCL 0 0; D 125/0/5=0",
+                      Ends::Equal, 0},
+        // The desk's pair on over the user's fader on its way, its first answer lost: the pair word of the
+        // partner, answered first, copies the other way here, and the fader's answer then writes the
+        // partner's backup word that the console's copy left as it was. No question reads it.
+        FoundScenario{"DesksPairOnOverAFaderWithItsAnswerLost", "moved-links", "AX; U 94/0/2=1; DP 36/0/2=1",
+                      Ends::Told},
+        // The desk's pair on, asked about until after the round trip of the user's fader on the pair
+        // sent meanwhile: its answer copies over that fader here, which the console ran on the pair.
+        // The fader and its partner are asked for behind it.
+        FoundScenario{"DesksPairOnAnsweredLongAfterTheUsersFaderOnThePair", "silence-links",
+                      "U 66/8/1=1; QX; D 33/0/0=1; U 77/0/1=4; AX", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

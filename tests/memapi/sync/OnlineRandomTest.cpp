@@ -12,9 +12,9 @@
 // K9_RANDOM_ONLINE_RUNS=N runs N scenarios per class (the fixed CI count otherwise),
 // K9_RANDOM_ONLINE_SEED=S starts from another seed, K9_RANDOM_ONLINE_CLASSES=a,b runs only those
 // classes, K9_RANDOM_ONLINE_STRICT=1 fails on the known open classes too, K9_RANDOM_ONLINE_REPLAY
-// plays a printed replay once (OnlineRandomReplayTest) and K9_RANDOM_ONLINE_TRACE=1 prints every
-// scenario played (2: with the messages the console received). tools/random-online.sh runs many
-// in parallel.
+// plays a printed replay once (OnlineRandomReplayTest; several split by '|' in turn) and
+// K9_RANDOM_ONLINE_TRACE=1 prints every scenario played (2: with the messages the console
+// received). tools/random-online.sh runs many in parallel.
 #include "MemIds.h"
 #include "OnlineRandomGenerator.h"
 #include "OnlineRandomRig.h"
@@ -155,9 +155,14 @@ TEST(OnlineRandomReplayTest, PlaysAReplayGiven) {
     const ScenarioClass* cls = name ? classNamed(name) : nullptr;
     if (!cls)
         cls = &classes().front();
-    const Scenario s = parse(text, cls->name, cls->settings);
-    std::cout << replay(s) << "\n";
-    EXPECT_EQ(verdict(s), std::string());
+    // Scenarios split by '|' play in turn in one process, as a run plays them: the first of a run
+    // can pass where a later one fails.
+    const QStringList parts = QString::fromLatin1(text).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        const Scenario s = parse(part.toStdString(), cls->name, cls->settings);
+        std::cout << replay(s) << "\n";
+        EXPECT_EQ(verdict(s), std::string()) << replay(s);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, OnlineRandomTest, ::testing::Range<std::size_t>(0, classes().size()),
