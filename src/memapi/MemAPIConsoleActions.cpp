@@ -78,7 +78,8 @@ int32_t MemAPIConsoleActions::libraryAction(const NamedFunctions::LibAction& act
                 ? library->Recall(static_cast<uint16_t>(action.variant),
                                   static_cast<uint16_t>(action.channel), entry, flags, false, 0)
                 : library->RecallUndo(flags, false, 0);
-        mApi.crossings().deskRecalled();
+        // (A scene stores its image as it stands, as the editor's scene recall does.)
+        mApi.crossings().deskRecalled(action.kind == CLibraryBase::kLibScene);
         for (const auto& fader : qAsConst(faders)) {
             int e = 0, p = 0, c = 0;
             TAddress::split(fader.first, &e, &p, &c);

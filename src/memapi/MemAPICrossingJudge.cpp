@@ -153,6 +153,7 @@ void MemAPICrossingJudge::reset() {
     mShadowDoubts.clear();
     mDisputedFaders.clear();
     mAnswerTellsShadow.clear();
+    mShadowMustMatch.clear();
     mCopyAsked.clear();
     mSwitchedNear.clear();
     mToldUnsettled = false;
@@ -193,6 +194,7 @@ void MemAPICrossingJudge::settleShadowDoubts() {
         return;
     mDisputedFaders.clear();
     mAnswerTellsShadow.clear();
+    mShadowMustMatch.clear();
     mRanOnTheLink.clear();
     mCopyAsked.clear();
     mSwitchedNear.clear();
@@ -405,6 +407,11 @@ void MemAPICrossingJudge::answerDecidesShadow(TAddress::Key changed, int32_t val
     // (Not once a link rule or a recall copied over it since: the answer no longer tells.)
     const auto disputed = mAnswerTellsShadow.constFind(changed);
     const TAddress::Key shadow = TLinkMap::shadowOf(changed);
+    if (mShadowMustMatch.remove(changed)) {
+        if (shadow != 0 && wordNow(shadow) != value)
+            doubtUnknowable(changed);
+        return;
+    }
     if (disputed == mAnswerTellsShadow.constEnd() || !mDisputedFaders.contains(changed) ||
         disputed.value() != mApi.crossings().recalls() || shadow == 0 || moved.contains(shadow) ||
         wordNow(changed) != value || wordNow(shadow) == value)
@@ -773,8 +780,20 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
         crossings.recallsInFlight(nowMs, &rawRecall, &rulesRecall);
         // (A recall through the rules, taken there before or after the desk's fader, wrote the
         // backup word from the fader it left, which the answer reads: it tells too.)
-        if (!rawRecall)
+        // A recall of either side storing its image as it stands, since the user's write there
+        // left, may have left the desk's value at the console before the desk's fader came, which
+        // then ran no rule there: the answer no longer tells (unless the editor's recall through
+        // the rules, later at the console, wrote the word from the fader).
+        bool rawCrossed = false;
+        for (TAddress::Key k : QVector<TAddress::Key>{changed} + map.partnersOf(changed))
+            rawCrossed = rawCrossed || crossings.rawRecalledSinceSent(k, nowMs);
+        rawCrossed = rawCrossed && !rulesRecall;
+        if (!rawRecall && !rawCrossed)
             mAnswerTellsShadow.insert(changed, crossings.recalls());
+        // The desk's value is the editor's already (the recall's): there too it may have been no
+        // change, which wrote no backup word.
+        if (rawCrossed && !spread.contains(changed))
+            mShadowMustMatch.insert(changed);
     }
     for (TAddress::Key key : ask) {
         // A backup fader word beside the change is asked for through its fader.
@@ -897,6 +916,15 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
     // either way (its change before the recall, or after it as the answer tells): the backup words
     // beside it go as for a change asked.
     if (verdict == TCrossingGuard::Verdict::Wait) {
+        bool rawRecall = false, rulesRecall = false;
+        crossings.recallsInFlight(nowMs, &rawRecall, &rulesRecall);
+        // Within the round trip of a recall that stores its image as it stands, a fader's value
+        // that the backup word beside it holds already may be the answer as well as the desk's
+        // move from before the recall: taken for the desk's, the next is the answer; taken for the
+        // answer, the next is a desk's move whose rule wrote that word there.
+        if (rawRecall && !rulesRecall && TLinkMap::isShadow(shadow) && spread.contains(changed) &&
+            !spread.contains(shadow) && wordNow(shadow) == wordNow(changed))
+            mShadowMustMatch.insert(changed);
         // Taken for the desk's own move, it wrote the word beside the fader there; the answer after
         // it may read what a link switch of the user's copied over the fader, which left that word.
         if (TLinkMap::isFaderShadow(shadow) && spread.contains(shadow)) {
@@ -907,8 +935,6 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
                     break;
                 }
         }
-        bool rawRecall = false, rulesRecall = false;
-        crossings.recallsInFlight(nowMs, &rawRecall, &rulesRecall);
         *askedOut = rawRecall && !rulesRecall;
         return true;
     }

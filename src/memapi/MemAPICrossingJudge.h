@@ -84,7 +84,9 @@ public:
     // the console's rule left in that word no answer tells. Under the lock.
     void answerAboutLinkedPartner(TAddress::Key changed, int32_t value);
     // The answer about a fader (or pan) the desk's change crossed, equal to the editor's word: the
-    // console's rule last ran with it there, and wrote the backup word beside it. Under the lock.
+    // console's rule last ran with it there, and wrote the backup word beside it. Where a recall
+    // storing its image as it stands leaves that unproven, a backup word here apart from the answer
+    // is told. Under the lock.
     void answerDecidesShadow(TAddress::Key changed, int32_t value, const QVector<TAddress::Key>& moved,
                              unsigned displayPlanes);
     // A desk's link switch that removed a link has come: the user's faders it tied that are still to
@@ -143,6 +145,10 @@ private:
     QHash<TAddress::Key, quint64> mDisputedFaders;
     // Of those, the ones asked with no recall in flight: the answer there tells the backup word.
     QHash<TAddress::Key, quint64> mAnswerTellsShadow;
+    // Of those, the ones where a recall storing its image as it stands leaves the answer no proof
+    // of which rule last wrote the backup word there: only one here that holds the answer's value
+    // is the console's whichever it was; another is told.
+    QSet<TAddress::Key> mShadowMustMatch;
     // Asked for as words a desk's link switch, taken back here, copied at the console.
     QSet<TAddress::Key> mCopyAsked;
     // Asked for while a pair switch of the user's over it was on its way: its answer may read the copy.

@@ -51,7 +51,7 @@ QVector<TAddress::Key> TCrossingGuard::sent(int element, int param, int channel,
     // before its last message has left is still open.
     prune(nowMs);
     const Key k = TAddress::key(element, param, channel);
-    const Sent record{leftMs + kRoundTripMs, ++mOrder, k};
+    const Sent record{leftMs + kRoundTripMs, ++mOrder, k, mRawRecalls};
     mSent.insert(k, record);
     for (Key b : mMoved.take(k))
         mSent.insert(b, record);
@@ -69,6 +69,7 @@ void TCrossingGuard::recalled(std::int64_t leftMs, bool rawImage) {
     QMutexLocker lock(&mLock);
     mRecallOrder = ++mOrder;
     ++mRecalls;
+    mRawRecalls += rawImage ? 1 : 0;
     mRecallUntilMs = std::max(mRecallUntilMs, leftMs + kRoundTripMs);
     std::int64_t& until = rawImage ? mRawRecallUntilMs : mRulesRecallUntilMs;
     until = std::max(until, leftMs + kRoundTripMs);
@@ -138,6 +139,12 @@ bool TCrossingGuard::inFlightBeforeRecall(Key address, std::int64_t nowMs) const
     QMutexLocker lock(&mLock);
     const auto sent = mSent.constFind(address);
     return sent != mSent.constEnd() && nowMs <= sent->untilMs && sent->order < mRecallOrder;
+}
+
+bool TCrossingGuard::rawRecalledSinceSent(Key address, std::int64_t nowMs) const {
+    QMutexLocker lock(&mLock);
+    const auto sent = mSent.constFind(address);
+    return sent != mSent.constEnd() && nowMs <= sent->untilMs && sent->rawRecalls != mRawRecalls;
 }
 
 QVector<TAddress::Key> TCrossingGuard::allInFlight(std::int64_t nowMs) const {
@@ -578,9 +585,10 @@ std::int64_t TCrossingGuard::nextDue() const {
     return due;
 }
 
-void TCrossingGuard::deskRecalled() {
+void TCrossingGuard::deskRecalled(bool rawImage) {
     QMutexLocker lock(&mLock);
     ++mRecalls;
+    mRawRecalls += rawImage ? 1 : 0;
 }
 
 quint64 TCrossingGuard::recalls() const {

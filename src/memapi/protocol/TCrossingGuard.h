@@ -101,6 +101,10 @@ public:
     // Whether it did so before the last recall left: the console may have taken it before the
     // recall rewrote what an answer would tell.
     bool inFlightBeforeRecall(Key address, std::int64_t nowMs) const;
+    // Whether a recall of either side that stores its image as it stands came while it was so: the
+    // console ran the recall before or after it, and a fader's rule there may have met the recall's
+    // value as no change, which leaves the backup word beside it.
+    bool rawRecalledSinceSent(Key address, std::int64_t nowMs) const;
     // Every address whose value (or what moved it) the editor sent within the round trip before
     // nowMs, in key order: what a recall at the desk may have met on the way.
     QVector<Key> allInFlight(std::int64_t nowMs) const;
@@ -134,8 +138,8 @@ public:
     QVector<Key> overdue(std::int64_t nowMs, int* lost);
     // When the next open question is due; -1 when none is open.
     std::int64_t nextDue() const;
-    // A recall at the desk is taken here.
-    void deskRecalled();
+    // A recall at the desk is taken here (rawImage as for recalled).
+    void deskRecalled(bool rawImage);
     // Counts the recalls either side made.
     quint64 recalls() const;
     // Whether a question about the address is open, and whether it was asked once a link switch of
@@ -160,7 +164,8 @@ private:
     struct Sent {
         std::int64_t untilMs; // the round trip ends
         quint64 order;
-        Key with; // the address whose send carried this one
+        Key with;           // the address whose send carried this one
+        quint64 rawRecalls; // mRawRecalls when it left
     };
     QHash<Key, Sent> mSent;
     // What an editor's store moved beside its address, until that address is sent.
@@ -201,6 +206,7 @@ private:
     // The last recall: its order among the sends and when its round trip ends.
     quint64 mRecallOrder = 0;
     quint64 mRecalls = 0;
+    quint64 mRawRecalls = 0; // of them, those that stored their image as it stands
     std::int64_t mRecallUntilMs = -1;
     std::int64_t mRawRecallUntilMs = -1;
     std::int64_t mRulesRecallUntilMs = -1;

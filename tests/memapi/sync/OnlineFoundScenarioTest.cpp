@@ -63,8 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Ends::Equal},
         FoundScenario{"DeskStereoFaderTwiceOverARecall", "crossing-recall",
                       "DF 108/0/1=0; DF 108/0/1=1; RCL 0 0", Ends::Equal},
+        // The same value twice: the second may as well be the answer, and the third a desk's move
+        // after the recall whose rule wrote the backup word there, as the desk's pan after the
+        // user's recall below plays it. No message tells the two apart.
         FoundScenario{"DeskPanTwiceOverARecall", "crossing-recall", "DF 49/1/1=-63; DF 49/1/1=-63; RCL 0 0",
-                      Ends::Equal},
+                      Ends::EqualOrTold},
         // An Undo of a fader write still on its way: the console holds the value it goes back to.
         FoundScenario{"UndoOfAFaderAfterARecall", "crossing-recall", "U 77/0/5=1; RCL 0 0; U 77/0/5=2; UNDO",
                       Ends::Equal},
@@ -462,7 +465,19 @@ INSTANTIATE_TEST_SUITE_P(
         // sent meanwhile: its answer copies over that fader here, which the console ran on the pair.
         // The fader and its partner are asked for behind it.
         FoundScenario{"DesksPairOnAnsweredLongAfterTheUsersFaderOnThePair", "silence-links",
-                      "U 66/8/1=1; QX; D 33/0/0=1; U 77/0/1=4; AX", Ends::Equal}),
+                      "U 66/8/1=1; QX; D 33/0/0=1; U 77/0/1=4; AX", Ends::Equal},
+        // A desk's scene recall crossed the user's fader (or pan) on its way, and the desk's move to
+        // the value the recall left there: at the console that move may have been no change, which
+        // ran no rule. The answer does not tell the backup word beside it.
+        FoundScenario{"DesksPanToTheRecalledValueOverTheUsersPan", "crossing-recall",
+                      "U 49/1/0=-63; DRCL 0 0; D 49/1/0=0", Ends::Told},
+        FoundScenario{"DesksFaderToTheRecalledValueBesideTheUsersPartner", "crossing-recall",
+                      "U 108/0/1=1; DRCL 0 0; D 108/0/0=0", Ends::Told},
+        // The desk's pan twice within the round trip of the user's scene recall: the second message
+        // may be the answer or the desk's own, and the backup word beside it follows the one that
+        // was the desk's.
+        FoundScenario{"DesksPanTwiceWithinTheUsersSceneRecall", "silence-recall",
+                      "RCL 0 0; D 49/1/0=-63; D 49/1/0=0", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

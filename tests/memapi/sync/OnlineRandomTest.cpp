@@ -45,13 +45,7 @@ struct KnownOpen {
     const char* why;
     const char* replay; // shrunk, as found
 };
-constexpr const char* kBackupWordOverARecall =
-    "a desk's fader or pan change within the round trip of a recall (the user's, or the desk's over "
-    "the user's write of it): the backup word its rule writes ends apart, and nothing is told";
-const std::vector<KnownOpen> kKnownOpen = {
-    {"crossing-recall", kBackupWordOverARecall, "U 49/1/0=-63; DRCL 0 0; D 49/1/0=0"},
-    {"silence-recall", kBackupWordOverARecall, "RCL 0 0; D 49/1/0=-63; D 49/1/0=0"},
-};
+const std::vector<KnownOpen> kKnownOpen = {};
 
 const KnownOpen* knownOpen(const std::string& cls) {
     for (const KnownOpen& k : kKnownOpen)
