@@ -689,6 +689,19 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
                             ToralIMemAPI::kAllPlanes & ~ToralIMemAPI::kSendPlane);
         }
     }
+    // An answer that removes a link the editor held while the user's faders it ties went since
+    // first asking: the console ran them without it, the editor's rule here wrote the backup word
+    // beside the partner too, which no question reads.
+    if (answer && verdict == TCrossingGuard::Verdict::Store && TLinkMap::isSwitch(changed) &&
+        wordNow(changed) == 0 && spread.contains(changed))
+        for (TAddress::Key fader : fadersSentSinceAsked) {
+            int e = 0, p = 0, c = 0;
+            TAddress::split(fader, &e, &p, &c);
+            const TAddress::Key partner = TAddress::key(e, p, c ^ 1);
+            if (TLinkMap::isFaderShadow(TLinkMap::shadowOf(partner)) &&
+                wordNow(TLinkMap::shadowOf(partner)) == wordNow(fader))
+                doubtUnknowable(partner);
+        }
     // A desk's input joining a link group copies the group's words from a member as the console
     // held them: those still in question (or on their way) may differ from the editor's copy, and
     // the joining channel's own are asked for.

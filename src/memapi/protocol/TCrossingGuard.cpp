@@ -408,13 +408,20 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
             // A link switch's answer runs its rule here over what the user sent since first asking,
             // however long ago, which the console ran on the link as the answer finds it: those
             // words are asked for behind it.
-            if (links.isSwitch(changed))
+            // So does every word the switch ties that the user sent since: the console ran it on
+            // the link as the answer finds it, the editor on the link as it held it then.
+            if (links.isSwitch(changed)) {
                 for (Key k : all) {
                     const auto sent = mSent.constFind(k);
                     if (k != changed && !isShadowKey(k) && sent != mSent.constEnd() &&
                         sent->order > question->firstOrder)
                         withPartners(&more, k);
                 }
+                for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it)
+                    if (it.key() != changed && !isShadowKey(it.key()) && it->order > question->firstOrder &&
+                        links.switchesOf(it.key()).contains(changed))
+                        withPartners(&more, it.key());
+            }
             more.removeAll(changed);
             for (auto it = more.begin(); it != more.end();)
                 it = mAsked.contains(*it) ? more.erase(it) : std::next(it);

@@ -477,7 +477,12 @@ INSTANTIATE_TEST_SUITE_P(
         // may be the answer or the desk's own, and the backup word beside it follows the one that
         // was the desk's.
         FoundScenario{"DesksPanTwiceWithinTheUsersSceneRecall", "silence-recall",
-                      "RCL 0 0; D 49/1/0=-63; D 49/1/0=0", Ends::Told}),
+                      "RCL 0 0; D 49/1/0=-63; D 49/1/0=0", Ends::Told},
+        // The desk's pair off asked about, its answers lost, while the user's fader on the pair went:
+        // the console ran it without the link, the editor with it. The partner is asked for behind
+        // the answer; the backup word the editor's rule wrote beside it no question reads.
+        FoundScenario{"DesksPairOffAnsweredAfterTheUsersFaderOnThePair", "crossing-links",
+                      "D 33/0/4=1; U 66/20/1=1; AX; D 33/0/4=0; AX; U 77/0/5=1", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
