@@ -429,6 +429,16 @@ void MemAPIWritePath::tellUnknowable(TAddress::Key key) {
     mJudge.settleShadowDoubts();
 }
 
+void MemAPIWritePath::questionUnanswered(TAddress::Key key) {
+    MemAPILockGuard lock(mApi);
+    mJudge.effectClosureLost(key);
+}
+
+void MemAPIWritePath::questionsChecked() {
+    MemAPILockGuard lock(mApi);
+    mJudge.askQuietClosures();
+}
+
 void MemAPIWritePath::askedAbout(int element, int param, int channel) {
     MemAPILockGuard lock(mApi);
     mJudge.askedAbout(TAddress::key(element, param, channel));
@@ -624,6 +634,8 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         storeAndDirty(e, element, param, channel, value, flags, [&] {
             spread.close();
             dropped = mJudge.crossesOwnWrite(element, param, channel, spread.moved(), pending, &asked);
+            if (dropped && !answered)
+                mJudge.effectClosureCrossed(TAddress::key(element, param, channel));
             if (!dropped)
                 mJudge.partnersRanAlone(element, param, channel, spread, pending,
                                         flags & ~ToralIMemAPI::kSendPlane);
@@ -772,8 +784,10 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         }
         heldMeetTheSwitch();
     }
-    if (settle)
+    if (settle) {
+        mJudge.askQuietClosures();
         mJudge.settleShadowDoubts();
+    }
 }
 
 int32_t MemAPIWritePath::storeAndDirty(CElement* e, int element, int param, int channel, int value,
