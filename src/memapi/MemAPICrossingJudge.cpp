@@ -193,9 +193,15 @@ void MemAPICrossingJudge::askQuietClosures() {
     for (auto it = mClosuresInQuestion.begin(); it != mClosuresInQuestion.end();) {
         const int unit = it.key();
         const TAddress::Key typeKey = TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit);
-        // An effect parameter the unit's type shows nowhere is neither stored nor answered.
+        const QVector<TAddress::Key> closure = TLinkMap::effectClosure(unit);
+        if (std::any_of(closure.cbegin(), closure.cend(),
+                        [&](TAddress::Key k) { return crossings.asking(k); })) {
+            ++it;
+            continue;
+        }
+        // (An effect parameter the unit's type shows nowhere is stored nowhere.)
         QVector<TAddress::Key> words;
-        for (TAddress::Key k : TLinkMap::effectClosure(unit)) {
+        for (TAddress::Key k : closure) {
             int e = 0, p = 0, c = 0;
             TAddress::split(k, &e, &p, &c);
             int first = 0, second = 0;
@@ -203,10 +209,6 @@ void MemAPICrossingJudge::askQuietClosures() {
                 p > param::kEffect::kEffectParam32 ||
                 fx::cnvAdrToDispPos(wordNow(typeKey), e, p, &first, &second) == 1)
                 words.append(k);
-        }
-        if (std::any_of(words.cbegin(), words.cend(), [&](TAddress::Key k) { return crossings.asking(k); })) {
-            ++it;
-            continue;
         }
         const ClosureState state = it.value();
         if (state == ClosureState::AskedWhole) {

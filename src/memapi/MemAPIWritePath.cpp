@@ -631,7 +631,7 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         bool afterSwitch = false;
         const bool behindSwitch =
             mApi.crossings().asking(TAddress::key(element, param, channel), &afterSwitch) && afterSwitch;
-        storeAndDirty(e, element, param, channel, value, flags, [&] {
+        const int32_t stored = storeAndDirty(e, element, param, channel, value, flags, [&] {
             spread.close();
             dropped = mJudge.crossesOwnWrite(element, param, channel, spread.moved(), pending, &asked);
             if (dropped && !answered)
@@ -680,6 +680,12 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                         spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
             return !dropped;
         });
+        // An effect word its unit's type shows nowhere is stored nowhere: its answer settles its
+        // question all the same.
+        if (stored == kNoEffectPosition) {
+            mApi.crossings().forget(TAddress::key(element, param, channel));
+            continue;
+        }
         // (What it moved: a word that holds what it held is the same in either side's entry.)
         if (MemAPILibraries* libraries = mApi.libraries())
             libraries->crossing().deskChanged(spread.moved());
