@@ -462,7 +462,19 @@ INSTANTIATE_TEST_SUITE_P(
         // sent meanwhile: its answer copies over that fader here, which the console ran on the pair.
         // The fader and its partner are asked for behind it.
         FoundScenario{"DesksPairOnAnsweredLongAfterTheUsersFaderOnThePair", "silence-links",
-                      "U 66/8/1=1; QX; D 33/0/0=1; U 77/0/1=4; AX", Ends::Equal}),
+                      "U 66/8/1=1; QX; D 33/0/0=1; U 77/0/1=4; AX", Ends::Equal},
+        // An effect unit's resets (its type, its rack's mount) crossing, or crossed with a message of
+        // the unit lost: each side reset its words in its own order, and the unit is asked for whole
+        // once nothing of it is asked about. The tempo base words no question reads are told.
+        FoundScenario{"UsersTypeChangeAfterTheDesksWithItsAnswerLost", "lost",
+                      "U 125/0/4=0; AX; D 127/10/0=0; U 127/11/0=0; U 127/10/0=0", Ends::Equal},
+        FoundScenario{"DesksRemountsOverTheUsersWithAQuestionAndAnAnswerLost", "lost",
+                      "U 127/11/0=0; QX; AX; U 125/0/4=0; D 127/11/0=0; D 125/0/4=3; D 125/0/4=0",
+                      Ends::Equal},
+        FoundScenario{"DesksTypeChangeAndItsResetOverTheUsersTypeChange", "recall-links",
+                      "U 127/10/0=1; DP 127/10/0=4; D 127/10/0=1", Ends::Equal},
+        FoundScenario{"DesksWordsOverTheUsersTypeChangesOneATempoType", "silence-links",
+                      "U 127/10/0=0; D 127/11/0=0; U 127/10/0=7; D 127/11/0=0; U 127/10/0=0", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
