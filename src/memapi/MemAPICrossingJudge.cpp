@@ -782,7 +782,9 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
     }
     // A remount crossing the other side's: the console reset the rack's words from the module it
     // held then, which the answer about the mount does not tell.
-    if (verdict == TCrossingGuard::Verdict::Ask && element == elem::kRackMount)
+    // (An effect rack's words are asked for whole once the crossing is settled.)
+    if (verdict == TCrossingGuard::Verdict::Ask && element == elem::kRackMount &&
+        TLinkMap::effectUnitOf(changed) < 0)
         doubtUnknowable(changed);
     const TAddress::Key typeKey = TAddress::key(elem::kEffect, param::kEffect::kEffectType, channel);
     if ((!answer || (verdict == TCrossingGuard::Verdict::Store && !mWordsOverType.contains(changed))) &&
