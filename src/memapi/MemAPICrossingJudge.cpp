@@ -163,6 +163,78 @@ void MemAPICrossingJudge::reset() {
     mCopiedAtDeskLink.clear();
     mTempoTypeUnits.clear();
     mWordsOverType.clear();
+    mClosuresInQuestion.clear();
+}
+
+void MemAPICrossingJudge::effectClosureCrossed(TAddress::Key changed) {
+    const int unit = TLinkMap::effectUnitOf(changed);
+    if (unit < 0 || mClosuresInQuestion.contains(unit))
+        return;
+    int element = 0, param = 0, channel = 0;
+    TAddress::split(changed, &element, &param, &channel);
+    bool resetCrossed =
+        element == elem::kRackMount || (element == elem::kEffect && param == param::kEffect::kEffectType);
+    const std::int64_t nowMs = mApi.protocolClock().nowMs();
+    for (TAddress::Key reset : TLinkMap::resetsOf(changed))
+        resetCrossed = resetCrossed || markedToSend(reset) || mApi.crossings().inFlight(reset, nowMs) ||
+                       mApi.crossings().asking(reset);
+    if (resetCrossed)
+        mClosuresInQuestion.insert(unit, ClosureState::Crossed);
+}
+
+void MemAPICrossingJudge::effectClosureLost(TAddress::Key key) {
+    const int unit = TLinkMap::effectUnitOf(key);
+    // (A word of the closure asked whole, lost in turn, is asked again alone.)
+    if (unit >= 0 && mClosuresInQuestion.value(unit, ClosureState::Crossed) != ClosureState::AskedWhole)
+        mClosuresInQuestion.insert(unit, ClosureState::Lost);
+}
+
+void MemAPICrossingJudge::askQuietClosures() {
+    TCrossingGuard& crossings = mApi.crossings();
+    for (auto it = mClosuresInQuestion.begin(); it != mClosuresInQuestion.end();) {
+        const int unit = it.key();
+        const TAddress::Key typeKey = TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit);
+        const QVector<TAddress::Key> closure = TLinkMap::effectClosure(unit);
+        if (std::any_of(closure.cbegin(), closure.cend(),
+                        [&](TAddress::Key k) { return crossings.asking(k); })) {
+            ++it;
+            continue;
+        }
+        // (An effect parameter the unit's type shows nowhere is stored nowhere.)
+        QVector<TAddress::Key> words;
+        for (TAddress::Key k : closure) {
+            int e = 0, p = 0, c = 0;
+            TAddress::split(k, &e, &p, &c);
+            int first = 0, second = 0;
+            if (e != elem::kEffect || p < param::kEffect::kEffectParam1 ||
+                p > param::kEffect::kEffectParam32 ||
+                fx::cnvAdrToDispPos(wordNow(typeKey), e, p, &first, &second) == 1)
+                words.append(k);
+        }
+        const ClosureState state = it.value();
+        if (state == ClosureState::AskedWhole) {
+            it = mClosuresInQuestion.erase(it);
+            continue;
+        }
+        it.value() = ClosureState::AskedWhole;
+        ++it;
+        // The tempo base words the engines wrote beside them no question reads.
+        if (state == ClosureState::Lost && tempoBaseMayDiffer(unit))
+            doubtUnknowable(typeKey);
+        QVector<TAddress::Key> waitFor;
+        for (TAddress::Key k : words)
+            if (markedToSend(k))
+                waitFor.append(k);
+        if (!waitFor.isEmpty()) {
+            crossings.askOnceSent(waitFor, words);
+            continue;
+        }
+        for (TAddress::Key k : words) {
+            int e = 0, p = 0, c = 0;
+            TAddress::split(k, &e, &p, &c);
+            mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c));
+        }
+    }
 }
 
 void MemAPICrossingJudge::typeHeld(int unit, int32_t before, int32_t after) {
@@ -730,10 +802,13 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
     }
     // A remount crossing the other side's: the console reset the rack's words from the module it
     // held then, which the answer about the mount does not tell.
-    if (verdict == TCrossingGuard::Verdict::Ask && element == elem::kRackMount)
+    // (An effect rack's words are asked for whole once the crossing is settled.)
+    if (verdict == TCrossingGuard::Verdict::Ask && element == elem::kRackMount &&
+        TLinkMap::effectUnitOf(changed) < 0)
         doubtUnknowable(changed);
     const TAddress::Key typeKey = TAddress::key(elem::kEffect, param::kEffect::kEffectType, channel);
-    if (!answer && typeCrossesItsWords(changed, spread, pending, nowMs)) {
+    if ((!answer || (verdict == TCrossingGuard::Verdict::Store && !mWordsOverType.contains(changed))) &&
+        typeCrossesItsWords(changed, spread, pending, nowMs)) {
         // The desk's word over the user's type on its way: the answer about it tells which came
         // last there. The desk's own value (not the new type's default) says after the type, under
         // which both engines store it while the editor still holds it.

@@ -59,6 +59,16 @@ public:
     bool markedToSend(TAddress::Key key);
     // A whole synchronisation brought the two together: no crossing is in question. Under the lock.
     void reset();
+    // A change from the console of an effect unit's word was not taken as it came, and a reset of
+    // that unit (its type, its rack's mount) is the change or is on its way: each side ran the
+    // resets in its own order, which the answers about the words crossed do not tell. Under the lock.
+    void effectClosureCrossed(TAddress::Key changed);
+    // A question about the address had no answer by its due time (the question or its answer was
+    // lost): what the console did to the rest of its effect unit meanwhile is unknown. Under the lock.
+    void effectClosureLost(TAddress::Key key);
+    // The effect closures in question that nothing is asked about any more are asked for whole (once
+    // the user's values of them still to be sent have gone). Under the lock.
+    void askQuietClosures();
     // A change from the console stored while a link switch tying it waits to be sent: the backup
     // fader words of its partners that the store moved get their words back. Under the lock.
     void partnersRanAlone(int element, int param, int channel, TStoreSpread& spread,
@@ -174,4 +184,8 @@ private:
         int32_t type = 0;
     };
     QHash<TAddress::Key, WordOverType> mWordsOverType;
+    // Effect units whose closure is to be asked for whole once nothing of it is asked about (after a
+    // crossing, or a lost message), or has been, until its answers are in.
+    enum class ClosureState { Crossed, Lost, AskedWhole };
+    QHash<int, ClosureState> mClosuresInQuestion;
 };

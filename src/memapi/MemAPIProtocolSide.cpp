@@ -178,8 +178,11 @@ void MemAPIProtocolSide::checkQuestions() {
         for (TAddress::Key key : again) {
             int element = 0, param = 0, channel = 0;
             TAddress::split(key, &element, &param, &channel);
+            if (mApi.crossings().unanswered(key))
+                mApi.questionUnanswered(key);
             askCrossed(static_cast<short>(element), static_cast<short>(param), static_cast<short>(channel));
         }
+        mApi.questionsChecked();
     }
     if (lost > 0) {
         // What the console holds there is unknown: the two may differ until synchronised.

@@ -429,6 +429,16 @@ void MemAPIWritePath::tellUnknowable(TAddress::Key key) {
     mJudge.settleShadowDoubts();
 }
 
+void MemAPIWritePath::questionUnanswered(TAddress::Key key) {
+    MemAPILockGuard lock(mApi);
+    mJudge.effectClosureLost(key);
+}
+
+void MemAPIWritePath::questionsChecked() {
+    MemAPILockGuard lock(mApi);
+    mJudge.askQuietClosures();
+}
+
 void MemAPIWritePath::askedAbout(int element, int param, int channel) {
     MemAPILockGuard lock(mApi);
     mJudge.askedAbout(TAddress::key(element, param, channel));
@@ -621,9 +631,11 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         bool afterSwitch = false;
         const bool behindSwitch =
             mApi.crossings().asking(TAddress::key(element, param, channel), &afterSwitch) && afterSwitch;
-        storeAndDirty(e, element, param, channel, value, flags, [&] {
+        const int32_t stored = storeAndDirty(e, element, param, channel, value, flags, [&] {
             spread.close();
             dropped = mJudge.crossesOwnWrite(element, param, channel, spread.moved(), pending, &asked);
+            if (dropped && !answered)
+                mJudge.effectClosureCrossed(TAddress::key(element, param, channel));
             if (!dropped)
                 mJudge.partnersRanAlone(element, param, channel, spread, pending,
                                         flags & ~ToralIMemAPI::kSendPlane);
@@ -668,6 +680,12 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                         spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
             return !dropped;
         });
+        // An effect word its unit's type shows nowhere is stored nowhere: its answer settles its
+        // question all the same.
+        if (stored == kNoEffectPosition) {
+            mApi.crossings().forget(TAddress::key(element, param, channel));
+            continue;
+        }
         // (What it moved: a word that holds what it held is the same in either side's entry.)
         if (MemAPILibraries* libraries = mApi.libraries())
             libraries->crossing().deskChanged(spread.moved());
@@ -772,8 +790,10 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         }
         heldMeetTheSwitch();
     }
-    if (settle)
+    if (settle) {
+        mJudge.askQuietClosures();
         mJudge.settleShadowDoubts();
+    }
 }
 
 int32_t MemAPIWritePath::storeAndDirty(CElement* e, int element, int param, int channel, int value,

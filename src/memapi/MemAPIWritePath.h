@@ -51,6 +51,11 @@ public:
     void tellUnknowable(TAddress::Key key);
     // A question about the address has left.
     void askedAbout(int element, int param, int channel);
+    // A question about the address had no answer by its due time
+    // (MemAPICrossingJudge::effectClosureLost).
+    void questionUnanswered(TAddress::Key key);
+    // The overdue questions were asked again or given up (MemAPICrossingJudge::askQuietClosures).
+    void questionsChecked();
     // Shows an address that a rule, not a write of its own, brought back to a restored value.
     void notifyRestored(int element, int param, int channel) { notifyWrite(element, param, channel); }
     // A parameter change from the console, checked by the reader: count channels from

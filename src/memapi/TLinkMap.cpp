@@ -130,6 +130,28 @@ QVector<TLinkMap::Key> TLinkMap::resetsOf(Key key) {
     return resets;
 }
 
+QVector<TLinkMap::Key> TLinkMap::effectClosure(int unit) {
+    QVector<Key> words;
+    if (unit < 0 || unit >= kEffectUnits)
+        return words;
+    words.append(TAddress::key(elem::kRackMount, param::kRackMount::kRackMountType, kFirstEffectRack + unit));
+    for (int param = 0; param < param::kEffect::kCount; ++param)
+        words.append(TAddress::key(elem::kEffect, param, unit));
+    return words;
+}
+
+int TLinkMap::effectUnitOf(Key key) {
+    int element = 0, param = 0, channel = 0;
+    TAddress::split(key, &element, &param, &channel);
+    if (element == elem::kEffect && param >= 0 && param < param::kEffect::kCount && channel >= 0 &&
+        channel < kEffectUnits)
+        return channel;
+    if (element == elem::kRackMount && param == param::kRackMount::kRackMountType &&
+        channel >= kFirstEffectRack && channel < kFirstEffectRack + kEffectUnits)
+        return channel - kFirstEffectRack;
+    return -1;
+}
+
 bool TLinkMap::grouped(int element, int param, int channel) const {
     if (channel < 0 || channel >= groupChannels() || element < 0 || param < 0 ||
         !exists(mMemory, element, param, channel))

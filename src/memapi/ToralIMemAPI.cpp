@@ -773,6 +773,14 @@ void ToralIMemAPI::tellUnknowable(TAddress::Key key) {
 void ToralIMemAPI::askedAbout(short element, short param, short channel) {
     mWritePath->askedAbout(element, param, channel);
 }
+
+void ToralIMemAPI::questionUnanswered(TAddress::Key key) {
+    mWritePath->questionUnanswered(key);
+}
+
+void ToralIMemAPI::questionsChecked() {
+    mWritePath->questionsChecked();
+}
 int ToralIMemAPI::MAPI_getIndParam(short element, short param, short channel, bool flag, int* code) {
     return mReads->indParam(element, param, channel, flag, code);
 }

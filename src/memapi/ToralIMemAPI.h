@@ -167,6 +167,10 @@ public:
     void tellUnknowable(TAddress::Key key);
     // A question about the address has left (MemAPICrossingJudge::askedAbout).
     void askedAbout(short element, short param, short channel);
+    // A question about the address had no answer by its due time (MemAPIWritePath::questionUnanswered).
+    void questionUnanswered(TAddress::Key key);
+    // The overdue questions were asked again or given up (MemAPIWritePath::questionsChecked).
+    void questionsChecked();
     CMixerMemory* memory() const { return mMemory.get(); }
     // The library side: entry objects, entry images, recalls and the library callback.
     MemAPILibraries* libraries() const { return mLibraries.get(); }

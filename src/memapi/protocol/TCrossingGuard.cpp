@@ -583,6 +583,11 @@ QVector<TAddress::Key> TCrossingGuard::overdue(std::int64_t nowMs, int* lost) {
     return again;
 }
 
+bool TCrossingGuard::unanswered(Key address) const {
+    QMutexLocker lock(&mLock);
+    return mUnanswered.contains(address);
+}
+
 std::int64_t TCrossingGuard::nextDue() const {
     QMutexLocker lock(&mLock);
     std::int64_t due = -1;

@@ -145,6 +145,8 @@ public:
     // Whether a question about the address is open, and whether it was asked once a link switch of
     // the editor's tying it had gone (the switch's rule may be what last moved it at the console).
     bool asking(Key address, bool* behindSwitch = nullptr) const;
+    // Whether a request about the address has had no answer (nor any change of it) yet.
+    bool unanswered(Key address) const;
     // How many questions are open: none, and every answer of a crossing has come.
     int openQuestions() const;
     // The addresses of the questions open, in key order.

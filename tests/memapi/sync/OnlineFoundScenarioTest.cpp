@@ -482,7 +482,19 @@ INSTANTIATE_TEST_SUITE_P(
         // the console ran it without the link, the editor with it. The partner is asked for behind
         // the answer; the backup word the editor's rule wrote beside it no question reads.
         FoundScenario{"DesksPairOffAnsweredAfterTheUsersFaderOnThePair", "crossing-links",
-                      "D 33/0/4=1; U 66/20/1=1; AX; D 33/0/4=0; AX; U 77/0/5=1", Ends::Told}),
+                      "D 33/0/4=1; U 66/20/1=1; AX; D 33/0/4=0; AX; U 77/0/5=1", Ends::Told},
+        // An effect unit's resets (its type, its rack's mount) crossing, or crossed with a message of
+        // the unit lost: each side reset its words in its own order, and the unit is asked for whole
+        // once nothing of it is asked about. The tempo base words no question reads are told.
+        FoundScenario{"UsersTypeChangeAfterTheDesksWithItsAnswerLost", "lost",
+                      "U 125/0/4=0; AX; D 127/10/0=0; U 127/11/0=0; U 127/10/0=0", Ends::Equal},
+        FoundScenario{"DesksRemountsOverTheUsersWithAQuestionAndAnAnswerLost", "lost",
+                      "U 127/11/0=0; QX; AX; U 125/0/4=0; D 127/11/0=0; D 125/0/4=3; D 125/0/4=0",
+                      Ends::Equal},
+        FoundScenario{"DesksTypeChangeAndItsResetOverTheUsersTypeChange", "recall-links",
+                      "U 127/10/0=1; DP 127/10/0=4; D 127/10/0=1", Ends::Equal},
+        FoundScenario{"DesksWordsOverTheUsersTypeChangesOneATempoType", "silence-links",
+                      "U 127/10/0=0; D 127/11/0=0; U 127/10/0=7; D 127/11/0=0; U 127/10/0=0", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

@@ -8,6 +8,7 @@
 #include "OnlineWatch.h"
 #include "SyncTestSupport.h"
 #include "TCrossingGuard.h"
+#include "TLinkMap.h"
 #include "TStepWatch.h"
 #include "TUndoStores.h"
 #include "ToralIMemAPIQObject.h"
@@ -19,6 +20,7 @@
 #include "MemoryGlobal.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -101,6 +103,10 @@ public:
     }
 
     SimulatedConsole& console() { return *link->console; }
+    static bool writesAWord(Kind kind) {
+        return kind == Kind::User || kind == Kind::Desk || kind == Kind::DeskMoved ||
+               kind == Kind::DeskFlight || kind == Kind::DeskLate || kind == Kind::DeskLost;
+    }
 
     void play(const Event& e) {
         const std::vector<std::uint8_t> mineBefore = editorImage(), theirsBefore = consoleImage();
@@ -108,6 +114,13 @@ public:
         // What the event moved on either side, its reactions included: the most a crossing of it
         // can ask about.
         mMoved += 1 + std::max(changed(mineBefore, editorImage()), changed(theirsBefore, consoleImage()));
+        // An effect unit whose resets crossed, or that lost a message, is asked for whole: each
+        // unit the events touch adds its closure to what they reach.
+        if (const int unit = TLinkMap::effectUnitOf(TAddress::key(e.element, e.param, e.channel));
+            unit >= 0 && writesAWord(e.kind) && !mClosuresTouched.contains(unit)) {
+            mClosuresTouched.insert(unit);
+            mMoved += TLinkMap::effectClosure(unit).size();
+        }
     }
 
     // Everything ends: silences, presses, flights, questions; the console's beat comes on time.
@@ -459,6 +472,7 @@ private:
     bool mPressed = false;
     int mInFlight = 0;
     int mMoved = 0;
+    QSet<int> mClosuresTouched;
     bool mDifferencePossible = false;
     std::unique_ptr<ConsoleBeat> mBeat;
 };
