@@ -154,10 +154,9 @@ rc::Gen<Event> addressEvent(Kind kind, bool links, bool linkGroups, int focus) {
     });
 }
 
-// Recalls and stores: the scene and the current data, or an input channel library entry and input 1
-// (the user's stores: that one only).
+// Recalls and stores: the scene and the current data, or an input channel library entry and input 1.
 rc::Gen<Event> recallEvent(Kind kind) {
-    return rc::gen::map(rc::gen::element(kind == Kind::UserStore ? 1 : 0, 1), [kind](int which) {
+    return rc::gen::map(rc::gen::element(0, 1), [kind](int which) {
         Event e;
         e.kind = kind;
         e.element = which == 0 ? CLibraryBase::kLibScene : CLibraryBase::kLibInputChannel;

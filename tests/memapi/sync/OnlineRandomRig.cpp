@@ -231,12 +231,13 @@ private:
             if (mPressed)
                 break;
             {
-                // As the library window stores an input channel: the memory's store, told to the
-                // console as it is made.
-                const MemAPILockGuard lock(*api);
-                if (CLibraryBase* library = api->memory()->GetLibrary(static_cast<std::uint32_t>(e.element)))
-                    library->Store(0, 0, static_cast<std::uint16_t>(entry(e.element)),
-                                   ToralIMemAPI::kAllPlanes, 0);
+                // As the library window and the scene memory store: through the entry's object, told
+                // to the console as it is made (a scene's with the patch entries it links first).
+                QObject* object = nullptr;
+                api->MAPI_getLibInfo(e.element, static_cast<short>(entry(e.element)), &object, nullptr, false,
+                                     0);
+                require(object != nullptr, "no entry to store into");
+                object->setProperty("lib_store", 0);
             }
             sent();
             break;

@@ -13,7 +13,7 @@ enum class Kind {
     Undo,       // UNDO: between presses only (the program refuses it while a control is held)
     Redo,       // REDO
     UserRecall, // RCL kind entry: the user recalls a library entry (the scene: into the current data)
-    UserStore,  // STO kind entry: the user stores input 1 into an input channel library entry
+    UserStore,  // STO kind entry: the user stores the scene, or input 1 into an input channel library
     Press,      // PRESS: the user presses a control; the writes until RELEASE are one drag, one step,
                 // each value sent as the task sends it
     Release,    // RELEASE
