@@ -17,6 +17,9 @@ enum class Kind {
     Press,      // PRESS: the user presses a control; the writes until RELEASE are one drag, one step,
                 // each value sent as the task sends it
     Release,    // RELEASE
+    Hold,       // HOLD: a model change or New Session holds the editor's sends (and empties the
+                // history); the writes until SEND are the ones it makes meanwhile, and wait
+    Send,       // SEND: it ends, and what waited goes
     Desk,       // D e/p/c=v: the desk's change
     DeskMoved,  // DP e/p/c=v: the desk's change and the words its rules moved, each sent
     DeskFlight, // DF e/p/c=v: the desk's change, in flight until the editor's next sends have gone
