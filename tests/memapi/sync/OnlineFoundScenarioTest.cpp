@@ -462,7 +462,12 @@ INSTANTIATE_TEST_SUITE_P(
         // sent meanwhile: its answer copies over that fader here, which the console ran on the pair.
         // The fader and its partner are asked for behind it.
         FoundScenario{"DesksPairOnAnsweredLongAfterTheUsersFaderOnThePair", "silence-links",
-                      "U 66/8/1=1; QX; D 33/0/0=1; U 77/0/1=4; AX", Ends::Equal}),
+                      "U 66/8/1=1; QX; D 33/0/0=1; U 77/0/1=4; AX", Ends::Equal},
+        // The desk's scene recall, twice: collecting each recall's undo record copies the converter
+        // setup into the current data on both sides; the editor sends none of it back (nor the
+        // library's words), so a desk store right after finds its own words there, and nothing is asked.
+        FoundScenario{"DesksSceneRecallTwiceEchoesNothing", "crossing-recall", "DRCL 0 0; DRCL 0 0",
+                      Ends::Equal, 0}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
