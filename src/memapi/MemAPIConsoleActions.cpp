@@ -1,5 +1,6 @@
 #include "MemAPIConsoleActions.h"
 
+#include "CElement.h"
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
 #include "MainThread.h"
@@ -14,6 +15,7 @@
 #include "TLinkMap.h"
 #include "TMarshallEvent.h"
 #include "TSendOrder.h"
+#include "TStoreSpread.h"
 #include "ToralIMemAPI.h"
 #include "ToralIMemAPIQObject.h"
 
@@ -73,11 +75,24 @@ int32_t MemAPIConsoleActions::libraryAction(const NamedFunctions::LibAction& act
                 libraries->crossing().deskUndoing(action.kind);
         }
         mApi.sendWaitingWrites();
+        // The console ran the recall itself. What the recall's procedures mark to be sent here
+        // whatever the planes asked (the converter setup that collecting the undo record copies into
+        // the current data) would only echo its own words back, late enough to overwrite its next
+        // change there.
+        TStoreSpread recalled(memory, ToralIMemAPI::kSendPlane);
         const int32_t result =
             action.code == Fn::kFnRecall
                 ? library->Recall(static_cast<uint16_t>(action.variant),
                                   static_cast<uint16_t>(action.channel), entry, flags, false, 0)
                 : library->RecallUndo(flags, false, 0);
+        recalled.close();
+        for (TAddress::Key key : recalled.markedHere()) {
+            int e = 0, p = 0, c = 0;
+            TAddress::split(key, &e, &p, &c);
+            if (CElement* element = memory->GetElement(static_cast<uint32_t>(e)))
+                element->ResetIndParamDirty(static_cast<uint32_t>(c), static_cast<uint32_t>(p),
+                                            ToralIMemAPI::kSendPlane);
+        }
         // (A scene stores its image as it stands, as the editor's scene recall does.)
         mApi.crossings().deskRecalled(action.kind == CLibraryBase::kLibScene);
         for (const auto& fader : qAsConst(faders)) {

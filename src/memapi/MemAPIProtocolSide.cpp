@@ -3,7 +3,6 @@
 #include "CLibraryBase.h"
 #include "ConsoleProtocolLink.h"
 #include "ConsoleReader.h"
-#include "MemAPILibraries.h"
 #include "MemAPILockGuard.h"
 #include "NS_SyncUtil.h"
 #include "ProtocolClock.h"
@@ -40,13 +39,6 @@ bool isRecallCommand(const quint8* m, int length, bool* scene) {
     const char* sceneName = NS_SyncTables::transferName(CLibraryBase::kLibScene);
     *scene = sceneName && std::memcmp(m + kLibraryAt, sceneName, kNameSize) == 0;
     return std::memcmp(name, "LibRcl__", kNameSize) == 0 || std::memcmp(name, "LibRclUd", kNameSize) == 0;
-}
-
-bool isStoreCommand(const quint8* m, int length) {
-    constexpr int kNameAt = 6;
-    return length >= kNameAt + kNameSize && m[0] == kSysEx && m[1] == kManufacturer &&
-           (m[2] & 0xF0) == kKindChange && m[5] == kFnNamed &&
-           std::memcmp(m + kNameAt, "LibStr__", kNameSize) == 0;
 }
 
 } // namespace
@@ -193,9 +185,11 @@ void MemAPIProtocolSide::checkQuestions() {
     armQuestionWatch();
 }
 
-int32_t MemAPIProtocolSide::write(const void* bytes, int length) {
+int32_t MemAPIProtocolSide::write(const void* bytes, int length, std::int64_t* left) {
     std::int64_t leftMs = 0;
     const int32_t result = writeTimed(bytes, length, &leftMs);
+    if (left)
+        *left = leftMs;
     bool scene = false;
     if (result == kOk && isRecallCommand(static_cast<const quint8*>(bytes), length, &scene)) {
         // A fader still asked about: the recall wrote the backup word beside it from the fader as
@@ -206,8 +200,6 @@ int32_t MemAPIProtocolSide::write(const void* bytes, int length) {
             }
         mApi.crossings().recalled(leftMs, scene);
     }
-    if (result == kOk && mApi.libraries() && isStoreCommand(static_cast<const quint8*>(bytes), length))
-        mApi.libraries()->crossing().storeLeft(leftMs);
     return result;
 }
 

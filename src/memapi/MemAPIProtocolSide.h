@@ -41,7 +41,8 @@ public:
     // Every value in the send order has gone: asks what waited for values an Undo took back
     // before they left. Under the memory lock.
     void sendsDone();
-    int32_t write(const void* bytes, int length);
+    // left (when not null) gets when the message has left on the wire, on the protocol clock.
+    int32_t write(const void* bytes, int length, std::int64_t* left = nullptr);
     int32_t read(const void* bytes, int length, bool first, bool skip);
     int processParamChngMsg(const quint8* p, int length);
     int processSoftwareVersionMsg(const quint8* p, int length);

@@ -61,6 +61,16 @@ bool TStoreSpread::wasMarked(TAddress::Key key) const {
     return at != mSeen.constEnd() && mBefore.at(at.value()).marked;
 }
 
+QVector<TAddress::Key> TStoreSpread::markedHere() const {
+    QVector<TAddress::Key> keys;
+    for (const Before& before : mBefore) {
+        CElement* e = mMemory ? mMemory->GetElement(before.element) : nullptr;
+        if (!before.marked && e && e->GetIndParamDirty(before.channel, before.param, mSendPlane, false))
+            keys.append(TAddress::key(int(before.element), int(before.param), int(before.channel)));
+    }
+    return keys;
+}
+
 int32_t TStoreSpread::wordBefore(TAddress::Key key) const {
     const auto at = mSeen.constFind(key);
     return at != mSeen.constEnd() ? mBefore.at(at.value()).raw : 0;

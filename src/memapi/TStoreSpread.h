@@ -32,6 +32,9 @@ public:
     // Whether the address held a value still to be sent before its first store seen here (a
     // store may clear that mark); false for an address not seen.
     bool wasMarked(TAddress::Key key) const;
+    // The addresses seen that hold a value to be sent now and held none before their first store
+    // seen here, in store order.
+    QVector<TAddress::Key> markedHere() const;
     // Whether a store of the address was seen.
     bool seen(TAddress::Key key) const { return mSeen.contains(key); }
     // The word the address held before its first store seen here; 0 for an address not seen.

@@ -602,6 +602,9 @@ void ToralIMemAPI::sendsDone() {
 int32_t ToralIMemAPI::MAPI_writeMIDI(const void* bytes, int length) {
     return mProtocol->write(bytes, length);
 }
+int32_t ToralIMemAPI::writeMIDI(const void* bytes, int length, std::int64_t* leftMs) {
+    return mProtocol->write(bytes, length, leftMs);
+}
 int32_t ToralIMemAPI::MAPI_readMIDI(const void* bytes, int length, bool first, bool skip) {
     return mProtocol->read(bytes, length, first, skip);
 }

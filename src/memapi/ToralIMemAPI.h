@@ -240,9 +240,11 @@ public:
     int32_t MAPI_assignServer(QObject* root, int channel) override;
     int32_t MAPI_setIncomingMidiMsgParamChangeHandle(TResponseHandler* handler) override;
     MemAPITask* MAPI_memApiTaskObject(int* code) override;
-    // While set, the user's writes wait to be sent (as under a drag); once cleared they go.
+    // While set (a model change, a New Session), the writes wait to be sent; once cleared they go.
     int32_t MAPI_setIgnoreIntermediateChanges(bool ignore) override;
     int32_t MAPI_writeMIDI(const void* bytes, int length) override;
+    // As MAPI_writeMIDI; leftMs gets when the bytes left on the wire, on the protocol clock.
+    int32_t writeMIDI(const void* bytes, int length, std::int64_t* leftMs);
     int32_t MAPI_readMIDI(const void* bytes, int length, bool first, bool second) override;
     int32_t MAPI_getIndParamDirectMemAPI(int& value, short element, short param, short channel) override;
     int32_t MAPI_getElementDirty(short element, unsigned flags) override;

@@ -635,7 +635,8 @@ void MemAPILibraries::onLibraryEvent(const CallbackParams& p) {
             std::int32_t answer = 0;
             {
                 LockRelease release(mApi);
-                answer = lc::sendLibStoreRecallCommand(api, &store, "LibStr__");
+                answer = lc::sendLibStoreRecallCommand(
+                    api, &store, "LibStr__", [this](std::int64_t leftMs) { mCrossing.storeLeft(leftMs); });
             }
             mCrossing.storeAnswered();
             // Offline nothing is sent and nothing is awaited: only an online store can fail.

@@ -76,6 +76,14 @@ void TLibraryCrossing::userStoring(CLibraryBase& library, std::uint16_t variant,
     if (!IMemAPI::onlineBothWays(mApi.MAPI_online()))
         return;
     mApi.sendWaitingWrites();
+    const std::int64_t now = mApi.protocolClock().nowMs();
+    mEarlier.erase(std::remove_if(mEarlier.begin(), mEarlier.end(),
+                                  [now](const Store& earlier) { return !within(earlier.leftMs, now); }),
+                   mEarlier.end());
+    if (mStore.kind >= 0 && storeInFlight(now)) {
+        mEarlier.append(mStore);
+        mEarlier.last().leftMs = mStoreLeftMs.load();
+    }
     mStore = {library.GetIndex(), variant, channel};
     mStoreLeftMs.store(std::numeric_limits<std::int64_t>::max());
     for (TAddress::Key key : read(library, variant, channel, mApi.crossings().openKeys(), false)) {
@@ -91,10 +99,14 @@ void TLibraryCrossing::userStoring(CLibraryBase& library, std::uint16_t variant,
     }
 }
 
+bool TLibraryCrossing::within(std::int64_t leftMs, std::int64_t nowMs) {
+    return leftMs >= 0 && (leftMs == std::numeric_limits<std::int64_t>::max() ||
+                           nowMs <= leftMs + TCrossingGuard::kRoundTripMs);
+}
+
 bool TLibraryCrossing::storeInFlight(std::int64_t nowMs) const {
-    const std::int64_t left = mStoreLeftMs.load();
-    return left >= 0 &&
-           (left == std::numeric_limits<std::int64_t>::max() || nowMs <= left + TCrossingGuard::kRoundTripMs);
+    // (An earlier store left before the last one, and is on its way only while the last one is.)
+    return within(mStoreLeftMs.load(), nowMs);
 }
 
 void TLibraryCrossing::storeAnswered() {
@@ -102,15 +114,22 @@ void TLibraryCrossing::storeAnswered() {
     mStoreLeftMs.compare_exchange_strong(unsent, -1);
 }
 
-void TLibraryCrossing::deskChanged(const QVector<TAddress::Key>& moved) {
-    if (mStore.kind < 0 || !IMemAPI::onlineBothWays(mApi.MAPI_online()) || mApi.synchronisationRunning() ||
-        !storeInFlight(mApi.protocolClock().nowMs()))
-        return;
+TAddress::Key TLibraryCrossing::reachedBy(const Store& store, const QVector<TAddress::Key>& moved) const {
     CLibraryBase* library =
-        mApi.memory() ? mApi.memory()->GetLibrary(static_cast<std::uint32_t>(mStore.kind)) : nullptr;
-    if (!library)
+        mApi.memory() ? mApi.memory()->GetLibrary(static_cast<std::uint32_t>(store.kind)) : nullptr;
+    return library ? reaching(*library, store.variant, store.channel, moved) : 0;
+}
+
+void TLibraryCrossing::deskChanged(const QVector<TAddress::Key>& moved) {
+    const std::int64_t now = mApi.protocolClock().nowMs();
+    if (mStore.kind < 0 || !IMemAPI::onlineBothWays(mApi.MAPI_online()) || mApi.synchronisationRunning() ||
+        !storeInFlight(now))
         return;
-    if (const TAddress::Key apart = reaching(*library, mStore.variant, mStore.channel, moved))
+    TAddress::Key apart = reachedBy(mStore, moved);
+    for (const Store& earlier : qAsConst(mEarlier))
+        if (apart == 0 && within(earlier.leftMs, now))
+            apart = reachedBy(earlier, moved);
+    if (apart != 0)
         mApi.doubtUnknowable(apart);
 }
 

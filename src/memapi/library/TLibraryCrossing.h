@@ -55,6 +55,7 @@ public:
     void reset() {
         mRecords.clear();
         mStore = {};
+        mEarlier.clear();
     }
 
 private:
@@ -84,7 +85,15 @@ private:
         int kind = -1;
         std::uint16_t variant = 0;
         std::uint16_t channel = 0;
+        std::int64_t leftMs = -1; // of an earlier store (the last one's is mStoreLeftMs)
     };
+    // Whether a store that left at leftMs is still within its round trip at nowMs.
+    static bool within(std::int64_t leftMs, std::int64_t nowMs);
+    // The library's words of the store that the moved words reach (0 for none).
+    TAddress::Key reachedBy(const Store& store, const QVector<TAddress::Key>& moved) const;
     Store mStore;
     std::atomic<std::int64_t> mStoreLeftMs{-1};
+    // The user's earlier stores still within their round trip when the last one began (a scene's
+    // and a channel's one after the other): a desk change may reach either entry.
+    QVector<Store> mEarlier;
 };

@@ -112,7 +112,8 @@ void sourceToVariantChannel(int kind, int source, int* variant, int* channel) {
     *channel = 0;
 }
 
-int32_t sendLibStoreRecallCommand(ToralIMemAPI* api, const TLibStoreRecall* record, const char* name) {
+int32_t sendLibStoreRecallCommand(ToralIMemAPI* api, const TLibStoreRecall* record, const char* name,
+                                  const std::function<void(std::int64_t leftMs)>& left) {
     if (!api || !record || !name || record->kind > kHighestLibKind)
         return kFail;
     const char* transfer = NS_SyncTables::transferName(record->kind);
@@ -129,7 +130,7 @@ int32_t sendLibStoreRecallCommand(ToralIMemAPI* api, const TLibStoreRecall* reco
     *p = kEndOfSysEx;
     if (std::strncmp(name, "LibStr__", kNameSize) == 0) {
         TLibStoreRecallResponseHandler handler(api, transfer, static_cast<int>(record->entry), "RLibStr_");
-        return handler.wait(message, sizeof message, kReplyTimeoutMs);
+        return handler.wait(message, sizeof message, kReplyTimeoutMs, left);
     }
     return api->MAPI_writeMIDI(message, sizeof message);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class ToralIMemAPI;
 
@@ -43,7 +44,10 @@ int sourceNumber(int kind, int variant, int channel);
 // The console's number back to (variant, channel).
 void sourceToVariantChannel(int kind, int source, int* variant, int* channel);
 
-int32_t sendLibStoreRecallCommand(ToralIMemAPI* api, const TLibStoreRecall* record, const char* name);
+// A store waits for the console's reply; left, when given, learns when its command left on the wire
+// (on the protocol clock), before the reply, on the sending thread.
+int32_t sendLibStoreRecallCommand(ToralIMemAPI* api, const TLibStoreRecall* record, const char* name,
+                                  const std::function<void(std::int64_t leftMs)>& left = {});
 int32_t sendLibEditCommand(ToralIMemAPI* api, int code, int a, int b, int c, const char* transferName);
 int32_t sendLibUndoCommand(ToralIMemAPI* api, int kind, int undoType);
 int32_t sendLibAttributeCommand(ToralIMemAPI* api, const TLibAttribute* record);

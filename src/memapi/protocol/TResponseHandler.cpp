@@ -49,7 +49,8 @@ void TResponseHandler::finish() {
     mMemAPI->restoreLock(mLockDepth);
 }
 
-int32_t TResponseHandler::wait(const std::uint8_t* bytes, int length, int timeoutMs) {
+int32_t TResponseHandler::wait(const std::uint8_t* bytes, int length, int timeoutMs,
+                               const std::function<void(std::int64_t leftMs)>& left) {
     if (mWaited)
         return NS_MemAPIResult::kFail;
     mWaited = true;
@@ -59,8 +60,11 @@ int32_t TResponseHandler::wait(const std::uint8_t* bytes, int length, int timeou
     int32_t code = 0;
     bool sent = true;
     if (length >= 1) {
-        code = mMemAPI->MAPI_writeMIDI(bytes, length);
+        std::int64_t leftMs = 0;
+        code = left ? mMemAPI->writeMIDI(bytes, length, &leftMs) : mMemAPI->MAPI_writeMIDI(bytes, length);
         sent = code == 0;
+        if (sent && left)
+            left(leftMs);
     }
     if (sent) {
         const bool answered =

@@ -6,8 +6,8 @@
 #include <QWaitCondition>
 
 #include <atomic>
-#include <functional>
 #include <cstdint>
+#include <functional>
 
 class IBlockCodec;
 class ToralIMemAPI;
@@ -28,8 +28,10 @@ public:
     TResponseHandler& operator=(const TResponseHandler&) = delete;
 
     // Sends the bytes (nothing when length < 1), waits for the answer at most timeoutMs and answers
-    // the result code.
-    int32_t wait(const std::uint8_t* bytes, int length, int timeoutMs);
+    // the result code. left, when given, learns when the bytes left on the wire (on the protocol
+    // clock), before the wait; on the asking thread, without the memory lock.
+    int32_t wait(const std::uint8_t* bytes, int length, int timeoutMs,
+                 const std::function<void(std::int64_t leftMs)>& left = {});
 
     // A named function, a software-version reply (bytes from the function byte) or a bulk block
     // (bytes from the low count byte); length counts from there, the closing F7 included.

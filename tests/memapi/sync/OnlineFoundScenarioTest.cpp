@@ -494,7 +494,16 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"DesksTypeChangeAndItsResetOverTheUsersTypeChange", "recall-links",
                       "U 127/10/0=1; DP 127/10/0=4; D 127/10/0=1", Ends::Equal},
         FoundScenario{"DesksWordsOverTheUsersTypeChangesOneATempoType", "silence-links",
-                      "U 127/10/0=0; D 127/11/0=0; U 127/10/0=7; D 127/11/0=0; U 127/10/0=0", Ends::Told}),
+                      "U 127/10/0=0; D 127/11/0=0; U 127/10/0=7; D 127/11/0=0; U 127/10/0=0", Ends::Told},
+        // The desk's scene recall, twice: collecting each recall's undo record copies the converter
+        // setup into the current data on both sides; the editor sends none of it back (nor the
+        // library's words), so a desk store right after finds its own words there, and nothing is asked.
+        FoundScenario{"DesksSceneRecallTwiceEchoesNothing", "crossing-recall", "DRCL 0 0; DRCL 0 0",
+                      Ends::Equal, 0},
+        // The desk's change in flight over the user's scene store and the channel store right after:
+        // the scene entry, not the channel's, reads the word, and is still within its round trip.
+        FoundScenario{"DesksChangeInFlightOverTheUsersSceneStoreAndTheNext", "crossing-recall",
+                      "DF 50/0/1=1; STO 0 0; STO 3 0", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

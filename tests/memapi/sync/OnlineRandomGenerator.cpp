@@ -116,6 +116,8 @@ const std::vector<std::pair<Kind, int>> kRecalls = {
 const std::vector<std::pair<Kind, int>> kFlights = {{Kind::DeskFlight, 8}, {Kind::DeskLate, 4}};
 // A drag: a press, a run of writes each sent as the task sends it, the release.
 const std::vector<std::pair<Kind, int>> kDrags = {{Kind::Press, 2}, {Kind::Release, 1}};
+// A model change or New Session holding the editor's sends, with the writes it makes meanwhile.
+const std::vector<std::pair<Kind, int>> kHolds = {{Kind::Hold, 1}, {Kind::Send, 1}};
 const std::vector<std::pair<Kind, int>> kLosses = {{Kind::LoseAnswer, 2}, {Kind::LoseAsk, 2}};
 const std::vector<std::pair<Kind, int>> kSilences = {{Kind::Silence, 2}, {Kind::SilenceEnd, 2}};
 
@@ -154,10 +156,9 @@ rc::Gen<Event> addressEvent(Kind kind, bool links, bool linkGroups, int focus) {
     });
 }
 
-// Recalls and stores: the scene and the current data, or an input channel library entry and input 1
-// (the user's stores: that one only).
+// Recalls and stores: the scene and the current data, or an input channel library entry and input 1.
 rc::Gen<Event> recallEvent(Kind kind) {
-    return rc::gen::map(rc::gen::element(kind == Kind::UserStore ? 1 : 0, 1), [kind](int which) {
+    return rc::gen::map(rc::gen::element(0, 1), [kind](int which) {
         Event e;
         e.kind = kind;
         e.element = which == 0 ? CLibraryBase::kLibScene : CLibraryBase::kLibInputChannel;
@@ -213,8 +214,10 @@ const std::vector<ScenarioClass>& classes() {
          kFaultless},
         {"clean-undo", "writes, Undo, Redo, recalls and desk changes one after another, links among them",
          with({kEditsAndDesk, kRecalls}), true, kFaultless},
-        {"crossing", "desk changes in flight and drags meeting the user's writes",
-         with({kEditsAndDesk, kFlights, kDrags}), false, kPlain},
+        {"crossing",
+         "desk changes in flight and drags meeting the user's writes, and the writes a model change or New "
+         "Session holds",
+         with({kEditsAndDesk, kFlights, kDrags, kHolds}), false, kPlain},
         {"crossing-links",
          "desk changes in flight meeting the user's writes, pair, link and mount switches among them",
          with({kEdits, kFlights, kLosses}), true, kPlain},

@@ -12,6 +12,7 @@
 #include "TStepWatch.h"
 #include "TUndoStores.h"
 #include "ToralIMemAPIQObject.h"
+#include "UndoEdit.h"
 
 #include "CElement.h"
 #include "CLibraryBase.h"
@@ -123,10 +124,11 @@ public:
         }
     }
 
-    // Everything ends: silences, presses, flights, questions; the console's beat comes on time.
+    // Everything ends: silences, presses, holds, flights, questions; the console's beat comes on time.
     void settle() {
         mBeat->endSilence();
         release();
+        endHold();
         landFlights();
         quiesce();
         mBeat->advance(mScenario.beatMs);
@@ -188,18 +190,20 @@ private:
         return raw || rules || !api->crossings().allInFlight(now()).isEmpty() ||
                api->libraries()->crossing().storeInFlight(now());
     }
-    // Whatever the editor has on its way or in question when the next change comes is where the
-    // two can cross.
+    // Whatever the editor has on its way, held or in question when the next change comes is where
+    // the two can cross.
     void noteCrossing() {
-        if (inFlight() || api->crossings().openQuestions() > 0 || mInFlight > 0)
+        if (inFlight() || api->crossings().openQuestions() > 0 || mInFlight > 0 ||
+            (mHeld && !nothingToSend(*api)))
             mDifferencePossible = true;
     }
 
     void playEvent(const Event& e) {
         // A desk change in flight reaches the editor once the editor's sends meanwhile have gone.
         const bool user = e.kind == Kind::User || e.kind == Kind::Undo || e.kind == Kind::Redo ||
-                          e.kind == Kind::UserRecall || e.kind == Kind::UserStore;
-        if (!user && e.kind != Kind::Press && e.kind != Kind::Release && e.kind != Kind::DeskFlight)
+                          e.kind == Kind::UserRecall || e.kind == Kind::UserStore || e.kind == Kind::Send;
+        if (!user && e.kind != Kind::Press && e.kind != Kind::Release && e.kind != Kind::Hold &&
+            e.kind != Kind::DeskFlight)
             landFlights();
         const bool desk = e.kind == Kind::Desk || e.kind == Kind::DeskMoved || e.kind == Kind::DeskFlight ||
                           e.kind == Kind::DeskLate || e.kind == Kind::DeskRecall || e.kind == Kind::DeskStore;
@@ -216,7 +220,11 @@ private:
             noteCrossing();
         switch (e.kind) {
         case Kind::User:
-            if (mPressed) {
+            if (mHeld) {
+                // Made by the model change or New Session itself: no step of the user's.
+                const NoUndoStep notUndone;
+                write(e);
+            } else if (mPressed) {
                 write(e);
                 sent();
             } else {
@@ -225,15 +233,16 @@ private:
             break;
         case Kind::Undo:
         case Kind::Redo:
-            // The program takes Undo and Redo only between presses.
-            if (mPressed)
+            // The program takes Undo and Redo only between presses (and not while a model change or
+            // New Session runs).
+            if (mPressed || mHeld)
                 break;
             api->MAPI_performUndoRedo(e.kind == Kind::Undo);
             sent();
             break;
         case Kind::UserRecall:
             // A recall is a command of its own: the mouse that holds a control gives none.
-            if (mPressed)
+            if (mPressed || mHeld)
                 break;
             step([&] {
                 api->MAPI_recallLibrary(e.element, static_cast<short>(entry(e.element)), 0, 0,
@@ -241,26 +250,39 @@ private:
             });
             break;
         case Kind::UserStore:
-            if (mPressed)
+            if (mPressed || mHeld)
                 break;
             {
-                // As the library window stores an input channel: the memory's store, told to the
-                // console as it is made.
-                const MemAPILockGuard lock(*api);
-                if (CLibraryBase* library = api->memory()->GetLibrary(static_cast<std::uint32_t>(e.element)))
-                    library->Store(0, 0, static_cast<std::uint16_t>(entry(e.element)),
-                                   ToralIMemAPI::kAllPlanes, 0);
+                // As the library window and the scene memory store: through the entry's object, told
+                // to the console as it is made (a scene's with the patch entries it links first).
+                QObject* object = nullptr;
+                api->MAPI_getLibInfo(e.element, static_cast<short>(entry(e.element)), &object, nullptr, false,
+                                     0);
+                require(object != nullptr, "no entry to store into");
+                object->setProperty("lib_store", 0);
             }
             sent();
             break;
         case Kind::Press:
-            if (!mPressed) {
+            if (!mPressed && !mHeld) {
                 mPressed = true;
                 api->undoStores().beginEdit();
             }
             break;
         case Kind::Release:
             release();
+            break;
+        case Kind::Hold:
+            // The program holds its sends only while a model change or New Session runs, on the GUI
+            // thread: no control is held then. Either empties the history.
+            if (mPressed || mHeld)
+                break;
+            mHeld = true;
+            api->MAPI_flushUndoBuffers();
+            api->MAPI_setIgnoreIntermediateChanges(true);
+            break;
+        case Kind::Send:
+            endHold();
             break;
         case Kind::Desk:
         case Kind::DeskMoved:
@@ -366,7 +388,9 @@ private:
     void sent() {
         if (!online())
             return;
-        require(waitFor([&] { return nothingToSend(*api); }), "the editor's sends never went");
+        // (Held writes wait for the hold's end.)
+        if (!mHeld)
+            require(waitFor([&] { return nothingToSend(*api); }), "the editor's sends never went");
         if (!console().silent())
             require(console().waitUntilIdle(), "the console never read what was sent");
     }
@@ -393,6 +417,13 @@ private:
         api->undoStores().endEdit(TUndoStores::EndEdit::ePush);
         sent();
     }
+    void endHold() {
+        if (!mHeld)
+            return;
+        mHeld = false;
+        api->MAPI_setIgnoreIntermediateChanges(false);
+        sent();
+    }
     void landFlights() {
         if (mInFlight == 0)
             return;
@@ -415,7 +446,7 @@ private:
     // the count of rounds only turns a hang into a failure.
     void quiesce() {
         for (int round = 0; round < kQuiesceRounds; ++round) {
-            const bool sending = online();
+            const bool sending = !mHeld && online();
             if (sending)
                 require(waitFor([&] { return nothingToSend(*api); }), "the editor's sends never went");
             require(waitFor([&] { return console().quiet(); }), "the link never fell quiet");
@@ -470,6 +501,7 @@ public:
 private:
     int mMarker = 1;
     bool mPressed = false;
+    bool mHeld = false; // a model change or New Session holds the editor's sends
     int mInFlight = 0;
     int mMoved = 0;
     QSet<int> mClosuresTouched;

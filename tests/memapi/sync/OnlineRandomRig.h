@@ -1,6 +1,7 @@
 // The rig the random online scenarios play on: the editor online to the simulated console on the
 // scenario's clock, driven as the program is driven (a drag sends every value as the task sends it,
-// Undo and Redo only between presses), and the verdict on a scenario once all has settled.
+// Undo and Redo only between presses, sends held only by a model change or New Session), and the
+// verdict on a scenario once all has settled.
 #pragma once
 
 #include "OnlineRandomScenario.h"

@@ -15,12 +15,13 @@ namespace {
 
 const std::vector<std::pair<const char*, Kind>>& tags() {
     static const std::vector<std::pair<const char*, Kind>> all = {
-        {"U", Kind::User},         {"UNDO", Kind::Undo},       {"REDO", Kind::Redo},
-        {"RCL", Kind::UserRecall}, {"STO", Kind::UserStore},   {"DSTO", Kind::DeskStore},
-        {"PRESS", Kind::Press},    {"RELEASE", Kind::Release}, {"D", Kind::Desk},
-        {"DP", Kind::DeskMoved},   {"DF", Kind::DeskFlight}, {"DA", Kind::DeskLate},   {"DRCL", Kind::DeskRecall},
-        {"T", Kind::Time},         {"AX", Kind::LoseAnswer},   {"QX", Kind::LoseAsk},
-        {"SIL", Kind::Silence},    {"END", Kind::SilenceEnd},  {"DX", Kind::DeskLost}};
+        {"U", Kind::User},          {"UNDO", Kind::Undo},       {"REDO", Kind::Redo},
+        {"RCL", Kind::UserRecall},  {"STO", Kind::UserStore},   {"DSTO", Kind::DeskStore},
+        {"PRESS", Kind::Press},     {"RELEASE", Kind::Release}, {"D", Kind::Desk},
+        {"DP", Kind::DeskMoved},    {"DF", Kind::DeskFlight},   {"DA", Kind::DeskLate},
+        {"DRCL", Kind::DeskRecall}, {"T", Kind::Time},          {"AX", Kind::LoseAnswer},
+        {"QX", Kind::LoseAsk},      {"SIL", Kind::Silence},     {"END", Kind::SilenceEnd},
+        {"DX", Kind::DeskLost},     {"HOLD", Kind::Hold},       {"SEND", Kind::Send}};
     return all;
 }
 

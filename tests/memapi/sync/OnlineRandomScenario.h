@@ -13,10 +13,13 @@ enum class Kind {
     Undo,       // UNDO: between presses only (the program refuses it while a control is held)
     Redo,       // REDO
     UserRecall, // RCL kind entry: the user recalls a library entry (the scene: into the current data)
-    UserStore,  // STO kind entry: the user stores input 1 into an input channel library entry
+    UserStore,  // STO kind entry: the user stores the scene, or input 1 into an input channel library
     Press,      // PRESS: the user presses a control; the writes until RELEASE are one drag, one step,
                 // each value sent as the task sends it
     Release,    // RELEASE
+    Hold,       // HOLD: a model change or New Session holds the editor's sends (and empties the
+                // history); the writes until SEND are the ones it makes meanwhile, and wait
+    Send,       // SEND: it ends, and what waited goes
     Desk,       // D e/p/c=v: the desk's change
     DeskMoved,  // DP e/p/c=v: the desk's change and the words its rules moved, each sent
     DeskFlight, // DF e/p/c=v: the desk's change, in flight until the editor's next sends have gone

@@ -1,7 +1,8 @@
 // Seeded random scenarios online against the simulated console: the editor's writes, drags, Undo,
-// Redo and recalls, the desk's changes and recalls (stored by the console's own engines, with and
-// without the words its rules moved sent after them) and faults (a lost question or answer, a
-// silence with and without a presence at its end, DIN timing), played at random times of the
+// Redo, recalls and stores, the writes a model change or New Session holds, the desk's changes,
+// recalls and stores (stored by the console's own engines, with and without the words its rules
+// moved sent after them) and faults (a lost question or answer, a silence with and without a
+// presence at its end, DIN timing), played at random times of the
 // protocol clock on either console model. Once all has settled, both whole memories are equal word
 // for word (raw words included) or the editor says that they may differ, and says so only where
 // something crossed or was lost. A single parameter message lost on the cable while the console's
