@@ -13,6 +13,7 @@
 #include "ProtocolClock.h"
 #include "TCrossingGuard.h"
 #include "TLinkMap.h"
+#include "TMIDIProxyInOut.h"
 #include "TMarshallEvent.h"
 #include "TNameObserver.h"
 #include "TRecallController.h"
@@ -540,6 +541,10 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
     markDocumentDirty(element, param);
     // A whole synchronisation asks for what it stores; an action is done, not held.
     const bool settle = !mApi.synchronisationRunning() && !isActionParameter(element, param);
+    const TMIDIProxyInOut* port = mApi.MAPI_ioProxy(0);
+    const std::uint64_t inHand = port ? port->packetInHand() : 0;
+    // (The questions this message's own words raise are not answered by it either.)
+    const QVector<TAddress::Key> openBefore = settle ? mApi.crossings().openKeys() : QVector<TAddress::Key>();
     for (int i = 0; i < count; ++i) {
         const int channel = firstChannel + i;
         const int value = NS_SyncUtil::read32(values + ToralIMemAPI::kIncomingValueSize * i);
@@ -547,6 +552,11 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             storeAndDirty(e, element, param, channel, value, flags);
             continue;
         }
+        // Come in before the question about the word left: the console sent it before it read the
+        // question, whose answer is still to come (or is asked for again once due).
+        const TAddress::Key word = TAddress::key(element, param, channel);
+        if (openBefore.contains(word) && mApi.crossings().cameBeforeAsked(word, inHand))
+            continue;
         // The answer to a question after a late presence: a console that holds an older value of the
         // editor's missed the last, and gets it again; one that holds what it held before the send
         // keeps it, and the editor its own, as the user was told they may differ.

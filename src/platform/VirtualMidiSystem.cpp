@@ -48,6 +48,7 @@ void VirtualMidiSource::inject(const QByteArray& packet) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_queue.push_back(packet);
+        ++m_arrived;
     }
     m_changed.notify_all();
 }
@@ -111,6 +112,16 @@ bool VirtualMidiSource::isConnected() const {
     return static_cast<bool>(m_handler);
 }
 
+std::uint64_t VirtualMidiSource::arrivedPackets() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_arrived;
+}
+
+std::uint64_t VirtualMidiSource::packetInHand() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_taken;
+}
+
 int VirtualMidiSource::deliveredPackets() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_delivered;
@@ -138,6 +149,7 @@ void VirtualMidiSource::run() {
             return;
         QByteArray packet = m_queue.front();
         m_queue.pop_front();
+        ++m_taken;
         if (m_dropCount > 0) {
             --m_dropCount;
             m_changed.notify_all();

@@ -48,6 +48,9 @@ public:
     // Blocks until every queued packet was handled (false after the timeout, a safety net only).
     bool waitUntilDelivered(int timeoutMs = 10000);
     bool isConnected() const;
+    // Packets injected so far, and the place in that count of the one delivered last (or now).
+    std::uint64_t arrivedPackets() const;
+    std::uint64_t packetInHand() const;
     int deliveredPackets() const;
 
 private:
@@ -69,6 +72,8 @@ private:
     int m_corruptIndex = -1;
     std::uint8_t m_corruptMask = 0;
     int m_delivered = 0;
+    std::uint64_t m_arrived = 0;
+    std::uint64_t m_taken = 0;
     std::thread m_thread;
 };
 
@@ -110,6 +115,9 @@ public:
     std::unique_ptr<MidiOutputConnection> openOutput(int index) override;
 
     VirtualMidiSource& source(int index) { return *m_sources.at(static_cast<std::size_t>(index)); }
+    const VirtualMidiSource& source(int index) const {
+        return *m_sources.at(static_cast<std::size_t>(index));
+    }
     VirtualMidiDestination& destination(int index) {
         return *m_destinations.at(static_cast<std::size_t>(index));
     }

@@ -506,19 +506,27 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
     return Verdict::Ask;
 }
 
-void TCrossingGuard::asked(Key address, std::int64_t leftMs) {
+void TCrossingGuard::asked(Key address, std::int64_t leftMs, std::uint64_t arrived) {
     QMutexLocker lock(&mLock);
     const bool first = !mAsked.contains(address);
     Question& question = mAsked[address];
     question.order = mOrder;
-    if (first)
+    if (first) {
         question.firstOrder = mOrder;
+        question.arrived = arrived;
+    }
     question.dueMs = leftMs + kRoundTripMs;
     question.asks = std::max(question.asks, 1);
     Unanswered& unanswered = mUnanswered[address];
     ++unanswered.count;
     unanswered.order = mOrder;
     unanswered.untilMs = leftMs + kRoundTripMs;
+}
+
+bool TCrossingGuard::cameBeforeAsked(Key address, std::uint64_t inHand) const {
+    QMutexLocker lock(&mLock);
+    const auto question = mAsked.constFind(address);
+    return inHand != 0 && question != mAsked.constEnd() && inHand <= question->arrived;
 }
 
 void TCrossingGuard::left(Key address, std::int64_t leftMs) {

@@ -122,8 +122,13 @@ public:
     // its value back before it left) is waited for no longer. The questions no value holds back
     // now, to be asked.
     QVector<Key> sendsDone(const std::function<bool(Key)>& toGo);
-    // The question about the address has left on the wire at leftMs.
-    void asked(Key address, std::int64_t leftMs);
+    // The question about the address has left on the wire at leftMs, with arrived packets come in
+    // from the console by then (the port's count; 0 where it cannot tell).
+    void asked(Key address, std::int64_t leftMs, std::uint64_t arrived = 0);
+    // Whether a message about the address, the packet inHand of the port's count, came in before
+    // the open question about it first left: the console sent it before it read the question, so
+    // it is the console's word from before and not the answer.
+    bool cameBeforeAsked(Key address, std::uint64_t inHand) const;
     // The question about the address, still open, has left on the wire at leftMs: its answer is due a
     // round trip from then.
     void left(Key address, std::int64_t leftMs);
@@ -170,6 +175,7 @@ private:
         quint64 firstOrder; // the same when first asked
         std::int64_t dueMs;
         int asks;
+        std::uint64_t arrived; // the port's count of packets come in when first asked
     };
     QHash<Key, Question> mAsked;
     // Requests about an address whose answers have not come yet, the last send before the latest
