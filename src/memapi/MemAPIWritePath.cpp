@@ -543,8 +543,6 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
     const bool settle = !mApi.synchronisationRunning() && !isActionParameter(element, param);
     const TMIDIProxyInOut* port = mApi.MAPI_ioProxy(0);
     const std::uint64_t inHand = port ? port->packetInHand() : 0;
-    // (The questions this message's own words raise are not answered by it either.)
-    const QVector<TAddress::Key> openBefore = settle ? mApi.crossings().openKeys() : QVector<TAddress::Key>();
     for (int i = 0; i < count; ++i) {
         const int channel = firstChannel + i;
         const int value = NS_SyncUtil::read32(values + ToralIMemAPI::kIncomingValueSize * i);
@@ -555,7 +553,7 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         // Come in before the question about the word left: the console sent it before it read the
         // question, whose answer is still to come (or is asked for again once due).
         const TAddress::Key word = TAddress::key(element, param, channel);
-        if (openBefore.contains(word) && mApi.crossings().cameBeforeAsked(word, inHand))
+        if (mApi.crossings().cameBeforeAsked(word, inHand))
             continue;
         // The answer to a question after a late presence: a console that holds an older value of the
         // editor's missed the last, and gets it again; one that holds what it held before the send

@@ -434,8 +434,10 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         // here as they ran at the console, which a later answer about what it ties cannot redo.
         // So may one within the round trip of a recall that left before asking: the console may
         // have sent it before it took the recall.
+        // Where the port tells the order things came in, one that came before the question left
+        // never reaches here (cameBeforeAsked): this is the answer.
         QVector<Key> reachedHere;
-        if (!spread.isEmpty() && !(linked && links.isSwitch(changed)) &&
+        if (question->arrived == 0 && !spread.isEmpty() && !(linked && links.isSwitch(changed)) &&
             (!crossingsOf(&reachedHere).isEmpty() || nowMs <= mRecallUntilMs)) {
             *ask += more;
             if (switchMet)

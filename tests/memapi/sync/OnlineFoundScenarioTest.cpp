@@ -462,7 +462,14 @@ INSTANTIATE_TEST_SUITE_P(
         // sent meanwhile: its answer copies over that fader here, which the console ran on the pair.
         // The fader and its partner are asked for behind it.
         FoundScenario{"DesksPairOnAnsweredLongAfterTheUsersFaderOnThePair", "silence-links",
-                      "U 66/8/1=1; QX; D 33/0/0=1; U 77/0/1=4; AX", Ends::Equal}),
+                      "U 66/8/1=1; QX; D 33/0/0=1; U 77/0/1=4; AX", Ends::Equal},
+        // The desk's link switch sent twice in flight as the user's same switch leaves: the first is
+        // asked about, and the second, come in before the question left, is the console's word from
+        // before, not the answer (which is lost and asked for again).
+        FoundScenario{"DesksGroupWordTwiceInFlightIsNoAnswer", "crossing-groups",
+                      "AX; DF 133/0/0=0; DF 133/0/0=0; U 133/0/0=1", Ends::Equal, 2},
+        FoundScenario{"DesksPairWordTwiceInFlightIsNoAnswer", "crossing-links",
+                      "AX; DF 39/0/0=0; DF 39/0/0=0; U 39/0/0=1", Ends::Equal, 2}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
