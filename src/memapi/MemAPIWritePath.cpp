@@ -550,11 +550,16 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             storeAndDirty(e, element, param, channel, value, flags);
             continue;
         }
-        // Come in before the question about the word left: the console sent it before it read the
-        // question, whose answer is still to come (or is asked for again once due).
+        // Come in before the question about the word left, or the answer to a request that left
+        // before something of the word's closure was sent while a later request is on its way: the
+        // console's word from before, judged as a desk's change. The question stays open for the
+        // answer still to come (or is asked again once due).
         const TAddress::Key word = TAddress::key(element, param, channel);
-        if (mApi.crossings().cameBeforeAsked(word, inHand))
-            continue;
+        if (mApi.crossings().asking(word)) {
+            const TLinkMap map(mApi.memory());
+            mApi.crossings().notTheAnswer(
+                word, inHand, QVector<TAddress::Key>{word} + map.partnersOf(word) + map.switchesOf(word));
+        }
         // The answer to a question after a late presence: a console that holds an older value of the
         // editor's missed the last, and gets it again; one that holds what it held before the send
         // keeps it, and the editor its own, as the user was told they may differ.

@@ -85,6 +85,19 @@ void VirtualMidiSource::release() {
     m_changed.notify_all();
 }
 
+void VirtualMidiSource::beginBurst() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_bursts;
+}
+
+void VirtualMidiSource::endBurst() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        --m_bursts;
+    }
+    m_changed.notify_all();
+}
+
 void VirtualMidiSource::dropNext(int count) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_dropCount += count;
@@ -144,7 +157,7 @@ void VirtualMidiSource::disconnect() {
 void VirtualMidiSource::run() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_stopping || (!m_held && !m_queue.empty()); });
+        m_changed.wait(lock, [this] { return m_stopping || (!m_held && m_bursts == 0 && !m_queue.empty()); });
         if (m_stopping)
             return;
         QByteArray packet = m_queue.front();

@@ -39,6 +39,10 @@ public:
     // While held, packets wait in the queue (a delayed delivery); release lets them go.
     void hold();
     void release();
+    // The packets injected from beginBurst to its endBurst reach the input together, as one burst
+    // on the wire: none is delivered before the last has arrived. Bursts may nest.
+    void beginBurst();
+    void endBurst();
     // The next count packets are lost.
     void dropNext(int count);
     // The next packet has the byte at byteIndex XORed with mask (when it is that long).
@@ -65,6 +69,7 @@ private:
     std::deque<QByteArray> m_queue;
     MidiPacketHandler m_handler;
     bool m_held = false;
+    int m_bursts = 0;
     bool m_delivering = false;
     bool m_stopping = false;
     bool m_openFails = false;

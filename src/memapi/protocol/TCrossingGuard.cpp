@@ -178,6 +178,10 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
                                               const std::function<bool(Key)>& pending, std::int64_t nowMs,
                                               QVector<Key>* ask, const Links& links, bool* linkUnknown) {
     QMutexLocker lock(&mLock);
+    if (const auto question = mAsked.find(changed); question != mAsked.end() && question->fromBefore) {
+        question->fromBefore = false;
+        return Verdict::Wait;
+    }
     // Whatever comes about an address may answer a request about it. One that comes once the
     // question is settled answers a later request than the one that settled it.
     bool lateAnswer = false;
@@ -357,8 +361,10 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         // asked for with the change.
         QVector<Key> more;
         if (linked) {
+            // (Since the request this answers left: what the answers of earlier ones said is
+            // settled by their own questions.)
             const auto sentSinceAsking = [&](const Sent& sent) {
-                return recent(sent) && sent.order > question->firstOrder;
+                return recent(sent) && sent.order > question->answering;
             };
             QSet<Key> met;
             for (int i = 0; i < all.size(); ++i)
@@ -434,10 +440,8 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         // here as they ran at the console, which a later answer about what it ties cannot redo.
         // So may one within the round trip of a recall that left before asking: the console may
         // have sent it before it took the recall.
-        // Where the port tells the order things came in, one that came before the question left
-        // never reaches here (cameBeforeAsked): this is the answer.
         QVector<Key> reachedHere;
-        if (question->arrived == 0 && !spread.isEmpty() && !(linked && links.isSwitch(changed)) &&
+        if (!spread.isEmpty() && !(linked && links.isSwitch(changed)) &&
             (!crossingsOf(&reachedHere).isEmpty() || nowMs <= mRecallUntilMs)) {
             *ask += more;
             if (switchMet)
@@ -513,10 +517,11 @@ void TCrossingGuard::asked(Key address, std::int64_t leftMs, std::uint64_t arriv
     const bool first = !mAsked.contains(address);
     Question& question = mAsked[address];
     question.order = mOrder;
-    if (first) {
+    if (first)
         question.firstOrder = mOrder;
-        question.arrived = arrived;
-    }
+    question.arrived = arrived;
+    question.requests.append(Question::Request{mOrder, arrived});
+    question.answering = mOrder;
     question.dueMs = leftMs + kRoundTripMs;
     question.asks = std::max(question.asks, 1);
     Unanswered& unanswered = mUnanswered[address];
@@ -525,10 +530,30 @@ void TCrossingGuard::asked(Key address, std::int64_t leftMs, std::uint64_t arriv
     unanswered.untilMs = leftMs + kRoundTripMs;
 }
 
-bool TCrossingGuard::cameBeforeAsked(Key address, std::uint64_t inHand) const {
+bool TCrossingGuard::notTheAnswer(Key address, std::uint64_t inHand, const QVector<Key>& closure) {
     QMutexLocker lock(&mLock);
-    const auto question = mAsked.constFind(address);
-    return inHand != 0 && question != mAsked.constEnd() && inHand <= question->arrived;
+    const auto question = mAsked.find(address);
+    if (question == mAsked.end())
+        return false;
+    question->fromBefore = false;
+    const std::uint64_t left =
+        question->requests.isEmpty() ? question->arrived : question->requests.first().arrived;
+    if (inHand != 0 && inHand <= left) {
+        question->fromBefore = true;
+        return true;
+    }
+    question->answering =
+        question->requests.isEmpty() ? question->order : question->requests.takeFirst().order;
+    if (question->requests.isEmpty())
+        return false;
+    for (Key k : closure) {
+        const auto sent = mSent.constFind(k);
+        if (sent != mSent.constEnd() && sent->order > question->answering) {
+            question->fromBefore = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 void TCrossingGuard::left(Key address, std::int64_t leftMs) {
@@ -572,6 +597,8 @@ QVector<TAddress::Key> TCrossingGuard::overdue(std::int64_t nowMs, int* lost) {
             continue;
         }
         ++it->asks;
+        // (What the requests before would answer now comes late: their answers count as lost.)
+        it->requests.clear();
         again.append(it.key());
         ++it;
     }
