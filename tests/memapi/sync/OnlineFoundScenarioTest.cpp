@@ -469,7 +469,13 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"DesksGroupWordTwiceInFlightIsNoAnswer", "crossing-groups",
                       "AX; DF 133/0/0=0; DF 133/0/0=0; U 133/0/0=1", Ends::Equal, 2},
         FoundScenario{"DesksPairWordTwiceInFlightIsNoAnswer", "crossing-links",
-                      "AX; DF 39/0/0=0; DF 39/0/0=0; U 39/0/0=1", Ends::Equal, 2}),
+                      "AX; DF 39/0/0=0; DF 39/0/0=0; U 39/0/0=1", Ends::Equal, 2},
+        // The desk's group word crossing the user's send on the group, its answers late while the user's
+        // own group word leaves: the group's words are asked again behind it, and the late answers to
+        // the requests before it are the console's words from before. Each word's answer is taken once,
+        // and none asks again for a partner already answered.
+        FoundScenario{"LateAnswersFromBeforeTheUsersGroupWordAreNotTaken", "crossing-groups",
+                      "U 133/0/0=1; U 66/5/0=1; DA 133/0/2=0; U 133/0/0=0", Ends::Equal, 37}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
