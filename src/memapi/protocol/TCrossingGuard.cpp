@@ -361,16 +361,16 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         // asked for with the change.
         QVector<Key> more;
         if (linked) {
-            // (Since the request this answers left: what the answers of earlier ones said is
-            // settled by their own questions.)
             const auto sentSinceAsking = [&](const Sent& sent) {
-                return recent(sent) && sent.order > question->answering;
+                return recent(sent) && sent.order > question->firstOrder;
             };
             QSet<Key> met;
+            // (A switch sent before the request this answers left: the partners' own answers, asked
+            // with it, read what its rule left there.)
             for (int i = 0; i < all.size(); ++i)
                 for (Key sw : switchesOfAll.at(i)) {
                     const auto sent = mSent.constFind(sw);
-                    if (sent != mSent.constEnd() && sentSinceAsking(*sent)) {
+                    if (sent != mSent.constEnd() && recent(*sent) && sent->order > question->answering) {
                         met.insert(sent->with);
                         withPartners(&more, all.at(i));
                         // The editor's link rule moved the fader asked for since: its answer no longer
