@@ -361,9 +361,6 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         // asked for with the change.
         QVector<Key> more;
         if (linked) {
-            const auto sentSinceAsking = [&](const Sent& sent) {
-                return recent(sent) && sent.order > question->firstOrder;
-            };
             QSet<Key> met;
             // (A switch sent before the request this answers left: the partners' own answers, asked
             // with it, read what its rule left there.)
@@ -387,14 +384,17 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
                     if (sent != mSent.constEnd() && sent->order > question->firstOrder)
                         shadowUnknown = true;
                 }
+            // (The user's writes on the switch answered: however long ago, as the answer may come
+            // after their round trip.)
             if (switches)
                 for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it)
-                    if (sentSinceAsking(it.value()))
+                    if (it->order > question->firstOrder)
                         for (Key sw : links.switchesOf(it.key()))
                             if (all.contains(sw))
                                 met.insert(it->with);
             for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it)
-                if (recent(it.value()) && met.contains(it->with)) {
+                if ((recent(it.value()) || (switches && it->order > question->firstOrder)) &&
+                    met.contains(it->with)) {
                     withPartners(&more, it.key());
                     // A link rule of the editor's moved a backup fader word beside the write, which
                     // the console ran on the other link state: no question reads that word.
