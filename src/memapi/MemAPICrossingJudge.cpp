@@ -706,8 +706,10 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
     // (A switch word the editor already holds, such as the partner's that the switch's rule moved,
     // made no link here; unless the user's own same switch is on its way, which the desk's beat.)
     // Taken as it came too (as the answer about the desk's earlier switch): the user's faders in
-    // flight met its copy at the console in an order no message tells.
-    if ((verdict == TCrossingGuard::Verdict::Ask || verdict == TCrossingGuard::Verdict::Store) &&
+    // flight met its copy at the console in an order no message tells. So did one from before the
+    // question about it (Wait).
+    if ((verdict == TCrossingGuard::Verdict::Ask || verdict == TCrossingGuard::Verdict::Store ||
+         verdict == TCrossingGuard::Verdict::Wait) &&
         TLinkMap::isSwitch(changed) &&
         (spread.contains(changed) || crossings.allInFlight(nowMs, true).contains(changed)))
         doubtCopiedShadows(changed, map, nowMs);

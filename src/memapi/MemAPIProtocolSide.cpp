@@ -88,8 +88,10 @@ int32_t MemAPIProtocolSide::askCrossed(short element, short param, short channel
     buildParamRequest(request, mApi.deviceNumber(), element, param, channel);
     std::int64_t leftMs = 0;
     const TAddress::Key key = TAddress::key(element, param, channel);
-    // Open before the request leaves: its answer may be taken before the write returns.
-    mApi.crossings().asked(key, mClock->nowMs());
+    // Open before the request leaves: its answer may be taken before the write returns. What has
+    // come in by now the console sent before it read the request.
+    const TMIDIProxyInOut* port = mApi.MAPI_ioProxy(0);
+    mApi.crossings().asked(key, mClock->nowMs(), port ? port->packetsArrived() : 0);
     mApi.askedAbout(element, param, channel);
     const int32_t result = writeTimed(request, kParamRequestSize, &leftMs);
     if (result != kOk) {

@@ -13,6 +13,7 @@
 #include "ProtocolClock.h"
 #include "TCrossingGuard.h"
 #include "TLinkMap.h"
+#include "TMIDIProxyInOut.h"
 #include "TMarshallEvent.h"
 #include "TNameObserver.h"
 #include "TRecallController.h"
@@ -550,12 +551,24 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
     markDocumentDirty(element, param);
     // A whole synchronisation asks for what it stores; an action is done, not held.
     const bool settle = !mApi.synchronisationRunning() && !isActionParameter(element, param);
+    const TMIDIProxyInOut* port = mApi.MAPI_ioProxy(0);
+    const std::uint64_t inHand = port ? port->packetInHand() : 0;
     for (int i = 0; i < count; ++i) {
         const int channel = firstChannel + i;
         const int value = NS_SyncUtil::read32(values + ToralIMemAPI::kIncomingValueSize * i);
         if (!settle) {
             storeAndDirty(e, element, param, channel, value, flags);
             continue;
+        }
+        // Come in before the question about the word left, or the answer to a request that left
+        // before something of the word's closure was sent while a later request is on its way: the
+        // console's word from before, judged as a desk's change. The question stays open for the
+        // answer still to come (or is asked again once due).
+        const TAddress::Key word = TAddress::key(element, param, channel);
+        if (mApi.crossings().asking(word)) {
+            const TLinkMap map(mApi.memory());
+            mApi.crossings().notTheAnswer(
+                word, inHand, QVector<TAddress::Key>{word} + map.partnersOf(word) + map.switchesOf(word));
         }
         // The answer to a question after a late presence: a console that holds an older value of the
         // editor's missed the last, and gets it again; one that holds what it held before the send

@@ -48,6 +48,7 @@ void VirtualMidiSource::inject(const QByteArray& packet) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_queue.push_back(packet);
+        ++m_arrived;
     }
     m_changed.notify_all();
 }
@@ -84,6 +85,19 @@ void VirtualMidiSource::release() {
     m_changed.notify_all();
 }
 
+void VirtualMidiSource::beginBurst() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_bursts;
+}
+
+void VirtualMidiSource::endBurst() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        --m_bursts;
+    }
+    m_changed.notify_all();
+}
+
 void VirtualMidiSource::dropNext(int count) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_dropCount += count;
@@ -111,6 +125,16 @@ bool VirtualMidiSource::isConnected() const {
     return static_cast<bool>(m_handler);
 }
 
+std::uint64_t VirtualMidiSource::arrivedPackets() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_arrived;
+}
+
+std::uint64_t VirtualMidiSource::packetInHand() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_taken;
+}
+
 int VirtualMidiSource::deliveredPackets() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_delivered;
@@ -133,11 +157,12 @@ void VirtualMidiSource::disconnect() {
 void VirtualMidiSource::run() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_stopping || (!m_held && !m_queue.empty()); });
+        m_changed.wait(lock, [this] { return m_stopping || (!m_held && m_bursts == 0 && !m_queue.empty()); });
         if (m_stopping)
             return;
         QByteArray packet = m_queue.front();
         m_queue.pop_front();
+        ++m_taken;
         if (m_dropCount > 0) {
             --m_dropCount;
             m_changed.notify_all();

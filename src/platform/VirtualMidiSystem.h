@@ -39,6 +39,10 @@ public:
     // While held, packets wait in the queue (a delayed delivery); release lets them go.
     void hold();
     void release();
+    // The packets injected from beginBurst to its endBurst reach the input together, as one burst
+    // on the wire: none is delivered before the last has arrived. Bursts may nest.
+    void beginBurst();
+    void endBurst();
     // The next count packets are lost.
     void dropNext(int count);
     // The next packet has the byte at byteIndex XORed with mask (when it is that long).
@@ -48,6 +52,9 @@ public:
     // Blocks until every queued packet was handled (false after the timeout, a safety net only).
     bool waitUntilDelivered(int timeoutMs = 10000);
     bool isConnected() const;
+    // Packets injected so far, and the place in that count of the one delivered last (or now).
+    std::uint64_t arrivedPackets() const;
+    std::uint64_t packetInHand() const;
     int deliveredPackets() const;
 
 private:
@@ -62,6 +69,7 @@ private:
     std::deque<QByteArray> m_queue;
     MidiPacketHandler m_handler;
     bool m_held = false;
+    int m_bursts = 0;
     bool m_delivering = false;
     bool m_stopping = false;
     bool m_openFails = false;
@@ -69,6 +77,8 @@ private:
     int m_corruptIndex = -1;
     std::uint8_t m_corruptMask = 0;
     int m_delivered = 0;
+    std::uint64_t m_arrived = 0;
+    std::uint64_t m_taken = 0;
     std::thread m_thread;
 };
 
@@ -110,6 +120,9 @@ public:
     std::unique_ptr<MidiOutputConnection> openOutput(int index) override;
 
     VirtualMidiSource& source(int index) { return *m_sources.at(static_cast<std::size_t>(index)); }
+    const VirtualMidiSource& source(int index) const {
+        return *m_sources.at(static_cast<std::size_t>(index));
+    }
     VirtualMidiDestination& destination(int index) {
         return *m_destinations.at(static_cast<std::size_t>(index));
     }

@@ -4,6 +4,8 @@
 
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace k9::platform;
 
@@ -52,6 +54,31 @@ TEST(VirtualMidiSystem, DeliversInjectedPacketsInOrderOnItsOwnThread) {
                                                 hex("F0 01 F7 F0 02 F7")}));
     for (std::thread::id id : log.threads())
         EXPECT_NE(id, std::this_thread::get_id());
+}
+
+// A handler reads the order of arrival: each packet's place, and how many had arrived by then. A burst
+// arrives whole before its first packet is delivered.
+TEST(VirtualMidiSystem, CountsArrivalsAndDeliversABurstOnceWhole) {
+    VirtualMidiSystem system({{"Console", "Out"}}, {});
+    VirtualMidiSource& source = system.source(0);
+    std::mutex mutex;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> seen; // (in hand, arrived) per packet
+    auto input = system.openInput(0, [&](const std::uint8_t*, std::size_t) {
+        std::lock_guard<std::mutex> lock(mutex);
+        seen.emplace_back(source.packetInHand(), source.arrivedPackets());
+    });
+    source.inject(hex("90 01 01"));
+    ASSERT_TRUE(source.waitUntilDelivered());
+    source.beginBurst();
+    source.inject(hex("90 02 02"));
+    source.beginBurst(); // nested: the outer one decides
+    source.inject(hex("90 03 03"));
+    source.endBurst();
+    ASSERT_FALSE(source.waitUntilDelivered(50));
+    source.endBurst();
+    ASSERT_TRUE(source.waitUntilDelivered());
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(seen, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{1, 1}, {2, 3}, {3, 3}}));
 }
 
 TEST(VirtualMidiSystem, FaultsDropCorruptAndHoldPackets) {

@@ -185,6 +185,10 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
                                               const std::function<bool(Key)>& pending, std::int64_t nowMs,
                                               QVector<Key>* ask, const Links& links, bool* linkUnknown) {
     QMutexLocker lock(&mLock);
+    if (const auto question = mAsked.find(changed); question != mAsked.end() && question->fromBefore) {
+        question->fromBefore = false;
+        return Verdict::Wait;
+    }
     // Whatever comes about an address may answer a request about it. One that comes once the
     // question is settled answers a later request than the one that settled it.
     bool lateAnswer = false;
@@ -364,14 +368,13 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         // asked for with the change.
         QVector<Key> more;
         if (linked) {
-            const auto sentSinceAsking = [&](const Sent& sent) {
-                return recent(sent) && sent.order > question->firstOrder;
-            };
             QSet<Key> met;
+            // (A switch sent before the request this answers left: the partners' own answers, asked
+            // with it, read what its rule left there.)
             for (int i = 0; i < all.size(); ++i)
                 for (Key sw : switchesOfAll.at(i)) {
                     const auto sent = mSent.constFind(sw);
-                    if (sent != mSent.constEnd() && sentSinceAsking(*sent)) {
+                    if (sent != mSent.constEnd() && recent(*sent) && sent->order > question->answering) {
                         met.insert(sent->with);
                         withPartners(&more, all.at(i));
                         // The editor's link rule moved the fader asked for since: its answer no longer
@@ -388,14 +391,17 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
                     if (sent != mSent.constEnd() && sent->order > question->firstOrder)
                         shadowUnknown = true;
                 }
+            // (The user's writes on the switch answered: however long ago, as the answer may come
+            // after their round trip.)
             if (switches)
                 for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it)
-                    if (sentSinceAsking(it.value()))
+                    if (it->order > question->firstOrder)
                         for (Key sw : links.switchesOf(it.key()))
                             if (all.contains(sw))
                                 met.insert(it->with);
             for (auto it = mSent.constBegin(); it != mSent.constEnd(); ++it)
-                if (recent(it.value()) && met.contains(it->with)) {
+                if ((recent(it.value()) || (switches && it->order > question->firstOrder)) &&
+                    met.contains(it->with)) {
                     withPartners(&more, it.key());
                     // A link rule of the editor's moved a backup fader word beside the write, which
                     // the console ran on the other link state: no question reads that word.
@@ -520,19 +526,48 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
     return Verdict::Ask;
 }
 
-void TCrossingGuard::asked(Key address, std::int64_t leftMs) {
+void TCrossingGuard::asked(Key address, std::int64_t leftMs, std::uint64_t arrived) {
     QMutexLocker lock(&mLock);
     const bool first = !mAsked.contains(address);
     Question& question = mAsked[address];
     question.order = mOrder;
     if (first)
         question.firstOrder = mOrder;
+    question.arrived = arrived;
+    question.requests.append(Question::Request{mOrder, arrived});
+    question.answering = mOrder;
     question.dueMs = leftMs + kRoundTripMs;
     question.asks = std::max(question.asks, 1);
     Unanswered& unanswered = mUnanswered[address];
     ++unanswered.count;
     unanswered.order = mOrder;
     unanswered.untilMs = leftMs + kRoundTripMs;
+}
+
+bool TCrossingGuard::notTheAnswer(Key address, std::uint64_t inHand, const QVector<Key>& closure) {
+    QMutexLocker lock(&mLock);
+    const auto question = mAsked.find(address);
+    if (question == mAsked.end())
+        return false;
+    question->fromBefore = false;
+    const std::uint64_t left =
+        question->requests.isEmpty() ? question->arrived : question->requests.first().arrived;
+    if (inHand != 0 && inHand <= left) {
+        question->fromBefore = true;
+        return true;
+    }
+    question->answering =
+        question->requests.isEmpty() ? question->order : question->requests.takeFirst().order;
+    if (question->requests.isEmpty())
+        return false;
+    for (Key k : closure) {
+        const auto sent = mSent.constFind(k);
+        if (sent != mSent.constEnd() && sent->order > question->answering) {
+            question->fromBefore = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 void TCrossingGuard::left(Key address, std::int64_t leftMs) {
@@ -576,6 +611,8 @@ QVector<TAddress::Key> TCrossingGuard::overdue(std::int64_t nowMs, int* lost) {
             continue;
         }
         ++it->asks;
+        // (What the requests before would answer now comes late: their answers count as lost.)
+        it->requests.clear();
         again.append(it.key());
         ++it;
     }

@@ -126,8 +126,17 @@ public:
     // its value back before it left) is waited for no longer. The questions no value holds back
     // now, to be asked.
     QVector<Key> sendsDone(const std::function<bool(Key)>& toGo);
-    // The question about the address has left on the wire at leftMs.
-    void asked(Key address, std::int64_t leftMs);
+    // The question about the address has left on the wire at leftMs, with arrived packets come in
+    // from the console by then (the port's count; 0 where it cannot tell).
+    void asked(Key address, std::int64_t leftMs, std::uint64_t arrived = 0);
+    // A message about the address, the packet inHand of the port's count, while a question about it
+    // is open: whether it is not that question's answer, and the question stays open. It came in
+    // before the oldest request still unanswered left (the console sent it before it read the
+    // request); or it answers that request, which left before something of closure (the address and
+    // what links tie to it) was sent, while a later request is on its way: that one's answer counts.
+    // Judged next, such a message is dropped as a desk's change that may have left before the
+    // question (Wait), and nothing more is asked.
+    bool notTheAnswer(Key address, std::uint64_t inHand, const QVector<Key>& closure);
     // The question about the address, still open, has left on the wire at leftMs: its answer is due a
     // round trip from then.
     void left(Key address, std::int64_t leftMs);
@@ -177,6 +186,16 @@ private:
         quint64 firstOrder; // the same when first asked
         std::int64_t dueMs;
         int asks;
+        std::uint64_t arrived; // the port's count of packets come in when last asked
+        // Each request still unanswered, oldest first (those given up as lost once due are
+        // dropped): the last send before it and the port's count of packets come in when it left.
+        struct Request {
+            quint64 order;
+            std::uint64_t arrived;
+        };
+        QVector<Request> requests;
+        quint64 answering; // the last send before the request the message being judged answers
+        bool fromBefore;   // the message being judged is not the answer (notTheAnswer)
     };
     QHash<Key, Question> mAsked;
     // Requests about an address whose answers have not come yet, the last send before the latest

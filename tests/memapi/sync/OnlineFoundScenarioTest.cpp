@@ -503,7 +503,20 @@ INSTANTIATE_TEST_SUITE_P(
         // The desk's change in flight over the user's scene store and the channel store right after:
         // the scene entry, not the channel's, reads the word, and is still within its round trip.
         FoundScenario{"DesksChangeInFlightOverTheUsersSceneStoreAndTheNext", "crossing-recall",
-                      "DF 50/0/1=1; STO 0 0; STO 3 0", Ends::Told}),
+                      "DF 50/0/1=1; STO 0 0; STO 3 0", Ends::Told},
+        // The desk's link switch sent twice in flight as the user's same switch leaves: the first is
+        // asked about, and the second, come in before the question left, is the console's word from
+        // before, not the answer (which is lost and asked for again).
+        FoundScenario{"DesksGroupWordTwiceInFlightIsNoAnswer", "crossing-groups",
+                      "AX; DF 133/0/0=0; DF 133/0/0=0; U 133/0/0=1", Ends::Equal, 2},
+        FoundScenario{"DesksPairWordTwiceInFlightIsNoAnswer", "crossing-links",
+                      "AX; DF 39/0/0=0; DF 39/0/0=0; U 39/0/0=1", Ends::Equal, 2},
+        // The desk's group word crossing the user's send on the group, its answers late while the user's
+        // own group word leaves: the group's words are asked again behind it, and the late answers to
+        // the requests before it are the console's words from before. Each word's answer is taken once,
+        // and none asks again for a partner already answered.
+        FoundScenario{"LateAnswersFromBeforeTheUsersGroupWordAreNotTaken", "crossing-groups",
+                      "U 133/0/0=1; U 66/5/0=1; DA 133/0/2=0; U 133/0/0=0", Ends::Equal, 37}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

@@ -110,17 +110,18 @@ public:
     }
 
     void play(const Event& e) {
+        const int reach = closureAt(e);
         const std::vector<std::uint8_t> mineBefore = editorImage(), theirsBefore = consoleImage();
         playEvent(e);
-        // What the event moved on either side, its reactions included: the most a crossing of it
-        // can ask about.
-        mMoved += 1 + std::max(changed(mineBefore, editorImage()), changed(theirsBefore, consoleImage()));
+        // What the event moved on either side, its reactions included, and the closures it can
+        // meet: the most a crossing of it can ask about in one round.
+        mReach += reach + std::max(changed(mineBefore, editorImage()), changed(theirsBefore, consoleImage()));
         // An effect unit whose resets crossed, or that lost a message, is asked for whole: each
         // unit the events touch adds its closure to what they reach.
         if (const int unit = TLinkMap::effectUnitOf(TAddress::key(e.element, e.param, e.channel));
             unit >= 0 && writesAWord(e.kind) && !mClosuresTouched.contains(unit)) {
             mClosuresTouched.insert(unit);
-            mMoved += TLinkMap::effectClosure(unit).size();
+            mReach += TLinkMap::effectClosure(unit).size();
         }
     }
 
@@ -150,16 +151,43 @@ public:
             n += m.size() == NS_SyncUtil::kParamRequestSize ? 1 : 0;
         return n;
     }
-    // A question asks for a word of what one event moved, or of what the console's rules moved
-    // beside it, and a crossing asks each at most kMaxAsks times before it gives the answer up as
-    // lost: more than that is an asking loop. (A word no event moved is asked for only where it
-    // was in question with one that did.)
-    int questionBound() const { return TCrossingGuard::kMaxAsks * mMoved; }
+    // A crossing asks for every word of the closures it meets (a link switch's: the linked words of
+    // every member of the group it ties), or of what the rules moved beside the change; each event
+    // starts at most one such round, and a round asks each word at most kMaxAsks times before it
+    // gives the answer up as lost (an Undo or a lost answer is an event of its own, whose round
+    // asks the closure again). More than that is an asking loop.
+    int questionBound() const { return TCrossingGuard::kMaxAsks * mReach; }
     // A crossing or a fault happened: a word could end apart, and the editor may say so.
     bool differencePossible() const { return mDifferencePossible; }
 
 private:
     std::int64_t now() { return link->clock->nowMs(); }
+    // The words a crossing at the event can reach: its own word and what the editor has on its way
+    // or in question as it comes, each with what links tie to it now and what those tie in turn
+    // (the linked words of a group in motion on either side included).
+    int closureAt(const Event& e) {
+        QVector<TAddress::Key> seeds = api->crossings().allInFlight(now()) + api->crossings().openKeys();
+        if (writesAWord(e.kind))
+            seeds.append(TAddress::key(e.element, e.param, e.channel));
+        const MemAPILockGuard lock(*api);
+        TLinkMap map(api->memory());
+        QVector<int> moving;
+        for (int c = 0; c < TLinkMap::groupChannels(); ++c)
+            if (api->crossings().inFlight(
+                    TAddress::key(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c), now()))
+                moving.append(c);
+        map.setGroupsInMotion(moving);
+        QSet<TAddress::Key> closure;
+        for (TAddress::Key k : seeds) {
+            closure.insert(k);
+            for (TAddress::Key p : map.partnersOf(k)) {
+                closure.insert(p);
+                for (TAddress::Key q : map.partnersOf(p))
+                    closure.insert(q);
+            }
+        }
+        return closure.size();
+    }
     // The words apart, and the library entries the scenario stores and recalls where their images
     // differ.
     QStringList apart() {
@@ -503,7 +531,7 @@ private:
     bool mPressed = false;
     bool mHeld = false; // a model change or New Session holds the editor's sends
     int mInFlight = 0;
-    int mMoved = 0;
+    int mReach = 0;
     QSet<int> mClosuresTouched;
     bool mDifferencePossible = false;
     std::unique_ptr<ConsoleBeat> mBeat;

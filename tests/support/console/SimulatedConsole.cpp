@@ -139,7 +139,7 @@ void SimulatedConsole::answer(const QByteArray& bytes) {
             return;
         }
     }
-    std::lock_guard<std::recursive_mutex> burst(mBurstMutex);
+    const Burst burst(*this);
     if (holdIfAsked(bytes))
         return;
     std::vector<int> split;
@@ -209,7 +209,7 @@ void SimulatedConsole::handle(const QByteArray& m) {
         if (takeOne(mLoseAnswers))
             return;
         // (Read and sent with no desk's change between: that change's message leaves first.)
-        std::lock_guard<std::recursive_mutex> burst(mBurstMutex);
+        const Burst burst(*this);
         answer(paramChange(mDevice, element, param, channel, value(element, param, channel)));
         return;
     }
@@ -545,7 +545,7 @@ void SimulatedConsole::deskChange(int element, int param, int channel, std::int3
     std::vector<Word> moved;
     // The desk's change and the words it moved leave as one burst, before any answer that reads
     // them: an answer the console gives meanwhile queues behind them, as on its one output.
-    std::lock_guard<std::recursive_mutex> burst(mBurstMutex);
+    const Burst burst(*this);
     {
         std::lock_guard<std::mutex> lock(mMemoryMutex);
         CMixerMemory* memory = params();
@@ -613,7 +613,7 @@ int SimulatedConsole::storeEntry(const QByteArray& transferName, int entry, int 
 }
 
 int SimulatedConsole::sendLibraryStore(const QByteArray& transferName, int entry, int source) {
-    std::lock_guard<std::recursive_mutex> burst(mBurstMutex);
+    const Burst burst(*this);
     const int result = storeEntry(transferName, entry, source);
     if (!mSilent.load())
         sendNamed("LibStr__", transferName, number14(entry) + number14(source));
@@ -621,7 +621,7 @@ int SimulatedConsole::sendLibraryStore(const QByteArray& transferName, int entry
 }
 
 int SimulatedConsole::sendLibraryRecall(const QByteArray& transferName, int entry, int source) {
-    std::lock_guard<std::recursive_mutex> burst(mBurstMutex);
+    const Burst burst(*this);
     const int result = recall(transferName, entry, source);
     if (!mSilent.load())
         sendNamed("LibRcl__", transferName, number14(entry) + number14(source));
@@ -650,7 +650,7 @@ void SimulatedConsole::releaseHeld(bool holdNextAnswer) {
     QList<QByteArray> held;
     // What was held leaves as one burst, as it would have: an answer the editor asks for on reading
     // the first queues behind the rest.
-    std::lock_guard<std::recursive_mutex> burst(mBurstMutex);
+    const Burst burst(*this);
     {
         std::lock_guard<std::mutex> lock(mMutex);
         held.swap(mHeld);

@@ -243,6 +243,26 @@ private:
 
     mutable std::mutex mStreamMutex;
     std::recursive_mutex mBurstMutex; // a burst of the desk's leaves whole, answers queue behind it
+    int mBurstDepth = 0;              // under mBurstMutex
+    // Holds mBurstMutex; what the outermost burst sends reaches the editor's port together.
+    class Burst {
+    public:
+        explicit Burst(SimulatedConsole& console) : mConsole(console) {
+            mConsole.mBurstMutex.lock();
+            if (mConsole.mBurstDepth++ == 0)
+                mConsole.mToEditor.beginBurst();
+        }
+        ~Burst() {
+            if (--mConsole.mBurstDepth == 0)
+                mConsole.mToEditor.endBurst();
+            mConsole.mBurstMutex.unlock();
+        }
+        Burst(const Burst&) = delete;
+        Burst& operator=(const Burst&) = delete;
+
+    private:
+        SimulatedConsole& mConsole;
+    };
     QList<int> mMeterGroups;
     bool mTimeCodeRunning = false;
     QByteArray mTimeCode = QByteArray(4, '\0');

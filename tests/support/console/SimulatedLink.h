@@ -151,6 +151,8 @@ public:
     }
     // The editor counts wire time as over a DIN cable unless the link is set fast.
     bool dinLink() const override { return !mFast.load(); }
+    std::uint64_t packetsArrived() const override { return mSystem.source(0).arrivedPackets(); }
+    std::uint64_t packetInHand() const override { return mSystem.source(0).packetInHand(); }
     void setFastLink(bool fast) { mFast.store(fast); }
     // DIN mode: every message occupies the clock for its wire time.
     void setDinMode(bool on) {
