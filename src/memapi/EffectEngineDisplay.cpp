@@ -78,9 +78,10 @@ int EffectEngineDisplay::storeFxParamAndDirty(int param, int unit, int value, qu
         return kNoPositionCode;
     MemAPILockGuard lock(mApi);
     const int type = mStore->get(elem::kEffect, unit, param::kEffect::kEffectType);
-    int first = fx::kNoPosition, second = fx::kNoPosition;
-    if (fx::cnvAdrToDispPos(type, elem::kEffect, param, &first, &second) != 1)
+    if (fx::storedNowhere(type, elem::kEffect, param))
         return kNoPositionCode;
+    int first = fx::kNoPosition, second = fx::kNoPosition;
+    fx::cnvAdrToDispPos(type, elem::kEffect, param, &first, &second);
     int shownElement = 0, shownParam = 0;
     fx::cnvDispToAdrOfs(type, first, &shownElement, &shownParam);
     const bool own = shownParam == param;

@@ -166,27 +166,45 @@ void MemAPICrossingJudge::reset() {
     mClosuresInQuestion.clear();
 }
 
-void MemAPICrossingJudge::effectClosureCrossed(TAddress::Key changed) {
+void MemAPICrossingJudge::effectClosureCrossed(TAddress::Key changed, bool taken) {
     const int unit = TLinkMap::effectUnitOf(changed);
-    if (unit < 0 || mClosuresInQuestion.contains(unit))
+    if (unit < 0 ||
+        (mClosuresInQuestion.contains(unit) && mClosuresInQuestion.value(unit) != ClosureState::Crossed))
         return;
     int element = 0, param = 0, channel = 0;
     TAddress::split(changed, &element, &param, &channel);
-    bool resetCrossed =
-        element == elem::kRackMount || (element == elem::kEffect && param == param::kEffect::kEffectType);
     const std::int64_t nowMs = mApi.protocolClock().nowMs();
-    for (TAddress::Key reset : TLinkMap::resetsOf(changed))
-        resetCrossed = resetCrossed || markedToSend(reset) || mApi.crossings().inFlight(reset, nowMs) ||
-                       mApi.crossings().asking(reset);
+    const auto moving = [&](TAddress::Key key) {
+        return markedToSend(key) || mApi.crossings().inFlight(key, nowMs) || mApi.crossings().asking(key);
+    };
+    // The desk's remount resets the whole closure: taken back, or come while anything of it is on its
+    // way, waiting or asked about, each side ran it in its own order with the rest, which the answers
+    // about the words tell, but not about the tempo base words the engines wrote by the types between.
+    if (element == elem::kRackMount) {
+        const QVector<TAddress::Key> closure = TLinkMap::effectClosure(unit);
+        if (!taken || std::any_of(closure.cbegin(), closure.cend(), moving))
+            mClosuresInQuestion.insert(unit, ClosureState::OrderUnknown);
+        return;
+    }
+    if (taken || mClosuresInQuestion.contains(unit))
+        return;
+    bool resetCrossed = element == elem::kEffect && param == param::kEffect::kEffectType;
+    bool mountCrossed = false;
+    for (TAddress::Key reset : TLinkMap::resetsOf(changed)) {
+        const bool crossed = moving(reset);
+        resetCrossed = resetCrossed || crossed;
+        mountCrossed = mountCrossed || (crossed && TLinkMap::effectUnitOf(reset) == unit &&
+                                        TLinkMap::mountsOf(changed).contains(reset));
+    }
     if (resetCrossed)
-        mClosuresInQuestion.insert(unit, ClosureState::Crossed);
+        mClosuresInQuestion.insert(unit, mountCrossed ? ClosureState::OrderUnknown : ClosureState::Crossed);
 }
 
 void MemAPICrossingJudge::effectClosureLost(TAddress::Key key) {
     const int unit = TLinkMap::effectUnitOf(key);
     // (A word of the closure asked whole, lost in turn, is asked again alone.)
     if (unit >= 0 && mClosuresInQuestion.value(unit, ClosureState::Crossed) != ClosureState::AskedWhole)
-        mClosuresInQuestion.insert(unit, ClosureState::Lost);
+        mClosuresInQuestion.insert(unit, ClosureState::OrderUnknown);
 }
 
 void MemAPICrossingJudge::askQuietClosures() {
@@ -200,15 +218,20 @@ void MemAPICrossingJudge::askQuietClosures() {
             ++it;
             continue;
         }
-        // (An effect parameter the unit's type shows nowhere is stored nowhere.)
+        // (An effect parameter the unit's type shows nowhere is stored nowhere. An equaliser's word
+        // the mount reset here, or left at its default, reads the default there too unless a word
+        // came for it since, which then holds another here.)
         QVector<TAddress::Key> words;
         for (TAddress::Key k : closure) {
             int e = 0, p = 0, c = 0;
             TAddress::split(k, &e, &p, &c);
-            int first = 0, second = 0;
-            if (e != elem::kEffect || p < param::kEffect::kEffectParam1 ||
-                p > param::kEffect::kEffectParam32 ||
-                fx::cnvAdrToDispPos(wordNow(typeKey), e, p, &first, &second) == 1)
+            CElement* element = mApi.elementObject(e);
+            if ((e == elem::kGEQ || e == elem::kPEQ) &&
+                (!element || wordNow(k) == element->GetIndParamDefault(static_cast<uint32_t>(c),
+                                                                       static_cast<uint32_t>(p))))
+                continue;
+            if (!fx::storedNowhere(wordNow(TAddress::key(elem::kEffect, param::kEffect::kEffectType, c)), e,
+                                   p))
                 words.append(k);
         }
         const ClosureState state = it.value();
@@ -219,7 +242,7 @@ void MemAPICrossingJudge::askQuietClosures() {
         it.value() = ClosureState::AskedWhole;
         ++it;
         // The tempo base words the engines wrote beside them no question reads.
-        if (state == ClosureState::Lost && tempoBaseMayDiffer(unit))
+        if (state == ClosureState::OrderUnknown && tempoBaseMayDiffer(unit))
             doubtUnknowable(typeKey);
         QVector<TAddress::Key> waitFor;
         for (TAddress::Key k : words)

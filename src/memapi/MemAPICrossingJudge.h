@@ -59,10 +59,12 @@ public:
     bool markedToSend(TAddress::Key key);
     // A whole synchronisation brought the two together: no crossing is in question. Under the lock.
     void reset();
-    // A change from the console of an effect unit's word was not taken as it came, and a reset of
-    // that unit (its type, its rack's mount) is the change or is on its way: each side ran the
-    // resets in its own order, which the answers about the words crossed do not tell. Under the lock.
-    void effectClosureCrossed(TAddress::Key changed);
+    // A change from the console (not an answer) of a word of an effect unit's closure, taken as it
+    // came or not: a remount there while anything of the closure is on its way, waiting or asked
+    // about, or a word not taken while a reset of it (the unit's type, its rack's mount) is the
+    // change or is on its way. Each side ran the resets in its own order, which the answers about
+    // the words crossed do not tell. Under the lock.
+    void effectClosureCrossed(TAddress::Key changed, bool taken);
     // A question about the address had no answer by its due time (the question or its answer was
     // lost): what the console did to the rest of its effect unit meanwhile is unknown. Under the lock.
     void effectClosureLost(TAddress::Key key);
@@ -185,7 +187,8 @@ private:
     };
     QHash<TAddress::Key, WordOverType> mWordsOverType;
     // Effect units whose closure is to be asked for whole once nothing of it is asked about (after a
-    // crossing, or a lost message), or has been, until its answers are in.
-    enum class ClosureState { Crossed, Lost, AskedWhole };
+    // crossing, or a lost message), or has been, until its answers are in. Where a remount crossed or
+    // a message was lost, the order of the resets is unknown, and with it the tempo base words.
+    enum class ClosureState { Crossed, OrderUnknown, AskedWhole };
     QHash<int, ClosureState> mClosuresInQuestion;
 };

@@ -3,6 +3,7 @@
 #include "CElement.h"
 #include "CMixerMemory.h"
 #include "EffectEngineDisplay.h"
+#include "FxVocabulary.h"
 #include "HeadAmpLookup.h"
 #include "MemAPILibraries.h"
 #include "MemAPILockGuard.h"
@@ -44,8 +45,6 @@ bool isEffectPlayOrRecord(int element, int param) {
 
 // Bit 0: the user wants to be online; bit 1: the console answers.
 constexpr int kModel32 = 0;
-// An effect word stored without a display position under its unit's type.
-constexpr int32_t kNoEffectPosition = -108;
 
 } // namespace
 
@@ -644,11 +643,18 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         bool afterSwitch = false;
         const bool behindSwitch =
             mApi.crossings().asking(TAddress::key(element, param, channel), &afterSwitch) && afterSwitch;
-        const int32_t stored = storeAndDirty(e, element, param, channel, value, flags, [&] {
+        // An effect word its unit's type shows nowhere is stored nowhere: its answer settles its
+        // question all the same.
+        const bool storedNowhere =
+            element == elem::kEffect &&
+            fx::storedNowhere(e->GetIndParamCore(static_cast<uint32_t>(channel),
+                                                 static_cast<uint32_t>(param::kEffect::kEffectType)),
+                              element, param);
+        storeAndDirty(e, element, param, channel, value, flags, [&] {
             spread.close();
             dropped = mJudge.crossesOwnWrite(element, param, channel, spread.moved(), pending, &asked);
-            if (dropped && !answered)
-                mJudge.effectClosureCrossed(TAddress::key(element, param, channel));
+            if (!answered)
+                mJudge.effectClosureCrossed(TAddress::key(element, param, channel), !dropped);
             if (!dropped)
                 mJudge.partnersRanAlone(element, param, channel, spread, pending,
                                         flags & ~ToralIMemAPI::kSendPlane);
@@ -693,9 +699,7 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                         spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
             return !dropped;
         });
-        // An effect word its unit's type shows nowhere is stored nowhere: its answer settles its
-        // question all the same.
-        if (stored == kNoEffectPosition) {
+        if (storedNowhere) {
             mApi.crossings().forget(TAddress::key(element, param, channel));
             continue;
         }
@@ -818,8 +822,8 @@ int32_t MemAPIWritePath::storeAndDirty(CElement* e, int element, int param, int 
     int16_t result = 0;
     if (fxEngine && element == elem::kEffect && param >= param::kEffect::kEffectParam1 &&
         param <= param::kEffect::kEffectParam32) {
-        if (fxEngine->storeFxParamAndDirty(param, channel, value, flags, &shownTwice) != 0)
-            return kNoEffectPosition;
+        if (const int stored = fxEngine->storeFxParamAndDirty(param, channel, value, flags, &shownTwice))
+            return stored;
     } else {
         result = e->SetIndParamAndDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value,
                                         flags, 0);

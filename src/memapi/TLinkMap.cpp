@@ -134,9 +134,27 @@ QVector<TLinkMap::Key> TLinkMap::effectClosure(int unit) {
     QVector<Key> words;
     if (unit < 0 || unit >= kEffectUnits)
         return words;
-    words.append(TAddress::key(elem::kRackMount, param::kRackMount::kRackMountType, kFirstEffectRack + unit));
-    for (int param = 0; param < param::kEffect::kCount; ++param)
-        words.append(TAddress::key(elem::kEffect, param, unit));
+    const int rack = kFirstEffectRack + unit;
+    const Key mount = TAddress::key(elem::kRackMount, param::kRackMount::kRackMountType, rack);
+    words.append(mount);
+    // Every word the mount resets: the unit's effect words (and each unit's utility word), and the
+    // equaliser words of the rack (and its partner's link word), whichever module either side holds.
+    struct Reach {
+        int element;
+        int params;
+        int firstChannel;
+        int channels;
+    };
+    const Reach reach[] = {{elem::kEffect, param::kEffect::kCount, 0, kEffectUnits},
+                           {elem::kGEQ, param::kGEQ::kCount, rack & ~1, 2},
+                           {elem::kPEQ, param::kPEQ::kCount, rack & ~1, 2}};
+    for (const Reach& r : reach)
+        for (int channel = r.firstChannel; channel < r.firstChannel + r.channels; ++channel)
+            for (int param = 0; param < r.params; ++param) {
+                const Key key = TAddress::key(r.element, param, channel);
+                if (mountsOf(key).contains(mount))
+                    words.append(key);
+            }
     return words;
 }
 
@@ -149,6 +167,12 @@ int TLinkMap::effectUnitOf(Key key) {
     if (element == elem::kRackMount && param == param::kRackMount::kRackMountType &&
         channel >= kFirstEffectRack && channel < kFirstEffectRack + kEffectUnits)
         return channel - kFirstEffectRack;
+    // An equaliser's word belongs to the closure of the effect rack whose mount resets it first.
+    const bool equaliser = (element == elem::kGEQ && param >= 0 && param < param::kGEQ::kCount) ||
+                           (element == elem::kPEQ && param >= 0 && param < param::kPEQ::kCount);
+    const QVector<Key> mounts = equaliser ? mountsOf(key) : QVector<Key>();
+    if (!mounts.isEmpty())
+        return effectUnitOf(mounts.first());
     return -1;
 }
 

@@ -50,12 +50,13 @@ public:
     // Whether an effect unit's type rule resets the parameter (every word but the type, the tempo,
     // mode, bypass, utility and reserved words).
     static bool typeResets(int element, int param);
-    // What an effect unit's rules tie together: its rack's mount and every word of the unit (its
-    // type, the words the type or the mount resets, its utility word). Asked for whole where a
+    // What an effect unit's rules tie together: its rack's mount and every word that mount resets
+    // (the unit's words: its type, the words the type resets, the utility words; the rack's
+    // equaliser words, for the module either side may mount there). Asked for whole where a
     // crossing or a loss leaves the order of its resets unknown.
     static QVector<Key> effectClosure(int unit);
-    // The effect unit whose closure holds the address (its rack's mount or one of its words); -1 for
-    // another address.
+    // The effect unit whose closure holds the address (its rack's mount, one of its words or of its
+    // rack's equalisers); -1 for another address.
     static int effectUnitOf(Key key);
     // The word a fader's (or an input pan's) own rule writes beside it, which no question can read
     // (it reads through the fader): the backup word of the same channel; 0 for another address.

@@ -704,6 +704,13 @@ int cnvAdrToDispPos(int type, int element, int param, int* first, int* second) {
     return 0;
 }
 
+bool storedNowhere(int type, int element, int param) {
+    int first = kNoPosition, second = kNoPosition;
+    return element == elem::kEffect && param >= param::kEffect::kEffectParam1 &&
+           param <= param::kEffect::kEffectParam32 &&
+           cnvAdrToDispPos(type, element, param, &first, &second) != 1;
+}
+
 namespace {
 int32_t noteLength(int32_t note) {
     int32_t v = 0;

@@ -71,6 +71,9 @@ int getPrmMaxMinStr(int kind, int type, int selector, const char** out, bool max
 int dispToAdrOfs(int type, int position);
 int cnvDispToAdrOfs(int type, int position, int* element, int* param);
 int cnvAdrToDispPos(int type, int element, int param, int* first, int* second);
+// Whether the address is an effect parameter word that the type shows at no position: the engine
+// stores it nowhere, and the word keeps what it held whatever comes for it.
+bool storedNowhere(int type, int element, int param);
 
 // Tempo arithmetic.
 int32_t bpmToDelay(int32_t bpm, int32_t baseBpm, int32_t baseDelay);

@@ -516,7 +516,16 @@ INSTANTIATE_TEST_SUITE_P(
         // the requests before it are the console's words from before. Each word's answer is taken once,
         // and none asks again for a partner already answered.
         FoundScenario{"LateAnswersFromBeforeTheUsersGroupWordAreNotTaken", "crossing-groups",
-                      "U 133/0/0=1; U 66/5/0=1; DA 133/0/2=0; U 133/0/0=0", Ends::Equal, 37}),
+                      "U 133/0/0=1; U 66/5/0=1; DA 133/0/2=0; U 133/0/0=0", Ends::Equal, 37},
+        // The desk's remounts of an effect rack while the user's type of its unit is on its way: the
+        // closure, the rack's equaliser words the remounts reset included, is asked for whole; the
+        // tempo base words the user's tempo type wrote here, which no question reads, are told.
+        FoundScenario{"DesksRemountToAnEqualiserAndOffOverTheUsersType", "recall-links",
+                      "U 127/10/0=0; DP 125/0/4=2; DF 125/0/4=0", Ends::Equal},
+        FoundScenario{"DesksRemountToAnEqualiserAndBackOverTheUsersType", "moved-links",
+                      "U 127/10/1=0; DP 125/0/5=2; D 125/0/5=0", Ends::Equal},
+        FoundScenario{"DesksRemountsOverTheUsersTempoType", "moved-links",
+                      "U 127/10/1=10; DP 125/0/5=0; D 125/0/5=3", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
