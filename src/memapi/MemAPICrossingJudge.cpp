@@ -193,8 +193,10 @@ void MemAPICrossingJudge::effectClosureCrossed(TAddress::Key changed, bool taken
     for (TAddress::Key reset : TLinkMap::resetsOf(changed)) {
         const bool crossed = moving(reset);
         resetCrossed = resetCrossed || crossed;
-        mountCrossed = mountCrossed || (crossed && TLinkMap::effectUnitOf(reset) == unit &&
-                                        TLinkMap::mountsOf(changed).contains(reset));
+        // (An effect word stored under another type than there writes the tempo base words by it.)
+        mountCrossed =
+            mountCrossed || (crossed && element == elem::kEffect && TLinkMap::effectUnitOf(reset) == unit &&
+                             TLinkMap::mountsOf(changed).contains(reset));
     }
     if (resetCrossed)
         mClosuresInQuestion.insert(unit, mountCrossed ? ClosureState::OrderUnknown : ClosureState::Crossed);
@@ -218,20 +220,18 @@ void MemAPICrossingJudge::askQuietClosures() {
             ++it;
             continue;
         }
-        // (An effect parameter the unit's type shows nowhere is stored nowhere. An equaliser's word
-        // the mount reset here, or left at its default, reads the default there too unless a word
-        // came for it since, which then holds another here.)
+        // (An effect parameter the unit's type shows nowhere is stored nowhere. An equaliser word
+        // that holds its default here is left out: a remount on either side leaves that there, and
+        // asking for every one would outlast the questions' due times.)
         QVector<TAddress::Key> words;
         for (TAddress::Key k : closure) {
             int e = 0, p = 0, c = 0;
             TAddress::split(k, &e, &p, &c);
-            CElement* element = mApi.elementObject(e);
-            if ((e == elem::kGEQ || e == elem::kPEQ) &&
-                (!element || wordNow(k) == element->GetIndParamDefault(static_cast<uint32_t>(c),
-                                                                       static_cast<uint32_t>(p))))
+            CElement* equaliser = e == elem::kGEQ || e == elem::kPEQ ? mApi.elementObject(e) : nullptr;
+            if (equaliser && wordNow(k) == equaliser->GetIndParamDefault(static_cast<uint32_t>(c),
+                                                                         static_cast<uint32_t>(p)))
                 continue;
-            if (!fx::storedNowhere(wordNow(TAddress::key(elem::kEffect, param::kEffect::kEffectType, c)), e,
-                                   p))
+            if (!fx::storedNowhere(wordNow(typeKey), e, p))
                 words.append(k);
         }
         const ClosureState state = it.value();
