@@ -622,11 +622,17 @@ void MemAPILibraries::onLibraryEvent(const CallbackParams& p) {
                                       static_cast<std::uint16_t>(p.words[3]));
         if (send) {
             if (kind == CLibraryBase::kLibScene)
-                for (short ch = 0; ch < 6; ++ch)
-                    mApi.MAPI_postParamChangeMIDImsg(
+                for (short ch = 0; ch < 6; ++ch) {
+                    const std::int32_t sent = mApi.MAPI_postParamChangeMIDImsg(
                         elem::kSceneDateTime, param::kSceneDateTime::kDateTime, ch,
                         mApi.MAPI_getIndParam(elem::kSceneDateTime, param::kSceneDateTime::kDateTime, ch,
                                               false, nullptr));
+                    // Gone before the store: the stamp's mark would send it again after it.
+                    CElement* stamp = mApi.elementObject(elem::kSceneDateTime);
+                    if (sent == kOk && stamp && IMemAPI::onlineBothWays(mApi.MAPI_online()))
+                        stamp->ResetIndParamDirty(static_cast<std::uint32_t>(ch),
+                                                  param::kSceneDateTime::kDateTime, kSendPlane);
+                }
             lc::TLibStoreRecall store;
             store.kind = static_cast<std::uint16_t>(kind);
             store.entry = p.words[1];

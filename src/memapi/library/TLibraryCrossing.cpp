@@ -1,6 +1,5 @@
 #include "TLibraryCrossing.h"
 
-#include "CElement.h"
 #include "CLibraryBase.h"
 #include "CMixerMemory.h"
 #include "ProtocolClock.h"
@@ -19,8 +18,11 @@ QVector<TAddress::Key> TLibraryCrossing::unsettled(bool waiting) const {
         for (const TSendOrder::Address& a : mApi.sendOrder().waiting())
             keys.append(a.key());
     keys += mApi.crossings().allInFlight(mApi.protocolClock().nowMs());
-    keys += mApi.crossings().openKeys();
-    // With what their rules moved beside them: the link partners and the backup fader words.
+    return withLinked(keys + mApi.crossings().openKeys());
+}
+
+QVector<TAddress::Key> TLibraryCrossing::withLinked(const QVector<TAddress::Key>& keys) const {
+    // What their rules moved beside them: the link partners and the backup fader words.
     const TLinkMap links(mApi.memory());
     QVector<TAddress::Key> all;
     const auto add = [&all](TAddress::Key key) {
@@ -86,17 +88,12 @@ void TLibraryCrossing::userStoring(CLibraryBase& library, std::uint16_t variant,
     }
     mStore = {library.GetIndex(), variant, channel};
     mStoreLeftMs.store(std::numeric_limits<std::int64_t>::max());
-    for (TAddress::Key key : read(library, variant, channel, mApi.crossings().openKeys(), false)) {
-        int e = 0, p = 0, c = 0;
-        TAddress::split(key, &e, &p, &c);
-        // (As the current data holds it, which the entry took as it stands.)
-        CElement* element =
-            mApi.memory() ? mApi.memory()->GetElement(static_cast<std::uint32_t>(e)) : nullptr;
-        const std::int32_t stored =
-            element ? element->GetIndParamCore(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(p))
-                    : 0;
-        mApi.crossings().doubt(key, stored);
-    }
+    // A word the entry reads (or a link switch the store copies into it) still asked about: the
+    // console stores the word it holds, which an answer after the store no longer tells (the
+    // user's writes, a recall or the desk may have moved it since). No question reads an entry.
+    if (const TAddress::Key apart =
+            reaching(library, variant, channel, withLinked(mApi.crossings().openKeys())))
+        mApi.doubtUnknowable(apart);
 }
 
 bool TLibraryCrossing::within(std::int64_t leftMs, std::int64_t nowMs) {

@@ -28,9 +28,9 @@ public:
     // on their way. Under the memory lock.
     void deskStored(CLibraryBase& library, std::uint16_t variant, std::uint16_t channel);
     // The user's store of the library's variant and channel is about to go to the console: the
-    // user's values still to be sent go first, so that the console stores them too; a word asked
-    // about is doubted with the value stored here, which an answer holding another says the
-    // console's entry does not hold. Under the memory lock.
+    // user's values still to be sent go first, so that the console stores them too; a word of the
+    // entry asked about may be apart in the two entries, and the user is told. Under the memory
+    // lock.
     void userStoring(CLibraryBase& library, std::uint16_t variant, std::uint16_t channel);
     // The user's store has left on the wire at leftMs. Any thread.
     void storeLeft(std::int64_t leftMs) { mStoreLeftMs.store(leftMs); }
@@ -62,6 +62,8 @@ private:
     // The words of the current data the two may hold apart now: the user's values still to be sent
     // (unless they have gone), those on their way and those asked about.
     QVector<TAddress::Key> unsettled(bool waiting) const;
+    // The keys with what their rules move beside them: the link partners and the backup fader words.
+    QVector<TAddress::Key> withLinked(const QVector<TAddress::Key>& keys) const;
     // Of the addresses, those whose word of the current data the library's variant and channel
     // reads: into an entry (a store), or into the recall's undo record (undoRecord).
     static QVector<TAddress::Key> read(CLibraryBase& library, std::uint16_t variant, std::uint16_t channel,

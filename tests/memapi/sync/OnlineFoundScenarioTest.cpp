@@ -525,7 +525,20 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"DesksRemountToAnEqualiserAndBackOverTheUsersType", "moved-links",
                       "U 127/10/1=0; DP 125/0/5=2; D 125/0/5=0", Ends::Equal},
         FoundScenario{"DesksRemountsOverTheUsersTempoType", "moved-links",
-                      "U 127/10/1=10; DP 125/0/5=0; D 125/0/5=3", Ends::Told}),
+                      "U 127/10/1=10; DP 125/0/5=0; D 125/0/5=3", Ends::Told},
+        // The user's store while a word its entry reads (or a link switch it copies into the entry) is
+        // asked about: the console stored the word it held, which no answer after the store tells once
+        // the user's writes, an Undo, a recall or the desk moved it there. No question reads an entry.
+        FoundScenario{"UsersSceneStoreWhileAskedThenTheUsersWriteUndone", "silence-recall",
+                      "U 108/0/0=1; D 108/0/0=0; STO 0 0; U 108/0/0=0; UNDO", Ends::Told},
+        FoundScenario{"UsersSceneStoreWhileAskedThenThePartnersWrite", "crossing-recall",
+                      "U 108/0/1=945; D 108/0/0=0; STO 0 0; U 108/0/0=0; U 108/0/1=945", Ends::Told},
+        FoundScenario{"UsersChannelStoreWhileAskedThenTheUsersRecall", "silence-recall",
+                      "U 66/17/0=1; UNDO; D 66/17/0=1; STO 3 0; RCL 0 0", Ends::Told},
+        FoundScenario{"UsersChannelStoreWhileThePairIsAskedThenTheDesksPairOff", "recall-links",
+                      "U 86/2/0=-63; AX; D 33/0/0=1; STO 3 0; D 33/0/0=0", Ends::Told},
+        FoundScenario{"UsersChannelStoreWhileAskedThenTheDesksMove", "recall-links",
+                      "U 50/0/0=1; AX; D 50/0/0=0; STO 3 0; D 50/0/0=1", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

@@ -1288,6 +1288,30 @@ TEST_F(OnlineStepTest, AWriteStillToBeSentGoesToTheConsoleBeforeARecallOnEitherS
     }
 }
 
+TEST_F(OnlineStepTest, TheUsersSceneStoreSendsItsDateAndTimeOnceBeforeTheStore) {
+    // Sent again after the store, the stamp would overwrite the console's own when it stores next.
+    IMemAPI::TLibData data;
+    api->MAPI_getLibInfo(CLibraryBase::kLibScene, 0, nullptr, &data, false, 0);
+    QObject* entry = nullptr;
+    api->MAPI_getLibInfo(CLibraryBase::kLibScene, static_cast<short>(data.lastEntry), &entry, nullptr, false,
+                         0);
+    ASSERT_NE(entry, nullptr);
+    entry->setProperty("lib_store", 0);
+    sentAndTaken();
+    settle();
+    int before = 0, after = 0;
+    bool stored = false;
+    for (const QByteArray& m : console().received()) {
+        if (m.mid(6, 8) == "LibStr__")
+            stored = true;
+        else if (describe(m).startsWith(QStringLiteral("change %1/").arg(elem::kSceneDateTime)))
+            ++(stored ? after : before);
+    }
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(before, 6);
+    EXPECT_EQ(after, 0);
+}
+
 TEST_F(OnlineStepTest, AStoreTakesTheUsersValueStillToBeSentOrSaysTheEntriesMayDiffer) {
     // A model change holds the user's fader back, and the scene is stored over it. The user's store
     // sends the fader first: the console stores it too. The desk's store came before the fader
