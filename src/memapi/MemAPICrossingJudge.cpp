@@ -166,49 +166,87 @@ void MemAPICrossingJudge::reset() {
     mClosuresInQuestion.clear();
 }
 
-void MemAPICrossingJudge::effectClosureCrossed(TAddress::Key changed) {
+void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, bool moved) {
+    TCrossingGuard& crossings = mApi.crossings();
+    const std::int64_t nowMs = mApi.protocolClock().nowMs();
+    if (TLinkMap::isSwitch(changed)) {
+        // Its question is what asks for it: until the answer, the console's link stands otherwise
+        // than the editor's.
+        if (moved)
+            mClosuresInQuestion.insert(changed, ClosureState::AskedWhole);
+        const TLinkMap map(mApi.memory());
+        QVector<TAddress::Key> reached = crossings.allInFlight(nowMs, true);
+        for (const TSendOrder::Address& a : mApi.sendOrder().waiting())
+            reached.append(TAddress::key(a.element, a.param, a.channel));
+        // (One whose words are all asked about already is being asked for whole.)
+        const auto asked = [&](TAddress::Key k) { return TLinkMap::isSwitch(k) || crossings.asking(k); };
+        for (TAddress::Key k : reached)
+            if (!TLinkMap::isSwitch(k) && !TLinkMap::isShadow(k) && !mClosuresInQuestion.contains(k) &&
+                map.switchesOf(k).contains(changed)) {
+                const QVector<TAddress::Key> closure = closureOf(k);
+                if (!std::all_of(closure.cbegin(), closure.cend(), asked))
+                    mClosuresInQuestion.insert(k, ClosureState::Crossed);
+            }
+        return;
+    }
     const int unit = TLinkMap::effectUnitOf(changed);
-    if (unit < 0 || mClosuresInQuestion.contains(unit))
+    const TAddress::Key root = TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit);
+    if (answered || unit < 0 || mClosuresInQuestion.contains(root))
         return;
     int element = 0, param = 0, channel = 0;
     TAddress::split(changed, &element, &param, &channel);
     bool resetCrossed =
         element == elem::kRackMount || (element == elem::kEffect && param == param::kEffect::kEffectType);
-    const std::int64_t nowMs = mApi.protocolClock().nowMs();
     for (TAddress::Key reset : TLinkMap::resetsOf(changed))
-        resetCrossed = resetCrossed || markedToSend(reset) || mApi.crossings().inFlight(reset, nowMs) ||
-                       mApi.crossings().asking(reset);
+        resetCrossed = resetCrossed || markedToSend(reset) || crossings.inFlight(reset, nowMs) ||
+                       crossings.asking(reset);
     if (resetCrossed)
-        mClosuresInQuestion.insert(unit, ClosureState::Crossed);
+        mClosuresInQuestion.insert(root, ClosureState::Crossed);
 }
 
-void MemAPICrossingJudge::effectClosureLost(TAddress::Key key) {
+void MemAPICrossingJudge::closureLost(TAddress::Key key) {
     const int unit = TLinkMap::effectUnitOf(key);
+    const TAddress::Key root =
+        unit >= 0 ? TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit) : 0;
     // (A word of the closure asked whole, lost in turn, is asked again alone.)
-    if (unit >= 0 && mClosuresInQuestion.value(unit, ClosureState::Crossed) != ClosureState::AskedWhole)
-        mClosuresInQuestion.insert(unit, ClosureState::Lost);
+    if (root != 0 && mClosuresInQuestion.value(root, ClosureState::Crossed) != ClosureState::AskedWhole)
+        mClosuresInQuestion.insert(root, ClosureState::Lost);
+}
+
+QVector<TAddress::Key> MemAPICrossingJudge::closureOf(TAddress::Key root) {
+    if (const int unit = TLinkMap::effectUnitOf(root); unit >= 0)
+        return TLinkMap::effectClosure(unit);
+    const TLinkMap map(mApi.memory());
+    QVector<TAddress::Key> words{root};
+    for (TAddress::Key k : map.partnersOf(root) + map.switchesOf(root))
+        if (!words.contains(k) && !TLinkMap::isShadow(k))
+            words.append(k);
+    return words;
 }
 
 void MemAPICrossingJudge::askQuietClosures() {
     TCrossingGuard& crossings = mApi.crossings();
     for (auto it = mClosuresInQuestion.begin(); it != mClosuresInQuestion.end();) {
-        const int unit = it.key();
-        const TAddress::Key typeKey = TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit);
-        const QVector<TAddress::Key> closure = TLinkMap::effectClosure(unit);
+        const TAddress::Key root = it.key();
+        const QVector<TAddress::Key> closure = closureOf(root);
         if (std::any_of(closure.cbegin(), closure.cend(),
                         [&](TAddress::Key k) { return crossings.asking(k); })) {
             ++it;
             continue;
         }
-        // (An effect parameter the unit's type shows nowhere is stored nowhere.)
+        // (An effect parameter the unit's type shows nowhere is stored nowhere. A link switch of
+        // another word's closure is asked about by the crossing that put the closure in question.)
         QVector<TAddress::Key> words;
         for (TAddress::Key k : closure) {
             int e = 0, p = 0, c = 0;
             TAddress::split(k, &e, &p, &c);
             int first = 0, second = 0;
+            if (TLinkMap::isSwitch(k) && k != root)
+                continue;
             if (e != elem::kEffect || p < param::kEffect::kEffectParam1 ||
                 p > param::kEffect::kEffectParam32 ||
-                fx::cnvAdrToDispPos(wordNow(typeKey), e, p, &first, &second) == 1)
+                fx::cnvAdrToDispPos(wordNow(TAddress::key(elem::kEffect, param::kEffect::kEffectType, c)), e,
+                                    p, &first, &second) == 1)
                 words.append(k);
         }
         const ClosureState state = it.value();
@@ -219,8 +257,9 @@ void MemAPICrossingJudge::askQuietClosures() {
         it.value() = ClosureState::AskedWhole;
         ++it;
         // The tempo base words the engines wrote beside them no question reads.
-        if (state == ClosureState::Lost && tempoBaseMayDiffer(unit))
-            doubtUnknowable(typeKey);
+        if (const int unit = TLinkMap::effectUnitOf(root);
+            state == ClosureState::Lost && unit >= 0 && tempoBaseMayDiffer(unit))
+            doubtUnknowable(root);
         QVector<TAddress::Key> waitFor;
         for (TAddress::Key k : words)
             if (markedToSend(k))
@@ -646,8 +685,23 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
                   changed,
                   [&](TAddress::Key fader) { return crossings.sentSinceAsked(changed, fader, true); }, true)
             : QVector<TAddress::Key>();
+    // (And whether the switch itself went since: which link state those faders met there the
+    // answer does not tell.)
+    const bool ownSwitchSince =
+        answer && TLinkMap::isSwitch(changed) && crossings.sentSinceAsked(changed, changed, true);
     const TCrossingGuard::Verdict verdict =
         crossings.judge(changed, spread, pending, nowMs, &ask, links, &linkUnknown);
+    // A change whose rule writes a backup fader word, taken while a link switch tying it is asked
+    // about after the desk's word of it was not taken: the console ran it on a link state only
+    // that switch's answer tells, and what its rule wrote beside the partner there no question
+    // reads.
+    if (verdict == TCrossingGuard::Verdict::Store && !answer &&
+        TLinkMap::isFaderShadow(TLinkMap::shadowOf(changed)))
+        for (TAddress::Key s : map.switchesOf(changed))
+            if (crossings.asking(s) && mClosuresInQuestion.contains(s)) {
+                doubtUnknowable(changed);
+                break;
+            }
     // (Kept for the answer that settles it, once asked again.)
     if (switchedSinceAsked && verdict != TCrossingGuard::Verdict::Store)
         mSwitchedNear.insert(changed);
@@ -747,7 +801,8 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
                 !ask.contains(key) && !crossings.asking(key))
                 ask.append(key);
         // A fader of the user's sent since asking ran its rule on the link there, which wrote the
-        // backup word beside the partner it moved; here it ran without the link.
+        // backup word beside the partner it moved; here it ran without the link. (Unless the switch
+        // went since too.)
         for (TAddress::Key fader : fadersSentSinceAsked) {
             int e = 0, p = 0, c = 0;
             TAddress::split(fader, &e, &p, &c);
@@ -758,9 +813,13 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
             CElement* backup = shadow != 0 ? mApi.elementObject(se) : nullptr;
             if (backup && static_cast<uint32_t>(sc) < backup->GetNumChannels() &&
                 map.partnersOf(fader).contains(partner) && wordNow(partner) == wordNow(fader) &&
-                wordNow(shadow) != wordNow(fader))
-                writeBackup(backup, se, sp, sc, wordNow(fader),
-                            ToralIMemAPI::kAllPlanes & ~ToralIMemAPI::kSendPlane);
+                wordNow(shadow) != wordNow(fader)) {
+                if (ownSwitchSince)
+                    doubtUnknowable(partner);
+                else
+                    writeBackup(backup, se, sp, sc, wordNow(fader),
+                                ToralIMemAPI::kAllPlanes & ~ToralIMemAPI::kSendPlane);
+            }
         }
     }
     // An answer that removes a link the editor held while the user's faders it ties went since

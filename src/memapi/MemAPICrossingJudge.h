@@ -59,15 +59,20 @@ public:
     bool markedToSend(TAddress::Key key);
     // A whole synchronisation brought the two together: no crossing is in question. Under the lock.
     void reset();
-    // A change from the console of an effect unit's word was not taken as it came, and a reset of
-    // that unit (its type, its rack's mount) is the change or is on its way: each side ran the
-    // resets in its own order, which the answers about the words crossed do not tell. Under the lock.
-    void effectClosureCrossed(TAddress::Key changed);
+    // A change from the console was not taken as it came (answered: while a question about it was
+    // open; moved: it moved its word here before it was taken back). An effect unit's word whose
+    // reset (its type, its rack's mount) is the change or is on its way: each side ran the resets
+    // in its own order, which the answers about the words crossed do not tell. A link switch: the
+    // words it ties that the user's values have on their way or still to go met its rule at the
+    // console on a link state no answer about them tells. Their closures are in question. Under
+    // the lock.
+    void closureCrossed(TAddress::Key changed, bool answered, bool moved);
     // A question about the address had no answer by its due time (the question or its answer was
-    // lost): what the console did to the rest of its effect unit meanwhile is unknown. Under the lock.
-    void effectClosureLost(TAddress::Key key);
-    // The effect closures in question that nothing is asked about any more are asked for whole (once
-    // the user's values of them still to be sent have gone). Under the lock.
+    // lost): what the console did to the rest of its effect unit meanwhile is unknown. Under the
+    // lock.
+    void closureLost(TAddress::Key key);
+    // The closures in question that nothing is asked about any more are asked for whole (once the
+    // user's values of them still to be sent have gone). Under the lock.
     void askQuietClosures();
     // A change from the console stored while a link switch tying it waits to be sent: the backup
     // fader words of its partners that the store moved get their words back. Under the lock.
@@ -184,8 +189,13 @@ private:
         int32_t type = 0;
     };
     QHash<TAddress::Key, WordOverType> mWordsOverType;
-    // Effect units whose closure is to be asked for whole once nothing of it is asked about (after a
-    // crossing, or a lost message), or has been, until its answers are in.
+    // Closures to be asked for whole once nothing of them is asked about (after a crossing, or a
+    // lost message), or that have been, until their answers are in. Keyed by the closure's root: an
+    // effect unit's type word for the unit; a link switch for itself and its partner (asked already:
+    // the desk's word of it was not taken); another word for itself, its partners and the switches
+    // that tie them.
     enum class ClosureState { Crossed, Lost, AskedWhole };
-    QHash<int, ClosureState> mClosuresInQuestion;
+    QHash<TAddress::Key, ClosureState> mClosuresInQuestion;
+    // The words of the closure with that root, as the links stand now. Under the lock.
+    QVector<TAddress::Key> closureOf(TAddress::Key root);
 };

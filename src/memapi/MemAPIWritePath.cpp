@@ -432,7 +432,7 @@ void MemAPIWritePath::tellUnknowable(TAddress::Key key) {
 
 void MemAPIWritePath::questionUnanswered(TAddress::Key key) {
     MemAPILockGuard lock(mApi);
-    mJudge.effectClosureLost(key);
+    mJudge.closureLost(key);
 }
 
 void MemAPIWritePath::questionsChecked() {
@@ -647,8 +647,9 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         const int32_t stored = storeAndDirty(e, element, param, channel, value, flags, [&] {
             spread.close();
             dropped = mJudge.crossesOwnWrite(element, param, channel, spread.moved(), pending, &asked);
-            if (dropped && !answered)
-                mJudge.effectClosureCrossed(TAddress::key(element, param, channel));
+            if (dropped)
+                mJudge.closureCrossed(TAddress::key(element, param, channel), answered,
+                                      spread.moved().contains(TAddress::key(element, param, channel)));
             if (!dropped)
                 mJudge.partnersRanAlone(element, param, channel, spread, pending,
                                         flags & ~ToralIMemAPI::kSendPlane);
