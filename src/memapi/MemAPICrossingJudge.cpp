@@ -268,11 +268,7 @@ void MemAPICrossingJudge::askQuietClosures() {
             crossings.askOnceSent(waitFor, words);
             continue;
         }
-        for (TAddress::Key k : words) {
-            int e = 0, p = 0, c = 0;
-            TAddress::split(k, &e, &p, &c);
-            mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c));
-        }
+        mApi.askAll(words, false);
     }
 }
 
@@ -453,6 +449,7 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<TAddress::Key>& 
         TAddress::split(fader, &element, &param, &channel);
         // The partner's fader took the held value from the editor's copy when the link was made;
         // the console's copy took the console's. Asked for, its answer read without the link.
+        QVector<TAddress::Key> ask;
         for (TAddress::Key partner : map.partnersOf(fader)) {
             int pe = 0, pp = 0, pc = 0;
             TAddress::split(partner, &pe, &pp, &pc);
@@ -461,8 +458,9 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<TAddress::Key>& 
             if (pe != element || pp != param || markedToSend(partner) || mApi.crossings().asking(partner))
                 continue;
             mCopiedAtDeskLink.insert(partner);
-            mApi.askCrossed(static_cast<short>(pe), static_cast<short>(pp), static_cast<short>(pc));
+            ask.append(partner);
         }
+        mApi.askAll(ask, false);
         TSendOrder::Words shadows;
         if (!mApi.sendOrder().consoleShadows(element, param, channel, &shadows))
             continue;
@@ -944,15 +942,8 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
         if (rawCrossed && !spread.contains(changed))
             mShadowMustMatch.insert(changed);
     }
-    for (TAddress::Key key : ask) {
-        // A backup fader word beside the change is asked for through its fader.
-        if (key != changed && TLinkMap::isShadow(key))
-            continue;
-        int e = 0, p = 0, c = 0;
-        TAddress::split(key, &e, &p, &c);
-        asked = mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c)) == kOk ||
-                asked;
-    }
+    // A backup fader word beside the change is asked for through its fader.
+    asked = mApi.askAll(ask, true, changed);
     if (crossings.openQuestions() == 0)
         mLinkUnknownTold = false;
     // The desk made or removed a link that the user's values still to be sent reach: the console
@@ -1032,16 +1023,14 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
     // An answer about a mount or an effect's type that reset words here: the console reset them
     // when its own change came, before or after the words since. They are asked for after it.
     // (The words of the unit stored meanwhile went through another type's rules here than there.)
-    bool resetHere = false;
+    QVector<TAddress::Key> reset;
     if (verdict == TCrossingGuard::Verdict::Store && answer)
         for (TAddress::Key key : spread)
             if (key != changed && !TLinkMap::isShadow(key) && !crossings.asking(key) &&
-                TLinkMap::resetsOf(key).contains(changed)) {
-                int e = 0, p = 0, c = 0;
-                TAddress::split(key, &e, &p, &c);
-                mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c));
-                resetHere = true;
-            }
+                TLinkMap::resetsOf(key).contains(changed))
+                reset.append(key);
+    mApi.askAll(reset);
+    const bool resetHere = !reset.isEmpty();
     if (resetHere && element == elem::kEffect && param == param::kEffect::kEffectType &&
         tempoBaseMayDiffer(channel))
         doubtUnknowable(changed);
