@@ -166,16 +166,41 @@ void MemAPICrossingJudge::reset() {
     mClosuresInQuestion.clear();
 }
 
-void MemAPICrossingJudge::effectClosureCrossed(TAddress::Key changed, bool taken) {
+void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, bool taken, bool moved) {
+    TCrossingGuard& crossings = mApi.crossings();
+    const std::int64_t nowMs = mApi.protocolClock().nowMs();
+    if (TLinkMap::isSwitch(changed)) {
+        if (taken)
+            return;
+        // Its question is what asks for it: until the answer, the console's link stands otherwise
+        // than the editor's.
+        if (moved)
+            mClosuresInQuestion.insert(changed, ClosureState::AskedWhole);
+        const TLinkMap map(mApi.memory());
+        QVector<TAddress::Key> reached = crossings.allInFlight(nowMs, true);
+        for (const TSendOrder::Address& a : mApi.sendOrder().waiting())
+            reached.append(TAddress::key(a.element, a.param, a.channel));
+        // (One whose words are all asked about already is being asked for whole.)
+        const auto asked = [&](TAddress::Key k) { return TLinkMap::isSwitch(k) || crossings.asking(k); };
+        for (TAddress::Key k : reached)
+            if (!TLinkMap::isSwitch(k) && !TLinkMap::isShadow(k) && !mClosuresInQuestion.contains(k) &&
+                map.switchesOf(k).contains(changed)) {
+                const QVector<TAddress::Key> closure = closureOf(k);
+                if (!std::all_of(closure.cbegin(), closure.cend(), asked))
+                    mClosuresInQuestion.insert(k, ClosureState::Crossed);
+            }
+        return;
+    }
     const int unit = TLinkMap::effectUnitOf(changed);
-    if (unit < 0 ||
-        (mClosuresInQuestion.contains(unit) && mClosuresInQuestion.value(unit) != ClosureState::Crossed))
+    if (answered || unit < 0)
+        return;
+    const TAddress::Key root = TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit);
+    if (mClosuresInQuestion.contains(root) && mClosuresInQuestion.value(root) != ClosureState::Crossed)
         return;
     int element = 0, param = 0, channel = 0;
     TAddress::split(changed, &element, &param, &channel);
-    const std::int64_t nowMs = mApi.protocolClock().nowMs();
     const auto moving = [&](TAddress::Key key) {
-        return markedToSend(key) || mApi.crossings().inFlight(key, nowMs) || mApi.crossings().asking(key);
+        return markedToSend(key) || crossings.inFlight(key, nowMs) || crossings.asking(key);
     };
     // The desk's remount resets the whole closure: taken back, or come while anything of it is on its
     // way, waiting or asked about, each side ran it in its own order with the rest, which the answers
@@ -183,10 +208,10 @@ void MemAPICrossingJudge::effectClosureCrossed(TAddress::Key changed, bool taken
     if (element == elem::kRackMount) {
         const QVector<TAddress::Key> closure = TLinkMap::effectClosure(unit);
         if (!taken || std::any_of(closure.cbegin(), closure.cend(), moving))
-            mClosuresInQuestion.insert(unit, ClosureState::OrderUnknown);
+            mClosuresInQuestion.insert(root, ClosureState::OrderUnknown);
         return;
     }
-    if (taken || mClosuresInQuestion.contains(unit))
+    if (taken || mClosuresInQuestion.contains(root))
         return;
     bool resetCrossed = element == elem::kEffect && param == param::kEffect::kEffectType;
     bool mountCrossed = false;
@@ -199,22 +224,34 @@ void MemAPICrossingJudge::effectClosureCrossed(TAddress::Key changed, bool taken
                              TLinkMap::mountsOf(changed).contains(reset));
     }
     if (resetCrossed)
-        mClosuresInQuestion.insert(unit, mountCrossed ? ClosureState::OrderUnknown : ClosureState::Crossed);
+        mClosuresInQuestion.insert(root, mountCrossed ? ClosureState::OrderUnknown : ClosureState::Crossed);
 }
 
-void MemAPICrossingJudge::effectClosureLost(TAddress::Key key) {
+void MemAPICrossingJudge::closureLost(TAddress::Key key) {
     const int unit = TLinkMap::effectUnitOf(key);
+    const TAddress::Key root =
+        unit >= 0 ? TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit) : 0;
     // (A word of the closure asked whole, lost in turn, is asked again alone.)
-    if (unit >= 0 && mClosuresInQuestion.value(unit, ClosureState::Crossed) != ClosureState::AskedWhole)
-        mClosuresInQuestion.insert(unit, ClosureState::OrderUnknown);
+    if (root != 0 && mClosuresInQuestion.value(root, ClosureState::Crossed) != ClosureState::AskedWhole)
+        mClosuresInQuestion.insert(root, ClosureState::OrderUnknown);
+}
+
+QVector<TAddress::Key> MemAPICrossingJudge::closureOf(TAddress::Key root) {
+    if (const int unit = TLinkMap::effectUnitOf(root); unit >= 0)
+        return TLinkMap::effectClosure(unit);
+    const TLinkMap map(mApi.memory());
+    QVector<TAddress::Key> words{root};
+    for (TAddress::Key k : map.partnersOf(root) + map.switchesOf(root))
+        if (!words.contains(k) && !TLinkMap::isShadow(k))
+            words.append(k);
+    return words;
 }
 
 void MemAPICrossingJudge::askQuietClosures() {
     TCrossingGuard& crossings = mApi.crossings();
     for (auto it = mClosuresInQuestion.begin(); it != mClosuresInQuestion.end();) {
-        const int unit = it.key();
-        const TAddress::Key typeKey = TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit);
-        const QVector<TAddress::Key> closure = TLinkMap::effectClosure(unit);
+        const TAddress::Key root = it.key();
+        const QVector<TAddress::Key> closure = closureOf(root);
         if (std::any_of(closure.cbegin(), closure.cend(),
                         [&](TAddress::Key k) { return crossings.asking(k); })) {
             ++it;
@@ -222,16 +259,20 @@ void MemAPICrossingJudge::askQuietClosures() {
         }
         // (An effect parameter the unit's type shows nowhere is stored nowhere. An equaliser word
         // that holds its default here is left out: a remount on either side leaves that there, and
-        // asking for every one would outlast the questions' due times.)
+        // asking for every one would outlast the questions' due times. A link switch of another
+        // word's closure is asked about by the crossing that put the closure in question.)
         QVector<TAddress::Key> words;
         for (TAddress::Key k : closure) {
             int e = 0, p = 0, c = 0;
             TAddress::split(k, &e, &p, &c);
+            if (TLinkMap::isSwitch(k) && k != root)
+                continue;
             CElement* equaliser = e == elem::kGEQ || e == elem::kPEQ ? mApi.elementObject(e) : nullptr;
             if (equaliser && wordNow(k) == equaliser->GetIndParamDefault(static_cast<uint32_t>(c),
                                                                          static_cast<uint32_t>(p)))
                 continue;
-            if (!fx::storedNowhere(wordNow(typeKey), e, p))
+            const int32_t type = wordNow(TAddress::key(elem::kEffect, param::kEffect::kEffectType, c));
+            if (!fx::storedNowhere(type, e, p))
                 words.append(k);
         }
         const ClosureState state = it.value();
@@ -242,8 +283,9 @@ void MemAPICrossingJudge::askQuietClosures() {
         it.value() = ClosureState::AskedWhole;
         ++it;
         // The tempo base words the engines wrote beside them no question reads.
-        if (state == ClosureState::OrderUnknown && tempoBaseMayDiffer(unit))
-            doubtUnknowable(typeKey);
+        if (const int unit = TLinkMap::effectUnitOf(root);
+            state == ClosureState::OrderUnknown && unit >= 0 && tempoBaseMayDiffer(unit))
+            doubtUnknowable(root);
         QVector<TAddress::Key> waitFor;
         for (TAddress::Key k : words)
             if (markedToSend(k))
@@ -252,11 +294,7 @@ void MemAPICrossingJudge::askQuietClosures() {
             crossings.askOnceSent(waitFor, words);
             continue;
         }
-        for (TAddress::Key k : words) {
-            int e = 0, p = 0, c = 0;
-            TAddress::split(k, &e, &p, &c);
-            mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c));
-        }
+        mApi.askAll(words, false);
     }
 }
 
@@ -437,6 +475,7 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<TAddress::Key>& 
         TAddress::split(fader, &element, &param, &channel);
         // The partner's fader took the held value from the editor's copy when the link was made;
         // the console's copy took the console's. Asked for, its answer read without the link.
+        QVector<TAddress::Key> ask;
         for (TAddress::Key partner : map.partnersOf(fader)) {
             int pe = 0, pp = 0, pc = 0;
             TAddress::split(partner, &pe, &pp, &pc);
@@ -445,8 +484,9 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<TAddress::Key>& 
             if (pe != element || pp != param || markedToSend(partner) || mApi.crossings().asking(partner))
                 continue;
             mCopiedAtDeskLink.insert(partner);
-            mApi.askCrossed(static_cast<short>(pe), static_cast<short>(pp), static_cast<short>(pc));
+            ask.append(partner);
         }
+        mApi.askAll(ask, false);
         TSendOrder::Words shadows;
         if (!mApi.sendOrder().consoleShadows(element, param, channel, &shadows))
             continue;
@@ -669,8 +709,23 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
                   changed,
                   [&](TAddress::Key fader) { return crossings.sentSinceAsked(changed, fader, true); }, true)
             : QVector<TAddress::Key>();
+    // (And whether the switch itself went since: which link state those faders met there the
+    // answer does not tell.)
+    const bool ownSwitchSince =
+        answer && TLinkMap::isSwitch(changed) && crossings.sentSinceAsked(changed, changed, true);
     const TCrossingGuard::Verdict verdict =
         crossings.judge(changed, spread, pending, nowMs, &ask, links, &linkUnknown);
+    // A change whose rule writes a backup fader word, taken while a link switch tying it is asked
+    // about after the desk's word of it was not taken: the console ran it on a link state only
+    // that switch's answer tells, and what its rule wrote beside the partner there no question
+    // reads.
+    if (verdict == TCrossingGuard::Verdict::Store && !answer &&
+        TLinkMap::isFaderShadow(TLinkMap::shadowOf(changed)))
+        for (TAddress::Key s : map.switchesOf(changed))
+            if (crossings.asking(s) && mClosuresInQuestion.contains(s)) {
+                doubtUnknowable(changed);
+                break;
+            }
     // (Kept for the answer that settles it, once asked again.)
     if (switchedSinceAsked && verdict != TCrossingGuard::Verdict::Store)
         mSwitchedNear.insert(changed);
@@ -770,7 +825,8 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
                 !ask.contains(key) && !crossings.asking(key))
                 ask.append(key);
         // A fader of the user's sent since asking ran its rule on the link there, which wrote the
-        // backup word beside the partner it moved; here it ran without the link.
+        // backup word beside the partner it moved; here it ran without the link. (Unless the switch
+        // went since too.)
         for (TAddress::Key fader : fadersSentSinceAsked) {
             int e = 0, p = 0, c = 0;
             TAddress::split(fader, &e, &p, &c);
@@ -781,9 +837,13 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
             CElement* backup = shadow != 0 ? mApi.elementObject(se) : nullptr;
             if (backup && static_cast<uint32_t>(sc) < backup->GetNumChannels() &&
                 map.partnersOf(fader).contains(partner) && wordNow(partner) == wordNow(fader) &&
-                wordNow(shadow) != wordNow(fader))
-                writeBackup(backup, se, sp, sc, wordNow(fader),
-                            ToralIMemAPI::kAllPlanes & ~ToralIMemAPI::kSendPlane);
+                wordNow(shadow) != wordNow(fader)) {
+                if (ownSwitchSince)
+                    doubtUnknowable(partner);
+                else
+                    writeBackup(backup, se, sp, sc, wordNow(fader),
+                                ToralIMemAPI::kAllPlanes & ~ToralIMemAPI::kSendPlane);
+            }
         }
     }
     // An answer that removes a link the editor held while the user's faders it ties went since
@@ -908,15 +968,8 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
         if (rawCrossed && !spread.contains(changed))
             mShadowMustMatch.insert(changed);
     }
-    for (TAddress::Key key : ask) {
-        // A backup fader word beside the change is asked for through its fader.
-        if (key != changed && TLinkMap::isShadow(key))
-            continue;
-        int e = 0, p = 0, c = 0;
-        TAddress::split(key, &e, &p, &c);
-        asked = mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c)) == kOk ||
-                asked;
-    }
+    // A backup fader word beside the change is asked for through its fader.
+    asked = mApi.askAll(ask, true, changed);
     if (crossings.openQuestions() == 0)
         mLinkUnknownTold = false;
     // The desk made or removed a link that the user's values still to be sent reach: the console
@@ -996,16 +1049,14 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
     // An answer about a mount or an effect's type that reset words here: the console reset them
     // when its own change came, before or after the words since. They are asked for after it.
     // (The words of the unit stored meanwhile went through another type's rules here than there.)
-    bool resetHere = false;
+    QVector<TAddress::Key> reset;
     if (verdict == TCrossingGuard::Verdict::Store && answer)
         for (TAddress::Key key : spread)
             if (key != changed && !TLinkMap::isShadow(key) && !crossings.asking(key) &&
-                TLinkMap::resetsOf(key).contains(changed)) {
-                int e = 0, p = 0, c = 0;
-                TAddress::split(key, &e, &p, &c);
-                mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c));
-                resetHere = true;
-            }
+                TLinkMap::resetsOf(key).contains(changed))
+                reset.append(key);
+    mApi.askAll(reset);
+    const bool resetHere = !reset.isEmpty();
     if (resetHere && element == elem::kEffect && param == param::kEffect::kEffectType &&
         tempoBaseMayDiffer(channel))
         doubtUnknowable(changed);

@@ -59,17 +59,21 @@ public:
     bool markedToSend(TAddress::Key key);
     // A whole synchronisation brought the two together: no crossing is in question. Under the lock.
     void reset();
-    // A change from the console (not an answer) of a word of an effect unit's closure, taken as it
-    // came or not: a remount there while anything of the closure is on its way, waiting or asked
-    // about, or a word not taken while a reset of it (the unit's type, its rack's mount) is the
-    // change or is on its way. Each side ran the resets in its own order, which the answers about
-    // the words crossed do not tell. Under the lock.
-    void effectClosureCrossed(TAddress::Key changed, bool taken);
+    // A change from the console was judged (answered: while a question about it was open; taken: as it
+    // came; moved: it moved its word here before it was taken back). A link switch not taken: the
+    // words it ties that the user's values have on their way or still to go met its rule at the
+    // console on a link state no answer about them tells. A word of an effect unit's closure (not an
+    // answer): a remount there not taken, or come while anything of the closure is on its way,
+    // waiting or asked about, or a word not taken while a reset of it (the unit's type, its rack's
+    // mount) is the change or is on its way; each side ran the resets in its own order, which the
+    // answers about the words crossed do not tell. Their closures are in question. Under the lock.
+    void closureCrossed(TAddress::Key changed, bool answered, bool taken, bool moved);
     // A question about the address had no answer by its due time (the question or its answer was
-    // lost): what the console did to the rest of its effect unit meanwhile is unknown. Under the lock.
-    void effectClosureLost(TAddress::Key key);
-    // The effect closures in question that nothing is asked about any more are asked for whole (once
-    // the user's values of them still to be sent have gone). Under the lock.
+    // lost): what the console did to the rest of its effect unit meanwhile is unknown. Under the
+    // lock.
+    void closureLost(TAddress::Key key);
+    // The closures in question that nothing is asked about any more are asked for whole (once the
+    // user's values of them still to be sent have gone). Under the lock.
     void askQuietClosures();
     // A change from the console stored while a link switch tying it waits to be sent: the backup
     // fader words of its partners that the store moved get their words back. Under the lock.
@@ -186,9 +190,14 @@ private:
         int32_t type = 0;
     };
     QHash<TAddress::Key, WordOverType> mWordsOverType;
-    // Effect units whose closure is to be asked for whole once nothing of it is asked about (after a
-    // crossing, or a lost message), or has been, until its answers are in. Where a remount crossed or
-    // a message was lost, the order of the resets is unknown, and with it the tempo base words.
+    // Closures to be asked for whole once nothing of them is asked about (after a crossing, or a
+    // lost message), or that have been, until their answers are in. Keyed by the closure's root: an
+    // effect unit's type word for the unit; a link switch for itself and its partner (asked already:
+    // the desk's word of it was not taken); another word for itself, its partners and the switches
+    // that tie them. Where a remount crossed or a message of an effect unit was lost, the order of
+    // the resets is unknown, and with it the tempo base words.
     enum class ClosureState { Crossed, OrderUnknown, AskedWhole };
-    QHash<int, ClosureState> mClosuresInQuestion;
+    QHash<TAddress::Key, ClosureState> mClosuresInQuestion;
+    // The words of the closure with that root, as the links stand now. Under the lock.
+    QVector<TAddress::Key> closureOf(TAddress::Key root);
 };

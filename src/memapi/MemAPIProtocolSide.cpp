@@ -103,14 +103,21 @@ int32_t MemAPIProtocolSide::askCrossed(short element, short param, short channel
     return result;
 }
 
-void MemAPIProtocolSide::askReady(const QVector<quint64>& ready) {
-    for (TAddress::Key key : ready) {
-        if (key != ready.first() && TLinkMap::isShadow(key))
-            continue; // asked for through its fader
+bool MemAPIProtocolSide::askAll(const QVector<TAddress::Key>& keys, bool throughFaders, TAddress::Key own) {
+    bool asked = false;
+    for (TAddress::Key key : keys) {
+        if (throughFaders && key != own && TLinkMap::isShadow(key))
+            continue;
         int e = 0, p = 0, c = 0;
         TAddress::split(key, &e, &p, &c);
-        askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c));
+        asked =
+            askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c)) == kOk || asked;
     }
+    return asked;
+}
+
+void MemAPIProtocolSide::askReady(const QVector<quint64>& ready) {
+    askAll(ready, true, ready.isEmpty() ? 0 : ready.first());
 }
 
 void MemAPIProtocolSide::sendsDone() {
@@ -124,13 +131,7 @@ void MemAPIProtocolSide::sendsDone() {
 }
 
 void MemAPIProtocolSide::askAllInFlight() {
-    for (TAddress::Key key : mApi.crossings().allInFlight(mClock->nowMs())) {
-        if (TLinkMap::isShadow(key))
-            continue;
-        int e = 0, p = 0, c = 0;
-        TAddress::split(key, &e, &p, &c);
-        askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c));
-    }
+    askAll(mApi.crossings().allInFlight(mClock->nowMs()));
 }
 
 void MemAPIProtocolSide::watchQuestions() {
@@ -169,13 +170,10 @@ void MemAPIProtocolSide::checkQuestions() {
     {
         MemAPILockGuard lock(mApi);
         again = mApi.crossings().overdue(mClock->nowMs(), &lost);
-        for (TAddress::Key key : again) {
-            int element = 0, param = 0, channel = 0;
-            TAddress::split(key, &element, &param, &channel);
+        for (TAddress::Key key : again)
             if (mApi.crossings().unanswered(key))
                 mApi.questionUnanswered(key);
-            askCrossed(static_cast<short>(element), static_cast<short>(param), static_cast<short>(channel));
-        }
+        askAll(again, false);
         mApi.questionsChecked();
     }
     if (lost > 0) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QMutex>
+#include <QVector>
 #include <QtGlobal>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+
+#include "TAddress.h"
 
 class ConsoleProtocolLink;
 class ConsoleReader;
@@ -36,6 +39,9 @@ public:
     int32_t postParamChange(short element, short param, short channel, int value);
     // Asks the console for the address, a change crossed on the link; its answer settles it.
     int32_t askCrossed(short element, short param, short channel);
+    // Asks for each address in turn; throughFaders: a backup fader word is asked for through its
+    // fader, not itself (but own, the word the questions are about). Whether one was asked.
+    bool askAll(const QVector<TAddress::Key>& keys, bool throughFaders = true, TAddress::Key own = 0);
     // Asks for every address sent within the round trip (a backup fader word through its fader).
     void askAllInFlight();
     // Every value in the send order has gone: asks what waited for values an Undo took back

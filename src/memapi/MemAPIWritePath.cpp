@@ -431,7 +431,7 @@ void MemAPIWritePath::tellUnknowable(TAddress::Key key) {
 
 void MemAPIWritePath::questionUnanswered(TAddress::Key key) {
     MemAPILockGuard lock(mApi);
-    mJudge.effectClosureLost(key);
+    mJudge.closureLost(key);
 }
 
 void MemAPIWritePath::questionsChecked() {
@@ -653,8 +653,8 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         storeAndDirty(e, element, param, channel, value, flags, [&] {
             spread.close();
             dropped = mJudge.crossesOwnWrite(element, param, channel, spread.moved(), pending, &asked);
-            if (!answered)
-                mJudge.effectClosureCrossed(TAddress::key(element, param, channel), !dropped);
+            mJudge.closureCrossed(TAddress::key(element, param, channel), answered, !dropped,
+                                  spread.moved().contains(TAddress::key(element, param, channel)));
             if (!dropped)
                 mJudge.partnersRanAlone(element, param, channel, spread, pending,
                                         flags & ~ToralIMemAPI::kSendPlane);

@@ -52,7 +52,7 @@ public:
     // A question about the address has left.
     void askedAbout(int element, int param, int channel);
     // A question about the address had no answer by its due time
-    // (MemAPICrossingJudge::effectClosureLost).
+    // (MemAPICrossingJudge::closureLost).
     void questionUnanswered(TAddress::Key key);
     // The overdue questions were asked again or given up (MemAPICrossingJudge::askQuietClosures).
     void questionsChecked();

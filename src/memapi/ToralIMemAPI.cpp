@@ -592,6 +592,9 @@ int32_t ToralIMemAPI::MAPI_postParamChangeMIDImsg(short element, short param, sh
 int32_t ToralIMemAPI::askCrossed(short element, short param, short channel) {
     return mProtocol->askCrossed(element, param, channel);
 }
+bool ToralIMemAPI::askAll(const QVector<TAddress::Key>& keys, bool throughFaders, TAddress::Key own) {
+    return mProtocol->askAll(keys, throughFaders, own);
+}
 void ToralIMemAPI::askAllInFlight() {
     mProtocol->askAllInFlight();
 }

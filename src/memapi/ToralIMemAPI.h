@@ -120,6 +120,8 @@ public:
     TSendOrder& sendOrder() { return mSendOrder; }
     // Asks the console for an address whose change crossed on the link.
     int32_t askCrossed(short element, short param, short channel);
+    // Asks for each address in turn (MemAPIProtocolSide::askAll). Whether one was asked.
+    bool askAll(const QVector<TAddress::Key>& keys, bool throughFaders = true, TAddress::Key own = 0);
     // Asks the console for every address the editor sent within the round trip: a recall at the
     // desk may have met them on the way.
     void askAllInFlight();

@@ -187,6 +187,7 @@ void ToralIMemAPIQObject::resendAfterLatePresence(ToralIMemAPI& api, bool wasOnl
     // What the editor sent meanwhile is asked for rather than sent blindly again: the console
     // may have taken it and been moved at the desk since. Its answer decides (the write path sends
     // the editor's value again only where the console holds an older value of the editor's).
+    QVector<TAddress::Key> ask;
     for (const TStepWatch::Address& a : resend) {
         // A value that moved since it was sent came from the console (its change arrived): the
         // console was there.
@@ -196,9 +197,9 @@ void ToralIMemAPIQObject::resendAfterLatePresence(ToralIMemAPI& api, bool wasOnl
                                      static_cast<std::uint32_t>(a.param)) != a.value)
             continue;
         api.stepWatch().askedAfterSilence(a, api.protocolClock().nowMs());
-        api.askCrossed(static_cast<short>(a.element), static_cast<short>(a.param),
-                       static_cast<short>(a.channel));
+        ask.append(TAddress::key(a.element, a.param, a.channel));
     }
+    api.askAll(ask, false);
 }
 
 void ToralIMemAPIQObject::incomingMidiData_bridge(QObject* target) {

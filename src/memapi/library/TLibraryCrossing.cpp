@@ -156,16 +156,12 @@ void TLibraryCrossing::recallUndone(int kind) {
         return;
     // A fader brings back the backup word beside it, which no question reads (nor a backup word
     // itself): the user is told, once the answers about the rest have come.
+    const QVector<TAddress::Key> ask = std::exchange(record->ask, {});
     TAddress::Key unknowable = 0;
-    for (TAddress::Key key : std::exchange(record->ask, {})) {
+    for (TAddress::Key key : ask)
         if (unknowable == 0 && (TLinkMap::isShadow(key) || TLinkMap::shadowOf(key) != 0))
             unknowable = key;
-        if (TLinkMap::isShadow(key))
-            continue;
-        int e = 0, p = 0, c = 0;
-        TAddress::split(key, &e, &p, &c);
-        mApi.askCrossed(static_cast<short>(e), static_cast<short>(p), static_cast<short>(c));
-    }
+    mApi.askAll(ask);
     if (unknowable != 0)
         mApi.tellUnknowable(unknowable);
 }

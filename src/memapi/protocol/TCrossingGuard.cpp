@@ -53,8 +53,13 @@ QVector<TAddress::Key> TCrossingGuard::sent(int element, int param, int channel,
     const Key k = TAddress::key(element, param, channel);
     const Sent record{leftMs + kRoundTripMs, ++mOrder, k, mRawRecalls};
     mSent.insert(k, record);
-    for (Key b : mMoved.take(k))
-        mSent.insert(b, record);
+    for (Key b : mMoved.take(k)) {
+        // (A word sent itself within its round trip stays sent itself: moved again, it is on its
+        // way for both.)
+        const auto own = mSent.constFind(b);
+        const bool sentItself = own != mSent.constEnd() && own->with == b && nowMs <= own->untilMs;
+        mSent.insert(b, sentItself ? Sent{record.untilMs, record.order, b, record.rawRecalls} : record);
+    }
     QVector<Key> ready;
     // (The console runs a link switch's rule on each value it takes: what it copied is read after
     // the last.)

@@ -538,7 +538,23 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"UsersChannelStoreWhileThePairIsAskedThenTheDesksPairOff", "recall-links",
                       "U 86/2/0=-63; AX; D 33/0/0=1; STO 3 0; D 33/0/0=0", Ends::Told},
         FoundScenario{"UsersChannelStoreWhileAskedThenTheDesksMove", "recall-links",
-                      "U 50/0/0=1; AX; D 50/0/0=0; STO 3 0; D 50/0/0=1", Ends::Told}),
+                      "U 50/0/0=1; AX; D 50/0/0=0; STO 3 0; D 50/0/0=1", Ends::Told},
+        // The desk's pair switch in flight over the user's send on the pair and the user's same switch:
+        // the switch is no answer, and the user's send met its copy at the console in an order no
+        // answer about the switch tells. The send's closure (its partner) is asked for once settled.
+        FoundScenario{"DesksPairOnInFlightOverTheUsersSendAndPairOn", "crossing-links",
+                      "DF 66/5/0=0; DF 33/0/0=1; U 66/8/1=1; U 33/0/0=1", Ends::Equal},
+        // The desk's fader after its pair switch, which was no answer to the question about it: the
+        // console ran the fader on the desk's link, the editor on its own, and the backup word beside
+        // the partner no question reads.
+        FoundScenario{"DesksFaderAfterItsPairSwitchNotTaken", "crossing-links",
+                      "U 86/2/5=-63; DF 33/0/4=0; DF 33/0/4=1; DF 77/0/4=1", Ends::Told},
+        // The user's fader between the user's own pair switches, sent after the question about the
+        // desk's switch (its answer lost): which link state the fader met there the switch's answer
+        // does not tell, nor the backup word beside the partner.
+        FoundScenario{"UsersFaderBetweenOwnPairSwitchesAfterALostAnswer", "crossing-links",
+                      "AX; DF 36/0/0=0; U 36/0/0=1; U 36/0/0=0; D 36/0/2=0; U 94/0/0=1; U 36/0/0=1; T 520",
+                      Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
