@@ -43,10 +43,16 @@ void TInputOutput_Editor::connect(IMemAPI& memAPI) {
     m_memAPI = &memAPI;
 }
 
-int TInputOutput_Editor::read(int length, const void* bytes, bool first, bool second) {
+int TInputOutput_Editor::read(int length, const void* bytes, bool first, bool second, std::uint64_t packet) {
     if (!m_memAPI)
         return 0;
+    m_packetInHand = packet;
     return m_memAPI->MAPI_readMIDIFromPort(m_index, bytes, length, first, second) == 0 ? length : 0;
+}
+
+std::uint64_t TInputOutput_Editor::packetsArrived() const {
+    const std::uint32_t input = m_selectedId[kInput].load();
+    return m_host && input != 0 ? m_host->packetsArrived(input) : 0;
 }
 
 bool TInputOutput_Editor::write(int length, const unsigned char* bytes) {

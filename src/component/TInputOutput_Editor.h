@@ -42,12 +42,15 @@ public:
     void connect(IMemAPI& memAPI);
 
     // Hands one complete message (the bytes after F0) to the memory interface; the length when it
-    // was taken, else 0.
-    int read(int length, const void* bytes, bool first, bool second);
+    // was taken, else 0. packet is its place in the order packets came in (0 unknown).
+    int read(int length, const void* bytes, bool first, bool second, std::uint64_t packet = 0);
     // Sends a system-exclusive message on the selected output port; a message that is not system
     // exclusive is reported as sent. False without an output port or a memory interface, or when
     // the host refused it.
     bool write(int length, const unsigned char* bytes) override;
+    // The selected input's count from the host, and the place of the message being read (or read last).
+    std::uint64_t packetsArrived() const override;
+    std::uint64_t packetInHand() const override { return m_packetInHand.load(); }
 
     // The selected identity of direction 0 (input) or 1 (output); null for any other direction.
     QUuid portIdentity(int direction) const;
@@ -93,6 +96,7 @@ private:
     bool m_found[2] = {false, false};
     int m_index;
     bool m_receiveChannelMessages = false;
+    std::atomic<std::uint64_t> m_packetInHand{0};
     DW2Host::ClientIUnknown* m_host;
     QMap<QUuid, QString> m_names[2];
 };

@@ -99,6 +99,7 @@ bool ClientIUnknown::requestPort(int direction, std::uint32_t portId) {
         auto input = std::make_unique<TAppMIDIIn>();
         if (!input->openPort(portId))
             return false;
+        std::lock_guard<std::mutex> lock(m_inputsLock);
         m_inputs.emplace(portId, std::move(input));
         return true;
     }
@@ -131,8 +132,12 @@ void ClientIUnknown::releasePort(int direction, std::uint32_t portId) {
         auto it = m_inputs.find(portId);
         if (it == m_inputs.end())
             return;
-        std::unique_ptr<TAppMIDIIn> input = std::move(it->second);
-        m_inputs.erase(it);
+        std::unique_ptr<TAppMIDIIn> input;
+        {
+            std::lock_guard<std::mutex> lock(m_inputsLock);
+            input = std::move(it->second);
+            m_inputs.erase(it);
+        }
         input.reset(); // delivers what is queued, then stops the push thread
         return;
     }
@@ -158,6 +163,12 @@ void ClientIUnknown::releasePort(int direction, std::uint32_t portId) {
         m_outputs.erase(it);
     }
     output.reset();
+}
+
+std::uint64_t ClientIUnknown::packetsArrived(std::uint32_t inputPortId) const {
+    std::lock_guard<std::mutex> lock(m_inputsLock);
+    auto it = m_inputs.find(inputPortId);
+    return it == m_inputs.end() ? 0 : it->second->packetsArrived();
 }
 
 bool ClientIUnknown::isPortActive(int direction, std::uint32_t portId) const {

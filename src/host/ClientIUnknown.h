@@ -13,6 +13,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace DW2Host {
@@ -47,6 +48,9 @@ public:
     // is not open or the send failed.
     HRESULT midiOutDispatch(const tagMPEVENT& event, std::uint32_t mode);
     void attachEventFilter(IMPEventFilter* filter);
+    // The open input port's count of packets come in (see TMIDITransport::packetsArrived); 0 for a
+    // port that is not open. Any thread may ask.
+    std::uint64_t packetsArrived(std::uint32_t inputPortId) const;
 
     // The cached port list of a direction (0 input, 1 output), filled from the virtual accessor.
     const tagMPPORTDATA& MPPortData(int direction);
@@ -79,7 +83,8 @@ private:
     TMIDIPortAccessor* m_virtualAccessor = nullptr;
 
     tagMPPORTDATA m_portData[2];
-    std::map<std::uint32_t, std::unique_ptr<TAppMIDIIn>> m_inputs;
+    std::map<std::uint32_t, std::unique_ptr<TAppMIDIIn>> m_inputs; // changed on the GUI thread only
+    mutable std::mutex m_inputsLock; // held where m_inputs changes and where another thread reads it
     std::map<std::uint32_t, std::unique_ptr<TAppMIDIOut>> m_outputs;
     std::map<std::uint32_t, std::unique_ptr<QRecursiveMutex>> m_outputLocks;
     std::unique_ptr<QRecursiveMutex> m_portMapLock;

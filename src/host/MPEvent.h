@@ -33,7 +33,9 @@ enum : std::uint32_t {
 struct tagMPEVENT {
     std::uint32_t kind = kMPEventNone;
     std::uint32_t reserved0 = 0;
-    std::uint64_t reserved1 = 0;
+    // Where a received message came in: the place of the packet that completed it in the order
+    // packets came in; 0 where the system does not count (and in every event made to be sent).
+    std::uint64_t arrival = 0;
     std::uint32_t portId = 0;
     std::uint32_t channel = 0;
     std::uint32_t secondaryId = 0;

@@ -28,6 +28,7 @@ public:
     bool hasEventFilter(IMPEventFilter* filter);
 
     std::uint32_t portId() const { return m_portId; }
+    std::uint64_t packetsArrived() const { return m_transport ? m_transport->packetsArrived() : 0; }
 
 private:
     std::uint32_t m_portId = 0;

@@ -27,13 +27,16 @@ void TMIDITransport::stopPusherThread() {
     m_pusher.reset();
 }
 
-int TMIDITransport::read(std::size_t length, const std::uint8_t* bytes) {
+int TMIDITransport::read(std::size_t length, const std::uint8_t* bytes, std::uint64_t packet) {
+    m_packet = packet;
     m_parser.parse(length, bytes);
     return 0;
 }
 
 void TMIDITransport::takeRecord(const tagMPEVENT& record) {
-    if (m_pusher && m_pusher->queue(record))
+    tagMPEVENT numbered = record;
+    numbered.arrival = m_packet;
+    if (m_pusher && m_pusher->queue(numbered))
         return;
     m_dropped.fetch_add(1, std::memory_order_relaxed);
     if (isLongKind(record.kind))

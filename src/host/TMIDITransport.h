@@ -43,8 +43,12 @@ public:
     // names as text; a list that already holds an array is left alone. The receiver frees it.
     static void MIDIPorts(const IMIDIPortAccessor* accessor, bool output, tagMPPORTDATA* list);
 
-    // Hands the bytes of one received packet to the parser; answers 0.
-    virtual int read(std::size_t length, const std::uint8_t* bytes);
+    // Hands the bytes of one received packet to the parser; answers 0. The messages it completes
+    // carry packet, its place in the order packets came in (0 where the system does not count).
+    virtual int read(std::size_t length, const std::uint8_t* bytes, std::uint64_t packet = 0);
+    // Packets come in at the open input, handed on or still waiting at the system; 0 where the
+    // system does not count.
+    virtual std::uint64_t packetsArrived() const { return 0; }
 
     // Records that found the ring full (or no memory), and oversize system-exclusive messages
     // thrown away.
@@ -70,6 +74,7 @@ private:
     void takeRecord(const tagMPEVENT& record) override;
 
     MIDIByteParser m_parser;
+    std::uint64_t m_packet = 0; // the packet being parsed
     std::atomic<std::uint64_t> m_dropped{0};
 };
 

@@ -27,14 +27,19 @@ bool TSystemMIDI::openInput(std::uint32_t portId, TMIDIReaderRefConInterface* re
     m_system = system;
     m_reader = reader;
     startPusherThread();
-    m_input =
-        system->openInput(static_cast<int>(portId - 1),
-                          [this](const std::uint8_t* bytes, std::size_t length) { read(length, bytes); });
+    m_input = system->openInput(static_cast<int>(portId - 1),
+                                [this](const std::uint8_t* bytes, std::size_t length, std::uint64_t packet) {
+                                    read(length, bytes, packet);
+                                });
     if (!m_input) {
         closeInput();
         return false;
     }
     return true;
+}
+
+std::uint64_t TSystemMIDI::packetsArrived() const {
+    return m_input ? m_input->arrivedPackets() : 0;
 }
 
 void TSystemMIDI::closeInput() {

@@ -24,6 +24,7 @@ public:
     bool openOutput(std::uint32_t portId) override;
     void closeOutput() override;
     bool outputData(std::uint32_t length, const std::uint8_t* bytes, std::uint8_t status) override;
+    std::uint64_t packetsArrived() const override;
 
 private:
     void pause();

@@ -24,6 +24,7 @@ class AlsaInputConnection : public MidiInputConnection {
 public:
     AlsaInputConnection(AlsaMidiSystem& system, int localPort) : m_system(system), m_localPort(localPort) {}
     ~AlsaInputConnection() override { m_system.closeInput(m_localPort); }
+    std::uint64_t arrivedPackets() const override { return m_system.arrivedPackets(m_localPort); }
 
 private:
     AlsaMidiSystem& m_system;
@@ -69,6 +70,7 @@ AlsaMidiSystem::AlsaMidiSystem(snd_seq_t* seq) : m_seq(seq) {
 
 AlsaMidiSystem::~AlsaMidiSystem() {
     if (m_reader.joinable()) {
+        m_stopping = true;
         const char stop = 1;
         [[maybe_unused]] ssize_t written = write(m_wakePipe[1], &stop, 1);
         m_reader.join();
@@ -170,6 +172,21 @@ void AlsaMidiSystem::closeInput(int localPort) {
     deletePort(localPort);
 }
 
+std::uint64_t AlsaMidiSystem::arrivedPackets(int localPort) {
+    std::lock_guard<std::mutex> lock(m_inputMutex);
+    if (m_inputs.find(localPort) == m_inputs.end())
+        return 0;
+    // Events still waiting came in before now and are numbered after every one read. Those are the
+    // library's buffer, or with that empty what the kernel holds (fetched into it here).
+    const int waiting = snd_seq_event_input_pending(m_seq, 1);
+    if (waiting > 0) {
+        // Fetched events no longer wake the reader's poll.
+        const char look = 0;
+        [[maybe_unused]] ssize_t written = write(m_wakePipe[1], &look, 1);
+    }
+    return m_taken + static_cast<std::uint64_t>(waiting > 0 ? waiting : 0);
+}
+
 void AlsaMidiSystem::deletePort(int localPort) {
     std::lock_guard<std::mutex> lock(m_outputMutex);
     snd_seq_delete_simple_port(m_seq, localPort);
@@ -221,18 +238,26 @@ void AlsaMidiSystem::readLoop() {
                 continue;
             return;
         }
-        if (fds.back().revents & POLLIN)
-            return;
-        snd_seq_event_t* ev = nullptr;
-        while (snd_seq_event_input(m_seq, &ev) >= 0 && ev) {
+        if (fds.back().revents & POLLIN) {
+            char wake[64];
+            while (::read(m_wakePipe[0], wake, sizeof wake) > 0) {
+            }
+            if (m_stopping)
+                return;
+        }
+        for (;;) {
             std::lock_guard<std::mutex> lock(m_inputMutex);
+            snd_seq_event_t* ev = nullptr;
+            if (snd_seq_event_input(m_seq, &ev) < 0 || !ev)
+                break;
+            const std::uint64_t packet = ++m_taken;
             auto it = m_inputs.find(ev->dest.port);
             if (it == m_inputs.end())
                 continue;
             std::size_t length = 0;
             const std::uint8_t* bytes = it->second.codec->decode(*ev, length);
             if (bytes && length > 0)
-                it->second.handler(bytes, length);
+                it->second.handler(bytes, length, packet);
         }
     }
 }

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,6 +55,7 @@ private:
     const Endpoint* endpoint(MidiDirection direction, int index) const;
     void readLoop();
     void closeInput(int localPort);
+    std::uint64_t arrivedPackets(int localPort);
     bool sendFrom(int localPort, AlsaEventCodec& codec, const std::uint8_t* bytes, std::size_t length);
     void deletePort(int localPort);
 
@@ -61,10 +64,16 @@ private:
     std::vector<Endpoint> m_sources;
     std::vector<Endpoint> m_destinations;
 
-    std::mutex m_inputMutex; // guards m_inputs; held while a packet is handed to its input
+    // Guards m_inputs and the sequencer's input side; held while an event is read and handed on, so
+    // a count of arrived packets never falls between the two.
+    std::mutex m_inputMutex;
     std::map<int, Input> m_inputs;
-    std::mutex m_outputMutex; // the sequencer's output buffer is not shared between threads
-    int m_wakePipe[2] = {-1, -1};
+    // Events read so far, whatever port they were for: each is numbered as it is read. One count for
+    // all inputs, as the sequencer queues their events together.
+    std::uint64_t m_taken = 0;
+    std::mutex m_outputMutex;     // the sequencer's output buffer is not shared between threads
+    int m_wakePipe[2] = {-1, -1}; // a byte wakes the reader: to stop, or to read fetched events
+    std::atomic<bool> m_stopping{false};
     std::thread m_reader;
 };
 

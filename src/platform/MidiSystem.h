@@ -17,13 +17,19 @@ enum class MidiDirection { Input = 0, Output = 1 };
 // The largest packet an output sends at once.
 constexpr std::size_t kMaxMidiPacket = 4096;
 
-// Receives one packet on the layer's thread; it must not block.
-using MidiPacketHandler = std::function<void(const std::uint8_t* bytes, std::size_t length)>;
+// Receives one packet on the layer's thread; it must not block. packet is its place in the order
+// packets came in (greater for a later one; a system may count other inputs' packets too), 0 where
+// the system does not count.
+using MidiPacketHandler =
+    std::function<void(const std::uint8_t* bytes, std::size_t length, std::uint64_t packet)>;
 
 // An open input: destroying it disconnects the source; no packet is delivered after the destructor.
 class MidiInputConnection {
 public:
     virtual ~MidiInputConnection() = default;
+    // Packets come in so far, handed on or still waiting at the system: a packet handed on later
+    // with a greater place came in after this was read. 0 where the system does not count.
+    virtual std::uint64_t arrivedPackets() const { return 0; }
 };
 
 class MidiOutputConnection {

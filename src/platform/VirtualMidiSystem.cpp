@@ -8,6 +8,7 @@ class VirtualInputConnection : public MidiInputConnection {
 public:
     explicit VirtualInputConnection(VirtualMidiSource& source) : m_source(source) {}
     ~VirtualInputConnection() override { m_source.disconnect(); }
+    std::uint64_t arrivedPackets() const override { return m_source.arrivedPackets(); }
 
 private:
     VirtualMidiSource& m_source;
@@ -177,9 +178,10 @@ void VirtualMidiSource::run() {
         if (m_handler && !packet.isEmpty()) {
             m_delivering = true;
             MidiPacketHandler handler = m_handler;
+            const std::uint64_t place = m_taken;
             lock.unlock();
             handler(reinterpret_cast<const std::uint8_t*>(packet.constData()),
-                    static_cast<std::size_t>(packet.size()));
+                    static_cast<std::size_t>(packet.size()), place);
             lock.lock();
             m_delivering = false;
             ++m_delivered;

@@ -52,6 +52,7 @@ struct RecordedEvent {
     std::uint32_t portId = 0;
     std::uint32_t channel = 0;
     std::uint64_t sequence = 0;
+    std::uint64_t arrival = 0;
     std::uint32_t stamp = 0;
     std::uint32_t length = 0;
     QByteArray bytes; // the four data bytes
@@ -63,6 +64,7 @@ struct RecordedEvent {
         r.portId = e.portId;
         r.channel = e.channel;
         r.sequence = e.sequence;
+        r.arrival = e.arrival;
         r.stamp = e.stamp;
         r.length = e.length;
         r.bytes = QByteArray(reinterpret_cast<const char*>(e.bytes), 4);

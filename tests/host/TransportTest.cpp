@@ -72,6 +72,30 @@ TEST_F(TransportTest, ReceivedPacketsReachTheReaderOnThePushThread) {
     transport.closeInput();
 }
 
+// Each message carries the place of the packet that completed it, and packets still waiting at the
+// system count as come in: a question sent now is answered by nothing numbered so far.
+TEST_F(TransportTest, MessagesCarryThePlaceOfThePacketThatCompletedThem) {
+    LoggingReader reader;
+    TSystemMIDI transport;
+    EXPECT_EQ(transport.packetsArrived(), 0u) << "no input open";
+    ASSERT_TRUE(transport.openInput(1, &reader));
+    auto& source = system->source(0);
+    source.inject(hex("90 01 01"));
+    ASSERT_TRUE(source.waitUntilDelivered());
+    source.hold();
+    source.injectSplit(hex("F0 7D 10 5A 27 01 F7 90 40 7F"), {3});
+    source.inject(hex("90 41 7F 90 42 7F"));
+    EXPECT_EQ(transport.packetsArrived(), 4u);
+    source.release();
+    ASSERT_TRUE(reader.log.waitFor(5));
+    std::vector<std::uint64_t> places;
+    for (const auto& event : reader.log.events())
+        places.push_back(event.arrival);
+    EXPECT_EQ(places, (std::vector<std::uint64_t>{1, 3, 3, 4, 4}));
+    EXPECT_EQ(transport.packetsArrived(), 4u);
+    transport.closeInput();
+}
+
 TEST_F(TransportTest, OpenInputRefusesPortIdsOutsideTheSystem) {
     LoggingReader reader;
     TSystemMIDI transport;

@@ -14,7 +14,7 @@ TEST(MidiSystemFactory, WithoutASequencerThereAreNoPortsAndItIsSaidOnce) {
     ASSERT_TRUE(system);
     EXPECT_EQ(system->endpointCount(MidiDirection::Input), 0);
     EXPECT_EQ(system->endpointCount(MidiDirection::Output), 0);
-    EXPECT_FALSE(system->openInput(0, [](const std::uint8_t*, std::size_t) {}));
+    EXPECT_FALSE(system->openInput(0, [](const std::uint8_t*, std::size_t, std::uint64_t) {}));
     EXPECT_FALSE(system->openOutput(0));
     EXPECT_EQ(notices, QStringList{offlineMidiNotice()});
     // What the ONLINE switch then says is why: no console can be reached.

@@ -14,7 +14,7 @@ namespace {
 class PacketLog {
 public:
     MidiPacketHandler handler() {
-        return [this](const std::uint8_t* bytes, std::size_t length) {
+        return [this](const std::uint8_t* bytes, std::size_t length, std::uint64_t) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_packets.append(QByteArray(reinterpret_cast<const char*>(bytes), static_cast<int>(length)));
             m_threads.push_back(std::this_thread::get_id());
@@ -63,9 +63,10 @@ TEST(VirtualMidiSystem, CountsArrivalsAndDeliversABurstOnceWhole) {
     VirtualMidiSource& source = system.source(0);
     std::mutex mutex;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> seen; // (in hand, arrived) per packet
-    auto input = system.openInput(0, [&](const std::uint8_t*, std::size_t) {
+    auto input = system.openInput(0, [&](const std::uint8_t*, std::size_t, std::uint64_t packet) {
         std::lock_guard<std::mutex> lock(mutex);
-        seen.emplace_back(source.packetInHand(), source.arrivedPackets());
+        EXPECT_EQ(packet, source.packetInHand());
+        seen.emplace_back(packet, source.arrivedPackets());
     });
     source.inject(hex("90 01 01"));
     ASSERT_TRUE(source.waitUntilDelivered());
@@ -75,6 +76,7 @@ TEST(VirtualMidiSystem, CountsArrivalsAndDeliversABurstOnceWhole) {
     source.inject(hex("90 03 03"));
     source.endBurst();
     ASSERT_FALSE(source.waitUntilDelivered(50));
+    EXPECT_EQ(input->arrivedPackets(), 3u) << "packets held back have come in";
     source.endBurst();
     ASSERT_TRUE(source.waitUntilDelivered());
     std::lock_guard<std::mutex> lock(mutex);

@@ -164,6 +164,6 @@ void CompIMPEventFilter::pushEvent(const DW2Host::tagMPEVENT& event) {
             port = m_ports[i];
         }
         if (port && port->selectedPortId(TInputOutput_Editor::kInput) == event.portId)
-            port->read(static_cast<int>(event.length), event.data, true, false);
+            port->read(static_cast<int>(event.length), event.data, true, false, event.arrival);
     }
 }

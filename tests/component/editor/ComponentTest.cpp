@@ -120,6 +120,27 @@ TEST_F(ComponentTest, AChangeFromTheConsoleIsStoredThroughThePusher) {
     }));
 }
 
+// The port object passes on the input's count of packets, so that a message that came in before a
+// question left is not taken for its answer: one still held at the system counts as come in.
+TEST_F(ComponentTest, PortObjectPassesOnTheOrderOfArrival) {
+    makeComponent();
+    ASSERT_EQ(connect(), 0);
+    TInputOutput_Editor* port = component->inputOutput(0);
+    EXPECT_EQ(port->packetsArrived(), 0u) << "no input port";
+    const QUuid pair[2] = {port->plugs(false).firstKey(), port->plugs(true).firstKey()};
+    port->selectPorts(pair, 0);
+    SimulatedConsole console(system->source(0), system->destination(0));
+    system->source(0).hold();
+    console.sendParamChange(elem::kInputFader, 0, 7, 612);
+    console.sendParamChange(elem::kInputFader, 0, 8, 613);
+    EXPECT_EQ(port->packetsArrived(), 2u);
+    system->source(0).release();
+    EXPECT_TRUE(waitUntil([&] {
+        return component->memAPI()->MAPI_getIndParam(elem::kInputFader, 0, 8, false, nullptr) == 613;
+    }));
+    EXPECT_EQ(port->packetInHand(), 2u) << "the place of the message read last";
+}
+
 TEST_F(ComponentTest, PortObjectSendsSystemExclusiveOnlyOnTheSelectedPort) {
     makeComponent();
     ASSERT_EQ(connect(), 0);

@@ -141,7 +141,7 @@ public:
     }
     // Messages from the console reach the memory interface from now on.
     void connect(IMemAPI* api) {
-        mInput = mSystem.openInput(0, [api](const std::uint8_t* bytes, std::size_t length) {
+        mInput = mSystem.openInput(0, [api](const std::uint8_t* bytes, std::size_t length, std::uint64_t) {
             api->MAPI_readMIDI(bytes, static_cast<int>(length), false, false);
         });
     }
