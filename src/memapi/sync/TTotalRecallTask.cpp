@@ -81,6 +81,7 @@ void TTotalRecallTask::setMessage(const QString& text) {
 }
 
 void TTotalRecallTask::bumpProgress(int step, const QString* text, bool post) {
+    const bool fast = fastSyncActive();
     QMutexLocker lock(&mLock);
     if (mError.load() != 0)
         return;
@@ -91,11 +92,13 @@ void TTotalRecallTask::bumpProgress(int step, const QString* text, bool post) {
             messageObserver(*text);
     }
     mSnapshot = mMessage;
+    mSnapshotFast = fast;
     if (post)
         postReport();
 }
 
 void TTotalRecallTask::finishProgress(const QString* text, bool post) {
+    const bool fast = fastSyncActive();
     QMutexLocker lock(&mLock);
     if (text) {
         mMessage = *text;
@@ -103,6 +106,7 @@ void TTotalRecallTask::finishProgress(const QString* text, bool post) {
             messageObserver(*text);
     }
     mSnapshot = mMessage;
+    mSnapshotFast = fast;
     if (mError.load() == 0)
         mValue = mTotal;
     if (post)
@@ -121,9 +125,12 @@ void TTotalRecallTask::update_progress_bridge(QObject* target) {
         task->update_progress();
 }
 
+bool TTotalRecallTask::fastSyncActive() const {
+    return mMemAPI &&
+           mMemAPI->MAPI_getIndParam(elem::kCodec, param::kCodec::kCodecActive, 0, false, nullptr) != 0;
+}
+
 void TTotalRecallTask::update_progress() {
-    const bool fast = mMemAPI && mMemAPI->MAPI_getIndParam(elem::kCodec, param::kCodec::kCodecActive, 0,
-                                                           false, nullptr) != 0;
     QString text;
     int value = 0, total = 0;
     {
@@ -133,7 +140,7 @@ void TTotalRecallTask::update_progress() {
             mReportDelivered.wakeAll();
             return;
         }
-        text = fast ? QStringLiteral("%1 via Fast Sync").arg(mSnapshot) : mSnapshot;
+        text = mSnapshotFast ? QStringLiteral("%1 via Fast Sync").arg(mSnapshot) : mSnapshot;
         value = mValue;
         total = mTotal;
         // Everything asked for so far is in this report; what is asked for while it is shown counts anew.

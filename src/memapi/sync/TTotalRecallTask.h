@@ -108,6 +108,8 @@ protected:
 private:
     void postReport();
     void update_progress();
+    // Whether the codec is on for this run's transfers (read from the memory; not under mLock).
+    bool fastSyncActive() const;
     static void update_progress_bridge(QObject* target);
     // The phases up to the epilogue; answers whether fast sync was negotiated.
     void runPhases(bool& fastSyncNegotiated);
@@ -131,6 +133,9 @@ private:
     QWaitCondition mReportDelivered;
     int mPosted = 0;
     QString mSnapshot;
+    // Whether fast sync was on when the snapshot was taken: a report shown later still tells the
+    // step it reports.
+    bool mSnapshotFast = false;
     std::shared_ptr<IBlockCodec> mCodec;
     TSyncItems mItems;
     std::unique_ptr<TLibTransfer> mLibs;
