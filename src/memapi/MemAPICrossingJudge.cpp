@@ -192,13 +192,20 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
         return;
     }
     const int unit = TLinkMap::effectUnitOf(changed);
-    if (answered || unit < 0)
+    if (unit < 0)
         return;
     const TAddress::Key root = TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit);
-    if (mClosuresInQuestion.contains(root) && mClosuresInQuestion.value(root) != ClosureState::Crossed)
-        return;
     int element = 0, param = 0, channel = 0;
     TAddress::split(changed, &element, &param, &channel);
+    // A remount not taken, answer or not: the console reset the closure from a mount the editor
+    // does not hold, after whatever of it was read already.
+    if (element == elem::kRackMount && answered && !taken) {
+        mClosuresInQuestion.insert(root, ClosureState::OrderUnknown);
+        return;
+    }
+    if (answered ||
+        (mClosuresInQuestion.contains(root) && mClosuresInQuestion.value(root) != ClosureState::Crossed))
+        return;
     const auto moving = [&](TAddress::Key key) {
         return markedToSend(key) || crossings.inFlight(key, nowMs) || crossings.asking(key);
     };

@@ -554,7 +554,12 @@ INSTANTIATE_TEST_SUITE_P(
         // does not tell, nor the backup word beside the partner.
         FoundScenario{"UsersFaderBetweenOwnPairSwitchesAfterALostAnswer", "crossing-links",
                       "AX; DF 36/0/0=0; U 36/0/0=1; U 36/0/0=0; D 36/0/2=0; U 94/0/0=1; U 36/0/0=1; T 520",
-                      Ends::Told}),
+                      Ends::Told},
+        // The desk's remount in flight over the user's unmount, come as the answer about the mount
+        // and not taken, after the effect unit's closure was asked for whole: the console reset the
+        // unit's words from its mount after the first of them were read, and again at its unmount.
+        FoundScenario{"DesksRemountNotTakenWhileItsUnitIsAskedWhole", "crossing-groups",
+                      "U 125/0/4=0; DA 127/11/0=0; DF 125/0/4=3; D 127/11/0=0; D 125/0/4=0", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
