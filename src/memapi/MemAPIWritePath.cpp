@@ -703,9 +703,12 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             mApi.crossings().forget(TAddress::key(element, param, channel));
             continue;
         }
-        // (What it moved: a word that holds what it held is the same in either side's entry.)
+        // (What it moved: a word that holds what it held is the same in either side's entry. Not
+        // taken, the desk's word met the user's here, which may have come after the store read it.)
         if (MemAPILibraries* libraries = mApi.libraries())
-            libraries->crossing().deskChanged(spread.moved());
+            libraries->crossing().deskChanged(
+                dropped ? spread.moved() + QVector<TAddress::Key>{TAddress::key(element, param, channel)}
+                        : spread.moved());
         // (What its rules moved there, here or, over the console's links, there: not a pair's
         // partner where that pair is off on both sides.)
         const bool pairOff = pairOffBothSides(TAddress::key(element, param, channel));

@@ -559,7 +559,14 @@ INSTANTIATE_TEST_SUITE_P(
         // and not taken, after the effect unit's closure was asked for whole: the console reset the
         // unit's words from its mount after the first of them were read, and again at its unmount.
         FoundScenario{"DesksRemountNotTakenWhileItsUnitIsAskedWhole", "crossing-groups",
-                      "U 125/0/4=0; DA 127/11/0=0; DF 125/0/4=3; D 127/11/0=0; D 125/0/4=0", Ends::Equal}),
+                      "U 125/0/4=0; DA 127/11/0=0; DF 125/0/4=3; D 127/11/0=0; D 125/0/4=0", Ends::Equal},
+        // The desk's pair switch on the wire while the user stores, then the user's own switch to the
+        // same value: the console stored the desk's, the editor's entry read its own word from before.
+        // No question reads an entry.
+        FoundScenario{"DesksPairSwitchOnTheWireOverTheUsersStoreThenTheUsersSame", "recall-links",
+                      "DF 33/0/0=1; STO 3 0; U 33/0/0=1", Ends::Told},
+        FoundScenario{"DesksPairSwitchOnTheWireOverTheUsersSceneStoreThenTheUsersSame", "recall-links",
+                      "DF 33/0/4=1; STO 0 0; U 33/0/4=1", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
