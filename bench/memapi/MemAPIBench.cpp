@@ -175,6 +175,21 @@ void BM_FlushTenThousandWhileLocking(benchmark::State& state) {
 }
 BENCHMARK(BM_FlushTenThousandWhileLocking)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One pass of the send task over every element online, with nothing marked: what each write costs
+// twice over (a write wakes the task for two passes), and so what a drag's stream of steps costs.
+void BM_IdleSendPass(benchmark::State& state) {
+    app();
+    CountingMemAPI api;
+    api.MAPI_setOnline(3);
+    MemAPITask* task = api.MAPI_memApiTaskObject(nullptr);
+    const int count = api.MAPI_getNumElements(nullptr);
+    for (auto _ : state)
+        for (int element = 0; element < count; ++element)
+            task->processSingleElement(element);
+    state.counters["elements"] = count;
+}
+BENCHMARK(BM_IdleSendPass)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 #include "MemAPIBench.moc"

@@ -106,6 +106,9 @@ bool MemAPITask::processSendOrder(unsigned sendPlane, unsigned displayPlane) {
     // reason leaves them to go together once it ends.
     if (!mSendOrder || mMemAPI->MAPI_ignoreIntermediateChanges() == kOk)
         return true;
+    // Asked before every element of a pass: the memory lock only when there is something to send.
+    if (mSendOrder.idle && mSendOrder.idle())
+        return true;
     while (!mTerminate.load()) {
         // Taken and sent under one hold: no other pass sends a later write before it.
         if (!lockPolling())

@@ -29,9 +29,12 @@ public:
     // oldest (false when none waits), and ask whether one still waits its turn. Taken under the
     // memory lock and sent under the same hold.
     using Address = TSendOrder::Address;
+    // idle, where given, says cheaply (without the memory lock) that nothing waits to be sent and
+    // nothing waits for the sends: next would find none and have nothing to settle.
     struct SendOrder {
         std::function<bool(Address*)> next;
         std::function<bool(const Address&)> waiting;
+        std::function<bool()> idle;
         explicit operator bool() const { return next && waiting; }
     };
 

@@ -63,16 +63,18 @@ void MemAPITaskLink::create() {
             MemAPILockGuard lock(*api);
             return collectDirtyCells(api->elementObject(element), planes, cells);
         },
-        MemAPITask::SendOrder{[api](MemAPITask::Address* a) {
-                                  if (!api->takeNextSend(a)) {
-                                      api->sendsDone();
-                                      return false;
-                                  }
-                                  return true;
-                              },
-                              [api](const MemAPITask::Address& a) {
-                                  return api->sendOrder().contains(a.element, a.param, a.channel);
-                              }});
+        MemAPITask::SendOrder{
+            [api](MemAPITask::Address* a) {
+                if (!api->takeNextSend(a)) {
+                    api->sendsDone();
+                    return false;
+                }
+                return true;
+            },
+            [api](const MemAPITask::Address& a) {
+                return api->sendOrder().contains(a.element, a.param, a.channel);
+            },
+            [api] { return api->sendOrder().empty() && api->crossings().waitingQuestions() == 0; }});
     mApi.mTask->start(QThread::InheritPriority);
 }
 

@@ -213,6 +213,11 @@ QVector<TSendOrder::Address> TSendOrder::waiting() const {
     return addresses;
 }
 
+bool TSendOrder::empty() const {
+    QMutexLocker lock(&mLock);
+    return mBySequence.empty();
+}
+
 bool TSendOrder::contains(int element, int param, int channel) const {
     QMutexLocker lock(&mLock);
     return mCount.contains(TAddress::key(element, param, channel));

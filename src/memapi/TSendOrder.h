@@ -81,6 +81,8 @@ public:
     // Takes the oldest address (with the word the console held there, where known); false when none
     // waits.
     bool next(Address* address);
+    // Whether nothing waits to be sent in turn.
+    bool empty() const;
     // Whether the address waits to be sent in turn (once or more).
     bool contains(int element, int param, int channel) const;
     // Whether both wait, the first written (last) before the other.

@@ -107,6 +107,9 @@ void TCrossingGuard::askOnceSent(const QVector<Key>& waitFor, const QVector<Key>
 
 QVector<TAddress::Key> TCrossingGuard::sendsDone(const std::function<bool(Key)>& toGo) {
     QMutexLocker lock(&mLock);
+    // (The send task asks after every element it walks: nothing waiting is the common case.)
+    if (mWaiting.isEmpty())
+        return {};
     for (Waiting& waiting : mWaiting)
         for (auto k = waiting.waitFor.begin(); k != waiting.waitFor.end();)
             k = toGo(*k) ? std::next(k) : waiting.waitFor.erase(k);

@@ -14,6 +14,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstring>
+
 namespace onlinetest {
 
 namespace {
@@ -56,14 +59,22 @@ std::int32_t editorWord(ToralIMemAPI& editor, int element, int param, int channe
 bool nothingToSend(ToralIMemAPI& editor) {
     const MemAPILockGuard lock(editor);
     CMixerMemory* memory = editor.memory();
+    // The send marks are one plane of bits a parameter: a byte of it that is not zero is a mark. (Read
+    // whole, not word by word: the waits look at this after every event.)
+    static_assert(ToralIMemAPI::kSendPlane != 0 &&
+                      (ToralIMemAPI::kSendPlane & (ToralIMemAPI::kSendPlane - 1)) == 0,
+                  "the send marks are one plane");
+    std::uint32_t plane = 0;
+    while ((1u << plane) != ToralIMemAPI::kSendPlane)
+        ++plane;
     for (std::uint32_t e = 0; e < memory->GetNumElements(); ++e) {
         CElement* element = memory->GetElement(e);
-        if (!element || !element->HasStorage())
+        if (!element || !element->HasStorage() || !element->GetElementDirty(ToralIMemAPI::kSendPlane))
             continue;
-        for (std::uint32_t c = 0; c < element->GetNumChannels(); ++c)
-            for (std::uint32_t p = 0; p < element->GetNumParams(); ++p)
-                if (element->GetIndParamDirty(c, p, ToralIMemAPI::kSendPlane, false))
-                    return false;
+        const std::uint8_t* marks = element->GetPlane(plane);
+        if (marks &&
+            std::any_of(marks, marks + element->GetPlaneSize(), [](std::uint8_t b) { return b != 0; }))
+            return false;
     }
     return true;
 }
@@ -80,7 +91,15 @@ QStringList wordsApart(ToralIMemAPI& editor, k9::console::SimulatedConsole& cons
             continue;
         const bool marker =
             static_cast<int>(e) == elem::kInputFader || static_cast<int>(e) == elem::kBackupInputFader;
-        for (std::uint32_t p = 0; p < a->GetNumParams(); ++p)
+        for (std::uint32_t p = 0; p < a->GetNumParams(); ++p) {
+            // A parameter whose bytes are the same on both sides holds the same words: only the others
+            // are read word by word.
+            const std::uint8_t* mineBytes = a->GetCurrentParamPtr(p);
+            const std::uint8_t* theirBytes = b->GetCurrentParamPtr(p);
+            const std::uint32_t size = a->GetIndDataSize(p);
+            if (mineBytes && theirBytes && size > 0 && size == b->GetIndDataSize(p) &&
+                std::memcmp(mineBytes, theirBytes, size) == 0)
+                continue;
             for (std::uint32_t c = 0; c < a->GetNumChannels(); ++c)
                 if (!(marker && c == kMarkerChannel) &&
                     (a->GetIndParam(c, p) != b->GetIndParam(c, p) ||
@@ -91,6 +110,7 @@ QStringList wordsApart(ToralIMemAPI& editor, k9::console::SimulatedConsole& cons
                                .arg(c)
                                .arg(a->GetIndParamCore(c, p))
                                .arg(b->GetIndParamCore(c, p));
+        }
     }
     return out;
 }
