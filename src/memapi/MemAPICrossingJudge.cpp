@@ -192,8 +192,20 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
         return;
     }
     const int unit = TLinkMap::effectUnitOf(changed);
-    if (unit < 0)
+    if (unit < 0) {
+        // A desk's word a link switch ties, come while that switch is asked about: the console ran
+        // the switch's rule when the switch came there (the desk's, before the word); here the
+        // answer runs it after the word, over it. Taken or not, the word's closure is asked for
+        // whole once the answer is in.
+        if (answered || TLinkMap::isShadow(changed) || mClosuresInQuestion.contains(changed))
+            return;
+        const TLinkMap map(mApi.memory());
+        const QVector<TAddress::Key> switches = map.switchesOf(changed);
+        if (std::any_of(switches.cbegin(), switches.cend(),
+                        [&](TAddress::Key s) { return crossings.asking(s); }))
+            mClosuresInQuestion.insert(changed, ClosureState::Crossed);
         return;
+    }
     const TAddress::Key root = TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit);
     int element = 0, param = 0, channel = 0;
     TAddress::split(changed, &element, &param, &channel);

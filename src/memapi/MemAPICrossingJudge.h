@@ -66,7 +66,9 @@ public:
     // answer): a remount there not taken, or come while anything of the closure is on its way,
     // waiting or asked about, or a word not taken while a reset of it (the unit's type, its rack's
     // mount) is the change or is on its way; each side ran the resets in its own order, which the
-    // answers about the words crossed do not tell. Their closures are in question. Under the lock.
+    // answers about the words crossed do not tell. A desk's word a link switch asked about ties
+    // (not an answer): the switch's answer runs its rule over the word here after it. Their
+    // closures are in question. Under the lock.
     void closureCrossed(TAddress::Key changed, bool answered, bool taken, bool moved);
     // A question about the address had no answer by its due time (the question or its answer was
     // lost): what the console did to the rest of its effect unit meanwhile is unknown. Under the

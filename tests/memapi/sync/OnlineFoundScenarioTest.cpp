@@ -566,7 +566,12 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"DesksPairSwitchOnTheWireOverTheUsersStoreThenTheUsersSame", "recall-links",
                       "DF 33/0/0=1; STO 3 0; U 33/0/0=1", Ends::Told},
         FoundScenario{"DesksPairSwitchOnTheWireOverTheUsersSceneStoreThenTheUsersSame", "recall-links",
-                      "DF 33/0/4=1; STO 0 0; U 33/0/4=1", Ends::Told}),
+                      "DF 33/0/4=1; STO 0 0; U 33/0/4=1", Ends::Told},
+        // The desk's pan after its pair switch off, which was no answer to the question about it and
+        // was taken back: the pan is taken, then the switch's answer runs the pair's rule over it
+        // here, where the console ran it before the pan. The pan's closure is asked for once settled.
+        FoundScenario{"DesksPanAfterItsPairOffNotTaken", "recall-links",
+                      "D 33/0/4=1; U 66/20/1=1; DF 33/0/4=1; DF 33/0/4=0; DF 86/2/4=-63", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
