@@ -154,8 +154,6 @@ void MemAPICrossingJudge::reset() {
     mDisputedFaders.clear();
     mAnswerTellsShadow.clear();
     mShadowMustMatch.clear();
-    mCopyAsked.clear();
-    mSwitchedNear.clear();
     mToldUnsettled = false;
     mRanOnTheLink.clear();
     mDeskSwitchAt.clear();
@@ -175,7 +173,7 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
         // Its question is what asks for it: until the answer, the console's link stands otherwise
         // than the editor's.
         if (moved)
-            mClosuresInQuestion.insert(changed, ClosureState::AskedWhole);
+            setState(changed, ClosureState::AskedWhole);
         const TLinkMap map(mApi.memory());
         QVector<TAddress::Key> reached = crossings.allInFlight(nowMs, true);
         for (const TSendOrder::Address& a : mApi.sendOrder().waiting())
@@ -183,11 +181,11 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
         // (One whose words are all asked about already is being asked for whole.)
         const auto asked = [&](TAddress::Key k) { return TLinkMap::isSwitch(k) || crossings.asking(k); };
         for (TAddress::Key k : reached)
-            if (!TLinkMap::isSwitch(k) && !TLinkMap::isShadow(k) && !mClosuresInQuestion.contains(k) &&
+            if (!TLinkMap::isSwitch(k) && !TLinkMap::isShadow(k) && stateOf(k) == ClosureState::Quiet &&
                 map.switchesOf(k).contains(changed)) {
                 const QVector<TAddress::Key> closure = closureOf(k);
                 if (!std::all_of(closure.cbegin(), closure.cend(), asked))
-                    mClosuresInQuestion.insert(k, ClosureState::Crossed);
+                    setState(k, ClosureState::Crossed);
             }
         return;
     }
@@ -200,11 +198,10 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
     // A remount not taken, answer or not: the console reset the closure from a mount the editor
     // does not hold, after whatever of it was read already.
     if (element == elem::kRackMount && answered && !taken) {
-        mClosuresInQuestion.insert(root, ClosureState::OrderUnknown);
+        setState(root, ClosureState::OrderUnknown);
         return;
     }
-    if (answered ||
-        (mClosuresInQuestion.contains(root) && mClosuresInQuestion.value(root) != ClosureState::Crossed))
+    if (answered || (stateOf(root) != ClosureState::Quiet && stateOf(root) != ClosureState::Crossed))
         return;
     const auto moving = [&](TAddress::Key key) {
         return markedToSend(key) || crossings.inFlight(key, nowMs) || crossings.asking(key);
@@ -215,10 +212,10 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
     if (element == elem::kRackMount) {
         const QVector<TAddress::Key> closure = TLinkMap::effectClosure(unit);
         if (!taken || std::any_of(closure.cbegin(), closure.cend(), moving))
-            mClosuresInQuestion.insert(root, ClosureState::OrderUnknown);
+            setState(root, ClosureState::OrderUnknown);
         return;
     }
-    if (taken || mClosuresInQuestion.contains(root))
+    if (taken || stateOf(root) != ClosureState::Quiet)
         return;
     bool resetCrossed = element == elem::kEffect && param == param::kEffect::kEffectType;
     bool mountCrossed = false;
@@ -231,7 +228,7 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
                              TLinkMap::mountsOf(changed).contains(reset));
     }
     if (resetCrossed)
-        mClosuresInQuestion.insert(root, mountCrossed ? ClosureState::OrderUnknown : ClosureState::Crossed);
+        setState(root, mountCrossed ? ClosureState::OrderUnknown : ClosureState::Crossed);
 }
 
 void MemAPICrossingJudge::closureLost(TAddress::Key key) {
@@ -239,8 +236,34 @@ void MemAPICrossingJudge::closureLost(TAddress::Key key) {
     const TAddress::Key root =
         unit >= 0 ? TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit) : 0;
     // (A word of the closure asked whole, lost in turn, is asked again alone.)
-    if (root != 0 && mClosuresInQuestion.value(root, ClosureState::Crossed) != ClosureState::AskedWhole)
-        mClosuresInQuestion.insert(root, ClosureState::OrderUnknown);
+    if (root != 0 && stateOf(root) != ClosureState::AskedWhole)
+        setState(root, ClosureState::OrderUnknown);
+}
+
+MemAPICrossingJudge::ClosureState MemAPICrossingJudge::stateOf(TAddress::Key root) const {
+    const auto it = mClosuresInQuestion.constFind(root);
+    return it == mClosuresInQuestion.constEnd() ? ClosureState::Quiet : it->state;
+}
+
+quint8 MemAPICrossingJudge::takeCopy(TAddress::Key key, quint8 copy) {
+    const auto it = mClosuresInQuestion.find(key);
+    if (it == mClosuresInQuestion.end())
+        return 0;
+    const quint8 held = it->copy & copy;
+    it->copy &= static_cast<quint8>(~copy);
+    if (it->copy == 0 && it->state == ClosureState::Quiet)
+        mClosuresInQuestion.erase(it);
+    return held;
+}
+
+void MemAPICrossingJudge::copyCrossedStore(TAddress::Key changed, const QVector<TAddress::Key>& moved) {
+    if (takeCopy(changed, ReadsCopy) == 0)
+        return;
+    for (TAddress::Key key : moved)
+        if (TLinkMap::isFaderShadow(key)) {
+            doubtUnknowable(changed);
+            break;
+        }
 }
 
 QVector<TAddress::Key> MemAPICrossingJudge::closureOf(TAddress::Key root) {
@@ -258,6 +281,10 @@ void MemAPICrossingJudge::askQuietClosures() {
     TCrossingGuard& crossings = mApi.crossings();
     for (auto it = mClosuresInQuestion.begin(); it != mClosuresInQuestion.end();) {
         const TAddress::Key root = it.key();
+        if (it->state == ClosureState::Quiet) {
+            ++it;
+            continue;
+        }
         const QVector<TAddress::Key> closure = closureOf(root);
         if (std::any_of(closure.cbegin(), closure.cend(),
                         [&](TAddress::Key k) { return crossings.asking(k); })) {
@@ -282,12 +309,17 @@ void MemAPICrossingJudge::askQuietClosures() {
             if (!fx::storedNowhere(type, e, p))
                 words.append(k);
         }
-        const ClosureState state = it.value();
+        const ClosureState state = it->state;
         if (state == ClosureState::AskedWhole) {
-            it = mClosuresInQuestion.erase(it);
+            if (it->copy != 0) {
+                it->state = ClosureState::Quiet;
+                ++it;
+            } else {
+                it = mClosuresInQuestion.erase(it);
+            }
             continue;
         }
-        it.value() = ClosureState::AskedWhole;
+        it->state = ClosureState::AskedWhole;
         ++it;
         // The tempo base words the engines wrote beside them no question reads.
         if (const int unit = TLinkMap::effectUnitOf(root);
@@ -336,8 +368,14 @@ void MemAPICrossingJudge::settleShadowDoubts() {
     mAnswerTellsShadow.clear();
     mShadowMustMatch.clear();
     mRanOnTheLink.clear();
-    mCopyAsked.clear();
-    mSwitchedNear.clear();
+    // (What the copies left goes with the crossings settled; the closures still to be asked stay.)
+    for (auto it = mClosuresInQuestion.begin(); it != mClosuresInQuestion.end();) {
+        it->copy = 0;
+        if (it->state == ClosureState::Quiet)
+            it = mClosuresInQuestion.erase(it);
+        else
+            ++it;
+    }
     mAskedBeforeDeskLink.clear();
     mCopiedAtDeskLink.clear();
     // Said once for the crossings settled now.
@@ -729,14 +767,14 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
     if (verdict == TCrossingGuard::Verdict::Store && !answer &&
         TLinkMap::isFaderShadow(TLinkMap::shadowOf(changed)))
         for (TAddress::Key s : map.switchesOf(changed))
-            if (crossings.asking(s) && mClosuresInQuestion.contains(s)) {
+            if (crossings.asking(s) && stateOf(s) != ClosureState::Quiet) {
                 doubtUnknowable(changed);
                 break;
             }
     // (Kept for the answer that settles it, once asked again.)
     if (switchedSinceAsked && verdict != TCrossingGuard::Verdict::Store)
-        mSwitchedNear.insert(changed);
-    if (verdict == TCrossingGuard::Verdict::Store && (mSwitchedNear.remove(changed) || switchedSinceAsked))
+        markCopy(changed, ReadsCopy);
+    if (verdict == TCrossingGuard::Verdict::Store && switchedSinceAsked)
         for (TAddress::Key key : spread)
             if (TLinkMap::isFaderShadow(key)) {
                 doubtUnknowable(changed);
@@ -818,7 +856,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
             if (key != changed && !TLinkMap::isShadow(key) && !TLinkMap::isSwitch(key) &&
                 !ask.contains(key)) {
                 ask.append(key);
-                mCopyAsked.insert(key);
+                markCopy(key, ReadsCopy);
             }
     }
     // An answer that makes a link (a pair switched on, an input joining a link group) ran the

@@ -108,8 +108,10 @@ public:
     // A desk's link switch that removed a link has come: the user's faders it tied that are still to
     // be sent run their rule without it at the console. Under the lock.
     void heldFadersRunOffTheLink(const QVector<TAddress::Key>& faders, unsigned displayPlanes);
-    // Whether the address was asked for as a word a desk's link switch copied (and is no more).
-    bool takeCopyAsked(TAddress::Key key) { return mCopyAsked.remove(key); }
+    // A change from the console is stored where a link switch's copy crossed the word: its answer
+    // may read the copy, which writes no backup fader word, and which fader rule wrote the backup
+    // words the store moved no answer tells. Under the lock.
+    void copyCrossedStore(TAddress::Key changed, const QVector<TAddress::Key>& moved);
     // Whether the address was asked about before a desk's link switch tying it came (and is no more);
     // copied when asked as a partner of such a word, which the switch's copy moved.
     bool takeAskedBeforeDeskLink(TAddress::Key key, bool* copied) {
@@ -165,10 +167,6 @@ private:
     // of which rule last wrote the backup word there: only one here that holds the answer's value
     // is the console's whichever it was; another is told.
     QSet<TAddress::Key> mShadowMustMatch;
-    // Asked for as words a desk's link switch, taken back here, copied at the console.
-    QSet<TAddress::Key> mCopyAsked;
-    // Asked for while a pair switch of the user's over it was on its way: its answer may read the copy.
-    QSet<TAddress::Key> mSwitchedNear;
     // The user was told the two may differ for crossings whose questions are still open.
     bool mToldUnsettled = false;
     // Partner faders whose backup word was taken to follow a held fader run on the desk's link, with
@@ -196,8 +194,24 @@ private:
     // the desk's word of it was not taken); another word for itself, its partners and the switches
     // that tie them. Where a remount crossed or a message of an effect unit was lost, the order of
     // the resets is unknown, and with it the tempo base words.
-    enum class ClosureState { Crossed, OrderUnknown, AskedWhole };
-    QHash<TAddress::Key, ClosureState> mClosuresInQuestion;
+    // Quiet: not to be asked whole, only what a link switch's copy left of it is kept.
+    enum class ClosureState { Quiet, Crossed, OrderUnknown, AskedWhole };
+    // What a link switch's crossing left of a word's answer until the questions settle (flags):
+    // ReadsCopy, it may read the copy (asked for as a word a desk's switch taken back here copied,
+    // or while a pair switch of the user's over it was on its way).
+    enum CopyCrossing : quint8 { ReadsCopy = 1 };
+    struct Closure {
+        ClosureState state = ClosureState::Quiet;
+        quint8 copy = 0;
+    };
+    QHash<TAddress::Key, Closure> mClosuresInQuestion;
+    // The state of the closure with that root (Quiet where none is in question).
+    ClosureState stateOf(TAddress::Key root) const;
+    void setState(TAddress::Key root, ClosureState state) { mClosuresInQuestion[root].state = state; }
+    // Marks what a link switch's copy left of the word (copy flags).
+    void markCopy(TAddress::Key key, quint8 copy) { mClosuresInQuestion[key].copy |= copy; }
+    // Those of the flags the word holds, which it holds no more.
+    quint8 takeCopy(TAddress::Key key, quint8 copy);
     // The words of the closure with that root, as the links stand now. Under the lock.
     QVector<TAddress::Key> closureOf(TAddress::Key root);
 };

@@ -663,18 +663,11 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             if (!dropped && answered)
                 mJudge.answerDecidesShadow(TAddress::key(element, param, channel), value, spread.moved(),
                                            flags & ~ToralIMemAPI::kSendPlane);
-            // An answer tells what a fader holds, not which rule put it there. Asked once a link
-            // switch of the editor's had gone, it may be what that switch's rule copied there,
-            // which leaves the backup words beside the fader and its partners as they were: here
-            // they keep what the desk's change before the switch left.
-            // Asked for as a word a desk's switch copied: its answer reads the copy, and which
-            // fader rule wrote the backup words beside it no answer tells.
-            if (!dropped && mJudge.takeCopyAsked(TAddress::key(element, param, channel)))
-                for (TAddress::Key key : spread.moved())
-                    if (TLinkMap::isFaderShadow(key)) {
-                        mJudge.doubtUnknowable(TAddress::key(element, param, channel));
-                        break;
-                    }
+            // An answer tells what a fader holds, not which rule put it there: where a link
+            // switch's copy crossed it, which fader rule wrote the backup words beside it no
+            // answer tells.
+            if (!dropped)
+                mJudge.copyCrossedStore(TAddress::key(element, param, channel), spread.moved());
             // The answer about a fader asked before the desk made the link it is on: the console's
             // rule ran without the link, and the copy left the partners' backup words.
             // (Asked as its partner: the copy left the backup word beside it, and the fader the
