@@ -157,8 +157,6 @@ void MemAPICrossingJudge::reset() {
     mToldUnsettled = false;
     mRanOnTheLink.clear();
     mDeskSwitchAt.clear();
-    mAskedBeforeDeskLink.clear();
-    mCopiedAtDeskLink.clear();
     mTempoTypeUnits.clear();
     mWordsOverType.clear();
     mClosuresInQuestion.clear();
@@ -256,14 +254,30 @@ quint8 MemAPICrossingJudge::takeCopy(TAddress::Key key, quint8 copy) {
     return held;
 }
 
-void MemAPICrossingJudge::copyCrossedStore(TAddress::Key changed, const QVector<TAddress::Key>& moved) {
-    if (takeCopy(changed, ReadsCopy) == 0)
+void MemAPICrossingJudge::copyCrossedStore(TAddress::Key changed, TStoreSpread& spread,
+                                           unsigned displayPlanes) {
+    const quint8 copy = takeCopy(changed, ReadsCopy | AskedBeforeLink | CopiedAtLink);
+    if (copy & ReadsCopy)
+        for (TAddress::Key key : spread.moved())
+            if (TLinkMap::isFaderShadow(key)) {
+                doubtUnknowable(changed);
+                break;
+            }
+    if ((copy & (AskedBeforeLink | CopiedAtLink)) == 0)
         return;
-    for (TAddress::Key key : moved)
-        if (TLinkMap::isFaderShadow(key)) {
-            doubtUnknowable(changed);
-            break;
-        }
+    // Asked before the desk made the link it is on: the console's rule ran without the link, and
+    // the copy left the partners' backup words. (Asked as its partner: the copy left the backup
+    // word beside it, and the fader the switch crossed keeps what the desk's fader rule wrote
+    // beside it there.)
+    const bool copiedAtLink = (copy & CopiedAtLink) != 0;
+    bool putBack = false;
+    for (TAddress::Key key : spread.moved())
+        if (TLinkMap::isFaderShadow(key) && copiedAtLink == (key == TLinkMap::shadowOf(changed)))
+            putBack = spread.putBack(key, displayPlanes) || putBack;
+    // Yet a desk's change made there on the link since comes the same way, before the answer:
+    // which of the two this is, and so which rule wrote the backup words, no message tells.
+    if (putBack)
+        doubtUnknowable(changed);
 }
 
 QVector<TAddress::Key> MemAPICrossingJudge::closureOf(TAddress::Key root) {
@@ -376,8 +390,6 @@ void MemAPICrossingJudge::settleShadowDoubts() {
         else
             ++it;
     }
-    mAskedBeforeDeskLink.clear();
-    mCopiedAtDeskLink.clear();
     // Said once for the crossings settled now.
     const bool toldAlready = std::exchange(mToldUnsettled, false);
     if (mShadowDoubts.empty())
@@ -528,7 +540,7 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<TAddress::Key>& 
             mRanOnTheLink.remove(partner);
             if (pe != element || pp != param || markedToSend(partner) || mApi.crossings().asking(partner))
                 continue;
-            mCopiedAtDeskLink.insert(partner);
+            markCopy(partner, CopiedAtLink);
             ask.append(partner);
         }
         mApi.askAll(ask, false);
@@ -790,14 +802,14 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
         wordNow(changed) != 0) {
         for (TAddress::Key q : crossings.openKeys())
             if (!TLinkMap::isSwitch(q) && map.switchesOf(q).contains(changed)) {
-                mAskedBeforeDeskLink.insert(q);
+                markCopy(q, AskedBeforeLink);
                 // (The console's copy took its own word there, which the editor's took from one
                 // still in question.)
                 for (TAddress::Key k : map.partnersOf(q))
                     if (k != q && !TLinkMap::isShadow(k) && !TLinkMap::isSwitch(k) && !ask.contains(k) &&
                         !crossings.asking(k)) {
                         ask.append(k);
-                        mCopiedAtDeskLink.insert(k);
+                        markCopy(k, CopiedAtLink);
                     }
             }
     } else if (!answer && TLinkMap::isSwitch(changed) && verdict == TCrossingGuard::Verdict::Store) {
@@ -810,10 +822,8 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
                         !crossings.asking(k))
                         ask.append(k);
     } else if (!answer && !TLinkMap::isSwitch(changed)) {
-        for (TAddress::Key k : QVector<TAddress::Key>{changed} + map.partnersOf(changed)) {
-            mAskedBeforeDeskLink.remove(k);
-            mCopiedAtDeskLink.remove(k);
-        }
+        for (TAddress::Key k : QVector<TAddress::Key>{changed} + map.partnersOf(changed))
+            takeCopy(k, AskedBeforeLink | CopiedAtLink);
     }
     if (!answer) {
         if (TLinkMap::isSwitch(changed)) {

@@ -111,13 +111,7 @@ public:
     // A change from the console is stored where a link switch's copy crossed the word: its answer
     // may read the copy, which writes no backup fader word, and which fader rule wrote the backup
     // words the store moved no answer tells. Under the lock.
-    void copyCrossedStore(TAddress::Key changed, const QVector<TAddress::Key>& moved);
-    // Whether the address was asked about before a desk's link switch tying it came (and is no more);
-    // copied when asked as a partner of such a word, which the switch's copy moved.
-    bool takeAskedBeforeDeskLink(TAddress::Key key, bool* copied) {
-        *copied = mCopiedAtDeskLink.remove(key);
-        return mAskedBeforeDeskLink.remove(key) || *copied;
-    }
+    void copyCrossedStore(TAddress::Key changed, TStoreSpread& spread, unsigned displayPlanes);
 
 private:
     // Writes a backup word the console's rules wrote or left there (shown, never sent). Under the lock.
@@ -174,10 +168,6 @@ private:
     QHash<TAddress::Key, int32_t> mRanOnTheLink;
     // When the desk's link switch words last came (not as answers), by address.
     QHash<TAddress::Key, std::int64_t> mDeskSwitchAt;
-    // Asked about before a desk's link switch tying them came, with no desk change there since.
-    QSet<TAddress::Key> mAskedBeforeDeskLink;
-    // Their partners, asked for at that switch, with no desk change there since.
-    QSet<TAddress::Key> mCopiedAtDeskLink;
     // Effect units that held a type with a tempo row on either side since the last whole
     // synchronisation: the effect engine may have written their tempo base words by it.
     QSet<int> mTempoTypeUnits;
@@ -198,8 +188,10 @@ private:
     enum class ClosureState { Quiet, Crossed, OrderUnknown, AskedWhole };
     // What a link switch's crossing left of a word's answer until the questions settle (flags):
     // ReadsCopy, it may read the copy (asked for as a word a desk's switch taken back here copied,
-    // or while a pair switch of the user's over it was on its way).
-    enum CopyCrossing : quint8 { ReadsCopy = 1 };
+    // or while a pair switch of the user's over it was on its way); AskedBeforeLink, asked about
+    // before a desk's link switch tying it came; CopiedAtLink, asked for as a partner of such a word,
+    // which that switch's copy moved. (Those two only while no desk change came there since.)
+    enum CopyCrossing : quint8 { ReadsCopy = 1, AskedBeforeLink = 2, CopiedAtLink = 4 };
     struct Closure {
         ClosureState state = ClosureState::Quiet;
         quint8 copy = 0;

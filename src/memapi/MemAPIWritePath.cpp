@@ -667,25 +667,8 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             // switch's copy crossed it, which fader rule wrote the backup words beside it no
             // answer tells.
             if (!dropped)
-                mJudge.copyCrossedStore(TAddress::key(element, param, channel), spread.moved());
-            // The answer about a fader asked before the desk made the link it is on: the console's
-            // rule ran without the link, and the copy left the partners' backup words.
-            // (Asked as its partner: the copy left the backup word beside it, and the fader the
-            // switch crossed keeps what the desk's fader rule wrote beside it there.)
-            bool copiedAtLink = false;
-            if (!dropped &&
-                mJudge.takeAskedBeforeDeskLink(TAddress::key(element, param, channel), &copiedAtLink)) {
-                bool putBack = false;
-                for (TAddress::Key key : spread.moved())
-                    if (TLinkMap::isFaderShadow(key) &&
-                        copiedAtLink == (key == TLinkMap::shadowOf(TAddress::key(element, param, channel))))
-                        putBack = spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane) || putBack;
-                // Yet a desk's change made there on the link since comes the same way, before the
-                // answer: which of the two this is, and so which rule wrote the backup words, no
-                // message tells. The user is told.
-                if (putBack)
-                    mJudge.doubtUnknowable(TAddress::key(element, param, channel));
-            }
+                mJudge.copyCrossedStore(TAddress::key(element, param, channel), spread,
+                                        flags & ~ToralIMemAPI::kSendPlane);
             if (!dropped && behindSwitch && mJudge.switchedOn(TAddress::key(element, param, channel)))
                 for (TAddress::Key key : spread.moved())
                     if (TLinkMap::isFaderShadow(key))
