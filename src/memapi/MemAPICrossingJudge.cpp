@@ -156,7 +156,6 @@ void MemAPICrossingJudge::reset() {
     mShadowMustMatch.clear();
     mToldUnsettled = false;
     mRanOnTheLink.clear();
-    mDeskSwitchAt.clear();
     mTempoTypeUnits.clear();
     mWordsOverType.clear();
     mClosuresInQuestion.clear();
@@ -249,9 +248,14 @@ quint8 MemAPICrossingJudge::takeCopy(TAddress::Key key, quint8 copy) {
         return 0;
     const quint8 held = it->copy & copy;
     it->copy &= static_cast<quint8>(~copy);
-    if (it->copy == 0 && it->state == ClosureState::Quiet)
+    if (holdsNothing(*it, mApi.protocolClock().nowMs()))
         mClosuresInQuestion.erase(it);
     return held;
+}
+
+bool MemAPICrossingJudge::holdsNothing(const Closure& closure, std::int64_t nowMs) {
+    return closure.state == ClosureState::Quiet && closure.copy == 0 &&
+           (!closure.deskSwitchMs || nowMs - *closure.deskSwitchMs > TCrossingGuard::kRoundTripMs);
 }
 
 void MemAPICrossingJudge::copyCrossedStore(TAddress::Key changed, TStoreSpread& spread,
@@ -293,6 +297,7 @@ QVector<TAddress::Key> MemAPICrossingJudge::closureOf(TAddress::Key root) {
 
 void MemAPICrossingJudge::askQuietClosures() {
     TCrossingGuard& crossings = mApi.crossings();
+    const std::int64_t nowMs = mApi.protocolClock().nowMs();
     for (auto it = mClosuresInQuestion.begin(); it != mClosuresInQuestion.end();) {
         const TAddress::Key root = it.key();
         if (it->state == ClosureState::Quiet) {
@@ -325,12 +330,11 @@ void MemAPICrossingJudge::askQuietClosures() {
         }
         const ClosureState state = it->state;
         if (state == ClosureState::AskedWhole) {
-            if (it->copy != 0) {
-                it->state = ClosureState::Quiet;
-                ++it;
-            } else {
+            it->state = ClosureState::Quiet;
+            if (holdsNothing(*it, nowMs))
                 it = mClosuresInQuestion.erase(it);
-            }
+            else
+                ++it;
             continue;
         }
         it->state = ClosureState::AskedWhole;
@@ -383,9 +387,10 @@ void MemAPICrossingJudge::settleShadowDoubts() {
     mShadowMustMatch.clear();
     mRanOnTheLink.clear();
     // (What the copies left goes with the crossings settled; the closures still to be asked stay.)
+    const std::int64_t nowMs = mApi.protocolClock().nowMs();
     for (auto it = mClosuresInQuestion.begin(); it != mClosuresInQuestion.end();) {
         it->copy = 0;
-        if (it->state == ClosureState::Quiet)
+        if (holdsNothing(*it, nowMs))
             it = mClosuresInQuestion.erase(it);
         else
             ++it;
@@ -629,8 +634,9 @@ void MemAPICrossingJudge::writeBackup(CElement* backup, int element, int param, 
 bool MemAPICrossingJudge::nearDeskSwitch(TAddress::Key changed, const TLinkMap& map,
                                          std::int64_t nowMs) const {
     for (TAddress::Key s : map.switchesOf(changed)) {
-        const auto at = mDeskSwitchAt.constFind(s);
-        if (at != mDeskSwitchAt.constEnd() && nowMs - at.value() <= TCrossingGuard::kRoundTripMs)
+        const auto at = mClosuresInQuestion.constFind(s);
+        if (at != mClosuresInQuestion.constEnd() && at->deskSwitchMs &&
+            nowMs - *at->deskSwitchMs <= TCrossingGuard::kRoundTripMs)
             return true;
     }
     return false;
@@ -828,7 +834,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
     if (!answer) {
         if (TLinkMap::isSwitch(changed)) {
             if (verdict != TCrossingGuard::Verdict::Store)
-                mDeskSwitchAt.insert(changed, nowMs);
+                mClosuresInQuestion[changed].deskSwitchMs = nowMs;
         } else {
             if (nearDeskSwitch(changed, map, nowMs))
                 for (TAddress::Key k : map.partnersOf(changed))

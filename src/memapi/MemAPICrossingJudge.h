@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CElement;
@@ -166,8 +167,6 @@ private:
     // Partner faders whose backup word was taken to follow a held fader run on the desk's link, with
     // that fader's value.
     QHash<TAddress::Key, int32_t> mRanOnTheLink;
-    // When the desk's link switch words last came (not as answers), by address.
-    QHash<TAddress::Key, std::int64_t> mDeskSwitchAt;
     // Effect units that held a type with a tempo row on either side since the last whole
     // synchronisation: the effect engine may have written their tempo base words by it.
     QSet<int> mTempoTypeUnits;
@@ -178,15 +177,16 @@ private:
         int32_t type = 0;
     };
     QHash<TAddress::Key, WordOverType> mWordsOverType;
-    // Closures to be asked for whole once nothing of them is asked about (after a crossing, or a
-    // lost message), or that have been, until their answers are in. Keyed by the closure's root: an
-    // effect unit's type word for the unit; a link switch for itself and its partner (asked already:
-    // the desk's word of it was not taken); another word for itself, its partners and the switches
-    // that tie them. Where a remount crossed or a message of an effect unit was lost, the order of
-    // the resets is unknown, and with it the tempo base words.
-    // Quiet: not to be asked whole, only what a link switch's copy left of it is kept.
+    // The closures a crossing or a lost message put in question, one record each, keyed by the
+    // closure's root: an effect unit's type word for the unit; a link switch for itself and its
+    // partner; another word for itself, its partners and the switches that tie them.
+    // Its state: to be asked for whole once nothing of it is asked about (Crossed, OrderUnknown), or
+    // asked so already, until the answers are in (AskedWhole; a link switch's own question asks
+    // for it: the desk's word of it was not taken); Quiet, not to be asked whole. Where a remount
+    // crossed or a message of an effect unit was lost, the order of the resets is unknown, and with
+    // it the tempo base words.
     enum class ClosureState { Quiet, Crossed, OrderUnknown, AskedWhole };
-    // What a link switch's crossing left of a word's answer until the questions settle (flags):
+    // What a link switch's copy left of a word's answer, until the questions settle (flags):
     // ReadsCopy, it may read the copy (asked for as a word a desk's switch taken back here copied,
     // or while a pair switch of the user's over it was on its way); AskedBeforeLink, asked about
     // before a desk's link switch tying it came; CopiedAtLink, asked for as a partner of such a word,
@@ -195,6 +195,10 @@ private:
     struct Closure {
         ClosureState state = ClosureState::Quiet;
         quint8 copy = 0;
+        // A link switch's: when the desk's word of it last came, not taken as it came (nor as an
+        // answer). For a round trip from then the console may have run a change the switch ties
+        // on either link state.
+        std::optional<std::int64_t> deskSwitchMs;
     };
     QHash<TAddress::Key, Closure> mClosuresInQuestion;
     // The state of the closure with that root (Quiet where none is in question).
@@ -204,6 +208,8 @@ private:
     void markCopy(TAddress::Key key, quint8 copy) { mClosuresInQuestion[key].copy |= copy; }
     // Those of the flags the word holds, which it holds no more.
     quint8 takeCopy(TAddress::Key key, quint8 copy);
+    // Whether the record says nothing more at nowMs: it may go.
+    static bool holdsNothing(const Closure& closure, std::int64_t nowMs);
     // The words of the closure with that root, as the links stand now. Under the lock.
     QVector<TAddress::Key> closureOf(TAddress::Key root);
 };
