@@ -154,13 +154,8 @@ void MemAPICrossingJudge::reset() {
     mDisputedFaders.clear();
     mAnswerTellsShadow.clear();
     mShadowMustMatch.clear();
-    mCopyAsked.clear();
-    mSwitchedNear.clear();
     mToldUnsettled = false;
     mRanOnTheLink.clear();
-    mDeskSwitchAt.clear();
-    mAskedBeforeDeskLink.clear();
-    mCopiedAtDeskLink.clear();
     mTempoTypeUnits.clear();
     mWordsOverType.clear();
     mClosuresInQuestion.clear();
@@ -175,7 +170,7 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
         // Its question is what asks for it: until the answer, the console's link stands otherwise
         // than the editor's.
         if (moved)
-            mClosuresInQuestion.insert(changed, ClosureState::AskedWhole);
+            setState(changed, ClosureState::AskedWhole);
         const TLinkMap map(mApi.memory());
         QVector<TAddress::Key> reached = crossings.allInFlight(nowMs, true);
         for (const TSendOrder::Address& a : mApi.sendOrder().waiting())
@@ -183,11 +178,11 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
         // (One whose words are all asked about already is being asked for whole.)
         const auto asked = [&](TAddress::Key k) { return TLinkMap::isSwitch(k) || crossings.asking(k); };
         for (TAddress::Key k : reached)
-            if (!TLinkMap::isSwitch(k) && !TLinkMap::isShadow(k) && !mClosuresInQuestion.contains(k) &&
+            if (!TLinkMap::isSwitch(k) && !TLinkMap::isShadow(k) && stateOf(k) == ClosureState::Quiet &&
                 map.switchesOf(k).contains(changed)) {
                 const QVector<TAddress::Key> closure = closureOf(k);
                 if (!std::all_of(closure.cbegin(), closure.cend(), asked))
-                    mClosuresInQuestion.insert(k, ClosureState::Crossed);
+                    setState(k, ClosureState::Crossed);
             }
         return;
     }
@@ -197,13 +192,13 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
         // the switch's rule when the switch came there (the desk's, before the word); here the
         // answer runs it after the word, over it. Taken or not, the word's closure is asked for
         // whole once the answer is in.
-        if (answered || TLinkMap::isShadow(changed) || mClosuresInQuestion.contains(changed))
+        if (answered || TLinkMap::isShadow(changed) || stateOf(changed) != ClosureState::Quiet)
             return;
         const TLinkMap map(mApi.memory());
         const QVector<TAddress::Key> switches = map.switchesOf(changed);
         if (std::any_of(switches.cbegin(), switches.cend(),
                         [&](TAddress::Key s) { return crossings.asking(s); }))
-            mClosuresInQuestion.insert(changed, ClosureState::Crossed);
+            setState(changed, ClosureState::Crossed);
         return;
     }
     const TAddress::Key root = TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit);
@@ -212,11 +207,10 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
     // A remount not taken, answer or not: the console reset the closure from a mount the editor
     // does not hold, after whatever of it was read already.
     if (element == elem::kRackMount && answered && !taken) {
-        mClosuresInQuestion.insert(root, ClosureState::OrderUnknown);
+        setState(root, ClosureState::OrderUnknown);
         return;
     }
-    if (answered ||
-        (mClosuresInQuestion.contains(root) && mClosuresInQuestion.value(root) != ClosureState::Crossed))
+    if (answered || (stateOf(root) != ClosureState::Quiet && stateOf(root) != ClosureState::Crossed))
         return;
     const auto moving = [&](TAddress::Key key) {
         return markedToSend(key) || crossings.inFlight(key, nowMs) || crossings.asking(key);
@@ -227,10 +221,10 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
     if (element == elem::kRackMount) {
         const QVector<TAddress::Key> closure = TLinkMap::effectClosure(unit);
         if (!taken || std::any_of(closure.cbegin(), closure.cend(), moving))
-            mClosuresInQuestion.insert(root, ClosureState::OrderUnknown);
+            setState(root, ClosureState::OrderUnknown);
         return;
     }
-    if (taken || mClosuresInQuestion.contains(root))
+    if (taken || stateOf(root) != ClosureState::Quiet)
         return;
     bool resetCrossed = element == elem::kEffect && param == param::kEffect::kEffectType;
     bool mountCrossed = false;
@@ -243,7 +237,7 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
                              TLinkMap::mountsOf(changed).contains(reset));
     }
     if (resetCrossed)
-        mClosuresInQuestion.insert(root, mountCrossed ? ClosureState::OrderUnknown : ClosureState::Crossed);
+        setState(root, mountCrossed ? ClosureState::OrderUnknown : ClosureState::Crossed);
 }
 
 void MemAPICrossingJudge::closureLost(TAddress::Key key) {
@@ -251,8 +245,55 @@ void MemAPICrossingJudge::closureLost(TAddress::Key key) {
     const TAddress::Key root =
         unit >= 0 ? TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit) : 0;
     // (A word of the closure asked whole, lost in turn, is asked again alone.)
-    if (root != 0 && mClosuresInQuestion.value(root, ClosureState::Crossed) != ClosureState::AskedWhole)
-        mClosuresInQuestion.insert(root, ClosureState::OrderUnknown);
+    if (root != 0 && stateOf(root) != ClosureState::AskedWhole)
+        setState(root, ClosureState::OrderUnknown);
+}
+
+MemAPICrossingJudge::ClosureState MemAPICrossingJudge::stateOf(TAddress::Key root) const {
+    const auto it = mClosuresInQuestion.constFind(root);
+    return it == mClosuresInQuestion.constEnd() ? ClosureState::Quiet : it->state;
+}
+
+quint8 MemAPICrossingJudge::takeCopy(TAddress::Key key, quint8 copy) {
+    const auto it = mClosuresInQuestion.find(key);
+    if (it == mClosuresInQuestion.end())
+        return 0;
+    const quint8 held = it->copy & copy;
+    it->copy &= static_cast<quint8>(~copy);
+    if (holdsNothing(*it, mApi.protocolClock().nowMs()))
+        mClosuresInQuestion.erase(it);
+    return held;
+}
+
+bool MemAPICrossingJudge::holdsNothing(const Closure& closure, std::int64_t nowMs) {
+    return closure.state == ClosureState::Quiet && closure.copy == 0 &&
+           (!closure.deskSwitchMs || nowMs - *closure.deskSwitchMs > TCrossingGuard::kRoundTripMs);
+}
+
+void MemAPICrossingJudge::copyCrossedStore(TAddress::Key changed, TStoreSpread& spread,
+                                           unsigned displayPlanes) {
+    const quint8 copy = takeCopy(changed, ReadsCopy | AskedBeforeLink | CopiedAtLink);
+    if (copy & ReadsCopy)
+        for (TAddress::Key key : spread.moved())
+            if (TLinkMap::isFaderShadow(key)) {
+                doubtUnknowable(changed);
+                break;
+            }
+    if ((copy & (AskedBeforeLink | CopiedAtLink)) == 0)
+        return;
+    // Asked before the desk made the link it is on: the console's rule ran without the link, and
+    // the copy left the partners' backup words. (Asked as its partner: the copy left the backup
+    // word beside it, and the fader the switch crossed keeps what the desk's fader rule wrote
+    // beside it there.)
+    const bool copiedAtLink = (copy & CopiedAtLink) != 0;
+    bool putBack = false;
+    for (TAddress::Key key : spread.moved())
+        if (TLinkMap::isFaderShadow(key) && copiedAtLink == (key == TLinkMap::shadowOf(changed)))
+            putBack = spread.putBack(key, displayPlanes) || putBack;
+    // Yet a desk's change made there on the link since comes the same way, before the answer:
+    // which of the two this is, and so which rule wrote the backup words, no message tells.
+    if (putBack)
+        doubtUnknowable(changed);
 }
 
 QVector<TAddress::Key> MemAPICrossingJudge::closureOf(TAddress::Key root) {
@@ -268,8 +309,13 @@ QVector<TAddress::Key> MemAPICrossingJudge::closureOf(TAddress::Key root) {
 
 void MemAPICrossingJudge::askQuietClosures() {
     TCrossingGuard& crossings = mApi.crossings();
+    const std::int64_t nowMs = mApi.protocolClock().nowMs();
     for (auto it = mClosuresInQuestion.begin(); it != mClosuresInQuestion.end();) {
         const TAddress::Key root = it.key();
+        if (it->state == ClosureState::Quiet) {
+            ++it;
+            continue;
+        }
         const QVector<TAddress::Key> closure = closureOf(root);
         if (std::any_of(closure.cbegin(), closure.cend(),
                         [&](TAddress::Key k) { return crossings.asking(k); })) {
@@ -294,12 +340,16 @@ void MemAPICrossingJudge::askQuietClosures() {
             if (!fx::storedNowhere(type, e, p))
                 words.append(k);
         }
-        const ClosureState state = it.value();
+        const ClosureState state = it->state;
         if (state == ClosureState::AskedWhole) {
-            it = mClosuresInQuestion.erase(it);
+            it->state = ClosureState::Quiet;
+            if (holdsNothing(*it, nowMs))
+                it = mClosuresInQuestion.erase(it);
+            else
+                ++it;
             continue;
         }
-        it.value() = ClosureState::AskedWhole;
+        it->state = ClosureState::AskedWhole;
         ++it;
         // The tempo base words the engines wrote beside them no question reads.
         if (const int unit = TLinkMap::effectUnitOf(root);
@@ -348,10 +398,15 @@ void MemAPICrossingJudge::settleShadowDoubts() {
     mAnswerTellsShadow.clear();
     mShadowMustMatch.clear();
     mRanOnTheLink.clear();
-    mCopyAsked.clear();
-    mSwitchedNear.clear();
-    mAskedBeforeDeskLink.clear();
-    mCopiedAtDeskLink.clear();
+    // (What the copies left goes with the crossings settled; the closures still to be asked stay.)
+    const std::int64_t nowMs = mApi.protocolClock().nowMs();
+    for (auto it = mClosuresInQuestion.begin(); it != mClosuresInQuestion.end();) {
+        it->copy = 0;
+        if (holdsNothing(*it, nowMs))
+            it = mClosuresInQuestion.erase(it);
+        else
+            ++it;
+    }
     // Said once for the crossings settled now.
     const bool toldAlready = std::exchange(mToldUnsettled, false);
     if (mShadowDoubts.empty())
@@ -502,7 +557,7 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<TAddress::Key>& 
             mRanOnTheLink.remove(partner);
             if (pe != element || pp != param || markedToSend(partner) || mApi.crossings().asking(partner))
                 continue;
-            mCopiedAtDeskLink.insert(partner);
+            markCopy(partner, CopiedAtLink);
             ask.append(partner);
         }
         mApi.askAll(ask, false);
@@ -591,8 +646,9 @@ void MemAPICrossingJudge::writeBackup(CElement* backup, int element, int param, 
 bool MemAPICrossingJudge::nearDeskSwitch(TAddress::Key changed, const TLinkMap& map,
                                          std::int64_t nowMs) const {
     for (TAddress::Key s : map.switchesOf(changed)) {
-        const auto at = mDeskSwitchAt.constFind(s);
-        if (at != mDeskSwitchAt.constEnd() && nowMs - at.value() <= TCrossingGuard::kRoundTripMs)
+        const auto at = mClosuresInQuestion.constFind(s);
+        if (at != mClosuresInQuestion.constEnd() && at->deskSwitchMs &&
+            nowMs - *at->deskSwitchMs <= TCrossingGuard::kRoundTripMs)
             return true;
     }
     return false;
@@ -741,14 +797,14 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
     if (verdict == TCrossingGuard::Verdict::Store && !answer &&
         TLinkMap::isFaderShadow(TLinkMap::shadowOf(changed)))
         for (TAddress::Key s : map.switchesOf(changed))
-            if (crossings.asking(s) && mClosuresInQuestion.contains(s)) {
+            if (crossings.asking(s) && stateOf(s) != ClosureState::Quiet) {
                 doubtUnknowable(changed);
                 break;
             }
     // (Kept for the answer that settles it, once asked again.)
     if (switchedSinceAsked && verdict != TCrossingGuard::Verdict::Store)
-        mSwitchedNear.insert(changed);
-    if (verdict == TCrossingGuard::Verdict::Store && (mSwitchedNear.remove(changed) || switchedSinceAsked))
+        markCopy(changed, ReadsCopy);
+    if (verdict == TCrossingGuard::Verdict::Store && switchedSinceAsked)
         for (TAddress::Key key : spread)
             if (TLinkMap::isFaderShadow(key)) {
                 doubtUnknowable(changed);
@@ -764,14 +820,14 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
         wordNow(changed) != 0) {
         for (TAddress::Key q : crossings.openKeys())
             if (!TLinkMap::isSwitch(q) && map.switchesOf(q).contains(changed)) {
-                mAskedBeforeDeskLink.insert(q);
+                markCopy(q, AskedBeforeLink);
                 // (The console's copy took its own word there, which the editor's took from one
                 // still in question.)
                 for (TAddress::Key k : map.partnersOf(q))
                     if (k != q && !TLinkMap::isShadow(k) && !TLinkMap::isSwitch(k) && !ask.contains(k) &&
                         !crossings.asking(k)) {
                         ask.append(k);
-                        mCopiedAtDeskLink.insert(k);
+                        markCopy(k, CopiedAtLink);
                     }
             }
     } else if (!answer && TLinkMap::isSwitch(changed) && verdict == TCrossingGuard::Verdict::Store) {
@@ -784,15 +840,13 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
                         !crossings.asking(k))
                         ask.append(k);
     } else if (!answer && !TLinkMap::isSwitch(changed)) {
-        for (TAddress::Key k : QVector<TAddress::Key>{changed} + map.partnersOf(changed)) {
-            mAskedBeforeDeskLink.remove(k);
-            mCopiedAtDeskLink.remove(k);
-        }
+        for (TAddress::Key k : QVector<TAddress::Key>{changed} + map.partnersOf(changed))
+            takeCopy(k, AskedBeforeLink | CopiedAtLink);
     }
     if (!answer) {
         if (TLinkMap::isSwitch(changed)) {
             if (verdict != TCrossingGuard::Verdict::Store)
-                mDeskSwitchAt.insert(changed, nowMs);
+                mClosuresInQuestion[changed].deskSwitchMs = nowMs;
         } else {
             if (nearDeskSwitch(changed, map, nowMs))
                 for (TAddress::Key k : map.partnersOf(changed))
@@ -830,7 +884,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
             if (key != changed && !TLinkMap::isShadow(key) && !TLinkMap::isSwitch(key) &&
                 !ask.contains(key)) {
                 ask.append(key);
-                mCopyAsked.insert(key);
+                markCopy(key, ReadsCopy);
             }
     }
     // An answer that makes a link (a pair switched on, an input joining a link group) ran the

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CElement;
@@ -110,14 +111,10 @@ public:
     // A desk's link switch that removed a link has come: the user's faders it tied that are still to
     // be sent run their rule without it at the console. Under the lock.
     void heldFadersRunOffTheLink(const QVector<TAddress::Key>& faders, unsigned displayPlanes);
-    // Whether the address was asked for as a word a desk's link switch copied (and is no more).
-    bool takeCopyAsked(TAddress::Key key) { return mCopyAsked.remove(key); }
-    // Whether the address was asked about before a desk's link switch tying it came (and is no more);
-    // copied when asked as a partner of such a word, which the switch's copy moved.
-    bool takeAskedBeforeDeskLink(TAddress::Key key, bool* copied) {
-        *copied = mCopiedAtDeskLink.remove(key);
-        return mAskedBeforeDeskLink.remove(key) || *copied;
-    }
+    // A change from the console is stored where a link switch's copy crossed the word: its answer
+    // may read the copy, which writes no backup fader word, and which fader rule wrote the backup
+    // words the store moved no answer tells. Under the lock.
+    void copyCrossedStore(TAddress::Key changed, TStoreSpread& spread, unsigned displayPlanes);
 
 private:
     // Writes a backup word the console's rules wrote or left there (shown, never sent). Under the lock.
@@ -167,21 +164,11 @@ private:
     // of which rule last wrote the backup word there: only one here that holds the answer's value
     // is the console's whichever it was; another is told.
     QSet<TAddress::Key> mShadowMustMatch;
-    // Asked for as words a desk's link switch, taken back here, copied at the console.
-    QSet<TAddress::Key> mCopyAsked;
-    // Asked for while a pair switch of the user's over it was on its way: its answer may read the copy.
-    QSet<TAddress::Key> mSwitchedNear;
     // The user was told the two may differ for crossings whose questions are still open.
     bool mToldUnsettled = false;
     // Partner faders whose backup word was taken to follow a held fader run on the desk's link, with
     // that fader's value.
     QHash<TAddress::Key, int32_t> mRanOnTheLink;
-    // When the desk's link switch words last came (not as answers), by address.
-    QHash<TAddress::Key, std::int64_t> mDeskSwitchAt;
-    // Asked about before a desk's link switch tying them came, with no desk change there since.
-    QSet<TAddress::Key> mAskedBeforeDeskLink;
-    // Their partners, asked for at that switch, with no desk change there since.
-    QSet<TAddress::Key> mCopiedAtDeskLink;
     // Effect units that held a type with a tempo row on either side since the last whole
     // synchronisation: the effect engine may have written their tempo base words by it.
     QSet<int> mTempoTypeUnits;
@@ -192,14 +179,39 @@ private:
         int32_t type = 0;
     };
     QHash<TAddress::Key, WordOverType> mWordsOverType;
-    // Closures to be asked for whole once nothing of them is asked about (after a crossing, or a
-    // lost message), or that have been, until their answers are in. Keyed by the closure's root: an
-    // effect unit's type word for the unit; a link switch for itself and its partner (asked already:
-    // the desk's word of it was not taken); another word for itself, its partners and the switches
-    // that tie them. Where a remount crossed or a message of an effect unit was lost, the order of
-    // the resets is unknown, and with it the tempo base words.
-    enum class ClosureState { Crossed, OrderUnknown, AskedWhole };
-    QHash<TAddress::Key, ClosureState> mClosuresInQuestion;
+    // The closures a crossing or a lost message put in question, one record each, keyed by the
+    // closure's root: an effect unit's type word for the unit; a link switch for itself and its
+    // partner; another word for itself, its partners and the switches that tie them.
+    // Its state: to be asked for whole once nothing of it is asked about (Crossed, OrderUnknown), or
+    // asked so already, until the answers are in (AskedWhole; a link switch's own question asks
+    // for it: the desk's word of it was not taken); Quiet, not to be asked whole. Where a remount
+    // crossed or a message of an effect unit was lost, the order of the resets is unknown, and with
+    // it the tempo base words.
+    enum class ClosureState { Quiet, Crossed, OrderUnknown, AskedWhole };
+    // What a link switch's copy left of a word's answer, until the questions settle (flags):
+    // ReadsCopy, it may read the copy (asked for as a word a desk's switch taken back here copied,
+    // or while a pair switch of the user's over it was on its way); AskedBeforeLink, asked about
+    // before a desk's link switch tying it came; CopiedAtLink, asked for as a partner of such a word,
+    // which that switch's copy moved. (Those two only while no desk change came there since.)
+    enum CopyCrossing : quint8 { ReadsCopy = 1, AskedBeforeLink = 2, CopiedAtLink = 4 };
+    struct Closure {
+        ClosureState state = ClosureState::Quiet;
+        quint8 copy = 0;
+        // A link switch's: when the desk's word of it last came, not taken as it came (nor as an
+        // answer). For a round trip from then the console may have run a change the switch ties
+        // on either link state.
+        std::optional<std::int64_t> deskSwitchMs;
+    };
+    QHash<TAddress::Key, Closure> mClosuresInQuestion;
+    // The state of the closure with that root (Quiet where none is in question).
+    ClosureState stateOf(TAddress::Key root) const;
+    void setState(TAddress::Key root, ClosureState state) { mClosuresInQuestion[root].state = state; }
+    // Marks what a link switch's copy left of the word (copy flags).
+    void markCopy(TAddress::Key key, quint8 copy) { mClosuresInQuestion[key].copy |= copy; }
+    // Those of the flags the word holds, which it holds no more.
+    quint8 takeCopy(TAddress::Key key, quint8 copy);
+    // Whether the record says nothing more at nowMs: it may go.
+    static bool holdsNothing(const Closure& closure, std::int64_t nowMs);
     // The words of the closure with that root, as the links stand now. Under the lock.
     QVector<TAddress::Key> closureOf(TAddress::Key root);
 };

@@ -663,36 +663,12 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             if (!dropped && answered)
                 mJudge.answerDecidesShadow(TAddress::key(element, param, channel), value, spread.moved(),
                                            flags & ~ToralIMemAPI::kSendPlane);
-            // An answer tells what a fader holds, not which rule put it there. Asked once a link
-            // switch of the editor's had gone, it may be what that switch's rule copied there,
-            // which leaves the backup words beside the fader and its partners as they were: here
-            // they keep what the desk's change before the switch left.
-            // Asked for as a word a desk's switch copied: its answer reads the copy, and which
-            // fader rule wrote the backup words beside it no answer tells.
-            if (!dropped && mJudge.takeCopyAsked(TAddress::key(element, param, channel)))
-                for (TAddress::Key key : spread.moved())
-                    if (TLinkMap::isFaderShadow(key)) {
-                        mJudge.doubtUnknowable(TAddress::key(element, param, channel));
-                        break;
-                    }
-            // The answer about a fader asked before the desk made the link it is on: the console's
-            // rule ran without the link, and the copy left the partners' backup words.
-            // (Asked as its partner: the copy left the backup word beside it, and the fader the
-            // switch crossed keeps what the desk's fader rule wrote beside it there.)
-            bool copiedAtLink = false;
-            if (!dropped &&
-                mJudge.takeAskedBeforeDeskLink(TAddress::key(element, param, channel), &copiedAtLink)) {
-                bool putBack = false;
-                for (TAddress::Key key : spread.moved())
-                    if (TLinkMap::isFaderShadow(key) &&
-                        copiedAtLink == (key == TLinkMap::shadowOf(TAddress::key(element, param, channel))))
-                        putBack = spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane) || putBack;
-                // Yet a desk's change made there on the link since comes the same way, before the
-                // answer: which of the two this is, and so which rule wrote the backup words, no
-                // message tells. The user is told.
-                if (putBack)
-                    mJudge.doubtUnknowable(TAddress::key(element, param, channel));
-            }
+            // An answer tells what a fader holds, not which rule put it there: where a link
+            // switch's copy crossed it, which fader rule wrote the backup words beside it no
+            // answer tells.
+            if (!dropped)
+                mJudge.copyCrossedStore(TAddress::key(element, param, channel), spread,
+                                        flags & ~ToralIMemAPI::kSendPlane);
             if (!dropped && behindSwitch && mJudge.switchedOn(TAddress::key(element, param, channel)))
                 for (TAddress::Key key : spread.moved())
                     if (TLinkMap::isFaderShadow(key))
