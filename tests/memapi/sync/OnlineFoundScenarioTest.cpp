@@ -566,7 +566,13 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"DesksPairSwitchOnTheWireOverTheUsersStoreThenTheUsersSame", "recall-links",
                       "DF 33/0/0=1; STO 3 0; U 33/0/0=1", Ends::Told},
         FoundScenario{"DesksPairSwitchOnTheWireOverTheUsersSceneStoreThenTheUsersSame", "recall-links",
-                      "DF 33/0/4=1; STO 0 0; U 33/0/4=1", Ends::Told}),
+                      "DF 33/0/4=1; STO 0 0; U 33/0/4=1", Ends::Told},
+        // The desk's pair switch on while the question about its last change is open (the answer
+        // lost): not taken, and its own answer lost too. The answer about the partner's fader came
+        // first, reading what the switch's copy put there, which writes no backup word; here the
+        // fader's rule wrote the one beside it, which no question reads.
+        FoundScenario{"PartnersFaderAnsweredBeforeTheDesksPairSwitchNotTaken", "silence-links",
+                      "U 36/0/0=1; UNDO; AX; D 36/0/0=0; U 94/0/1=1; AX; T 535; D 36/0/0=1", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
