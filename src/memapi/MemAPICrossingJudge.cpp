@@ -793,8 +793,11 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
     // A change whose rule writes a backup fader word, taken while a link switch tying it is asked
     // about after the desk's word of it was not taken: the console ran it on a link state only
     // that switch's answer tells, and what its rule wrote beside the partner there no question
-    // reads.
-    if (verdict == TCrossingGuard::Verdict::Store && !answer &&
+    // reads. So does an answer taken then that moved a backup fader word here: it may read what
+    // that switch's copy put there, which writes none, and here the fader's rule wrote it.
+    const bool answerMovedShadow =
+        answer && std::any_of(spread.cbegin(), spread.cend(), &TLinkMap::isFaderShadow);
+    if (verdict == TCrossingGuard::Verdict::Store && (!answer || answerMovedShadow) &&
         TLinkMap::isFaderShadow(TLinkMap::shadowOf(changed)))
         for (TAddress::Key s : map.switchesOf(changed))
             if (crossings.asking(s) && stateOf(s) != ClosureState::Quiet) {

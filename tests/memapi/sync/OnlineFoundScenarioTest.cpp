@@ -571,7 +571,13 @@ INSTANTIATE_TEST_SUITE_P(
         // was taken back: the pan is taken, then the switch's answer runs the pair's rule over it
         // here, where the console ran it before the pan. The pan's closure is asked for once settled.
         FoundScenario{"DesksPanAfterItsPairOffNotTaken", "recall-links",
-                      "D 33/0/4=1; U 66/20/1=1; DF 33/0/4=1; DF 33/0/4=0; DF 86/2/4=-63", Ends::Equal}),
+                      "D 33/0/4=1; U 66/20/1=1; DF 33/0/4=1; DF 33/0/4=0; DF 86/2/4=-63", Ends::Equal},
+        // The desk's pair switch on while the question about its last change is open (the answer
+        // lost): not taken, and its own answer lost too. The answer about the partner's fader came
+        // first, reading what the switch's copy put there, which writes no backup word; here the
+        // fader's rule wrote the one beside it, which no question reads.
+        FoundScenario{"PartnersFaderAnsweredBeforeTheDesksPairSwitchNotTaken", "silence-links",
+                      "U 36/0/0=1; UNDO; AX; D 36/0/0=0; U 94/0/1=1; AX; T 535; D 36/0/0=1", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
