@@ -271,7 +271,7 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         for (Key k : all)
             withPartners(&keys, k);
         for (Key k : keys)
-            mBehindSwitch.insert(k);
+            mark(k, BehindSwitch);
         askAfter(switchesWaiting, keys);
     };
 
@@ -341,7 +341,7 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
     if (linked && !later)
         for (Key s : switchesOfAll.at(0))
             for (Waiting& waiting : mWaiting)
-                if (mSwitchMoved.contains(s) && !mAsked.contains(s) && waiting.ask.contains(s)) {
+                if (marked(s, SwitchMoved) && !mAsked.contains(s) && waiting.ask.contains(s)) {
                     for (Key k : QVector<Key>{changed} + links.partnersOf(changed))
                         if (!waiting.ask.contains(k))
                             waiting.ask.append(k);
@@ -351,7 +351,7 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
                 }
     if (linked && !later)
         for (Key s : switchesOfAll.at(0))
-            if (mAsked.contains(s) && mSwitchMoved.contains(s)) {
+            if (mAsked.contains(s) && marked(s, SwitchMoved)) {
                 if (!mAsked.contains(changed))
                     ask->append(changed);
                 // The desk's own change made on that link moved its partners there by the link's
@@ -467,22 +467,21 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
             (!crossingsOf(&reachedHere).isEmpty() || nowMs <= mRecallUntilMs)) {
             *ask += more;
             if (switchMet)
-                mLinkCrossed.insert(changed);
+                mark(changed, LinkCrossed);
             return Verdict::Wait;
         }
         mAsked.erase(question);
-        mSwitchMoved.remove(changed);
-        mBehindSwitch.remove(changed);
+        const quint8 marks = mMarks.take(changed);
         // The answer moved a backup fader word beside another address: that follows the fader only
         // where the console ran the fader rule on the link, and which link state it met no question
         // tells.
-        if (mLinkCrossed.remove(changed) && linkUnknown)
+        if ((marks & LinkCrossed) && linkUnknown)
             for (Key k : spread)
                 if (isShadowKey(k) && k != links.shadowOf(changed))
                     *linkUnknown = true;
         // A fader the crossing switch ties: the answer's store ran the fader rule, which wrote its
         // backup words; the console's copy wrote none.
-        if (mLinkReached.remove(changed) && linkUnknown)
+        if ((marks & LinkReached) && linkUnknown)
             for (Key k : spread)
                 if (isShadowKey(k))
                     *linkUnknown = true;
@@ -496,7 +495,7 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         // A switch kept back here whose rules moved what it ties at the console: what the desk
         // changes there meanwhile waits behind it.
         if (oneWay && linked && links.isSwitch(changed) && all.size() > 1)
-            mSwitchMoved.insert(changed);
+            mark(changed, SwitchMoved);
         return Verdict::Keep;
     }
     QVector<Key> reached; // what links tie on either side of a crossing
@@ -511,17 +510,17 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         return Verdict::Store;
     }
     if (switchMet) {
-        mLinkCrossed.insert(changed);
+        mark(changed, LinkCrossed);
         for (Key k : reached)
             if (k != changed)
-                mLinkReached.insert(k);
+                mark(k, LinkReached);
     }
     if (shadowUnknown && linkUnknown)
         *linkUnknown = true;
     // A switch dropped here whose rules moved what it ties: what the console sends of those next
     // may be what its rules moved there.
     if (linked && links.isSwitch(changed) && !spread.isEmpty())
-        mSwitchMoved.insert(changed);
+        mark(changed, SwitchMoved);
     // The console's own address first, then the editor's writes it met and what links tie there.
     ask->append(changed);
     asking.remove(changed);
@@ -594,10 +593,7 @@ void TCrossingGuard::forget(Key address) {
         unanswered != mUnanswered.end() && --unanswered->count <= 0)
         mUnanswered.erase(unanswered);
     mAsked.remove(address);
-    mLinkCrossed.remove(address);
-    mLinkReached.remove(address);
-    mSwitchMoved.remove(address);
-    mBehindSwitch.remove(address);
+    mMarks.remove(address);
 }
 
 QVector<TAddress::Key> TCrossingGuard::overdue(std::int64_t nowMs, int* lost) {
@@ -611,10 +607,7 @@ QVector<TAddress::Key> TCrossingGuard::overdue(std::int64_t nowMs, int* lost) {
         if (it->asks >= kMaxAsks) {
             ++*lost;
             mUnanswered.remove(it.key());
-            mLinkCrossed.remove(it.key());
-            mLinkReached.remove(it.key());
-            mSwitchMoved.remove(it.key());
-            mBehindSwitch.remove(it.key());
+            mMarks.remove(it.key());
             it = mAsked.erase(it);
             continue;
         }
@@ -656,7 +649,7 @@ quint64 TCrossingGuard::recalls() const {
 bool TCrossingGuard::asking(Key address, bool* behindSwitch) const {
     QMutexLocker lock(&mLock);
     if (behindSwitch)
-        *behindSwitch = mBehindSwitch.contains(address);
+        *behindSwitch = marked(address, BehindSwitch);
     return mAsked.contains(address);
 }
 
@@ -686,10 +679,7 @@ void TCrossingGuard::clear() {
     mMoved.clear();
     mAsked.clear();
     mUnanswered.clear();
-    mLinkCrossed.clear();
-    mLinkReached.clear();
-    mSwitchMoved.clear();
-    mBehindSwitch.clear();
+    mMarks.clear();
     mWaiting.clear();
     mDoubts.clear();
     mRecallUntilMs = -1;

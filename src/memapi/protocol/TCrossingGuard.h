@@ -207,13 +207,24 @@ private:
         std::int64_t untilMs;
     };
     QHash<Key, Unanswered> mUnanswered;
-    // Questions about changes a link switch of the editor's crossed.
-    QSet<Key> mLinkCrossed;
-    // Questions about what such a switch ties beside the change: the switch's rule may have moved
-    // them at the console, which writes no backup fader word.
-    QSet<Key> mLinkReached;
-    // Link switches whose change was dropped after its rules moved what it ties.
-    QSet<Key> mSwitchMoved;
+    // What crossings left of an address for its question: marked before it is asked (it may wait
+    // behind the user's values) and gone once it is answered, lost or not sent; one dropped for the
+    // user's later value, or to be asked behind a switch, keeps them for the question asked after.
+    // Flags of Mark.
+    enum Mark : quint8 {
+        // A question about a change a link switch of the editor's crossed.
+        LinkCrossed = 1,
+        // A question about what such a switch ties beside the change: the switch's rule may have
+        // moved it at the console, which writes no backup fader word.
+        LinkReached = 2,
+        // A link switch whose change was dropped after its rules moved what it ties.
+        SwitchMoved = 4,
+        // Asked once a link switch of the editor's tying it has gone.
+        BehindSwitch = 8,
+    };
+    QHash<Key, quint8> mMarks;
+    void mark(Key key, Mark mark) { mMarks[key] |= mark; }
+    bool marked(Key key, Mark mark) const { return (mMarks.value(key) & mark) != 0; }
     struct Waiting {
         QVector<Key> waitFor; // the user's values still to go
         QVector<Key> ask;
@@ -221,7 +232,6 @@ private:
     QVector<Waiting> mWaiting;
     // The questions of the waiting lists nothing holds back any more, taken from them. Under mLock.
     QVector<Key> takeReady();
-    QSet<Key> mBehindSwitch;
     QHash<Key, std::int32_t> mDoubts;
     quint64 mOrder = 0;
     // The last recall: its order among the sends and when its round trip ends.
