@@ -143,7 +143,7 @@ bool MemAPITask::processCell(short e, short pp, short cc, unsigned sendPlane, un
         mMemAPI->MAPI_lock(false);
         return false;
     }
-    if (!inTurn && mSendOrder && mSendOrder.waiting(Address{e, pp, cc})) {
+    if (!inTurn && mSendOrder && mSendOrder.waiting(Address{{e, pp, cc}})) {
         mMemAPI->MAPI_lock(false);
         return true;
     }
@@ -157,7 +157,7 @@ bool MemAPITask::processCell(short e, short pp, short cc, unsigned sendPlane, un
     if (send || show) {
         if (send && !mTerminate.load() &&
             sendInTurn(*mMemAPI, e, pp, cc, held,
-                       held && mSendOrder && mSendOrder.waiting(Address{e, pp, cc}))) {
+                       held && mSendOrder && mSendOrder.waiting(Address{{e, pp, cc}}))) {
             mMemAPI->MAPI_lock(false);
             return true;
         }
