@@ -165,6 +165,19 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
     TCrossingGuard& crossings = mApi.crossings();
     const std::int64_t nowMs = mApi.protocolClock().nowMs();
     if (TLinkMap::isSwitch(changed)) {
+        // The answer about a word it ties came before its own: the switch's answer was lost, and
+        // what comes as it may be the desk's switch, whose rule ran over the word at the console
+        // after that answer was read, and here not at all: it equals the editor's word.
+        if (answered) {
+            const TLinkMap map(mApi.memory());
+            QVector<TAddress::Key> early;
+            for (auto it = mClosuresInQuestion.cbegin(); it != mClosuresInQuestion.cend(); ++it)
+                if ((it->copy & AnsweredBeforeSwitch) && map.switchesOf(it.key()).contains(changed))
+                    early.append(it.key());
+            for (TAddress::Key k : early)
+                if (takeCopy(k, AnsweredBeforeSwitch) && !moved && stateOf(k) == ClosureState::Quiet)
+                    setState(k, ClosureState::Crossed);
+        }
         if (taken)
             return;
         // Its question is what asks for it: until the answer, the console's link stands otherwise
@@ -191,11 +204,20 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
         // A desk's word a link switch ties, come while that switch is asked about: the console ran
         // the switch's rule when the switch came there (the desk's, before the word); here the
         // answer runs it after the word, over it. Taken or not, the word's closure is asked for
-        // whole once the answer is in.
-        if (answered || TLinkMap::isShadow(changed) || stateOf(changed) != ClosureState::Quiet)
+        // whole once the answer is in. Its own answer before the switch's: see that answer.
+        if (TLinkMap::isShadow(changed))
             return;
         const TLinkMap map(mApi.memory());
         const QVector<TAddress::Key> switches = map.switchesOf(changed);
+        if (answered) {
+            if (std::any_of(switches.cbegin(), switches.cend(), [&](TAddress::Key s) {
+                    return crossings.asking(s) && stateOf(s) == ClosureState::AskedWhole;
+                }))
+                markCopy(changed, AnsweredBeforeSwitch);
+            return;
+        }
+        if (stateOf(changed) != ClosureState::Quiet)
+            return;
         if (std::any_of(switches.cbegin(), switches.cend(),
                         [&](TAddress::Key s) { return crossings.asking(s); }))
             setState(changed, ClosureState::Crossed);

@@ -193,7 +193,14 @@ private:
     // or while a pair switch of the user's over it was on its way); AskedBeforeLink, asked about
     // before a desk's link switch tying it came; CopiedAtLink, asked for as a partner of such a word,
     // which that switch's copy moved. (Those two only while no desk change came there since.)
-    enum CopyCrossing : quint8 { ReadsCopy = 1, AskedBeforeLink = 2, CopiedAtLink = 4 };
+    // AnsweredBeforeSwitch, answered while a desk's link switch tying it, not taken, was asked
+    // about (its question asking for the closure whole), until that switch's answer.
+    enum CopyCrossing : quint8 {
+        ReadsCopy = 1,
+        AskedBeforeLink = 2,
+        CopiedAtLink = 4,
+        AnsweredBeforeSwitch = 8
+    };
     struct Closure {
         ClosureState state = ClosureState::Quiet;
         quint8 copy = 0;

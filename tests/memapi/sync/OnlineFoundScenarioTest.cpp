@@ -577,7 +577,13 @@ INSTANTIATE_TEST_SUITE_P(
         // first, reading what the switch's copy put there, which writes no backup word; here the
         // fader's rule wrote the one beside it, which no question reads.
         FoundScenario{"PartnersFaderAnsweredBeforeTheDesksPairSwitchNotTaken", "silence-links",
-                      "U 36/0/0=1; UNDO; AX; D 36/0/0=0; U 94/0/1=1; AX; T 535; D 36/0/0=1", Ends::Told}),
+                      "U 36/0/0=1; UNDO; AX; D 36/0/0=0; U 94/0/1=1; AX; T 535; D 36/0/0=1", Ends::Told},
+        // The answer about the desk's pair switch lost: the pans' answers come before the switch's,
+        // and the desk's switch off comes as that answer, equal to the editor's word, so no rule
+        // runs here, where the console reset the pans after they were read. The pan's closure is
+        // asked for once settled.
+        FoundScenario{"PansAnsweredBeforeTheDesksPairSwitchTakenAsItsLostAnswer", "crossing-groups",
+                      "U 86/2/5=-63; AX; DF 33/0/4=0; DF 33/0/4=1; D 33/0/4=0", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
