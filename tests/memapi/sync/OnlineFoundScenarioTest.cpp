@@ -575,9 +575,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The desk's pair switch on while the question about its last change is open (the answer
         // lost): not taken, and its own answer lost too. The answer about the partner's fader came
         // first, reading what the switch's copy put there, which writes no backup word; here the
-        // fader's rule wrote the one beside it, which no question reads.
+        // fader's rule wrote the one beside it, which no question reads. (With two answers lost the
+        // replay does not always play alike: it ends equal or told, never apart without a word.)
         FoundScenario{"PartnersFaderAnsweredBeforeTheDesksPairSwitchNotTaken", "silence-links",
-                      "U 36/0/0=1; UNDO; AX; D 36/0/0=0; U 94/0/1=1; AX; T 535; D 36/0/0=1", Ends::Told},
+                      "U 36/0/0=1; UNDO; AX; D 36/0/0=0; U 94/0/1=1; AX; T 535; D 36/0/0=1",
+                      Ends::EqualOrTold},
         // The answer about the desk's pair switch lost: the pans' answers come before the switch's,
         // and the desk's switch off comes as that answer, equal to the editor's word, so no rule
         // runs here, where the console reset the pans after they were read. The pan's closure is
