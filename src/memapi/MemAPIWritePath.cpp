@@ -650,7 +650,9 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             fx::storedNowhere(e->GetIndParamCore(static_cast<uint32_t>(channel),
                                                  static_cast<uint32_t>(param::kEffect::kEffectType)),
                               element, param);
+        bool judged = false;
         storeAndDirty(e, element, param, channel, value, flags, [&] {
+            judged = true;
             spread.close();
             dropped = mJudge.crossesOwnWrite(element, param, channel, spread.moved(), pending, &asked);
             mJudge.closureCrossed(TAddress::key(element, param, channel), answered, !dropped,
@@ -675,6 +677,10 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                         spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
             return !dropped;
         });
+        // Refused by the editor's rules: the console's links stand otherwise than here, as where a
+        // switch tying the word is asked about. Not taken, it is judged as a word not taken.
+        if (!judged)
+            mJudge.closureCrossed(TAddress::key(element, param, channel), answered, false, false);
         if (storedNowhere) {
             mApi.crossings().forget(TAddress::key(element, param, channel));
             continue;

@@ -585,7 +585,12 @@ INSTANTIATE_TEST_SUITE_P(
         // runs here, where the console reset the pans after they were read. The pan's closure is
         // asked for once settled.
         FoundScenario{"PansAnsweredBeforeTheDesksPairSwitchTakenAsItsLostAnswer", "crossing-groups",
-                      "U 86/2/5=-63; AX; DF 33/0/4=0; DF 33/0/4=1; D 33/0/4=0", Ends::Equal}),
+                      "U 86/2/5=-63; AX; DF 33/0/4=0; DF 33/0/4=1; D 33/0/4=0", Ends::Equal},
+        // The same pan, its switch's answer lost: the pair's rule here still holds the pan where
+        // the console's pair is off, and refuses the desk's value. The switch's answer then resets
+        // the pan here, after the desk set it there. The pan's closure is asked for once settled.
+        FoundScenario{"DesksPanRefusedWhileItsPairSwitchIsAsked", "recall-links",
+                      "D 33/0/4=1; U 66/20/1=1; AX; DF 33/0/4=1; DF 33/0/4=0; D 86/2/4=-62", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
