@@ -210,7 +210,9 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
         const TLinkMap map(mApi.memory());
         const QVector<TAddress::Key> switches = map.switchesOf(changed);
         if (answered) {
-            if (std::any_of(switches.cbegin(), switches.cend(), [&](TAddress::Key s) {
+            // (An answer not taken leaves its question open: the next answer reads the console after
+            // the switch's rule.)
+            if (taken && std::any_of(switches.cbegin(), switches.cend(), [&](TAddress::Key s) {
                     return crossings.asking(s) && stateOf(s) == ClosureState::AskedWhole;
                 }))
                 markCopy(changed, AnsweredBeforeSwitch);
@@ -232,8 +234,17 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
         setState(root, ClosureState::OrderUnknown);
         return;
     }
-    if (answered || (stateOf(root) != ClosureState::Quiet && stateOf(root) != ClosureState::Crossed))
+    if (stateOf(root) != ClosureState::Quiet && stateOf(root) != ClosureState::Crossed)
         return;
+    // An answer about an effect word stored here while the unit's type is still asked about: the
+    // engine here stored it under the editor's type, and wrote the tempo base words by that type's
+    // rule; the console's under its own.
+    if (answered) {
+        if (taken && element == elem::kEffect && param >= param::kEffect::kEffectParam1 &&
+            param <= param::kEffect::kEffectParam32 && crossings.asking(root))
+            setState(root, ClosureState::OrderUnknown);
+        return;
+    }
     const auto moving = [&](TAddress::Key key) {
         return markedToSend(key) || crossings.inFlight(key, nowMs) || crossings.asking(key);
     };
@@ -332,6 +343,9 @@ QVector<TAddress::Key> MemAPICrossingJudge::closureOf(TAddress::Key root) {
 void MemAPICrossingJudge::askQuietClosures() {
     TCrossingGuard& crossings = mApi.crossings();
     const std::int64_t nowMs = mApi.protocolClock().nowMs();
+    // The words this pass asks for: a closure all of whose words are among them (a link group's
+    // members share one) is asked for whole by the same questions.
+    QSet<TAddress::Key> askedNow;
     for (auto it = mClosuresInQuestion.begin(); it != mClosuresInQuestion.end();) {
         const TAddress::Key root = it.key();
         if (it->state == ClosureState::Quiet) {
@@ -339,8 +353,11 @@ void MemAPICrossingJudge::askQuietClosures() {
             continue;
         }
         const QVector<TAddress::Key> closure = closureOf(root);
-        if (std::any_of(closure.cbegin(), closure.cend(),
-                        [&](TAddress::Key k) { return crossings.asking(k); })) {
+        // (Not yet for one still asked about, unless by this pass.)
+        const bool toAsk = it->state != ClosureState::AskedWhole;
+        if (std::any_of(closure.cbegin(), closure.cend(), [&](TAddress::Key k) {
+                return crossings.asking(k) && !(toAsk && askedNow.contains(k));
+            })) {
             ++it;
             continue;
         }
@@ -377,6 +394,13 @@ void MemAPICrossingJudge::askQuietClosures() {
         if (const int unit = TLinkMap::effectUnitOf(root);
             state == ClosureState::OrderUnknown && unit >= 0 && tempoBaseMayDiffer(unit))
             doubtUnknowable(root);
+        words.erase(
+            std::remove_if(words.begin(), words.end(), [&](TAddress::Key k) { return askedNow.contains(k); }),
+            words.end());
+        if (words.isEmpty())
+            continue;
+        for (TAddress::Key k : words)
+            askedNow.insert(k);
         QVector<TAddress::Key> waitFor;
         for (TAddress::Key k : words)
             if (markedToSend(k))

@@ -590,7 +590,17 @@ INSTANTIATE_TEST_SUITE_P(
         // the console's pair is off, and refuses the desk's value. The switch's answer then resets
         // the pan here, after the desk set it there. The pan's closure is asked for once settled.
         FoundScenario{"DesksPanRefusedWhileItsPairSwitchIsAsked", "recall-links",
-                      "D 33/0/4=1; U 66/20/1=1; AX; DF 33/0/4=1; DF 33/0/4=0; D 86/2/4=-62", Ends::Equal}),
+                      "D 33/0/4=1; U 66/20/1=1; AX; DF 33/0/4=1; DF 33/0/4=0; D 86/2/4=-62", Ends::Equal},
+        // The desk's effect type over the user's, the answer about the type lost: the answers about
+        // the unit's words come while the type is asked again, and are stored here under the
+        // editor's tempo type, whose rule writes the tempo base words no question reads.
+        FoundScenario{"EffectWordsAnsweredWhileTheirTypeIsAskedAgain", "moved-links",
+                      "AX; U 127/10/1=10; D 127/10/1=10; DP 127/10/1=4", Ends::Told},
+        // The desk's link group word crossing the user's, its answer lost: the answers about the
+        // words it ties that were not taken are asked again after the switch's answer, and their
+        // closures are not asked for whole once more.
+        FoundScenario{"GroupWordsNotTakenBeforeTheirSwitchsLostAnswer", "crossing-groups",
+                      "U 66/20/0=1; AX; DF 133/0/2=1; U 133/0/2=2", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
