@@ -62,29 +62,33 @@ void MemAPICrossingJudge::doubtCopiedShadows(TAddress::Key linkSwitch, const TLi
 }
 
 void MemAPICrossingJudge::copiedOverDisputed(TAddress::Key changed, const QVector<TAddress::Key>& moved) {
-    if (mDisputedFaders.isEmpty())
+    const auto disputed = [](const Closure& closure) { return closure.disputedAt.has_value(); };
+    if (std::none_of(mClosuresInQuestion.cbegin(), mClosuresInQuestion.cend(), disputed))
         return;
+    const std::int64_t nowMs = mApi.protocolClock().nowMs();
     // A recall since: the console stored its fader there as the image holds it.
     const quint64 recalls = mApi.crossings().recalls();
-    for (auto it = mDisputedFaders.begin(); it != mDisputedFaders.end();)
-        if (it.value() != recalls) {
+    for (auto it = mClosuresInQuestion.begin(); it != mClosuresInQuestion.end();)
+        if (it->disputedAt && *it->disputedAt != recalls) {
             doubtUnknowable(it.key());
-            it = mDisputedFaders.erase(it);
+            it->disputedAt.reset();
+            it = nextAfter(it, nowMs);
         } else {
             ++it;
         }
     if (!mApi.crossings().asking(changed))
-        mDisputedFaders.remove(changed);
+        takeField(changed, &Closure::disputedAt);
     if (!TLinkMap::isSwitch(changed))
         return;
     // A pair switched on copies over its second channel there even where the copy here moved
     // nothing (the editor's word is the copy's already): the answer then reads the copy.
     const bool on = wordNow(changed) != 0;
     const TLinkMap map(mApi.memory());
-    for (auto it = mDisputedFaders.begin(); it != mDisputedFaders.end();) {
-        if (moved.contains(it.key()) || (on && map.copiesOnto(changed, it.key()))) {
+    for (auto it = mClosuresInQuestion.begin(); it != mClosuresInQuestion.end();) {
+        if (it->disputedAt && (moved.contains(it.key()) || (on && map.copiesOnto(changed, it.key())))) {
             doubtUnknowable(it.key());
-            it = mDisputedFaders.erase(it);
+            it->disputedAt.reset();
+            it = nextAfter(it, nowMs);
         } else {
             ++it;
         }
@@ -92,10 +96,10 @@ void MemAPICrossingJudge::copiedOverDisputed(TAddress::Key changed, const QVecto
 }
 
 void MemAPICrossingJudge::userCopiedOverDisputed(TAddress::Key written, const QVector<TAddress::Key>& moved) {
-    if (mDisputedFaders.isEmpty() || !TLinkMap::isSwitch(written))
+    if (!TLinkMap::isSwitch(written))
         return;
     for (TAddress::Key key : moved)
-        if (key != written && mDisputedFaders.remove(key))
+        if (key != written && takeField(key, &Closure::disputedAt))
             doubtUnknowable(key);
 }
 
@@ -151,11 +155,7 @@ void MemAPICrossingJudge::doubtUnknowable(TAddress::Key fader) {
 void MemAPICrossingJudge::reset() {
     mLinkUnknownTold = false;
     mShadowDoubts.clear();
-    mDisputedFaders.clear();
-    mAnswerTellsShadow.clear();
-    mShadowMustMatch.clear();
     mToldUnsettled = false;
-    mRanOnTheLink.clear();
     mTempoTypeUnits.clear();
     mWordsOverType.clear();
     mClosuresInQuestion.clear();
@@ -300,7 +300,24 @@ quint8 MemAPICrossingJudge::takeCopy(TAddress::Key key, quint8 copy) {
 
 bool MemAPICrossingJudge::holdsNothing(const Closure& closure, std::int64_t nowMs) {
     return closure.state == ClosureState::Quiet && closure.copy == 0 &&
-           (!closure.deskSwitchMs || nowMs - *closure.deskSwitchMs > TCrossingGuard::kRoundTripMs);
+           (!closure.deskSwitchMs || nowMs - *closure.deskSwitchMs > TCrossingGuard::kRoundTripMs) &&
+           !closure.disputedAt && !closure.answerTellsShadowAt && !closure.shadowMustMatch &&
+           !closure.ranOnTheLinkWith;
+}
+
+MemAPICrossingJudge::Closures::iterator MemAPICrossingJudge::nextAfter(Closures::iterator it,
+                                                                       std::int64_t nowMs) {
+    return holdsNothing(*it, nowMs) ? mClosuresInQuestion.erase(it) : std::next(it);
+}
+
+template <typename T>
+std::optional<T> MemAPICrossingJudge::takeField(TAddress::Key key, std::optional<T> Closure::*field) {
+    const auto it = mClosuresInQuestion.find(key);
+    if (it == mClosuresInQuestion.end())
+        return std::nullopt;
+    const std::optional<T> held = std::exchange((*it).*field, std::nullopt);
+    nextAfter(it, mApi.protocolClock().nowMs());
+    return held;
 }
 
 void MemAPICrossingJudge::copyCrossedStore(TAddress::Key changed, TStoreSpread& spread,
@@ -440,18 +457,16 @@ void MemAPICrossingJudge::settleShadowDoubts() {
     // Once every question is answered: the words the switch moved have all come by then.
     if (mApi.crossings().openQuestions() > 0 || mApi.crossings().waitingQuestions() > 0)
         return;
-    mDisputedFaders.clear();
-    mAnswerTellsShadow.clear();
-    mShadowMustMatch.clear();
-    mRanOnTheLink.clear();
-    // (What the copies left goes with the crossings settled; the closures still to be asked stay.)
+    // (What the copies left and what the answers were to tell of the backup words go with the
+    // crossings settled; the closures still to be asked stay.)
     const std::int64_t nowMs = mApi.protocolClock().nowMs();
     for (auto it = mClosuresInQuestion.begin(); it != mClosuresInQuestion.end();) {
         it->copy = 0;
-        if (holdsNothing(*it, nowMs))
-            it = mClosuresInQuestion.erase(it);
-        else
-            ++it;
+        it->disputedAt.reset();
+        it->answerTellsShadowAt.reset();
+        it->shadowMustMatch = false;
+        it->ranOnTheLinkWith.reset();
+        it = nextAfter(it, nowMs);
     }
     // Said once for the crossings settled now.
     const bool toldAlready = std::exchange(mToldUnsettled, false);
@@ -574,7 +589,7 @@ void MemAPICrossingJudge::heldFadersRunOnTheLink(const QVector<TAddress::Key>& f
             // (What the console holds there until the fader goes: a desk's switch removing the link
             // before then leaves it.)
             if (key != shadow)
-                mRanOnTheLink.insert(TLinkMap::faderOf(key), value);
+                mClosuresInQuestion[TLinkMap::faderOf(key)].ranOnTheLinkWith = value;
             if (key != shadow)
                 mApi.sendOrder().shadowBeside(
                     element, param, channel, key,
@@ -600,7 +615,7 @@ void MemAPICrossingJudge::heldFadersRunOffTheLink(const QVector<TAddress::Key>& 
             int pe = 0, pp = 0, pc = 0;
             TAddress::split(partner, &pe, &pp, &pc);
             // (Its backup word no longer follows: it is put back below.)
-            mRanOnTheLink.remove(partner);
+            takeField(partner, &Closure::ranOnTheLinkWith);
             if (pe != element || pp != param || markedToSend(partner) || mApi.crossings().asking(partner))
                 continue;
             markCopy(partner, CopiedAtLink);
@@ -644,31 +659,31 @@ void MemAPICrossingJudge::sentFadersRanOnTheLink(TAddress::Key linkSwitch) {
         const TAddress::Key partner = TAddress::key(element, param, channel ^ 1);
         if (!map.partnersOf(fader).contains(partner) || wordNow(partner) != wordNow(fader))
             continue;
-        mRanOnTheLink.insert(partner, wordNow(fader));
+        mClosuresInQuestion[partner].ranOnTheLinkWith = wordNow(fader);
     }
 }
 
 void MemAPICrossingJudge::answerAboutLinkedPartner(TAddress::Key changed, int32_t value) {
-    const auto ran = mRanOnTheLink.constFind(changed);
-    if (ran == mRanOnTheLink.constEnd())
-        return;
-    if (ran.value() != value)
+    const std::optional<int32_t> ran = takeField(changed, &Closure::ranOnTheLinkWith);
+    if (ran && *ran != value)
         doubtUnknowable(changed);
-    mRanOnTheLink.erase(ran);
 }
 
 void MemAPICrossingJudge::answerDecidesShadow(TAddress::Key changed, int32_t value,
                                               const QVector<TAddress::Key>& moved, unsigned displayPlanes) {
     // (Not once a link rule or a recall copied over it since: the answer no longer tells.)
-    const auto disputed = mAnswerTellsShadow.constFind(changed);
     const TAddress::Key shadow = TLinkMap::shadowOf(changed);
-    if (mShadowMustMatch.remove(changed)) {
+    const auto it = mClosuresInQuestion.find(changed);
+    if (it == mClosuresInQuestion.end())
+        return;
+    if (std::exchange(it->shadowMustMatch, false)) {
+        nextAfter(it, mApi.protocolClock().nowMs());
         if (shadow != 0 && wordNow(shadow) != value)
             doubtUnknowable(changed);
         return;
     }
-    if (disputed == mAnswerTellsShadow.constEnd() || !mDisputedFaders.contains(changed) ||
-        disputed.value() != mApi.crossings().recalls() || shadow == 0 || moved.contains(shadow) ||
+    if (!it->answerTellsShadowAt || !it->disputedAt ||
+        *it->answerTellsShadowAt != mApi.crossings().recalls() || shadow == 0 || moved.contains(shadow) ||
         wordNow(changed) != value || wordNow(shadow) == value)
         return;
     int se = 0, sp = 0, sc = 0;
@@ -1070,7 +1085,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
     // The desk's own fader (or pan) crossed the user's: which came last decides the backup word
     // beside it, which the answer tells only while no link rule or recall has copied over it since.
     if (verdict == TCrossingGuard::Verdict::Ask && TLinkMap::isShadow(TLinkMap::shadowOf(changed))) {
-        mDisputedFaders.insert(changed, crossings.recalls());
+        mClosuresInQuestion[changed].disputedAt = crossings.recalls();
         bool rawRecall = false, rulesRecall = false;
         crossings.recallsInFlight(nowMs, &rawRecall, &rulesRecall);
         // (A recall through the rules, taken there before or after the desk's fader, wrote the
@@ -1084,11 +1099,11 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
             rawCrossed = rawCrossed || crossings.rawRecalledSinceSent(k, nowMs);
         rawCrossed = rawCrossed && !rulesRecall;
         if (!rawRecall && !rawCrossed)
-            mAnswerTellsShadow.insert(changed, crossings.recalls());
+            mClosuresInQuestion[changed].answerTellsShadowAt = crossings.recalls();
         // The desk's value is the editor's already (the recall's): there too it may have been no
         // change, which wrote no backup word.
         if (rawCrossed && !spread.contains(changed))
-            mShadowMustMatch.insert(changed);
+            mClosuresInQuestion[changed].shadowMustMatch = true;
     }
     // A backup fader word beside the change is asked for through its fader.
     asked = mApi.askAll(ask, true, changed);
@@ -1210,7 +1225,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
         // answer, the next is a desk's move whose rule wrote that word there.
         if (rawRecall && !rulesRecall && TLinkMap::isShadow(shadow) && spread.contains(changed) &&
             !spread.contains(shadow) && wordNow(shadow) == wordNow(changed))
-            mShadowMustMatch.insert(changed);
+            mClosuresInQuestion[changed].shadowMustMatch = true;
         // Taken for the desk's own move, it wrote the word beside the fader there; the answer after
         // it may read what a link switch of the user's copied over the fader, which left that word.
         if (TLinkMap::isFaderShadow(shadow) && spread.contains(shadow)) {

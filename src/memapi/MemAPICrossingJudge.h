@@ -156,24 +156,14 @@ private:
         int32_t shadowWas = 0;     // what it held then
     };
     std::vector<ShadowDoubt> mShadowDoubts; // (g++ warns falsely on a QVector of it)
-    // Asked for where the desk's fader (or pan) crossed the user's, with the count of recalls sent then.
-    QHash<TAddress::Key, quint64> mDisputedFaders;
-    // Of those, the ones asked with no recall in flight: the answer there tells the backup word.
-    QHash<TAddress::Key, quint64> mAnswerTellsShadow;
-    // Of those, the ones where a recall storing its image as it stands leaves the answer no proof
-    // of which rule last wrote the backup word there: only one here that holds the answer's value
-    // is the console's whichever it was; another is told.
-    QSet<TAddress::Key> mShadowMustMatch;
     // The user was told the two may differ for crossings whose questions are still open.
     bool mToldUnsettled = false;
-    // Partner faders whose backup word was taken to follow a held fader run on the desk's link, with
-    // that fader's value.
-    QHash<TAddress::Key, int32_t> mRanOnTheLink;
     // Effect units that held a type with a tempo row on either side since the last whole
     // synchronisation: the effect engine may have written their tempo base words by it.
     QSet<int> mTempoTypeUnits;
     // The desk's effect words asked for where they crossed the user's type on its way, with the
     // desk's value and that type: an answer of another value says the type came last there.
+    // (Keyed by the word, several of one unit at once: not by the unit's closure root.)
     struct WordOverType {
         int32_t word = 0;
         int32_t type = 0;
@@ -208,8 +198,22 @@ private:
         // answer). For a round trip from then the console may have run a change the switch ties
         // on either link state.
         std::optional<std::int64_t> deskSwitchMs;
+        // A fader's (or pan's), asked for where the desk's crossed the user's: the count of recalls
+        // sent then. A recall or a link rule's copy over it since leaves its backup word unknown.
+        std::optional<quint64> disputedAt;
+        // The same count, where it was asked with no recall in flight: the answer tells the backup
+        // word beside it (while it is still in dispute with no recall since).
+        std::optional<quint64> answerTellsShadowAt;
+        // Where a recall storing its image as it stands leaves the answer no proof of which rule
+        // last wrote the backup word beside it: only one here that holds the answer's value is the
+        // console's whichever it was; another is told.
+        bool shadowMustMatch = false;
+        // A partner fader's whose backup word was taken to follow a held fader run on the desk's
+        // link: that fader's value. An answer of another says the link was gone when it came.
+        std::optional<int32_t> ranOnTheLinkWith;
     };
-    QHash<TAddress::Key, Closure> mClosuresInQuestion;
+    using Closures = QHash<TAddress::Key, Closure>;
+    Closures mClosuresInQuestion;
     // The state of the closure with that root (Quiet where none is in question).
     ClosureState stateOf(TAddress::Key root) const;
     void setState(TAddress::Key root, ClosureState state) { mClosuresInQuestion[root].state = state; }
@@ -219,6 +223,10 @@ private:
     quint8 takeCopy(TAddress::Key key, quint8 copy);
     // Whether the record says nothing more at nowMs: it may go.
     static bool holdsNothing(const Closure& closure, std::int64_t nowMs);
+    // The record after it, erasing it where it holds nothing more at nowMs.
+    Closures::iterator nextAfter(Closures::iterator it, std::int64_t nowMs);
+    // What the record of the word held in that field, which it holds no more.
+    template <typename T> std::optional<T> takeField(TAddress::Key key, std::optional<T> Closure::*field);
     // The words of the closure with that root, as the links stand now. Under the lock.
     QVector<TAddress::Key> closureOf(TAddress::Key root);
 };
