@@ -694,6 +694,17 @@ void MemAPICrossingJudge::answerDecidesShadow(TAddress::Key changed, int32_t val
     writeBackup(backup, se, sp, sc, value, displayPlanes);
 }
 
+void MemAPICrossingJudge::deskRuleWroteShadow(TAddress::Key fader, int32_t value, unsigned displayPlanes) {
+    const TAddress::Key shadow = TLinkMap::shadowOf(fader);
+    if (shadow == 0 || wordNow(shadow) == value)
+        return;
+    int se = 0, sp = 0, sc = 0;
+    TAddress::split(shadow, &se, &sp, &sc);
+    CElement* backup = mApi.elementObject(se);
+    if (backup && static_cast<uint32_t>(sc) < backup->GetNumChannels())
+        writeBackup(backup, se, sp, sc, value, displayPlanes);
+}
+
 void MemAPICrossingJudge::writeBackup(CElement* backup, int element, int param, int channel, int32_t value,
                                       unsigned displayPlanes) {
     backup->SetIndParamCoreComp(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value,

@@ -108,6 +108,9 @@ public:
     // is told. Under the lock.
     void answerDecidesShadow(TAddress::Key changed, int32_t value, const QVector<TAddress::Key>& moved,
                              unsigned displayPlanes);
+    // The desk's fader (or pan) ran its rule at the console with that value, and no rule of the
+    // editor's wrote the backup word beside it here: it gets the value. Under the lock.
+    void deskRuleWroteShadow(TAddress::Key fader, int32_t value, unsigned displayPlanes);
     // A desk's link switch that removed a link has come: the user's faders it tied that are still to
     // be sent run their rule without it at the console. Under the lock.
     void heldFadersRunOffTheLink(const QVector<TAddress::Key>& faders, unsigned displayPlanes);

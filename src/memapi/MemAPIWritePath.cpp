@@ -765,6 +765,12 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         const bool shadowKept = asked && shadow != 0 && !mApi.crossings().inFlight(shadow, nowMs) &&
                                 !rulesRecall && !answerBeforeUsersWrite;
         const bool shadowsKept = asked && rawRecall && !rulesRecall;
+        // The desk's value is the one the editor's recall, storing its image as it stands, put
+        // here, so storing it moved nothing. There it came before that recall (after it, the same
+        // value would have been no change), and its rule wrote the backup word, which the recall
+        // left.
+        if (shadowKept && rawRecall && !spread.moved().contains(changed))
+            mJudge.deskRuleWroteShadow(changed, value, flags & ~ToralIMemAPI::kSendPlane);
         // Come before that recall, the desk's fader ran on the pair as the console had it then,
         // which the recall may have switched: whether its rule wrote the backup word beside the
         // partner there no answer tells.

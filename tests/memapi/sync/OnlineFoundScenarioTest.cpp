@@ -600,7 +600,12 @@ INSTANTIATE_TEST_SUITE_P(
         // words it ties that were not taken are asked again after the switch's answer, and their
         // closures are not asked for whole once more.
         FoundScenario{"GroupWordsNotTakenBeforeTheirSwitchsLostAnswer", "crossing-groups",
-                      "U 66/20/0=1; AX; DF 133/0/2=1; U 133/0/2=2", Ends::Equal}),
+                      "U 66/20/0=1; AX; DF 133/0/2=1; U 133/0/2=2", Ends::Equal},
+        // The desk's fader on the wire over the user's scene recall, at the value the recall stored
+        // here: it moved nothing here, and there it came before the recall, whose image left the
+        // backup word its rule wrote.
+        FoundScenario{"DeskFaderAtTheRecallsValueOverTheRecall", "crossing-recall",
+                      "D 94/0/3=1; DF 94/0/3=0; RCL 0 0", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
