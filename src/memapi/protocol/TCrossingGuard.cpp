@@ -51,7 +51,7 @@ QVector<TAddress::Key> TCrossingGuard::sent(int element, int param, int channel,
     // before its last message has left is still open.
     prune(nowMs);
     const Key k = TAddress::key(element, param, channel);
-    const Sent record{leftMs + kRoundTripMs, ++mOrder, k, mRawRecalls};
+    const Sent record{leftMs + kRoundTripMs, ++mOrder, k, mRecalls.raw};
     mSent.insert(k, record);
     for (Key b : mMoved.take(k)) {
         // (A word sent itself within its round trip stays sent itself: moved again, it is on its
@@ -72,32 +72,32 @@ QVector<TAddress::Key> TCrossingGuard::sent(int element, int param, int channel,
 
 void TCrossingGuard::recalled(std::int64_t leftMs, bool rawImage) {
     QMutexLocker lock(&mLock);
-    mRecallOrder = ++mOrder;
-    ++mRecalls;
-    mRawRecalls += rawImage ? 1 : 0;
-    mRecallUntilMs = std::max(mRecallUntilMs, leftMs + kRoundTripMs);
-    std::int64_t& until = rawImage ? mRawRecallUntilMs : mRulesRecallUntilMs;
+    mRecalls.order = ++mOrder;
+    ++mRecalls.count;
+    mRecalls.raw += rawImage ? 1 : 0;
+    mRecalls.untilMs = std::max(mRecalls.untilMs, leftMs + kRoundTripMs);
+    std::int64_t& until = rawImage ? mRecalls.rawUntilMs : mRecalls.rulesUntilMs;
     until = std::max(until, leftMs + kRoundTripMs);
 }
 
 void TCrossingGuard::recallsInFlight(std::int64_t nowMs, bool* raw, bool* rules) const {
     QMutexLocker lock(&mLock);
-    *raw = nowMs <= mRawRecallUntilMs;
-    *rules = nowMs <= mRulesRecallUntilMs;
+    *raw = nowMs <= mRecalls.rawUntilMs;
+    *rules = nowMs <= mRecalls.rulesUntilMs;
 }
 
 void TCrossingGuard::recallSwitched(const QVector<Key>& switches, std::int64_t nowMs) {
     QMutexLocker lock(&mLock);
     // (The recall this one follows has arrived: its switches stand there too.)
-    if (nowMs > mRecallUntilMs)
-        mRecallSwitched.clear();
+    if (nowMs > mRecalls.untilMs)
+        mRecalls.switched.clear();
     for (Key key : switches)
-        mRecallSwitched.insert(key);
+        mRecalls.switched.insert(key);
 }
 
 bool TCrossingGuard::switchedByRecall(Key linkSwitch, std::int64_t nowMs) const {
     QMutexLocker lock(&mLock);
-    return nowMs <= mRecallUntilMs && mRecallSwitched.contains(linkSwitch);
+    return nowMs <= mRecalls.untilMs && mRecalls.switched.contains(linkSwitch);
 }
 
 void TCrossingGuard::askOnceSent(const QVector<Key>& waitFor, const QVector<Key>& keys) {
@@ -146,13 +146,13 @@ bool TCrossingGuard::inFlight(Key address, std::int64_t nowMs) const {
 bool TCrossingGuard::inFlightBeforeRecall(Key address, std::int64_t nowMs) const {
     QMutexLocker lock(&mLock);
     const auto sent = mSent.constFind(address);
-    return sent != mSent.constEnd() && nowMs <= sent->untilMs && sent->order < mRecallOrder;
+    return sent != mSent.constEnd() && nowMs <= sent->untilMs && sent->order < mRecalls.order;
 }
 
 bool TCrossingGuard::rawRecalledSinceSent(Key address, std::int64_t nowMs) const {
     QMutexLocker lock(&mLock);
     const auto sent = mSent.constFind(address);
-    return sent != mSent.constEnd() && nowMs <= sent->untilMs && sent->rawRecalls != mRawRecalls;
+    return sent != mSent.constEnd() && nowMs <= sent->untilMs && sent->rawRecalls != mRecalls.raw;
 }
 
 QVector<TAddress::Key> TCrossingGuard::allInFlight(std::int64_t nowMs) const {
@@ -444,7 +444,7 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         if (shadowUnknown && linkUnknown)
             *linkUnknown = true;
         // A recall since asking rewrote every address at the console: the answer may be from before.
-        bool older = mRecallOrder > question->order;
+        bool older = mRecalls.order > question->order;
         for (Key k : all) {
             const auto sent = mSent.constFind(k);
             older = older || (sent != mSent.constEnd() && sent->order > question->order);
@@ -464,7 +464,7 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         // have sent it before it took the recall.
         QVector<Key> reachedHere;
         if (!spread.isEmpty() && !(linked && links.isSwitch(changed)) &&
-            (!crossingsOf(&reachedHere).isEmpty() || nowMs <= mRecallUntilMs)) {
+            (!crossingsOf(&reachedHere).isEmpty() || nowMs <= mRecalls.untilMs)) {
             *ask += more;
             if (switchMet)
                 mark(changed, LinkCrossed);
@@ -502,7 +502,7 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
     QSet<Key> asking = crossingsOf(&reached);
     // A recall in flight rewrites at the console whatever the change moved, or leaves it: only the
     // console can say which.
-    if (nowMs <= mRecallUntilMs)
+    if (nowMs <= mRecalls.untilMs)
         for (Key k : all)
             asking.insert(k);
     if (asking.isEmpty()) {
@@ -637,13 +637,13 @@ std::int64_t TCrossingGuard::nextDue() const {
 
 void TCrossingGuard::deskRecalled(bool rawImage) {
     QMutexLocker lock(&mLock);
-    ++mRecalls;
-    mRawRecalls += rawImage ? 1 : 0;
+    ++mRecalls.count;
+    mRecalls.raw += rawImage ? 1 : 0;
 }
 
 quint64 TCrossingGuard::recalls() const {
     QMutexLocker lock(&mLock);
-    return mRecalls;
+    return mRecalls.count;
 }
 
 bool TCrossingGuard::asking(Key address, bool* behindSwitch) const {
@@ -682,7 +682,9 @@ void TCrossingGuard::clear() {
     mMarks.clear();
     mWaiting.clear();
     mDoubts.clear();
-    mRecallUntilMs = -1;
-    mRawRecallUntilMs = -1;
-    mRulesRecallUntilMs = -1;
+    // (No recall is in flight any more. Its order and the counts stand, as mOrder does: the judge
+    // keeps counts to compare with later ones. The switches are read only while one is in flight.)
+    mRecalls.untilMs = -1;
+    mRecalls.rawUntilMs = -1;
+    mRecalls.rulesUntilMs = -1;
 }

@@ -176,7 +176,7 @@ private:
         std::int64_t untilMs; // the round trip ends
         quint64 order;
         Key with;           // the address whose send carried this one
-        quint64 rawRecalls; // mRawRecalls when it left
+        quint64 rawRecalls; // mRecalls.raw when it left
     };
     QHash<Key, Sent> mSent;
     // What an editor's store moved beside its address, until that address is sent.
@@ -232,14 +232,27 @@ private:
     QVector<Waiting> mWaiting;
     // The questions of the waiting lists nothing holds back any more, taken from them. Under mLock.
     QVector<Key> takeReady();
+    // The desk's values asked for under doubt, until a change of the address is stored (doubtConfirmed).
     QHash<Key, std::int32_t> mDoubts;
     quint64 mOrder = 0;
-    // The last recall: its order among the sends and when its round trip ends.
-    quint64 mRecallOrder = 0;
-    quint64 mRecalls = 0;
-    quint64 mRawRecalls = 0; // of them, those that stored their image as it stands
-    std::int64_t mRecallUntilMs = -1;
-    std::int64_t mRawRecallUntilMs = -1;
-    std::int64_t mRulesRecallUntilMs = -1;
-    QSet<Key> mRecallSwitched;
+    // The recalls of either side: a recall rewrites the console's current data, so what crossed one
+    // may come from before or after the console ran it.
+    struct Recalls {
+        // The editor's last recall, in mOrder: an answer asked before it may tell what the console
+        // held before running it.
+        quint64 order = 0;
+        // When the round trips of the editor's recalls in flight end: of any, of those that stored
+        // their image as it stands, and of those that ran the rules (which wrote the backup words).
+        std::int64_t untilMs = -1;
+        std::int64_t rawUntilMs = -1;
+        std::int64_t rulesUntilMs = -1;
+        // The recalls either side made, and of them those that stored their image as it stands: a
+        // send keeps the latter (Sent::rawRecalls) to tell whether such a recall came since.
+        quint64 count = 0;
+        quint64 raw = 0;
+        // The link switches the editor's recalls in flight switched: until they arrive, the console's
+        // links stand as they were.
+        QSet<Key> switched;
+    };
+    Recalls mRecalls;
 };
