@@ -2,26 +2,34 @@
 
 #include <QMutexLocker>
 
+bool TSendOrder::waits(TAddress::Key key) const {
+    const auto at = mAddresses.constFind(key);
+    return at != mAddresses.constEnd() && at->count > 0;
+}
+
+void TSendOrder::eraseIfEmpty(QHash<TAddress::Key, Record>::iterator at) {
+    if (at != mAddresses.end() && at->empty())
+        mAddresses.erase(at);
+}
+
 void TSendOrder::marked(int element, int param, int channel) {
     QMutexLocker lock(&mLock);
-    const TAddress::Key key = TAddress::key(element, param, channel);
-    const auto at = mSequence.find(key);
-    if (at != mSequence.end()) {
-        mBySequence.erase(at.value());
-        at.value() = mNext;
+    Record& record = mAddresses[TAddress::key(element, param, channel)];
+    if (record.sequence) {
+        mBySequence.erase(*record.sequence);
     } else {
-        mSequence.insert(key, mNext);
-        ++mCount[key];
+        ++record.count;
     }
-    mBySequence.emplace(mNext++, Entry{key, false, 0});
+    record.sequence = mNext;
+    mBySequence.emplace(mNext++, Entry{TAddress::key(element, param, channel), false, 0});
 }
 
 void TSendOrder::movedWhileWaiting(int element, int param, int channel, std::int32_t value) {
     QMutexLocker lock(&mLock);
-    const auto at = mSequence.constFind(TAddress::key(element, param, channel));
-    if (at == mSequence.constEnd())
+    const auto at = mAddresses.constFind(TAddress::key(element, param, channel));
+    if (at == mAddresses.constEnd() || !at->sequence)
         return;
-    Entry& entry = mBySequence.at(at.value());
+    Entry& entry = mBySequence.at(*at->sequence);
     if (!entry.held) {
         entry.held = true;
         entry.value = value;
@@ -31,145 +39,167 @@ void TSendOrder::movedWhileWaiting(int element, int param, int channel, std::int
 void TSendOrder::keepInPlace(int element, int param, int channel, std::int32_t value) {
     movedWhileWaiting(element, param, channel, value);
     QMutexLocker lock(&mLock);
-    mSequence.remove(TAddress::key(element, param, channel));
+    const auto at = mAddresses.find(TAddress::key(element, param, channel));
+    if (at == mAddresses.end())
+        return;
+    at->sequence.reset();
+    eraseIfEmpty(at);
 }
 
 void TSendOrder::movedBeforeSent(int element, int param, int channel, std::int32_t word, int moverElement,
                                  int moverParam, int moverChannel) {
     QMutexLocker lock(&mLock);
     const TAddress::Key key = TAddress::key(element, param, channel);
-    const auto at = mMovedUnsent.constFind(key);
+    const auto at = mAddresses.constFind(key);
     // (The first move while its mover waits is the one from the console's word.)
-    if (mCount.contains(key) || (at != mMovedUnsent.constEnd() && mCount.contains(at->mover)))
+    if (at != mAddresses.constEnd() && (at->count > 0 || (at->moved && waits(at->moved->mover))))
         return;
-    mMovedUnsent.insert(key, Moved{TAddress::key(moverElement, moverParam, moverChannel), word});
+    Record& record = mAddresses[key];
+    if (!record.moved)
+        ++mMoved;
+    record.moved = Moved{TAddress::key(moverElement, moverParam, moverChannel), word};
 }
 
 bool TSendOrder::movedBehind(int element, int param, int channel, const TAddress& other,
                              std::int32_t* word) const {
     QMutexLocker lock(&mLock);
-    const auto moved = mMovedUnsent.constFind(TAddress::key(element, param, channel));
-    if (moved == mMovedUnsent.constEnd() || !mCount.contains(moved->mover))
+    const auto at = mAddresses.constFind(TAddress::key(element, param, channel));
+    if (at == mAddresses.constEnd() || !at->moved || !waits(at->moved->mover))
         return false;
-    const auto a = mSequence.constFind(other.key());
-    const auto b = mSequence.constFind(moved->mover);
-    if (a == mSequence.constEnd() || b == mSequence.constEnd() || a.value() > b.value())
+    const auto a = mAddresses.constFind(other.key());
+    const auto b = mAddresses.constFind(at->moved->mover);
+    if (a == mAddresses.constEnd() || !a->sequence || !b->sequence || *a->sequence > *b->sequence)
         return false;
-    *word = moved->word;
+    *word = at->moved->word;
     return true;
 }
 
 void TSendOrder::notGoing(int element, int param, int channel) {
     QMutexLocker lock(&mLock);
     const TAddress::Key mover = TAddress::key(element, param, channel);
-    for (auto it = mMovedUnsent.begin(); it != mMovedUnsent.end();)
-        if (it->mover == mover) {
-            mUnsure.insert(it.key());
-            it = mMovedUnsent.erase(it);
-        } else {
-            ++it;
+    for (auto it = mAddresses.begin(); mMoved > 0 && it != mAddresses.end(); ++it)
+        if (it->moved && it->moved->mover == mover) {
+            it->unsure = true;
+            it->moved.reset();
+            --mMoved;
         }
 }
 
 void TSendOrder::writing(int element, int param, int channel, std::int32_t word, const Words& shadows) {
     QMutexLocker lock(&mLock);
     const TAddress::Key key = TAddress::key(element, param, channel);
-    if (mCount.contains(key))
+    if (waits(key))
         return;
-    mConsoleWord.insert(key, word);
+    Record& record = mAddresses[key];
+    record.consoleWord = word;
     if (shadows.isEmpty())
-        mConsoleShadows.remove(key);
+        record.consoleShadows.reset();
     else
-        mConsoleShadows.insert(key, shadows);
+        record.consoleShadows = shadows;
 }
 
 void TSendOrder::consoleTold(int element, int param, int channel, std::int32_t word) {
     QMutexLocker lock(&mLock);
-    const TAddress::Key key = TAddress::key(element, param, channel);
-    const auto at = mConsoleWord.find(key);
+    const auto at = mAddresses.find(TAddress::key(element, param, channel));
+    if (at == mAddresses.end())
+        return;
     // The word it held already: no rule ran there, and the backup words beside it keep theirs.
-    const bool same = at != mConsoleWord.end() && at.value() == word && !mUnsure.contains(key);
-    if (at != mConsoleWord.end())
-        at.value() = word;
-    mUnsure.remove(key);
-    mMovedUnsent.remove(key);
+    const bool same = at->consoleWord && *at->consoleWord == word && !at->unsure;
+    if (at->consoleWord)
+        at->consoleWord = word;
+    at->unsure = false;
+    if (at->moved) {
+        at->moved.reset();
+        --mMoved;
+    }
     // Else its rule ran there on the value told.
     if (!same)
-        mConsoleShadows.remove(key);
+        at->consoleShadows.reset();
+    eraseIfEmpty(at);
 }
 
 void TSendOrder::consoleMoved(int element, int param, int channel) {
     QMutexLocker lock(&mLock);
-    mConsoleWord.remove(TAddress::key(element, param, channel));
-    mConsoleShadows.remove(TAddress::key(element, param, channel));
+    const auto at = mAddresses.find(TAddress::key(element, param, channel));
+    if (at == mAddresses.end())
+        return;
+    at->consoleWord.reset();
+    at->consoleShadows.reset();
+    eraseIfEmpty(at);
 }
 
 void TSendOrder::consoleUnsure(int element, int param, int channel) {
     QMutexLocker lock(&mLock);
     // (Kept while the address waits only: its next write finds the console's word again.)
-    const TAddress::Key key = TAddress::key(element, param, channel);
-    if (mCount.contains(key))
-        mUnsure.insert(key);
+    const auto at = mAddresses.find(TAddress::key(element, param, channel));
+    if (at != mAddresses.end() && at->count > 0)
+        at->unsure = true;
 }
 
 bool TSendOrder::unsure(int element, int param, int channel) const {
     QMutexLocker lock(&mLock);
-    const TAddress::Key key = TAddress::key(element, param, channel);
-    return mUnsure.contains(key) && mCount.contains(key);
+    const auto at = mAddresses.constFind(TAddress::key(element, param, channel));
+    return at != mAddresses.constEnd() && at->unsure && at->count > 0;
 }
 
 void TSendOrder::consoleCopied(int element, int param, int channel) {
     QMutexLocker lock(&mLock);
-    mConsoleWord.remove(TAddress::key(element, param, channel));
+    const auto at = mAddresses.find(TAddress::key(element, param, channel));
+    if (at == mAddresses.end())
+        return;
+    at->consoleWord.reset();
+    eraseIfEmpty(at);
 }
 
 void TSendOrder::shadowWritten(TAddress::Key shadow) {
     QMutexLocker lock(&mLock);
-    for (Words& words : mConsoleShadows)
+    for (Record& record : mAddresses) {
+        if (!record.consoleShadows)
+            continue;
+        Words& words = *record.consoleShadows;
         for (int i = words.size() - 1; i >= 0; --i)
             if (words.at(i).first == shadow)
                 words.remove(i);
+    }
 }
 
 bool TSendOrder::heldThere(int element, int param, int channel, std::int32_t* word) const {
     if (consoleWord(element, param, channel, word))
         return true;
     QMutexLocker lock(&mLock);
-    const TAddress::Key key = TAddress::key(element, param, channel);
-    const auto moved = mMovedUnsent.constFind(key);
-    if (mCount.contains(key) || mUnsure.contains(key) || moved == mMovedUnsent.constEnd() ||
-        !mCount.contains(moved->mover))
+    const auto at = mAddresses.constFind(TAddress::key(element, param, channel));
+    if (at == mAddresses.constEnd() || at->count > 0 || at->unsure || !at->moved || !waits(at->moved->mover))
         return false;
-    *word = moved->word;
+    *word = at->moved->word;
     return true;
 }
 
 bool TSendOrder::consoleShadows(int element, int param, int channel, Words* shadows) const {
     QMutexLocker lock(&mLock);
-    const TAddress::Key key = TAddress::key(element, param, channel);
-    const auto at = mConsoleShadows.constFind(key);
-    if (at == mConsoleShadows.constEnd() || !mCount.contains(key))
+    const auto at = mAddresses.constFind(TAddress::key(element, param, channel));
+    if (at == mAddresses.constEnd() || !at->consoleShadows || at->count <= 0)
         return false;
-    *shadows = at.value();
+    *shadows = *at->consoleShadows;
     return true;
 }
 
 bool TSendOrder::consoleWord(int element, int param, int channel, std::int32_t* word) const {
     QMutexLocker lock(&mLock);
-    const TAddress::Key key = TAddress::key(element, param, channel);
-    const auto at = mConsoleWord.constFind(key);
-    if (at == mConsoleWord.constEnd() || !mCount.contains(key) || mUnsure.contains(key))
+    const auto at = mAddresses.constFind(TAddress::key(element, param, channel));
+    if (at == mAddresses.constEnd() || !at->consoleWord || at->count <= 0 || at->unsure)
         return false;
-    *word = at.value();
+    *word = *at->consoleWord;
     return true;
 }
 
 void TSendOrder::shadowBeside(int element, int param, int channel, TAddress::Key shadow, std::int32_t word) {
     QMutexLocker lock(&mLock);
-    const TAddress::Key key = TAddress::key(element, param, channel);
-    if (!mCount.contains(key))
+    const auto at = mAddresses.find(TAddress::key(element, param, channel));
+    if (at == mAddresses.end() || at->count <= 0)
         return;
-    Words& words = mConsoleShadows[key];
+    if (!at->consoleShadows)
+        at->consoleShadows.emplace();
+    Words& words = *at->consoleShadows;
     for (const auto& w : qAsConst(words))
         if (w.first == shadow)
             return;
@@ -183,20 +213,31 @@ bool TSendOrder::next(Address* address) {
     const quint64 sequence = mBySequence.begin()->first;
     const Entry entry = mBySequence.begin()->second;
     mBySequence.erase(mBySequence.begin());
-    const auto at = mSequence.constFind(entry.key);
-    if (at != mSequence.constEnd() && at.value() == sequence)
-        mSequence.erase(at);
-    const auto console = mConsoleWord.constFind(entry.key);
-    const bool consoleKnown = console != mConsoleWord.constEnd() && !mUnsure.contains(entry.key);
-    const std::int32_t consoleWord = consoleKnown ? console.value() : 0;
-    if (--mCount[entry.key] <= 0) {
-        mCount.remove(entry.key);
-        mConsoleWord.remove(entry.key);
-        mConsoleShadows.remove(entry.key);
-        mUnsure.remove(entry.key);
-        for (auto it = mMovedUnsent.begin(); it != mMovedUnsent.end();)
-            it = it->mover == entry.key ? mMovedUnsent.erase(it) : std::next(it);
+    auto at = mAddresses.find(entry.key);
+    if (at == mAddresses.end()) // (every entry waiting counts in its record)
+        at = mAddresses.insert(entry.key, Record());
+    Record& record = at.value();
+    if (record.sequence == sequence)
+        record.sequence.reset();
+    const bool consoleKnown = record.consoleWord && !record.unsure;
+    const std::int32_t consoleWord = consoleKnown ? *record.consoleWord : 0;
+    const bool gone = --record.count <= 0;
+    if (gone) {
+        // Nothing of it waits: what the console held before it, or what its rules moved, is past.
+        record.count = 0;
+        record.consoleWord.reset();
+        record.consoleShadows.reset();
+        record.unsure = false;
     }
+    eraseIfEmpty(at);
+    for (auto it = mAddresses.begin(); gone && mMoved > 0 && it != mAddresses.end();)
+        if (it->moved && it->moved->mover == entry.key) {
+            it->moved.reset();
+            --mMoved;
+            it = it->empty() ? mAddresses.erase(it) : std::next(it);
+        } else {
+            ++it;
+        }
     *address = Address{TAddress::of(entry.key), entry.held, entry.value, consoleKnown, consoleWord};
     return true;
 }
@@ -220,12 +261,13 @@ bool TSendOrder::empty() const {
 
 bool TSendOrder::contains(int element, int param, int channel) const {
     QMutexLocker lock(&mLock);
-    return mCount.contains(TAddress::key(element, param, channel));
+    return waits(TAddress::key(element, param, channel));
 }
 
 bool TSendOrder::waitsBefore(const TAddress& first, const TAddress& then) const {
     QMutexLocker lock(&mLock);
-    const auto a = mSequence.constFind(first.key());
-    const auto b = mSequence.constFind(then.key());
-    return a != mSequence.constEnd() && b != mSequence.constEnd() && a.value() < b.value();
+    const auto a = mAddresses.constFind(first.key());
+    const auto b = mAddresses.constFind(then.key());
+    return a != mAddresses.constEnd() && b != mAddresses.constEnd() && a->sequence && b->sequence &&
+           *a->sequence < *b->sequence;
 }

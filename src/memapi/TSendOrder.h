@@ -10,11 +10,11 @@
 #include <QHash>
 #include <QMutex>
 #include <QPair>
-#include <QSet>
 #include <QVector>
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "TAddress.h"
 
@@ -91,6 +91,32 @@ public:
     QVector<Address> waiting() const;
 
 private:
+    struct Moved {
+        TAddress::Key mover;
+        std::int32_t word;
+    };
+    // What is kept of one address; the record goes when nothing is left in it.
+    struct Record {
+        // The sequence a new write replaces; unset once it is kept in place or its latest entry sent.
+        std::optional<quint64> sequence;
+        // Entries waiting in turn: the address waits while it is above zero.
+        int count = 0;
+        // The console's word before its first write waiting, while told and not moved since.
+        std::optional<std::int32_t> consoleWord;
+        // The backup words beside it then, less those a console's rule wrote since (set though none is left).
+        std::optional<Words> consoleShadows;
+        // The waiting write whose rules moved it, and from what: the console's word until it goes.
+        std::optional<Moved> moved;
+        // The console's word there is not known (a change met a recall, or a mover will not go).
+        bool unsure = false;
+
+        bool empty() const {
+            return !sequence && count == 0 && !consoleWord && !consoleShadows && !moved && !unsure;
+        }
+    };
+    bool waits(TAddress::Key key) const;
+    void eraseIfEmpty(QHash<TAddress::Key, Record>::iterator at);
+
     mutable QMutex mLock;
     quint64 mNext = 0;
     struct Entry {
@@ -98,15 +124,7 @@ private:
         bool held; // value goes out, not the word the address holds then
         std::int32_t value;
     };
-    std::map<quint64, Entry> mBySequence;            // sequence to what goes out
-    QHash<TAddress::Key, quint64> mSequence;         // address key to the sequence a new write replaces
-    QHash<TAddress::Key, int> mCount;                // address key to its entries waiting
-    QHash<TAddress::Key, std::int32_t> mConsoleWord; // address key to the word before its first write waiting
-    QHash<TAddress::Key, Words> mConsoleShadows;     // address key to the backup words then
-    struct Moved {
-        TAddress::Key mover;
-        std::int32_t word;
-    };
-    QHash<TAddress::Key, Moved> mMovedUnsent; // address key to the waiting write that moved it, and from
-    QSet<TAddress::Key> mUnsure;              // address keys whose console word is not known
+    std::map<quint64, Entry> mBySequence;    // sequence to what goes out
+    QHash<TAddress::Key, Record> mAddresses; // address key to what is kept of it
+    int mMoved = 0; // records with a mover set: a send looks for those its write moved only when some are
 };
