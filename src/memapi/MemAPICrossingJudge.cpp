@@ -51,13 +51,13 @@ void MemAPICrossingJudge::doubtCopiedShadows(TAddress::Key linkSwitch, const TLi
         const CElement* e = mApi.elementObject(element);
         if (!e || static_cast<uint32_t>(channel ^ 1) >= e->GetNumChannels())
             continue;
+        const TAddress::Key partner = TAddress::key(element, param, channel ^ 1);
         ShadowDoubt doubt;
-        doubt.partner = TAddress::key(element, param, channel ^ 1);
         doubt.userValue = e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param));
-        doubt.asked = mApi.crossings().asking(doubt.partner) ? 1 : 0;
-        doubt.shadow = TLinkMap::shadowOf(doubt.partner);
+        doubt.asked = mApi.crossings().asking(partner) ? 1 : 0;
+        doubt.shadow = TLinkMap::shadowOf(partner);
         doubt.shadowWas = wordNow(doubt.shadow);
-        mShadowDoubts.push_back(doubt);
+        mClosuresInQuestion[partner].shadowDoubts.push_back(doubt);
     }
 }
 
@@ -146,17 +146,11 @@ QVector<TAddress::Key> MemAPICrossingJudge::groupedWordsApart(int channel, int o
 }
 
 void MemAPICrossingJudge::doubtUnknowable(TAddress::Key fader) {
-    ShadowDoubt doubt;
-    doubt.partner = fader;
-    doubt.unknowable = true;
-    mShadowDoubts.push_back(doubt);
+    mClosuresInQuestion[fader].unknowable = true;
 }
 
 void MemAPICrossingJudge::reset() {
-    mLinkUnknownTold = false;
-    mShadowDoubts.clear();
-    mToldUnsettled = false;
-    mTempoTypeUnits.clear();
+    mTold = {};
     mWordsOverType.clear();
     mClosuresInQuestion.clear();
 }
@@ -302,7 +296,8 @@ bool MemAPICrossingJudge::holdsNothing(const Closure& closure, std::int64_t nowM
     return closure.state == ClosureState::Quiet && closure.copy == 0 &&
            (!closure.deskSwitchMs || nowMs - *closure.deskSwitchMs > TCrossingGuard::kRoundTripMs) &&
            !closure.disputedAt && !closure.answerTellsShadowAt && !closure.shadowMustMatch &&
-           !closure.ranOnTheLinkWith;
+           !closure.ranOnTheLinkWith && !closure.unknowable && closure.shadowDoubts.empty() &&
+           !closure.tempoTypeHeld;
 }
 
 MemAPICrossingJudge::Closures::iterator MemAPICrossingJudge::nextAfter(Closures::iterator it,
@@ -432,7 +427,8 @@ void MemAPICrossingJudge::askQuietClosures() {
 
 void MemAPICrossingJudge::typeHeld(int unit, int32_t before, int32_t after) {
     if (fx::hasTempo(before) || fx::hasTempo(after))
-        mTempoTypeUnits.insert(unit);
+        mClosuresInQuestion[TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit)].tempoTypeHeld =
+            true;
 }
 
 void MemAPICrossingJudge::heardOfDoubted(TAddress::Key key, int32_t value) {
@@ -440,16 +436,18 @@ void MemAPICrossingJudge::heardOfDoubted(TAddress::Key key, int32_t value) {
     TAddress::split(key, &element, &param, &channel);
     if (element == elem::kEffect && param == param::kEffect::kEffectType)
         typeHeld(channel, wordNow(key), value);
-    for (ShadowDoubt& doubt : mShadowDoubts)
-        if (doubt.partner == key) {
+    const auto it = mClosuresInQuestion.find(key);
+    if (it != mClosuresInQuestion.end())
+        for (ShadowDoubt& doubt : it->shadowDoubts)
             if (doubt.seen++ == 0)
                 doubt.first = value;
-        }
 }
 
 void MemAPICrossingJudge::askedAbout(TAddress::Key key) {
-    for (ShadowDoubt& doubt : mShadowDoubts)
-        if (doubt.partner == key)
+    // (Never a new record: a question may leave while the records are walked.)
+    const auto it = mClosuresInQuestion.find(key);
+    if (it != mClosuresInQuestion.end())
+        for (ShadowDoubt& doubt : it->shadowDoubts)
             ++doubt.asked;
 }
 
@@ -460,31 +458,32 @@ void MemAPICrossingJudge::settleShadowDoubts() {
     // (What the copies left and what the answers were to tell of the backup words go with the
     // crossings settled; the closures still to be asked stay.)
     const std::int64_t nowMs = mApi.protocolClock().nowMs();
+    // A word the switch moved to the user's value, then the answer: the switch came after the
+    // user's fader at the console, as here. (Only a change beyond the answers is such a word, and
+    // it comes before them: the console sends it behind the switch.)
+    const auto told = [this](const ShadowDoubt& doubt) {
+        return !(doubt.seen >= 2 && doubt.seen > doubt.asked && doubt.first == doubt.userValue) ||
+               // Come after the user's fader there, the copy left the partner's backup word as it
+               // was; the answers' rules here moved it since (a lost answer let the switch's word
+               // of the partner copy the other way first).
+               (doubt.shadow != 0 && wordNow(doubt.shadow) != doubt.shadowWas);
+    };
+    bool anyTold = false;
     for (auto it = mClosuresInQuestion.begin(); it != mClosuresInQuestion.end();) {
         it->copy = 0;
         it->disputedAt.reset();
         it->answerTellsShadowAt.reset();
         it->shadowMustMatch = false;
         it->ranOnTheLinkWith.reset();
+        anyTold = anyTold || it->unknowable ||
+                  std::any_of(it->shadowDoubts.cbegin(), it->shadowDoubts.cend(), told);
+        it->unknowable = false;
+        it->shadowDoubts.clear();
         it = nextAfter(it, nowMs);
     }
     // Said once for the crossings settled now.
-    const bool toldAlready = std::exchange(mToldUnsettled, false);
-    if (mShadowDoubts.empty())
-        return;
-    bool told = false;
-    // A word the switch moved to the user's value, then the answer: the switch came after the
-    // user's fader at the console, as here. (Only a change beyond the answers is such a word, and
-    // it comes before them: the console sends it behind the switch.)
-    for (const ShadowDoubt& doubt : qAsConst(mShadowDoubts))
-        told = told || doubt.unknowable ||
-               !(doubt.seen >= 2 && doubt.seen > doubt.asked && doubt.first == doubt.userValue) ||
-               // Come after the user's fader there, the copy left the partner's backup word as it
-               // was; the answers' rules here moved it since (a lost answer let the switch's word
-               // of the partner copy the other way first).
-               (doubt.shadow != 0 && wordNow(doubt.shadow) != doubt.shadowWas);
-    mShadowDoubts.clear();
-    if (told && !toldAlready) {
+    const bool toldAlready = std::exchange(mTold.unsettled, false);
+    if (anyTold && !toldAlready) {
         mApi.stepWatch().answerLost();
         if (!mApi.closingDown())
             mApi.recallController().offerResynchronize();
@@ -787,7 +786,9 @@ bool MemAPICrossingJudge::tempoBaseMayDiffer(int unit) {
     // the tempo base words beside it by that type's tempo rule. Only a tempo type writes them (a
     // base tempo here says one did).
     const auto base = TAddress::key(elem::kBackupEffect, param::kBackupEffect::kEffectTempoBaseBPM, unit);
-    return mTempoTypeUnits.contains(unit) ||
+    const auto typeRecord =
+        mClosuresInQuestion.constFind(TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit));
+    return (typeRecord != mClosuresInQuestion.constEnd() && typeRecord->tempoTypeHeld) ||
            fx::hasTempo(wordNow(TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit))) ||
            wordNow(base) != 0;
 }
@@ -1084,9 +1085,8 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
         linkUnknown = linkUnknown || !faders.isEmpty();
     }
     // Which link state the console ran the change on no question tells: the user is told.
-    if (linkUnknown && !mLinkUnknownTold) {
-        mLinkUnknownTold = true;
-        mToldUnsettled = true;
+    if (linkUnknown && !mTold.linkState) {
+        mTold.linkState = mTold.unsettled = true;
         mApi.stepWatch().answerLost();
         if (!mApi.closingDown())
             mApi.recallController().offerResynchronize();
@@ -1119,7 +1119,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
     // A backup fader word beside the change is asked for through its fader.
     asked = mApi.askAll(ask, true, changed);
     if (crossings.openQuestions() == 0)
-        mLinkUnknownTold = false;
+        mTold.linkState = false;
     // The desk made or removed a link that the user's values still to be sent reach: the console
     // runs them on its link, here they ran on the editor's. What they reach there is asked for
     // once they have gone.

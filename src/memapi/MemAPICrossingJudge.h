@@ -145,25 +145,15 @@ private:
     bool userSentInFlight(const QVector<TAddress::Key>& keys, std::int64_t nowMs);
 
     ToralIMemAPI& mApi;
-    // The user was told of a backup fader word no question reads since questions were last all
-    // answered: one crossing is told once. Under the lock.
-    bool mLinkUnknownTold = false;
-    struct ShadowDoubt {
-        TAddress::Key partner = 0; // the fader the switch copied over
-        int32_t userValue = 0;     // what the user's fader beside it was sent with
-        int seen = 0;              // changes of it from the console since
-        int asked = 0;             // questions about it since (or open then): answers among them
-        int32_t first = 0;         // the first of them
-        bool unknowable = false;   // nothing the console sends tells the order
-        TAddress::Key shadow = 0;  // the partner's backup fader word, which the copy leaves there
-        int32_t shadowWas = 0;     // what it held then
+    // What the user was told the two may differ for since the questions were last settled:
+    // linkState, a link state no question reads (told once for the crossing, until no question is
+    // open); unsettled, anything while questions were still open (settling them tells it no more).
+    // Under the lock.
+    struct Told {
+        bool linkState = false;
+        bool unsettled = false;
     };
-    std::vector<ShadowDoubt> mShadowDoubts; // (g++ warns falsely on a QVector of it)
-    // The user was told the two may differ for crossings whose questions are still open.
-    bool mToldUnsettled = false;
-    // Effect units that held a type with a tempo row on either side since the last whole
-    // synchronisation: the effect engine may have written their tempo base words by it.
-    QSet<int> mTempoTypeUnits;
+    Told mTold;
     // The desk's effect words asked for where they crossed the user's type on its way, with the
     // desk's value and that type: an answer of another value says the type came last there.
     // (Keyed by the word, several of one unit at once: not by the unit's closure root.)
@@ -194,6 +184,16 @@ private:
         CopiedAtLink = 4,
         AnsweredBeforeSwitch = 8
     };
+    // A desk's link switch made a link that copied over this fader while the user's fader on the
+    // switch's channel crossed it: only the words the switch moved tell which came last.
+    struct ShadowDoubt {
+        int32_t userValue = 0;    // what the user's fader beside it was sent with
+        int seen = 0;             // changes of this fader from the console since
+        int asked = 0;            // questions about it since (or open then): answers among them
+        int32_t first = 0;        // the first of those changes
+        TAddress::Key shadow = 0; // this fader's backup word, which the copy leaves there
+        int32_t shadowWas = 0;    // what it held then
+    };
     struct Closure {
         ClosureState state = ClosureState::Quiet;
         quint8 copy = 0;
@@ -214,6 +214,16 @@ private:
         // A partner fader's whose backup word was taken to follow a held fader run on the desk's
         // link: that fader's value. An answer of another says the link was gone when it came.
         std::optional<int32_t> ranOnTheLinkWith;
+        // What no answer tells of the word (the backup word beside a fader or pan, a group's
+        // fader reference, what a remount reset there): the user is told once the questions settle.
+        bool unknowable = false;
+        // A fader's: one for each desk's link switch copy over it (see ShadowDoubt), whose moved
+        // words tell, once the questions settle, whether the user is to be told.
+        std::vector<ShadowDoubt> shadowDoubts; // (g++ warns falsely on a QVector of it)
+        // An effect unit's (its type word's): it held a type with a tempo row on either side since
+        // the last whole synchronisation, and the effect engine may have written its tempo base
+        // words by it. Kept until then.
+        bool tempoTypeHeld = false;
     };
     using Closures = QHash<TAddress::Key, Closure>;
     Closures mClosuresInQuestion;
