@@ -155,7 +155,9 @@ void MemAPICrossingJudge::reset() {
     mClosuresInQuestion.clear();
 }
 
-void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, bool taken, bool moved) {
+void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, bool taken,
+                                         const QVector<TAddress::Key>& movedHere) {
+    const bool moved = movedHere.contains(changed);
     TCrossingGuard& crossings = mApi.crossings();
     const std::int64_t nowMs = mApi.protocolClock().nowMs();
     if (TLinkMap::isSwitch(changed)) {
@@ -179,7 +181,7 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
         if (moved)
             setState(changed, ClosureState::AskedWhole);
         const TLinkMap map(mApi.memory());
-        QVector<TAddress::Key> reached = crossings.allInFlight(nowMs, true);
+        QVector<TAddress::Key> reached = crossings.allInFlight(nowMs, true) + movedHere;
         for (const TSendOrder::Address& a : mApi.sendOrder().waiting())
             reached.append(TAddress::key(a.element, a.param, a.channel));
         // (One whose words are all asked about already is being asked for whole.)

@@ -61,16 +61,18 @@ public:
     // A whole synchronisation brought the two together: no crossing is in question. Under the lock.
     void reset();
     // A change from the console was judged (answered: while a question about it was open; taken: as it
-    // came; moved: it moved its word here before it was taken back). A link switch not taken: the
-    // words it ties that the user's values have on their way or still to go met its rule at the
-    // console on a link state no answer about them tells. A word of an effect unit's closure (not an
-    // answer): a remount there not taken, or come while anything of the closure is on its way,
-    // waiting or asked about, or a word not taken while a reset of it (the unit's type, its rack's
-    // mount) is the change or is on its way; each side ran the resets in its own order, which the
-    // answers about the words crossed do not tell. A desk's word a link switch asked about ties
+    // came; moved: what storing it moved here, before it was taken back). A link switch not taken:
+    // the words it ties that the user's values have on their way or still to go met its rule at the
+    // console on a link state no answer about them tells, and those its rule moved here ran it there
+    // and not here, where its answer may leave the link as it was. A word of an effect unit's
+    // closure (not an answer): a remount there not taken, or come while anything of the closure is
+    // on its way, waiting or asked about, or a word not taken while a reset of it (the unit's type,
+    // its rack's mount) is the change or is on its way; each side ran the resets in its own order,
+    // which the answers about the words crossed do not tell. A desk's word a link switch asked about ties
     // (not an answer): the switch's answer runs its rule over the word here after it. Their
     // closures are in question. Under the lock.
-    void closureCrossed(TAddress::Key changed, bool answered, bool taken, bool moved);
+    void closureCrossed(TAddress::Key changed, bool answered, bool taken,
+                        const QVector<TAddress::Key>& moved);
     // A question about the address had no answer by its due time (the question or its answer was
     // lost): what the console did to the rest of its effect unit meanwhile is unknown. Under the
     // lock.

@@ -655,8 +655,7 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             judged = true;
             spread.close();
             dropped = mJudge.crossesOwnWrite(element, param, channel, spread.moved(), pending, &asked);
-            mJudge.closureCrossed(TAddress::key(element, param, channel), answered, !dropped,
-                                  spread.moved().contains(TAddress::key(element, param, channel)));
+            mJudge.closureCrossed(TAddress::key(element, param, channel), answered, !dropped, spread.moved());
             if (!dropped)
                 mJudge.partnersRanAlone(element, param, channel, spread, pending,
                                         flags & ~ToralIMemAPI::kSendPlane);
@@ -680,7 +679,7 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         // Refused by the editor's rules: the console's links stand otherwise than here, as where a
         // switch tying the word is asked about. Not taken, it is judged as a word not taken.
         if (!judged)
-            mJudge.closureCrossed(TAddress::key(element, param, channel), answered, false, false);
+            mJudge.closureCrossed(TAddress::key(element, param, channel), answered, false, {});
         if (storedNowhere) {
             mApi.crossings().forget(TAddress::key(element, param, channel));
             continue;

@@ -605,7 +605,13 @@ INSTANTIATE_TEST_SUITE_P(
         // here: it moved nothing here, and there it came before the recall, whose image left the
         // backup word its rule wrote.
         FoundScenario{"DeskFaderAtTheRecallsValueOverTheRecall", "crossing-recall",
-                      "D 94/0/3=1; DF 94/0/3=0; RCL 0 0", Ends::Equal}),
+                      "D 94/0/3=1; DF 94/0/3=0; RCL 0 0", Ends::Equal},
+        // The desk's pair switched on and off again while its question is open (the answer lost):
+        // the switch on is not taken, and the answer, off, is the editor's word. The console ran the
+        // pair's copy over the send the desk set before; the editor did not. What the copy moved
+        // here before it was taken back is asked for once settled.
+        FoundScenario{"DesksPairOnNotTakenThenOffAsTheAnswer", "crossing-links",
+                      "AX; U 86/2/4=-63; D 66/20/0=1; DF 33/0/4=0; DF 33/0/4=1; D 33/0/4=0", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
