@@ -212,6 +212,11 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
                     return crossings.asking(s) && stateOf(s) == ClosureState::AskedWhole;
                 }))
                 markCopy(changed, AnsweredBeforeSwitch);
+            // Asked for whole as a link switch crossed it, the answer moved the backup fader word
+            // beside it here: there the value may be the switch's copy, which writes none.
+            if (taken && stateOf(changed) == ClosureState::AskedWhole &&
+                std::any_of(movedHere.cbegin(), movedHere.cend(), &TLinkMap::isFaderShadow))
+                doubtUnknowable(changed);
             return;
         }
         if (stateOf(changed) != ClosureState::Quiet)

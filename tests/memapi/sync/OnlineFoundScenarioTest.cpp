@@ -611,7 +611,12 @@ INSTANTIATE_TEST_SUITE_P(
         // pair's copy over the send the desk set before; the editor did not. What the copy moved
         // here before it was taken back is asked for once settled.
         FoundScenario{"DesksPairOnNotTakenThenOffAsTheAnswer", "crossing-links",
-                      "AX; U 86/2/4=-63; D 66/20/0=1; DF 33/0/4=0; DF 33/0/4=1; D 33/0/4=0", Ends::Equal}),
+                      "AX; U 86/2/4=-63; D 66/20/0=1; DF 33/0/4=0; DF 33/0/4=1; D 33/0/4=0", Ends::Equal},
+        // The desk's fader between its pair's switches, all on the wire over the user's pan: the
+        // answer about the fader, asked for whole, reads what the pair's copy put there, which
+        // writes no backup word; here the fader's rule wrote the one beside it.
+        FoundScenario{"DesksFaderBetweenItsPairsSwitchesAnsweredFromTheCopy", "crossing-groups",
+                      "U 86/2/4=-63; DF 33/0/4=0; DF 77/0/5=1; DF 33/0/4=1; DF 33/0/4=0", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
