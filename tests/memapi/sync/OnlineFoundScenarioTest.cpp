@@ -616,7 +616,13 @@ INSTANTIATE_TEST_SUITE_P(
         // answer about the fader, asked for whole, reads what the pair's copy put there, which
         // writes no backup word; here the fader's rule wrote the one beside it.
         FoundScenario{"DesksFaderBetweenItsPairsSwitchesAnsweredFromTheCopy", "crossing-groups",
-                      "U 86/2/4=-63; DF 33/0/4=0; DF 77/0/5=1; DF 33/0/4=1; DF 33/0/4=0", Ends::Told}),
+                      "U 86/2/4=-63; DF 33/0/4=0; DF 77/0/5=1; DF 33/0/4=1; DF 33/0/4=0", Ends::Told},
+        // The desk's stereo fader on the wire while the editor's held writes go out and ask about
+        // what they crossed: the answers leave the console behind the desk's message, as the cable
+        // keeps its order, and the editor's last write goes over it there.
+        FoundScenario{"DesksStereoFaderOnTheWireAheadOfTheAnswersToHeldWrites", "crossing",
+                      "HOLD; U 108/0/0=1; DP 108/0/0=2; U 108/0/1=0; DP 108/0/1=3; DF 108/0/1=1",
+                      Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

@@ -138,6 +138,11 @@ void SimulatedConsole::answer(const QByteArray& bytes) {
             mHeld << bytes;
             return;
         }
+        // The cable keeps its order: what follows a message on its way leaves behind it.
+        if (!mHeld.isEmpty()) {
+            mHeld << bytes;
+            return;
+        }
     }
     const Burst burst(*this);
     if (holdIfAsked(bytes))
