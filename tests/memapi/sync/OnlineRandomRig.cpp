@@ -71,6 +71,8 @@ public:
         // has passed their time, never after real time.
         link->clock->holdTimers(true);
         console().enableFullMemory(true);
+        // A desk's change held on the wire is not overtaken by the answers given after it.
+        console().keepCableOrder(true);
         if (s.es) {
             console().setValue(elem::kBackupModelName, param::kBackupModelName::kModelName2, 0, kModelNameES);
             const MemAPILockGuard lock(*api);

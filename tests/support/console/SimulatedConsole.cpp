@@ -138,8 +138,7 @@ void SimulatedConsole::answer(const QByteArray& bytes) {
             mHeld << bytes;
             return;
         }
-        // The cable keeps its order: what follows a message on its way leaves behind it.
-        if (!mHeld.isEmpty()) {
+        if (mKeepOrder && !mHeld.isEmpty()) {
             mHeld << bytes;
             return;
         }
@@ -636,6 +635,11 @@ int SimulatedConsole::sendLibraryRecall(const QByteArray& transferName, int entr
 void SimulatedConsole::holdNextMessage() {
     std::lock_guard<std::mutex> lock(mMutex);
     mHoldNext = true;
+}
+
+void SimulatedConsole::keepCableOrder(bool keep) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mKeepOrder = keep;
 }
 
 void SimulatedConsole::holdNextAnswers(int count) {

@@ -91,6 +91,9 @@ public:
     // The next message the console sends on its own or as an answer waits, alone, until
     // releaseHeld (one message in flight while others pass); heldCount says whether it waits.
     void holdNextMessage();
+    // What follows a held message leaves behind it, as on the cable. Off, an answer may overtake a
+    // held message, as a console that answers late does.
+    void keepCableOrder(bool keep);
     // The same for the next answer to a question only (its own changes pass).
     void holdNextAnswer() { holdNextAnswers(1); }
     // The same for the next count answers, held together.
@@ -272,6 +275,7 @@ private:
     bool mOneMemory = false;
     bool mHoldNext = false;  // guarded by mMutex
     int mHoldAnswers = 0;    // guarded by mMutex
+    bool mKeepOrder = false; // guarded by mMutex
     QList<QByteArray> mHeld; // guarded by mMutex
     KICodec* mCodec = nullptr;
     std::mutex mDinMutex;
