@@ -690,14 +690,9 @@ void MemAPICrossingJudge::answerDecidesShadow(TAddress::Key changed, int32_t val
     }
     if (!it->answerTellsShadowAt || !it->disputedAt ||
         *it->answerTellsShadowAt != mApi.crossings().recalls() || shadow == 0 || moved.contains(shadow) ||
-        wordNow(changed) != value || wordNow(shadow) == value)
+        wordNow(changed) != value)
         return;
-    int se = 0, sp = 0, sc = 0;
-    TAddress::split(shadow, &se, &sp, &sc);
-    CElement* backup = mApi.elementObject(se);
-    if (!backup || static_cast<uint32_t>(sc) >= backup->GetNumChannels())
-        return;
-    writeBackup(backup, se, sp, sc, value, displayPlanes);
+    deskRuleWroteShadow(changed, value, displayPlanes);
 }
 
 void MemAPICrossingJudge::deskRuleWroteShadow(TAddress::Key fader, int32_t value, unsigned displayPlanes) {
