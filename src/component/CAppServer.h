@@ -10,7 +10,7 @@ class CAppServer {
 public:
     // The server after adding one use, or a new one with a use count of 1. Any thread.
     static CAppServer* Instance();
-    // The server in service without adding a use, or null; for tests and diagnostics.
+    // The server in service without adding a use, or null.
     static CAppServer* current();
 
     // Adds one use; answers the count before the add.

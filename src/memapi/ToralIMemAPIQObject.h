@@ -70,8 +70,8 @@ public:
     bool presenceWatched() const { return mPresenceDueMs.load() >= 0; }
     // When the console counts as absent, on the protocol clock; -1 while not watched.
     std::int64_t presenceDueMs() const { return mPresenceDueMs.load(); }
-    // Until the next presence message the console is not declared absent by the watch (for tests
-    // that time a silence themselves).
+    // Until the next presence message the console is not declared absent by the watch: once it has
+    // been declared absent, or the interface is gone.
     void stopPresenceWatch() { mPresenceDueMs.store(-1); }
     bool apart() const;
     // A load went offline to re-synchronise once the console answers again, and that is to come.

@@ -21,7 +21,7 @@ public:
     const QVector<CFader*>& faders() const { return m_side.faders; }
     const QVector<CLabelDisplay*>& fields() const { return m_side.fields; }
     int pendingFaderRefreshes() const { return m_side.gainRefreshCounter; }
-    // How often the window refreshed its faders (for tests and benchmarks).
+    // How often the window refreshed its faders since it opened.
     int faderRefreshes() const { return m_side.refreshes; }
 
 public slots:

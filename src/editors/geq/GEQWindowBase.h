@@ -79,7 +79,7 @@ public:
     // The rack held, kNoRack before one is set.
     int rack() const;
     int pendingUnitChanges() const { return m_unitChangeCounter; }
-    // How often the window re-bound (for tests and benchmarks).
+    // How often the window re-bound since it opened.
     int rebinds() const { return m_rebinds; }
 
 public slots:
