@@ -476,14 +476,17 @@ void MemAPICrossingJudge::settleShadowDoubts() {
                (doubt.shadow != 0 && wordNow(doubt.shadow) != doubt.shadowWas);
     };
     bool anyTold = false;
+    std::vector<TAddress::Key> toldRoots; // the closures told about, to name them
     for (auto it = mClosuresInQuestion.begin(); it != mClosuresInQuestion.end();) {
         it->copy = 0;
         it->disputedAt.reset();
         it->answerTellsShadowAt.reset();
         it->shadowMustMatch = false;
         it->ranOnTheLinkWith.reset();
-        anyTold = anyTold || it->unknowable ||
-                  std::any_of(it->shadowDoubts.cbegin(), it->shadowDoubts.cend(), told);
+        if (it->unknowable || std::any_of(it->shadowDoubts.cbegin(), it->shadowDoubts.cend(), told)) {
+            anyTold = true;
+            toldRoots.push_back(it.key());
+        }
         it->unknowable = false;
         it->shadowDoubts.clear();
         it = nextAfter(it, nowMs);
@@ -491,7 +494,9 @@ void MemAPICrossingJudge::settleShadowDoubts() {
     // Said once for the crossings settled now.
     const bool toldAlready = std::exchange(mTold.unsettled, false);
     if (anyTold && !toldAlready) {
-        mApi.stepWatch().answerLost();
+        // (In the order of the addresses: the hash's order says nothing.)
+        std::sort(toldRoots.begin(), toldRoots.end());
+        mApi.stepWatch().answerLost(toldRoots);
         if (!mApi.closingDown())
             mApi.recallController().offerResynchronize();
     }
@@ -1089,7 +1094,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
     // Which link state the console ran the change on no question tells: the user is told.
     if (linkUnknown && !mTold.linkState) {
         mTold.linkState = mTold.unsettled = true;
-        mApi.stepWatch().answerLost();
+        mApi.stepWatch().answerLost({changed});
         if (!mApi.closingDown())
             mApi.recallController().offerResynchronize();
     }

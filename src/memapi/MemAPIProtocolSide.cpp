@@ -165,7 +165,7 @@ void MemAPIProtocolSide::armQuestionWatch() {
 }
 
 void MemAPIProtocolSide::checkQuestions() {
-    int lost = 0;
+    std::vector<TAddress::Key> lost;
     QVector<TAddress::Key> again;
     {
         MemAPILockGuard lock(mApi);
@@ -176,9 +176,9 @@ void MemAPIProtocolSide::checkQuestions() {
         askAll(again, false);
         mApi.questionsChecked();
     }
-    if (lost > 0) {
+    if (!lost.empty()) {
         // What the console holds there is unknown: the two may differ until synchronised.
-        mApi.stepWatch().answerLost();
+        mApi.stepWatch().answerLost(lost);
         if (!mApi.closingDown())
             mApi.recallController().offerResynchronize();
     }

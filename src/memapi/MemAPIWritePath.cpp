@@ -730,7 +730,8 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             mJudge.copiedOverDisputed(TAddress::key(element, param, channel), spread.moved());
         if (!dropped) {
             if (mApi.crossings().doubtConfirmed(TAddress::key(element, param, channel), value))
-                mApi.recallController().offerResynchronize(TStepWatch::Reason::AnswerLost);
+                mApi.recallController().offerResynchronize(TStepWatch::Reason::AnswerLost,
+                                                           {TAddress::key(element, param, channel)});
             continue;
         }
         // Not kept: every client sees again what it held.
@@ -782,7 +783,7 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         // The editor's sends moved such a word too, and the recall has since rewritten what the
         // answers could tell the order by: the console alone knows which came last.
         if (asked && shadowsCrossed && rawRecall && !rulesRecall)
-            mApi.recallController().offerResynchronize(TStepWatch::Reason::AnswerLost);
+            mApi.recallController().offerResynchronize(TStepWatch::Reason::AnswerLost, {changed});
         const auto keep = [&](TAddress::Key moved) {
             return (shadowKept && moved == shadow) ||
                    (shadowsKept && TLinkMap::isShadow(moved) && !mApi.crossings().inFlight(moved, nowMs));

@@ -596,7 +596,7 @@ void TCrossingGuard::forget(Key address) {
     mMarks.remove(address);
 }
 
-QVector<TAddress::Key> TCrossingGuard::overdue(std::int64_t nowMs, int* lost) {
+QVector<TAddress::Key> TCrossingGuard::overdue(std::int64_t nowMs, std::vector<Key>* lost) {
     QMutexLocker lock(&mLock);
     QVector<Key> again;
     for (auto it = mAsked.begin(); it != mAsked.end();) {
@@ -605,7 +605,7 @@ QVector<TAddress::Key> TCrossingGuard::overdue(std::int64_t nowMs, int* lost) {
             continue;
         }
         if (it->asks >= kMaxAsks) {
-            ++*lost;
+            lost->push_back(it.key());
             mUnanswered.remove(it.key());
             mMarks.remove(it.key());
             it = mAsked.erase(it);

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class TCrossingGuard {
 public:
@@ -143,8 +144,8 @@ public:
     // The question about the address is off: it could not be sent.
     void forget(Key address);
     // Questions whose answer is overdue at nowMs, to be asked again; those asked kMaxAsks times are
-    // dropped instead and counted in lost.
-    QVector<Key> overdue(std::int64_t nowMs, int* lost);
+    // dropped instead and added to lost.
+    QVector<Key> overdue(std::int64_t nowMs, std::vector<Key>* lost);
     // When the next open question is due; -1 when none is open.
     std::int64_t nextDue() const;
     // A recall at the desk is taken here (rawImage as for recalled).

@@ -17,6 +17,7 @@
 #include "NS_SyncUtil.h"
 #include "PlatformUi.h"
 #include "PreferenceIds.h"
+#include "TApartPlaces.h"
 #include "TMarshallEvent.h"
 #include "TResponseHandler.h"
 #include "TStepWatch.h"
@@ -280,8 +281,9 @@ void TRecallController::offerResynchronize() {
     TMarshallEvent::post(new TMarshallEvent(this, &TRecallController::askToResynchronize_bridge));
 }
 
-void TRecallController::offerResynchronize(TStepWatch::Reason reason) {
-    mApi.stepWatch().markApart(reason);
+void TRecallController::offerResynchronize(TStepWatch::Reason reason,
+                                           const std::vector<TAddress::Key>& places) {
+    mApi.stepWatch().markApart(reason, places);
     offerResynchronize();
 }
 
@@ -290,15 +292,21 @@ void TRecallController::askToResynchronize_bridge(QObject* target) {
         controller->askToResynchronize();
 }
 
-QString TRecallController::apartText(int reason) {
+QString TRecallController::apartText(int reason, const std::vector<TAddress::Key>& places, bool more) {
     QString why;
     switch (static_cast<TStepWatch::Reason>(reason)) {
     case TStepWatch::Reason::ConsoleSilent:
         why = QStringLiteral("The console did not answer for a while.");
         break;
     case TStepWatch::Reason::AnswerLost:
-        why = QStringLiteral("A change in the editor met one made at the console, and the console did not "
-                             "say which it kept.");
+        if (const QString where = TApartPlaces::listed(places, more); !where.isEmpty())
+            why = QStringLiteral("A change in the editor met one made at the console on %1, and the console "
+                                 "did not say which it kept.")
+                      .arg(where);
+        else
+            why =
+                QStringLiteral("A change in the editor met one made at the console, and the console did not "
+                               "say which it kept.");
         break;
     case TStepWatch::Reason::SyncFailed:
         why = QStringLiteral("The last synchronization did not complete.");
@@ -340,6 +348,8 @@ void TRecallController::askToResynchronize() {
         return;
     }
     const TStepWatch::Reason reason = mApi.stepWatch().reason();
+    bool morePlaces = false;
+    const std::vector<TAddress::Key> places = mApi.stepWatch().places(&morePlaces);
     QWidget* parent = nullptr;
     QWidget* workspace = nullptr;
     if (IClientServices* services = mApi.MAPI_cs())
@@ -348,8 +358,9 @@ void TRecallController::askToResynchronize() {
     const unsigned causes = mApi.stepWatch().causes();
     mAsking = true;
     const QMessageBox::StandardButton answer = PlatformUi::current().messageBox(
-        QMessageBox::Question, parent, QStringLiteral("Confirmation"), apartText(static_cast<int>(reason)),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No);
+        QMessageBox::Question, parent, QStringLiteral("Confirmation"),
+        apartText(static_cast<int>(reason), places, morePlaces), QMessageBox::Yes | QMessageBox::No,
+        QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) {
         mAsking = false;
         // Still apart, and shown so; asked again only for a new cause.

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class IBlockCodec;
 class IMPClientProgressHandler;
@@ -64,11 +65,12 @@ public:
     // so and offers Re-Synchronize, the user choosing the direction. Any thread; asks on the GUI
     // thread, once per return, unless a synchronisation runs or the link went again meanwhile.
     void offerResynchronize();
-    // Marks the two as possibly different for reason and offers Re-Synchronize as above (a
-    // question the console never answered, for one); any thread.
-    void offerResynchronize(TStepWatch::Reason reason);
-    // What the user is told (reason as TStepWatch::Reason).
-    static QString apartText(int reason);
+    // Marks the two as possibly different for reason (about the addresses given) and offers
+    // Re-Synchronize as above (a question the console never answered, for one); any thread.
+    void offerResynchronize(TStepWatch::Reason reason, const std::vector<TAddress::Key>& places = {});
+    // What the user is told (reason as TStepWatch::Reason), naming where a question never answered
+    // left them apart (the addresses it was about; more: others beyond those).
+    static QString apartText(int reason, const std::vector<TAddress::Key>& places = {}, bool more = false);
     // The question waits this long at a time for another modal window to close.
     static constexpr int kModalRetryMs = 250;
     // The question is on screen now.

@@ -29,18 +29,49 @@ void TStepWatch::consoleChangeMissed() {
         raise(Reason::OfflineEdit);
 }
 
-void TStepWatch::markApart(Reason reason) {
-    if (reason != Reason::None)
-        raise(reason);
+void TStepWatch::markApart(Reason reason, const std::vector<TAddress::Key>& places) {
+    if (reason == Reason::None)
+        return;
+    // Kept before the cause is raised: whoever is told of it finds them.
+    keepPlaces(places);
+    raise(reason);
 }
 
-void TStepWatch::answerLost() {
-    if (mBeenOnline.load())
-        raise(Reason::AnswerLost);
+void TStepWatch::answerLost(const std::vector<TAddress::Key>& places) {
+    if (!mBeenOnline.load())
+        return;
+    keepPlaces(places);
+    raise(Reason::AnswerLost);
+}
+
+std::vector<TAddress::Key> TStepWatch::places(bool* more) const {
+    std::lock_guard<std::mutex> lock(mPlacesLock);
+    if (more)
+        *more = mMorePlaces;
+    return mPlaces;
+}
+
+void TStepWatch::keepPlaces(const std::vector<TAddress::Key>& places) {
+    std::lock_guard<std::mutex> lock(mPlacesLock);
+    for (TAddress::Key key : places) {
+        if (std::find(mPlaces.cbegin(), mPlaces.cend(), key) != mPlaces.cend())
+            continue;
+        if (static_cast<int>(mPlaces.size()) < kPlacesKept)
+            mPlaces.push_back(key);
+        else
+            mMorePlaces = true;
+    }
+}
+
+void TStepWatch::forgetPlaces() {
+    std::lock_guard<std::mutex> lock(mPlacesLock);
+    mPlaces.clear();
+    mMorePlaces = false;
 }
 
 void TStepWatch::synchronised() {
     mDeclined.store(false);
+    forgetPlaces();
     store(Reason::None);
     std::lock_guard<std::mutex> lock(mSentLock);
     mLeaving.reset();
@@ -52,6 +83,7 @@ void TStepWatch::synchronised() {
 void TStepWatch::reset() {
     mBeenOnline.store(false);
     mDeclined.store(false);
+    forgetPlaces();
     store(Reason::None);
     std::lock_guard<std::mutex> lock(mSentLock);
     mLastPresenceMs = -1;

@@ -40,6 +40,8 @@ public:
     static constexpr int kPresenceJitterMs = 100;
     // Values sent to one address since the console was last seen there, kept to recognise them.
     static constexpr int kValuesKept = 16;
+    // Addresses told apart since the last whole synchronisation, kept to name them to the user.
+    static constexpr int kPlacesKept = 64;
 
     // An address and the value last sent to it; the console held one of before (when known) or
     // sent unless it was changed at the desk since.
@@ -61,8 +63,9 @@ public:
     void sessionChanged(quint32 online);
     // A change the console sent while the user was offline: dropped, so the two may differ.
     void consoleChangeMissed();
-    // Any other cause (a question never answered, a failed whole synchronisation); any thread.
-    void markApart(Reason reason);
+    // Any other cause (a question never answered, a failed whole synchronisation), about the
+    // addresses given where it is about some; any thread.
+    void markApart(Reason reason, const std::vector<TAddress::Key>& places = {});
     // The user was told and declined to synchronise: the same state asks no more until a new
     // cause comes.
     void declined() { mDeclined.store(true); }
@@ -71,8 +74,12 @@ public:
     // Every cause raised counts one.
     unsigned causes() const { return mCauses.load(); }
     bool wasDeclined() const { return mDeclined.load(); }
-    // The console never answered a question about a change made on both sides at once.
-    void answerLost();
+    // The console never answered a question about a change made on both sides at once (about the
+    // addresses given).
+    void answerLost(const std::vector<TAddress::Key>& places = {});
+    // The addresses causes were raised about since the last whole synchronisation, each once, in
+    // the order first raised; more tells that others beyond kPlacesKept were not kept.
+    std::vector<TAddress::Key> places(bool* more = nullptr) const;
     // A whole synchronisation, libraries included, succeeded: what was sent before it is settled.
     void synchronised();
     bool mayDiffer() const { return reason() != Reason::None; }
@@ -115,6 +122,8 @@ public:
 private:
     void raise(Reason reason);
     void store(Reason reason);
+    void keepPlaces(const std::vector<TAddress::Key>& places);
+    void forgetPlaces();
 
     std::recursive_mutex mToldLock;
     std::function<void(bool)> mApartChanged; // under mToldLock
@@ -122,6 +131,9 @@ private:
     std::atomic<int> mReason{0};
     std::atomic<bool> mDeclined{false};
     std::atomic<unsigned> mCauses{0};
+    mutable std::mutex mPlacesLock;
+    std::vector<TAddress::Key> mPlaces; // under mPlacesLock
+    bool mMorePlaces = false;           // under mPlacesLock
 
     using Key = TAddress::Key;
     struct Kept {

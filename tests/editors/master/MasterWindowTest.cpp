@@ -9,6 +9,7 @@
 #include "ConsoleLook.h"
 #include "EditorsFixture.h"
 #include "MasterIEditorExtensions.h"
+#include "MemIds.h"
 #include "PlatformUi.h"
 #include "PreferenceIds.h"
 #include "Screenshot.h"
@@ -32,6 +33,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -468,16 +471,25 @@ TEST_F(MasterWindowTest, ShowsWhileTheEditorAndTheConsoleMayDiffer) {
     const QPalette tipsBefore = QToolTip::palette();
     ConsoleLook::applyToApplication();
     PlatformUi desktop;
-    EXPECT_FALSE(
-        K9Screenshot::saveModal(
-            [&] {
-                desktop.messageBox(
-                    QMessageBox::Question, w->window(), QStringLiteral("Confirmation"),
-                    TRecallController::apartText(static_cast<int>(TStepWatch::Reason::ConsoleSilent)),
-                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No);
-            },
-            QStringLiteral("may_differ_question"))
-            .isEmpty());
+    // Its longest: a lost answer named on three channels and more.
+    const std::vector<TAddress::Key> places = {
+        TAddress::key(elem::kInputFader, 0, 1), TAddress::key(elem::kMixToStereo, 0, 4),
+        TAddress::key(elem::kEffect, 0, 2), TAddress::key(elem::kMatrixFader, 0, 0)};
+    const std::pair<QString, QString> questions[] = {
+        {TRecallController::apartText(static_cast<int>(TStepWatch::Reason::ConsoleSilent)),
+         QStringLiteral("may_differ_question")},
+        {TRecallController::apartText(static_cast<int>(TStepWatch::Reason::AnswerLost), places),
+         QStringLiteral("may_differ_question_named")}};
+    for (const auto& question : questions)
+        EXPECT_FALSE(K9Screenshot::saveModal(
+                         [&] {
+                             desktop.messageBox(QMessageBox::Question, w->window(),
+                                                QStringLiteral("Confirmation"), question.first,
+                                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                                                QMessageBox::No);
+                         },
+                         question.second)
+                         .isEmpty());
     QApplication::setPalette(before);
     QToolTip::setPalette(tipsBefore);
 

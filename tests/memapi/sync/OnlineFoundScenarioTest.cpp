@@ -29,6 +29,8 @@ struct FoundScenario {
     const char* replay;
     Ends ends;
     int questions = -1; // the questions the editor asks, where counted
+    // Where the box says the two may differ, where checked: the channels it names.
+    const char* where = nullptr;
 };
 
 void PrintTo(const FoundScenario& row, std::ostream* out) {
@@ -52,6 +54,10 @@ TEST_P(FoundScenarioTest, EndsEqualOrTold) {
         EXPECT_FALSE(o.told) << o.boxes.toStdString();
     if (row.ends == Ends::Told)
         EXPECT_TRUE(o.told) << o.apart.join(QLatin1Char(' ')).toStdString();
+    if (row.where) {
+        const QString named = QStringLiteral("made at the console on %1, and").arg(QLatin1String(row.where));
+        EXPECT_TRUE(o.boxes.contains(named)) << o.boxes.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"UsersPairOnOverAMixFaderInDispute", "silence-links",
                       "U 77/0/5=1; D 77/0/5=0; U 33/0/4=1; T 517", Ends::Told},
         FoundScenario{"UsersPairOnOverAMatrixFaderInDispute", "silence-links",
-                      "U 94/0/0=1; D 94/0/0=2; U 36/0/0=1; T 517", Ends::Told},
+                      "U 94/0/0=1; D 94/0/0=2; U 36/0/0=1; T 517", Ends::Told, -1, "Matrix 1"},
         // The desk's fader on the partner, taken for the answer its pair switch raised, after the user's
         // pair on copied over it: the backup word its rule wrote no question reads.
         FoundScenario{"DesksFaderOnThePartnerUnderTheUsersPairOn", "crossing-links",
@@ -136,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The user's pair on and off over the desk's fader in flight: the partner's answer reads the
         // console's copy, and the backup word its store moves beside it no question reads.
         FoundScenario{"UsersPairOnAndOffOverTheDesksFaderOnItsChannel", "crossing-groups",
-                      "U 77/0/4=1; DF 33/0/4=0; DF 77/0/4=2; U 33/0/4=1; U 33/0/4=0", Ends::Told},
+                      "U 77/0/4=1; DF 33/0/4=0; DF 77/0/4=2; U 33/0/4=1; U 33/0/4=0", Ends::Told, -1,
+                      "Mix 5 and Mix 6"},
         // The desk's input joins a link group whose member's send is in question: the console copied
         // its own.
         FoundScenario{"DesksLinkGroupJoinCopiesASendInQuestion", "crossing-groups",
@@ -272,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The desk's fader in flight between two recalls, one storing its image as it stands and one
         // through the rules, its backup word already the desk's value here: the order no one tells.
         FoundScenario{"DesksFaderBetweenARawAndARuledRecall", "crossing-recall",
-                      "U 50/0/0=1; RCL 0 0; DF 50/0/0=1; RCL 3 0", Ends::Told},
+                      "U 50/0/0=1; RCL 0 0; DF 50/0/0=1; RCL 3 0", Ends::Told, -1, "Input 1"},
         // The desk's fader, long after its pair off, under the user's pair on its way on: the desk's own move
         // wrote the backup word beside it there, and the answer behind the switch reads the copy.
         FoundScenario{"DesksFaderLongAfterItsPairOffUnderAPairOn", "drag-links",
@@ -436,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"UsersEffectWordsOverTheDesksTypeChange", "drag-links",
                       "U 127/12/0=0; D 127/10/0=0; U 127/12/0=1", Ends::Equal},
         FoundScenario{"UsersTempoWordOverTheDesksTypeChange", "crossing-links",
-                      "U 127/10/0=7; D 127/10/0=1; U 127/12/0=0", Ends::Told},
+                      "U 127/10/0=7; D 127/10/0=1; U 127/12/0=0", Ends::Told, -1, "Effect 1"},
         FoundScenario{"DesksTypeChangeAndItsResetOverTheUsersTempoType", "recall-links",
                       "U 127/10/0=7; DP 127/10/0=0", Ends::Told},
         FoundScenario{"DesksWordUnderATempoTypeOverTheUsersTypeChange", "crossing-links",

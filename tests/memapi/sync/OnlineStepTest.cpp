@@ -1089,7 +1089,7 @@ TEST(CrossingGuardTest, AnAnswerStillOwedAfterTheRoundTripIsNoAnswer) {
     // The desk's pair on meets the user's ch 4, and is asked for again once overdue.
     ASSERT_EQ(guard.judge(on4, {on4, f5}, none, 1020, &ask, testLinks()), TCrossingGuard::Verdict::Ask);
     guard.asked(on4, 1020);
-    int lost = 0;
+    std::vector<Key> lost;
     const std::int64_t again = 1020 + TCrossingGuard::kRoundTripMs + 1;
     ASSERT_EQ(guard.overdue(again, &lost), QVector<Key>{on4});
     guard.asked(on4, again);
@@ -1102,16 +1102,16 @@ TEST(CrossingGuardTest, AQuestionUnansweredIsAskedAgainAndThenGivenUp) {
     TCrossingGuard guard;
     std::int64_t now = 1000;
     guard.asked(key, now);
-    int lost = 0;
+    std::vector<TAddress::Key> lost;
     EXPECT_TRUE(guard.overdue(now + TCrossingGuard::kRoundTripMs, &lost).isEmpty());
     for (int asks = 1; asks < TCrossingGuard::kMaxAsks; ++asks) {
         now += TCrossingGuard::kRoundTripMs + 1;
         EXPECT_EQ(guard.overdue(now, &lost), QVector<TAddress::Key>{key});
         guard.asked(key, now);
     }
-    EXPECT_EQ(lost, 0);
+    EXPECT_TRUE(lost.empty());
     EXPECT_TRUE(guard.overdue(now + TCrossingGuard::kRoundTripMs + 1, &lost).isEmpty());
-    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(lost, std::vector<TAddress::Key>{key});
     EXPECT_EQ(guard.openQuestions(), 0);
     EXPECT_EQ(guard.nextDue(), -1);
 }
@@ -1882,7 +1882,8 @@ TEST_F(OnlineStepTest, AnAnswerLostEveryTimeSaysTheTwoMayDifferAndOffersReSynchr
         answersOverdue();
     }
     ui.boxAnswers.push_back(QMessageBox::Yes);
-    ASSERT_TRUE(toldApart("did not say which it kept"));
+    // Named where: the input whose question went unanswered.
+    ASSERT_TRUE(toldApart("made at the console on Input 24, and the console did not say which it kept"));
     EXPECT_EQ(api->crossings().openQuestions(), 0);
     ASSERT_TRUE(waitFor([&] { return resyncResult != -1; }));
     EXPECT_EQ(resyncResult, 0);
@@ -2322,6 +2323,88 @@ TEST(StepWatchTest, WhatGoesOutAgainGoesInTheOrderItWasSent) {
     EXPECT_EQ(resend[0].element, elem::kMixFader);
     EXPECT_EQ(resend[1].element, elem::kMixPair);
     EXPECT_EQ(resend[1].value, 1);
+}
+
+// The question names where a question never answered left the two apart, as the desk names it:
+// each channel (or rack, unit, library) once in the order told, a few by name and the rest counted.
+// A whole synchronisation forgets them.
+TEST(StepWatchTest, TheQuestionNamesTheChannelsAnAnswerWasLostOn) {
+    using Key = TAddress::Key;
+    const auto at = [](int element, int param, int channel) {
+        return TAddress::key(element, param, channel);
+    };
+    const Key input1 = at(elem::kInputFader, 0, 0), mix2 = at(elem::kMixFader, 0, 1);
+    const Key matrix3 = at(elem::kMatrixFader, 0, 2), dca4 = at(elem::kDCAFader, 0, 3);
+    const Key effect1 = at(elem::kEffect, param::kEffect::kEffectType, 0);
+    struct Case {
+        std::vector<std::vector<Key>> told; // one cause each
+        const char* where;                  // null: no place named
+    };
+    const Case cases[] = {
+        {{{}}, nullptr},
+        {{{at(elem::kInputFader, 0, 1)}}, "Input 2"},
+        {{{at(elem::kInputPan, param::kInputPan::kChannelPan, 49)}}, "Stereo Input 1R"},
+        // Two words of one channel, and its backup fader word, told twice: one channel.
+        {{{at(elem::kMixFader, 0, 4), at(elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 4)},
+          {at(elem::kBackupMixFader, 0, 4)}},
+         "Mix 5"},
+        {{{at(elem::kMatrixFader, 0, 0)}, {at(elem::kStereoFader, 0, 1), at(elem::kMatrixFader, 0, 0)}},
+         "Matrix 1 and Stereo R"},
+        {{{at(elem::kEffect, param::kEffect::kEffectParam1, 2), at(elem::kRackMount, 0, 5),
+           at(elem::kBackupLibrary, param::kBackupLibrary::kLibNow, library::kEffect)}},
+         "Effect 3, Rack 6 and Effects Library"},
+        {{{at(elem::kBackupLibrary, param::kBackupLibrary::kLibNow, library::kScene)}}, "Scene"},
+        {{{at(elem::kSetupPreference, 0, 0)}}, "other settings"},
+        {{{input1, mix2, matrix3}, {dca4, effect1}}, "Input 1, Mix 2, Matrix 3 and 2 more"},
+        {{{input1, mix2, matrix3, at(elem::kBackupInputFader, 0, 0), at(elem::kMatrixOn, 0, 2), dca4}},
+         "Input 1, Mix 2, Matrix 3 and 1 more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where ? c.where : "(none)");
+        TStepWatch watch;
+        for (const std::vector<Key>& keys : c.told)
+            watch.markApart(TStepWatch::Reason::AnswerLost, keys);
+        bool more = true;
+        const QString text =
+            TRecallController::apartText(static_cast<int>(watch.reason()), watch.places(&more), more);
+        EXPECT_FALSE(more);
+        if (c.where)
+            EXPECT_TRUE(
+                text.startsWith(QStringLiteral("A change in the editor met one made at the console on "
+                                               "%1, and the console did not say which it kept. ")
+                                    .arg(QLatin1String(c.where))))
+                << text.toStdString();
+        else
+            EXPECT_TRUE(
+                text.startsWith(QLatin1String("A change in the editor met one made at the console, and "
+                                              "the console did not say which it kept. ")))
+                << text.toStdString();
+        // Another cause says its own sentence.
+        EXPECT_TRUE(TRecallController::apartText(static_cast<int>(TStepWatch::Reason::ConsoleSilent),
+                                                 watch.places(), false)
+                        .startsWith(QLatin1String("The console did not answer for a while. ")));
+        watch.synchronised();
+        EXPECT_TRUE(watch.places().empty());
+    }
+    // More addresses than are kept: the list ends with the others.
+    TStepWatch watch;
+    watch.onlineChanged(0, IMemAPI::kOnlineBoth);
+    std::vector<Key> many;
+    for (int channel = 0; channel < 56; ++channel)
+        many.push_back(at(elem::kInputFader, 0, channel));
+    for (int channel = 0; static_cast<int>(many.size()) <= TStepWatch::kPlacesKept; ++channel)
+        many.push_back(at(elem::kMixFader, 0, channel));
+    watch.answerLost(many);
+    bool more = false;
+    EXPECT_EQ(watch.places(&more).size(), static_cast<std::size_t>(TStepWatch::kPlacesKept));
+    EXPECT_TRUE(more);
+    EXPECT_TRUE(
+        TRecallController::apartText(static_cast<int>(watch.reason()), watch.places(), more)
+            .startsWith(QLatin1String("A change in the editor met one made at the console on Input 1, "
+                                      "Input 2, Input 3 and others, and")));
+    watch.reset();
+    EXPECT_TRUE(watch.places(&more).empty());
+    EXPECT_FALSE(more);
 }
 
 TEST(StepWatchTest, AfterNoOnlyANewCauseAsksAgain) {
