@@ -864,10 +864,6 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
                   changed,
                   [&](TAddress::Key fader) { return crossings.sentSinceAsked(changed, fader, true); }, true)
             : QVector<TAddress::Key>();
-    // (And whether the switch itself went since: which link state those faders met there the
-    // answer does not tell.)
-    const bool ownSwitchSince =
-        answer && TLinkMap::isSwitch(changed) && crossings.sentSinceAsked(changed, changed, true);
     const TCrossingGuard::Verdict verdict =
         crossings.judge(changed, spread, pending, nowMs, &ask, links, &linkUnknown);
     // A change whose rule writes a backup fader word, taken while a link switch tying it is asked
@@ -980,26 +976,18 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
             if (key != changed && !TLinkMap::isShadow(key) && !TLinkMap::isSwitch(key) &&
                 !ask.contains(key) && !crossings.asking(key))
                 ask.append(key);
-        // A fader of the user's sent since asking ran its rule on the link there, which wrote the
-        // backup word beside the partner it moved; here it ran without the link. (Unless the switch
-        // went since too.)
+        // A fader of the user's sent since asking, which here ran without the link: there it met the
+        // link on or off, as the switch stood when it came. The answer reads the switch at another
+        // moment (a late one may even be the desk's switch after a lost answer), and the pair's copy
+        // writes no backup word: what the fader's rule left beside the partner there no question reads.
         for (TAddress::Key fader : fadersSentSinceAsked) {
             int e = 0, p = 0, c = 0;
             TAddress::split(fader, &e, &p, &c);
             const TAddress::Key partner = TAddress::key(e, p, c ^ 1);
             const TAddress::Key shadow = TLinkMap::shadowOf(partner);
-            int se = 0, sp = 0, sc = 0;
-            TAddress::split(shadow, &se, &sp, &sc);
-            CElement* backup = shadow != 0 ? mApi.elementObject(se) : nullptr;
-            if (backup && static_cast<uint32_t>(sc) < backup->GetNumChannels() &&
-                map.partnersOf(fader).contains(partner) && wordNow(partner) == wordNow(fader) &&
-                wordNow(shadow) != wordNow(fader)) {
-                if (ownSwitchSince)
-                    doubtUnknowable(partner);
-                else
-                    writeBackup(backup, se, sp, sc, wordNow(fader),
-                                ToralIMemAPI::kAllPlanes & ~ToralIMemAPI::kSendPlane);
-            }
+            if (shadow != 0 && map.partnersOf(fader).contains(partner) &&
+                wordNow(partner) == wordNow(fader) && wordNow(shadow) != wordNow(fader))
+                doubtUnknowable(partner);
         }
     }
     // An answer that removes a link the editor held while the user's faders it ties went since

@@ -430,10 +430,10 @@ INSTANTIATE_TEST_SUITE_P(
         // the console copied before the send went to both, the late answer's copy here after it.
         FoundScenario{"LateAnswerOfADesksPairOnAfterASendOnThePair", "drag-links",
                       "AX; U 86/2/4=-63; D 33/0/4=1; AX; U 66/20/0=1", Ends::Equal},
-        // The same with the user's fader on the pair: its rule ran on the link there and wrote the
-        // backup word beside the partner.
+        // The same with the user's fader on the pair: its rule may have run on the link there and
+        // written the backup word beside the partner, which no answer reads.
         FoundScenario{"LateAnswerOfADesksPairOnAfterAFaderOnThePair", "drag-links",
-                      "AX; U 66/20/1=1; D 33/0/4=1; AX; U 77/0/4=1", Ends::Equal},
+                      "AX; U 66/20/1=1; D 33/0/4=1; AX; U 77/0/4=1", Ends::EqualOrTold},
         // An effect's type change crossing a word of that effect, either side: each side's type rule
         // reset the word before or after the other side's came. The answer about the type resets
         // it here too, and the word is asked for after it; the tempo base words the effect engine
@@ -629,7 +629,13 @@ INSTANTIATE_TEST_SUITE_P(
         // keeps its order, and the editor's last write goes over it there.
         FoundScenario{"DesksStereoFaderOnTheWireAheadOfTheAnswersToHeldWrites", "crossing",
                       "HOLD; U 108/0/0=1; DP 108/0/0=2; U 108/0/1=0; DP 108/0/1=3; DF 108/0/1=1",
-                      Ends::Equal}),
+                      Ends::Equal},
+        // The user's matrix pair crossing the desk's, its answer lost; the user's fader goes, and
+        // past the question's round trip the desk switches the pair on again, which comes as the
+        // answer: it may be the desk's switch after the fader, whose copy writes no backup word
+        // beside the partner, and not the console's link when the fader came.
+        FoundScenario{"DesksPairOnPastTheRoundTripOfItsLostAnswer", "crossing-groups",
+                      "AX; U 36/0/0=1; D 36/0/0=0; U 94/0/0=1; T 530; D 36/0/0=1", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
