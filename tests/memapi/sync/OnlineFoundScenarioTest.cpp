@@ -622,7 +622,13 @@ INSTANTIATE_TEST_SUITE_P(
         // keeps its order, and the editor's last write goes over it there.
         FoundScenario{"DesksStereoFaderOnTheWireAheadOfTheAnswersToHeldWrites", "crossing",
                       "HOLD; U 108/0/0=1; DP 108/0/0=2; U 108/0/1=0; DP 108/0/1=3; DF 108/0/1=1",
-                      Ends::Equal}),
+                      Ends::Equal},
+        // The desk's graphic equaliser mounted in effect unit 1's rack while the user's effect word
+        // is on its way, then a band of it: the remount crosses the unit's closure and is asked
+        // about, and here the band is refused under the effect still mounted. Its default here is
+        // not what the console holds, though a remount leaves that: it is asked for with its mount.
+        FoundScenario{"DesksEqualiserBandRefusedUnderTheRemountAskedAbout", "crossing-links",
+                      "U 127/9/0=0; D 125/0/4=1; D 126/13/4=-150", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
