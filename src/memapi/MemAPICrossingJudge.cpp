@@ -229,6 +229,11 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
     const TAddress::Key root = TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit);
     int element = 0, param = 0, channel = 0;
     TAddress::split(changed, &element, &param, &channel);
+    // A desk's equaliser word not taken (refused under the module the mount here holds): the console
+    // may hold it under another one, mounted there before it. The unit's closure asked for whole
+    // leaves it out where it holds its default here: it is a closure of its own, with its mount.
+    if ((element == elem::kGEQ || element == elem::kPEQ) && !taken && !answered)
+        setState(changed, ClosureState::Crossed);
     // A remount not taken, answer or not: the console reset the closure from a mount the editor
     // does not hold, after whatever of it was read already.
     if (element == elem::kRackMount && answered && !taken) {
@@ -349,6 +354,11 @@ void MemAPICrossingJudge::copyCrossedStore(TAddress::Key changed, TStoreSpread& 
 }
 
 QVector<TAddress::Key> MemAPICrossingJudge::closureOf(TAddress::Key root) {
+    // (An equaliser word's own: its mounts, asked for first, and itself.)
+    int element = 0, param = 0, channel = 0;
+    TAddress::split(root, &element, &param, &channel);
+    if (element == elem::kGEQ || element == elem::kPEQ)
+        return TLinkMap::mountsOf(root) + QVector<TAddress::Key>{root};
     if (const int unit = TLinkMap::effectUnitOf(root); unit >= 0)
         return TLinkMap::effectClosure(unit);
     const TLinkMap map(mApi.memory());
@@ -382,7 +392,8 @@ void MemAPICrossingJudge::askQuietClosures() {
         }
         // (An effect parameter the unit's type shows nowhere is stored nowhere. An equaliser word
         // that holds its default here is left out: a remount on either side leaves that there, and
-        // asking for every one would outlast the questions' due times. A link switch of another
+        // asking for every one would outlast the questions' due times; one the desk moved there
+        // since is a closure of its own, and asked for as such. A link switch of another
         // word's closure is asked about by the crossing that put the closure in question.)
         QVector<TAddress::Key> words;
         for (TAddress::Key k : closure) {
@@ -391,8 +402,9 @@ void MemAPICrossingJudge::askQuietClosures() {
             if (TLinkMap::isSwitch(k) && k != root)
                 continue;
             CElement* equaliser = e == elem::kGEQ || e == elem::kPEQ ? mApi.elementObject(e) : nullptr;
-            if (equaliser && wordNow(k) == equaliser->GetIndParamDefault(static_cast<uint32_t>(c),
-                                                                         static_cast<uint32_t>(p)))
+            if (equaliser && k != root &&
+                wordNow(k) ==
+                    equaliser->GetIndParamDefault(static_cast<uint32_t>(c), static_cast<uint32_t>(p)))
                 continue;
             const int32_t type = wordNow(TAddress::key(elem::kEffect, param::kEffect::kEffectType, c));
             if (!fx::storedNowhere(type, e, p))

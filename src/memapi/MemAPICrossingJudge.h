@@ -68,7 +68,8 @@ public:
     // closure (not an answer): a remount there not taken, or come while anything of the closure is
     // on its way, waiting or asked about, or a word not taken while a reset of it (the unit's type,
     // its rack's mount) is the change or is on its way; each side ran the resets in its own order,
-    // which the answers about the words crossed do not tell. A desk's word a link switch asked about ties
+    // which the answers about the words crossed do not tell; a desk's equaliser word not taken may
+    // stand under another module there. A desk's word a link switch asked about ties
     // (not an answer): the switch's answer runs its rule over the word here after it. Their
     // closures are in question. Under the lock.
     void closureCrossed(TAddress::Key changed, bool answered, bool taken,
@@ -166,7 +167,8 @@ private:
     QHash<TAddress::Key, WordOverType> mWordsOverType;
     // The closures a crossing or a lost message put in question, one record each, keyed by the
     // closure's root: an effect unit's type word for the unit; a link switch for itself and its
-    // partner; another word for itself, its partners and the switches that tie them.
+    // partner; an equaliser word the desk moved, not taken here, for itself and its mounts; another
+    // word for itself, its partners and the switches that tie them.
     // Its state: to be asked for whole once nothing of it is asked about (Crossed, OrderUnknown), or
     // asked so already, until the answers are in (AskedWhole; a link switch's own question asks
     // for it: the desk's word of it was not taken); Quiet, not to be asked whole. Where a remount

@@ -635,7 +635,13 @@ INSTANTIATE_TEST_SUITE_P(
         // answer: it may be the desk's switch after the fader, whose copy writes no backup word
         // beside the partner, and not the console's link when the fader came.
         FoundScenario{"DesksPairOnPastTheRoundTripOfItsLostAnswer", "crossing-groups",
-                      "AX; U 36/0/0=1; D 36/0/0=0; U 94/0/0=1; T 530; D 36/0/0=1", Ends::Told}),
+                      "AX; U 36/0/0=1; D 36/0/0=0; U 94/0/0=1; T 530; D 36/0/0=1", Ends::Told},
+        // The desk's graphic equaliser mounted in effect unit 1's rack while the user's effect word
+        // is on its way, then a band of it: the remount crosses the unit's closure and is asked
+        // about, and here the band is refused under the effect still mounted. Its default here is
+        // not what the console holds, though a remount leaves that: it is asked for with its mount.
+        FoundScenario{"DesksEqualiserBandRefusedUnderTheRemountAskedAbout", "crossing-links",
+                      "U 127/9/0=0; D 125/0/4=1; D 126/13/4=-150", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

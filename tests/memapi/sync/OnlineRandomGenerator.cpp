@@ -14,8 +14,9 @@ namespace {
 // Addresses where the rules meet, each kind more than once so that two instances of a rule meet
 // too: mix pairs 1/2 and 5/6 with their faders, pans and the sends of inputs 1 and 2 to them,
 // matrix pairs 1/2 and 3/4, the stereo master, input pairs 1/2 and 5/6 with their faders and pans,
-// effect units 1 and 2 (racks 5 and 6) with their mounts, effect types and words; the link groups
-// of inputs 1, 3 and 5 with the faders of inputs 3 and 5.
+// effect units 1 and 2 (racks 5 and 6) with their mounts, effect types and words, and the words of
+// the equalisers a mount puts there; the link groups of inputs 1, 3 and 5 with the faders of inputs
+// 3 and 5.
 struct Address {
     int element, param, channel;
     bool link;              // makes or removes a link, remounts or changes an effect's type
@@ -57,6 +58,11 @@ const std::vector<Address>& addresses() {
         {elem::kEffect, param::kEffect::kEffectParam2, 0, false, kRack},
         {elem::kEffect, param::kEffect::kEffectMix, 0, false, kRack},
         {elem::kEffect, param::kEffect::kEffectParam1, 1, false, kRack},
+        // Equaliser words a remount resets: a band of the graphic one in racks 5 and 6 (it holds a
+        // gain only while mounted) and a band of the parametric one in rack 5.
+        {elem::kGEQ, param::kGEQ::kGEQGainL5, 4, false, kRack},
+        {elem::kGEQ, param::kGEQ::kGEQGainL5, 5, false, kRack},
+        {elem::kPEQ, param::kPEQ::kPEQL1G, 4, false, kRack},
         {elem::kMixPair, param::kMixPair::kPair, 0, true, kMixes},
         {elem::kMixPair, param::kMixPair::kPair, 4, true, kMixes},
         {elem::kMatrixPair, param::kMixPair::kPair, 0, true, kMatrices},
