@@ -3,6 +3,7 @@
 
 #include "CElement.h"
 #include "CMixerMemory.h"
+#include "FxVocabulary.h"
 #include "IMemAPI.h"
 #include "MemAPIResult.h"
 #include "MemAPIWritePath.h"
@@ -283,6 +284,33 @@ UndoObject TUndoStores::restore(const UndoObject& object) {
     return reverse;
 }
 
+void TUndoStores::sendBehindRestoredTypes() {
+    auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
+    CElement* effects = toral && memory() ? memory()->GetElement(elem::kEffect) : nullptr;
+    if (!effects)
+        return;
+    // An effect unit's type put back goes out as it is, and its rule there resets the unit's words
+    // to the type's defaults: each word the step put back beside another default goes out behind it,
+    // whether or not the step's own rules here moved it.
+    for (const Before& before : qAsConst(mJournal)) {
+        if (before.element != elem::kEffect || before.param != param::kEffect::kEffectType)
+            continue;
+        const auto c = static_cast<uint32_t>(before.channel);
+        const int32_t type = wordAt(before.element, before.channel, before.param, before.raw);
+        if (!effects->GetIndParamDirty(c, static_cast<uint32_t>(before.param), ToralIMemAPI::kSendPlane,
+                                       false))
+            continue;
+        for (int param = param::kEffect::kEffectParam1; param <= param::kEffect::kEffectParam32; ++param) {
+            const auto p = static_cast<uint32_t>(param);
+            if (fx::storedNowhere(type, elem::kEffect, param) ||
+                effects->GetIndParamCore(c, p) == effects->GetIndParamDefault(c, p) ||
+                effects->GetIndParamDirty(c, p, ToralIMemAPI::kSendPlane, false))
+                continue;
+            toral->setRestoredSendMark(before.element, short(param), before.channel, true);
+        }
+    }
+}
+
 void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int32_t>& afterOrdinary,
                               bool pristine) {
     auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
@@ -481,6 +509,8 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
                                        mMemAPI.MAPI_dirtyAllFlags(nullptr) & ~mMemAPI.MAPI_dwFlags(nullptr));
         }
     }
+    if (online)
+        sendBehindRestoredTypes();
     if (!pristine || !online)
         return;
     QVector<QPair<TAddress::Key, int32_t>> shadows;

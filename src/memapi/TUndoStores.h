@@ -135,6 +135,8 @@ private:
     // Whether the element's words never go to the console (it holds no mark to send them).
     bool neverSent(int element) const;
     void ordinaryWrites(const UndoObject& object, bool pristine);
+    // Online: the unit's words the console's type rule resets behind a type word put back.
+    void sendBehindRestoredTypes();
     void settleSends(const UndoObject& object, const QHash<quint64, int32_t>& afterOrdinary, bool pristine);
 
     IMemAPI& mMemAPI;

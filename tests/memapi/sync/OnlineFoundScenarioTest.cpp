@@ -641,7 +641,12 @@ INSTANTIATE_TEST_SUITE_P(
         // about, and here the band is refused under the effect still mounted. Its default here is
         // not what the console holds, though a remount leaves that: it is asked for with its mount.
         FoundScenario{"DesksEqualiserBandRefusedUnderTheRemountAskedAbout", "crossing-links",
-                      "U 127/9/0=0; D 125/0/4=1; D 126/13/4=-150", Ends::Equal}),
+                      "U 127/9/0=0; D 125/0/4=1; D 126/13/4=-150", Ends::Equal},
+        // The user's rack unmounted, which resets its effect unit to another type, and undone: the
+        // type put back goes out as it is, and its rule there resets the unit's words to the type's
+        // defaults, a word the unmount here left alone among them. It goes out behind the type.
+        FoundScenario{"UndoOfAnUnmountPutsBackTheTypeAndTheWordsItResetsThere", "clean-undo",
+                      "U 127/10/1=0; U 127/11/1=9; U 125/0/5=0; UNDO", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
