@@ -641,7 +641,14 @@ INSTANTIATE_TEST_SUITE_P(
         // about, and here the band is refused under the effect still mounted. Its default here is
         // not what the console holds, though a remount leaves that: it is asked for with its mount.
         FoundScenario{"DesksEqualiserBandRefusedUnderTheRemountAskedAbout", "crossing-links",
-                      "U 127/9/0=0; D 125/0/4=1; D 126/13/4=-150", Ends::Equal}),
+                      "U 127/9/0=0; D 125/0/4=1; D 126/13/4=-150", Ends::Equal},
+        // The desk's effect types cross the user's mix on its way and are asked about, not taken;
+        // the desk's word of the unit then comes and is stored here under the editor's type, there
+        // under the desk's tempo type, whose rule wrote the tempo base words beside it. The user's
+        // scene recall leaves a type without tempo on both sides: what those words hold no
+        // question reads.
+        FoundScenario{"DesksEffectWordUnderItsTempoTypeAskedAboutThenRecalled", "recall-links",
+                      "U 127/9/0=0; D 127/10/0=0; D 127/10/0=7; D 127/12/0=0; RCL 0 0", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
