@@ -242,15 +242,14 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
     }
     if (stateOf(root) != ClosureState::Quiet && stateOf(root) != ClosureState::Crossed)
         return;
-    // An answer about an effect word stored here while the unit's type is still asked about: the
-    // engine here stored it under the editor's type, and wrote the tempo base words by that type's
-    // rule; the console's under its own.
-    if (answered) {
-        if (taken && element == elem::kEffect && param >= param::kEffect::kEffectParam1 &&
-            param <= param::kEffect::kEffectParam32 && crossings.asking(root))
-            setState(root, ClosureState::OrderUnknown);
+    // An effect word stored here while the unit's type is still asked about (its answer, or the
+    // desk's own word over a desk's type not taken here): the engine here stored it under the
+    // editor's type, and wrote the tempo base words by that type's rule; the console's under its own.
+    if (taken && element == elem::kEffect && param >= param::kEffect::kEffectParam1 &&
+        param <= param::kEffect::kEffectParam32 && crossings.asking(root))
+        setState(root, ClosureState::OrderUnknown);
+    if (answered)
         return;
-    }
     const auto moving = [&](TAddress::Key key) {
         return markedToSend(key) || crossings.inFlight(key, nowMs) || crossings.asking(key);
     };

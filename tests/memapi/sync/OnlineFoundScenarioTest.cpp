@@ -646,7 +646,14 @@ INSTANTIATE_TEST_SUITE_P(
         // type put back goes out as it is, and its rule there resets the unit's words to the type's
         // defaults, a word the unmount here left alone among them. It goes out behind the type.
         FoundScenario{"UndoOfAnUnmountPutsBackTheTypeAndTheWordsItResetsThere", "clean-undo",
-                      "U 127/10/1=0; U 127/11/1=9; U 125/0/5=0; UNDO", Ends::Equal}),
+                      "U 127/10/1=0; U 127/11/1=9; U 125/0/5=0; UNDO", Ends::Equal},
+        // The desk's effect types cross the user's mix on its way and are asked about, not taken;
+        // the desk's word of the unit then comes and is stored here under the editor's type, there
+        // under the desk's tempo type, whose rule wrote the tempo base words beside it. The user's
+        // scene recall leaves a type without tempo on both sides: what those words hold no
+        // question reads.
+        FoundScenario{"DesksEffectWordUnderItsTempoTypeAskedAboutThenRecalled", "recall-links",
+                      "U 127/9/0=0; D 127/10/0=0; D 127/10/0=7; D 127/12/0=0; RCL 0 0", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
