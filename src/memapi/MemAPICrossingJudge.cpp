@@ -240,12 +240,20 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
         setState(root, ClosureState::OrderUnknown);
         return;
     }
+    // (The desk's type not taken: the console stores the unit's words under a type the editor may
+    // never hold.)
+    if (changed == root && !answered && !taken)
+        mClosuresInQuestion[root].deskSwitchMs = nowMs;
     if (stateOf(root) != ClosureState::Quiet && stateOf(root) != ClosureState::Crossed)
         return;
     // An effect word stored here while the unit's type is still asked about (its answer, or the
-    // desk's own word over a desk's type not taken here): the engine here stored it under the
-    // editor's type, and wrote the tempo base words by that type's rule; the console's under its own.
-    if (taken && element == elem::kEffect && param >= param::kEffect::kEffectParam1 &&
+    // desk's own word over a desk's type not taken here, which may come as one, taken or not): the
+    // engine here stored it, if at all, under the editor's type, and wrote the tempo base words by
+    // that type's rule; the console's under its own.
+    const auto typeRecord = mClosuresInQuestion.constFind(root);
+    const bool deskTypeNotTaken =
+        typeRecord != mClosuresInQuestion.constEnd() && typeRecord->deskSwitchMs.has_value();
+    if ((taken || deskTypeNotTaken) && element == elem::kEffect && param >= param::kEffect::kEffectParam1 &&
         param <= param::kEffect::kEffectParam32 && crossings.asking(root))
         setState(root, ClosureState::OrderUnknown);
     if (answered)

@@ -201,9 +201,9 @@ private:
     struct Closure {
         ClosureState state = ClosureState::Quiet;
         quint8 copy = 0;
-        // A link switch's: when the desk's word of it last came, not taken as it came (nor as an
-        // answer). For a round trip from then the console may have run a change the switch ties
-        // on either link state.
+        // A link switch's (or an effect unit's type word's): when the desk's word of it last came,
+        // not taken as it came (nor as an answer). For a round trip from then the console may have
+        // run a change the switch ties on either link state.
         std::optional<std::int64_t> deskSwitchMs;
         // A fader's (or pan's), asked for where the desk's crossed the user's: the count of recalls
         // sent then. A recall or a link rule's copy over it since leaves its backup word unknown.

@@ -653,7 +653,12 @@ INSTANTIATE_TEST_SUITE_P(
         // scene recall leaves a type without tempo on both sides: what those words hold no
         // question reads.
         FoundScenario{"DesksEffectWordUnderItsTempoTypeAskedAboutThenRecalled", "recall-links",
-                      "U 127/9/0=0; D 127/10/0=0; D 127/10/0=7; D 127/12/0=0; RCL 0 0", Ends::Told}),
+                      "U 127/9/0=0; D 127/10/0=0; D 127/10/0=7; D 127/12/0=0; RCL 0 0", Ends::Told},
+        // The same over the user's scene recall on its way: the desk's tempo type is not taken, and its
+        // word comes as an answer to the questions the recall's crossing asked, not taken either.
+        // There it was stored under that type, whose rule wrote the tempo base words.
+        FoundScenario{"DesksEffectWordUnderItsTempoTypeOverTheUsersRecall", "recall-links",
+                      "RCL 0 0; D 127/10/1=7; D 127/11/1=0; D 127/10/1=8", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
