@@ -988,13 +988,16 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
     // An answer that makes a link (a pair switched on, an input joining a link group) ran the
     // link's copy here on the words as the editor holds them now; the console ran it when the
     // switch came, on what it held then (a write on the link since went to both partners there,
-    // a member that joined since copied from this one). What the copy moved here is asked for.
+    // a member that joined since copied from this one). What the copy moved here is asked for; its
+    // answer may read the copy there, which writes no backup fader word.
     if (answer && verdict == TCrossingGuard::Verdict::Store && TLinkMap::isSwitch(changed) &&
         wordNow(changed) != 0) {
         for (TAddress::Key key : spread)
-            if (key != changed && !TLinkMap::isShadow(key) && !TLinkMap::isSwitch(key) &&
-                !ask.contains(key) && !crossings.asking(key))
-                ask.append(key);
+            if (key != changed && !TLinkMap::isShadow(key) && !TLinkMap::isSwitch(key)) {
+                markCopy(key, ReadsCopy);
+                if (!ask.contains(key) && !crossings.asking(key))
+                    ask.append(key);
+            }
         // A fader of the user's sent since asking, which here ran without the link: there it met the
         // link on or off, as the switch stood when it came. The answer reads the switch at another
         // moment (a late one may even be the desk's switch after a lost answer), and the pair's copy

@@ -298,16 +298,13 @@ QString TRecallController::apartText(int reason, const std::vector<TAddress::Key
     case TStepWatch::Reason::ConsoleSilent:
         why = QStringLiteral("The console did not answer for a while.");
         break;
-    case TStepWatch::Reason::AnswerLost:
-        if (const QString where = TApartPlaces::listed(places, more); !where.isEmpty())
-            why = QStringLiteral("A change in the editor met one made at the console on %1, and the console "
-                                 "did not say which it kept.")
-                      .arg(where);
-        else
-            why =
-                QStringLiteral("A change in the editor met one made at the console, and the console did not "
-                               "say which it kept.");
+    case TStepWatch::Reason::AnswerLost: {
+        const QString where = TApartPlaces::listed(places, more);
+        why = QStringLiteral("A change in the editor met one made at the console%1, and the console did not "
+                             "say which it kept.")
+                  .arg(where.isEmpty() ? QString() : QStringLiteral(" on ") + where);
         break;
+    }
     case TStepWatch::Reason::SyncFailed:
         why = QStringLiteral("The last synchronization did not complete.");
         break;

@@ -658,7 +658,13 @@ INSTANTIATE_TEST_SUITE_P(
         // word comes as an answer to the questions the recall's crossing asked, not taken either.
         // There it was stored under that type, whose rule wrote the tempo base words.
         FoundScenario{"DesksEffectWordUnderItsTempoTypeOverTheUsersRecall", "recall-links",
-                      "RCL 0 0; D 127/10/1=7; D 127/11/1=0; D 127/10/1=8", Ends::Told}),
+                      "RCL 0 0; D 127/10/1=7; D 127/11/1=0; D 127/10/1=8", Ends::Told},
+        // The desk's pair off crosses the user's fader, its answer lost; asked again, the desk's
+        // pair on comes as the answer. Its copy moved the partner's fader there, which writes no
+        // backup word; here the answer about that fader ran the fader's rule, which writes one.
+        FoundScenario{"DesksPairOnAsTheAnswerAfterALostOneCopiesThePartnerThere", "crossing-links",
+                      "AX; U 77/0/0=1; D 33/0/0=0; D 77/0/0=2; T 507; D 33/0/0=1", Ends::Told, -1,
+                      "Mix 2"}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

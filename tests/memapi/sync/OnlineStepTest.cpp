@@ -1195,12 +1195,11 @@ INSTANTIATE_TEST_SUITE_P(
             [](LinkedCrossingTest& t) { t.userWrite(elem::kMixFader, 0, 4, 777); }},
         LinkedCrossing{"StereoMaster", nullptr, elem::kStereoFader, 0, 1, 222,
                        [](LinkedCrossingTest& t) { t.userWrite(elem::kStereoFader, 0, 0, 600); }},
-        LinkedCrossing{"UndoOfPairOnWithTheEvenPanMoved", [](LinkedCrossingTest& t) { t.pairOnAsAStep(4); },
-                       elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 4, 20,
-                       [](LinkedCrossingTest& t) { t.undo(); }},
-        LinkedCrossing{"UndoOfPairOnWithTheOddPanMoved", [](LinkedCrossingTest& t) { t.pairOnAsAStep(0); },
-                       elem::kMixToStereo, param::kMixToStereo::kMixToStereoPan, 1, 20,
-                       [](LinkedCrossingTest& t) { t.undo(); }},
+        // (A paired mix's pan stays at its end: the desk cannot move it.)
+        LinkedCrossing{"UndoOfPairOnMeetsTheDesksEvenFader", [](LinkedCrossingTest& t) { t.pairOnAsAStep(4); },
+                       elem::kMixFader, 0, 4, 612, [](LinkedCrossingTest& t) { t.undo(); }},
+        LinkedCrossing{"UndoOfPairOnMeetsTheDesksOddFader", [](LinkedCrossingTest& t) { t.pairOnAsAStep(0); },
+                       elem::kMixFader, 0, 1, 612, [](LinkedCrossingTest& t) { t.undo(); }},
         // One side's change makes or removes the link the other side's change runs on.
         LinkedCrossing{
             "UserPairOffMeetsTheDesksFader",

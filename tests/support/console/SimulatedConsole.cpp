@@ -567,7 +567,20 @@ void SimulatedConsole::deskChange(int element, int param, int channel, std::int3
             each([&](CElement& x, std::uint32_t p, std::uint32_t c) {
                 before.push_back(x.GetIndParamCore(c, p));
             });
+        CElement* target = memory->GetElement(static_cast<std::uint32_t>(element));
+        if (!target)
+            return;
+        const auto word = [&] {
+            return target->GetIndParamCore(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param));
+        };
+        const std::int32_t was = word();
         store(element, param, channel, value);
+        // The desk sends what its rules stored; a change they refused (a word its module does not
+        // show) was never made there.
+        const std::int32_t now = word();
+        if (now != value && now == was)
+            return;
+        value = now;
         if (sendMoved) {
             std::size_t at = 0;
             each([&](CElement& x, std::uint32_t p, std::uint32_t c) {
