@@ -174,9 +174,11 @@ private:
         const MemAPILockGuard lock(*api);
         TLinkMap map(api->memory());
         QVector<int> moving;
+        // (The event's own group word moves its channel too: the editor judges what meets it so.)
         for (int c = 0; c < TLinkMap::groupChannels(); ++c)
             if (api->crossings().inFlight(
-                    TAddress::key(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c), now()))
+                    TAddress::key(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c), now()) ||
+                (writesAWord(e.kind) && e.element == elem::kGroupID_Input && e.channel == c))
                 moving.append(c);
         map.setGroupsInMotion(moving);
         QSet<TAddress::Key> closure;
