@@ -3,6 +3,7 @@
 #include "CElement.h"
 #include "CMixerMemory.h"
 #include "FxVocabulary.h"
+#include "GroupingTypes.h"
 #include "MemAPITask.h"
 #include "MemIds.h"
 #include "MemResult.h"
@@ -829,7 +830,7 @@ bool MemAPICrossingJudge::markedToSend(TAddress::Key key) {
                                ToralIMemAPI::kSendPlane, false);
 }
 
-bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
+bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, std::int32_t before,
                                           const QVector<TAddress::Key>& spread,
                                           const std::function<bool(TAddress::Key)>& pending, bool* askedOut) {
     TCrossingGuard& crossings = mApi.crossings();
@@ -1080,26 +1081,41 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel,
             mWordsOverType.erase(over);
         }
     }
-    // An input's link group word and an input fader crossed: the group's rule keeps each member's
-    // fader reference word from the faders as it met them, which no question reads.
-    // (Only where the group word ties the fader: that channel's group, or one it joins or leaves.)
+    // An input's link group word (or what the groups link) and an input fader crossed, the one
+    // on its way from the editor as the desk's came (or asked about): the group's rule keeps each
+    // member's fader reference word from the faders as it met them, in an order no message tells,
+    // and no question reads them. So does what the groups link crossing itself where the fader's
+    // link differs between the two: the console linked the fader (taking the references) on other
+    // values than here. (Only where the group word ties the fader: that channel's group, or one it
+    // joins or leaves. The fader's link coming on takes the first input's reference in any group
+    // or none: what the groups link meets every input fader.)
     const auto elementOf = [](TAddress::Key key) {
         int e = 0, p = 0, c = 0;
         TAddress::split(key, &e, &p, &c);
         return e;
     };
-    if (verdict == TCrossingGuard::Verdict::Ask && element == elem::kInputFader) {
-        QVector<TAddress::Key> groupWords;
+    const auto groupSwitch = [&](TAddress::Key key) {
+        return elementOf(key) == elem::kGroupID_Input || elementOf(key) == elem::kGroupSelectorMask;
+    };
+    const bool crossedHere = verdict == TCrossingGuard::Verdict::Ask || !answer;
+    const TAddress::Key linkedAttributes =
+        TAddress::key(elem::kGroupSelectorMask, param::kGroupSelectorMask::kSelectorMask, 0);
+    if (crossedHere && element == elem::kInputFader) {
+        QVector<TAddress::Key> groupWords{linkedAttributes};
         for (TAddress::Key s : map.switchesOf(changed))
-            if (elementOf(s) == elem::kGroupID_Input)
+            if (groupSwitch(s) && s != linkedAttributes)
                 groupWords.append(s);
         linkUnknown = linkUnknown || userSentInFlight(groupWords, nowMs);
-    } else if (verdict == TCrossingGuard::Verdict::Ask && element == elem::kGroupID_Input) {
+    } else if (crossedHere && groupSwitch(changed)) {
         QVector<TAddress::Key> faders;
         for (TAddress::Key key : crossings.allInFlight(nowMs, true))
-            if (elementOf(key) == elem::kInputFader && map.switchesOf(key).contains(changed))
+            if (elementOf(key) == elem::kInputFader &&
+                (changed == linkedAttributes || map.switchesOf(key).contains(changed)))
                 faders.append(key);
-        linkUnknown = linkUnknown || !faders.isEmpty();
+        linkUnknown = linkUnknown || !faders.isEmpty() ||
+                      (verdict == TCrossingGuard::Verdict::Ask && changed == linkedAttributes &&
+                       ((static_cast<uint32_t>(before) ^ static_cast<uint32_t>(wordNow(changed))) &
+                        kGroupFaderAttribute) != 0);
     }
     // Which link state the console ran the change on no question tells: the user is told.
     if (linkUnknown && !mTold.linkState) {

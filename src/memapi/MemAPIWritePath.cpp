@@ -654,7 +654,9 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         storeAndDirty(e, element, param, channel, value, flags, [&] {
             judged = true;
             spread.close();
-            dropped = mJudge.crossesOwnWrite(element, param, channel, spread.moved(), pending, &asked);
+            dropped = mJudge.crossesOwnWrite(element, param, channel,
+                                             spread.seen(word) ? spread.wordBefore(word) : value,
+                                             spread.moved(), pending, &asked);
             mJudge.closureCrossed(TAddress::key(element, param, channel), answered, !dropped, spread.moved());
             if (!dropped)
                 mJudge.partnersRanAlone(element, param, channel, spread, pending,

@@ -37,6 +37,9 @@ struct TMemGroupingAttrCopyInfo {
 
 constexpr uint16_t kGroupingTableEnd = 0x7fff;
 constexpr uint32_t kAllGroupAttributes = 0x3fffffff;
+// The fader among the attributes: linking it takes the members' fader reference words from their
+// faders.
+constexpr uint32_t kGroupFaderAttribute = 0x20;
 
 // One row of a clipboard range table. A bus-send row stands for one block of 56 input-channel values
 // at the parameter of the copied bus: first == last gives 3 x bus + first, a pan run bus / 2 + first.

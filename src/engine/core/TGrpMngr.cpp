@@ -295,7 +295,7 @@ bool TGrpMngr::restoreReturnPairs(uint32_t mask) {
             continue;
         for (uint32_t ch : {left, left + 1})
             groups->SetRelatedParam(elem::kGroupID_Input, ch, 0, int32_t(group), mask);
-        const uint32_t fader = 0x20;
+        const uint32_t fader = kGroupFaderAttribute;
         updateReferencePositions(mask, kSelInput, &fader, group, static_cast<uint16_t>(left));
         restored = true;
     }
@@ -339,7 +339,7 @@ int32_t TGrpMngr::channelAdded(uint32_t mask, ElemParamRec* rec, TGroupSelector 
         RawWrite(references, partner, 0, faders->GetIndParamCore(partner, 0), mask);
     }
     if (n >= 1 && n <= kNumGroups && partnerOk) {
-        const uint32_t fader = 0x20;
+        const uint32_t fader = kGroupFaderAttribute;
         updateReferencePositions(mask, kSelInput, &fader, n, static_cast<uint16_t>(c));
     }
     if (firstMember >= 0 && m_excludeFromPresentGroup[0] == 0) {
@@ -358,7 +358,7 @@ int32_t TGrpMngr::channelAdded(uint32_t mask, ElemParamRec* rec, TGroupSelector 
 
 void TGrpMngr::updateReferencePositions(uint32_t mask, TGroupSelector selector, const uint32_t* attributes,
                                         uint32_t group, uint16_t channel) {
-    if (attributes == nullptr || (*attributes & 0x20) == 0 || group > kNumGroups)
+    if (attributes == nullptr || (*attributes & kGroupFaderAttribute) == 0 || group > kNumGroups)
         return;
     CElement* groups = Element(static_cast<uint32_t>(group_info(selector, nullptr)));
     CElement* references = Element(elem::kRP_Input_Fader);

@@ -2,6 +2,7 @@
 // the one-shot mix-minus set-up and the link masks themselves.
 #include "RelatedSends.h"
 #include "CElement.h"
+#include "GroupingTypes.h"
 #include "MemResult.h"
 #include "RelatedGroupLink.h"
 #include "RelatedProcs.h"
@@ -21,7 +22,6 @@ constexpr uint32_t kMixSendLevelBit = 0x1, kMixSendOnBit = 0x2, kMatrixSendLevel
                    kMatrixSendOnBit = 0x8;
 constexpr uint32_t kFirstMixBit = 4, kFirstMatrixBit = 20;
 constexpr uint32_t kMixBits = 0xFFFFu << kFirstMixBit, kMatrixBits = 0xFFu << kFirstMatrixBit;
-constexpr uint32_t kFaderAttribute = 0x20;
 
 int32_t Spread(CElement** el, ElemParamRec* rec, uint32_t mask, const GroupExtra* extra = nullptr,
                const uint32_t* sendFilter = nullptr, uint32_t map = kChannelReferenceMap) {
@@ -362,7 +362,7 @@ bool GroupSelectorMaskProc(CElement** el, ElemParamRec* rec, uint32_t mask) {
     if (d == 0)
         return true;
     if (rec->param == p::kSelectorMask) {
-        if (d & kFaderAttribute)
+        if (d & kGroupFaderAttribute)
             GroupUpdateReferencePositions(el, mask, d, 0, 0);
     } else {
         if (d & (kMixSendLevelBit | kMixSendOnBit))

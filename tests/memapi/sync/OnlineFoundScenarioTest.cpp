@@ -664,7 +664,20 @@ INSTANTIATE_TEST_SUITE_P(
         // backup word; here the answer about that fader ran the fader's rule, which writes one.
         FoundScenario{"DesksPairOnAsTheAnswerAfterALostOneCopiesThePartnerThere", "crossing-links",
                       "AX; U 77/0/0=1; D 33/0/0=0; D 77/0/0=2; T 507; D 33/0/0=1", Ends::Told, -1,
-                      "Mix 2"}),
+                      "Mix 2"},
+        // The user links the faders of the groups alone, the desk moves a grouped fader, then links
+        // nothing while the user's Undo links everything again: there the fader's link came back on
+        // and took the members' fader reference words from the faders; here it never went off.
+        FoundScenario{"DesksGroupLinksCrossTheUsersUndoOnTheFadersLink", "crossing-groups",
+                      "U 18/0/0=32; D 50/0/0=1; DF 18/0/0=0; UNDO", Ends::Told},
+        // The desk's fader on the wire as the user links the groups' faders, and the desk's fader
+        // link on the wire as the user's fader goes: the link coming on takes the first input's
+        // fader reference from its fader, before the fader's move on one side and after it on the
+        // other.
+        FoundScenario{"DesksFaderOnTheWireAsTheUsersFaderLinkComesOn", "crossing-groups",
+                      "U 18/0/0=0; DF 50/0/0=1; U 18/0/0=32", Ends::Told},
+        FoundScenario{"DesksFaderLinkOnTheWireAsTheUsersFaderGoes", "crossing-groups",
+                      "D 18/0/0=0; DF 18/0/0=32; U 50/0/0=1", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

@@ -79,6 +79,8 @@ const std::vector<Address>& addresses() {
         {elem::kGroupID_Input, param::kGroupID_Input::kGroupID, 0, true, kInputs, 2, true},
         {elem::kGroupID_Input, param::kGroupID_Input::kGroupID, 2, true, kInputs, 2, true},
         {elem::kGroupID_Input, param::kGroupID_Input::kGroupID, 4, true, kInputs, 2, true},
+        // What the groups link (the fader among the attributes), switched at either side.
+        {elem::kGroupSelectorMask, param::kGroupSelectorMask::kSelectorMask, 0, true, kInputs, 511, true},
         {elem::kInputFader, 0, 2, false, kInputs, -1, true},
         {elem::kInputFader, 0, 4, false, kInputs, -1, true},
     };
