@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <map>
 
 using namespace programtest;
@@ -49,6 +51,27 @@ protected:
                 return frame;
         return nullptr;
     }
+    // Whether another thread can take the memory lock (the GUI thread's own is recursive).
+    bool memoryFree() const {
+        IMemAPI* api = memAPI();
+        return std::async(std::launch::async, [api] {
+                   if (api->MAPI_tryLock() != 0)
+                       return false;
+                   api->MAPI_lock(false);
+                   return true;
+               }).get();
+    }
+    // Runs the GUI thread's events until the memory lock is free; false only for a hang.
+    bool waitUntilMemoryFree() const {
+        QElapsedTimer hangGuard;
+        hangGuard.start();
+        while (!memoryFree()) {
+            if (hangGuard.elapsed() > 60000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        }
+        return true;
+    }
     // Every window the menus open that is not a modal dialog, opened one after another.
     void openEveryWindow() {
         for (TSlotRouter* router : server()->findChildren<TSlotRouter*>()) {
@@ -62,8 +85,12 @@ protected:
             if (!modal)
                 server()->editor_helper(static_cast<uint>(router->subId()), router->descriptor(), 0);
             // As between a user's clicks: what the open left to do, the windows it closed
-            // included, is done before the next.
+            // included, is done before the next. A session command (New, Open, Save) starts
+            // deferred, holding the memory lock from the click until it runs.
             QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(waitUntilMemoryFree());
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
