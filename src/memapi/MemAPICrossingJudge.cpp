@@ -1043,10 +1043,16 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
             if (!ask.contains(copy) && !crossings.asking(copy))
                 ask.append(copy);
         }
-        // Another input's group word on its way: the console may have held it in the group or out of
-        // it when the desk's joined, and copied from it, or to it when it joined after. The words the
-        // two channels hold apart, or the editor's copy moved, are asked for on both.
-        for (int other : groupsInMotion)
+        // Another input's group word on its way, or asked about: the console may have held it in the
+        // group or out of it when the desk's joined, and copied from it, or to it when it joined
+        // after. The words the two channels hold apart, or the editor's copy moved, are asked for on
+        // both.
+        QVector<int> others = groupsInMotion;
+        for (int c = 0; c < TLinkMap::groupChannels(); ++c)
+            if (!others.contains(c) &&
+                crossings.asking(TAddress::key(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c)))
+                others.append(c);
+        for (int other : others)
             if (other != channel)
                 for (TAddress::Key key : groupedWordsApart(channel, other, spread))
                     if (!ask.contains(key) && !crossings.asking(key))

@@ -609,10 +609,12 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"GroupWordsNotTakenBeforeTheirSwitchsLostAnswer", "crossing-groups",
                       "U 66/20/0=1; AX; DF 133/0/2=1; U 133/0/2=2", Ends::Equal},
         // The desk's fader on the wire over the user's scene recall, at the value the recall stored
-        // here: it moved nothing here, and there it came before the recall, whose image left the
-        // backup word its rule wrote.
+        // here: it moved nothing here. There it came before the recall, whose image left the backup
+        // word its rule wrote, which is written here; yet a desk's move to that value after the
+        // recall comes the same way, as no change there, which leaves the backup word the recall
+        // found: the user is told.
         FoundScenario{"DeskFaderAtTheRecallsValueOverTheRecall", "crossing-recall",
-                      "D 94/0/3=1; DF 94/0/3=0; RCL 0 0", Ends::Equal},
+                      "D 94/0/3=1; DF 94/0/3=0; RCL 0 0", Ends::EqualOrTold},
         // The desk's pair switched on and off again while its question is open (the answer lost):
         // the switch on is not taken, and the answer, off, is the editor's word. The console ran the
         // pair's copy over the send the desk set before; the editor did not. What the copy moved
@@ -677,7 +679,17 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"DesksFaderOnTheWireAsTheUsersFaderLinkComesOn", "crossing-groups",
                       "U 18/0/0=0; DF 50/0/0=1; U 18/0/0=32", Ends::Told},
         FoundScenario{"DesksFaderLinkOnTheWireAsTheUsersFaderGoes", "crossing-groups",
-                      "D 18/0/0=0; DF 18/0/0=32; U 50/0/0=1", Ends::Told}),
+                      "D 18/0/0=0; DF 18/0/0=32; U 50/0/0=1", Ends::Told},
+        // The desk's pan to the value the user's scene recall leaves, after that recall reached the
+        // console: there it was no change and ran no rule, and the backup word keeps the desk's
+        // earlier pan.
+        FoundScenario{"DesksPanToTheRecalledValueAfterTheUsersRecall", "crossing-recall",
+                      "D 49/1/0=-63; RCL 0 0; D 49/1/0=0", Ends::Told},
+        // The desk's input 1 joins group A over the user's pan on its way, not taken and asked
+        // about; input 5 joins it behind and, there, copies input 1's send. Here input 1 is in no
+        // group: the words the two hold apart are asked for.
+        FoundScenario{"DesksInputJoinsAGroupWhoseMemberIsAskedAbout", "crossing-groups",
+                      "U 49/1/0=-63; D 66/17/0=1; DF 133/0/0=1; DF 133/0/4=1; DF 133/0/0=0", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
