@@ -769,16 +769,18 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         const bool shadowsKept = asked && rawRecall && !rulesRecall;
         // The desk's value is the one the editor's recall, storing its image as it stands, put
         // here, so storing it moved nothing. There it came before that recall, whose image left the
-        // backup word its rule wrote (as it is written here), or after it as no change, which ran no
-        // rule and left the backup word the recall found: which, no message tells.
-        if (shadowKept && rawRecall && !spread.moved().contains(changed)) {
+        // backup word its rule wrote (as it is written here, where no recall running the rules was
+        // on its way too), or after it as no change, which ran no rule and left the backup word the
+        // recalls left: which, no message tells.
+        if (asked && rawRecall && shadow != 0 && !spread.moved().contains(changed)) {
             int shadowElement = 0, shadowParam = 0, shadowChannel = 0;
             TAddress::split(shadow, &shadowElement, &shadowParam, &shadowChannel);
             const CElement* backup = mApi.elementObject(shadowElement);
             if (backup && backup->GetIndParamCore(static_cast<uint32_t>(shadowChannel),
                                                   static_cast<uint32_t>(shadowParam)) != value)
                 mJudge.doubtUnknowable(changed);
-            mJudge.deskRuleWroteShadow(changed, value, flags & ~ToralIMemAPI::kSendPlane);
+            if (shadowKept)
+                mJudge.deskRuleWroteShadow(changed, value, flags & ~ToralIMemAPI::kSendPlane);
         }
         // Come before that recall, the desk's fader ran on the pair as the console had it then,
         // which the recall may have switched: whether its rule wrote the backup word beside the

@@ -685,6 +685,10 @@ INSTANTIATE_TEST_SUITE_P(
         // earlier pan.
         FoundScenario{"DesksPanToTheRecalledValueAfterTheUsersRecall", "crossing-recall",
                       "D 49/1/0=-63; RCL 0 0; D 49/1/0=0", Ends::Told},
+        // The same between the user's channel recall, which runs the rules, and the scene recall
+        // behind it: there the desk's pan came between the two, here after both.
+        FoundScenario{"DesksPanToTheRecalledValueBetweenTheUsersRecalls", "crossing-recall",
+                      "U 49/1/1=-63; RCL 3 0; DF 49/1/1=0; RCL 0 0", Ends::Told},
         // The desk's input 1 joins group A over the user's pan on its way, not taken and asked
         // about; input 5 joins it behind and, there, copies input 1's send. Here input 1 is in no
         // group: the words the two hold apart are asked for.
