@@ -168,18 +168,22 @@ private:
     // or in question as it comes, each with what links tie to it now and what those tie in turn
     // (the linked words of a group in motion on either side included).
     int closureAt(const Event& e) {
-        QVector<TAddress::Key> seeds = api->crossings().allInFlight(now()) + api->crossings().openKeys();
+        QVector<TAddress::Key> seeds =
+            api->crossings().allInFlight(now()) + api->crossings().openKeys() + mDeskFlights;
         if (writesAWord(e.kind))
             seeds.append(TAddress::key(e.element, e.param, e.channel));
         const MemAPILockGuard lock(*api);
         TLinkMap map(api->memory());
         QVector<int> moving;
-        // (The event's own group word moves its channel too: the editor judges what meets it so.)
-        for (int c = 0; c < TLinkMap::groupChannels(); ++c)
-            if (api->crossings().inFlight(
-                    TAddress::key(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c), now()) ||
+        // (The event's own group word moves its channel too, and so does the desk's on the wire:
+        // the editor judges what meets them so.)
+        for (int c = 0; c < TLinkMap::groupChannels(); ++c) {
+            const TAddress::Key word =
+                TAddress::key(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c);
+            if (api->crossings().inFlight(word, now()) || mDeskFlights.contains(word) ||
                 (writesAWord(e.kind) && e.element == elem::kGroupID_Input && e.channel == c))
                 moving.append(c);
+        }
         map.setGroupsInMotion(moving);
         QSet<TAddress::Key> closure;
         for (TAddress::Key k : seeds) {
@@ -326,6 +330,7 @@ private:
             if (!console().silent()) {
                 console().holdNextMessage();
                 ++mInFlight;
+                mDeskFlights.append(TAddress::key(e.element, e.param, e.channel));
             }
             console().deskChange(e.element, e.param, e.channel, e.value);
             break;
@@ -461,6 +466,7 @@ private:
             return;
         sent();
         mInFlight = 0;
+        mDeskFlights.clear();
         console().releaseHeld();
         taken();
     }
@@ -535,6 +541,9 @@ private:
     bool mPressed = false;
     bool mHeld = false; // a model change or New Session holds the editor's sends
     int mInFlight = 0;
+    // The desk's changes put on the wire since the flights last landed (some may have landed since):
+    // what an event meets as they come.
+    QVector<TAddress::Key> mDeskFlights;
     int mReach = 0;
     QSet<int> mClosuresTouched;
     bool mDifferencePossible = false;
