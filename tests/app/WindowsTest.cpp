@@ -54,12 +54,14 @@ protected:
     // Whether another thread can take the memory lock (the GUI thread's own is recursive).
     bool memoryFree() const {
         IMemAPI* api = memAPI();
-        return std::async(std::launch::async, [api] {
-                   if (api->MAPI_tryLock() != 0)
-                       return false;
-                   api->MAPI_lock(false);
-                   return true;
-               }).get();
+        return std::async(std::launch::async,
+                          [api] {
+                              if (api->MAPI_tryLock() != 0)
+                                  return false;
+                              api->MAPI_lock(false);
+                              return true;
+                          })
+            .get();
     }
     // Runs the GUI thread's events until the memory lock is free; false only for a hang.
     bool waitUntilMemoryFree() const {
