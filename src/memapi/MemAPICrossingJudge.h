@@ -179,9 +179,9 @@ private:
     // What a link switch's copy left of a word's answer, until the questions settle (flags):
     // ReadsCopy, it may read the copy (asked for as a word a desk's switch taken back here copied,
     // or an answer that made a link copied here, or while a pair switch of the user's over it was
-    // on its way); AskedBeforeLink, asked about
-    // before a desk's link switch tying it came; CopiedAtLink, asked for as a partner of such a word,
-    // which that switch's copy moved. (Those two only while no desk change came there since.)
+    // on its way); AskedBeforeLink, asked about before a desk's link switch tying it came;
+    // CopiedAtLink, asked for as a partner of such a word, which that switch's copy moved. (Those
+    // two only while no desk change came there since.)
     // AnsweredBeforeSwitch, answered while a desk's link switch tying it, not taken, was asked
     // about (its question asking for the closure whole), until that switch's answer.
     enum CopyCrossing : quint8 {

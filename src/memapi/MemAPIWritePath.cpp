@@ -749,16 +749,18 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         // another that it came before, when no one can tell what the console left there.
         const TAddress::Key changed = TAddress::key(element, param, channel);
         bool shadowsMoved = false;
-        // The editor's sends before the recall moved the change's own backup word to another value
-        // than the desk's.
-        bool shadowsCrossed = false;
-        if (shadow != 0 && mApi.crossings().inFlightBeforeRecall(shadow, nowMs)) {
+        // (The backup word beside the change holds another value here than the desk's.)
+        bool shadowApart = false;
+        if (shadow != 0) {
             int shadowElement = 0, shadowParam = 0, shadowChannel = 0;
             TAddress::split(shadow, &shadowElement, &shadowParam, &shadowChannel);
             const CElement* backup = mApi.elementObject(shadowElement);
-            shadowsCrossed = backup && backup->GetIndParamCore(static_cast<uint32_t>(shadowChannel),
-                                                               static_cast<uint32_t>(shadowParam)) != value;
+            shadowApart = backup && backup->GetIndParamCore(static_cast<uint32_t>(shadowChannel),
+                                                            static_cast<uint32_t>(shadowParam)) != value;
         }
+        // The editor's sends before the recall moved the change's own backup word to another value
+        // than the desk's.
+        bool shadowsCrossed = shadowApart && mApi.crossings().inFlightBeforeRecall(shadow, nowMs);
         for (TAddress::Key moved : spread.moved())
             if (TLinkMap::isShadow(moved)) {
                 shadowsMoved = true;
@@ -773,11 +775,7 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         // on its way too), or after it as no change, which ran no rule and left the backup word the
         // recalls left: which, no message tells.
         if (asked && rawRecall && shadow != 0 && !spread.moved().contains(changed)) {
-            int shadowElement = 0, shadowParam = 0, shadowChannel = 0;
-            TAddress::split(shadow, &shadowElement, &shadowParam, &shadowChannel);
-            const CElement* backup = mApi.elementObject(shadowElement);
-            if (backup && backup->GetIndParamCore(static_cast<uint32_t>(shadowChannel),
-                                                  static_cast<uint32_t>(shadowParam)) != value)
+            if (shadowApart)
                 mJudge.doubtUnknowable(changed);
             if (shadowKept)
                 mJudge.deskRuleWroteShadow(changed, value, flags & ~ToralIMemAPI::kSendPlane);
