@@ -259,6 +259,17 @@ QVector<TLinkMap::Key> TLinkMap::switchesOf(Key key) const {
     int element = 0, param = 0, channel = 0;
     TAddress::split(key, &element, &param, &channel);
     QVector<Key> switches;
+    // The mask of what the groups link of the sends holds a bit for each mix and matrix: the two
+    // bits of a pair follow each other while the pair is on, and switching it on copies one onto
+    // the other. The pair switches tie the mask as they tie a send.
+    if (element == elem::kGroupSelectorMask && param == param::kGroupSelectorMask::kMixMatrixSelectorMask) {
+        for (int pair : {elem::kMixPair, elem::kMatrixPair}) {
+            const CElement* e = mMemory ? mMemory->GetElement(static_cast<uint32_t>(pair)) : nullptr;
+            for (uint32_t c = 0; e && c < e->GetNumChannels(); ++c)
+                addIfThere(&switches, mMemory, pair, kPairParam, static_cast<int>(c));
+        }
+        return switches;
+    }
     if (isSwitch(key))
         return switches;
     if (grouped(element, param, channel)) {
@@ -313,6 +324,23 @@ QVector<TLinkMap::Key> TLinkMap::partnersOf(Key key) const {
             const int kind = (param - kFirstSend) % kSendsPerBus;
             addIfThere(&partners, mMemory, element, kFirstSend + kSendsPerBus * (bus ^ 1) + kind, channel);
         }
+    }
+    return partners;
+}
+
+QVector<TLinkMap::Key> TLinkMap::pairPartnersOn(Key key) const {
+    QVector<Key> partners;
+    const QVector<Key> switches = switchesOf(key);
+    for (Key s : switches) {
+        int element = 0, param = 0, channel = 0;
+        TAddress::split(s, &element, &param, &channel);
+        const CElement* e = mMemory ? mMemory->GetElement(static_cast<uint32_t>(element)) : nullptr;
+        if (element == elem::kGroupID_Input || element == elem::kGroupSelectorMask || !e ||
+            e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param)) == 0)
+            continue;
+        for (Key p : partnersOf(key))
+            if (!partners.contains(p) && switchesOf(p).contains(s))
+                partners.append(p);
     }
     return partners;
 }

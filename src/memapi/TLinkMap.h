@@ -24,7 +24,7 @@ public:
     QVector<Key> pairsOn() const;
     // The switches under which the address follows another: both channels' words of its pair; for a
     // parameter a link group ties, every input's group word (whichever joins or leaves the group)
-    // and the two link masks.
+    // and the two link masks; for the mask of the sends, every mix and matrix pair switch.
     QVector<Key> switchesOf(Key key) const;
     // Whether switching the pair on copies the address's word onto it from the switch's channel:
     // the second channel's word of a parameter that pair copies (a switch word is sent for each
@@ -35,6 +35,8 @@ public:
     // parameter of the other members of its channel's link group as it stands, and of the channels
     // whose group may stand otherwise at the console (setGroupsInMotion).
     QVector<Key> partnersOf(Key key) const;
+    // Those a pair switched on ties it to now, which follow its every write.
+    QVector<Key> pairPartnersOn(Key key) const;
     // Input channels whose group word the editor has sent within the round trip or still has to
     // send: the console may hold them in another group than the editor does.
     void setGroupsInMotion(const QVector<int>& channels) { mGroupsInMotion = channels; }

@@ -484,7 +484,20 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
             !neverSent(before.element)) {
             // Put back to what it was, but the console's rules move it as the editor's did (a pair
             // switched off resets the pans it had set): it holds the ruled word until told.
-            toral->setRestoredSendMark(before.element, before.param, before.channel, true);
+            // Unless its send would move a partner its pair ties to it, which holds another word
+            // (a pair switched on copies nothing of the faders it ties): the console cannot hold
+            // the two apart, and keeps the word the step's writes left, as the editor does.
+            bool apartFromPartner = false;
+            for (TAddress::Key partner : map.pairPartnersOn(key)) {
+                int e = 0, p = 0, c = 0;
+                TAddress::split(partner, &e, &p, &c);
+                apartFromPartner = apartFromPartner || wordAt(e, c, p, now) != now;
+            }
+            if (apartFromPartner)
+                toral->restoreIndParam(before.element, before.param, before.channel, ruled,
+                                       mMemAPI.MAPI_dirtyAllFlags(nullptr));
+            toral->setRestoredSendMark(before.element, before.param, before.channel,
+                                       !apartFromPartner || before.marked);
         } else if (now == before.raw && pristine && online && now != ruled && neverSent(before.element)) {
             // Put back word for word, but a word the editor never sends (a group's fader reference)
             // is where the console's rules move it when the step's writes reach it.

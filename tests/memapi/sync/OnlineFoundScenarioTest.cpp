@@ -665,8 +665,7 @@ INSTANTIATE_TEST_SUITE_P(
         // pair on comes as the answer. Its copy moved the partner's fader there, which writes no
         // backup word; here the answer about that fader ran the fader's rule, which writes one.
         FoundScenario{"DesksPairOnAsTheAnswerAfterALostOneCopiesThePartnerThere", "crossing-links",
-                      "AX; U 77/0/0=1; D 33/0/0=0; D 77/0/0=2; T 507; D 33/0/0=1", Ends::Told, -1,
-                      "Mix 2"},
+                      "AX; U 77/0/0=1; D 33/0/0=0; D 77/0/0=2; T 507; D 33/0/0=1", Ends::Told, -1, "Mix 2"},
         // The user links the faders of the groups alone, the desk moves a grouped fader, then links
         // nothing while the user's Undo links everything again: there the fader's link came back on
         // and took the members' fader reference words from the faders; here it never went off.
@@ -693,7 +692,17 @@ INSTANTIATE_TEST_SUITE_P(
         // about; input 5 joins it behind and, there, copies input 1's send. Here input 1 is in no
         // group: the words the two hold apart are asked for.
         FoundScenario{"DesksInputJoinsAGroupWhoseMemberIsAskedAbout", "crossing-groups",
-                      "U 49/1/0=-63; D 66/17/0=1; DF 133/0/0=1; DF 133/0/4=1; DF 133/0/0=0", Ends::Equal}),
+                      "U 49/1/0=-63; D 66/17/0=1; DF 133/0/0=1; DF 133/0/4=1; DF 133/0/0=0", Ends::Equal},
+        // The desk's mask of what the groups link of the sends (mix 1's bit set, mix 2's clear) on
+        // the wire as the user pairs mixes 1 and 2: there the pair came after the mask and copied
+        // mix 1's bit onto mix 2's, here the mask came onto the pair, whose bits follow each other.
+        FoundScenario{"DesksSendsMaskOnTheWireAsTheUserPairsTheMixes", "crossing-groups",
+                      "DF 18/1/0=76048; U 33/0/0=1", Ends::Equal},
+        // The user pairs the stereo faders while they stand apart (the pair copies nothing of
+        // them), moves the left one and takes it back: the right one, put back to its word, would
+        // move the left one with it there; both keep what the left one's send leaves.
+        FoundScenario{"UndoOfAStereoFaderPairedWhileApart", "recall-links",
+                      "D 103/0/0=0; D 108/0/1=1; U 103/0/0=1; U 108/0/0=1; UNDO", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

@@ -13,10 +13,10 @@ namespace {
 
 // Addresses where the rules meet, each kind more than once so that two instances of a rule meet
 // too: mix pairs 1/2 and 5/6 with their faders, pans and the sends of inputs 1 and 2 to them,
-// matrix pairs 1/2 and 3/4, the stereo master, input pairs 1/2 and 5/6 with their faders and pans,
-// effect units 1 and 2 (racks 5 and 6) with their mounts, effect types and words, and the words of
-// the equalisers a mount puts there; the link groups of inputs 1, 3 and 5 with the faders of inputs
-// 3 and 5.
+// matrix pairs 1/2 and 3/4, the stereo master and its pair, input pairs 1/2 and 5/6 with their faders and
+// pans, effect units 1 and 2 (racks 5 and 6) with their mounts, effect types and words, and the words of the
+// equalisers a mount puts there; the link groups of inputs 1, 3 and 5 with the faders of inputs 3 and 5, and
+// what the groups link.
 struct Address {
     int element, param, channel;
     bool link;              // makes or removes a link, remounts or changes an effect's type
@@ -69,6 +69,7 @@ const std::vector<Address>& addresses() {
         {elem::kMatrixPair, param::kMixPair::kPair, 2, true, kMatrices},
         {elem::kInputPair, param::kInputPair::kPair, 0, true, kInputs},
         {elem::kInputPair, param::kInputPair::kPair, 4, true, kInputs},
+        {elem::kStereoPair, param::kStereoPair::kPair, 0, true, kStereo},
         // The racks of effect units 1 and 2: empty, an equaliser or the effect again.
         {elem::kRackMount, param::kRackMount::kRackMountType, 4, true, kRack},
         {elem::kRackMount, param::kRackMount::kRackMountType, 5, true, kRack},
@@ -81,6 +82,9 @@ const std::vector<Address>& addresses() {
         {elem::kGroupID_Input, param::kGroupID_Input::kGroupID, 4, true, kInputs, 2, true},
         // What the groups link (the fader among the attributes), switched at either side.
         {elem::kGroupSelectorMask, param::kGroupSelectorMask::kSelectorMask, 0, true, kInputs, 511, true},
+        // What they link of the sends to the mixes and matrices, a pair's bits among them.
+        {elem::kGroupSelectorMask, param::kGroupSelectorMask::kMixMatrixSelectorMask, 0, true,
+         kInputs | kMixes, -1, true},
         {elem::kInputFader, 0, 2, false, kInputs, -1, true},
         {elem::kInputFader, 0, 4, false, kInputs, -1, true},
     };
