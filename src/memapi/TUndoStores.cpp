@@ -444,6 +444,16 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
         }
         return words;
     };
+    // Whether a partner that a pair switched on ties to the address holds another word than this.
+    const auto apartFromPairPartner = [&](TAddress::Key key, int32_t word) {
+        for (TAddress::Key partner : map.pairPartnersOn(key)) {
+            int e = 0, p = 0, c = 0;
+            TAddress::split(partner, &e, &p, &c);
+            if (wordAt(e, c, p, word) != word)
+                return true;
+        }
+        return false;
+    };
     const auto faderHeld = [&](const Before& shadow) {
         return held.contains(TLinkMap::faderOf(TAddress::key(shadow.element, shadow.param, shadow.channel)));
     };
@@ -479,25 +489,23 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
                 toral->setRestoredSendMark(before.element, before.param, before.channel, false);
             continue;
         }
-        if (now == before.raw && pristine && online && now != ruled &&
+        if (pristine && online && now != ruled && !neverSent(before.element) &&
             !held.contains(TAddress::key(before.element, before.param, before.channel)) &&
-            !neverSent(before.element)) {
+            apartFromPairPartner(key, now)) {
+            // Put back beside the rules, its send would move a partner its pair ties to it, which
+            // holds another word (a pair switched on copies nothing of the faders it ties): the
+            // console cannot hold the two apart, and keeps the word the step's writes left there,
+            // as the editor does.
+            toral->restoreIndParam(before.element, before.param, before.channel, ruled,
+                                   mMemAPI.MAPI_dirtyAllFlags(nullptr));
+            if (!before.marked)
+                toral->setRestoredSendMark(before.element, before.param, before.channel, false);
+        } else if (now == before.raw && pristine && online && now != ruled &&
+                   !held.contains(TAddress::key(before.element, before.param, before.channel)) &&
+                   !neverSent(before.element)) {
             // Put back to what it was, but the console's rules move it as the editor's did (a pair
             // switched off resets the pans it had set): it holds the ruled word until told.
-            // Unless its send would move a partner its pair ties to it, which holds another word
-            // (a pair switched on copies nothing of the faders it ties): the console cannot hold
-            // the two apart, and keeps the word the step's writes left, as the editor does.
-            bool apartFromPartner = false;
-            for (TAddress::Key partner : map.pairPartnersOn(key)) {
-                int e = 0, p = 0, c = 0;
-                TAddress::split(partner, &e, &p, &c);
-                apartFromPartner = apartFromPartner || wordAt(e, c, p, now) != now;
-            }
-            if (apartFromPartner)
-                toral->restoreIndParam(before.element, before.param, before.channel, ruled,
-                                       mMemAPI.MAPI_dirtyAllFlags(nullptr));
-            toral->setRestoredSendMark(before.element, before.param, before.channel,
-                                       !apartFromPartner || before.marked);
+            toral->setRestoredSendMark(before.element, before.param, before.channel, true);
         } else if (now == before.raw && pristine && online && now != ruled && neverSent(before.element)) {
             // Put back word for word, but a word the editor never sends (a group's fader reference)
             // is where the console's rules move it when the step's writes reach it.

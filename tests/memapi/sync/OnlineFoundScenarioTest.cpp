@@ -702,7 +702,11 @@ INSTANTIATE_TEST_SUITE_P(
         // them), moves the left one and takes it back: the right one, put back to its word, would
         // move the left one with it there; both keep what the left one's send leaves.
         FoundScenario{"UndoOfAStereoFaderPairedWhileApart", "recall-links",
-                      "D 103/0/0=0; D 108/0/1=1; U 103/0/0=1; U 108/0/0=1; UNDO", Ends::Equal}),
+                      "D 103/0/0=0; D 108/0/1=1; U 103/0/0=1; U 108/0/0=1; UNDO", Ends::Equal},
+        // The same where the fader taken back is the one moved after pairing, and its partner put
+        // back beside the rules: its send would move the other with it there.
+        FoundScenario{"UndoOfTheOtherStereoFaderPairedWhileApart", "clean-undo",
+                      "U 103/0/0=0; U 108/0/0=1; U 103/0/0=1; U 108/0/1=2; UNDO", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
