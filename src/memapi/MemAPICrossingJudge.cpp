@@ -1052,6 +1052,21 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
             if (!others.contains(c) &&
                 crossings.asking(TAddress::key(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c)))
                 others.append(c);
+        // What the groups link on its way from the editor, still to go or asked about: the
+        // console copied the group's words onto the joining channel under the links as it held
+        // them then. The words it holds apart from the group's members are asked for too.
+        bool linksInMotion = false;
+        for (int mask :
+             {param::kGroupSelectorMask::kSelectorMask, param::kGroupSelectorMask::kMixMatrixSelectorMask}) {
+            const TAddress::Key links = TAddress::key(elem::kGroupSelectorMask, mask, 0);
+            linksInMotion = linksInMotion || crossings.inFlight(links, nowMs) || crossings.asking(links) ||
+                            (pending && pending(links));
+        }
+        for (int c = 0; linksInMotion && c < TLinkMap::groupChannels(); ++c)
+            if (!others.contains(c) &&
+                wordNow(TAddress::key(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c)) ==
+                    wordNow(changed))
+                others.append(c);
         for (int other : others)
             if (other != channel)
                 for (TAddress::Key key : groupedWordsApart(channel, other, spread))

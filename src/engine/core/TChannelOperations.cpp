@@ -331,7 +331,7 @@ int32_t TChannelOperations::channelMove(TGrpMngr::TGroupSelector selector, uint1
 
     uint32_t masks[2];
     mGroups.getGroupSelectorMask(masks);
-    mGroups.copyAllChannelAttributes(selector, masks);
+    mGroups.copyAllChannelAttributes(selector, masks, kPlaneMaskAll);
 
     const uint32_t lower = std::min(from, to), higher = std::max(from, to) + (pairMode ? 1 : 0);
     if (input) {

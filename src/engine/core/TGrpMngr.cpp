@@ -373,7 +373,7 @@ void TGrpMngr::updateReferencePositions(uint32_t mask, TGroupSelector selector, 
     }
 }
 
-int32_t TGrpMngr::copyAllChannelAttributes(TGroupSelector selector, const uint32_t masks[2]) {
+int32_t TGrpMngr::copyAllChannelAttributes(TGroupSelector selector, const uint32_t masks[2], uint32_t mask) {
     if (selector != kSelInput)
         return kGrpBadSelector;
     for (uint32_t g = 1; g <= kNumGroups; ++g) {
@@ -382,7 +382,7 @@ int32_t TGrpMngr::copyAllChannelAttributes(TGroupSelector selector, const uint32
             continue;
         for (uint32_t i = uint32_t(lowest) + 1; i < kNumInputs; ++i) {
             if (GroupOf(i) == g)
-                copyChannel(masks, i, uint32_t(lowest), selector, kPlaneMaskAll);
+                copyChannel(masks, i, uint32_t(lowest), selector, mask);
         }
     }
     return 0;

@@ -74,7 +74,9 @@ public:
     // fader references are taken again, so linked faders keep their offset. Nothing else is
     // written. True when a group was written.
     bool restoreReturnPairs(uint32_t mask);
-    int32_t copyAllChannelAttributes(TGroupSelector selector, const uint32_t masks[2]);
+    // Copies what masks link from each group's lowest member onto the others, the copies marked in
+    // the planes of mask (those of the write that asked for it).
+    int32_t copyAllChannelAttributes(TGroupSelector selector, const uint32_t masks[2], uint32_t mask);
     int32_t copyChannel(const uint32_t masks[2], uint32_t destination, uint32_t source,
                         TGroupSelector selector, uint32_t mask);
     void copy_element(bool relative, uint32_t mask, uint32_t destination, uint32_t source, uint32_t element,

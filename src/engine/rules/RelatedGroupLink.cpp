@@ -52,9 +52,9 @@ void GroupUpdateReferencePositions(CElement** el, uint32_t mask, uint32_t attrib
                                     static_cast<uint16_t>(channel));
 }
 
-void GroupCopyAllChannelAttributes(CElement** el, const uint32_t masks[2]) {
+void GroupCopyAllChannelAttributes(CElement** el, const uint32_t masks[2], uint32_t mask) {
     if (TGrpMngr* g = Groups(el))
-        g->copyAllChannelAttributes(TGrpMngr::kSelInput, masks);
+        g->copyAllChannelAttributes(TGrpMngr::kSelInput, masks, mask);
 }
 
 bool ActiveOn(CElement** el, uint32_t onElement, uint32_t ch) {

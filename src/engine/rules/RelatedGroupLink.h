@@ -34,7 +34,7 @@ int32_t SpreadToGroup(CElement** el, uint32_t mask, ElemParamRec* rec, const Gro
 int32_t GroupChannelAdded(CElement** el, uint32_t mask, ElemParamRec* rec);
 void GroupUpdateReferencePositions(CElement** el, uint32_t mask, uint32_t attributes, uint32_t group,
                                    uint32_t channel);
-void GroupCopyAllChannelAttributes(CElement** el, const uint32_t masks[2]);
+void GroupCopyAllChannelAttributes(CElement** el, const uint32_t masks[2], uint32_t mask);
 
 // Whether a channel's on switch really sounds (mute masters, mute safe, solo and DCA cue considered).
 bool ActiveOn(CElement** el, uint32_t onElement, uint32_t ch);

@@ -377,7 +377,7 @@ bool GroupSelectorMaskProc(CElement** el, ElemParamRec* rec, uint32_t mask) {
     SetSelf(el, *rec, mask);
     const uint32_t masks[2] = {rec->param == p::kSelectorMask ? d : 0u,
                                rec->param == p::kSelectorMask ? 0u : d};
-    GroupCopyAllChannelAttributes(el, masks);
+    GroupCopyAllChannelAttributes(el, masks, mask);
     return true;
 }
 

@@ -229,4 +229,18 @@ TEST_F(RelatedTest, LinkedFaderIsNotCopiedAbsolutely) {
     EXPECT_LT(member, 900);
 }
 
+// A mask that links more copies the group's words onto its members, marked in the planes of the
+// write that asked for it: from the console, not in the one of what goes back to it.
+TEST_F(RelatedTest, SendsMaskCopiesInTheWritesPlanes) {
+    Apply(Linked({{elem::kGroupSelectorMask, 0, kSendBits, 0},
+                  {elem::kInputToMix, 0, MixSend(0, 2), 823},
+                  {elem::kInputToMix, 1, MixSend(0, 2), 0}}));
+    ASSERT_EQ(Element(elem::kGroupSelectorMask)
+                  .SetIndParamAndDirty(0, kSendBits, kAllSends, kConsoleMask, kConsoleSource),
+              kMemOk);
+    EXPECT_EQ(Raw(elem::kInputToMix, 1, MixSend(0, 2)), 823);
+    EXPECT_TRUE(Dirty(elem::kInputToMix, 1, MixSend(0, 2), kConsoleMask));
+    EXPECT_FALSE(Dirty(elem::kInputToMix, 1, MixSend(0, 2), ~kConsoleMask & 0x7ffu));
+}
+
 } // namespace

@@ -706,7 +706,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The same where the fader taken back is the one moved after pairing, and its partner put
         // back beside the rules: its send would move the other with it there.
         FoundScenario{"UndoOfTheOtherStereoFaderPairedWhileApart", "clean-undo",
-                      "U 103/0/0=0; U 108/0/0=1; U 103/0/0=1; U 108/0/1=2; UNDO", Ends::Equal}),
+                      "U 103/0/0=0; U 108/0/0=1; U 103/0/0=1; U 108/0/1=2; UNDO", Ends::Equal},
+        // The desk's input 5 joins group A as the user's mask of the sends links none: there the
+        // join came first and copied input 1's send, here it came under the new mask.
+        FoundScenario{"DesksInputJoinsAGroupAsTheUsersSendsMaskLinksNone", "crossing-groups",
+                      "D 133/0/0=1; D 66/5/0=1; DF 133/0/4=1; U 18/1/0=0", Ends::Equal},
+        // The desk's mask of the sends linking them again as the user's input 5 joins group A:
+        // its copy here marked the copied words to go back to the console, and each answer about
+        // the mask found one of them sent since, without end.
+        FoundScenario{"DesksSendsMaskAsTheUsersInputJoinsAGroup", "crossing-groups",
+                      "D 133/0/0=1; D 66/5/0=1; D 18/1/0=0; U 133/0/4=1; DF 18/1/0=1048575", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

@@ -13,10 +13,11 @@ namespace {
 
 // Addresses where the rules meet, each kind more than once so that two instances of a rule meet
 // too: mix pairs 1/2 and 5/6 with their faders, pans and the sends of inputs 1 and 2 to them,
-// matrix pairs 1/2 and 3/4, the stereo master and its pair, input pairs 1/2 and 5/6 with their faders and
-// pans, effect units 1 and 2 (racks 5 and 6) with their mounts, effect types and words, and the words of the
-// equalisers a mount puts there; the link groups of inputs 1, 3 and 5 with the faders of inputs 3 and 5, and
-// what the groups link.
+// matrix pairs 1/2 and 3/4 with the sends of inputs 1 and 2 to the first, the stereo master and
+// its pair, input pairs 1/2 and 5/6 with their faders and pans, effect units 1 and 2 (racks 5 and
+// 6) with their mounts, effect types and words, and the words of the equalisers a mount puts
+// there; the link groups of inputs 1, 3 and 5 and of the first stereo input with the faders of
+// inputs 3 and 5 and of the stereo input's second channel, and what the groups link.
 struct Address {
     int element, param, channel;
     bool link;              // makes or removes a link, remounts or changes an effect's type
@@ -42,6 +43,9 @@ const std::vector<Address>& addresses() {
         {elem::kInputToMix, itm::kMix5Level, 0, false, kMixes | kInputs},
         {elem::kInputToMix, itm::kMix6Level, 0, false, kMixes | kInputs},
         {elem::kInputToMix, itm::kMix6Level, 1, false, kMixes | kInputs},
+        {elem::kInputToMix, itm::kMix1On, 0, false, kMixes | kInputs},
+        {elem::kInputToMatrix, param::kInputToMatrix::kMatrix1Level, 0, false, kMatrices | kInputs},
+        {elem::kInputToMatrix, param::kInputToMatrix::kMatrix2Level, 1, false, kMatrices | kInputs},
         {elem::kMatrixFader, 0, 0, false, kMatrices},
         {elem::kMatrixFader, 0, 1, false, kMatrices},
         {elem::kMatrixFader, 0, 2, false, kMatrices},
@@ -80,6 +84,9 @@ const std::vector<Address>& addresses() {
         {elem::kGroupID_Input, param::kGroupID_Input::kGroupID, 0, true, kInputs, 2, true},
         {elem::kGroupID_Input, param::kGroupID_Input::kGroupID, 2, true, kInputs, 2, true},
         {elem::kGroupID_Input, param::kGroupID_Input::kGroupID, 4, true, kInputs, 2, true},
+        // A stereo input's first channel, whose partner takes its group with it.
+        {elem::kGroupID_Input, param::kGroupID_Input::kGroupID, 48, true, kInputs, 2, true},
+        {elem::kInputFader, 0, 49, false, kInputs, -1, true},
         // What the groups link (the fader among the attributes), switched at either side.
         {elem::kGroupSelectorMask, param::kGroupSelectorMask::kSelectorMask, 0, true, kInputs, 511, true},
         // What they link of the sends to the mixes and matrices, a pair's bits among them.
