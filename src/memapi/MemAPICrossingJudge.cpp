@@ -185,13 +185,18 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
         QVector<TAddress::Key> reached = crossings.allInFlight(nowMs, true) + movedHere;
         for (const TSendOrder::Address& a : mApi.sendOrder().waiting())
             reached.append(TAddress::key(a.element, a.param, a.channel));
-        // (One whose words are all asked about already is being asked for whole.)
-        const auto asked = [&](TAddress::Key k) { return TLinkMap::isSwitch(k) || crossings.asking(k); };
+        // (One whose words are all asked about already is being asked for whole; its switches
+        // tying it are asked about by the crossings that move them.)
+        const auto asked = [&](TAddress::Key word, TAddress::Key k) {
+            return (word != k && TLinkMap::isSwitch(word)) || crossings.asking(word);
+        };
+        // (A switch another ties, as a pair's switch ties the mask of the sends, among them.)
         for (TAddress::Key k : reached)
-            if (!TLinkMap::isSwitch(k) && !TLinkMap::isShadow(k) && stateOf(k) == ClosureState::Quiet &&
+            if (!TLinkMap::isShadow(k) && stateOf(k) == ClosureState::Quiet &&
                 map.switchesOf(k).contains(changed)) {
                 const QVector<TAddress::Key> closure = closureOf(k);
-                if (!std::all_of(closure.cbegin(), closure.cend(), asked))
+                if (!std::all_of(closure.cbegin(), closure.cend(),
+                                 [&](TAddress::Key word) { return asked(word, k); }))
                     setState(k, ClosureState::Crossed);
             }
         return;

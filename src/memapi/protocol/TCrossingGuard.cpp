@@ -449,6 +449,11 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
             const auto sent = mSent.constFind(k);
             older = older || (sent != mSent.constEnd() && sent->order > question->order);
         }
+        if (older && ++question->rounds > kMaxRounds) {
+            // (Dropped, and given up as lost once due.)
+            question->asks = kMaxAsks;
+            return Verdict::Wait;
+        }
         if (older) {
             ask->append(changed);
             *ask += more;

@@ -35,6 +35,10 @@ public:
     static constexpr std::int64_t kRoundTripMs = 500;
     // A question is asked this many times before its answer is given up as lost.
     static constexpr int kMaxAsks = 3;
+    // An answer older than what the editor sent since asking is asked for again this many times
+    // at most: a closure the editor's own sends keep moving does not settle, and is given up as
+    // lost (the user is told) rather than asked without end.
+    static constexpr int kMaxRounds = 8;
 
     // The editor stored a value of the address that goes to the console; its rules moved these
     // addresses beside it, which the console's own rules move when the value arrives.
@@ -187,6 +191,7 @@ private:
         quint64 firstOrder; // the same when first asked
         std::int64_t dueMs;
         int asks;
+        int rounds = 0;        // answers found older than a send since, each asked for again
         std::uint64_t arrived; // the port's count of packets come in when last asked
         // Each request still unanswered, oldest first (those given up as lost once due are
         // dropped): the last send before it and the port's count of packets come in when it left.

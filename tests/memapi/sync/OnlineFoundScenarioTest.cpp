@@ -715,7 +715,12 @@ INSTANTIATE_TEST_SUITE_P(
         // its copy here marked the copied words to go back to the console, and each answer about
         // the mask found one of them sent since, without end.
         FoundScenario{"DesksSendsMaskAsTheUsersInputJoinsAGroup", "crossing-groups",
-                      "D 133/0/0=1; D 66/5/0=1; D 18/1/0=0; U 133/0/4=1; DF 18/1/0=1048575", Ends::Equal}),
+                      "D 133/0/0=1; D 66/5/0=1; D 18/1/0=0; U 133/0/4=1; DF 18/1/0=1048575", Ends::Equal},
+        // The desk pairs mixes 5 and 6 over the user's send to mix 6, the answer is lost, and the
+        // desk's pair off comes as the answer: there the pair on copied mix 5's bit of the mask of
+        // the sends onto mix 6's, here it never ran. The mask is asked for with what the pair ties.
+        FoundScenario{"DesksPairOnAndOffAfterALostAnswerCopiedTheSendsMask", "crossing-groups",
+                      "AX; U 66/20/1=1; D 18/1/0=256; D 33/0/4=1; D 33/0/4=0", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

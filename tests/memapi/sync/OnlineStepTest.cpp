@@ -898,6 +898,33 @@ TEST(CrossingGuardTest, AnAnswerOlderThanTheEditorsLastSendIsAskedForAgain) {
     EXPECT_EQ(guard.openQuestions(), 0);
 }
 
+// An answer found older than a send since is asked for again a bounded number of rounds: a word the
+// editor's sends keep moving is given up as lost once due, never asked without end.
+TEST(CrossingGuardTest, AQuestionTheEditorsSendsKeepOlderIsGivenUp) {
+    using Verdict = TCrossingGuard::Verdict;
+    const auto none = [](TAddress::Key) { return false; };
+    const TAddress::Key three = TAddress::key(kFader, 0, 3);
+    TCrossingGuard guard;
+    QVector<TAddress::Key> ask;
+    std::int64_t now = 1000;
+    guard.sent(kFader, 0, 3, now, now);
+    EXPECT_EQ(guard.judge(three, {three}, none, now + 10, &ask), Verdict::Ask);
+    const auto round = [&] {
+        guard.asked(three, now += 20);
+        now += 10;
+        guard.sent(kFader, 0, 3, now, now);
+        ask.clear();
+        return guard.judge(three, {three}, none, now += 10, &ask);
+    };
+    for (int r = 1; r <= TCrossingGuard::kMaxRounds; ++r)
+        EXPECT_EQ(round(), Verdict::Ask) << "round " << r;
+    EXPECT_EQ(round(), Verdict::Wait);
+    std::vector<TAddress::Key> lost;
+    EXPECT_TRUE(guard.overdue(now + TCrossingGuard::kRoundTripMs + 1, &lost).isEmpty());
+    EXPECT_EQ(lost, std::vector<TAddress::Key>{three});
+    EXPECT_EQ(guard.openQuestions(), 0);
+}
+
 TEST(CrossingGuardTest, ARecallInFlightMeetsEveryChangeAndAnswerFromBeforeIt) {
     using Verdict = TCrossingGuard::Verdict;
     using Keys = QVector<TAddress::Key>;
@@ -1196,8 +1223,9 @@ INSTANTIATE_TEST_SUITE_P(
         LinkedCrossing{"StereoMaster", nullptr, elem::kStereoFader, 0, 1, 222,
                        [](LinkedCrossingTest& t) { t.userWrite(elem::kStereoFader, 0, 0, 600); }},
         // (A paired mix's pan stays at its end: the desk cannot move it.)
-        LinkedCrossing{"UndoOfPairOnMeetsTheDesksEvenFader", [](LinkedCrossingTest& t) { t.pairOnAsAStep(4); },
-                       elem::kMixFader, 0, 4, 612, [](LinkedCrossingTest& t) { t.undo(); }},
+        LinkedCrossing{"UndoOfPairOnMeetsTheDesksEvenFader",
+                       [](LinkedCrossingTest& t) { t.pairOnAsAStep(4); }, elem::kMixFader, 0, 4, 612,
+                       [](LinkedCrossingTest& t) { t.undo(); }},
         LinkedCrossing{"UndoOfPairOnMeetsTheDesksOddFader", [](LinkedCrossingTest& t) { t.pairOnAsAStep(0); },
                        elem::kMixFader, 0, 1, 612, [](LinkedCrossingTest& t) { t.undo(); }},
         // One side's change makes or removes the link the other side's change runs on.
