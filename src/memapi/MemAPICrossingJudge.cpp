@@ -1033,11 +1033,15 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
         }
     // A desk's input joining a link group copies the group's words from a member as the console
     // held them: those still in question (or on their way) may differ from the editor's copy, and
-    // the joining channel's own are asked for.
-    if (!answer && element == elem::kGroupID_Input && wordNow(changed) != 0) {
+    // the joining channel's own are asked for. (An answer that joins it here copies them here as
+    // the console did, unless what the groups link was in motion meanwhile: below.)
+    const bool joinedByAnswer =
+        answer && verdict == TCrossingGuard::Verdict::Store && spread.contains(changed);
+    if ((!answer || joinedByAnswer) && element == elem::kGroupID_Input && wordNow(changed) != 0) {
         const CElement* groups = mApi.elementObject(elem::kGroupID_Input);
         const uint32_t inputs = groups ? groups->GetNumChannels() : 0;
-        for (TAddress::Key key : crossings.openKeys() + crossings.allInFlight(nowMs)) {
+        for (TAddress::Key key :
+             answer ? QVector<TAddress::Key>() : crossings.openKeys() + crossings.allInFlight(nowMs)) {
             int e = 0, p = 0, c = 0;
             TAddress::split(key, &e, &p, &c);
             const CElement* words = mApi.elementObject(e);
@@ -1052,14 +1056,15 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
         // group or out of it when the desk's joined, and copied from it, or to it when it joined
         // after. The words the two channels hold apart, or the editor's copy moved, are asked for on
         // both.
-        QVector<int> others = groupsInMotion;
-        for (int c = 0; c < TLinkMap::groupChannels(); ++c)
+        QVector<int> others = answer ? QVector<int>() : groupsInMotion;
+        for (int c = 0; !answer && c < TLinkMap::groupChannels(); ++c)
             if (!others.contains(c) &&
                 crossings.asking(TAddress::key(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c)))
                 others.append(c);
         // What the groups link on its way from the editor, still to go or asked about: the
         // console copied the group's words onto the joining channel under the links as it held
-        // them then. The words it holds apart from the group's members are asked for too.
+        // them then (an answer may be the desk's join come after a lost one). The words it holds
+        // apart from the group's members are asked for too.
         bool linksInMotion = false;
         for (int mask :
              {param::kGroupSelectorMask::kSelectorMask, param::kGroupSelectorMask::kMixMatrixSelectorMask}) {

@@ -720,7 +720,12 @@ INSTANTIATE_TEST_SUITE_P(
         // desk's pair off comes as the answer: there the pair on copied mix 5's bit of the mask of
         // the sends onto mix 6's, here it never ran. The mask is asked for with what the pair ties.
         FoundScenario{"DesksPairOnAndOffAfterALostAnswerCopiedTheSendsMask", "crossing-groups",
-                      "AX; U 66/20/1=1; D 18/1/0=256; D 33/0/4=1; D 33/0/4=0", Ends::Equal}),
+                      "AX; U 66/20/1=1; D 18/1/0=256; D 33/0/4=1; D 33/0/4=0", Ends::Equal},
+        // The desk's input 1 joins group A after a lost answer about its group word, and comes as
+        // that answer as the user's mask of the sends links none: there the join copied input 5's
+        // send under the old mask, here under the new one.
+        FoundScenario{"DesksJoinAsTheAnswerAfterALostOneAsTheUsersSendsMaskLinksNone", "crossing-groups",
+                      "U 66/20/0=1; U 133/0/4=1; AX; D 133/0/0=0; DF 133/0/0=1; U 18/1/0=0", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
