@@ -1038,29 +1038,31 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
     const bool joinedByAnswer =
         answer && verdict == TCrossingGuard::Verdict::Store && spread.contains(changed);
     if ((!answer || joinedByAnswer) && element == elem::kGroupID_Input && wordNow(changed) != 0) {
-        const CElement* groups = mApi.elementObject(elem::kGroupID_Input);
-        const uint32_t inputs = groups ? groups->GetNumChannels() : 0;
-        for (TAddress::Key key :
-             answer ? QVector<TAddress::Key>() : crossings.openKeys() + crossings.allInFlight(nowMs)) {
-            int e = 0, p = 0, c = 0;
-            TAddress::split(key, &e, &p, &c);
-            const CElement* words = mApi.elementObject(e);
-            if (c == channel || e == elem::kGroupID_Input || TLinkMap::isShadow(key) || !words ||
-                words->GetNumChannels() != inputs || static_cast<uint32_t>(c) >= inputs)
-                continue;
-            const TAddress::Key copy = TAddress::key(e, p, channel);
-            if (!ask.contains(copy) && !crossings.asking(copy))
-                ask.append(copy);
+        QVector<int> others;
+        if (!answer) {
+            const CElement* groups = mApi.elementObject(elem::kGroupID_Input);
+            const uint32_t inputs = groups ? groups->GetNumChannels() : 0;
+            for (TAddress::Key key : crossings.openKeys() + crossings.allInFlight(nowMs)) {
+                int e = 0, p = 0, c = 0;
+                TAddress::split(key, &e, &p, &c);
+                const CElement* words = mApi.elementObject(e);
+                if (c == channel || e == elem::kGroupID_Input || TLinkMap::isShadow(key) || !words ||
+                    words->GetNumChannels() != inputs || static_cast<uint32_t>(c) >= inputs)
+                    continue;
+                const TAddress::Key copy = TAddress::key(e, p, channel);
+                if (!ask.contains(copy) && !crossings.asking(copy))
+                    ask.append(copy);
+            }
+            // Another input's group word on its way, or asked about: the console may have held it in
+            // the group or out of it when the desk's joined, and copied from it, or to it when it
+            // joined after. The words the two channels hold apart, or the editor's copy moved, are
+            // asked for on both.
+            others = groupsInMotion;
+            for (int c = 0; c < TLinkMap::groupChannels(); ++c)
+                if (!others.contains(c) &&
+                    crossings.asking(TAddress::key(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c)))
+                    others.append(c);
         }
-        // Another input's group word on its way, or asked about: the console may have held it in the
-        // group or out of it when the desk's joined, and copied from it, or to it when it joined
-        // after. The words the two channels hold apart, or the editor's copy moved, are asked for on
-        // both.
-        QVector<int> others = answer ? QVector<int>() : groupsInMotion;
-        for (int c = 0; !answer && c < TLinkMap::groupChannels(); ++c)
-            if (!others.contains(c) &&
-                crossings.asking(TAddress::key(elem::kGroupID_Input, param::kGroupID_Input::kGroupID, c)))
-                others.append(c);
         // What the groups link on its way from the editor, still to go or asked about: the
         // console copied the group's words onto the joining channel under the links as it held
         // them then (an answer may be the desk's join come after a lost one). The words it holds

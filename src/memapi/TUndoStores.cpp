@@ -489,8 +489,7 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
                 toral->setRestoredSendMark(before.element, before.param, before.channel, false);
             continue;
         }
-        if (pristine && online && now != ruled && !neverSent(before.element) &&
-            !held.contains(TAddress::key(before.element, before.param, before.channel)) &&
+        if (pristine && online && now != ruled && !neverSent(before.element) && !held.contains(key) &&
             apartFromPairPartner(key, now)) {
             // Put back beside the rules, its send would move a partner its pair ties to it, which
             // holds another word (a pair switched on copies nothing of the faders it ties): the
