@@ -375,6 +375,9 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         // reaches: the console ran that change on the link as the switch left it. What it moved is
         // asked for with the change.
         QVector<Key> more;
+        // A switch tying what the answer reaches, sent after the request it answers left: the
+        // console ran its rule after reading the answer, the editor before storing it.
+        bool switchedSince = false;
         if (linked) {
             QSet<Key> met;
             // (A switch sent before the request this answers left: the partners' own answers, asked
@@ -382,6 +385,8 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
             for (int i = 0; i < all.size(); ++i)
                 for (Key sw : switchesOfAll.at(i)) {
                     const auto sent = mSent.constFind(sw);
+                    switchedSince =
+                        switchedSince || (sent != mSent.constEnd() && sent->order > question->answering);
                     if (sent != mSent.constEnd() && recent(*sent) && sent->order > question->answering) {
                         met.insert(sent->with);
                         withPartners(&more, all.at(i));
@@ -444,7 +449,7 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         if (shadowUnknown && linkUnknown)
             *linkUnknown = true;
         // A recall since asking rewrote every address at the console: the answer may be from before.
-        bool older = mRecalls.order > question->order;
+        bool older = mRecalls.order > question->order || switchedSince;
         for (Key k : all) {
             const auto sent = mSent.constFind(k);
             older = older || (sent != mSent.constEnd() && sent->order > question->order);

@@ -725,7 +725,12 @@ INSTANTIATE_TEST_SUITE_P(
         // that answer as the user's mask of the sends links none: there the join copied input 5's
         // send under the old mask, here under the new one.
         FoundScenario{"DesksJoinAsTheAnswerAfterALostOneAsTheUsersSendsMaskLinksNone", "crossing-groups",
-                      "U 66/20/0=1; U 133/0/4=1; AX; D 133/0/0=0; DF 133/0/0=1; U 18/1/0=0", Ends::Equal}),
+                      "U 66/20/0=1; U 133/0/4=1; AX; D 133/0/0=0; DF 133/0/0=1; U 18/1/0=0", Ends::Equal},
+        // The desk's mask of the sends crosses the user's pair of mixes 1 and 2, and its answer
+        // comes late, after the user paired mixes 5 and 6: there that pair's copy ran after the
+        // answer was read, here before it was stored. The answer is asked for again.
+        FoundScenario{"LateAnswerAboutTheSendsMaskAfterTheUserPairedOtherMixes", "crossing-groups",
+                      "U 33/0/0=1; DA 18/1/0=1328384; U 33/0/4=1", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
