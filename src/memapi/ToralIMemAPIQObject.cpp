@@ -14,6 +14,7 @@
 #include "PlatformUi.h"
 #include "ProtocolClock.h"
 #include "StdIMemAPI.h"
+#include "TApartPlaces.h"
 #include "TMarshallEvent.h"
 #include "TRecallController.h"
 #include "ToralIMemAPI.h"
@@ -259,6 +260,15 @@ void ToralIMemAPIQObject::emit_selChLinkChanged_bridge(QObject* target) {
 bool ToralIMemAPIQObject::apart() const {
     ToralIMemAPI* api = toral();
     return api && api->stepWatch().mayDiffer();
+}
+
+QString ToralIMemAPIQObject::apartPlaces() const {
+    ToralIMemAPI* api = toral();
+    if (!api)
+        return QString();
+    bool more = false;
+    const std::vector<TAddress::Key> places = api->stepWatch().places(&more);
+    return TApartPlaces::listed(places, more);
 }
 
 void ToralIMemAPIQObject::emit_apartChanged() {

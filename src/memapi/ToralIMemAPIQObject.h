@@ -21,6 +21,9 @@ class ToralIMemAPIQObject : public QObject, public IWithoutProtection, public NS
     Q_OBJECT
     // The editor and the console may differ until a whole synchronisation succeeds.
     Q_PROPERTY(bool apart READ apart)
+    // Where they may differ, named as the desk names it ("Input 2 and Mix 5"); empty where nothing
+    // names a place.
+    Q_PROPERTY(QString apartPlaces READ apartPlaces)
 public:
     // Without a presence message for this long the console counts as absent.
     static constexpr int kPresenceTimeoutMs = 5000;
@@ -74,6 +77,7 @@ public:
     // been declared absent, or the interface is gone.
     void stopPresenceWatch() { mPresenceDueMs.store(-1); }
     bool apart() const;
+    QString apartPlaces() const;
     // A load went offline to re-synchronise once the console answers again, and that is to come.
     bool autoSyncPending() const { return mAutoSyncPending.load(); }
     // Detaches from the memory interface; on the GUI thread, once.

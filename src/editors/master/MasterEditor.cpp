@@ -96,6 +96,7 @@ void MasterEditor::init() {
     connect(m_ui.resync_btn, &QAbstractButton::clicked, this, &MasterEditor::doReSync);
     // The grey button takes no click, but says why.
     m_ui.resync_btn->installEventFilter(this);
+    m_ui.apart_label->installEventFilter(this);
     connect(m_ui.online_offline_btn, &QAbstractButton::clicked, this, &MasterEditor::doOnline);
     connect(m_ui.scene_store_btn, &QAbstractButton::clicked, this, &MasterEditor::doStoreScene);
     connect(m_ui.scene_recall_btn, &QAbstractButton::clicked, this, &MasterEditor::doRecallScene);
@@ -281,6 +282,16 @@ void MasterEditor::handle_onlineChanged(bool b) {
     m_ui.resync_btn->setEnabled(online);
 }
 
+QString MasterEditor::apartTip() const {
+    IMemAPI* api = memapi();
+    QObject* qself = api ? api->MAPI_qself() : nullptr;
+    const QString places = qself ? qself->property("apartPlaces").toString() : QString();
+    if (places.isEmpty())
+        return QStringLiteral("The editor and the console may differ: Re-Synchronize brings them together.");
+    return QStringLiteral("The editor and the console may differ at %1: Re-Synchronize brings them together.")
+        .arg(places);
+}
+
 void MasterEditor::handle_apartChanged(bool apart) {
     m_ui.apart_label->setVisible(apart);
     m_ui.online_offline_btn->setToolTip(
@@ -357,6 +368,9 @@ void MasterEditor::handle_sceneChanged(int) {
 }
 
 bool MasterEditor::eventFilter(QObject* watched, QEvent* event) {
+    // Named as it is shown: the places are kept as they come, and change without a signal.
+    if (watched == m_ui.apart_label && event->type() == QEvent::ToolTip)
+        m_ui.apart_label->setToolTip(apartTip());
     if (watched == m_ui.resync_btn && !m_ui.resync_btn->isEnabled() &&
         event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

@@ -77,6 +77,8 @@ protected:
     // The services of the add-on that made the window; null in this class.
     virtual IClientServices* addOnServices() const { return nullptr; }
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The "MAY DIFFER" label's tip, naming where, as far as the interface can tell.
+    QString apartTip() const;
 
 private:
     static void channelChangeBridge(QObject* target);

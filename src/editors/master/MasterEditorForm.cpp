@@ -156,8 +156,7 @@ void MasterEditorForm::setupUi(QWidget* window) {
         palette.setColor(QPalette::WindowText, kApartAmber);
         apart_label->setPalette(palette);
     }
-    apart_label->setToolTip(QStringLiteral("The editor and the console may differ: Re-Synchronize brings "
-                                           "them together."));
+    // (Its tip names the places as it is shown.)
     apart_label->hide();
 
     sceneFrame = area(window, "sceneFrame", QRect(0, 136, 140, 116), ":/img/k9rx_mstr_scene_bak.png");

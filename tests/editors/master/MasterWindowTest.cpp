@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -459,6 +460,15 @@ TEST_F(MasterWindowTest, ShowsWhileTheEditorAndTheConsoleMayDiffer) {
     toral->stepWatch().markApart(TStepWatch::Reason::ConsoleSilent);
     EXPECT_TRUE(waitUntil([&] { return !apart->isHidden(); }));
     EXPECT_FALSE(w->form().online_offline_btn->toolTip().isEmpty());
+    // Its tip names the places as they are when it is shown, one kept after the state came.
+    const auto tip = [&] {
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), apart->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(apart, &help);
+        return apart->toolTip();
+    };
+    EXPECT_FALSE(tip().contains(QStringLiteral(" at ")));
+    toral->stepWatch().markApart(TStepWatch::Reason::ConsoleSilent, {TAddress::key(elem::kInputFader, 0, 1)});
+    EXPECT_TRUE(tip().contains(QStringLiteral("may differ at Input 2:")));
     // The words fit under the two buttons, inside the window.
     const QRect inWindow(apart->mapTo(w, QPoint(0, 0)), apart->size());
     EXPECT_TRUE(w->rect().contains(inWindow));
