@@ -862,6 +862,8 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
     bool linkUnknown = false;
     const TAddress::Key changed = TAddress::key(element, param, channel);
     const bool answer = crossings.asking(changed);
+    // Come while a question is open but with every request answered: the desk's own move.
+    const bool deskMoveWhileAsked = answer && crossings.answersNoRequest(changed);
     // A rack's word asked for before the user's remount of that rack (or change of its effect's
     // type) left: the reset comes at the console after the answer was read.
     const QVector<TAddress::Key> mounts = TLinkMap::resetsOf(changed);
@@ -1282,6 +1284,10 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
     if (verdict == TCrossingGuard::Verdict::Follow) {
         const bool nearSwitch = nearDeskSwitch(changed, map, nowMs);
         if (!answer && nearSwitch && TLinkMap::isFaderShadow(shadow) && spread.contains(shadow))
+            doubtUnknowable(changed);
+        // The desk's move while the switch is asked about: its rule there wrote the backup words
+        // beside it and beside the partners of the link the console held, which no answer tells.
+        if (deskMoveWhileAsked && TLinkMap::isFaderShadow(shadow))
             doubtUnknowable(changed);
         // Later, it is the desk's own move: its rule wrote the word beside it there, which the
         // answer behind the switch may read a copy over.

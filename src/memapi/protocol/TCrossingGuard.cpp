@@ -567,6 +567,7 @@ bool TCrossingGuard::notTheAnswer(Key address, std::uint64_t inHand, const QVect
     if (question == mAsked.end())
         return false;
     question->fromBefore = false;
+    question->unasked = question->requests.isEmpty();
     const std::uint64_t left =
         question->requests.isEmpty() ? question->arrived : question->requests.first().arrived;
     if (inHand != 0 && inHand <= left) {
@@ -585,6 +586,12 @@ bool TCrossingGuard::notTheAnswer(Key address, std::uint64_t inHand, const QVect
         }
     }
     return false;
+}
+
+bool TCrossingGuard::answersNoRequest(Key address) const {
+    QMutexLocker lock(&mLock);
+    const auto question = mAsked.constFind(address);
+    return question != mAsked.constEnd() && question->unasked;
 }
 
 void TCrossingGuard::left(Key address, std::int64_t leftMs) {

@@ -142,6 +142,9 @@ public:
     // Judged next, such a message is dropped as a desk's change that may have left before the
     // question (Wait), and nothing more is asked.
     bool notTheAnswer(Key address, std::uint64_t inHand, const QVector<Key>& closure);
+    // Whether the message about the address being judged came once every request about it had its
+    // answer: the console's own change, not a reading.
+    bool answersNoRequest(Key address) const;
     // The question about the address, still open, has left on the wire at leftMs: its answer is due a
     // round trip from then.
     void left(Key address, std::int64_t leftMs);
@@ -200,8 +203,9 @@ private:
             std::uint64_t arrived;
         };
         QVector<Request> requests;
-        quint64 answering; // the last send before the request the message being judged answers
-        bool fromBefore;   // the message being judged is not the answer (notTheAnswer)
+        quint64 answering;    // the last send before the request the message being judged answers
+        bool fromBefore;      // the message being judged is not the answer (notTheAnswer)
+        bool unasked = false; // every request was answered before the message being judged came
     };
     QHash<Key, Question> mAsked;
     // Requests about an address whose answers have not come yet, the last send before the latest

@@ -730,7 +730,12 @@ INSTANTIATE_TEST_SUITE_P(
         // comes late, after the user paired mixes 5 and 6: there that pair's copy ran after the
         // answer was read, here before it was stored. The answer is asked for again.
         FoundScenario{"LateAnswerAboutTheSendsMaskAfterTheUserPairedOtherMixes", "crossing-groups",
-                      "U 33/0/0=1; DA 18/1/0=1328384; U 33/0/4=1", Ends::Equal}),
+                      "U 33/0/0=1; DA 18/1/0=1328384; U 33/0/4=1", Ends::Equal},
+        // The desk pairs matrices 1 and 2 over the user's fader, the answer about the pair is lost,
+        // and the desk moves both faders while it is asked again: there each move on the pair
+        // wrote the backup word beside the partner, which no answer reads.
+        FoundScenario{"DeskMovesPairedMatrixFadersWhileThePairIsAskedAgain", "recall-links",
+                      "U 94/0/0=450; AX; D 36/0/0=1; D 94/0/1=0; D 94/0/0=450", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
