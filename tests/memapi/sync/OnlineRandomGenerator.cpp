@@ -91,7 +91,7 @@ const std::vector<Address>& addresses() {
         {elem::kGroupSelectorMask, param::kGroupSelectorMask::kSelectorMask, 0, true, kInputs, 511, true},
         // What they link of the sends to the mixes and matrices, a pair's bits among them.
         {elem::kGroupSelectorMask, param::kGroupSelectorMask::kMixMatrixSelectorMask, 0, true,
-         kInputs | kMixes, -1, true},
+         kInputs | kMixes | kMatrices, -1, true},
         {elem::kInputFader, 0, 2, false, kInputs, -1, true},
         {elem::kInputFader, 0, 4, false, kInputs, -1, true},
     };
