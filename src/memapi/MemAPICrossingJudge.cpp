@@ -1244,10 +1244,16 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
     }
     if (verdict == TCrossingGuard::Verdict::Store && rackWord && !answer) {
         // A remount (or type change) of the user's on its way resets a rack's effect words at the console
-        // after whatever the desk moved there: the desk's word is asked for, not stored (its answer is).
+        // after whatever the desk moved there: the desk's word is asked for, not stored (its answer is),
+        // and so is what its rule moved with it there (a link's partner), put back here with it.
         if (userSentInFlight(mounts, nowMs) &&
             mApi.askCrossed(static_cast<short>(element), static_cast<short>(param),
                             static_cast<short>(channel)) == kOk) {
+            QVector<TAddress::Key> moved;
+            for (TAddress::Key key : spread)
+                if (key != changed && !TLinkMap::isShadow(key) && !crossings.asking(key))
+                    moved.append(key);
+            mApi.askAll(moved);
             *askedOut = true;
             return true;
         }

@@ -735,7 +735,12 @@ INSTANTIATE_TEST_SUITE_P(
         // and the desk moves both faders while it is asked again: there each move on the pair
         // wrote the backup word beside the partner, which no answer reads.
         FoundScenario{"DeskMovesPairedMatrixFadersWhileThePairIsAskedAgain", "recall-links",
-                      "U 94/0/0=450; AX; D 36/0/0=1; D 94/0/1=0; D 94/0/0=450", Ends::Told}),
+                      "U 94/0/0=450; AX; D 36/0/0=1; D 94/0/1=0; D 94/0/0=450", Ends::Told},
+        // The desk links rack 5's graphic equaliser to rack 6's as the user's unmount of rack 5 is
+        // on its way: the link is put back here and asked for, and so is rack 6's link word, which
+        // the link's rule moved with it there.
+        FoundScenario{"DeskLinksTheGraphicEqualisersAsTheUsersRemountIsOnItsWay", "crossing-links",
+                      "U 125/0/4=0; AX; D 126/1/4=5; U 125/0/4=1", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
