@@ -835,8 +835,8 @@ bool MemAPICrossingJudge::markedToSend(TAddress::Key key) {
                                ToralIMemAPI::kSendPlane, false);
 }
 
-bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, std::int32_t before,
-                                          const QVector<TAddress::Key>& spread,
+bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, std::int32_t value,
+                                          std::int32_t before, const QVector<TAddress::Key>& spread,
                                           const std::function<bool(TAddress::Key)>& pending, bool* askedOut) {
     TCrossingGuard& crossings = mApi.crossings();
     // A user's value still to be sent (here or where this change's rules reach) goes out after the
@@ -891,8 +891,14 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
                   changed,
                   [&](TAddress::Key fader) { return crossings.sentSinceAsked(changed, fader, true); }, true)
             : QVector<TAddress::Key>();
+    // An answer the editor's rules rewrote as they stored it, on a link switch still asked about
+    // (a pair's bits of the mask of the sends follow each other while it is on here).
+    bool rewritten = false;
+    if (answer && wordNow(changed) != value)
+        for (TAddress::Key s : map.switchesOf(changed))
+            rewritten = rewritten || crossings.asking(s);
     const TCrossingGuard::Verdict verdict =
-        crossings.judge(changed, spread, pending, nowMs, &ask, links, &linkUnknown);
+        crossings.judge(changed, spread, pending, nowMs, &ask, links, &linkUnknown, rewritten);
     // A change whose rule writes a backup fader word, taken while a link switch tying it is asked
     // about after the desk's word of it was not taken: the console ran it on a link state only
     // that switch's answer tells, and what its rule wrote beside the partner there no question
@@ -978,6 +984,11 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
     // (Or put back for the user's values still to go, which its one-way rule does not carry back;
     // where none is a fader the pair ties, whose rule there settles the backup words.)
     const auto heldFaderTied = [&] { return pending && !fadersTiedBy(changed, pending, true).isEmpty(); };
+    // (The switch's own other channel goes with it; a switch of another kind its rule moved, such as
+    // a pan link a pair clears, is a word like any other.)
+    const auto sameSwitch = [&](TAddress::Key key) {
+        return TLinkMap::isSwitch(key) && TAddress::of(key).element == element;
+    };
     // (The desk's own switch, not an answer: one is asked about once.)
     if ((verdict == TCrossingGuard::Verdict::Ask ||
          (verdict == TCrossingGuard::Verdict::Keep && !answer && !heldFaderTied())) &&
@@ -987,8 +998,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
             if (!TLinkMap::isSwitch(key) && map.switchesOf(key).contains(changed))
                 copied += map.partnersOf(key);
         for (TAddress::Key key : copied)
-            if (key != changed && !TLinkMap::isShadow(key) && !TLinkMap::isSwitch(key) &&
-                !ask.contains(key)) {
+            if (key != changed && !TLinkMap::isShadow(key) && !sameSwitch(key) && !ask.contains(key)) {
                 ask.append(key);
                 markCopy(key, ReadsCopy);
             }
@@ -1001,7 +1011,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
     if (answer && verdict == TCrossingGuard::Verdict::Store && TLinkMap::isSwitch(changed) &&
         wordNow(changed) != 0) {
         for (TAddress::Key key : spread)
-            if (key != changed && !TLinkMap::isShadow(key) && !TLinkMap::isSwitch(key)) {
+            if (key != changed && !TLinkMap::isShadow(key) && !sameSwitch(key)) {
                 markCopy(key, ReadsCopy);
                 if (!ask.contains(key) && !crossings.asking(key))
                     ask.append(key);

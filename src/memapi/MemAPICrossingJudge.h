@@ -30,9 +30,10 @@ public:
     // A change from the console, spread: what storing it moved. True when it is not to be kept: it
     // meets a user's value still to be sent, or what the editor sent within the last round trip
     // (the crossing is then settled by asking the console). Under the lock.
-    // before: the editor's word there before the store; pending: whether an address held a user's
-    // value still to be sent; asked: whether the console was asked (rather than the user's value kept).
-    bool crossesOwnWrite(int element, int param, int channel, std::int32_t before,
+    // value: the console's; before: the editor's word there before the store; pending: whether an address
+    // held a user's value still to be sent; asked: whether the console was asked (rather than the user's
+    // value kept).
+    bool crossesOwnWrite(int element, int param, int channel, std::int32_t value, std::int32_t before,
                          const QVector<TAddress::Key>& spread,
                          const std::function<bool(TAddress::Key)>& pending, bool* asked);
     // A change from the console is stored: a link switch whose rule copied over a fader in dispute

@@ -654,7 +654,7 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         storeAndDirty(e, element, param, channel, value, flags, [&] {
             judged = true;
             spread.close();
-            dropped = mJudge.crossesOwnWrite(element, param, channel,
+            dropped = mJudge.crossesOwnWrite(element, param, channel, value,
                                              spread.seen(word) ? spread.wordBefore(word) : value,
                                              spread.moved(), pending, &asked);
             mJudge.closureCrossed(TAddress::key(element, param, channel), answered, !dropped, spread.moved());

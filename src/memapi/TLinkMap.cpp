@@ -35,6 +35,28 @@ constexpr BusFamily kBusFamilies[] = {
     {elem::kStereoToMatrixPan, elem::kMatrixPair, 8, true},
 };
 
+// An input's pan to a bus pair that is paired with its pan link on follows the input's channel pan
+// (and so every other such pan of the input); switching the link on copies the channel pan there.
+struct PanLink {
+    int pan;         // the input's pans to the bus pairs
+    int pairElement; // the pair switches of the buses
+    int link;        // the pan link switches
+    int buses;
+};
+
+constexpr PanLink kPanLinks[] = {
+    {elem::kInputToMixPan, elem::kMixPair, elem::kMixFromInPanLink, 16},
+    {elem::kInputToMatrixPan, elem::kMatrixPair, elem::kMatrixFromInPanLink, 8},
+};
+
+bool isInputChannelPan(int element, int param) {
+    return element == elem::kInputPan && param == param::kInputPan::kChannelPan;
+}
+
+bool isPanLink(int element) {
+    return element == elem::kMixFromInPanLink || element == elem::kMatrixFromInPanLink;
+}
+
 const BusFamily* busFamily(int element) {
     for (const BusFamily& family : kBusFamilies)
         if (family.element == element)
@@ -73,8 +95,9 @@ bool TLinkMap::isSwitch(Key key) {
     if (element == elem::kGroupSelectorMask)
         return channel == 0 && (param == param::kGroupSelectorMask::kSelectorMask ||
                                 param == param::kGroupSelectorMask::kMixMatrixSelectorMask);
-    return param == kPairParam && (element == elem::kInputPair || element == elem::kMixPair ||
-                                   element == elem::kMatrixPair || element == elem::kStereoPair);
+    return param == kPairParam &&
+           (element == elem::kInputPair || element == elem::kMixPair || element == elem::kMatrixPair ||
+            element == elem::kStereoPair || isPanLink(element));
 }
 
 QVector<TLinkMap::Key> TLinkMap::pairsOn() const {
@@ -270,6 +293,11 @@ QVector<TLinkMap::Key> TLinkMap::switchesOf(Key key) const {
         }
         return switches;
     }
+    // A pan link is cleared by its pair switched either way.
+    for (const PanLink& link : kPanLinks)
+        if (element == link.link && param == kPairParam)
+            for (int c : {channel & ~1, channel | 1})
+                addIfThere(&switches, mMemory, link.pairElement, kPairParam, c);
     if (isSwitch(key))
         return switches;
     if (grouped(element, param, channel)) {
@@ -299,6 +327,20 @@ QVector<TLinkMap::Key> TLinkMap::switchesOf(Key key) const {
             for (int c : {bus, bus + 1})
                 addIfThere(&switches, mMemory, family->pairElement, kPairParam, c);
     }
+    for (const PanLink& link : kPanLinks) {
+        // An input's channel pan is tied to its pan to every bus pair, the pan to one pair to it.
+        const bool channelPan = isInputChannelPan(element, param);
+        if (!channelPan && element != link.pan)
+            continue;
+        for (int bus = 0; bus < link.buses; bus += 2) {
+            if (!channelPan && bus != 2 * param)
+                continue;
+            for (int c : {bus, bus + 1}) {
+                addIfThere(&switches, mMemory, link.pairElement, kPairParam, c);
+                addIfThere(&switches, mMemory, link.link, kPairParam, c);
+            }
+        }
+    }
     return switches;
 }
 
@@ -317,6 +359,13 @@ QVector<TLinkMap::Key> TLinkMap::partnersOf(Key key) const {
     }
     if (isSwitch(key) || channelPair(element, param))
         addIfThere(&partners, mMemory, element, param, channel ^ 1);
+    for (const PanLink& link : kPanLinks) {
+        if (isInputChannelPan(element, param))
+            for (int bus = 0; bus < link.buses; bus += 2)
+                addIfThere(&partners, mMemory, link.pan, bus / 2, channel);
+        else if (element == link.pan)
+            addIfThere(&partners, mMemory, elem::kInputPan, param::kInputPan::kChannelPan, channel);
+    }
     addGroupPartners(&partners, element, param, channel);
     if (const BusFamily* family = busFamily(element)) {
         if (!family->pan && busPairOf(*family, param) >= 0) {
@@ -331,16 +380,26 @@ QVector<TLinkMap::Key> TLinkMap::partnersOf(Key key) const {
 QVector<TLinkMap::Key> TLinkMap::pairPartnersOn(Key key) const {
     QVector<Key> partners;
     const QVector<Key> switches = switchesOf(key);
-    for (Key s : switches) {
-        int element = 0, param = 0, channel = 0;
-        TAddress::split(s, &element, &param, &channel);
+    const auto on = [this](int element, int param, int channel) {
         const CElement* e = mMemory ? mMemory->GetElement(static_cast<uint32_t>(element)) : nullptr;
-        if (element == elem::kGroupID_Input || element == elem::kGroupSelectorMask || !e ||
-            e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param)) == 0)
-            continue;
-        for (Key p : partnersOf(key))
-            if (!partners.contains(p) && switchesOf(p).contains(s))
-                partners.append(p);
+        return e && e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param)) != 0;
+    };
+    for (Key p : partnersOf(key)) {
+        // Tied by a pair switched on they share (a pan, only with the pan link on too).
+        bool pairOn = false, linksOn = true;
+        const QVector<Key> theirs = switchesOf(p);
+        for (Key s : switches) {
+            int element = 0, param = 0, channel = 0;
+            TAddress::split(s, &element, &param, &channel);
+            if (element == elem::kGroupID_Input || element == elem::kGroupSelectorMask || !theirs.contains(s))
+                continue;
+            if (isPanLink(element))
+                linksOn = linksOn && on(element, param, channel);
+            else
+                pairOn = pairOn || on(element, param, channel);
+        }
+        if (pairOn && linksOn && !partners.contains(p))
+            partners.append(p);
     }
     return partners;
 }

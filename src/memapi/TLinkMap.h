@@ -1,7 +1,8 @@
 // What the console's links tie together: the pair switches of inputs, mixes, matrices and the stereo
 // bus, and the addresses a switched-on pair keeps equal (or copies on and clears off); the channel
 // link groups of the inputs (a channel's group word and the two masks of what a group links), whose
-// members keep the linked parameters together. A change that makes or removes a link moves the
+// members keep the linked parameters together; the pan links of the mix and matrix pairs, under
+// which an input's pans to a paired bus pair follow its channel pan. A change that makes or removes a link moves the
 // linked addresses by a rule the two sides run on different link states while the change is in
 // flight; the crossing guard asks for what such a crossing reaches.
 #pragma once
@@ -24,7 +25,9 @@ public:
     QVector<Key> pairsOn() const;
     // The switches under which the address follows another: both channels' words of its pair; for a
     // parameter a link group ties, every input's group word (whichever joins or leaves the group)
-    // and the two link masks; for the mask of the sends, every mix and matrix pair switch.
+    // and the two link masks; for the mask of the sends, every mix and matrix pair switch; for an
+    // input's channel pan, the pair and pan link switches of every mix and matrix pair (of one pair
+    // for its pan to that pair); for a pan link, its pair's switches, which clear it.
     QVector<Key> switchesOf(Key key) const;
     // Whether switching the pair on copies the address's word onto it from the switch's channel:
     // the second channel's word of a parameter that pair copies (a switch word is sent for each
@@ -33,7 +36,8 @@ public:
     bool copiesOnto(Key linkSwitch, Key key) const;
     // The addresses a pair ties the address to, whatever the pair's switch says now; and the same
     // parameter of the other members of its channel's link group as it stands, and of the channels
-    // whose group may stand otherwise at the console (setGroupsInMotion).
+    // whose group may stand otherwise at the console (setGroupsInMotion); an input's channel pan and
+    // its pans to the bus pairs, to each other.
     QVector<Key> partnersOf(Key key) const;
     // Those a pair switched on ties it to now, which follow its every write.
     QVector<Key> pairPartnersOn(Key key) const;

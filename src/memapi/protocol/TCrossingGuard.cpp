@@ -191,7 +191,8 @@ int TCrossingGuard::waitingQuestions() const {
 
 TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& spread,
                                               const std::function<bool(Key)>& pending, std::int64_t nowMs,
-                                              QVector<Key>* ask, const Links& links, bool* linkUnknown) {
+                                              QVector<Key>* ask, const Links& links, bool* linkUnknown,
+                                              bool rewritten) {
     QMutexLocker lock(&mLock);
     if (const auto question = mAsked.find(changed); question != mAsked.end() && question->fromBefore) {
         question->fromBefore = false;
@@ -449,7 +450,7 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
         if (shadowUnknown && linkUnknown)
             *linkUnknown = true;
         // A recall since asking rewrote every address at the console: the answer may be from before.
-        bool older = mRecalls.order > question->order || switchedSince;
+        bool older = mRecalls.order > question->order || switchedSince || rewritten;
         for (Key k : all) {
             const auto sent = mSent.constFind(k);
             older = older || (sent != mSent.constEnd() && sent->order > question->order);

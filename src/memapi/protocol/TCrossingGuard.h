@@ -97,9 +97,11 @@ public:
     // linkUnknown (when given) is set where a link switch crossed a change on the other side and a
     // link rule wrote a backup fader word beside it on one side only as far as the editor can tell:
     // the console ran the change on a link state the editor cannot know, and no question reads it.
+    // rewritten: the change, an answer, stands here otherwise than it was read, the editor's rules
+    // having run it on a link still asked about: it is asked for again, as an older one is.
     Verdict judge(Key changed, const QVector<Key>& spread, const std::function<bool(Key)>& pending,
                   std::int64_t nowMs, QVector<Key>* ask, const Links& links = Links(),
-                  bool* linkUnknown = nullptr);
+                  bool* linkUnknown = nullptr, bool rewritten = false);
     // Whether the editor's value of the address (or what moved it) left within the round trip
     // before nowMs.
     bool inFlight(Key address, std::int64_t nowMs) const;

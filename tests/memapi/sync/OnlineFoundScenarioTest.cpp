@@ -740,7 +740,32 @@ INSTANTIATE_TEST_SUITE_P(
         // on its way: the link is put back here and asked for, and so is rack 6's link word, which
         // the link's rule moved with it there.
         FoundScenario{"DeskLinksTheGraphicEqualisersAsTheUsersRemountIsOnItsWay", "crossing-links",
-                      "U 125/0/4=0; AX; D 126/1/4=5; U 125/0/4=1", Ends::Equal}),
+                      "U 125/0/4=0; AX; D 126/1/4=5; U 125/0/4=1", Ends::Equal},
+        // The desk's pan link of mixes 1 and 2 on its way as the user pans input 1: there the link
+        // copied the old pan to the input's pan to the mixes, here the new one.
+        FoundScenario{"DesksPanLinkOnItsWayAsTheUserPansAnInput", "moved-links", "DF 35/0/0=1; U 49/1/0=-63",
+                      Ends::Equal},
+        // The user pans input 1 to mixes 1 and 2, paired here and pan-linked at the desk: the pan
+        // goes to the input's channel pan, which the editor must hold as the console does.
+        FoundScenario{"UserPansAnInputToPanLinkedMixes", "moved-links",
+                      "U 33/0/0=1; D 35/0/0=1; U 67/0/0=-63", Ends::Equal},
+        // The desk pairs mixes 1 and 2 over the user's pan (the answer lost) and links their pans:
+        // the pair's answer clears the pan link here, which the desk switched on after it there.
+        FoundScenario{"DesksPanLinkAfterItsPairWhoseAnswerComesLater", "moved-links",
+                      "U 86/2/0=-63; AX; D 33/0/0=1; D 35/0/0=1", Ends::Equal},
+        // The desk's pan link on its way as the user pairs its mixes, which clears it: there the
+        // pair came last.
+        FoundScenario{"DesksPanLinkOnItsWayAsTheUserPairsItsMixes", "crossing-links",
+                      "DF 35/0/0=1; U 33/0/0=1", Ends::Equal},
+        // The user switches the pan link on and off, the desk on again as the user pans input 1 to
+        // the mixes: the pan goes to the channel pan only where the link stood on when it came.
+        FoundScenario{"UserPansToTheMixesAsTheDeskSwitchesThePanLinkBackOn", "crossing-links",
+                      "U 33/0/0=1; U 35/0/0=1; U 35/0/0=0; DA 35/0/0=1; U 67/0/0=-63", Ends::Equal},
+        // The desk's mask of the sends, pair off and mask again, all on their way as the user pairs
+        // mixes 5 and 6: the mask's answer, stored here under the pair the answer about it has yet
+        // to switch off, loses mix 5's bit to mix 6's. It is asked for again.
+        FoundScenario{"SendsMaskAnsweredUnderAPairStillAskedAbout", "crossing-groups",
+                      "U 33/0/4=1; DF 18/1/0=0; DF 33/0/4=0; DF 18/1/0=256", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
