@@ -343,9 +343,11 @@ std::optional<T> MemAPICrossingJudge::takeField(TAddress::Key key, std::optional
 void MemAPICrossingJudge::copyCrossedStore(TAddress::Key changed, TStoreSpread& spread,
                                            unsigned displayPlanes) {
     const quint8 copy = takeCopy(changed, ReadsCopy | AskedBeforeLink | CopiedAtLink);
+    // (A pan's too: a link's copy or an input's pan to a pan-linked pair moves the channel pan
+    // there without the rule that writes the backup word beside it.)
     if (copy & ReadsCopy)
         for (TAddress::Key key : spread.moved())
-            if (TLinkMap::isFaderShadow(key)) {
+            if (TLinkMap::isShadow(key)) {
                 doubtUnknowable(changed);
                 break;
             }
@@ -998,8 +1000,9 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
             if (!TLinkMap::isSwitch(key) && map.switchesOf(key).contains(changed))
                 copied += map.partnersOf(key);
         for (TAddress::Key key : copied)
-            if (key != changed && !TLinkMap::isShadow(key) && !sameSwitch(key) && !ask.contains(key)) {
-                ask.append(key);
+            if (key != changed && !TLinkMap::isShadow(key) && !sameSwitch(key)) {
+                if (!ask.contains(key))
+                    ask.append(key);
                 markCopy(key, ReadsCopy);
             }
     }
@@ -1305,6 +1308,13 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
         // beside it and beside the partners of the link the console held, which no answer tells.
         if (deskMoveWhileAsked && TLinkMap::isFaderShadow(shadow))
             doubtUnknowable(changed);
+        // A pan the change's link rule moved there (an input's pan to a pan-linked pair moves its
+        // channel pan) went without the rule that writes the backup word beside it.
+        for (TAddress::Key key : ask) {
+            const TAddress::Key beside = TLinkMap::shadowOf(key);
+            if (key != changed && TLinkMap::isShadow(beside) && !TLinkMap::isFaderShadow(beside))
+                markCopy(key, ReadsCopy);
+        }
         // Later, it is the desk's own move: its rule wrote the word beside it there, which the
         // answer behind the switch may read a copy over.
         *askedOut = !answer && !nearSwitch;

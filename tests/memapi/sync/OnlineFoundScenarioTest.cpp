@@ -765,7 +765,16 @@ INSTANTIATE_TEST_SUITE_P(
         // mixes 5 and 6: the mask's answer, stored here under the pair the answer about it has yet
         // to switch off, loses mix 5's bit to mix 6's. It is asked for again.
         FoundScenario{"SendsMaskAnsweredUnderAPairStillAskedAbout", "crossing-groups",
-                      "U 33/0/4=1; DF 18/1/0=0; DF 33/0/4=0; DF 18/1/0=256", Ends::Equal}),
+                      "U 33/0/4=1; DF 18/1/0=0; DF 33/0/4=0; DF 18/1/0=256", Ends::Equal},
+        // The desk's pan link on its way as the user pans input 1 to its mixes: there the pan went
+        // on to the channel pan without writing the backup word beside it, here the answer about
+        // the channel pan writes it.
+        FoundScenario{"DesksPanLinkOnItsWayAsTheUserPansToItsMixes", "crossing-links",
+                      "D 33/0/0=1; DF 35/0/0=1; U 67/0/0=-63", Ends::Told},
+        // The same through the desk's own pan to the mixes on its way, after its pan link, as the
+        // user pairs the mixes on and off.
+        FoundScenario{"DesksPanToPanLinkedMixesAsTheUserPairsThemOnAndOff", "crossing-links",
+                      "U 33/0/0=1; DF 35/0/0=1; DF 67/0/0=-63; U 33/0/0=0", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
