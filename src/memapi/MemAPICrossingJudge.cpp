@@ -1011,6 +1011,14 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
     // switch came, on what it held then (a write on the link since went to both partners there,
     // a member that joined since copied from this one). What the copy moved here is asked for; its
     // answer may read the copy there, which writes no backup fader word.
+    // So does one that removes a link: what its rule cleared here the console cleared when the
+    // switch came, before whatever came there since (a pan link switched on again).
+    if (answer && verdict == TCrossingGuard::Verdict::Store && TLinkMap::isSwitch(changed) &&
+        wordNow(changed) == 0)
+        for (TAddress::Key key : spread)
+            if (key != changed && !TLinkMap::isShadow(key) && !sameSwitch(key) && !ask.contains(key) &&
+                !crossings.asking(key))
+                ask.append(key);
     if (answer && verdict == TCrossingGuard::Verdict::Store && TLinkMap::isSwitch(changed) &&
         wordNow(changed) != 0) {
         for (TAddress::Key key : spread)

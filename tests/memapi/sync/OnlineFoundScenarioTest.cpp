@@ -774,7 +774,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The same through the desk's own pan to the mixes on its way, after its pan link, as the
         // user pairs the mixes on and off.
         FoundScenario{"DesksPanToPanLinkedMixesAsTheUserPairsThemOnAndOff", "crossing-links",
-                      "U 33/0/0=1; DF 35/0/0=1; DF 67/0/0=-63; U 33/0/0=0", Ends::Told}),
+                      "U 33/0/0=1; DF 35/0/0=1; DF 67/0/0=-63; U 33/0/0=0", Ends::Told},
+        // The desk's pair off on its way as the user switches its pan link on: there the pair came
+        // first, here its answer clears the link after the user's. What the answer cleared is asked
+        // for.
+        FoundScenario{"DesksPairOffOnItsWayAsTheUserSwitchesItsPanLinkOn", "crossing-groups",
+                      "U 33/0/0=1; DA 35/0/0=0; DF 66/3/0=0; DF 33/0/0=0; U 35/0/0=1", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
