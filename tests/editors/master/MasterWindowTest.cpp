@@ -480,6 +480,15 @@ TEST_F(MasterWindowTest, ShowsWhileTheEditorAndTheConsoleMayDiffer) {
     const QPalette before = QApplication::palette();
     const QPalette tipsBefore = QToolTip::palette();
     ConsoleLook::applyToApplication();
+    // The label's tip as it shows, in the program's look.
+    QToolTip::showText(apart->mapToGlobal(QPoint(2, 2)), tip(), apart);
+    QWidget* shown = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible())
+            shown = top;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(K9Screenshot::save(shown, QStringLiteral("master_may_differ_tip"), 2).isEmpty());
+    QToolTip::hideText();
     PlatformUi desktop;
     // Its longest: a lost answer named on three channels and more.
     const std::vector<TAddress::Key> places = {
