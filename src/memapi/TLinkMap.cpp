@@ -53,8 +53,15 @@ bool isInputChannelPan(int element, int param) {
     return element == elem::kInputPan && param == param::kInputPan::kChannelPan;
 }
 
+const PanLink* panLinkOf(int linkElement) {
+    for (const PanLink& link : kPanLinks)
+        if (link.link == linkElement)
+            return &link;
+    return nullptr;
+}
+
 bool isPanLink(int element) {
-    return element == elem::kMixFromInPanLink || element == elem::kMatrixFromInPanLink;
+    return panLinkOf(element) != nullptr;
 }
 
 const BusFamily* busFamily(int element) {
@@ -294,10 +301,9 @@ QVector<TLinkMap::Key> TLinkMap::switchesOf(Key key) const {
         return switches;
     }
     // A pan link is cleared by its pair switched either way.
-    for (const PanLink& link : kPanLinks)
-        if (element == link.link && param == kPairParam)
-            for (int c : {channel & ~1, channel | 1})
-                addIfThere(&switches, mMemory, link.pairElement, kPairParam, c);
+    if (const PanLink* link = panLinkOf(element); link && param == kPairParam)
+        for (int c : {channel & ~1, channel | 1})
+            addIfThere(&switches, mMemory, link->pairElement, kPairParam, c);
     if (isSwitch(key))
         return switches;
     if (grouped(element, param, channel)) {

@@ -286,10 +286,8 @@ QString MasterEditor::apartTip() const {
     IMemAPI* api = memapi();
     QObject* qself = api ? api->MAPI_qself() : nullptr;
     const QString places = qself ? qself->property("apartPlaces").toString() : QString();
-    if (places.isEmpty())
-        return QStringLiteral("The editor and the console may differ: Re-Synchronize brings them together.");
-    return QStringLiteral("The editor and the console may differ at %1: Re-Synchronize brings them together.")
-        .arg(places);
+    return QStringLiteral("The editor and the console may differ%1: Re-Synchronize brings them together.")
+        .arg(places.isEmpty() ? QString() : QStringLiteral(" at ") + places);
 }
 
 void MasterEditor::handle_apartChanged(bool apart) {
