@@ -657,6 +657,18 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             dropped = mJudge.crossesOwnWrite(element, param, channel, value,
                                              spread.seen(word) ? spread.wordBefore(word) : value,
                                              spread.moved(), pending, &asked);
+            // An answer's link rules here do not rewrite what a partner's answer of its round told:
+            // both read the console after those rules ran there. (One still to come is stored as
+            // it comes: where the link rule moved it there, no backup word beside it was written.)
+            if (!dropped && answered && !TLinkMap::isSwitch(word)) {
+                const QVector<TAddress::Key> partners = TLinkMap(mApi.memory()).partnersOf(word);
+                for (TAddress::Key key : spread.moved())
+                    if (key != word && partners.contains(key) && mApi.crossings().toldInRound(key)) {
+                        spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
+                        if (const TAddress::Key shadow = TLinkMap::shadowOf(key); shadow != 0)
+                            spread.putBack(shadow, flags & ~ToralIMemAPI::kSendPlane);
+                    }
+            }
             mJudge.closureCrossed(TAddress::key(element, param, channel), answered, !dropped, spread.moved());
             if (!dropped)
                 mJudge.partnersRanAlone(element, param, channel, spread, pending,

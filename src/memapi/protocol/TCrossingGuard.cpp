@@ -194,6 +194,11 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
                                               QVector<Key>* ask, const Links& links, bool* linkUnknown,
                                               bool rewritten) {
     QMutexLocker lock(&mLock);
+    // The console's own change, not a reading, comes between the round's answers: what they told
+    // before it may be older than what it moved there.
+    if (const auto question = mAsked.constFind(changed);
+        question == mAsked.constEnd() || question->fromBefore || question->unasked)
+        mTold.clear();
     if (const auto question = mAsked.find(changed); question != mAsked.end() && question->fromBefore) {
         question->fromBefore = false;
         return Verdict::Wait;
@@ -482,6 +487,7 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
             return Verdict::Wait;
         }
         mAsked.erase(question);
+        mTold.insert(changed);
         const quint8 marks = mMarks.take(changed);
         // The answer moved a backup fader word beside another address: that follows the fader only
         // where the console ran the fader rule on the link, and which link state it met no question
@@ -546,6 +552,9 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
 
 void TCrossingGuard::asked(Key address, std::int64_t leftMs, std::uint64_t arrived) {
     QMutexLocker lock(&mLock);
+    // (The first question of a new round: what the last one told is history.)
+    if (mAsked.isEmpty())
+        mTold.clear();
     const bool first = !mAsked.contains(address);
     Question& question = mAsked[address];
     question.order = mOrder;
@@ -639,6 +648,11 @@ QVector<TAddress::Key> TCrossingGuard::overdue(std::int64_t nowMs, std::vector<K
     return again;
 }
 
+bool TCrossingGuard::toldInRound(Key address) const {
+    QMutexLocker lock(&mLock);
+    return mTold.contains(address);
+}
+
 bool TCrossingGuard::unanswered(Key address) const {
     QMutexLocker lock(&mLock);
     return mUnanswered.contains(address);
@@ -696,6 +710,7 @@ void TCrossingGuard::clear() {
     mSent.clear();
     mMoved.clear();
     mAsked.clear();
+    mTold.clear();
     mUnanswered.clear();
     mMarks.clear();
     mWaiting.clear();

@@ -779,7 +779,13 @@ INSTANTIATE_TEST_SUITE_P(
         // first, here its answer clears the link after the user's. What the answer cleared is asked
         // for.
         FoundScenario{"DesksPairOffOnItsWayAsTheUserSwitchesItsPanLinkOn", "crossing-groups",
-                      "U 33/0/0=1; DA 35/0/0=0; DF 66/3/0=0; DF 33/0/0=0; U 35/0/0=1", Ends::Equal}),
+                      "U 33/0/0=1; DA 35/0/0=0; DF 66/3/0=0; DF 33/0/0=0; U 35/0/0=1", Ends::Equal},
+        // The desk puts input 1 into input 5's link group as the user moves input 1's fader: the
+        // answer about input 5's fader, stored here, moved input 1's by the group's relative rule
+        // over what input 1's own answer had told. An answer's link rules leave a partner's
+        // answer of the same round as it stands.
+        FoundScenario{"GroupAnswerLeavesAPartnersAnswerOfItsRound", "crossing-groups",
+                      "U 133/0/4=2; AX; U 66/17/0=1; D 133/0/0=2; U 50/0/0=1; AX", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
