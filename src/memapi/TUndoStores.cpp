@@ -311,6 +311,43 @@ void TUndoStores::sendBehindRestoredTypes() {
     }
 }
 
+void TUndoStores::sendBehindRestoredPanLinks() {
+    auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
+    CMixerMemory* m = toral ? memory() : nullptr;
+    CElement* channelPans = m ? m->GetElement(elem::kInputPan) : nullptr;
+    if (!channelPans)
+        return;
+    // A bus pair's pan link put back on goes out as it is, and its rule there sets every input's pan
+    // to that pair to the input's channel pan: each pan the step left elsewhere goes out behind it
+    // (behind the last of the link's words, which each run that rule).
+    struct PanLink {
+        int link, pan;
+    };
+    static constexpr PanLink kPanLinks[] = {{elem::kMixFromInPanLink, elem::kInputToMixPan},
+                                            {elem::kMatrixFromInPanLink, elem::kInputToMatrixPan}};
+    QVector<QPair<int, int>> pans; // pan element, bus pair
+    for (const Before& before : qAsConst(mJournal))
+        for (const PanLink& link : kPanLinks) {
+            CElement* e = m->GetElement(static_cast<uint32_t>(link.link));
+            const auto c = static_cast<uint32_t>(before.channel);
+            if (before.element != link.link || !e || e->GetIndParamCore(c, 0) == 0 ||
+                !e->GetIndParamDirty(c, 0, ToralIMemAPI::kSendPlane, false) ||
+                pans.contains({link.pan, before.channel / 2}))
+                continue;
+            pans.append({link.pan, before.channel / 2});
+        }
+    for (const auto& [element, pair] : qAsConst(pans)) {
+        CElement* e = m->GetElement(static_cast<uint32_t>(element));
+        if (!e)
+            continue;
+        const uint32_t inputs = std::min(e->GetNumChannels(), channelPans->GetNumChannels());
+        for (uint32_t i = 0; i < inputs; ++i)
+            if (e->GetIndParamCore(i, static_cast<uint32_t>(pair)) !=
+                channelPans->GetIndParamCore(i, param::kInputPan::kChannelPan))
+                toral->setRestoredSendMark(element, pair, static_cast<int>(i), true);
+    }
+}
+
 void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int32_t>& afterOrdinary,
                               bool pristine) {
     auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
@@ -529,8 +566,10 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
                                        mMemAPI.MAPI_dirtyAllFlags(nullptr) & ~mMemAPI.MAPI_dwFlags(nullptr));
         }
     }
-    if (online)
+    if (online) {
         sendBehindRestoredTypes();
+        sendBehindRestoredPanLinks();
+    }
     if (!pristine || !online)
         return;
     QVector<QPair<TAddress::Key, int32_t>> shadows;

@@ -137,6 +137,9 @@ private:
     void ordinaryWrites(const UndoObject& object, bool pristine);
     // Online: the unit's words the console's type rule resets behind a type word put back.
     void sendBehindRestoredTypes();
+    // Online: the input pans to a bus pair the console's pan link rule resets behind its link put
+    // back on.
+    void sendBehindRestoredPanLinks();
     void settleSends(const UndoObject& object, const QHash<quint64, int32_t>& afterOrdinary, bool pristine);
 
     IMemAPI& mMemAPI;

@@ -785,7 +785,12 @@ INSTANTIATE_TEST_SUITE_P(
         // over what input 1's own answer had told. An answer's link rules leave a partner's
         // answer of the same round as it stands.
         FoundScenario{"GroupAnswerLeavesAPartnersAnswerOfItsRound", "crossing-groups",
-                      "U 133/0/4=2; AX; U 66/17/0=1; D 133/0/0=2; U 50/0/0=1; AX", Ends::Equal}),
+                      "U 133/0/4=2; AX; U 66/17/0=1; D 133/0/0=2; U 50/0/0=1; AX", Ends::Equal},
+        // The user pans input 1 to mixes 1/2 under their pan link, pairs them (which clears the
+        // link) and takes the pairing back: there the pair off clears the pan and the link put
+        // back on sets it to the channel pan, so the pan goes out behind the link.
+        FoundScenario{"UndoOfAPairingPutsAPanBackBehindItsPanLink", "clean-undo",
+                      "U 35/0/0=1; U 67/0/0=-63; U 33/0/0=1; UNDO", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

@@ -11,13 +11,13 @@ namespace onlinerandom {
 
 namespace {
 
-// Addresses where the rules meet, each kind more than once so that two instances of a rule meet
-// too: mix pairs 1/2 and 5/6 with their faders, pans and the sends of inputs 1 and 2 to them,
-// matrix pairs 1/2 and 3/4 with the sends of inputs 1 and 2 to the first, the stereo master and
-// its pair, input pairs 1/2 and 5/6 with their faders and pans, effect units 1 and 2 (racks 5 and
-// 6) with their mounts, effect types and words, and the words of the equalisers a mount puts
-// there; the link groups of inputs 1, 3 and 5 and of the first stereo input with the faders of
-// inputs 3 and 5 and of the stereo input's second channel, and what the groups link.
+// Addresses where the rules meet, each kind more than once so that two instances of a rule meet too: mix
+// pairs 1/2 and 5/6 with their faders, pans and the sends of inputs 1 and 2 to them (and the first pair's
+// pan link with input 1's pan to it), matrix pairs 1/2 and 3/4 with the sends of inputs 1 and 2 to the
+// first, the stereo master and its pair, input pairs 1/2 and 5/6 with their faders and pans, effect units 1
+// and 2 (racks 5 and 6) with their mounts, effect types and words, and the words of the equalisers a mount
+// puts there; the link groups of inputs 1, 3 and 5 and of the first stereo input with the faders of inputs 3
+// and 5 and of the stereo input's second channel, and what the groups link.
 struct Address {
     int element, param, channel;
     bool link;              // makes or removes a link, remounts or changes an effect's type
@@ -74,6 +74,10 @@ const std::vector<Address>& addresses() {
         {elem::kInputPair, param::kInputPair::kPair, 0, true, kInputs},
         {elem::kInputPair, param::kInputPair::kPair, 4, true, kInputs},
         {elem::kStereoPair, param::kStereoPair::kPair, 0, true, kStereo},
+        // Mixes 1 and 2 taking each input's channel pan while paired (on copies them), and input 1's
+        // pan to them.
+        {elem::kMixFromInPanLink, param::kMixFromInPanLink::kVariPanLink, 0, true, kMixes | kInputs},
+        {elem::kInputToMixPan, param::kInputToMixPan::kMix0102Pan, 0, false, kMixes | kInputs},
         // The racks of effect units 1 and 2: empty, an equaliser or the effect again.
         {elem::kRackMount, param::kRackMount::kRackMountType, 4, true, kRack},
         {elem::kRackMount, param::kRackMount::kRackMountType, 5, true, kRack},
