@@ -995,7 +995,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
     if ((verdict == TCrossingGuard::Verdict::Ask ||
          (verdict == TCrossingGuard::Verdict::Keep && !answer && !heldFaderTied())) &&
         TLinkMap::isSwitch(changed) && spread.contains(changed)) {
-        QVector<TAddress::Key> copied = spread;
+        QVector<TAddress::Key> copied = spread + map.rewrittenBy(changed);
         for (TAddress::Key key : crossings.openKeys() + crossings.allInFlight(nowMs))
             if (!TLinkMap::isSwitch(key) && map.switchesOf(key).contains(changed))
                 copied += map.partnersOf(key);

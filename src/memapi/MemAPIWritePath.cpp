@@ -651,6 +651,7 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                                                  static_cast<uint32_t>(param::kEffect::kEffectType)),
                               element, param);
         bool judged = false;
+        QVector<TAddress::Key> askAgain;
         storeAndDirty(e, element, param, channel, value, flags, [&] {
             judged = true;
             spread.close();
@@ -658,16 +659,24 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                                              spread.seen(word) ? spread.wordBefore(word) : value,
                                              spread.moved(), pending, &asked);
             // An answer's link rules here do not rewrite what a partner's answer of its round told:
-            // both read the console after those rules ran there. (One still to come is stored as
-            // it comes: where the link rule moved it there, no backup word beside it was written.)
+            // the partner keeps it and is asked again, as a desk's change may have come between the
+            // two readings there. (One still to come is stored as it comes: where the link rule
+            // moved it there, no backup word beside it was written.) A partner that will not
+            // settle is said to differ.
             if (!dropped && answered && !TLinkMap::isSwitch(word)) {
                 const QVector<TAddress::Key> partners = TLinkMap(mApi.memory()).partnersOf(word);
-                for (TAddress::Key key : spread.moved())
-                    if (key != word && partners.contains(key) && mApi.crossings().toldInRound(key)) {
-                        spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
-                        if (const TAddress::Key shadow = TLinkMap::shadowOf(key); shadow != 0)
-                            spread.putBack(shadow, flags & ~ToralIMemAPI::kSendPlane);
-                    }
+                for (TAddress::Key key : spread.moved()) {
+                    const int told = key != word && partners.contains(key) ? mApi.crossings().toldInRound(key) : 0;
+                    if (told == 0)
+                        continue;
+                    spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
+                    if (const TAddress::Key shadow = TLinkMap::shadowOf(key); shadow != 0)
+                        spread.putBack(shadow, flags & ~ToralIMemAPI::kSendPlane);
+                    if (told < TCrossingGuard::kMaxRounds)
+                        askAgain.append(key);
+                    else
+                        mJudge.doubtUnknowable(key);
+                }
             }
             mJudge.closureCrossed(TAddress::key(element, param, channel), answered, !dropped, spread.moved());
             if (!dropped)
@@ -690,6 +699,8 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                         spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
             return !dropped;
         });
+        if (!askAgain.isEmpty())
+            mApi.askAll(askAgain, false);
         // Refused by the editor's rules: the console's links stand otherwise than here, as where a
         // switch tying the word is asked about. Not taken, it is judged as a word not taken.
         if (!judged)

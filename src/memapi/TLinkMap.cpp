@@ -49,6 +49,26 @@ constexpr PanLink kPanLinks[] = {
     {elem::kInputToMatrixPan, elem::kMatrixPair, elem::kMatrixFromInPanLink, 8},
 };
 
+// A bus pair's type: switched to or from fixed, it rewrites every input's sends to the pair (on,
+// position and level), as the type word's old value at each side decides.
+struct BusType {
+    int type;        // the type words of the buses
+    int send;        // the inputs' sends to them
+    int pairElement; // the pair switches of the buses, which copy the type
+};
+
+constexpr BusType kBusTypes[] = {
+    {elem::kMixBusType, elem::kInputToMix, elem::kMixPair},
+    {elem::kMatrixBusType, elem::kInputToMatrix, elem::kMatrixPair},
+};
+
+const BusType* busTypeOf(int typeElement) {
+    for (const BusType& type : kBusTypes)
+        if (type.type == typeElement)
+            return &type;
+    return nullptr;
+}
+
 bool isInputChannelPan(int element, int param) {
     return element == elem::kInputPan && param == param::kInputPan::kChannelPan;
 }
@@ -104,7 +124,7 @@ bool TLinkMap::isSwitch(Key key) {
                                 param == param::kGroupSelectorMask::kMixMatrixSelectorMask);
     return param == kPairParam &&
            (element == elem::kInputPair || element == elem::kMixPair || element == elem::kMatrixPair ||
-            element == elem::kStereoPair || isPanLink(element));
+            element == elem::kStereoPair || isPanLink(element) || busTypeOf(element));
 }
 
 QVector<TLinkMap::Key> TLinkMap::pairsOn() const {
@@ -304,6 +324,10 @@ QVector<TLinkMap::Key> TLinkMap::switchesOf(Key key) const {
     if (const PanLink* link = panLinkOf(element); link && param == kPairParam)
         for (int c : {channel & ~1, channel | 1})
             addIfThere(&switches, mMemory, link->pairElement, kPairParam, c);
+    // A bus type is copied by its pair switched on.
+    if (const BusType* type = busTypeOf(element); type && param == kPairParam)
+        for (int c : {channel & ~1, channel | 1})
+            addIfThere(&switches, mMemory, type->pairElement, kPairParam, c);
     if (isSwitch(key))
         return switches;
     if (grouped(element, param, channel)) {
@@ -332,6 +356,10 @@ QVector<TLinkMap::Key> TLinkMap::switchesOf(Key key) const {
         if (bus >= 0)
             for (int c : {bus, bus + 1})
                 addIfThere(&switches, mMemory, family->pairElement, kPairParam, c);
+        for (const BusType& type : kBusTypes)
+            if (bus >= 0 && type.send == element)
+                for (int c : {bus, bus + 1})
+                    addIfThere(&switches, mMemory, type.type, kPairParam, c);
     }
     for (const PanLink& link : kPanLinks) {
         // An input's channel pan is tied to its pan to every bus pair, the pan to one pair to it.
@@ -383,6 +411,22 @@ QVector<TLinkMap::Key> TLinkMap::partnersOf(Key key) const {
     return partners;
 }
 
+QVector<TLinkMap::Key> TLinkMap::rewrittenBy(Key linkSwitch) const {
+    int element = 0, param = 0, channel = 0;
+    TAddress::split(linkSwitch, &element, &param, &channel);
+    QVector<Key> words;
+    const BusType* type = busTypeOf(element);
+    const CElement* sends = type && mMemory ? mMemory->GetElement(static_cast<uint32_t>(type->send)) : nullptr;
+    if (!sends || param != kPairParam)
+        return words;
+    for (uint32_t input = 0; input < sends->GetNumChannels(); ++input)
+        for (int bus : {channel & ~1, channel | 1})
+            for (int kind = 0; kind < kSendsPerBus; ++kind)
+                addIfThere(&words, mMemory, type->send, kFirstSend + kSendsPerBus * bus + kind,
+                           static_cast<int>(input));
+    return words;
+}
+
 QVector<TLinkMap::Key> TLinkMap::pairPartnersOn(Key key) const {
     QVector<Key> partners;
     const QVector<Key> switches = switchesOf(key);
@@ -397,7 +441,8 @@ QVector<TLinkMap::Key> TLinkMap::pairPartnersOn(Key key) const {
         for (Key s : switches) {
             int element = 0, param = 0, channel = 0;
             TAddress::split(s, &element, &param, &channel);
-            if (element == elem::kGroupID_Input || element == elem::kGroupSelectorMask || !theirs.contains(s))
+            if (element == elem::kGroupID_Input || element == elem::kGroupSelectorMask || busTypeOf(element) ||
+                !theirs.contains(s))
                 continue;
             if (isPanLink(element))
                 linksOn = linksOn && on(element, param, channel);

@@ -2,7 +2,8 @@
 // bus, and the addresses a switched-on pair keeps equal (or copies on and clears off); the channel
 // link groups of the inputs (a channel's group word and the two masks of what a group links), whose
 // members keep the linked parameters together; the pan links of the mix and matrix pairs, under
-// which an input's pans to a paired bus pair follow its channel pan. A change that makes or removes a link moves the
+// which an input's pans to a paired bus pair follow its channel pan; the bus pairs' types, which
+// rewrite the inputs' sends to them. A change that makes or removes a link moves the
 // linked addresses by a rule the two sides run on different link states while the change is in
 // flight; the crossing guard asks for what such a crossing reaches.
 #pragma once
@@ -19,7 +20,8 @@ public:
 
     explicit TLinkMap(CMixerMemory* memory) : mMemory(memory) {}
 
-    // Whether the address switches a pair on or off, or makes or removes a link group's ties.
+    // Whether the address switches a pair on or off, makes or removes a link group's ties or a pan
+    // link, or sets a bus pair's type.
     static bool isSwitch(Key key);
     // The pair switches that are on.
     QVector<Key> pairsOn() const;
@@ -27,7 +29,8 @@ public:
     // parameter a link group ties, every input's group word (whichever joins or leaves the group)
     // and the two link masks; for the mask of the sends, every mix and matrix pair switch; for an
     // input's channel pan, the pair and pan link switches of every mix and matrix pair (of one pair
-    // for its pan to that pair); for a pan link, its pair's switches, which clear it.
+    // for its pan to that pair); for a pan link, its pair's switches, which clear it; for an input's
+    // send to a bus, the type words of its pair too; for a bus type, its pair's switches.
     QVector<Key> switchesOf(Key key) const;
     // Whether switching the pair on copies the address's word onto it from the switch's channel:
     // the second channel's word of a parameter that pair copies (a switch word is sent for each
@@ -39,6 +42,11 @@ public:
     // whose group may stand otherwise at the console (setGroupsInMotion); an input's channel pan and
     // its pans to the bus pairs, to each other.
     QVector<Key> partnersOf(Key key) const;
+    // The words a switch's rule writes whatever they hold, as the switch's old word at each side
+    // decides (a bus type set to or from fixed rewrites every input's sends to its pair): where two
+    // such switches cross, the two sides ran the rule from different old words, and what it wrote
+    // is not what either side's store moved. None for another switch.
+    QVector<Key> rewrittenBy(Key linkSwitch) const;
     // Those a pair switched on ties it to now, which follow its every write.
     QVector<Key> pairPartnersOn(Key key) const;
     // Input channels whose group word the editor has sent within the round trip or still has to

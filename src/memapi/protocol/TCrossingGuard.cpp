@@ -194,11 +194,10 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
                                               QVector<Key>* ask, const Links& links, bool* linkUnknown,
                                               bool rewritten) {
     QMutexLocker lock(&mLock);
-    // The console's own change, not a reading, comes between the round's answers: what they told
-    // before it may be older than what it moved there.
-    if (const auto question = mAsked.constFind(changed);
-        question == mAsked.constEnd() || question->fromBefore || question->unasked)
-        mTold.clear();
+    // Any message not taken as the answer it seems to be may be the console's own change come
+    // between the round's answers: what they told before it may be older than what it moved there.
+    // Only an answer taken keeps them (below).
+    const QHash<Key, int> toldBefore = std::exchange(mTold, QHash<Key, int>());
     if (const auto question = mAsked.find(changed); question != mAsked.end() && question->fromBefore) {
         question->fromBefore = false;
         return Verdict::Wait;
@@ -487,7 +486,8 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
             return Verdict::Wait;
         }
         mAsked.erase(question);
-        mTold.insert(changed);
+        mTold = toldBefore;
+        ++mTold[changed];
         const quint8 marks = mMarks.take(changed);
         // The answer moved a backup fader word beside another address: that follows the fader only
         // where the console ran the fader rule on the link, and which link state it met no question
@@ -648,9 +648,9 @@ QVector<TAddress::Key> TCrossingGuard::overdue(std::int64_t nowMs, std::vector<K
     return again;
 }
 
-bool TCrossingGuard::toldInRound(Key address) const {
+int TCrossingGuard::toldInRound(Key address) const {
     QMutexLocker lock(&mLock);
-    return mTold.contains(address);
+    return mTold.value(address, 0);
 }
 
 bool TCrossingGuard::unanswered(Key address) const {

@@ -164,10 +164,10 @@ public:
     // Whether a question about the address is open, and whether it was asked once a link switch of
     // the editor's tying it had gone (the switch's rule may be what last moved it at the console).
     bool asking(Key address, bool* behindSwitch = nullptr) const;
-    // Whether the address's answer was taken in the round of questions open now (or last open),
-    // with no change of the console's own come since: it tells what the console holds there, which
-    // the link rules of another answer of the round, stored here, must not rewrite.
-    bool toldInRound(Key address) const;
+    // How often the address's answer was taken in the round of questions open now (or last open),
+    // with nothing but answers taken come since: it tells what the console holds there, which the
+    // link rules of another answer of the round, stored here, must not rewrite unasked.
+    int toldInRound(Key address) const;
     // Whether a request about the address has had no answer (nor any change of it) yet.
     bool unanswered(Key address) const;
     // How many questions are open: none, and every answer of a crossing has come.
@@ -214,8 +214,8 @@ private:
         bool unasked = false; // every request was answered before the message being judged came
     };
     QHash<Key, Question> mAsked;
-    // The addresses whose answers were taken since the round of questions began.
-    QSet<Key> mTold;
+    // The addresses whose answers were taken since the round of questions began, and how often.
+    QHash<Key, int> mTold;
     // Requests about an address whose answers have not come yet, the last send before the latest
     // of them and when its round trip ends: asked again while open, an address is answered twice,
     // within the round trip of the last request (after it, an answer still owed was lost).

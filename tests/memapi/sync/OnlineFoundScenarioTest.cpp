@@ -790,7 +790,21 @@ INSTANTIATE_TEST_SUITE_P(
         // link) and takes the pairing back: there the pair off clears the pan and the link put
         // back on sets it to the channel pan, so the pan goes out behind the link.
         FoundScenario{"UndoOfAPairingPutsAPanBackBehindItsPanLink", "clean-undo",
-                      "U 35/0/0=1; U 67/0/0=-63; U 33/0/0=1; UNDO", Ends::Equal}),
+                      "U 35/0/0=1; U 67/0/0=-63; U 33/0/0=1; UNDO", Ends::Equal},
+        // The stereo faders, tied, with an answer lost: the desk's change of the right one comes
+        // after the left one's answer was read, and is taken as the right one's answer, whose rule
+        // moves the left one here. A partner's answer of the round is kept and asked for again.
+        FoundScenario{"StereoFaderAnswerAfterItsPartnersMovedOnTheDesk", "lost",
+                      "AX; DF 108/0/1=0; U 108/0/0=1; D 108/0/1=0", Ends::Equal},
+        FoundScenario{"DesksStereoFaderTakenAsTheLostAnswerAfterItsPartners", "lost",
+                      "U 108/0/1=1; AX; DF 108/0/0=0; T 507; D 108/0/1=0; D 108/0/0=1", Ends::Equal},
+        // The desk sets mixes 1/2 fixed as the user sets them to another type: there the user's
+        // type came from fixed and switched every input's send to them on; here it came from the
+        // old type and rewrote nothing. Every send the type rewrites is asked for.
+        FoundScenario{"DesksFixedBusTypeCrossesTheUsersType", "crossing-links", "DF 34/0/0=2; U 34/0/0=1",
+                      Ends::Told},
+        FoundScenario{"UsersBusTypeBackOverTheDesksFixed", "moved-links", "U 34/0/0=1; D 34/0/0=2; U 34/0/0=0",
+                      Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

@@ -188,6 +188,8 @@ private:
         QSet<TAddress::Key> closure;
         for (TAddress::Key k : seeds) {
             closure.insert(k);
+            for (TAddress::Key w : map.rewrittenBy(k))
+                closure.insert(w);
             for (TAddress::Key p : map.partnersOf(k)) {
                 closure.insert(p);
                 for (TAddress::Key q : map.partnersOf(p))
