@@ -901,6 +901,12 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
             rewritten = rewritten || crossings.asking(s);
     const TCrossingGuard::Verdict verdict =
         crossings.judge(changed, spread, pending, nowMs, &ask, links, &linkUnknown, rewritten);
+    // A switch not taken as it came whose rule rewrites words whatever they hold (a bus type): the
+    // two sides ran it from different old words, and every word it writes is asked for.
+    if (verdict != TCrossingGuard::Verdict::Store)
+        for (TAddress::Key key : map.rewrittenBy(changed))
+            if (!ask.contains(key) && !crossings.asking(key))
+                ask.append(key);
     // A change whose rule writes a backup fader word, taken while a link switch tying it is asked
     // about after the desk's word of it was not taken: the console ran it on a link state only
     // that switch's answer tells, and what its rule wrote beside the partner there no question
@@ -995,7 +1001,7 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
     if ((verdict == TCrossingGuard::Verdict::Ask ||
          (verdict == TCrossingGuard::Verdict::Keep && !answer && !heldFaderTied())) &&
         TLinkMap::isSwitch(changed) && spread.contains(changed)) {
-        QVector<TAddress::Key> copied = spread + map.rewrittenBy(changed);
+        QVector<TAddress::Key> copied = spread;
         for (TAddress::Key key : crossings.openKeys() + crossings.allInFlight(nowMs))
             if (!TLinkMap::isSwitch(key) && map.switchesOf(key).contains(changed))
                 copied += map.partnersOf(key);

@@ -804,7 +804,11 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"DesksFixedBusTypeCrossesTheUsersType", "crossing-links", "DF 34/0/0=2; U 34/0/0=1",
                       Ends::Told},
         FoundScenario{"UsersBusTypeBackOverTheDesksFixed", "moved-links", "U 34/0/0=1; D 34/0/0=2; U 34/0/0=0",
-                      Ends::Equal}),
+                      Ends::Equal},
+        // The same behind the desk's pair off still in question: the type is not taken as it came
+        // but followed, and what it rewrites is asked for all the same.
+        FoundScenario{"DesksFixedBusTypeBehindItsPairOffCrossesTheUsersType", "crossing-groups",
+                      "DF 33/0/0=0; DF 34/0/0=2; U 34/0/0=1", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

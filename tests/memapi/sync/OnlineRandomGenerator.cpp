@@ -14,7 +14,7 @@ namespace {
 // Addresses where the rules meet, each kind more than once so that two instances of a rule meet too: mix
 // pairs 1/2 and 5/6 with their faders, pans and the sends of inputs 1 and 2 to them (and the first pair's
 // pan link with input 1's pan to it, and its type), matrix pairs 1/2 and 3/4 with the sends of inputs 1 and 2 to the
-// first, the stereo master and its pair, input pairs 1/2 and 5/6 with their faders and pans, effect units 1
+// first and their type, the stereo master and its pair, input pairs 1/2 and 5/6 with their faders and pans, effect units 1
 // and 2 (racks 5 and 6) with their mounts, effect types and words, and the words of the equalisers a mount
 // puts there; the link groups of inputs 1, 3 and 5 and of the first stereo input with the faders of inputs 3
 // and 5 and of the stereo input's second channel, and what the groups link.
@@ -78,8 +78,10 @@ const std::vector<Address>& addresses() {
         // pan to them.
         {elem::kMixFromInPanLink, param::kMixFromInPanLink::kVariPanLink, 0, true, kMixes | kInputs},
         {elem::kInputToMixPan, param::kInputToMixPan::kMix0102Pan, 0, false, kMixes | kInputs},
-        // Mixes 1 and 2's type: fixed, or from it, rewrites every input's sends to them.
+        // Mixes 1 and 2's type and matrices 1 and 2's: fixed, or from it, rewrites every input's
+        // sends to them.
         {elem::kMixBusType, param::kMixBusType::kBusType, 0, true, kMixes | kInputs},
+        {elem::kMatrixBusType, param::kMatrixBusType::kBusType, 0, true, kMatrices | kInputs},
         // The racks of effect units 1 and 2: empty, an equaliser or the effect again.
         {elem::kRackMount, param::kRackMount::kRackMountType, 4, true, kRack},
         {elem::kRackMount, param::kRackMount::kRackMountType, 5, true, kRack},
