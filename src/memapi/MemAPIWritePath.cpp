@@ -666,7 +666,8 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             if (!dropped && answered && !TLinkMap::isSwitch(word)) {
                 const QVector<TAddress::Key> partners = TLinkMap(mApi.memory()).partnersOf(word);
                 for (TAddress::Key key : spread.moved()) {
-                    const int told = key != word && partners.contains(key) ? mApi.crossings().toldInRound(key) : 0;
+                    const int told =
+                        key != word && partners.contains(key) ? mApi.crossings().toldInRound(key) : 0;
                     if (told == 0)
                         continue;
                     spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);

@@ -416,7 +416,8 @@ QVector<TLinkMap::Key> TLinkMap::rewrittenBy(Key linkSwitch) const {
     TAddress::split(linkSwitch, &element, &param, &channel);
     QVector<Key> words;
     const BusType* type = busTypeOf(element);
-    const CElement* sends = type && mMemory ? mMemory->GetElement(static_cast<uint32_t>(type->send)) : nullptr;
+    const CElement* sends =
+        type && mMemory ? mMemory->GetElement(static_cast<uint32_t>(type->send)) : nullptr;
     if (!sends || param != kPairParam)
         return words;
     for (uint32_t input = 0; input < sends->GetNumChannels(); ++input)
@@ -441,8 +442,8 @@ QVector<TLinkMap::Key> TLinkMap::pairPartnersOn(Key key) const {
         for (Key s : switches) {
             int element = 0, param = 0, channel = 0;
             TAddress::split(s, &element, &param, &channel);
-            if (element == elem::kGroupID_Input || element == elem::kGroupSelectorMask || busTypeOf(element) ||
-                !theirs.contains(s))
+            if (element == elem::kGroupID_Input || element == elem::kGroupSelectorMask ||
+                busTypeOf(element) || !theirs.contains(s))
                 continue;
             if (isPanLink(element))
                 linksOn = linksOn && on(element, param, channel);

@@ -197,7 +197,7 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
     // Any message not taken as the answer it seems to be may be the console's own change come
     // between the round's answers: what they told before it may be older than what it moved there.
     // Only an answer taken keeps them (below).
-    const QHash<Key, int> toldBefore = std::exchange(mTold, QHash<Key, int>());
+    const QHash<Key, int> toldBefore = std::exchange(mToldInRound, QHash<Key, int>());
     if (const auto question = mAsked.find(changed); question != mAsked.end() && question->fromBefore) {
         question->fromBefore = false;
         return Verdict::Wait;
@@ -486,8 +486,8 @@ TCrossingGuard::Verdict TCrossingGuard::judge(Key changed, const QVector<Key>& s
             return Verdict::Wait;
         }
         mAsked.erase(question);
-        mTold = toldBefore;
-        ++mTold[changed];
+        mToldInRound = toldBefore;
+        ++mToldInRound[changed];
         const quint8 marks = mMarks.take(changed);
         // The answer moved a backup fader word beside another address: that follows the fader only
         // where the console ran the fader rule on the link, and which link state it met no question
@@ -554,7 +554,7 @@ void TCrossingGuard::asked(Key address, std::int64_t leftMs, std::uint64_t arriv
     QMutexLocker lock(&mLock);
     // (The first question of a new round: what the last one told is history.)
     if (mAsked.isEmpty())
-        mTold.clear();
+        mToldInRound.clear();
     const bool first = !mAsked.contains(address);
     Question& question = mAsked[address];
     question.order = mOrder;
@@ -650,7 +650,7 @@ QVector<TAddress::Key> TCrossingGuard::overdue(std::int64_t nowMs, std::vector<K
 
 int TCrossingGuard::toldInRound(Key address) const {
     QMutexLocker lock(&mLock);
-    return mTold.value(address, 0);
+    return mToldInRound.value(address, 0);
 }
 
 bool TCrossingGuard::unanswered(Key address) const {
@@ -710,7 +710,7 @@ void TCrossingGuard::clear() {
     mSent.clear();
     mMoved.clear();
     mAsked.clear();
-    mTold.clear();
+    mToldInRound.clear();
     mUnanswered.clear();
     mMarks.clear();
     mWaiting.clear();

@@ -215,7 +215,7 @@ private:
     };
     QHash<Key, Question> mAsked;
     // The addresses whose answers were taken since the round of questions began, and how often.
-    QHash<Key, int> mTold;
+    QHash<Key, int> mToldInRound;
     // Requests about an address whose answers have not come yet, the last send before the latest
     // of them and when its round trip ends: asked again while open, an address is answered twice,
     // within the round trip of the last request (after it, an answer still owed was lost).

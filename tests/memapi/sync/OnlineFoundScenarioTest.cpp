@@ -803,8 +803,8 @@ INSTANTIATE_TEST_SUITE_P(
         // old type and rewrote nothing. Every send the type rewrites is asked for.
         FoundScenario{"DesksFixedBusTypeCrossesTheUsersType", "crossing-links", "DF 34/0/0=2; U 34/0/0=1",
                       Ends::Told},
-        FoundScenario{"UsersBusTypeBackOverTheDesksFixed", "moved-links", "U 34/0/0=1; D 34/0/0=2; U 34/0/0=0",
-                      Ends::Equal},
+        FoundScenario{"UsersBusTypeBackOverTheDesksFixed", "moved-links",
+                      "U 34/0/0=1; D 34/0/0=2; U 34/0/0=0", Ends::Equal},
         // The same behind the desk's pair off still in question: the type is not taken as it came
         // but followed, and what it rewrites is asked for all the same.
         FoundScenario{"DesksFixedBusTypeBehindItsPairOffCrossesTheUsersType", "crossing-groups",

@@ -13,11 +13,11 @@ namespace {
 
 // Addresses where the rules meet, each kind more than once so that two instances of a rule meet too: mix
 // pairs 1/2 and 5/6 with their faders, pans and the sends of inputs 1 and 2 to them (and the first pair's
-// pan link with input 1's pan to it, and its type), matrix pairs 1/2 and 3/4 with the sends of inputs 1 and 2 to the
-// first and their type, the stereo master and its pair, input pairs 1/2 and 5/6 with their faders and pans, effect units 1
-// and 2 (racks 5 and 6) with their mounts, effect types and words, and the words of the equalisers a mount
-// puts there; the link groups of inputs 1, 3 and 5 and of the first stereo input with the faders of inputs 3
-// and 5 and of the stereo input's second channel, and what the groups link.
+// type, and its pan link with input 1's pan to it), matrix pairs 1/2 and 3/4 with the sends of inputs 1 and 2
+// to the first and their type, the stereo master and its pair, input pairs 1/2 and 5/6 with their faders and
+// pans, effect units 1 and 2 (racks 5 and 6) with their mounts, effect types and words, and the words of the
+// equalisers a mount puts there; the link groups of inputs 1, 3 and 5 and of the first stereo input with the
+// faders of inputs 3 and 5 and of the stereo input's second channel, and what the groups link.
 struct Address {
     int element, param, channel;
     bool link;              // makes or removes a link, remounts or changes an effect's type
