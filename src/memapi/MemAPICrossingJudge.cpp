@@ -409,12 +409,13 @@ void MemAPICrossingJudge::askQuietClosures() {
         // that holds its default here is left out: a remount on either side leaves that there, and
         // asking for every one would outlast the questions' due times; one the desk moved there
         // since is a closure of its own, and asked for as such. A link switch of another
-        // word's closure is asked about by the crossing that put the closure in question.)
+        // word's closure is asked about by the crossing that put the closure in question; an
+        // equaliser's link word a remount resets is one of the rack's words.)
         QVector<TAddress::Key> words;
         for (TAddress::Key k : closure) {
             int e = 0, p = 0, c = 0;
             TAddress::split(k, &e, &p, &c);
-            if (TLinkMap::isSwitch(k) && k != root)
+            if (TLinkMap::isSwitch(k) && k != root && TLinkMap::mountsOf(k).isEmpty())
                 continue;
             CElement* equaliser = e == elem::kGEQ || e == elem::kPEQ ? mApi.elementObject(e) : nullptr;
             if (equaliser && k != root &&

@@ -112,6 +112,39 @@ void addIfThere(QVector<TLinkMap::Key>* keys, CMixerMemory* memory, int element,
         keys->append(key);
 }
 
+// The graphic equalisers: a unit's link ties it to its pair's other unit (the on switches, the
+// gains and the band counts that follow them), its side link ties the right side to the left.
+constexpr int kGEQUnits = 8;
+
+bool geqLinked(int param) {
+    namespace pg = param::kGEQ;
+    return param == pg::kGEQOnL || param == pg::kGEQOnR || param == pg::kAvailableBandsL ||
+           param == pg::kAvailableBandsR || (param >= pg::kGEQGainL1 && param <= pg::kGEQGainR31);
+}
+
+// The same word of the other side of the unit; -1 for none.
+int geqSide(int param) {
+    namespace pg = param::kGEQ;
+    constexpr int kBands = pg::kGEQGainR1 - pg::kGEQGainL1;
+    switch (param) {
+    case pg::kGEQOnL:
+        return pg::kGEQOnR;
+    case pg::kGEQOnR:
+        return pg::kGEQOnL;
+    case pg::kAvailableBandsL:
+        return pg::kAvailableBandsR;
+    case pg::kAvailableBandsR:
+        return pg::kAvailableBandsL;
+    default:
+        break;
+    }
+    if (param >= pg::kGEQGainL1 && param < pg::kGEQGainR1)
+        return param + kBands;
+    if (param >= pg::kGEQGainR1 && param <= pg::kGEQGainR31)
+        return param - kBands;
+    return -1;
+}
+
 } // namespace
 
 bool TLinkMap::isSwitch(Key key) {
@@ -122,6 +155,9 @@ bool TLinkMap::isSwitch(Key key) {
     if (element == elem::kGroupSelectorMask)
         return channel == 0 && (param == param::kGroupSelectorMask::kSelectorMask ||
                                 param == param::kGroupSelectorMask::kMixMatrixSelectorMask);
+    if (element == elem::kGEQ)
+        return channel >= 0 && channel < kGEQUnits &&
+               (param == param::kGEQ::kGEQLink || param == param::kGEQ::kGEQLRLink);
     return param == kPairParam &&
            (element == elem::kInputPair || element == elem::kMixPair || element == elem::kMatrixPair ||
             element == elem::kStereoPair || isPanLink(element) || busTypeOf(element));
@@ -330,6 +366,12 @@ QVector<TLinkMap::Key> TLinkMap::switchesOf(Key key) const {
             addIfThere(&switches, mMemory, type->pairElement, kPairParam, c);
     if (isSwitch(key))
         return switches;
+    if (element == elem::kGEQ && geqLinked(param) && channel >= 0 && channel < kGEQUnits) {
+        for (int unit : {channel & ~1, channel | 1})
+            addIfThere(&switches, mMemory, element, param::kGEQ::kGEQLink, unit);
+        addIfThere(&switches, mMemory, element, param::kGEQ::kGEQLRLink, channel);
+        return switches;
+    }
     if (grouped(element, param, channel)) {
         // A channel in no group (here, and with its own word not on its way) is tied only by its own
         // group word, and a stereo input by its partner's too; in a group, by any channel's word
@@ -389,6 +431,16 @@ QVector<TLinkMap::Key> TLinkMap::partnersOf(Key key) const {
     if (element == elem::kGroupID_Input) {
         if (isSwitch(key) && channel >= static_cast<int>(TGrpMngr::kFirstReturn))
             addIfThere(&partners, mMemory, element, param, channel ^ 1);
+        return partners;
+    }
+    if (element == elem::kGEQ) {
+        // A unit's link word is its pair's other unit's too; the side link ties no other word.
+        if (param == param::kGEQ::kGEQLink || (geqLinked(param) && channel >= 0 && channel < kGEQUnits))
+            addIfThere(&partners, mMemory, element, param, channel ^ 1);
+        if (geqLinked(param) && geqSide(param) >= 0) {
+            addIfThere(&partners, mMemory, element, geqSide(param), channel);
+            addIfThere(&partners, mMemory, element, geqSide(param), channel ^ 1);
+        }
         return partners;
     }
     if (isSwitch(key) || channelPair(element, param))

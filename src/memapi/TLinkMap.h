@@ -3,7 +3,8 @@
 // link groups of the inputs (a channel's group word and the two masks of what a group links), whose
 // members keep the linked parameters together; the pan links of the mix and matrix pairs, under
 // which an input's pans to a paired bus pair follow its channel pan; the bus pairs' types, which
-// rewrite the inputs' sends to them. A change that makes or removes a link moves the
+// rewrite the inputs' sends to them; the links of the graphic equalisers (a unit to its pair's
+// other, a unit's right side to its left). A change that makes or removes a link moves the
 // linked addresses by a rule the two sides run on different link states while the change is in
 // flight; the crossing guard asks for what such a crossing reaches.
 #pragma once
@@ -30,7 +31,8 @@ public:
     // and the two link masks; for the mask of the sends, every mix and matrix pair switch; for an
     // input's channel pan, the pair and pan link switches of every mix and matrix pair (of one pair
     // for its pan to that pair); for a pan link, its pair's switches, which clear it; for an input's
-    // send to a bus, the type words of its pair too; for a bus type, its pair's switches.
+    // send to a bus, the type words of its pair too; for a bus type, its pair's switches; for a graphic
+    // equaliser's gain or on switch, both units' links and its own side link.
     QVector<Key> switchesOf(Key key) const;
     // Whether switching the pair on copies the address's word onto it from the switch's channel:
     // the second channel's word of a parameter that pair copies (a switch word is sent for each

@@ -348,6 +348,48 @@ void TUndoStores::sendBehindRestoredPanLinks() {
     }
 }
 
+void TUndoStores::followRestoredEqualiserLinks() {
+    auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
+    CMixerMemory* m = toral ? memory() : nullptr;
+    CElement* geq = m ? m->GetElement(elem::kGEQ) : nullptr;
+    if (!geq)
+        return;
+    // A graphic equaliser's link put back goes out as it is, and its rule there copies the leading
+    // unit onto its partner, link word and all: a state the step left otherwise (a remount cleared
+    // one unit's link alone) no message rebuilds there. The editor takes what the console will hold.
+    const unsigned displayOnly = mMemAPI.MAPI_dirtyAllFlags(nullptr) & ~mMemAPI.MAPI_dwFlags(nullptr);
+    for (const Before& before : qAsConst(mJournal)) {
+        const auto c = static_cast<uint32_t>(before.channel);
+        if (before.element != elem::kGEQ || before.param != param::kGEQ::kGEQLink ||
+            c >= geq->GetNumChannels() ||
+            !geq->GetIndParamDirty(c, static_cast<uint32_t>(before.param), ToralIMemAPI::kSendPlane, false))
+            continue;
+        const int32_t link = geq->GetIndParamCore(c, static_cast<uint32_t>(before.param));
+        if (link < 1 || static_cast<uint32_t>(link) > geq->GetNumChannels())
+            continue;
+        const auto leader = static_cast<uint32_t>(link - 1);
+        const uint32_t follower = leader ^ 1u;
+        if (follower >= geq->GetNumChannels())
+            continue;
+        for (uint32_t p = 0; p < geq->GetNumParams(); ++p) {
+            const int32_t word =
+                p == static_cast<uint32_t>(param::kGEQ::kGEQLink) ? link : geq->GetIndParamCore(leader, p);
+            if (p == static_cast<uint32_t>(param::kGEQ::kGEQLink) && geq->GetIndParamCore(leader, p) != link)
+                toral->restoreIndParam(elem::kGEQ, static_cast<short>(p), static_cast<short>(leader), link,
+                                       displayOnly);
+            if (geq->GetIndParamCore(follower, p) != word &&
+                !geq->GetIndParamDirty(follower, p, ToralIMemAPI::kSendPlane, false))
+                toral->restoreIndParam(elem::kGEQ, static_cast<short>(p), static_cast<short>(follower), word,
+                                       displayOnly);
+        }
+        if (CElement* keys = m->GetElement(elem::kBackupKeySelectGEQ);
+            keys && 2 * follower < keys->GetNumChannels() &&
+            keys->GetIndParamCore(2 * follower, 0) != keys->GetIndParamCore(2 * leader, 0))
+            toral->restoreIndParam(elem::kBackupKeySelectGEQ, 0, static_cast<short>(2 * follower),
+                                   keys->GetIndParamCore(2 * leader, 0), displayOnly);
+    }
+}
+
 void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int32_t>& afterOrdinary,
                               bool pristine) {
     auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
@@ -569,6 +611,7 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
     if (online) {
         sendBehindRestoredTypes();
         sendBehindRestoredPanLinks();
+        followRestoredEqualiserLinks();
     }
     if (!pristine || !online)
         return;

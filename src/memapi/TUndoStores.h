@@ -140,6 +140,8 @@ private:
     // Online: the input pans to a bus pair the console's pan link rule resets behind its link put
     // back on.
     void sendBehindRestoredPanLinks();
+    // Online: the partner unit a graphic equaliser's link put back copies its leader onto there.
+    void followRestoredEqualiserLinks();
     void settleSends(const UndoObject& object, const QHash<quint64, int32_t>& afterOrdinary, bool pristine);
 
     IMemAPI& mMemAPI;

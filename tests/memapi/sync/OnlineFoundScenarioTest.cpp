@@ -808,7 +808,19 @@ INSTANTIATE_TEST_SUITE_P(
         // The same behind the desk's pair off still in question: the type is not taken as it came
         // but followed, and what it rewrites is asked for all the same.
         FoundScenario{"DesksFixedBusTypeBehindItsPairOffCrossesTheUsersType", "crossing-groups",
-                      "DF 33/0/0=0; DF 34/0/0=2; U 34/0/0=1", Ends::Told}),
+                      "DF 33/0/0=0; DF 34/0/0=2; U 34/0/0=1", Ends::Told},
+        // The graphic equalisers of racks 5 and 6, linked at the desk as the user remounts either:
+        // the link ties the two units' words, which the crossing asks for.
+        FoundScenario{"DesksEqualiserLinkAmongTheUsersRemounts", "crossing-links",
+                      "U 125/0/4=2; D 126/1/5=6; U 125/0/5=1", Ends::Equal},
+        FoundScenario{"DesksRemountAndEqualiserLinkOverTheUsersLink", "crossing-links",
+                      "U 126/1/5=5; D 125/0/4=1; D 126/1/5=5; U 127/10/0=0", Ends::Equal},
+        FoundScenario{"DesksEqualiserLinkBetweenTheUsersRemountsOfItsRack", "moved-links",
+                      "U 126/1/5=5; U 125/0/5=2; D 126/1/5=6; U 125/0/5=0", Ends::Equal},
+        // An Undo of a remount puts back a link the remount had cleared on one unit alone: there the
+        // link's rule copies the leading unit onto the other, and the editor takes the same.
+        FoundScenario{"UndoOfARemountPutsBackAOneSidedEqualiserLink", "crossing-links",
+                      "U 126/1/5=5; U 125/0/5=1; U 125/0/4=1; UNDO", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
