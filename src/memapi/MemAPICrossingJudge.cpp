@@ -412,13 +412,15 @@ void MemAPICrossingJudge::askQuietClosures() {
         // word's closure is asked about by the crossing that put the closure in question; an
         // equaliser's link word a remount resets is one of the rack's words.)
         QVector<TAddress::Key> words;
+        // (Nor one the user sent within its round trip: the remount there may have come first.)
+        const QVector<TAddress::Key> sentLately = crossings.allInFlight(nowMs, true);
         for (TAddress::Key k : closure) {
             int e = 0, p = 0, c = 0;
             TAddress::split(k, &e, &p, &c);
             if (TLinkMap::isSwitch(k) && k != root && TLinkMap::mountsOf(k).isEmpty())
                 continue;
             CElement* equaliser = e == elem::kGEQ || e == elem::kPEQ ? mApi.elementObject(e) : nullptr;
-            if (equaliser && k != root &&
+            if (equaliser && k != root && !sentLately.contains(k) &&
                 wordNow(k) ==
                     equaliser->GetIndParamDefault(static_cast<uint32_t>(c), static_cast<uint32_t>(p)))
                 continue;

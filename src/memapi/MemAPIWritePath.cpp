@@ -655,9 +655,26 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         storeAndDirty(e, element, param, channel, value, flags, [&] {
             judged = true;
             spread.close();
+            // An answer that remounts a rack here (its mount, or its equaliser's type) over an
+            // equaliser word the user sent once the question was first asked: the desk's remount that
+            // raised the question came before, so there that word came after it, and stands.
+            const auto remounts = [&](TAddress::Key key) {
+                const TAddress at = TAddress::of(key);
+                return (at.element == elem::kGEQ || at.element == elem::kPEQ) &&
+                       (TLinkMap::mountsOf(key).contains(word) ||
+                        word == TAddress::key(elem::kGEQ, param::kGEQ::kGEQType, at.channel));
+            };
+            QVector<TAddress::Key> sentAfterRemount;
+            if (answered)
+                for (TAddress::Key key : spread.moved())
+                    if (key != word && remounts(key) && mApi.crossings().sentItselfSinceFirstAsked(word, key))
+                        sentAfterRemount.append(key);
             dropped = mJudge.crossesOwnWrite(element, param, channel, value,
                                              spread.seen(word) ? spread.wordBefore(word) : value,
                                              spread.moved(), pending, &asked);
+            if (!dropped)
+                for (TAddress::Key key : sentAfterRemount)
+                    spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
             // An answer's link rules here do not rewrite what a partner's answer of its round told:
             // the partner keeps it and is asked again, as a desk's change may have come between the
             // two readings there. (One still to come is stored as it comes: where the link rule

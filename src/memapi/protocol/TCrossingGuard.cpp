@@ -698,6 +698,14 @@ bool TCrossingGuard::sentSinceAsked(Key question, Key other, bool sinceFirst) co
            sent->order > (sinceFirst ? asked->firstOrder : asked->order);
 }
 
+bool TCrossingGuard::sentItselfSinceFirstAsked(Key question, Key other) const {
+    QMutexLocker lock(&mLock);
+    const auto asked = mAsked.constFind(question);
+    const auto sent = mSent.constFind(other);
+    return asked != mAsked.constEnd() && sent != mSent.constEnd() && sent->with == other &&
+           sent->order > asked->firstOrder;
+}
+
 QVector<TAddress::Key> TCrossingGuard::openKeys() const {
     QMutexLocker lock(&mLock);
     QVector<Key> keys = mAsked.keys().toVector();

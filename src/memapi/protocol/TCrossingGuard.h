@@ -177,6 +177,9 @@ public:
     // Whether the editor sent the other address after last (or first) asking the question about
     // this one.
     bool sentSinceAsked(Key question, Key other, bool sinceFirst = false) const;
+    // Whether the editor sent the other address itself (not as what another's rules moved) after
+    // first asking the question about this one.
+    bool sentItselfSinceFirstAsked(Key question, Key other) const;
     // Nothing is in flight any more (the link went down or came back).
     void clear();
 

@@ -820,7 +820,17 @@ INSTANTIATE_TEST_SUITE_P(
         // An Undo of a remount puts back a link the remount had cleared on one unit alone: there the
         // link's rule copies the leading unit onto the other, and the editor takes the same.
         FoundScenario{"UndoOfARemountPutsBackAOneSidedEqualiserLink", "crossing-links",
-                      "U 126/1/5=5; U 125/0/5=1; U 125/0/4=1; UNDO", Ends::Equal}),
+                      "U 126/1/5=5; U 125/0/5=1; U 125/0/4=1; UNDO", Ends::Equal},
+        // The desk remounts rack 5 as the user mounts it and sets a band of its equaliser: the
+        // answer about the equaliser's type, stored here, remounts it over the user's band, which
+        // there came after the desk's remount.
+        FoundScenario{"EqualiserTypeAnswerLeavesTheUsersBandSentAfterTheDesksRemount", "moved-links",
+                      "U 125/0/4=2; DP 125/0/4=1; U 126/13/4=-150", Ends::Equal},
+        // The desk empties rack 5 as the user mounts the parametric equaliser there, sets a band and
+        // empties it again: there the user's last remount found the rack empty and reset nothing.
+        // The band the user sent is asked for though it holds its default here.
+        FoundScenario{"DesksRemountBeforeTheUsersMountBandAndRemount", "crossing-groups",
+                      "U 125/0/4=4; DF 125/0/4=0; U 128/12/4=-180; U 125/0/4=0", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
