@@ -116,6 +116,18 @@ void MemAPICrossingJudge::userLinkedOverAsked(TAddress::Key written) {
             for (TAddress::Key k : map.partnersOf(q))
                 if (k != q && !TLinkMap::isShadow(k) && !TLinkMap::isSwitch(k) && !keys.contains(k))
                     keys.append(k);
+    // A channel joining a group while another input's group word is asked about: the console may hold
+    // that one in the group, and copied its words onto the joining channel there. What the two hold
+    // apart here is asked for on both.
+    int element = 0, param = 0, channel = 0;
+    TAddress::split(written, &element, &param, &channel);
+    if (element == elem::kGroupID_Input && wordNow(written) != 0)
+        for (int other = 0; other < TLinkMap::groupChannels(); ++other)
+            if (other != channel && !map.partnersOf(written).contains(TAddress::key(element, param, other)) &&
+                mApi.crossings().asking(TAddress::key(element, param, other)))
+                for (TAddress::Key k : groupedWordsApart(channel, other, {}))
+                    if (!keys.contains(k))
+                        keys.append(k);
     mApi.crossings().askOnceSent({written}, keys);
 }
 

@@ -830,7 +830,11 @@ INSTANTIATE_TEST_SUITE_P(
         // empties it again: there the user's last remount found the rack empty and reset nothing.
         // The band the user sent is asked for though it holds its default here.
         FoundScenario{"DesksRemountBeforeTheUsersMountBandAndRemount", "crossing-groups",
-                      "U 125/0/4=4; DF 125/0/4=0; U 128/12/4=-180; U 125/0/4=0", Ends::Equal}),
+                      "U 125/0/4=4; DF 125/0/4=0; U 128/12/4=-180; U 125/0/4=0", Ends::Equal},
+        // Input 1 joins group A at the desk, the answer lost, as the user puts input 3 in it and takes
+        // that back: there input 3 took input 1's send on when it joined, and kept it.
+        FoundScenario{"UsersJoinWhileTheDesksJoinIsAskedCopiesAtTheConsole", "crossing-groups",
+                      "AX; U 66/3/0=1; D 133/0/0=1; U 133/0/2=1; UNDO", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
