@@ -131,25 +131,25 @@ void ToralIMemAPIQObject::toggleBlinkOnOffState() {
         mMemAPI->toggleBlinkState();
 }
 
-void ToralIMemAPIQObject::presenceArrived(std::int64_t arrivedMs) {
+void ToralIMemAPIQObject::presenceArrived(std::int64_t arrivedMs, std::int64_t heldBackMs) {
     std::lock_guard<std::mutex> lock(mArrivalsLock);
     // Bounded: a GUI that never turns would otherwise let them pile up.
     if (mArrivals.size() >= 64)
         mArrivals.pop_front();
-    mArrivals.push_back(arrivedMs);
+    mArrivals.push_back(Arrival{arrivedMs, heldBackMs});
 }
 
-std::int64_t ToralIMemAPIQObject::takeArrival(StdIMemAPI& api) {
+ToralIMemAPIQObject::Arrival ToralIMemAPIQObject::takeArrival(StdIMemAPI& api) {
     {
         std::lock_guard<std::mutex> lock(mArrivalsLock);
         if (!mArrivals.empty()) {
-            const std::int64_t arrived = mArrivals.front();
+            const Arrival arrived = mArrivals.front();
             mArrivals.pop_front();
             return arrived;
         }
     }
     auto* toral = dynamic_cast<ToralIMemAPI*>(&api);
-    return toral ? toral->protocolClock().nowMs() : 0;
+    return Arrival{toral ? toral->protocolClock().nowMs() : 0, 0};
 }
 
 void ToralIMemAPIQObject::incomingMidiData() {
@@ -161,7 +161,8 @@ void ToralIMemAPIQObject::incomingMidiData() {
         TMarshallEvent::post(new TMarshallEvent(this, &ToralIMemAPIQObject::incomingMidiData_bridge));
         return;
     }
-    const std::int64_t arrivedMs = takeArrival(*api);
+    const Arrival arrival = takeArrival(*api);
+    const std::int64_t arrivedMs = arrival.ms;
     // Due again from when the reader took it, not from when the GUI came to it.
     watchPresence(arrivedMs);
     const bool wasOnline = IMemAPI::onlineBothWays(api->MAPI_online());
@@ -170,16 +171,18 @@ void ToralIMemAPIQObject::incomingMidiData() {
     // A whole synchronisation holds the memory for long and asks for everything anyway: its gaps
     // say nothing of the console's beat.
     if (auto* toral = dynamic_cast<ToralIMemAPI*>(api))
-        resendAfterLatePresence(*toral, wasOnline && !toral->synchronisationRunning(), arrivedMs);
+        resendAfterLatePresence(*toral, wasOnline && !toral->synchronisationRunning(), arrivedMs,
+                                arrival.heldBackMs);
 }
 
-void ToralIMemAPIQObject::resendAfterLatePresence(ToralIMemAPI& api, bool wasOnline, std::int64_t arrivedMs) {
+void ToralIMemAPIQObject::resendAfterLatePresence(ToralIMemAPI& api, bool wasOnline, std::int64_t arrivedMs,
+                                                  std::int64_t heldBackMs) {
     // A console silent for less than the time-out never went offline, but what it was sent while
     // its presence was overdue may have been dropped, and what was changed at the desk meanwhile
     // may never have reached the editor.
     std::vector<TStepWatch::Address> resend;
     bool tooMany = false;
-    if (!api.stepWatch().presenceArrived(arrivedMs, wasOnline, &resend, &tooMany))
+    if (!api.stepWatch().presenceArrived(arrivedMs, wasOnline, &resend, &tooMany, heldBackMs))
         return;
     // The desk's changes cannot be asked for: the user is told, and offered Re-Synchronize.
     api.recallController().offerResynchronize();
