@@ -31,13 +31,8 @@ void ConsoleProtocolLink::consolePresent() {
     ToralIMemAPIQObject* object = mMemAPI.qobject();
     if (!object)
         return;
-    const std::int64_t nowMs = mMemAPI.protocolClock().nowMs();
-    object->presenceArrived(nowMs, mMemAPI.stepWatch().presenceHeldBackMs(nowMs));
+    object->presenceArrived(mMemAPI.protocolClock().nowMs());
     object->incomingMidiData();
-}
-
-void ConsoleProtocolLink::heard(int bytes) {
-    mMemAPI.stepWatch().heard(bytes, mMemAPI.protocolClock().nowMs());
 }
 
 void ConsoleProtocolLink::changeMissedOffline() {

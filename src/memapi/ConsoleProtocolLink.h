@@ -17,7 +17,6 @@ public:
     void lock() override;
     void unlock() override;
     void consolePresent() override;
-    void heard(int bytes) override;
     void changeMissedOffline() override;
     int numElements() override;
     int numParams(int element) override;

@@ -131,25 +131,25 @@ void ToralIMemAPIQObject::toggleBlinkOnOffState() {
         mMemAPI->toggleBlinkState();
 }
 
-void ToralIMemAPIQObject::presenceArrived(std::int64_t arrivedMs, std::int64_t heldBackMs) {
+void ToralIMemAPIQObject::presenceArrived(std::int64_t arrivedMs) {
     std::lock_guard<std::mutex> lock(mArrivalsLock);
     // Bounded: a GUI that never turns would otherwise let them pile up.
     if (mArrivals.size() >= 64)
         mArrivals.pop_front();
-    mArrivals.push_back(Arrival{arrivedMs, heldBackMs});
+    mArrivals.push_back(arrivedMs);
 }
 
-ToralIMemAPIQObject::Arrival ToralIMemAPIQObject::takeArrival(StdIMemAPI& api) {
+std::int64_t ToralIMemAPIQObject::takeArrival(StdIMemAPI& api) {
     {
         std::lock_guard<std::mutex> lock(mArrivalsLock);
         if (!mArrivals.empty()) {
-            const Arrival arrived = mArrivals.front();
+            const std::int64_t arrived = mArrivals.front();
             mArrivals.pop_front();
             return arrived;
         }
     }
     auto* toral = dynamic_cast<ToralIMemAPI*>(&api);
-    return Arrival{toral ? toral->protocolClock().nowMs() : 0, 0};
+    return toral ? toral->protocolClock().nowMs() : 0;
 }
 
 void ToralIMemAPIQObject::incomingMidiData() {
@@ -161,8 +161,7 @@ void ToralIMemAPIQObject::incomingMidiData() {
         TMarshallEvent::post(new TMarshallEvent(this, &ToralIMemAPIQObject::incomingMidiData_bridge));
         return;
     }
-    const Arrival arrival = takeArrival(*api);
-    const std::int64_t arrivedMs = arrival.ms;
+    const std::int64_t arrivedMs = takeArrival(*api);
     // Due again from when the reader took it, not from when the GUI came to it.
     watchPresence(arrivedMs);
     const bool wasOnline = IMemAPI::onlineBothWays(api->MAPI_online());
@@ -171,18 +170,16 @@ void ToralIMemAPIQObject::incomingMidiData() {
     // A whole synchronisation holds the memory for long and asks for everything anyway: its gaps
     // say nothing of the console's beat.
     if (auto* toral = dynamic_cast<ToralIMemAPI*>(api))
-        resendAfterLatePresence(*toral, wasOnline && !toral->synchronisationRunning(), arrivedMs,
-                                arrival.heldBackMs);
+        resendAfterLatePresence(*toral, wasOnline && !toral->synchronisationRunning(), arrivedMs);
 }
 
-void ToralIMemAPIQObject::resendAfterLatePresence(ToralIMemAPI& api, bool wasOnline, std::int64_t arrivedMs,
-                                                  std::int64_t heldBackMs) {
+void ToralIMemAPIQObject::resendAfterLatePresence(ToralIMemAPI& api, bool wasOnline, std::int64_t arrivedMs) {
     // A console silent for less than the time-out never went offline, but what it was sent while
     // its presence was overdue may have been dropped, and what was changed at the desk meanwhile
     // may never have reached the editor.
     std::vector<TStepWatch::Address> resend;
     bool tooMany = false;
-    if (!api.stepWatch().presenceArrived(arrivedMs, wasOnline, &resend, &tooMany, heldBackMs))
+    if (!api.stepWatch().presenceArrived(arrivedMs, wasOnline, &resend, &tooMany))
         return;
     // The desk's changes cannot be asked for: the user is told, and offered Re-Synchronize.
     api.recallController().offerResynchronize();

@@ -65,9 +65,8 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // A presence message arrived at arrivedMs, held back heldBackMs on the wire by the console's
-    // messages before it (TStepWatch::presenceHeldBackMs); incomingMidiData follows for each.
-    void presenceArrived(std::int64_t arrivedMs, std::int64_t heldBackMs = 0);
+    // A presence message arrived at arrivedMs; incomingMidiData follows for each.
+    void presenceArrived(std::int64_t arrivedMs);
 
     // The console's presence is watched on the protocol clock: it counts as absent once that clock
     // has passed the due time (kPresenceTimeoutMs after the last presence was taken) with no other.
@@ -125,8 +124,7 @@ private:
     ToralIMemAPI* toral() const;
     // After a presence message: one that came late says the two may differ, and asks the console
     // for what it was sent meanwhile.
-    static void resendAfterLatePresence(ToralIMemAPI& api, bool wasOnline, std::int64_t arrivedMs,
-                                        std::int64_t heldBackMs);
+    static void resendAfterLatePresence(ToralIMemAPI& api, bool wasOnline, std::int64_t arrivedMs);
     // The protocol clock, or the process's own without a memory interface that has one.
     ProtocolClock& clock() const;
     // The console counts as absent kPresenceTimeoutMs from fromMs (on the protocol clock: when the
@@ -135,12 +133,8 @@ private:
     // Looks once the due time may have come; one look is armed at a time.
     void armPresenceLook(std::int64_t inMs);
     void lookAtPresence();
-    struct Arrival {
-        std::int64_t ms;
-        std::int64_t heldBackMs;
-    };
     // When the presence message being handled arrived: the oldest told, else now.
-    Arrival takeArrival(StdIMemAPI& api);
+    std::int64_t takeArrival(StdIMemAPI& api);
     static void incomingMidiData_bridge(QObject* target);
     static void emit_mixerOnline_bridge(QObject* target);
     static void emit_selChLinkChanged_bridge(QObject* target);
@@ -156,7 +150,7 @@ private:
     std::atomic<bool> mNewSession{true};
     std::atomic<bool> mAutoSyncPending{false};
     std::mutex mArrivalsLock;
-    std::deque<Arrival> mArrivals; // under mArrivalsLock
+    std::deque<std::int64_t> mArrivals; // under mArrivalsLock
     // Counted so that a failed load can tell whether it reached the session and whether the
     // session was put back or saved meanwhile.
     int mErases = 0;

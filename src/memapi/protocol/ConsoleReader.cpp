@@ -57,7 +57,6 @@ void ConsoleReader::read(const quint8* bytes, int length, bool first, bool skip)
         mTarget.consolePresent();
         return;
     }
-    mTarget.heard(length);
     TargetLock lock(mTarget);
     if (!(mTarget.online() & kUserOnline)) {
         if (header && (p[0] == kFnParam || p[0] == kFnNamed))

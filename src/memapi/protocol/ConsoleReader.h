@@ -21,9 +21,6 @@ public:
 
         // The console's presence message.
         virtual void consolePresent() = 0;
-        // Another message from the console, so many bytes long: the wire carried it before whatever
-        // came after it.
-        virtual void heard(int bytes) { (void)bytes; }
         // A change from the console that is not taken because the user is offline: the two memories
         // may now differ.
         virtual void changeMissedOffline() {}

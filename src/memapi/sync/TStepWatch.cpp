@@ -1,7 +1,5 @@
 #include "TStepWatch.h"
 
-#include "SendThrottle.h"
-
 #include "IMemAPI.h"
 
 #include <algorithm>
@@ -187,7 +185,7 @@ std::int64_t TStepWatch::presenceIntervalMs() const {
 }
 
 bool TStepWatch::presenceArrived(std::int64_t arrivedMs, bool online, std::vector<Address>* resend,
-                                 bool* tooMany, std::int64_t heldBackMs) {
+                                 bool* tooMany) {
     resend->clear();
     *tooMany = false;
     bool late = false;
@@ -195,15 +193,11 @@ bool TStepWatch::presenceArrived(std::int64_t arrivedMs, bool online, std::vecto
     {
         std::lock_guard<std::mutex> lock(mSentLock);
         const std::int64_t gap = mLastPresenceMs >= 0 ? arrivedMs - mLastPresenceMs : -1;
-        // Judged against the beat as learned before this gap, which may be a silence; less what the
-        // console's messages just before it held it back on the wire (a console busy answering was
-        // not silent).
+        // Judged against the beat as learned before this gap, which may be a silence.
         const std::int64_t lateAfter = lateAfterMs();
-        late =
-            online && gap >= 0 && lateAfter >= 0 && gap - std::max<std::int64_t>(heldBackMs, 0) > lateAfter;
-        const bool stretched = !late && lateAfter >= 0 && gap > lateAfter;
+        late = online && gap >= 0 && lateAfter >= 0 && gap > lateAfter;
         // Only a beat heard online together says how often the console answers.
-        if (gap >= 0 && online && !late && !stretched) {
+        if (gap >= 0 && online && !late) {
             mGaps.push_back(gap);
             if (mGaps.size() > static_cast<std::size_t>(kGapsKept))
                 mGaps.erase(mGaps.begin());
@@ -248,27 +242,6 @@ bool TStepWatch::presenceArrived(std::int64_t arrivedMs, bool online, std::vecto
     if (late && !(again && mayDiffer()))
         raise(Reason::ConsoleSilent);
     return late;
-}
-
-void TStepWatch::heard(int bytes, std::int64_t nowMs) {
-    const std::int64_t wire =
-        static_cast<std::int64_t>(std::max(bytes, 0)) * SendThrottle::kWireMicrosPerByte;
-    const std::int64_t now = nowMs * 1000;
-    std::lock_guard<std::mutex> lock(mWireLock);
-    // (Its first byte left as the one before ended, give or take the link's jitter.)
-    if (now - wire > mBurstEndMicros + kBackToBackMs * 1000)
-        mBurstMicros = 0;
-    mBurstMicros += wire;
-    mBurstEndMicros = std::max(mBurstEndMicros, now);
-}
-
-std::int64_t TStepWatch::presenceHeldBackMs(std::int64_t nowMs) {
-    const std::int64_t now = nowMs * 1000;
-    std::lock_guard<std::mutex> lock(mWireLock);
-    const std::int64_t heldBack = now - mBurstEndMicros <= kBackToBackMs * 1000 ? mBurstMicros / 1000 : 0;
-    mBurstMicros = 0;
-    mBurstEndMicros = now;
-    return heldBack;
 }
 
 void TStepWatch::askedAfterSilence(const Address& address, std::int64_t nowMs) {

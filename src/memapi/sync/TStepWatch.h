@@ -99,19 +99,8 @@ public:
     // online tells whether the two were online together before it. True when it came late while
     // online: the two are marked apart, and resend receives what was sent and not yet seen taken (each
     // address once, in the order of its last send), or nothing and tooMany true when that was more than kept.
-    // Only gaps heard online teach the beat. heldBackMs (presenceHeldBackMs when the reader took it):
-    // how long the console's messages just before it held it back on the wire; a gap they
-    // stretched is neither late nor a beat.
-    bool presenceArrived(std::int64_t arrivedMs, bool online, std::vector<Address>* resend, bool* tooMany,
-                         std::int64_t heldBackMs = 0);
-    // The reader took a message other than a presence from the console, so many bytes long, at
-    // nowMs; the reader's thread.
-    void heard(int bytes, std::int64_t nowMs);
-    // A presence the reader took at nowMs: how long the messages come back to back before it kept
-    // the wire busy, which held it back as long at most (0 where the wire was idle before it).
-    std::int64_t presenceHeldBackMs(std::int64_t nowMs);
-    // Messages that come within this of the end of the one before ran back to back on the wire.
-    static constexpr std::int64_t kBackToBackMs = 50;
+    // Only gaps heard online teach the beat.
+    bool presenceArrived(std::int64_t arrivedMs, bool online, std::vector<Address>* resend, bool* tooMany);
     // The console's beat as learned from its presence messages; -1 until learned.
     std::int64_t presenceIntervalMs() const;
 
@@ -156,12 +145,7 @@ private:
     std::int64_t intervalMs() const;  // under mSentLock
 
     mutable std::mutex mSentLock;
-    std::int64_t mLastPresenceMs = -1; // under mSentLock; -1 while none came online
-    // The console's messages running back to back on the wire since the last presence: when the
-    // last came and how long they kept the wire busy (micros on the protocol clock).
-    std::mutex mWireLock;
-    std::int64_t mBurstEndMicros = 0;                     // under mWireLock
-    std::int64_t mBurstMicros = 0;                        // under mWireLock
+    std::int64_t mLastPresenceMs = -1;                    // under mSentLock; -1 while none came online
     std::vector<std::int64_t> mGaps;                      // under mSentLock: the latest gaps on time
     std::vector<std::int64_t> mLateGaps;                  // under mSentLock: late gaps in a row that agree
     std::optional<std::pair<Key, std::int32_t>> mLeaving; // under mSentLock: what the console held there

@@ -800,16 +800,15 @@ INSTANTIATE_TEST_SUITE_P(
                       "U 108/0/1=1; AX; DF 108/0/0=0; T 507; D 108/0/1=0; D 108/0/0=1", Ends::Equal},
         // The desk sets mixes 1/2 fixed as the user sets them to another type: there the user's
         // type came from fixed and switched every input's send to them on; here it came from the
-        // old type and rewrote nothing. Every send the type rewrites is asked for; the presences
-        // behind the answers come late on the wire, which is no silence.
+        // old type and rewrote nothing. Every send the type rewrites is asked for.
         FoundScenario{"DesksFixedBusTypeCrossesTheUsersType", "crossing-links", "DF 34/0/0=2; U 34/0/0=1",
-                      Ends::Equal},
+                      Ends::Told},
         FoundScenario{"UsersBusTypeBackOverTheDesksFixed", "moved-links",
                       "U 34/0/0=1; D 34/0/0=2; U 34/0/0=0", Ends::Equal},
         // The same behind the desk's pair off still in question: the type is not taken as it came
         // but followed, and what it rewrites is asked for all the same.
         FoundScenario{"DesksFixedBusTypeBehindItsPairOffCrossesTheUsersType", "crossing-groups",
-                      "DF 33/0/0=0; DF 34/0/0=2; U 34/0/0=1", Ends::Equal},
+                      "DF 33/0/0=0; DF 34/0/0=2; U 34/0/0=1", Ends::Told},
         // The graphic equalisers of racks 5 and 6, linked at the desk as the user remounts either:
         // the link ties the two units' words, which the crossing asks for.
         FoundScenario{"DesksEqualiserLinkAmongTheUsersRemounts", "crossing-links",

@@ -2294,42 +2294,6 @@ TEST(StepWatchTest, BeforeTheBeatIsLearnedTheShortestGapHeardJudgesALatePresence
     }
 }
 
-// A presence held back on the wire by the console's answers before it is not late, and its gap teaches
-// nothing of the beat; the same gap with nothing heard in it is a silence.
-TEST(StepWatchTest, APresenceBehindTheConsolesAnswersIsNotLate) {
-    const std::int64_t beat = 300;
-    TStepWatch watch;
-    std::vector<TStepWatch::Address> resend;
-    bool tooMany = false;
-    std::int64_t now = 1000;
-    const auto presence = [&](std::int64_t at) {
-        return watch.presenceArrived(at, true, &resend, &tooMany, watch.presenceHeldBackMs(at));
-    };
-    for (int i = 0; i <= TStepWatch::kGapsToLearn; ++i)
-        EXPECT_FALSE(presence(now += beat));
-    ASSERT_EQ(watch.presenceIntervalMs(), beat);
-    // 300 answers of 18 bytes back to back at 320 us a byte, the presence right behind them.
-    const std::int64_t start = now + beat;
-    std::int64_t micros = start * 1000;
-    for (int i = 0; i < 300; ++i)
-        watch.heard(18, (micros += 18 * 320) / 1000);
-    const std::int64_t behind = micros / 1000 + 1;
-    EXPECT_GE(watch.presenceHeldBackMs(behind), 1700);
-    watch.heard(18, behind);
-    // Counted once: the next presence finds the wire as it left it.
-    EXPECT_EQ(watch.presenceHeldBackMs(behind + 1), 5);
-    EXPECT_FALSE(watch.presenceArrived(behind, true, &resend, &tooMany, 1700));
-    EXPECT_EQ(watch.reason(), TStepWatch::Reason::None);
-    EXPECT_EQ(watch.presenceIntervalMs(), beat) << "a gap held back is no beat";
-    // The same answers well before a silence hold nothing back.
-    now = behind;
-    EXPECT_FALSE(presence(now += beat));
-    for (int i = 0; i < 300; ++i)
-        watch.heard(18, now + 10 + i * 6);
-    EXPECT_TRUE(presence(now += 1800 + 1800 + TStepWatch::kBackToBackMs));
-    EXPECT_EQ(watch.reason(), TStepWatch::Reason::ConsoleSilent);
-}
-
 // The beat is the shortest gap heard lately: a silence only lengthens gaps and teaches nothing; a
 // slower beat is taken once a few late gaps in a row agree, and says that the two may differ once.
 struct BeatGaps {
