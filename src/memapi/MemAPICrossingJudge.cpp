@@ -121,9 +121,11 @@ void MemAPICrossingJudge::userLinkedOverAsked(TAddress::Key written) {
     // apart here is asked for on both.
     int element = 0, param = 0, channel = 0;
     TAddress::split(written, &element, &param, &channel);
+    const QVector<TAddress::Key> pairedWith =
+        element == elem::kGroupID_Input ? map.partnersOf(written) : QVector<TAddress::Key>();
     if (element == elem::kGroupID_Input && wordNow(written) != 0)
         for (int other = 0; other < TLinkMap::groupChannels(); ++other)
-            if (other != channel && !map.partnersOf(written).contains(TAddress::key(element, param, other)) &&
+            if (other != channel && !pairedWith.contains(TAddress::key(element, param, other)) &&
                 mApi.crossings().asking(TAddress::key(element, param, other)))
                 for (TAddress::Key k : groupedWordsApart(channel, other, {}))
                     if (!keys.contains(k))

@@ -163,6 +163,11 @@ bool TLinkMap::isSwitch(Key key) {
             element == elem::kStereoPair || isPanLink(element) || busTypeOf(element));
 }
 
+int TLinkMap::pansOfPanLink(int linkElement) {
+    const PanLink* link = panLinkOf(linkElement);
+    return link ? link->pan : 0;
+}
+
 QVector<TLinkMap::Key> TLinkMap::pairsOn() const {
     QVector<Key> on;
     for (int element : {elem::kInputPair, elem::kMixPair, elem::kMatrixPair, elem::kStereoPair}) {

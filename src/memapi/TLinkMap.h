@@ -56,6 +56,8 @@ public:
     void setGroupsInMotion(const QVector<int>& channels) { mGroupsInMotion = channels; }
     // The input channels that have a link group word.
     static int groupChannels();
+    // The inputs' pans to the bus pairs whose pan link element is linkElement; 0 for another element.
+    static int pansOfPanLink(int linkElement);
     // The rack mount words whose remount resets the address (an equaliser's or effect unit's word,
     // and an effect unit's utility word, which every effect rack's mount decides); none for another.
     static QVector<Key> mountsOf(Key key);

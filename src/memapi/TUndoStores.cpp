@@ -320,22 +320,17 @@ void TUndoStores::sendBehindRestoredPanLinks() {
     // A bus pair's pan link put back on goes out as it is, and its rule there sets every input's pan
     // to that pair to the input's channel pan: each pan the step left elsewhere goes out behind it
     // (behind the last of the link's words, which each run that rule).
-    struct PanLink {
-        int link, pan;
-    };
-    static constexpr PanLink kPanLinks[] = {{elem::kMixFromInPanLink, elem::kInputToMixPan},
-                                            {elem::kMatrixFromInPanLink, elem::kInputToMatrixPan}};
     QVector<QPair<int, int>> pans; // pan element, bus pair
-    for (const Before& before : qAsConst(mJournal))
-        for (const PanLink& link : kPanLinks) {
-            CElement* e = m->GetElement(static_cast<uint32_t>(link.link));
-            const auto c = static_cast<uint32_t>(before.channel);
-            if (before.element != link.link || !e || e->GetIndParamCore(c, 0) == 0 ||
-                !e->GetIndParamDirty(c, 0, ToralIMemAPI::kSendPlane, false) ||
-                pans.contains({link.pan, before.channel / 2}))
-                continue;
-            pans.append({link.pan, before.channel / 2});
-        }
+    for (const Before& before : qAsConst(mJournal)) {
+        const int pan = TLinkMap::pansOfPanLink(before.element);
+        CElement* e = pan != 0 ? m->GetElement(static_cast<uint32_t>(before.element)) : nullptr;
+        const auto c = static_cast<uint32_t>(before.channel);
+        if (!e || e->GetIndParamCore(c, 0) == 0 ||
+            !e->GetIndParamDirty(c, 0, ToralIMemAPI::kSendPlane, false) ||
+            pans.contains({pan, before.channel / 2}))
+            continue;
+        pans.append({pan, before.channel / 2});
+    }
     for (const auto& [element, pair] : qAsConst(pans)) {
         CElement* e = m->GetElement(static_cast<uint32_t>(element));
         if (!e)
