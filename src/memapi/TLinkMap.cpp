@@ -337,7 +337,9 @@ bool TLinkMap::copiesOnto(Key linkSwitch, Key key) const {
     int se = 0, sp = 0, sc = 0, element = 0, param = 0, channel = 0;
     TAddress::split(linkSwitch, &se, &sp, &sc);
     TAddress::split(key, &element, &param, &channel);
-    if ((sc & 1) != 0 || channel != (sc ^ 1))
+    // Only a mix or matrix pair copies its odd channel's settings when it is switched on; the
+    // input and stereo pairs tie their channels from then on and copy nothing.
+    if ((sc & 1) != 0 || channel != (sc ^ 1) || (se != elem::kMixPair && se != elem::kMatrixPair))
         return false;
     CElement* e = mMemory ? mMemory->GetElement(static_cast<uint32_t>(element)) : nullptr;
     uint32_t pairElement = 0;

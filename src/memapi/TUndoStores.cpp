@@ -588,8 +588,10 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
             // Moved on the way and back: nothing to send, and never the value on the way.
             if (!before.marked)
                 toral->setRestoredSendMark(before.element, before.param, before.channel, false);
-        } else if (pristine && now != ruled) {
+        } else if (pristine && now != ruled && !TLinkMap::isFaderShadow(key)) {
             // Put back beside the rules: the console's own rules would not get there either.
+            // (Not a backup fader word: the console writes it only through its fader, whose send
+            // the last pass below follows.)
             // Where the console's rules leave the word as it was before this Undo, that word (and the
             // backup words beside a fader) is what the console holds until this goes out.
             if (!before.marked && before.raw == ruled)

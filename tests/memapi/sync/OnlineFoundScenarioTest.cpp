@@ -834,7 +834,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Input 1 joins group A at the desk, the answer lost, as the user puts input 3 in it and takes
         // that back: there input 3 took input 1's send on when it joined, and kept it.
         FoundScenario{"UsersJoinWhileTheDesksJoinIsAskedCopiesAtTheConsole", "crossing-groups",
-                      "AX; U 66/3/0=1; D 133/0/0=1; U 133/0/2=1; UNDO", Ends::Equal}),
+                      "AX; U 66/3/0=1; D 133/0/0=1; U 133/0/2=1; UNDO", Ends::Equal},
+        // One press moves the stereo fader and switches the stereo pair off; its Undo switches the
+        // pair back on, which copies nothing there, so the right fader's send writes its backup
+        // word at the console as the Undo writes it here.
+        FoundScenario{"UndoOfAStereoPairOffWithinADragPutsTheBackupFaderBack", "drag-links",
+                      "PRESS; U 108/0/0=1; U 103/0/0=0; RELEASE; UNDO", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
