@@ -920,10 +920,17 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
         crossings.judge(changed, spread, pending, nowMs, &ask, links, &linkUnknown, rewritten);
     // A switch not taken as it came whose rule rewrites words whatever they hold (a bus type): the
     // two sides ran it from different old words, and every word it writes is asked for.
-    if (verdict != TCrossingGuard::Verdict::Store)
-        for (TAddress::Key key : map.rewrittenBy(changed))
-            if (!ask.contains(key) && !crossings.asking(key))
-                ask.append(key);
+    // So is a bus pair's switch from the desk, or an answer that found it otherwise: where either
+    // side switched it off, the pans to it were cleared there.
+    QVector<TAddress::Key> rewrites;
+    if (verdict != TCrossingGuard::Verdict::Store) {
+        rewrites = map.rewrittenBy(changed);
+        if (!answer || value != wordNow(changed))
+            rewrites += map.pansClearedBy(changed);
+    }
+    for (TAddress::Key key : qAsConst(rewrites))
+        if (!ask.contains(key) && !crossings.asking(key))
+            ask.append(key);
     // A change whose rule writes a backup fader word, taken while a link switch tying it is asked
     // about after the desk's word of it was not taken: the console ran it on a link state only
     // that switch's answer tells, and what its rule wrote beside the partner there no question

@@ -1,5 +1,7 @@
 #include "TLinkMap.h"
 
+#include <initializer_list>
+
 #include "CElement.h"
 #include "CMixerMemory.h"
 #include "MemIds.h"
@@ -60,6 +62,17 @@ struct BusType {
 constexpr BusType kBusTypes[] = {
     {elem::kMixBusType, elem::kInputToMix, elem::kMixPair},
     {elem::kMatrixBusType, elem::kInputToMatrix, elem::kMatrixPair},
+};
+
+// The pans to a bus pair from each source, which the pair switched off clears.
+struct PairPans {
+    int pair;
+    std::initializer_list<int> pans;
+};
+
+const PairPans kPairPans[] = {
+    {elem::kMixPair, {elem::kInputToMixPan}},
+    {elem::kMatrixPair, {elem::kInputToMatrixPan, elem::kMixToMatrixPan, elem::kStereoToMatrixPan}},
 };
 
 const BusType* busTypeOf(int typeElement) {
@@ -484,6 +497,22 @@ QVector<TLinkMap::Key> TLinkMap::rewrittenBy(Key linkSwitch) const {
             for (int kind = 0; kind < kSendsPerBus; ++kind)
                 addIfThere(&words, mMemory, type->send, kFirstSend + kSendsPerBus * bus + kind,
                            static_cast<int>(input));
+    return words;
+}
+
+QVector<TLinkMap::Key> TLinkMap::pansClearedBy(Key pairSwitch) const {
+    int element = 0, param = 0, channel = 0;
+    TAddress::split(pairSwitch, &element, &param, &channel);
+    QVector<Key> words;
+    for (const PairPans& pans : kPairPans) {
+        if (element != pans.pair || param != kPairParam)
+            continue;
+        for (int pan : pans.pans) {
+            const CElement* e = mMemory ? mMemory->GetElement(static_cast<uint32_t>(pan)) : nullptr;
+            for (uint32_t c = 0; e && c < e->GetNumChannels(); ++c)
+                addIfThere(&words, mMemory, pan, channel / 2, static_cast<int>(c));
+        }
+    }
     return words;
 }
 

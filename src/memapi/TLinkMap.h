@@ -49,6 +49,9 @@ public:
     // such switches cross, the two sides ran the rule from different old words, and what it wrote
     // is not what either side's store moved. None for another switch.
     QVector<Key> rewrittenBy(Key linkSwitch) const;
+    // The pans to a bus pair, which the pair switched off clears at either side: none for another
+    // word.
+    QVector<Key> pansClearedBy(Key pairSwitch) const;
     // Those a pair switched on ties it to now, which follow its every write.
     QVector<Key> pairPartnersOn(Key key) const;
     // Input channels whose group word the editor has sent within the round trip or still has to

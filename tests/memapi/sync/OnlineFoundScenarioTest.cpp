@@ -281,9 +281,10 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScenario{"DesksFaderBetweenARawAndARuledRecall", "crossing-recall",
                       "U 50/0/0=1; RCL 0 0; DF 50/0/0=1; RCL 3 0", Ends::Told, -1, "Input 1"},
         // The desk's fader, long after its pair off, under the user's pair on its way on: the desk's own move
-        // wrote the backup word beside it there, and the answer behind the switch reads the copy.
+        // wrote the backup word beside it there, and the answer behind the switch reads the copy. Where
+        // the pair's closure (the pans its off clears) has settled by then, the fader is the desk's own.
         FoundScenario{"DesksFaderLongAfterItsPairOffUnderAPairOn", "drag-links",
-                      "U 36/0/0=1; D 36/0/0=0; T 501; D 94/0/1=1", Ends::Told},
+                      "U 36/0/0=1; D 36/0/0=0; T 501; D 94/0/1=1", Ends::EqualOrTold},
         // An Undo within its round trip takes a stereo fader back to the console's word while its partner's
         // earlier value still waits: that value's rule moves both there, so the fader goes too.
         FoundScenario{"UndoOfAStereoFaderWhosePartnerStillWaits", "drag-links",
@@ -800,15 +801,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "U 108/0/1=1; AX; DF 108/0/0=0; T 507; D 108/0/1=0; D 108/0/0=1", Ends::Equal},
         // The desk sets mixes 1/2 fixed as the user sets them to another type: there the user's
         // type came from fixed and switched every input's send to them on; here it came from the
-        // old type and rewrote nothing. Every send the type rewrites is asked for.
+        // old type and rewrote nothing. Every send the type rewrites is asked for, and the console's
+        // presences keep their beat among the answers: nothing is said.
         FoundScenario{"DesksFixedBusTypeCrossesTheUsersType", "crossing-links", "DF 34/0/0=2; U 34/0/0=1",
-                      Ends::Told},
+                      Ends::Equal},
         FoundScenario{"UsersBusTypeBackOverTheDesksFixed", "moved-links",
                       "U 34/0/0=1; D 34/0/0=2; U 34/0/0=0", Ends::Equal},
         // The same behind the desk's pair off still in question: the type is not taken as it came
         // but followed, and what it rewrites is asked for all the same.
         FoundScenario{"DesksFixedBusTypeBehindItsPairOffCrossesTheUsersType", "crossing-groups",
-                      "DF 33/0/0=0; DF 34/0/0=2; U 34/0/0=1", Ends::Told},
+                      "DF 33/0/0=0; DF 34/0/0=2; U 34/0/0=1", Ends::Equal},
         // The graphic equalisers of racks 5 and 6, linked at the desk as the user remounts either:
         // the link ties the two units' words, which the crossing asks for.
         FoundScenario{"DesksEqualiserLinkAmongTheUsersRemounts", "crossing-links",
@@ -839,7 +841,11 @@ INSTANTIATE_TEST_SUITE_P(
         // pair back on, which copies nothing there, so the right fader's send writes its backup
         // word at the console as the Undo writes it here.
         FoundScenario{"UndoOfAStereoPairOffWithinADragPutsTheBackupFaderBack", "drag-links",
-                      "PRESS; U 108/0/0=1; U 103/0/0=0; RELEASE; UNDO", Ends::Equal}),
+                      "PRESS; U 108/0/0=1; U 103/0/0=0; RELEASE; UNDO", Ends::Equal},
+        // The desk pans input 1 to mixes 1/2 and pairs them on and off as the user's type of them has
+        // lost its answer: the pair off cleared the pan there. Every pan to the pair is asked for.
+        FoundScenario{"DesksPairOnAndOffClearsThePansToIt", "crossing-groups",
+                      "U 34/0/0=1; AX; D 67/0/0=-63; D 33/0/0=1; D 33/0/0=0", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

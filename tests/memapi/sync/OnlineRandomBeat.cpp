@@ -4,6 +4,7 @@
 #include "SyncTestSupport.h"
 #include "ToralIMemAPIQObject.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -12,6 +13,11 @@ using namespace onlinetest;
 using namespace synctest;
 
 namespace onlinerandom {
+
+namespace {
+// A reader that takes longer than this to come to the presence is stuck: the rig reads on.
+constexpr int kDeliveredMs = 5000;
+} // namespace
 
 ConsoleBeat::ConsoleBeat(SimulatedLink& link, SyncMemAPI& api, int beatMs, std::function<void()> settle,
                          std::function<void(bool, const char*)> require)
@@ -27,13 +33,35 @@ void ConsoleBeat::presence() {
     mRequire(waitFor([&] { return !taken.isEmpty(); }), "a presence was never taken");
     // The presence time-out is taken here (moveTo), at the protocol clock's time the watch takes.
     mApi.qobject()->stopPresenceWatch();
-    mLastPresence = now();
-    mNextBeat = mLastPresence + mBeatMs;
+    mLastPresence.store(now());
+    mNextBeat.store(now() + mBeatMs);
+}
+
+bool ConsoleBeat::takeBeat() {
+    std::int64_t due = mNextBeat.load();
+    const std::int64_t at = now();
+    if (at < due)
+        return false;
+    const std::int64_t next = due + mBeatMs > at ? due + mBeatMs : at + mBeatMs;
+    return mNextBeat.compare_exchange_strong(due, next);
+}
+
+void ConsoleBeat::onWire() {
+    if (mLink.console->silent() || !takeBeat())
+        return;
+    mLink.console->sendPresence();
+    // Taken (and stamped) before the console reads on and the wire's time moves again.
+    mLink.console->delivered(kDeliveredMs);
+    mLastPresence.store(now());
 }
 
 void ConsoleBeat::moveTo(std::int64_t ms) {
     if (ms <= now())
         return;
+    // The presences sent among answers are taken; the rig, not the editor's look, takes the
+    // time-out from the last of them.
+    QCoreApplication::sendPostedEvents();
+    mApi.qobject()->stopPresenceWatch();
     // A console silent for the presence time-out is taken as gone, as the timer would.
     if (mLink.console->silent() && !mDeclaredGone &&
         ms >= mLastPresence + ToralIMemAPIQObject::kPresenceTimeoutMs) {
@@ -47,19 +75,30 @@ void ConsoleBeat::moveTo(std::int64_t ms) {
 
 void ConsoleBeat::advance(int ms) {
     const std::int64_t target = now() + ms;
-    while (!mLink.console->silent() && mNextBeat <= target) {
-        moveTo(mNextBeat);
+    while (!mLink.console->silent() && mNextBeat.load() <= target) {
+        moveTo(mNextBeat.load());
+        if (!takeBeat())
+            continue; // sent among the answers meanwhile
         presence();
         mSettle();
     }
     moveTo(target);
 }
 
+void ConsoleBeat::keepBeatTo(std::int64_t ms) {
+    while (!mLink.console->silent() && mNextBeat.load() <= ms) {
+        moveTo(mNextBeat.load());
+        if (takeBeat())
+            presence();
+    }
+    moveTo(ms);
+}
+
 void ConsoleBeat::silence(int ms, bool presenceAtEnd) {
     if (mLink.console->silent())
         return;
     mLink.console->setSilent(true);
-    mSilenceEnd = std::max(now() + ms, mNextBeat + 1);
+    mSilenceEnd = std::max(now() + ms, mNextBeat.load() + 1);
     mPresenceAtEnd = presenceAtEnd;
 }
 
@@ -71,10 +110,10 @@ void ConsoleBeat::endSilence() {
     mDeclaredGone = false;
     // The console's beat goes on where it was: its first presence comes on it, at once or after
     // what comes next.
-    while (mNextBeat < now())
+    while (mNextBeat.load() < now())
         mNextBeat += mBeatMs;
     if (mPresenceAtEnd) {
-        moveTo(mNextBeat);
+        moveTo(mNextBeat.load());
         presence();
     }
     mSettle();

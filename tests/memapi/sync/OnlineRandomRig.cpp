@@ -98,8 +98,12 @@ public:
         console().clearReceived();
         if (s.din)
             link->setDinMode(true);
+        // The console keeps its beat while it reads and answers (the editor's throttle and the DIN
+        // wire move the clock then).
+        console().setBetweenMessages([this] { mBeat->onWire(); });
     }
     ~Rig() {
+        console().setBetweenMessages(nullptr);
         console().setSilent(false);
         console().releaseHeld();
         goOffline(link, api);
@@ -186,15 +190,19 @@ private:
         }
         map.setGroupsInMotion(moving);
         QSet<TAddress::Key> closure;
-        for (TAddress::Key k : seeds) {
+        // (What a switch rewrites is asked as the switch's own words are, with what ties to it.)
+        const auto reach = [&](TAddress::Key k) {
             closure.insert(k);
-            for (TAddress::Key w : map.rewrittenBy(k))
-                closure.insert(w);
             for (TAddress::Key p : map.partnersOf(k)) {
                 closure.insert(p);
                 for (TAddress::Key q : map.partnersOf(p))
                     closure.insert(q);
             }
+        };
+        for (TAddress::Key k : seeds) {
+            reach(k);
+            for (TAddress::Key w : map.rewrittenBy(k) + map.pansClearedBy(k))
+                reach(w);
         }
         return closure.size();
     }
@@ -496,7 +504,7 @@ private:
                 return;
             if (due >= 0) {
                 // Past the answer's due time, and past a look the watch armed once that had passed.
-                link->clock->advanceMicros((std::max(due + 1, now() + 1) - now()) * 1000);
+                mBeat->keepBeatTo(std::max(due + 1, now() + 1));
                 reactionsDone();
             }
         }
@@ -518,7 +526,7 @@ private:
                 "the marker never arrived");
             const std::int64_t due = api->crossings().nextDue();
             if (!arrived() && due >= 0) {
-                link->clock->advanceMicros((std::max(due + 1, now() + 1) - now()) * 1000);
+                mBeat->keepBeatTo(std::max(due + 1, now() + 1));
                 reactionsDone();
             }
         }

@@ -113,6 +113,15 @@ void SimulatedConsole::run() {
                 mPending.remove(0, end + 1);
                 occupy(message.size());
                 {
+                    std::function<void()> between;
+                    {
+                        std::lock_guard<std::mutex> lock(mDinMutex);
+                        between = mBetween;
+                    }
+                    if (between)
+                        between();
+                }
+                {
                     std::lock_guard<std::mutex> lock(mMutex);
                     mReceived << message;
                 }
@@ -571,7 +580,8 @@ void SimulatedConsole::deskChange(int element, int param, int channel, std::int3
         if (!target)
             return;
         const auto word = [&] {
-            return target->GetIndParamCore(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param));
+            return target->GetIndParamCore(static_cast<std::uint32_t>(channel),
+                                           static_cast<std::uint32_t>(param));
         };
         const std::int32_t was = word();
         store(element, param, channel, value);
@@ -725,6 +735,15 @@ void SimulatedConsole::store(int element, int param, int channel, std::int32_t v
 void SimulatedConsole::setDinMode(std::function<void(std::int64_t)> occupy) {
     std::lock_guard<std::mutex> lock(mDinMutex);
     mOccupy = std::move(occupy);
+}
+
+void SimulatedConsole::setBetweenMessages(std::function<void()> hook) {
+    std::lock_guard<std::mutex> lock(mDinMutex);
+    mBetween = std::move(hook);
+}
+
+bool SimulatedConsole::delivered(int timeoutMs) const {
+    return mToEditor.waitUntilDelivered(timeoutMs);
 }
 
 void SimulatedConsole::occupy(int bytes) {

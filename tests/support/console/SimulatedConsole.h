@@ -111,6 +111,12 @@ public:
     // Link time: each message occupies the wire for its length / 3,125 s, told to occupy in
     // microseconds before it counts as arrived. Null switches it off.
     void setDinMode(std::function<void(std::int64_t micros)> occupy);
+    // Called on the console's thread as each message from the editor has crossed the wire, before
+    // it is answered: what the console sends then on its own (a presence on its beat) goes out
+    // among its answers, as a busy console's does. Null switches it off.
+    void setBetweenMessages(std::function<void()> hook);
+    // Everything the console sent has been taken by the editor's reader.
+    bool delivered(int timeoutMs) const;
     // Bytes that crossed the link in both directions since the start or the last reset.
     std::int64_t wireBytes() const { return mWireBytes.load(); }
     void resetWireBytes() { mWireBytes.store(0); }
@@ -280,6 +286,7 @@ private:
     KICodec* mCodec = nullptr;
     std::mutex mDinMutex;
     std::function<void(std::int64_t)> mOccupy;
+    std::function<void()> mBetween;
     std::atomic<std::int64_t> mWireBytes{0};
     std::atomic<bool> mCorruptPacked{false};
     std::atomic<bool> mOversizeBlock{false};
