@@ -116,6 +116,21 @@ void MemAPICrossingJudge::userLinkedOverAsked(TAddress::Key written) {
             for (TAddress::Key k : map.partnersOf(q))
                 if (k != q && !TLinkMap::isShadow(k) && !TLinkMap::isSwitch(k) && !keys.contains(k))
                     keys.append(k);
+    // A switch whose rule rewrites words whatever they hold, sent while one of them (or a mount that
+    // resets one) is asked about: the console ran it from words only the answers tell. All it
+    // rewrites is asked for.
+    const QVector<TAddress::Key> rewritten = map.rewrittenBy(written);
+    const QVector<TAddress::Key> open = mApi.crossings().openKeys();
+    const bool reconciling = std::any_of(rewritten.cbegin(), rewritten.cend(), [&](TAddress::Key k) {
+        if (open.contains(k))
+            return true;
+        const QVector<TAddress::Key> mounts = TLinkMap::mountsOf(k);
+        return std::any_of(mounts.cbegin(), mounts.cend(), [&](TAddress::Key m) { return open.contains(m); });
+    });
+    if (reconciling)
+        for (TAddress::Key k : rewritten)
+            if (!keys.contains(k))
+                keys.append(k);
     // A channel joining a group while another input's group word is asked about: the console may hold
     // that one in the group, and copied its words onto the joining channel there. What the two hold
     // apart here is asked for on both.
@@ -931,6 +946,18 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
     for (TAddress::Key key : qAsConst(rewrites))
         if (!ask.contains(key) && !crossings.asking(key))
             ask.append(key);
+    // So is every word such a switch of the user's on its way rewrites, where the desk's change
+    // reaches one of them (or remounts its rack): there the rule ran on the desk's words, here not.
+    for (TAddress::Key sent : answer ? QVector<TAddress::Key>() : crossings.allInFlight(nowMs, true)) {
+        const QVector<TAddress::Key> rewrites = map.rewrittenBy(sent);
+        const bool reached = std::any_of(rewrites.cbegin(), rewrites.cend(), [&](TAddress::Key k) {
+            return spread.contains(k) || k == changed || TLinkMap::mountsOf(k).contains(changed);
+        });
+        if (reached)
+            for (TAddress::Key key : rewrites)
+                if (!ask.contains(key) && !crossings.asking(key))
+                    ask.append(key);
+    }
     // A change whose rule writes a backup fader word, taken while a link switch tying it is asked
     // about after the desk's word of it was not taken: the console ran it on a link state only
     // that switch's answer tells, and what its rule wrote beside the partner there no question

@@ -105,7 +105,12 @@ int32_t MemAPIProtocolSide::askCrossed(short element, short param, short channel
 
 bool MemAPIProtocolSide::askAll(const QVector<TAddress::Key>& keys, bool throughFaders, TAddress::Key own) {
     bool asked = false;
-    for (TAddress::Key key : keys) {
+    QVector<TAddress::Key> all = keys;
+    for (TAddress::Key key : keys)
+        for (TAddress::Key with : TLinkMap::askedWith(key))
+            if (!all.contains(with) && !mApi.crossings().asking(with))
+                all.append(with);
+    for (TAddress::Key key : all) {
         if (throughFaders && key != own && TLinkMap::isShadow(key))
             continue;
         int e = 0, p = 0, c = 0;

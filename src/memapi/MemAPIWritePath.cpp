@@ -652,7 +652,9 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                               element, param);
         bool judged = false;
         QVector<TAddress::Key> askAgain;
-        storeAndDirty(e, element, param, channel, value, flags, [&] {
+        // (An answer the console's one-sided rules left is taken as read.)
+        const bool asRead = answered && TLinkMap::readAsItStands(word);
+        storeAndDirty(e, element, param, channel, value, flags, asRead, [&] {
             judged = true;
             spread.close();
             // An answer that remounts a rack here (its mount, or its equaliser's type) over an
@@ -855,7 +857,7 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
 }
 
 int32_t MemAPIWritePath::storeAndDirty(CElement* e, int element, int param, int channel, int value,
-                                       unsigned flags, const std::function<bool()>& kept) {
+                                       unsigned flags, bool asRead, const std::function<bool()>& kept) {
     value = mapSelectedChannel(element, param, value);
     // Effect words are stored through their display position, under the effect type's rules.
     auto* fxEngine = dynamic_cast<EffectEngineDisplay*>(&mApi.effectDisplay());
@@ -865,6 +867,13 @@ int32_t MemAPIWritePath::storeAndDirty(CElement* e, int element, int param, int 
         param <= param::kEffect::kEffectParam32) {
         if (const int stored = fxEngine->storeFxParamAndDirty(param, channel, value, flags, &shownTwice))
             return stored;
+    } else if (asRead) {
+        result = e->SetIndParamCoreComp(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value,
+                                        flags);
+        if (result != 0 && result != kMemSameParam)
+            return result;
+        if (result == 0)
+            e->SetIndParamDirtyCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), flags);
     } else {
         result = e->SetIndParamAndDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param), value,
                                         flags, 0);

@@ -100,9 +100,10 @@ private:
     CElement* beginWrite(int element, int param, int channel);
     // The write of setIndParamAndDirty after its prologue, under the memory lock. kept (when
     // given) is asked once the value is stored and before anyone is told: false leaves the store
-    // untold, for the caller to take back.
+    // untold, for the caller to take back. asRead: stored as it stands, without the rules (an answer
+    // the console's one-sided rules left there).
     int32_t storeAndDirty(CElement* e, int element, int param, int channel, int value, unsigned flags,
-                          const std::function<bool()>& kept = nullptr);
+                          bool asRead = false, const std::function<bool()>& kept = nullptr);
     void markDocumentDirty(int element, int param);
     int mapSelectedChannel(int element, int param, int value);
     void notifyWrite(int element, int param, int channel);

@@ -487,6 +487,15 @@ QVector<TLinkMap::Key> TLinkMap::rewrittenBy(Key linkSwitch) const {
     int element = 0, param = 0, channel = 0;
     TAddress::split(linkSwitch, &element, &param, &channel);
     QVector<Key> words;
+    // A graphic equaliser's link copies the leading unit onto the other, every word of it.
+    if (readAsItStands(linkSwitch) && param == param::kGEQ::kGEQLink) {
+        for (int unit : {channel & ~1, channel | 1})
+            for (int p = 0; p < param::kGEQ::kCount; ++p)
+                if (TAddress::key(element, p, unit) != linkSwitch && p != param::kGEQ::kGEQFlatL &&
+                    p != param::kGEQ::kGEQFlatR) // (actions, which hold nothing)
+                    addIfThere(&words, mMemory, element, p, unit);
+        return words;
+    }
     const BusType* type = busTypeOf(element);
     const CElement* sends =
         type && mMemory ? mMemory->GetElement(static_cast<uint32_t>(type->send)) : nullptr;
@@ -498,6 +507,20 @@ QVector<TLinkMap::Key> TLinkMap::rewrittenBy(Key linkSwitch) const {
                 addIfThere(&words, mMemory, type->send, kFirstSend + kSendsPerBus * bus + kind,
                            static_cast<int>(input));
     return words;
+}
+
+bool TLinkMap::readAsItStands(Key key) {
+    int element = 0, param = 0, channel = 0;
+    TAddress::split(key, &element, &param, &channel);
+    return element == elem::kGEQ && (param == param::kGEQ::kGEQLink || param == param::kGEQ::kGEQType) &&
+           channel >= 0 && channel < kGEQUnits;
+}
+
+QVector<TLinkMap::Key> TLinkMap::askedWith(Key key) {
+    if (!readAsItStands(key) || TAddress::of(key).param != param::kGEQ::kGEQLink)
+        return {};
+    const TAddress at = TAddress::of(key);
+    return {TAddress::key(at.element, at.param, at.channel ^ 1)};
 }
 
 QVector<TLinkMap::Key> TLinkMap::pansClearedBy(Key pairSwitch) const {

@@ -47,11 +47,19 @@ public:
     // The words a switch's rule writes whatever they hold, as the switch's old word at each side
     // decides (a bus type set to or from fixed rewrites every input's sends to its pair): where two
     // such switches cross, the two sides ran the rule from different old words, and what it wrote
-    // is not what either side's store moved. None for another switch.
+    // is not what either side's store moved. A graphic equaliser's link copies every word of one
+    // unit onto the other. None for another switch.
     QVector<Key> rewrittenBy(Key linkSwitch) const;
     // The pans to a bus pair, which the pair switched off clears at either side: none for another
     // word.
     QVector<Key> pansClearedBy(Key pairSwitch) const;
+    // Whether the console's rules for the word run one-sided, so that no rule here rebuilds what
+    // they left: a graphic equaliser's link word, which a remount clears on one unit alone. Its
+    // answer is taken as read, and asked with the other unit's (askedWith).
+    static bool readAsItStands(Key key);
+    // What a question about the address is asked with: the other unit's link word for such a word;
+    // none for another.
+    static QVector<Key> askedWith(Key key);
     // Those a pair switched on ties it to now, which follow its every write.
     QVector<Key> pairPartnersOn(Key key) const;
     // Input channels whose group word the editor has sent within the round trip or still has to

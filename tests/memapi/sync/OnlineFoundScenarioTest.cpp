@@ -845,7 +845,19 @@ INSTANTIATE_TEST_SUITE_P(
         // The desk pans input 1 to mixes 1/2 and pairs them on and off as the user's type of them has
         // lost its answer: the pair off cleared the pan there. Every pan to the pair is asked for.
         FoundScenario{"DesksPairOnAndOffClearsThePansToIt", "crossing-groups",
-                      "U 34/0/0=1; AX; D 67/0/0=-63; D 33/0/0=1; D 33/0/0=0", Ends::Equal}),
+                      "U 34/0/0=1; AX; D 67/0/0=-63; D 33/0/0=1; D 33/0/0=0", Ends::Equal},
+        // The desk remounts rack 5 as the user links its graphic equaliser to rack 6's: there the
+        // remount cleared unit 5's link word alone, which the answers, taken as read, leave so here.
+        FoundScenario{"DesksRemountOverTheUsersEqualiserLink", "crossing-links", "U 126/1/4=5; D 125/0/4=1",
+                      Ends::Equal},
+        // The user links the units after the desk emptied rack 5 there: the link copied the empty
+        // unit's type onto rack 6's, and every word the link copies is asked for.
+        FoundScenario{"UsersEqualiserLinkAfterTheDesksRemount", "crossing-links",
+                      "U 125/0/4=2; D 125/0/4=0; U 126/1/4=5; U 126/1/5=0", Ends::Equal},
+        // The desk mounts the graphic equaliser in rack 6 as the user links unit 6 to lead: there the
+        // link copied the mounted unit.
+        FoundScenario{"DesksMountUnderTheUsersEqualiserLink", "crossing-groups", "DF 125/0/5=2; U 126/1/5=6",
+                      Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

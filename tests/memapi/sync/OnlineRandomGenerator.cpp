@@ -16,8 +16,9 @@ namespace {
 // type, and its pan link with input 1's pan to it), matrix pairs 1/2 and 3/4 with the sends of inputs 1 and 2
 // to the first and their type, the stereo master and its pair, input pairs 1/2 and 5/6 with their faders and
 // pans, effect units 1 and 2 (racks 5 and 6) with their mounts, effect types and words, and the words of the
-// equalisers a mount puts there; the link groups of inputs 1, 3 and 5 and of the first stereo input with the
-// faders of inputs 3 and 5 and of the stereo input's second channel, and what the groups link.
+// equalisers a mount puts there and the graphic equalisers' link between the two racks; the link groups of
+// inputs 1, 3 and 5 and of the first stereo input with the faders of inputs 3 and 5 and of the stereo input's
+// second channel, and what the groups link.
 struct Address {
     int element, param, channel;
     bool link;              // makes or removes a link, remounts or changes an effect's type
@@ -82,6 +83,10 @@ const std::vector<Address>& addresses() {
         // sends to them.
         {elem::kMixBusType, param::kMixBusType::kBusType, 0, true, kMixes | kInputs},
         {elem::kMatrixBusType, param::kMatrixBusType::kBusType, 0, true, kMatrices | kInputs},
+        // The link of the graphic equalisers of racks 5 and 6 (each unit's word names the leading
+        // unit), which copies one onto the other.
+        {elem::kGEQ, param::kGEQ::kGEQLink, 4, true, kRack, 6},
+        {elem::kGEQ, param::kGEQ::kGEQLink, 5, true, kRack, 6},
         // The racks of effect units 1 and 2: empty, an equaliser or the effect again.
         {elem::kRackMount, param::kRackMount::kRackMountType, 4, true, kRack},
         {elem::kRackMount, param::kRackMount::kRackMountType, 5, true, kRack},
