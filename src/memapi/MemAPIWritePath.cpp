@@ -652,8 +652,12 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                               element, param);
         bool judged = false;
         QVector<TAddress::Key> askAgain;
-        // (An answer the console's one-sided rules left is taken as read.)
-        const bool asRead = answered && TLinkMap::readAsItStands(word);
+        // (An answer the console's one-sided rules left is taken as read; so is a link word the
+        // console cleared, which may be its remount's one-sided clear rather than an unlink.)
+        const bool asRead =
+            TLinkMap::readAsItStands(word) && (answered || (param == param::kGEQ::kGEQLink && value == 0));
+        const std::int32_t heldBefore =
+            e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param));
         storeAndDirty(e, element, param, channel, value, flags, asRead, [&] {
             judged = true;
             spread.close();
@@ -719,6 +723,15 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                         spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
             return !dropped;
         });
+        // Such an answer that moved the word ran none of the rules here that it ran there (the
+        // link's copy, the type's remount): every word of the two linked units is asked for.
+        if (asRead && judged && !dropped &&
+            e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param)) != heldBefore)
+            for (TAddress::Key key :
+                 TLinkMap(mApi.memory())
+                     .rewrittenBy(TAddress::key(elem::kGEQ, param::kGEQ::kGEQLink, channel)))
+                if (!askAgain.contains(key) && !mApi.crossings().asking(key))
+                    askAgain.append(key);
         if (!askAgain.isEmpty())
             mApi.askAll(askAgain, false);
         // Refused by the editor's rules: the console's links stand otherwise than here, as where a

@@ -857,7 +857,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The desk mounts the graphic equaliser in rack 6 as the user links unit 6 to lead: there the
         // link copied the mounted unit.
         FoundScenario{"DesksMountUnderTheUsersEqualiserLink", "crossing-groups", "DF 125/0/5=2; U 126/1/5=6",
-                      Ends::Equal}),
+                      Ends::Equal},
+        // The desk links the equalisers and remounts rack 6, telling the words its remount moved: its
+        // clear of unit 6's link word is its own, one-sided, and no unlink of unit 5's.
+        FoundScenario{"DesksRemountClearsOneEqualiserLinkWordAlone", "moved-links",
+                      "U 127/10/1=0; D 126/1/4=5; DP 125/0/5=1", Ends::Equal},
+        // The desk mounts the graphic equaliser in rack 6 and links rack 5's to it as a user's effect
+        // word of that rack crosses the mount: the link's answers, taken as read, moved the words and
+        // ran none of the link's copy here; both units are asked for.
+        FoundScenario{"DesksEqualiserLinkAnsweredAfterTheDesksMount", "crossing-links",
+                      "U 127/11/1=0; D 125/0/5=2; D 126/1/4=6", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
