@@ -679,8 +679,19 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                                              spread.seen(word) ? spread.wordBefore(word) : value,
                                              spread.moved(), pending, &asked);
             if (!dropped)
-                for (TAddress::Key key : sentAfterRemount)
+                for (TAddress::Key key : sentAfterRemount) {
                     spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
+                    // (A band's gain there counted among the bands a 15-band unit has left on its
+                    // side, which the remount here reset: asked for.)
+                    const TAddress at = TAddress::of(key);
+                    if (at.element == elem::kGEQ && at.param >= param::kGEQ::kGEQGainL1 &&
+                        at.param <= param::kGEQ::kGEQGainR31)
+                        askAgain.append(TAddress::key(elem::kGEQ,
+                                                      at.param < param::kGEQ::kGEQGainR1
+                                                          ? param::kGEQ::kAvailableBandsL
+                                                          : param::kGEQ::kAvailableBandsR,
+                                                      at.channel));
+                }
             // An answer's link rules here do not rewrite what a partner's answer of its round told:
             // the partner keeps it and is asked again, as a desk's change may have come between the
             // two readings there. (One still to come is stored as it comes: where the link rule
@@ -726,6 +737,7 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         // Such an answer that moved the word ran none of the rules here that it ran there (the
         // link's copy, the type's remount): every word of the two linked units is asked for.
         if (asRead && judged && !dropped &&
+            (param == param::kGEQ::kGEQLink || param == param::kGEQ::kGEQType) &&
             e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param)) != heldBefore)
             for (TAddress::Key key :
                  TLinkMap(mApi.memory())

@@ -512,7 +512,11 @@ QVector<TLinkMap::Key> TLinkMap::rewrittenBy(Key linkSwitch) const {
 bool TLinkMap::readAsItStands(Key key) {
     int element = 0, param = 0, channel = 0;
     TAddress::split(key, &element, &param, &channel);
-    return element == elem::kGEQ && (param == param::kGEQ::kGEQLink || param == param::kGEQ::kGEQType) &&
+    // (The bands a 15-band unit has left on a side are a count the console keeps beside the gains,
+    // which no write here sets.)
+    return element == elem::kGEQ &&
+           (param == param::kGEQ::kGEQLink || param == param::kGEQ::kGEQType ||
+            param == param::kGEQ::kAvailableBandsL || param == param::kGEQ::kAvailableBandsR) &&
            channel >= 0 && channel < kGEQUnits;
 }
 

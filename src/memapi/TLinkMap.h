@@ -54,8 +54,9 @@ public:
     // word.
     QVector<Key> pansClearedBy(Key pairSwitch) const;
     // Whether the console's rules for the word run one-sided, so that no rule here rebuilds what
-    // they left: a graphic equaliser's link word, which a remount clears on one unit alone. Its
-    // answer is taken as read, and asked with the other unit's (askedWith).
+    // they left: a graphic equaliser's link word, which a remount clears on one unit alone (asked
+    // with the other unit's: askedWith), its type, and the bands a 15-band unit has left. Their
+    // answers are taken as read.
     static bool readAsItStands(Key key);
     // What a question about the address is asked with: the other unit's link word for such a word;
     // none for another.

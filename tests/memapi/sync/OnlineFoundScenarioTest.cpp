@@ -866,7 +866,12 @@ INSTANTIATE_TEST_SUITE_P(
         // word of that rack crosses the mount: the link's answers, taken as read, moved the words and
         // ran none of the link's copy here; both units are asked for.
         FoundScenario{"DesksEqualiserLinkAnsweredAfterTheDesksMount", "crossing-links",
-                      "U 127/11/1=0; D 125/0/5=2; D 126/1/4=6", Ends::Equal}),
+                      "U 127/11/1=0; D 125/0/5=2; D 126/1/4=6", Ends::Equal},
+        // The desk mounts the 15-band graphic equaliser in rack 5 over the user's mount, and the user
+        // sets a band: there the band took one of the bands the unit has left, which the remount's
+        // answer here reset. That count is asked for and taken as read.
+        FoundScenario{"UsersBandAfterTheDesksFlexMountCountsAmongTheBandsLeft", "drag-links",
+                      "U 125/0/4=1; D 125/0/4=2; U 126/13/4=-150", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
