@@ -15,8 +15,9 @@ using namespace synctest;
 namespace onlinerandom {
 
 namespace {
-// A reader that takes longer than this to come to the presence is stuck: the rig reads on.
-constexpr int kDeliveredMs = 5000;
+// How long the console waits for the editor's reader to take its presence before it reads on: a
+// reader held by the memory lock must not hold the console (whose answers it may be waiting for).
+constexpr int kDeliveredMs = 100;
 } // namespace
 
 ConsoleBeat::ConsoleBeat(SimulatedLink& link, SyncMemAPI& api, int beatMs, std::function<void()> settle,
