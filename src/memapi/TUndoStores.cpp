@@ -372,10 +372,16 @@ void TUndoStores::followRestoredEqualiserLinks() {
             if (p == static_cast<uint32_t>(param::kGEQ::kGEQLink) && geq->GetIndParamCore(leader, p) != link)
                 toral->restoreIndParam(elem::kGEQ, static_cast<short>(p), static_cast<short>(leader), link,
                                        displayOnly);
-            if (geq->GetIndParamCore(follower, p) != word &&
-                !geq->GetIndParamDirty(follower, p, ToralIMemAPI::kSendPlane, false))
+            const bool marked = geq->GetIndParamDirty(follower, p, ToralIMemAPI::kSendPlane, false);
+            if (geq->GetIndParamCore(follower, p) != word && !marked)
                 toral->restoreIndParam(elem::kGEQ, static_cast<short>(p), static_cast<short>(follower), word,
                                        displayOnly);
+            // (One the copy brings there as it is here goes out with it: sent on its own first, its
+            // rule would run there (a type remounts the rack), which the copy's does not.)
+            else if (marked && p != static_cast<uint32_t>(param::kGEQ::kGEQLink) &&
+                     geq->GetIndParamCore(follower, p) == word)
+                toral->setRestoredSendMark(elem::kGEQ, static_cast<int>(p), static_cast<int>(follower),
+                                           false);
         }
         if (CElement* keys = m->GetElement(elem::kBackupKeySelectGEQ);
             keys && 2 * follower < keys->GetNumChannels() &&

@@ -871,7 +871,12 @@ INSTANTIATE_TEST_SUITE_P(
         // sets a band: there the band took one of the bands the unit has left, which the remount's
         // answer here reset. That count is asked for and taken as read.
         FoundScenario{"UsersBandAfterTheDesksFlexMountCountsAmongTheBandsLeft", "drag-links",
-                      "U 125/0/4=1; D 125/0/4=2; U 126/13/4=-150", Ends::Equal}),
+                      "U 125/0/4=1; D 125/0/4=2; U 126/13/4=-150", Ends::Equal},
+        // The user mounts the 15-band equaliser in rack 5, links it to rack 6's (whose copy sets its
+        // type as it stands), empties the rack and takes that back: the type goes out with the link's
+        // copy, not on its own ahead of it, where its rule would remount the rack.
+        FoundScenario{"UndoOfARemountUnderAnEqualiserLinkLeavesTheTypeToTheCopy", "silence-links",
+                      "U 125/0/4=2; U 126/1/4=6; U 125/0/4=0; UNDO", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
