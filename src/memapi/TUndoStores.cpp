@@ -343,7 +343,7 @@ void TUndoStores::sendBehindRestoredPanLinks() {
     }
 }
 
-void TUndoStores::followRestoredEqualiserLinks() {
+void TUndoStores::followRestoredEqualiserLinks(const QSet<quint64>& goingOut) {
     auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
     CMixerMemory* m = toral ? memory() : nullptr;
     CElement* geq = m ? m->GetElement(elem::kGEQ) : nullptr;
@@ -355,9 +355,13 @@ void TUndoStores::followRestoredEqualiserLinks() {
     const unsigned displayOnly = mMemAPI.MAPI_dirtyAllFlags(nullptr) & ~mMemAPI.MAPI_dwFlags(nullptr);
     for (const Before& before : qAsConst(mJournal)) {
         const auto c = static_cast<uint32_t>(before.channel);
+        const auto sent = [&](uint32_t channel, uint32_t p) {
+            return goingOut.contains(
+                       TAddress::key(elem::kGEQ, static_cast<int>(p), static_cast<int>(channel))) ||
+                   geq->GetIndParamDirty(channel, p, ToralIMemAPI::kSendPlane, false);
+        };
         if (before.element != elem::kGEQ || before.param != param::kGEQ::kGEQLink ||
-            c >= geq->GetNumChannels() ||
-            !geq->GetIndParamDirty(c, static_cast<uint32_t>(before.param), ToralIMemAPI::kSendPlane, false))
+            c >= geq->GetNumChannels() || !sent(c, static_cast<uint32_t>(before.param)))
             continue;
         const int32_t link = geq->GetIndParamCore(c, static_cast<uint32_t>(before.param));
         if (link < 1 || static_cast<uint32_t>(link) > geq->GetNumChannels())
@@ -372,7 +376,7 @@ void TUndoStores::followRestoredEqualiserLinks() {
             if (p == static_cast<uint32_t>(param::kGEQ::kGEQLink) && geq->GetIndParamCore(leader, p) != link)
                 toral->restoreIndParam(elem::kGEQ, static_cast<short>(p), static_cast<short>(leader), link,
                                        displayOnly);
-            const bool marked = geq->GetIndParamDirty(follower, p, ToralIMemAPI::kSendPlane, false);
+            const bool marked = sent(follower, p);
             if (geq->GetIndParamCore(follower, p) != word && !marked)
                 toral->restoreIndParam(elem::kGEQ, static_cast<short>(p), static_cast<short>(follower), word,
                                        displayOnly);
@@ -534,6 +538,8 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
         }
         return false;
     };
+    // The words this Undo sends (the sender may have taken one from the memory already).
+    QSet<quint64> goingOut;
     const auto faderHeld = [&](const Before& shadow) {
         return held.contains(TLinkMap::faderOf(TAddress::key(shadow.element, shadow.param, shadow.channel)));
     };
@@ -585,6 +591,7 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
             // Put back to what it was, but the console's rules move it as the editor's did (a pair
             // switched off resets the pans it had set): it holds the ruled word until told.
             toral->setRestoredSendMark(before.element, before.param, before.channel, true);
+            goingOut.insert(key);
         } else if (now == before.raw && pristine && online && now != ruled && neverSent(before.element)) {
             // Put back word for word, but a word the editor never sends (a group's fader reference)
             // is where the console's rules move it when the step's writes reach it.
@@ -604,6 +611,7 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
                 toral->sendOrder().writing(before.element, before.param, before.channel, before.raw,
                                            shadowsBeforeUndo(map, before));
             toral->setRestoredSendMark(before.element, before.param, before.channel, true);
+            goingOut.insert(key);
             // A word the editor never sends (a group's fader reference) keeps what the rules
             // left, as the console's rules leave it.
             if (online && neverSent(before.element))
@@ -614,7 +622,7 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
     if (online) {
         sendBehindRestoredTypes();
         sendBehindRestoredPanLinks();
-        followRestoredEqualiserLinks();
+        followRestoredEqualiserLinks(goingOut);
     }
     if (!pristine || !online)
         return;

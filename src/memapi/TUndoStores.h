@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QVector>
 
 #include <atomic>
@@ -140,8 +141,9 @@ private:
     // Online: the input pans to a bus pair the console's pan link rule resets behind its link put
     // back on.
     void sendBehindRestoredPanLinks();
-    // Online: the partner unit a graphic equaliser's link put back copies its leader onto there.
-    void followRestoredEqualiserLinks();
+    // Online: the partner unit a graphic equaliser's link put back copies its leader onto there
+    // (goingOut: the words this Undo sends, which the sender may have taken already).
+    void followRestoredEqualiserLinks(const QSet<quint64>& goingOut);
     void settleSends(const UndoObject& object, const QHash<quint64, int32_t>& afterOrdinary, bool pristine);
 
     IMemAPI& mMemAPI;

@@ -876,7 +876,12 @@ INSTANTIATE_TEST_SUITE_P(
         // type as it stands), empties the rack and takes that back: the type goes out with the link's
         // copy, not on its own ahead of it, where its rule would remount the rack.
         FoundScenario{"UndoOfARemountUnderAnEqualiserLinkLeavesTheTypeToTheCopy", "silence-links",
-                      "U 125/0/4=2; U 126/1/4=6; U 125/0/4=0; UNDO", Ends::Equal}),
+                      "U 125/0/4=2; U 126/1/4=6; U 125/0/4=0; UNDO", Ends::Equal},
+        // The user links rack 5's graphic equaliser to lead rack 6 (an effect: its copy of the band
+        // refused there), sets a band and mounts the equaliser in rack 6, then takes that back: the
+        // link words put back copy the leading unit onto rack 6 there, band and all.
+        FoundScenario{"UndoOfAMountUnderAnEqualiserLinkCopiesTheLeaderOver", "crossing-groups",
+                      "U 125/0/4=1; U 126/1/4=5; U 126/13/4=-150; U 125/0/5=1; UNDO", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
