@@ -330,6 +330,18 @@ void MemAPICrossingJudge::closureLost(TAddress::Key key) {
         setState(root, ClosureState::OrderUnknown);
 }
 
+bool MemAPICrossingJudge::equaliserPairInQuestion(int unit) const {
+    for (int rack : {unit & ~1, unit | 1}) {
+        const TAddress::Key mount = TAddress::key(elem::kRackMount, param::kRackMount::kRackMountType, rack);
+        const int effectUnit = TLinkMap::effectUnitOf(mount);
+        if (mApi.crossings().asking(mount) ||
+            (effectUnit >= 0 && stateOf(TAddress::key(elem::kEffect, param::kEffect::kEffectType,
+                                                      effectUnit)) != ClosureState::Quiet))
+            return true;
+    }
+    return false;
+}
+
 MemAPICrossingJudge::ClosureState MemAPICrossingJudge::stateOf(TAddress::Key root) const {
     const auto it = mClosuresInQuestion.constFind(root);
     return it == mClosuresInQuestion.constEnd() ? ClosureState::Quiet : it->state;
@@ -350,8 +362,8 @@ bool MemAPICrossingJudge::holdsNothing(const Closure& closure, std::int64_t nowM
     return closure.state == ClosureState::Quiet && closure.copy == 0 &&
            (!closure.deskSwitchMs || nowMs - *closure.deskSwitchMs > TCrossingGuard::kRoundTripMs) &&
            !closure.disputedAt && !closure.answerTellsShadowAt && !closure.shadowMustMatch &&
-           !closure.ranOnTheLinkWith && !closure.unknowable && closure.shadowDoubts.empty() &&
-           !closure.tempoTypeHeld;
+           !closure.deskMoveNotTaken && !closure.ranOnTheLinkWith && !closure.unknowable &&
+           closure.shadowDoubts.empty() && !closure.tempoTypeHeld;
 }
 
 MemAPICrossingJudge::Closures::iterator MemAPICrossingJudge::nextAfter(Closures::iterator it,
@@ -541,6 +553,7 @@ void MemAPICrossingJudge::settleShadowDoubts() {
         it->disputedAt.reset();
         it->answerTellsShadowAt.reset();
         it->shadowMustMatch = false;
+        it->deskMoveNotTaken.reset();
         it->ranOnTheLinkWith.reset();
         if (it->unknowable || std::any_of(it->shadowDoubts.cbegin(), it->shadowDoubts.cend(), told)) {
             anyTold = true;
@@ -746,6 +759,15 @@ void MemAPICrossingJudge::answerDecidesShadow(TAddress::Key changed, int32_t val
     const auto it = mClosuresInQuestion.find(changed);
     if (it == mClosuresInQuestion.end())
         return;
+    // A desk's fader move not taken, whose rule wrote the backup word there: an answer of another
+    // value says a rule moved the fader since, a desk's fader (which wrote the word) or a link's
+    // copy (which did not). (Unless the user's own write of it went since: its rule came last.)
+    bool userSince = false;
+    for (TAddress::Key k : QVector<TAddress::Key>{changed} + TLinkMap(mApi.memory()).partnersOf(changed))
+        userSince = userSince || mApi.crossings().sentSinceAsked(changed, k, true);
+    if (const auto notTaken = std::exchange(it->deskMoveNotTaken, std::nullopt);
+        notTaken && !userSince && notTaken->first != value && notTaken->second == mApi.crossings().recalls())
+        doubtUnknowable(changed);
     if (std::exchange(it->shadowMustMatch, false)) {
         nextAfter(it, mApi.protocolClock().nowMs());
         if (shadow != 0 && wordNow(shadow) != value)
@@ -1403,6 +1425,13 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
         // Taken for the desk's own move, it wrote the word beside the fader there; the answer after
         // it may read what a link switch of the user's copied over the fader, which left that word.
         if (TLinkMap::isFaderShadow(shadow) && spread.contains(shadow)) {
+            // (Not where a recall or the user's write of the fader, or of a partner its rule
+            // reaches, is on its way or still to go: its rule there may come after the desk's.)
+            bool userAfter = rawRecall || rulesRecall;
+            for (TAddress::Key k : QVector<TAddress::Key>{changed} + map.partnersOf(changed))
+                userAfter = userAfter || crossings.inFlight(k, nowMs) || (pending && pending(k));
+            if (!userAfter)
+                mClosuresInQuestion[changed].deskMoveNotTaken = std::make_pair(value, crossings.recalls());
             const QVector<TAddress::Key> sent = crossings.allInFlight(nowMs, true);
             for (TAddress::Key s : map.switchesOf(changed))
                 if ((pending && pending(s)) || sent.contains(s)) {

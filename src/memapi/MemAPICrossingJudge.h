@@ -123,6 +123,10 @@ public:
     // may read the copy, which writes no backup fader word, and which fader rule wrote the backup
     // words the store moved no answer tells. Under the lock.
     void copyCrossedStore(TAddress::Key changed, TStoreSpread& spread, unsigned displayPlanes);
+    // Whether the mount of either rack of the pair whose graphic equaliser unit is given, or what
+    // it resets, is being reconciled: a link's copy between the two runs here on words the console
+    // may hold otherwise. Under the lock.
+    bool equaliserPairInQuestion(int unit) const;
 
 private:
     // Writes a backup word the console's rules wrote or left there (shown, never sent). Under the lock.
@@ -218,6 +222,10 @@ private:
         // last wrote the backup word beside it: only one here that holds the answer's value is the
         // console's whichever it was; another is told.
         bool shadowMustMatch = false;
+        // A fader's desk move not taken as it came (an answer or the desk's, no one could tell),
+        // whose rule wrote the backup word beside it there, and the count of recalls sent then: an
+        // answer of another value says a rule moved the fader since, and which one no answer tells.
+        std::optional<std::pair<int32_t, quint64>> deskMoveNotTaken;
         // A partner fader's whose backup word was taken to follow a held fader run on the desk's
         // link: that fader's value. An answer of another says the link was gone when it came.
         std::optional<int32_t> ranOnTheLinkWith;

@@ -736,8 +736,10 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         });
         // Such an answer that moved the word ran none of the rules here that it ran there (the
         // link's copy, the type's remount): every word of the two linked units is asked for.
-        if (asRead && judged && !dropped &&
-            (param == param::kGEQ::kGEQLink || param == param::kGEQ::kGEQType) &&
+        // So does a desk's link or type stored while a mount of the two racks is being reconciled:
+        // its copy ran here on what the console may hold otherwise.
+        if ((asRead || (element == elem::kGEQ && mJudge.equaliserPairInQuestion(channel))) && judged &&
+            !dropped && (param == param::kGEQ::kGEQLink || param == param::kGEQ::kGEQType) &&
             e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param)) != heldBefore)
             for (TAddress::Key key :
                  TLinkMap(mApi.memory())

@@ -370,6 +370,10 @@ void TUndoStores::followRestoredEqualiserLinks(const QSet<quint64>& goingOut) {
         const uint32_t follower = leader ^ 1u;
         if (follower >= geq->GetNumChannels())
             continue;
+        // It goes after the leading unit's words this step puts back: its copy there reads them.
+        if (geq->GetIndParamDirty(c, static_cast<uint32_t>(before.param), ToralIMemAPI::kSendPlane, false))
+            toral->setRestoredSendMark(elem::kGEQ, static_cast<short>(before.param), static_cast<short>(c),
+                                       true);
         for (uint32_t p = 0; p < geq->GetNumParams(); ++p) {
             const int32_t word =
                 p == static_cast<uint32_t>(param::kGEQ::kGEQLink) ? link : geq->GetIndParamCore(leader, p);

@@ -881,7 +881,23 @@ INSTANTIATE_TEST_SUITE_P(
         // refused there), sets a band and mounts the equaliser in rack 6, then takes that back: the
         // link words put back copy the leading unit onto rack 6 there, band and all.
         FoundScenario{"UndoOfAMountUnderAnEqualiserLinkCopiesTheLeaderOver", "crossing-groups",
-                      "U 125/0/4=1; U 126/1/4=5; U 126/13/4=-150; U 125/0/5=1; UNDO", Ends::Equal}),
+                      "U 125/0/4=1; U 126/1/4=5; U 126/13/4=-150; U 125/0/5=1; UNDO", Ends::Equal},
+        // The desk switches mixes 1/2's pair off and on around its own moves of both faders while the
+        // user's pan link is on its way: mix 2's fader move, not taken here as it came, wrote its
+        // backup word there, and the pair's copy then moved the fader alone. No answer reads that
+        // word: the user is told.
+        FoundScenario{"DesksFaderNotTakenUnderItsPairsCopyLeavesTheBackupWordUnknown", "crossing-groups",
+                      "U 35/0/0=1; D 33/0/0=0; DF 77/0/0=0; DF 77/0/1=1; DF 33/0/0=1", Ends::Told},
+        // The desk mounts the flex equaliser in rack 6, links rack 5's to it and remounts rack 6 while a
+        // user's effect word of rack 6 is on its way: the mount not taken here, the link's copy ran
+        // here on rack 6 as the editor held it. Every word of the two units is asked for.
+        FoundScenario{"DesksEqualiserLinkWhileTheRacksMountIsReconciled", "crossing-links",
+                      "U 127/11/1=0; D 125/0/5=2; D 126/1/5=6; D 125/0/5=1", Ends::Equal},
+        // The user links rack 6's equaliser to lead, mounts the flex equaliser in rack 5, links rack 5's
+        // to lead and takes that back: the link put back goes after rack 6's words, which its copy
+        // carries to rack 5 there as here.
+        FoundScenario{"UndoOfALinkPutsTheLinkBackAfterTheLeadersWords", "drag-links",
+                      "U 126/1/5=6; U 125/0/4=2; U 126/1/4=5; UNDO", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
