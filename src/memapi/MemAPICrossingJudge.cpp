@@ -959,8 +959,10 @@ bool MemAPICrossingJudge::crossesOwnWrite(int element, int param, int channel, s
     // two sides ran it from different old words, and every word it writes is asked for.
     // So is a bus pair's switch from the desk, or an answer that found it otherwise: where either
     // side switched it off, the pans to it were cleared there.
+    // And so does an answer taken that moved it here: its rule ran here from the editor's old word,
+    // there from whatever the desk's changes not taken had left.
     QVector<TAddress::Key> rewrites;
-    if (verdict != TCrossingGuard::Verdict::Store) {
+    if (verdict != TCrossingGuard::Verdict::Store || (answer && before != value)) {
         rewrites = map.rewrittenBy(changed);
         if (!answer || value != wordNow(changed))
             rewrites += map.pansClearedBy(changed);

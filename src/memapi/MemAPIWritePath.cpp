@@ -746,6 +746,20 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                      .rewrittenBy(TAddress::key(elem::kGEQ, param::kGEQ::kGEQLink, channel)))
                 if (!askAgain.contains(key) && !mApi.crossings().asking(key))
                     askAgain.append(key);
+        // A rack's mount answered after words it resets were answered in the same round: the
+        // desk's remount may have come between the readings there, and this answer, moving the
+        // mount here or not, does not tell. Those words are asked again.
+        if (answered && judged && !dropped && element == elem::kRackMount &&
+            param == param::kRackMount::kRackMountType)
+            for (TAddress::Key key : TLinkMap::mountClosure(channel)) {
+                const int told = key != word ? mApi.crossings().toldInRound(key) : 0;
+                if (told == 0 || askAgain.contains(key) || mApi.crossings().asking(key))
+                    continue;
+                if (told < TCrossingGuard::kMaxRounds)
+                    askAgain.append(key);
+                else
+                    mJudge.doubtUnknowable(key);
+            }
         if (!askAgain.isEmpty())
             mApi.askAll(askAgain, false);
         // Refused by the editor's rules: the console's links stand otherwise than here, as where a

@@ -235,10 +235,15 @@ QVector<TLinkMap::Key> TLinkMap::resetsOf(Key key) {
 }
 
 QVector<TLinkMap::Key> TLinkMap::effectClosure(int unit) {
-    QVector<Key> words;
     if (unit < 0 || unit >= kEffectUnits)
+        return {};
+    return mountClosure(kFirstEffectRack + unit);
+}
+
+QVector<TLinkMap::Key> TLinkMap::mountClosure(int rack) {
+    QVector<Key> words;
+    if (rack < 0 || rack >= kGEQUnits)
         return words;
-    const int rack = kFirstEffectRack + unit;
     const Key mount = TAddress::key(elem::kRackMount, param::kRackMount::kRackMountType, rack);
     words.append(mount);
     // Every word the mount resets: the unit's effect words (and each unit's utility word), and the

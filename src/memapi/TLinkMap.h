@@ -85,6 +85,8 @@ public:
     // equaliser words, for the module either side may mount there). Asked for whole where a
     // crossing or a loss leaves the order of its resets unknown.
     static QVector<Key> effectClosure(int unit);
+    // The same for any rack: its mount and every word that mount resets.
+    static QVector<Key> mountClosure(int rack);
     // The effect unit whose closure holds the address (its rack's mount, one of its words or of its
     // rack's equalisers); -1 for another address.
     static int effectUnitOf(Key key);

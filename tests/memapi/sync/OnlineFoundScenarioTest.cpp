@@ -897,7 +897,17 @@ INSTANTIATE_TEST_SUITE_P(
         // to lead and takes that back: the link put back goes after rack 6's words, which its copy
         // carries to rack 5 there as here.
         FoundScenario{"UndoOfALinkPutsTheLinkBackAfterTheLeadersWords", "drag-links",
-                      "U 126/1/5=6; U 125/0/4=2; U 126/1/4=5; UNDO", Ends::Equal}),
+                      "U 126/1/5=6; U 125/0/4=2; U 126/1/4=5; UNDO", Ends::Equal},
+        // The desk sets matrices 1/2's bus type three times around a send of the user's, the first
+        // answer lost: the desk's last type, taken as the answer, moved the type here from the
+        // editor's old word and there from the desk's second. Every send it rewrites is asked for.
+        FoundScenario{"DesksBusTypeTakenAsTheAnswerAsksForTheSendsItRewrites", "crossing-links",
+                      "AX; DF 37/0/0=0; U 68/5/0=1; DF 37/0/0=2; D 37/0/0=1", Ends::Equal},
+        // The desk mounts the flex equaliser in rack 6, empties the rack and mounts it again while the
+        // user's Undo of an effect word is on its way: the equaliser's type was answered while the
+        // rack stood empty there, before the mount's own answer. It is asked again.
+        FoundScenario{"RacksMountAnsweredAfterTheWordsItResetsAsksForThemAgain", "crossing-groups",
+                      "U 127/10/1=0; AX; UNDO; DF 125/0/5=2; DF 125/0/5=0; D 125/0/5=2", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
