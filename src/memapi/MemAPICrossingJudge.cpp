@@ -342,6 +342,15 @@ bool MemAPICrossingJudge::equaliserPairInQuestion(int unit) const {
     return false;
 }
 
+void MemAPICrossingJudge::heardNotTaken(TAddress::Key key, int32_t value) {
+    mClosuresInQuestion[key].heardNotTaken = value;
+}
+
+bool MemAPICrossingJudge::movedSinceNotTaken(TAddress::Key key, int32_t value) {
+    const std::optional<int32_t> heard = takeField(key, &Closure::heardNotTaken);
+    return heard && *heard != value;
+}
+
 MemAPICrossingJudge::ClosureState MemAPICrossingJudge::stateOf(TAddress::Key root) const {
     const auto it = mClosuresInQuestion.constFind(root);
     return it == mClosuresInQuestion.constEnd() ? ClosureState::Quiet : it->state;
@@ -362,8 +371,8 @@ bool MemAPICrossingJudge::holdsNothing(const Closure& closure, std::int64_t nowM
     return closure.state == ClosureState::Quiet && closure.copy == 0 &&
            (!closure.deskSwitchMs || nowMs - *closure.deskSwitchMs > TCrossingGuard::kRoundTripMs) &&
            !closure.disputedAt && !closure.answerTellsShadowAt && !closure.shadowMustMatch &&
-           !closure.deskMoveNotTaken && !closure.ranOnTheLinkWith && !closure.unknowable &&
-           closure.shadowDoubts.empty() && !closure.tempoTypeHeld;
+           !closure.deskMoveNotTaken && !closure.heardNotTaken && !closure.ranOnTheLinkWith &&
+           !closure.unknowable && closure.shadowDoubts.empty() && !closure.tempoTypeHeld;
 }
 
 MemAPICrossingJudge::Closures::iterator MemAPICrossingJudge::nextAfter(Closures::iterator it,
@@ -554,6 +563,7 @@ void MemAPICrossingJudge::settleShadowDoubts() {
         it->answerTellsShadowAt.reset();
         it->shadowMustMatch = false;
         it->deskMoveNotTaken.reset();
+        it->heardNotTaken.reset();
         it->ranOnTheLinkWith.reset();
         if (it->unknowable || std::any_of(it->shadowDoubts.cbegin(), it->shadowDoubts.cend(), told)) {
             anyTold = true;

@@ -127,6 +127,11 @@ public:
     // it resets, is being reconciled: a link's copy between the two runs here on words the console
     // may hold otherwise. Under the lock.
     bool equaliserPairInQuestion(int unit) const;
+    // The console's word at the address came with value and was not taken here. Under the lock.
+    void heardNotTaken(TAddress::Key key, int32_t value);
+    // A message of value taken there: whether it says the console's word moved since one not taken
+    // came, its rule running there from that word. Under the lock.
+    bool movedSinceNotTaken(TAddress::Key key, int32_t value);
 
 private:
     // Writes a backup word the console's rules wrote or left there (shown, never sent). Under the lock.
@@ -226,6 +231,8 @@ private:
         // whose rule wrote the backup word beside it there, and the count of recalls sent then: an
         // answer of another value says a rule moved the fader since, and which one no answer tells.
         std::optional<std::pair<int32_t, quint64>> deskMoveNotTaken;
+        // The word's: the value of the console's last message not taken here, until one is taken.
+        std::optional<int32_t> heardNotTaken;
         // A partner fader's whose backup word was taken to follow a held fader run on the desk's
         // link: that fader's value. An answer of another says the link was gone when it came.
         std::optional<int32_t> ranOnTheLinkWith;

@@ -734,32 +734,37 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                         spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
             return !dropped;
         });
+        // The words the word's rule writes there whatever they held: a rack's mount resets what it
+        // holds; a graphic equaliser's link (or its type, which remounts) copies the leading unit
+        // over; a bus type rewrites the sends to it.
+        const bool equaliserSwitch =
+            element == elem::kGEQ && (param == param::kGEQ::kGEQLink || param == param::kGEQ::kGEQType);
+        const auto rewrittenThere = [&] {
+            if (element == elem::kRackMount && param == param::kRackMount::kRackMountType)
+                return TLinkMap::readAsItStandsUnder(word);
+            return TLinkMap(mApi.memory())
+                .rewrittenBy(equaliserSwitch ? TAddress::key(elem::kGEQ, param::kGEQ::kGEQLink, channel)
+                                             : word);
+        };
         // Such an answer that moved the word ran none of the rules here that it ran there (the
         // link's copy, the type's remount): every word of the two linked units is asked for.
         // So does a desk's link or type stored while a mount of the two racks is being reconciled:
         // its copy ran here on what the console may hold otherwise.
         if ((asRead || (element == elem::kGEQ && mJudge.equaliserPairInQuestion(channel))) && judged &&
-            !dropped && (param == param::kGEQ::kGEQLink || param == param::kGEQ::kGEQType) &&
+            !dropped && equaliserSwitch &&
             e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param)) != heldBefore)
-            for (TAddress::Key key :
-                 TLinkMap(mApi.memory())
-                     .rewrittenBy(TAddress::key(elem::kGEQ, param::kGEQ::kGEQLink, channel)))
+            for (TAddress::Key key : rewrittenThere())
                 if (!askAgain.contains(key) && !mApi.crossings().asking(key))
                     askAgain.append(key);
-        // A rack's mount answered after words it resets were answered in the same round: the
-        // desk's remount may have come between the readings there, and this answer, moving the
-        // mount here or not, does not tell. Those words are asked again.
-        if (answered && judged && !dropped && element == elem::kRackMount &&
-            param == param::kRackMount::kRackMountType)
-            for (TAddress::Key key : TLinkMap::mountClosure(channel)) {
-                const int told = key != word ? mApi.crossings().toldInRound(key) : 0;
-                if (told == 0 || askAgain.contains(key) || mApi.crossings().asking(key))
-                    continue;
-                if (told < TCrossingGuard::kMaxRounds)
+        // Such a word taken with another value than the console's last message of it not taken
+        // here: the console changed it since, and its rule ran there from that word, here from the
+        // editor's (or not at all, where the word held it here already). What it writes is asked for.
+        if (judged && dropped)
+            mJudge.heardNotTaken(word, value);
+        else if (judged && mJudge.movedSinceNotTaken(word, value))
+            for (TAddress::Key key : rewrittenThere())
+                if (key != word && !askAgain.contains(key) && !mApi.crossings().asking(key))
                     askAgain.append(key);
-                else
-                    mJudge.doubtUnknowable(key);
-            }
         if (!askAgain.isEmpty())
             mApi.askAll(askAgain, false);
         // Refused by the editor's rules: the console's links stand otherwise than here, as where a

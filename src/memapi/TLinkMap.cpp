@@ -234,16 +234,24 @@ QVector<TLinkMap::Key> TLinkMap::resetsOf(Key key) {
     return resets;
 }
 
-QVector<TLinkMap::Key> TLinkMap::effectClosure(int unit) {
-    if (unit < 0 || unit >= kEffectUnits)
+QVector<TLinkMap::Key> TLinkMap::readAsItStandsUnder(Key mount) {
+    const TAddress at = TAddress::of(mount);
+    if (at.element != elem::kRackMount || at.param != param::kRackMount::kRackMountType || at.channel < 0 ||
+        at.channel >= kGEQUnits)
         return {};
-    return mountClosure(kFirstEffectRack + unit);
+    QVector<Key> words;
+    for (int p : {param::kGEQ::kGEQType, param::kGEQ::kGEQLink, param::kGEQ::kAvailableBandsL,
+                  param::kGEQ::kAvailableBandsR})
+        words.append(TAddress::key(elem::kGEQ, p, at.channel));
+    words.append(TAddress::key(elem::kGEQ, param::kGEQ::kGEQLink, at.channel ^ 1));
+    return words;
 }
 
-QVector<TLinkMap::Key> TLinkMap::mountClosure(int rack) {
+QVector<TLinkMap::Key> TLinkMap::effectClosure(int unit) {
     QVector<Key> words;
-    if (rack < 0 || rack >= kGEQUnits)
+    if (unit < 0 || unit >= kEffectUnits)
         return words;
+    const int rack = kFirstEffectRack + unit;
     const Key mount = TAddress::key(elem::kRackMount, param::kRackMount::kRackMountType, rack);
     words.append(mount);
     // Every word the mount resets: the unit's effect words (and each unit's utility word), and the

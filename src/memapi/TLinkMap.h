@@ -85,8 +85,9 @@ public:
     // equaliser words, for the module either side may mount there). Asked for whole where a
     // crossing or a loss leaves the order of its resets unknown.
     static QVector<Key> effectClosure(int unit);
-    // The same for any rack: its mount and every word that mount resets.
-    static QVector<Key> mountClosure(int rack);
+    // The words read as they stand that a rack's mount rewrites: its graphic equaliser's type, link
+    // and the bands a 15-band unit has left, and the other unit's link word.
+    static QVector<Key> readAsItStandsUnder(Key mount);
     // The effect unit whose closure holds the address (its rack's mount, one of its words or of its
     // rack's equalisers); -1 for another address.
     static int effectUnitOf(Key key);

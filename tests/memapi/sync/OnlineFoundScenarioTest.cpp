@@ -905,9 +905,15 @@ INSTANTIATE_TEST_SUITE_P(
                       "AX; DF 37/0/0=0; U 68/5/0=1; DF 37/0/0=2; D 37/0/0=1", Ends::Equal},
         // The desk mounts the flex equaliser in rack 6, empties the rack and mounts it again while the
         // user's Undo of an effect word is on its way: the equaliser's type was answered while the
-        // rack stood empty there, before the mount's own answer. It is asked again.
-        FoundScenario{"RacksMountAnsweredAfterTheWordsItResetsAsksForThemAgain", "crossing-groups",
-                      "U 127/10/1=0; AX; UNDO; DF 125/0/5=2; DF 125/0/5=0; D 125/0/5=2", Ends::Equal}),
+        // rack stood empty there; the last mount, no change here, was one there (its empty rack was
+        // not taken). The type is asked again.
+        FoundScenario{"DesksRemountNoChangeHereAsksForTheWordsItRewrote", "crossing-groups",
+                      "U 127/10/1=0; AX; UNDO; DF 125/0/5=2; DF 125/0/5=0; D 125/0/5=2", Ends::Equal},
+        // The desk links rack 6's graphic equaliser to rack 5's and unlinks it while the user's empty
+        // rack 6 is on its way, the first answer lost: the unlink, no change here (its link was not
+        // taken), cleared rack 5's link word there. That word is asked again.
+        FoundScenario{"DesksUnlinkNoChangeHereAsksForThePartnersLinkWord", "crossing-links",
+                      "U 125/0/5=0; AX; D 126/1/5=5; D 126/1/5=0", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
