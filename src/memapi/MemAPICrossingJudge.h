@@ -123,6 +123,10 @@ public:
     // may read the copy, which writes no backup fader word, and which fader rule wrote the backup
     // words the store moved no answer tells. Under the lock.
     void copyCrossedStore(TAddress::Key changed, TStoreSpread& spread, unsigned displayPlanes);
+    // The word is asked again where a link rule here moved it as an answer's partner without the
+    // backup word beside it: the answer may read that rule's copy there, which writes none. Under
+    // the lock.
+    void askedAsCopied(TAddress::Key key) { markCopy(key, ReadsCopy); }
     // Whether the mount of either rack of the pair whose graphic equaliser unit is given, or what
     // it resets, is being reconciled: a link's copy between the two runs here on words the console
     // may hold otherwise. Under the lock.

@@ -705,8 +705,12 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                     if (told == 0)
                         continue;
                     spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
-                    if (const TAddress::Key shadow = TLinkMap::shadowOf(key); shadow != 0)
+                    if (const TAddress::Key shadow = TLinkMap::shadowOf(key); shadow != 0) {
+                        // (A rule that moved it without the backup word beside it: its copy.)
+                        if (!spread.moved().contains(shadow))
+                            mJudge.askedAsCopied(key);
                         spread.putBack(shadow, flags & ~ToralIMemAPI::kSendPlane);
+                    }
                     if (told < TCrossingGuard::kMaxRounds)
                         askAgain.append(key);
                     else

@@ -913,7 +913,13 @@ INSTANTIATE_TEST_SUITE_P(
         // rack 6 is on its way, the first answer lost: the unlink, no change here (its link was not
         // taken), cleared rack 5's link word there. That word is asked again.
         FoundScenario{"DesksUnlinkNoChangeHereAsksForThePartnersLinkWord", "crossing-links",
-                      "U 125/0/5=0; AX; D 126/1/5=5; D 126/1/5=0", Ends::Equal}),
+                      "U 125/0/5=0; AX; D 126/1/5=5; D 126/1/5=0", Ends::Equal},
+        // The desk switches mixes 1/2's pair on and their pan link on, then pans input 1 to the pair,
+        // taken as the answer about that pan: its link rule here moved the channel pan, which an
+        // answer of the round had told; asked again, it reads what the rule copied there, which wrote
+        // no backup word beside it. The user is told.
+        FoundScenario{"DesksPanToALinkedPairCopiesTheChannelPanWithoutItsBackupWord", "moved-links",
+                      "U 66/8/1=1; DP 33/0/0=1; D 35/0/0=1; D 67/0/0=-63", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
