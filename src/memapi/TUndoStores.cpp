@@ -24,6 +24,8 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
+
 using namespace NS_MemAPIResult;
 
 UndoObject UndoObject::fromBlock(const QByteArray& block) {
@@ -653,6 +655,32 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
         const int journalled = mJournalled.value(TAddress::key(se, sp, sc), -1);
         if (journalled >= 0)
             shadows.append({shadow, mJournal.at(journalled).raw});
+    }
+    // A backup word the step put back while no fader of its kind goes out with this Undo (a pair
+    // switch's copy had moved its fader to the value it had before): no rule writes it there, and
+    // the console keeps the word it held before this Undo.
+    for (const Before& before : qAsConst(mJournal)) {
+        const TAddress::Key key = TAddress::key(before.element, before.param, before.channel);
+        const TAddress::Key fader = TLinkMap::faderOf(key);
+        if (!TLinkMap::isFaderShadow(key) ||
+            wordAt(before.element, before.channel, before.param, before.raw) == before.raw)
+            continue;
+        const TAddress at = TAddress::of(fader);
+        const int faderElement = at.element;
+        bool faderGoes = false;
+        for (int channel : {int(at.channel), at.channel ^ 1})
+            faderGoes =
+                faderGoes || mMemAPI.MAPI_getIndParamDirty(short(at.element), short(at.param), short(channel),
+                                                           mMemAPI.MAPI_dwFlags(nullptr), false) == kOk;
+        faderGoes = faderGoes || std::any_of(mJournal.cbegin(), mJournal.cend(), [&](const Before& other) {
+                        return other.element == faderElement &&
+                               (other.marked ||
+                                wordAt(other.element, other.channel, other.param, other.raw) != other.raw ||
+                                mMemAPI.MAPI_getIndParamDirty(other.element, other.param, other.channel,
+                                                              mMemAPI.MAPI_dwFlags(nullptr), false) == kOk);
+                    });
+        if (!faderGoes && !faderStillToSend(before))
+            shadows.append({key, before.raw});
     }
     for (const auto& shadow : qAsConst(shadows)) {
         int e = 0, p = 0, c = 0;

@@ -919,7 +919,12 @@ INSTANTIATE_TEST_SUITE_P(
         // answer of the round had told; asked again, it reads what the rule copied there, which wrote
         // no backup word beside it. The user is told.
         FoundScenario{"DesksPanToALinkedPairCopiesTheChannelPanWithoutItsBackupWord", "moved-links",
-                      "U 66/8/1=1; DP 33/0/0=1; D 35/0/0=1; D 67/0/0=-63", Ends::Told}),
+                      "U 66/8/1=1; DP 33/0/0=1; D 35/0/0=1; D 67/0/0=-63", Ends::Told},
+        // In one drag the user moves matrix 2's fader and switches matrices 1/2's pair on, whose copy
+        // puts the fader back where it was, then undoes it: no fader goes out, and the console keeps
+        // the backup word the drag's fader wrote, as the editor does.
+        FoundScenario{"UndoOfAPairOnThatCopiedAFaderBackKeepsItsBackupWord", "drag-links",
+                      "PRESS; U 94/0/1=1; U 36/0/0=1; RELEASE; UNDO", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
