@@ -373,7 +373,10 @@ void TUndoStores::followRestoredEqualiserLinks(const QSet<quint64>& goingOut) {
         if (follower >= geq->GetNumChannels())
             continue;
         // It goes after the leading unit's words this step puts back: its copy there reads them.
-        if (geq->GetIndParamDirty(c, static_cast<uint32_t>(before.param), ToralIMemAPI::kSendPlane, false))
+        // (Unless the sender has taken it already.)
+        const bool linkLast =
+            geq->GetIndParamDirty(c, static_cast<uint32_t>(before.param), ToralIMemAPI::kSendPlane, false);
+        if (linkLast)
             toral->setRestoredSendMark(elem::kGEQ, static_cast<short>(before.param), static_cast<short>(c),
                                        true);
         for (uint32_t p = 0; p < geq->GetNumParams(); ++p) {
@@ -382,7 +385,23 @@ void TUndoStores::followRestoredEqualiserLinks(const QSet<quint64>& goingOut) {
             if (p == static_cast<uint32_t>(param::kGEQ::kGEQLink) && geq->GetIndParamCore(leader, p) != link)
                 toral->restoreIndParam(elem::kGEQ, static_cast<short>(p), static_cast<short>(leader), link,
                                        displayOnly);
+            // (The leading unit's link word goes there with the copy: sent on its own, another word
+            // would unlink the two again.)
+            if (p == static_cast<uint32_t>(param::kGEQ::kGEQLink) && leader != c && sent(leader, p))
+                toral->setRestoredSendMark(elem::kGEQ, static_cast<int>(p), static_cast<int>(leader), false);
             const bool marked = sent(follower, p);
+            // Going last, the copy overwrites whatever the step sends of the other unit before it:
+            // that unit holds the copy, and nothing of it goes out on its own (a type's rule would
+            // remount the rack there first).
+            if (linkLast && !(follower == c && p == static_cast<uint32_t>(param::kGEQ::kGEQLink))) {
+                if (marked)
+                    toral->setRestoredSendMark(elem::kGEQ, static_cast<int>(p), static_cast<int>(follower),
+                                               false);
+                if (geq->GetIndParamCore(follower, p) != word)
+                    toral->restoreIndParam(elem::kGEQ, static_cast<short>(p), static_cast<short>(follower),
+                                           word, displayOnly);
+                continue;
+            }
             if (geq->GetIndParamCore(follower, p) != word && !marked)
                 toral->restoreIndParam(elem::kGEQ, static_cast<short>(p), static_cast<short>(follower), word,
                                        displayOnly);
@@ -544,8 +563,14 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
         }
         return false;
     };
-    // The words this Undo sends (the sender may have taken one from the memory already).
+    // The words this Undo sends (the sender may have taken one from the memory already): the
+    // step's own writes, as that edit sends them, among them.
     QSet<quint64> goingOut;
+    for (const UndoEntry& entry : object.entries) {
+        const quint64 key = TAddress::key(entry.element, entry.param, entry.channel);
+        if (entry.primary && mJournalled.contains(key))
+            goingOut.insert(key);
+    }
     const auto faderHeld = [&](const Before& shadow) {
         return held.contains(TLinkMap::faderOf(TAddress::key(shadow.element, shadow.param, shadow.channel)));
     };

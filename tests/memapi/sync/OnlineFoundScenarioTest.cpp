@@ -924,7 +924,13 @@ INSTANTIATE_TEST_SUITE_P(
         // puts the fader back where it was, then undoes it: no fader goes out, and the console keeps
         // the backup word the drag's fader wrote, as the editor does.
         FoundScenario{"UndoOfAPairOnThatCopiedAFaderBackKeepsItsBackupWord", "drag-links",
-                      "PRESS; U 94/0/1=1; U 36/0/0=1; RELEASE; UNDO", Ends::Equal}),
+                      "PRESS; U 94/0/1=1; U 36/0/0=1; RELEASE; UNDO", Ends::Equal},
+        // The user links rack 6's graphic equaliser to rack 5's, mounts the 31-band equaliser in rack 5
+        // (which clears rack 5's link word alone), unlinks rack 6's and undoes that: the link put back
+        // there brings rack 5's link word with its copy, which then is not sent on its own to unlink
+        // the two again.
+        FoundScenario{"UndoOfAnUnlinkAfterARemountKeepsBothLinkWordsLinked", "crossing-links",
+                      "U 126/1/4=5; U 125/0/4=1; U 126/1/5=0; UNDO", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
