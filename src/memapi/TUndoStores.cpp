@@ -355,6 +355,7 @@ void TUndoStores::followRestoredEqualiserLinks(const QSet<quint64>& goingOut) {
     // unit onto its partner, link word and all: a state the step left otherwise (a remount cleared
     // one unit's link alone) no message rebuilds there. The editor takes what the console will hold.
     const unsigned displayOnly = mMemAPI.MAPI_dirtyAllFlags(nullptr) & ~mMemAPI.MAPI_dwFlags(nullptr);
+    QSet<uint32_t> followed;
     for (const Before& before : qAsConst(mJournal)) {
         const auto c = static_cast<uint32_t>(before.channel);
         const auto sent = [&](uint32_t channel, uint32_t p) {
@@ -370,8 +371,10 @@ void TUndoStores::followRestoredEqualiserLinks(const QSet<quint64>& goingOut) {
             continue;
         const auto leader = static_cast<uint32_t>(link - 1);
         const uint32_t follower = leader ^ 1u;
-        if (follower >= geq->GetNumChannels())
+        // (Both units' link words put back name the same link: followed once.)
+        if (follower >= geq->GetNumChannels() || followed.contains(leader))
             continue;
+        followed.insert(leader);
         // It goes after the leading unit's words this step puts back: its copy there reads them.
         // (Unless the sender has taken it already.)
         const bool linkLast =

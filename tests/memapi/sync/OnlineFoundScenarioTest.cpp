@@ -930,7 +930,12 @@ INSTANTIATE_TEST_SUITE_P(
         // there brings rack 5's link word with its copy, which then is not sent on its own to unlink
         // the two again.
         FoundScenario{"UndoOfAnUnlinkAfterARemountKeepsBothLinkWordsLinked", "crossing-links",
-                      "U 126/1/4=5; U 125/0/4=1; U 126/1/5=0; UNDO", Ends::Equal}),
+                      "U 126/1/4=5; U 125/0/4=1; U 126/1/5=0; UNDO", Ends::Equal},
+        // The user links rack 6's graphic equaliser to rack 5's and mounts the 31-band equaliser in
+        // rack 6, then undoes the mount: its remount there clears both link words, and both link
+        // words put back name the same link, which goes out once, last.
+        FoundScenario{"UndoOfAMountUnderALinkPutsTheLinkBackOnce", "crossing-links",
+                      "U 126/1/5=5; U 125/0/5=1; UNDO", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
