@@ -692,6 +692,15 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                                                           : param::kGEQ::kAvailableBandsR,
                                                       at.channel));
                 }
+            // Nor does an answer's rule here set a word read as it stands beside it (the bands a 15-band
+            // unit has left): the console ran no rule for the answer. That word is asked for.
+            if (!dropped && answered)
+                for (TAddress::Key key : spread.moved())
+                    if (key != word && TLinkMap::readAsItStands(key)) {
+                        spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
+                        if (!askAgain.contains(key))
+                            askAgain.append(key);
+                    }
             // An answer's link rules here do not rewrite what a partner's answer of its round told:
             // the partner keeps it and is asked again, as a desk's change may have come between the
             // two readings there. (One still to come is stored as it comes: where the link rule

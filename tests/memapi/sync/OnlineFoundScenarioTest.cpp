@@ -935,7 +935,13 @@ INSTANTIATE_TEST_SUITE_P(
         // rack 6, then undoes the mount: its remount there clears both link words, and both link
         // words put back name the same link, which goes out once, last.
         FoundScenario{"UndoOfAMountUnderALinkPutsTheLinkBackOnce", "crossing-links",
-                      "U 126/1/5=5; U 125/0/5=1; UNDO", Ends::Equal}),
+                      "U 126/1/5=5; U 125/0/5=1; UNDO", Ends::Equal},
+        // The desk links rack 6's 31-band equaliser to rack 5's flex one and sets a band of rack 6, the
+        // link's first answer lost: the link's copy sets rack 5's band there without the rule that
+        // counts the bands a flex unit has left. Its answer here runs that rule; the count, read as it
+        // stands, is asked for instead.
+        FoundScenario{"AnswerOfALinkedFlexBandLeavesTheBandsLeftToTheirAnswer", "crossing-links",
+                      "U 125/0/5=1; U 125/0/4=2; D 126/1/5=5; AX; D 126/13/5=-150", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
