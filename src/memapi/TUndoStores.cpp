@@ -24,7 +24,7 @@
 #include <QSet>
 #include <QThread>
 
-#include <algorithm>
+#include <optional>
 
 using namespace NS_MemAPIResult;
 
@@ -687,26 +687,29 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
     // A backup word the step put back while no fader of its kind goes out with this Undo (a pair
     // switch's copy had moved its fader to the value it had before): no rule writes it there, and
     // the console keeps the word it held before this Undo.
+    const auto marked = [&](int element, int param, int channel) {
+        return mMemAPI.MAPI_getIndParamDirty(short(element), short(param), short(channel),
+                                             mMemAPI.MAPI_dwFlags(nullptr), false) == kOk;
+    };
+    // The elements of which this Undo sends something (found once, where a backup word asks).
+    std::optional<QSet<int>> elementsGoing;
     for (const Before& before : qAsConst(mJournal)) {
         const TAddress::Key key = TAddress::key(before.element, before.param, before.channel);
-        const TAddress::Key fader = TLinkMap::faderOf(key);
         if (!TLinkMap::isFaderShadow(key) ||
             wordAt(before.element, before.channel, before.param, before.raw) == before.raw)
             continue;
-        const TAddress at = TAddress::of(fader);
-        const int faderElement = at.element;
-        bool faderGoes = false;
-        for (int channel : {int(at.channel), at.channel ^ 1})
-            faderGoes =
-                faderGoes || mMemAPI.MAPI_getIndParamDirty(short(at.element), short(at.param), short(channel),
-                                                           mMemAPI.MAPI_dwFlags(nullptr), false) == kOk;
-        faderGoes = faderGoes || std::any_of(mJournal.cbegin(), mJournal.cend(), [&](const Before& other) {
-                        return other.element == faderElement &&
-                               (other.marked ||
-                                wordAt(other.element, other.channel, other.param, other.raw) != other.raw ||
-                                mMemAPI.MAPI_getIndParamDirty(other.element, other.param, other.channel,
-                                                              mMemAPI.MAPI_dwFlags(nullptr), false) == kOk);
-                    });
+        if (!elementsGoing) {
+            elementsGoing.emplace();
+            for (const Before& other : qAsConst(mJournal))
+                if (other.marked ||
+                    wordAt(other.element, other.channel, other.param, other.raw) != other.raw ||
+                    marked(other.element, other.param, other.channel))
+                    elementsGoing->insert(other.element);
+        }
+        const TAddress fader = TAddress::of(TLinkMap::faderOf(key));
+        const bool faderGoes = elementsGoing->contains(fader.element) ||
+                               marked(fader.element, fader.param, fader.channel) ||
+                               marked(fader.element, fader.param, fader.channel ^ 1);
         if (!faderGoes && !faderStillToSend(before))
             shadows.append({key, before.raw});
     }
