@@ -419,11 +419,17 @@ void MemAPICrossingJudge::copyCrossedStore(TAddress::Key changed, TStoreSpread& 
 }
 
 QVector<TAddress::Key> MemAPICrossingJudge::closureOf(TAddress::Key root) {
-    // (An equaliser word's own: its mounts, asked for first, and itself.)
+    // (An equaliser word's own: its mounts, asked for first, itself, and the words a link ties to
+    // it, which the console's rule moved with it on the link as it stood there.)
     int element = 0, param = 0, channel = 0;
     TAddress::split(root, &element, &param, &channel);
-    if (element == elem::kGEQ || element == elem::kPEQ)
-        return TLinkMap::mountsOf(root) + QVector<TAddress::Key>{root};
+    if (element == elem::kGEQ || element == elem::kPEQ) {
+        QVector<TAddress::Key> words = TLinkMap::mountsOf(root) + QVector<TAddress::Key>{root};
+        for (TAddress::Key k : tiedTo(root))
+            if (!words.contains(k))
+                words.append(k);
+        return words;
+    }
     if (const int unit = TLinkMap::effectUnitOf(root); unit >= 0)
         return TLinkMap::effectClosure(unit);
     const TLinkMap map(mApi.memory());
@@ -432,6 +438,12 @@ QVector<TAddress::Key> MemAPICrossingJudge::closureOf(TAddress::Key root) {
         if (!words.contains(k) && !TLinkMap::isShadow(k))
             words.append(k);
     return words;
+}
+
+QVector<TAddress::Key> MemAPICrossingJudge::tiedTo(TAddress::Key root) {
+    // (A graphic equaliser word's: its linked unit's, and the other side's of a flex unit.)
+    return TAddress::of(root).element == elem::kGEQ ? TLinkMap(mApi.memory()).partnersOf(root)
+                                                    : QVector<TAddress::Key>();
 }
 
 void MemAPICrossingJudge::askQuietClosures() {
@@ -464,13 +476,14 @@ void MemAPICrossingJudge::askQuietClosures() {
         QVector<TAddress::Key> words;
         // (Nor one the user sent within its round trip: the remount there may have come first.)
         const QVector<TAddress::Key> sentLately = crossings.allInFlight(nowMs, true);
+        const QVector<TAddress::Key> tied = tiedTo(root);
         for (TAddress::Key k : closure) {
             int e = 0, p = 0, c = 0;
             TAddress::split(k, &e, &p, &c);
             if (TLinkMap::isSwitch(k) && k != root && TLinkMap::mountsOf(k).isEmpty())
                 continue;
             CElement* equaliser = e == elem::kGEQ || e == elem::kPEQ ? mApi.elementObject(e) : nullptr;
-            if (equaliser && k != root && !sentLately.contains(k) &&
+            if (equaliser && k != root && !sentLately.contains(k) && !tied.contains(k) &&
                 wordNow(k) ==
                     equaliser->GetIndParamDefault(static_cast<uint32_t>(c), static_cast<uint32_t>(p)))
                 continue;

@@ -268,4 +268,7 @@ private:
     template <typename T> std::optional<T> takeField(TAddress::Key key, std::optional<T> Closure::*field);
     // The words of the closure with that root, as the links stand now. Under the lock.
     QVector<TAddress::Key> closureOf(TAddress::Key root);
+    // The equaliser words a link ties to the equaliser word root, whatever they hold: asked for
+    // with it. Under the lock.
+    QVector<TAddress::Key> tiedTo(TAddress::Key root);
 };

@@ -98,13 +98,13 @@ void MemAPITaskLink::notify(int element, bool createHere) {
     if (mApi.closingDown())
         return;
     if (mApi.mTask) {
-        if (element >= 0)
+        if (element >= 0 && mHeldHere == 0)
             mApi.mTask->processSingleElement(element);
         mApi.mTask->alert();
     } else if (createHere) {
         notifyBridge(mApi.qself(), element);
         if (mApi.mTask) {
-            if (element >= 0)
+            if (element >= 0 && mHeldHere == 0)
                 mApi.mTask->processSingleElement(element);
             mApi.mTask->alert();
         }
@@ -120,7 +120,7 @@ void MemAPITaskLink::notifyBridge(QObject* qself, int element) {
         return;
     MemAPILockGuard lock(*api);
     if (MemAPITask* task = api->MAPI_memApiTaskObject(nullptr)) {
-        if (element >= 0)
+        if (element >= 0 && api->mTaskLink->mHeldHere == 0)
             task->processSingleElement(element);
         task->alert();
     }

@@ -17,10 +17,13 @@ public:
     void destroy();
     // An element below 0 only wakes the task; createHere makes a missing task on this thread.
     void notify(int element, bool createHere);
+    // Held (nested), a write wakes the task but sends nothing on its own thread. Under the lock.
+    void holdSendsHere(bool hold) { mHeldHere += hold ? 1 : -1; }
     MemAPITask* taskObject(int* code);
     static void notifyBridge(QObject* qself, int element);
     static void triggerBridge(QObject* qself, int element, int param, int channel);
 
 private:
     ToralIMemAPI& mApi;
+    int mHeldHere = 0; // under the memory lock
 };

@@ -658,7 +658,7 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
             TLinkMap::readAsItStands(word) && (answered || (param == param::kGEQ::kGEQLink && value == 0));
         const std::int32_t heldBefore =
             e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param));
-        storeAndDirty(e, element, param, channel, value, flags, asRead, [&] {
+        const auto judge = [&] {
             judged = true;
             spread.close();
             // An answer that remounts a rack here (its mount, or its equaliser's type) over an
@@ -746,7 +746,13 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                     if (TLinkMap::isFaderShadow(key))
                         spread.putBack(key, flags & ~ToralIMemAPI::kSendPlane);
             return !dropped;
-        });
+        };
+        // An answer the editor's rules refuse here is a word the console's rules wrote there past
+        // them (a link's copy onto a unit whose rack mounts no equaliser): it is what the console
+        // holds, and taken as read.
+        if (storeAndDirty(e, element, param, channel, value, flags, asRead, judge) == kMemNotAvailable &&
+            !judged && answered && !asRead)
+            storeAndDirty(e, element, param, channel, value, flags, true, judge);
         // The words the word's rule writes there whatever they held: a rack's mount resets what it
         // holds; a graphic equaliser's link (or its type, which remounts) copies the leading unit
         // over; a bus type rewrites the sends to it.

@@ -141,7 +141,23 @@ int32_t TUndoStores::performUndoRedo(bool undo) {
         return kFail;
     ++mChanges;
     const UndoObject taken = source.takeLast();
+    // (Its writes and the restores after them would each send what waits on this thread, before
+    // the step has set the order and the values that go.)
+    auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
+    if (toral)
+        toral->holdSendsHere(true);
     push(restore(taken), !undo, false);
+    if (toral) {
+        toral->holdSendsHere(false);
+        // What the step left to send goes now, in its order, as a write's own would.
+        QSet<int> elements;
+        for (const UndoEntry& entry : taken.entries)
+            if (!elements.contains(entry.element)) {
+                elements.insert(entry.element);
+                toral->notifyTaskObject(entry.element, false);
+            }
+        toral->notifyTaskObject(-1, false);
+    }
     return kOk;
 }
 
@@ -423,6 +439,26 @@ void TUndoStores::followRestoredEqualiserLinks(const QSet<quint64>& goingOut) {
     }
 }
 
+void TUndoStores::tellUtilityBehindRemounts() {
+    auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
+    if (!toral)
+        return;
+    // A remount resets its effect unit's utility word there; the editor tells the console where the
+    // unit stands after it (as after the user's own remount), though the word here went back to
+    // what it held before this step.
+    const auto marked = [&](int element, int param, int channel) {
+        return mMemAPI.MAPI_getIndParamDirty(short(element), short(param), short(channel),
+                                             mMemAPI.MAPI_dwFlags(nullptr), false) == kOk;
+    };
+    for (const Before& before : qAsConst(mJournal)) {
+        const int unit = TLinkMap::effectUnitOf(TAddress::key(before.element, before.param, before.channel));
+        if (before.element == elem::kRackMount && unit >= 0 &&
+            marked(before.element, before.param, before.channel))
+            toral->setRestoredSendMark(elem::kEffect, param::kEffect::kEffectUtility,
+                                       static_cast<short>(unit), true);
+    }
+}
+
 void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int32_t>& afterOrdinary,
                               bool pristine) {
     auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
@@ -657,6 +693,7 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
         sendBehindRestoredTypes();
         sendBehindRestoredPanLinks();
         followRestoredEqualiserLinks(goingOut);
+        tellUtilityBehindRemounts();
     }
     if (!pristine || !online)
         return;

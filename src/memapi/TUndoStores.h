@@ -141,6 +141,8 @@ private:
     // Online: the input pans to a bus pair the console's pan link rule resets behind its link put
     // back on.
     void sendBehindRestoredPanLinks();
+    // The utility words of the effect units whose rack's mount this Undo sends go out after it.
+    void tellUtilityBehindRemounts();
     // Online: the partner unit a graphic equaliser's link put back copies its leader onto there
     // (goingOut: the words this Undo sends, which the sender may have taken already).
     void followRestoredEqualiserLinks(const QSet<quint64>& goingOut);

@@ -819,6 +819,9 @@ int32_t ToralIMemAPI::MAPI_getElementDirty(short element, unsigned flags) {
 void ToralIMemAPI::notifyTaskObject(int element, bool createHere) {
     mTaskLink->notify(element, createHere);
 }
+void ToralIMemAPI::holdSendsHere(bool hold) {
+    mTaskLink->holdSendsHere(hold);
+}
 void ToralIMemAPI::notifyTaskObject_bridge(QObject* qself, int element) {
     MemAPITaskLink::notifyBridge(qself, element);
 }

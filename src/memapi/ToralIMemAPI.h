@@ -145,6 +145,9 @@ public:
     bool getGroupPairEnable();
     void setGroupPairEnable(bool on);
     void notifyTaskObject(int element, bool createHere);
+    // While held (under the memory lock, as a whole Undo step), a write only wakes the task: nothing
+    // is sent on the writer's thread before the step has put every address where it goes.
+    void holdSendsHere(bool hold);
     static void notifyTaskObject_bridge(QObject* qself, int element);
     static void triggerMemAPITask_bridge(QObject* qself, int element, int param, int channel);
     // Adds to the undo store or to the redo store; false when an identical newest object was replaced.

@@ -941,7 +941,19 @@ INSTANTIATE_TEST_SUITE_P(
         // counts the bands a flex unit has left. Its answer here runs that rule; the count, read as it
         // stands, is asked for instead.
         FoundScenario{"AnswerOfALinkedFlexBandLeavesTheBandsLeftToTheirAnswer", "crossing-links",
-                      "U 125/0/5=1; U 125/0/4=2; D 126/1/5=5; AX; D 126/13/5=-150", Ends::Equal}),
+                      "U 125/0/5=1; U 125/0/4=2; D 126/1/5=5; AX; D 126/13/5=-150", Ends::Equal},
+        // The user mounts the 31-band equaliser in rack 6 and links rack 5's unit to lead it; the
+        // desk sets a band of rack 6 as the user empties rack 6. There the link copied the band onto
+        // rack 5's unit, whose rack holds an effect: that word is asked for with the band, and its
+        // answer, which the editor's rules would refuse under an effect, is taken as read.
+        FoundScenario{"DesksBandOnALinkCrossingAnUnmountIsAskedOnTheLinkedUnit", "crossing-links",
+                      "U 125/0/5=1; U 126/1/4=5; DF 126/13/5=-150; U 125/0/5=0", Ends::Equal},
+        // The user links rack 5's equaliser to rack 6's, mounts the flex equaliser in rack 6 (which
+        // clears rack 6's link word alone), links the two the other way and undoes that: nothing of
+        // the Undo goes out before it has set what goes and in which order, and the link put back
+        // goes last, after rack 6's type.
+        FoundScenario{"UndoOfARelinkAfterARemountSendsNothingBeforeItsOrderIsSet", "crossing-links",
+                      "U 126/1/4=6; U 125/0/5=2; U 126/1/4=5; UNDO", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

@@ -40,6 +40,8 @@ struct HarnessFailure {
     std::string what;
 };
 
+// Rounds of letting questions run out, at the least; a round settles at least one question, so a
+// scenario whose bound allows more questions is given as many rounds.
 constexpr int kQuiesceRounds = 1000;
 // More answers than the questions one desk change raises in these scenarios.
 constexpr int kLateAnswers = 1000;
@@ -493,7 +495,8 @@ private:
     // round asks or gives up at least one question, which the verdict holds to the design's bound:
     // the count of rounds only turns a hang into a failure.
     void quiesce() {
-        for (int round = 0; round < kQuiesceRounds; ++round) {
+        const int rounds = std::max(kQuiesceRounds, questionBound());
+        for (int round = 0; round < rounds; ++round) {
             const bool sending = !mHeld && online();
             if (sending)
                 require(waitFor([&] { return nothingToSend(*api); }), "the editor's sends never went");
