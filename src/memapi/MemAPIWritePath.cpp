@@ -157,6 +157,11 @@ int32_t MemAPIWritePath::setIndParam(short element, short param, short channel, 
     if (element == elem::kEffect &&
         mApi.setFxParam(element, param, channel, value, flags | ToralIMemAPI::kSendPlane)) {
         markDocumentDirty(element, param);
+        // (In its turn among the writes, as any other: before what a step writes after it.)
+        if (postAction == IMemAPI::ePostToConsole && IMemAPI::onlineBothWays(mApi.MAPI_online()) &&
+            e->GetIndParamDirty(static_cast<uint32_t>(channel), static_cast<uint32_t>(param),
+                                ToralIMemAPI::kSendPlane, false))
+            mApi.sendOrder().marked(element, param, channel);
         notifyWrite(element, param, channel);
         return kOk;
     }

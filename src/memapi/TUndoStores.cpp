@@ -192,9 +192,11 @@ void TUndoStores::ordinaryWrites(const UndoObject& object, bool pristine) {
         // A trigger (a flattening) would act again, and flush the stores: never written again.
         if (MemAPIWritePath::isActionParameter(entry.element, entry.param))
             return;
-        if (mMemAPI.MAPI_getIndParam(entry.element, entry.param, entry.channel, false, nullptr) != value)
-            mMemAPI.MAPI_setIndParam(entry.element, entry.param, entry.channel, value, all,
-                                     IMemAPI::ePostToConsole);
+        if (mMemAPI.MAPI_getIndParam(entry.element, entry.param, entry.channel, false, nullptr) == value)
+            return;
+        mMemAPI.MAPI_setIndParam(entry.element, entry.param, entry.channel, value, all,
+                                 IMemAPI::ePostToConsole);
+        mWrittenBack.insert(TAddress::key(entry.element, entry.param, entry.channel));
     };
     // What the editor wrote, as the same edit would write it: it sends what that edit sends.
     for (const UndoEntry& entry : object.entries)
@@ -235,6 +237,7 @@ UndoObject TUndoStores::restore(const UndoObject& object) {
                                         : 0);
 
     openJournal(true);
+    mWrittenBack.clear();
     ordinaryWrites(object, pristine);
     QHash<quint64, int32_t> afterOrdinary;
     for (const Before& before : qAsConst(mJournal))
@@ -668,8 +671,9 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
             toral->restoreIndParam(before.element, before.param, before.channel, ruled,
                                    mMemAPI.MAPI_dirtyAllFlags(nullptr) & ~mMemAPI.MAPI_dwFlags(nullptr));
         } else if (now == before.raw) {
-            // Moved on the way and back: nothing to send, and never the value on the way.
-            if (!before.marked)
+            // Moved on the way and back: nothing to send, and never the value on the way. (Unless
+            // this Undo wrote it back itself: the console runs only the rule that moved it away.)
+            if (!before.marked && !mWrittenBack.contains(key))
                 toral->setRestoredSendMark(before.element, before.param, before.channel, false);
         } else if (pristine && now != ruled && !TLinkMap::isFaderShadow(key)) {
             // Put back beside the rules: the console's own rules would not get there either.

@@ -169,6 +169,8 @@ private:
     quint64 mEditForeign = 0;
     QVector<Before> mJournal;
     QHash<quint64, int> mJournalled;
+    // The addresses an Undo's own writes wrote (sent as an edit's writes are), while it runs.
+    QSet<quint64> mWrittenBack;
     QVector<Written> mWritten;
     QHash<quint64, int> mWrittenAt;
 };

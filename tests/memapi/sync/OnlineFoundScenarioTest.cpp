@@ -953,7 +953,18 @@ INSTANTIATE_TEST_SUITE_P(
         // the Undo goes out before it has set what goes and in which order, and the link put back
         // goes last, after rack 6's type.
         FoundScenario{"UndoOfARelinkAfterARemountSendsNothingBeforeItsOrderIsSet", "crossing-links",
-                      "U 126/1/4=6; U 125/0/5=2; U 126/1/4=5; UNDO", Ends::Equal}),
+                      "U 126/1/4=6; U 125/0/5=2; U 126/1/4=5; UNDO", Ends::Equal},
+        // The user sets effect 1's type and then one of its words, and undoes that: the word put back
+        // goes out in its turn, before the engine words the Undo puts back beside it, which its rule
+        // there rewrites.
+        FoundScenario{"UndoOfAnEffectWordSendsItBeforeTheEngineWordsBesideIt", "clean-undo",
+                      "U 127/10/0=7; U 127/11/0=0; UNDO", Ends::Equal},
+        // The user links rack 5's equaliser to lead rack 6's and mounts the 31-band equaliser in rack
+        // 5 (which clears rack 5's link word alone); the desk links the two again, and the user
+        // undoes the mount. Its remount there clears both link words; the link the Undo writes back
+        // here, which holds what it held before the Undo, goes out after it.
+        FoundScenario{"UndoOfAMountAfterTheDesksRelinkSendsTheLinkItWritesBack", "crossing-groups",
+                      "U 126/1/4=5; U 125/0/4=1; D 126/1/4=5; UNDO", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
