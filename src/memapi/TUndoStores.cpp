@@ -395,7 +395,7 @@ void TUndoStores::followRestoredEqualiserLinks(const QSet<quint64>& goingOut) {
             continue;
         followed.insert(leader);
         // It goes after the leading unit's words this step puts back: its copy there reads them.
-        // (Unless the sender has taken it already.)
+        // (Where it is marked to go.)
         const bool linkLast =
             geq->GetIndParamDirty(c, static_cast<uint32_t>(before.param), ToralIMemAPI::kSendPlane, false);
         if (linkLast)
@@ -605,8 +605,7 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
         }
         return false;
     };
-    // The words this Undo sends (the sender may have taken one from the memory already): the
-    // step's own writes, as that edit sends them, among them.
+    // The words this Undo sends: the step's own writes, as that edit sends them, among them.
     QSet<quint64> goingOut;
     for (const UndoEntry& entry : object.entries) {
         const quint64 key = TAddress::key(entry.element, entry.param, entry.channel);

@@ -144,7 +144,7 @@ private:
     // The utility words of the effect units whose rack's mount this Undo sends go out after it.
     void tellUtilityBehindRemounts();
     // Online: the partner unit a graphic equaliser's link put back copies its leader onto there
-    // (goingOut: the words this Undo sends, which the sender may have taken already).
+    // (goingOut: the words this Undo sends).
     void followRestoredEqualiserLinks(const QSet<quint64>& goingOut);
     void settleSends(const UndoObject& object, const QHash<quint64, int32_t>& afterOrdinary, bool pristine);
 
