@@ -462,6 +462,29 @@ void TUndoStores::tellUtilityBehindRemounts() {
     }
 }
 
+void TUndoStores::sendEngineWordsBehindEffects() {
+    CMixerMemory* m = memory();
+    CElement* effects = m ? m->GetElement(elem::kEffect) : nullptr;
+    CElement* engine = m ? m->GetElement(elem::kBackupEffect) : nullptr;
+    if (!effects || !engine)
+        return;
+    // The engine writes its backup words from an effect's words as they come, at the console as
+    // here; this step puts them back as it left them, which the console's engine need not derive
+    // from the words going out. They go after those words (by the scan of their element, which
+    // comes after the effects').
+    for (const Before& before : qAsConst(mJournal)) {
+        const auto unit = static_cast<uint32_t>(before.channel);
+        if (before.element != elem::kBackupEffect || unit >= effects->GetNumChannels() ||
+            unit >= engine->GetNumChannels())
+            continue;
+        bool going = false;
+        for (uint32_t p = 0; p < effects->GetNumParams() && !going; ++p)
+            going = effects->GetIndParamDirty(unit, p, ToralIMemAPI::kSendPlane, false);
+        if (going)
+            engine->SetIndParamDirty(unit, static_cast<uint32_t>(before.param), ToralIMemAPI::kSendPlane);
+    }
+}
+
 void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int32_t>& afterOrdinary,
                               bool pristine) {
     auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
@@ -697,6 +720,7 @@ void TUndoStores::settleSends(const UndoObject& object, const QHash<quint64, int
         sendBehindRestoredPanLinks();
         followRestoredEqualiserLinks(goingOut);
         tellUtilityBehindRemounts();
+        sendEngineWordsBehindEffects();
     }
     if (!pristine || !online)
         return;

@@ -143,6 +143,8 @@ private:
     void sendBehindRestoredPanLinks();
     // The utility words of the effect units whose rack's mount this Undo sends go out after it.
     void tellUtilityBehindRemounts();
+    // The effect engine's backup words this Undo puts back go out after the words of their unit.
+    void sendEngineWordsBehindEffects();
     // Online: the partner unit a graphic equaliser's link put back copies its leader onto there
     // (goingOut: the words this Undo sends).
     void followRestoredEqualiserLinks(const QSet<quint64>& goingOut);

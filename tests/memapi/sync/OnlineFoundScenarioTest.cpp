@@ -964,7 +964,12 @@ INSTANTIATE_TEST_SUITE_P(
         // undoes the mount. Its remount there clears both link words; the link the Undo writes back
         // here, which holds what it held before the Undo, goes out after it.
         FoundScenario{"UndoOfAMountAfterTheDesksRelinkSendsTheLinkItWritesBack", "crossing-groups",
-                      "U 126/1/4=5; U 125/0/4=1; D 126/1/4=5; UNDO", Ends::Equal}),
+                      "U 126/1/4=5; U 125/0/4=1; D 126/1/4=5; UNDO", Ends::Equal},
+        // The user sets effect 2's type, the desk another, and the user undoes and redoes the type:
+        // the Redo puts the engine's backup words back as the step left them, which the console's
+        // engine would derive otherwise from the unit's words going out; they go after those words.
+        FoundScenario{"RedoOfAnEffectTypeSendsTheEngineWordsItPutsBack", "clean-undo",
+                      "U 127/10/1=7; D 127/10/1=0; UNDO; REDO", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
