@@ -142,6 +142,11 @@ public:
         quiesce();
         mBeat->advance(mScenario.beatMs);
         quiesce();
+        // The marker is no desk change of the scenario's: it comes once nothing of the editor's is
+        // within its round trip (a store the throttle let go late would meet it).
+        while (inFlight())
+            mBeat->advance(10);
+        quiesce();
         settleMarker();
     }
 
