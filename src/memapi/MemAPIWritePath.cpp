@@ -783,9 +783,14 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         // Such a word taken with another value than the console's last message of it not taken
         // here: the console changed it since, and its rule ran there from that word, here from the
         // editor's (or not at all, where the word held it here already). What it writes is asked for.
+        // So is a desk's change of such a word taken as no change here: the console's word moved,
+        // and its rule ran there alone.
+        const bool ranThereAlone =
+            judged && !dropped && !answered && value == heldBefore &&
+            (equaliserSwitch || (element == elem::kRackMount && param == param::kRackMount::kRackMountType));
         if (judged && dropped)
             mJudge.heardNotTaken(word, value);
-        else if (judged && mJudge.movedSinceNotTaken(word, value))
+        else if (ranThereAlone || (judged && mJudge.movedSinceNotTaken(word, value)))
             for (TAddress::Key key : rewrittenThere())
                 if (key != word && !askAgain.contains(key) && !mApi.crossings().asking(key))
                     askAgain.append(key);

@@ -969,7 +969,14 @@ INSTANTIATE_TEST_SUITE_P(
         // the Redo puts the engine's backup words back as the step left them, which the console's
         // engine would derive otherwise from the unit's words going out; they go after those words.
         FoundScenario{"RedoOfAnEffectTypeSendsTheEngineWordsItPutsBack", "clean-undo",
-                      "U 127/10/1=7; D 127/10/1=0; UNDO; REDO", Ends::Equal}),
+                      "U 127/10/1=7; D 127/10/1=0; UNDO; REDO", Ends::Equal},
+        // The user empties rack 6, links its equaliser with rack 5's and mounts one again; a question
+        // and an answer are lost; the desk mounts another equaliser in rack 6, which clears the link
+        // there, and links the two again. Here the link holds already: the desk's word changes nothing,
+        // while there its copy rewrote the linked unit. What it writes there is asked for.
+        FoundScenario{"DesksRelinkHeldHereAlreadyAsksWhatItsCopyWroteThere", "drag-links",
+                      "U 125/0/5=0; U 126/1/5=6; U 125/0/5=3; QX; AX; D 125/0/5=2; D 126/1/5=6",
+                      Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
