@@ -1,5 +1,5 @@
-// Binding a window of about 800 widgets, and the longest wait of a second thread for the memory
-// lock while the background task flushes 10,000 marked parameters.
+// Binding a window of about 800 widgets, the longest wait of a second thread for the memory lock
+// while the background task flushes 10,000 marked parameters, and an online Undo's model of the console.
 
 #include "CElement.h"
 #include "CMarshallDispatcher.h"
@@ -189,6 +189,22 @@ void BM_IdleSendPass(benchmark::State& state) {
     state.counters["elements"] = count;
 }
 BENCHMARK(BM_IdleSendPass)->Unit(benchmark::kMicrosecond);
+
+// What an online Undo adds to follow its sends at the console: the editor's whole memory copied into
+// the console's, one fader sent through its rules, and the two memories compared.
+void BM_UndoConsoleProjection(benchmark::State& state) {
+    app();
+    CountingMemAPI api;
+    TConsoleProjection& projection = api.consoleProjection();
+    projection.begin(*api.memory()); // (built once, as in the editor)
+    projection.end(*api.memory());
+    for (auto _ : state) {
+        projection.begin(*api.memory());
+        projection.sent(elem::kInputFader, 0, 3, 500);
+        benchmark::DoNotOptimize(projection.end(*api.memory()));
+    }
+}
+BENCHMARK(BM_UndoConsoleProjection)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

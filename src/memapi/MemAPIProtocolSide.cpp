@@ -193,6 +193,7 @@ void MemAPIProtocolSide::checkQuestions() {
 int32_t MemAPIProtocolSide::write(const void* bytes, int length, std::int64_t* left) {
     std::int64_t leftMs = 0;
     const int32_t result = writeTimed(bytes, length, &leftMs);
+    mApi.consoleProjection().unfollowed();
     if (left)
         *left = leftMs;
     bool scene = false;

@@ -3,6 +3,7 @@
 #include "IMemAPI.h"
 #include "MemAPIResult.h"
 #include "TObserverProxy.h"
+#include "ToralIMemAPI.h"
 #include "UndoEdit.h"
 
 #include <QMutexLocker>
@@ -177,6 +178,8 @@ bool MemAPITask::sendInTurn(IMemAPI& api, short element, short param, short chan
     else
         api.MAPI_getIndParamDirectMemAPI(value, element, param, channel);
     api.MAPI_postParamChangeMIDImsg(element, param, channel, value);
+    if (auto* toral = dynamic_cast<ToralIMemAPI*>(&api))
+        toral->consoleProjection().sent(element, param, channel, value);
     return held && laterWaits;
 }
 

@@ -24,6 +24,7 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <optional>
 
 using namespace NS_MemAPIResult;
@@ -144,6 +145,11 @@ int32_t TUndoStores::performUndoRedo(bool undo) {
     // (Its writes and the restores after them would each send what waits on this thread, before
     // the step has set the order and the values that go.)
     auto* toral = dynamic_cast<ToralIMemAPI*>(&mMemAPI);
+    // Where the console holds what the editor does (nothing of it waiting, nor asked about), its
+    // rules are run on the step's sends as they leave.
+    const bool projected = toral && memory() && IMemAPI::onlineBothWays(mMemAPI.MAPI_online()) &&
+                           !toral->synchronisationRunning() && settledWithConsole(*toral) &&
+                           toral->consoleProjection().begin(*memory());
     if (toral)
         toral->holdSendsHere(true);
     push(restore(taken), !undo, false);
@@ -158,7 +164,49 @@ int32_t TUndoStores::performUndoRedo(bool undo) {
             }
         toral->notifyTaskObject(-1, false);
     }
+    if (projected)
+        takeWhatTheConsoleHolds(*toral);
     return kOk;
+}
+
+bool TUndoStores::settledWithConsole(ToralIMemAPI& toral) const {
+    return toral.sendOrder().waiting().isEmpty() && toral.crossings().openQuestions() == 0 &&
+           toral.crossings().waitingQuestions() == 0 && !anyMarkedToSend();
+}
+
+bool TUndoStores::anyMarkedToSend() const {
+    CMixerMemory* m = memory();
+    if (!m)
+        return false;
+    // The send marks are one plane of bits a parameter: a byte of it that is not zero is a mark.
+    std::uint32_t plane = 0;
+    while (plane < 32 && (1u << plane) != ToralIMemAPI::kSendPlane)
+        ++plane;
+    for (std::uint32_t e = 0; e < m->GetNumElements(); ++e) {
+        const CElement* element = m->GetElement(e);
+        if (!element || !element->HasStorage() || !element->GetElementDirty(ToralIMemAPI::kSendPlane))
+            continue;
+        const std::uint8_t* marks = element->GetPlane(plane);
+        if (marks &&
+            std::any_of(marks, marks + element->GetPlaneSize(), [](std::uint8_t b) { return b != 0; }))
+            return true;
+    }
+    return false;
+}
+
+void TUndoStores::takeWhatTheConsoleHolds(ToralIMemAPI& toral) {
+    // (Every send of the step must have left: one still waiting would reach a console this does not
+    // model.)
+    const bool allGone = !anyMarkedToSend() && toral.sendOrder().waiting().isEmpty();
+    const auto apart = toral.consoleProjection().end(*memory());
+    if (!allGone)
+        return;
+    // Shown, never sent: the console holds it already.
+    const unsigned displayOnly = mMemAPI.MAPI_dirtyAllFlags(nullptr) & ~mMemAPI.MAPI_dwFlags(nullptr);
+    for (const auto& [key, word] : apart) {
+        const TAddress at = TAddress::of(key);
+        toral.restoreIndParam(at.element, at.param, at.channel, word, displayOnly);
+    }
 }
 
 bool TUndoStores::stillAsLeft(const UndoObject& object) const {

@@ -18,6 +18,7 @@ class IMemAPI;
 class QBuffer;
 class QThread;
 class TMemProxy;
+class ToralIMemAPI;
 
 // The undo and the redo store: stacks of undo objects, each holding at most kMaxObjects, the
 // newest on top. Every change of the stores is made under the memory lock, because an incoming
@@ -142,6 +143,13 @@ private:
     // back on.
     void sendBehindRestoredPanLinks();
     // The utility words of the effect units whose rack's mount this Undo sends go out after it.
+    // Whether the console holds what the editor does, as far as it knows: nothing waits to be sent
+    // or is asked about.
+    bool settledWithConsole(ToralIMemAPI& toral) const;
+    bool anyMarkedToSend() const;
+    // Once the step's sends have left: a word the console's rules leave otherwise than the step put
+    // it back here is taken as the console holds it.
+    void takeWhatTheConsoleHolds(ToralIMemAPI& toral);
     void tellUtilityBehindRemounts();
     // The effect engine's backup words this Undo puts back go out after the words of their unit.
     void sendEngineWordsBehindEffects();

@@ -56,7 +56,9 @@ namespace {
 
 } // namespace
 
-ToralIMemAPI::ToralIMemAPI() : mEffects(std::make_unique<MemAPIEffects>(*this)), mUndo(*this) {
+ToralIMemAPI::ToralIMemAPI()
+    : mEffects(std::make_unique<MemAPIEffects>(*this)), mUndo(*this),
+      mProjection(std::make_unique<TConsoleProjection>()) {
     mMeters = std::make_unique<MemAPIMeters>(*this);
     mEditorOnly = std::make_unique<EditorOnlySettings>();
     mTaskLink = std::make_unique<MemAPITaskLink>(*this);

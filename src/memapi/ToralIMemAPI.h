@@ -3,6 +3,7 @@
 #include "IEffectDisplay.h"
 #include "NamedFunctions.h"
 #include "StdIMemAPI.h"
+#include "TConsoleProjection.h"
 #include "TCrossingGuard.h"
 #include "TSendOrder.h"
 #include "TStepWatch.h"
@@ -153,6 +154,8 @@ public:
     // Adds to the undo store or to the redo store; false when an identical newest object was replaced.
     bool pushUndoObject(QBuffer* buffer, bool toUndo, bool clearRedo, bool unused = false);
     TUndoStores& undoStores() { return mUndo; }
+    // The console's memory as the sends of an Undo leave it (TUndoStores::performUndoRedo).
+    TConsoleProjection& consoleProjection() { return *mProjection; }
     // A stored word put back without the rules, for undo and redo (MemAPIWritePath::restoreIndParam).
     int32_t restoreIndParam(short element, short param, short channel, int value, unsigned flags);
     void notifyRestored(short element, short param, short channel);
@@ -386,6 +389,7 @@ private:
     std::unique_ptr<MemoryBuffers> mBuffers;
     std::unique_ptr<CMixerMemory> mMemory;
     TUndoStores mUndo;
+    std::unique_ptr<TConsoleProjection> mProjection;
     std::atomic<quint64> mIncomingChanges{0};
 
     std::unique_ptr<ConsoleProtocolLink> mProtocolLink;

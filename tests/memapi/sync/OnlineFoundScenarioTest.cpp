@@ -975,8 +975,18 @@ INSTANTIATE_TEST_SUITE_P(
         // there, and links the two again. Here the link holds already: the desk's word changes nothing,
         // while there its copy rewrote the linked unit. What it writes there is asked for.
         FoundScenario{"DesksRelinkHeldHereAlreadyAsksWhatItsCopyWroteThere", "drag-links",
-                      "U 125/0/5=0; U 126/1/5=6; U 125/0/5=3; QX; AX; D 125/0/5=2; D 126/1/5=6",
-                      Ends::Equal}),
+                      "U 125/0/5=0; U 126/1/5=6; U 125/0/5=3; QX; AX; D 125/0/5=2; D 126/1/5=6", Ends::Equal},
+        // The user mounts the flex equaliser in rack 6, links rack 5's equaliser to it, unlinks it from
+        // rack 6's side, empties rack 6 and undoes that. The Undo puts back the flex mount with the
+        // type word the link's copy left, and there that type's rule remounts the rack: no order of
+        // sends avoids it, and the editor takes what the console's rules leave.
+        FoundScenario{"UndoOfAnUnmountTakesTheRemountTheConsolesTypeRuleMakes", "clean-undo",
+                      "U 125/0/5=2; U 126/1/4=5; U 126/1/5=0; U 125/0/5=0; UNDO", Ends::Equal},
+        // The user mounts the flex equaliser in rack 6, sets one of its bands, links rack 6's equaliser
+        // to lead rack 5's and undoes the link. The Undo puts back rack 5's count of bands left, which
+        // the console keeps itself and takes from no message: the editor takes the console's count.
+        FoundScenario{"UndoOfALinkTakesTheBandCountTheConsoleKeeps", "clean-undo",
+                      "U 125/0/5=2; U 126/13/5=-150; U 126/1/5=6; UNDO", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom

@@ -1,0 +1,102 @@
+#include "TConsoleProjection.h"
+
+#include "CElement.h"
+#include "CMixerMemory.h"
+#include "FaderTable.h"
+#include "MemIds.h"
+#include "MemoryGlobal.h"
+#include "TableGlobal.h"
+#include "ToralIMemAPI.h"
+
+#include <cstring>
+
+TConsoleProjection::TConsoleProjection() = default;
+TConsoleProjection::~TConsoleProjection() = default;
+
+namespace {
+
+// The elements whose words the console keeps and the editor sends, but not the effect words: the
+// effect engine stores those beside its own words, which this memory does not run.
+bool followed(const CElement& editor, int element) {
+    return element != elem::kEffect && element != elem::kBackupEffect && editor.HasStorage() &&
+           (editor.GetPlaneMask() & ToralIMemAPI::kSendPlane) != 0;
+}
+
+} // namespace
+
+bool TConsoleProjection::begin(const CMixerMemory& editor) {
+    if (!mConsole) {
+        // (Built once, as the editor's is, and kept: a memory is megabytes.)
+        mBuffers = std::make_unique<MemoryBuffers>();
+        MemoryGlobal global = mBuffers->Global();
+        auto memory = std::make_unique<CMixerMemory>();
+        if (memory->Initialize(GetBuiltinTableGlobal(), global, 1, nullptr, nullptr) != 0)
+            return false;
+        memory->PowerOnReset(true);
+        if (CElement* first = memory->GetElement(0))
+            first->SetFadDBTable(fad_p10dB);
+        mConsole = std::move(memory);
+    }
+    if (mConsole->GetNumElements() != editor.GetNumElements())
+        return false;
+    for (std::uint32_t e = 0; e < editor.GetNumElements(); ++e) {
+        const CElement* from = editor.GetElement(e);
+        CElement* to = mConsole->GetElement(e);
+        if (!from || !to || !from->HasStorage() || !to->HasStorage())
+            continue;
+        // The two are built from the same tables: each parameter's bytes are laid out alike.
+        for (std::uint32_t p = 0; p < from->GetNumParams() && p < to->GetNumParams(); ++p) {
+            const std::uint32_t size = from->GetIndDataSize(p);
+            std::uint8_t* target = to->GetCurrentParamPtr(p);
+            const std::uint8_t* source = from->GetCurrentParamPtr(p);
+            if (source && target && size > 0 && size == to->GetIndDataSize(p))
+                std::memcpy(target, source, size);
+        }
+    }
+    mThread = std::this_thread::get_id();
+    mBlind = false;
+    mFollowing.store(true);
+    return true;
+}
+
+void TConsoleProjection::sent(int element, int param, int channel, std::int32_t value) {
+    if (!mFollowing.load() || std::this_thread::get_id() != mThread || !mConsole || element < 0 ||
+        param < 0 || channel < 0)
+        return;
+    CElement* e = mConsole->GetElement(static_cast<std::uint32_t>(element));
+    if (e && static_cast<std::uint32_t>(param) < e->GetNumParams() &&
+        static_cast<std::uint32_t>(channel) < e->GetNumChannels())
+        e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param), value,
+                               0, 0);
+}
+
+void TConsoleProjection::unfollowed() {
+    if (mFollowing.load() && std::this_thread::get_id() == mThread)
+        mBlind = true;
+}
+
+QVector<QPair<TAddress::Key, std::int32_t>> TConsoleProjection::end(const CMixerMemory& editor) {
+    QVector<QPair<TAddress::Key, std::int32_t>> apart;
+    if (!mFollowing.exchange(false) || !mConsole || mBlind)
+        return apart;
+    for (std::uint32_t e = 0; e < editor.GetNumElements(); ++e) {
+        const CElement* mine = editor.GetElement(e);
+        const CElement* theirs = mConsole->GetElement(e);
+        if (!mine || !theirs || !theirs->HasStorage() || !followed(*mine, static_cast<int>(e)))
+            continue;
+        for (std::uint32_t p = 0; p < mine->GetNumParams() && p < theirs->GetNumParams(); ++p) {
+            // A parameter whose bytes are alike holds the same words: only the others are read.
+            const std::uint32_t size = mine->GetIndDataSize(p);
+            const std::uint8_t* a = mine->GetCurrentParamPtr(p);
+            const std::uint8_t* b = theirs->GetCurrentParamPtr(p);
+            if (a && b && size > 0 && size == theirs->GetIndDataSize(p) && std::memcmp(a, b, size) == 0)
+                continue;
+            for (std::uint32_t c = 0; c < mine->GetNumChannels() && c < theirs->GetNumChannels(); ++c)
+                if (mine->GetIndParamCore(c, p) != theirs->GetIndParamCore(c, p))
+                    apart.append(
+                        {TAddress::key(static_cast<int>(e), static_cast<int>(p), static_cast<int>(c)),
+                         theirs->GetIndParamCore(c, p)});
+        }
+    }
+    return apart;
+}
