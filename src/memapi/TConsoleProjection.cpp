@@ -8,6 +8,7 @@
 #include "TableGlobal.h"
 #include "ToralIMemAPI.h"
 
+#include <algorithm>
 #include <cstring>
 
 TConsoleProjection::TConsoleProjection() = default;
@@ -36,6 +37,7 @@ bool TConsoleProjection::begin(const CMixerMemory& editor) {
         if (CElement* first = memory->GetElement(0))
             first->SetFadDBTable(fad_p10dB);
         mConsole = std::move(memory);
+        mConsole->SetWriteJournal(this);
     }
     if (mConsole->GetNumElements() != editor.GetNumElements())
         return false;
@@ -55,6 +57,7 @@ bool TConsoleProjection::begin(const CMixerMemory& editor) {
     }
     mThread = std::this_thread::get_id();
     mBlind = false;
+    mStored.clear();
     mFollowing.store(true);
     return true;
 }
@@ -63,11 +66,20 @@ void TConsoleProjection::sent(int element, int param, int channel, std::int32_t 
     if (!mFollowing.load() || std::this_thread::get_id() != mThread || !mConsole || element < 0 ||
         param < 0 || channel < 0)
         return;
+    // (Stored there or refused by its rules: the editor's word of it may not be the console's.)
+    mStored.insert(TAddress::key(element, param, channel));
     CElement* e = mConsole->GetElement(static_cast<std::uint32_t>(element));
     if (e && static_cast<std::uint32_t>(param) < e->GetNumParams() &&
         static_cast<std::uint32_t>(channel) < e->GetNumChannels())
         e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param), value,
                                0, 0);
+}
+
+void TConsoleProjection::afterParamStore(std::uint32_t element, std::uint32_t channel, std::uint32_t param,
+                                         std::int32_t) {
+    if (mFollowing.load())
+        mStored.insert(
+            TAddress::key(static_cast<int>(element), static_cast<int>(param), static_cast<int>(channel)));
 }
 
 void TConsoleProjection::unfollowed() {
@@ -79,24 +91,17 @@ QVector<QPair<TAddress::Key, std::int32_t>> TConsoleProjection::end(const CMixer
     QVector<QPair<TAddress::Key, std::int32_t>> apart;
     if (!mFollowing.exchange(false) || !mConsole || mBlind)
         return apart;
-    for (std::uint32_t e = 0; e < editor.GetNumElements(); ++e) {
-        const CElement* mine = editor.GetElement(e);
-        const CElement* theirs = mConsole->GetElement(e);
-        if (!mine || !theirs || !theirs->HasStorage() || !followed(*mine, static_cast<int>(e)))
-            continue;
-        for (std::uint32_t p = 0; p < mine->GetNumParams() && p < theirs->GetNumParams(); ++p) {
-            // A parameter whose bytes are alike holds the same words: only the others are read.
-            const std::uint32_t size = mine->GetIndDataSize(p);
-            const std::uint8_t* a = mine->GetCurrentParamPtr(p);
-            const std::uint8_t* b = theirs->GetCurrentParamPtr(p);
-            if (a && b && size > 0 && size == theirs->GetIndDataSize(p) && std::memcmp(a, b, size) == 0)
-                continue;
-            for (std::uint32_t c = 0; c < mine->GetNumChannels() && c < theirs->GetNumChannels(); ++c)
-                if (mine->GetIndParamCore(c, p) != theirs->GetIndParamCore(c, p))
-                    apart.append(
-                        {TAddress::key(static_cast<int>(e), static_cast<int>(p), static_cast<int>(c)),
-                         theirs->GetIndParamCore(c, p)});
-        }
+    QVector<TAddress::Key> stored(mStored.cbegin(), mStored.cend());
+    std::sort(stored.begin(), stored.end());
+    for (TAddress::Key key : qAsConst(stored)) {
+        const TAddress at = TAddress::of(key);
+        const CElement* mine = editor.GetElement(static_cast<std::uint32_t>(at.element));
+        const CElement* theirs = mConsole->GetElement(static_cast<std::uint32_t>(at.element));
+        const auto c = static_cast<std::uint32_t>(at.channel);
+        const auto p = static_cast<std::uint32_t>(at.param);
+        if (mine && theirs && followed(*mine, at.element) && p < mine->GetNumParams() &&
+            c < mine->GetNumChannels() && mine->GetIndParamCore(c, p) != theirs->GetIndParamCore(c, p))
+            apart.append({key, theirs->GetIndParamCore(c, p)});
     }
     return apart;
 }

@@ -7,9 +7,11 @@
 // runs the rules on each word as it leaves, in that order.
 #pragma once
 
+#include "IParamWriteJournal.h"
 #include "TAddress.h"
 
 #include <QPair>
+#include <QSet>
 #include <QVector>
 
 #include <atomic>
@@ -20,7 +22,7 @@
 class CMixerMemory;
 class MemoryBuffers;
 
-class TConsoleProjection {
+class TConsoleProjection : private IParamWriteJournal {
 public:
     TConsoleProjection();
     ~TConsoleProjection();
@@ -35,14 +37,22 @@ public:
     // Another message has left (a recall, a name, a library command): what the console holds
     // after it is not followed here, and end() finds nothing.
     void unfollowed();
-    // Stops following; the words of the editor's memory the console holds otherwise now, with the
-    // console's word. Effect words are left out: the effect engine writes them beside its own words.
+    // Stops following; the words the sends stored there (or the console's rules beside them) that
+    // the editor's memory holds otherwise, with the console's word. A word the editor put back and
+    // did not send (the selected channel while it is not linked) is the editor's own. Effect words
+    // are left out: the effect engine writes them beside its own words.
     QVector<QPair<TAddress::Key, std::int32_t>> end(const CMixerMemory& editor);
 
 private:
+    void beforeParamStore(std::uint32_t, std::uint32_t, std::uint32_t, std::int32_t) override {}
+    void afterParamStore(std::uint32_t element, std::uint32_t channel, std::uint32_t param,
+                         std::int32_t old) override;
+
     std::unique_ptr<MemoryBuffers> mBuffers;
     std::unique_ptr<CMixerMemory> mConsole;
     std::atomic<bool> mFollowing{false};
     bool mBlind = false;
+    // The words sent, with what the console's rules stored beside them.
+    QSet<TAddress::Key> mStored;
     std::thread::id mThread;
 };
