@@ -658,9 +658,15 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         bool judged = false;
         QVector<TAddress::Key> askAgain;
         // (An answer the console's one-sided rules left is taken as read; so is a link word the
-        // console cleared, which may be its remount's one-sided clear rather than an unlink.)
+        // console cleared, which may be its remount's one-sided clear rather than an unlink; and an
+        // equaliser's link or type from the console while its pair is being reconciled: a link's copy
+        // there may have written it, which ran no rule of it (a type's remount), and its rule here
+        // would run on words the console may hold otherwise. What its rule writes is asked for.)
+        const bool equaliserWord =
+            element == elem::kGEQ && (param == param::kGEQ::kGEQLink || param == param::kGEQ::kGEQType);
         const bool asRead =
-            TLinkMap::readAsItStands(word) && (answered || (param == param::kGEQ::kGEQLink && value == 0));
+            TLinkMap::readAsItStands(word) && (answered || (param == param::kGEQ::kGEQLink && value == 0) ||
+                                               (equaliserWord && mJudge.equaliserPairInQuestion(channel)));
         const std::int32_t heldBefore =
             e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param));
         const auto judge = [&] {
@@ -761,14 +767,18 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         // The words the word's rule writes there whatever they held: a rack's mount resets what it
         // holds; a graphic equaliser's link (or its type, which remounts) copies the leading unit
         // over; a bus type rewrites the sends to it.
-        const bool equaliserSwitch =
-            element == elem::kGEQ && (param == param::kGEQ::kGEQLink || param == param::kGEQ::kGEQType);
+        const bool equaliserSwitch = equaliserWord;
         const auto rewrittenThere = [&] {
             if (element == elem::kRackMount && param == param::kRackMount::kRackMountType)
                 return TLinkMap::readAsItStandsUnder(word);
-            return TLinkMap(mApi.memory())
-                .rewrittenBy(equaliserSwitch ? TAddress::key(elem::kGEQ, param::kGEQ::kGEQLink, channel)
-                                             : word);
+            QVector<TAddress::Key> words =
+                TLinkMap(mApi.memory())
+                    .rewrittenBy(equaliserSwitch ? TAddress::key(elem::kGEQ, param::kGEQ::kGEQLink, channel)
+                                                 : word);
+            // (A type remounts its rack.)
+            if (element == elem::kGEQ && param == param::kGEQ::kGEQType)
+                words.append(TAddress::key(elem::kRackMount, param::kRackMount::kRackMountType, channel));
+            return words;
         };
         // Such an answer that moved the word ran none of the rules here that it ran there (the
         // link's copy, the type's remount): every word of the two linked units is asked for.

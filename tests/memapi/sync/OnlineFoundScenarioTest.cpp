@@ -986,7 +986,13 @@ INSTANTIATE_TEST_SUITE_P(
         // to lead rack 5's and undoes the link. The Undo puts back rack 5's count of bands left, which
         // the console keeps itself and takes from no message: the editor takes the console's count.
         FoundScenario{"UndoOfALinkTakesTheBandCountTheConsoleKeeps", "clean-undo",
-                      "U 125/0/5=2; U 126/13/5=-150; U 126/1/5=6; UNDO", Ends::Equal}),
+                      "U 125/0/5=2; U 126/13/5=-150; U 126/1/5=6; UNDO", Ends::Equal},
+        // The user mounts the flex equaliser in rack 6 as the desk mounts it in rack 5 and empties
+        // rack 6, then links rack 5's to lead rack 6's: the console reports the type its copy wrote on
+        // rack 5, which there remounted nothing. Here the pair is being reconciled: the type is stored
+        // as it stands, not run through its remount, and what its rule writes is asked for.
+        FoundScenario{"DesksCopiedTypeOnAPairInQuestionIsStoredAsItStands", "moved-links",
+                      "U 125/0/5=2; D 125/0/4=2; D 125/0/5=0; DP 126/1/4=6", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
