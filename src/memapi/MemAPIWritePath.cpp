@@ -793,11 +793,11 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         // Such a word taken with another value than the console's last message of it not taken
         // here: the console changed it since, and its rule ran there from that word, here from the
         // editor's (or not at all, where the word held it here already). What it writes is asked for.
-        // So is a desk's change of such a word taken as no change here: the console's word moved,
-        // and its rule ran there alone.
-        const bool ranThereAlone =
-            judged && !dropped && !answered && value == heldBefore &&
-            (equaliserSwitch || (element == elem::kRackMount && param == param::kRackMount::kRackMountType));
+        // So is a desk's link made there that holds here already: the console's word moved, and its
+        // copy ran there alone. (Not a word the console reports as its rule moved it, which ran here
+        // too: a type set by a mount.)
+        const bool ranThereAlone = judged && !dropped && !answered && value == heldBefore &&
+                                   element == elem::kGEQ && param == param::kGEQ::kGEQLink && value != 0;
         if (judged && dropped)
             mJudge.heardNotTaken(word, value);
         else if (ranThereAlone || (judged && mJudge.movedSinceNotTaken(word, value)))

@@ -992,7 +992,11 @@ INSTANTIATE_TEST_SUITE_P(
         // rack 5, which there remounted nothing. Here the pair is being reconciled: the type is stored
         // as it stands, not run through its remount, and what its rule writes is asked for.
         FoundScenario{"DesksCopiedTypeOnAPairInQuestionIsStoredAsItStands", "moved-links",
-                      "U 125/0/5=2; D 125/0/4=2; D 125/0/5=0; DP 126/1/4=6", Ends::Equal}),
+                      "U 125/0/5=2; D 125/0/4=2; D 125/0/5=0; DP 126/1/4=6", Ends::Equal},
+        // The user sets effect 2's type; the desk mounts the flex equaliser in its rack, and the console
+        // reports the type word its mount set, which the mount here set too: nothing is asked.
+        FoundScenario{"DesksMountReportedWithTheTypeItSetAsksNothing", "clean-undo",
+                      "U 127/10/1=9; DP 125/0/5=2", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
