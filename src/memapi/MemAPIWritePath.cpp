@@ -767,14 +767,13 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         // The words the word's rule writes there whatever they held: a rack's mount resets what it
         // holds; a graphic equaliser's link (or its type, which remounts) copies the leading unit
         // over; a bus type rewrites the sends to it.
-        const bool equaliserSwitch = equaliserWord;
         const auto rewrittenThere = [&] {
             if (element == elem::kRackMount && param == param::kRackMount::kRackMountType)
                 return TLinkMap::readAsItStandsUnder(word);
             QVector<TAddress::Key> words =
                 TLinkMap(mApi.memory())
-                    .rewrittenBy(equaliserSwitch ? TAddress::key(elem::kGEQ, param::kGEQ::kGEQLink, channel)
-                                                 : word);
+                    .rewrittenBy(equaliserWord ? TAddress::key(elem::kGEQ, param::kGEQ::kGEQLink, channel)
+                                               : word);
             // (A type remounts its rack.)
             if (element == elem::kGEQ && param == param::kGEQ::kGEQType)
                 words.append(TAddress::key(elem::kRackMount, param::kRackMount::kRackMountType, channel));
@@ -785,7 +784,7 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
         // So does a desk's link or type stored while a mount of the two racks is being reconciled:
         // its copy ran here on what the console may hold otherwise.
         if ((asRead || (element == elem::kGEQ && mJudge.equaliserPairInQuestion(channel))) && judged &&
-            !dropped && equaliserSwitch &&
+            !dropped && equaliserWord &&
             e->GetIndParamCore(static_cast<uint32_t>(channel), static_cast<uint32_t>(param)) != heldBefore)
             for (TAddress::Key key : rewrittenThere())
                 if (!askAgain.contains(key) && !mApi.crossings().asking(key))

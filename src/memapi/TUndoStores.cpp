@@ -24,7 +24,6 @@
 #include <QSet>
 #include <QThread>
 
-#include <algorithm>
 #include <optional>
 
 using namespace NS_MemAPIResult;
@@ -169,35 +168,15 @@ int32_t TUndoStores::performUndoRedo(bool undo) {
     return kOk;
 }
 
-bool TUndoStores::settledWithConsole(ToralIMemAPI& toral) const {
+bool TUndoStores::settledWithConsole(ToralIMemAPI& toral) {
     return toral.sendOrder().waiting().isEmpty() && toral.crossings().openQuestions() == 0 &&
-           toral.crossings().waitingQuestions() == 0 && !anyMarkedToSend();
-}
-
-bool TUndoStores::anyMarkedToSend() const {
-    CMixerMemory* m = memory();
-    if (!m)
-        return false;
-    // The send marks are one plane of bits a parameter: a byte of it that is not zero is a mark.
-    std::uint32_t plane = 0;
-    while (plane < 32 && (1u << plane) != ToralIMemAPI::kSendPlane)
-        ++plane;
-    for (std::uint32_t e = 0; e < m->GetNumElements(); ++e) {
-        const CElement* element = m->GetElement(e);
-        if (!element || !element->HasStorage() || !element->GetElementDirty(ToralIMemAPI::kSendPlane))
-            continue;
-        const std::uint8_t* marks = element->GetPlane(plane);
-        if (marks &&
-            std::any_of(marks, marks + element->GetPlaneSize(), [](std::uint8_t b) { return b != 0; }))
-            return true;
-    }
-    return false;
+           toral.crossings().waitingQuestions() == 0 && !toral.anyMarkedToSend();
 }
 
 void TUndoStores::takeWhatTheConsoleHolds(ToralIMemAPI& toral) {
     // (Every send of the step must have left: one still waiting would reach a console this does not
     // model.)
-    const bool allGone = !anyMarkedToSend() && toral.sendOrder().waiting().isEmpty();
+    const bool allGone = !toral.anyMarkedToSend() && toral.sendOrder().waiting().isEmpty();
     const auto apart = toral.consoleProjection().end(*memory());
     if (!allGone)
         return;

@@ -142,14 +142,13 @@ private:
     // Online: the input pans to a bus pair the console's pan link rule resets behind its link put
     // back on.
     void sendBehindRestoredPanLinks();
-    // The utility words of the effect units whose rack's mount this Undo sends go out after it.
     // Whether the console holds what the editor does, as far as it knows: nothing waits to be sent
     // or is asked about.
-    bool settledWithConsole(ToralIMemAPI& toral) const;
-    bool anyMarkedToSend() const;
+    static bool settledWithConsole(ToralIMemAPI& toral);
     // Once the step's sends have left: a word the console's rules leave otherwise than the step put
     // it back here is taken as the console holds it.
     void takeWhatTheConsoleHolds(ToralIMemAPI& toral);
+    // The utility words of the effect units whose rack's mount this Undo sends go out after it.
     void tellUtilityBehindRemounts();
     // The effect engine's backup words this Undo puts back go out after the words of their unit.
     void sendEngineWordsBehindEffects();

@@ -40,9 +40,11 @@
 #include "TRecallController.h"
 #include "TResponseHandler.h"
 #include "ToralIMemAPIQObject.h"
+
 #include "UserKeyFileCodec.h"
 #include "ValueDisplay.h"
 #include "WindowControl.h"
+#include <algorithm>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -144,6 +146,27 @@ void ToralIMemAPI::buildMemory() {
     }
     mMemory = std::move(memory);
     setEffectDisplay(std::make_unique<EffectEngineDisplay>(mMemory.get(), *this));
+}
+
+bool ToralIMemAPI::anyMarkedToSend() const {
+    if (!mMemory)
+        return false;
+    // The send marks are one plane of bits a parameter: a byte of it that is not zero is a mark. (Read
+    // whole, not word by word: an Undo and the tests' waits look at all of them.)
+    static_assert(kSendPlane != 0 && (kSendPlane & (kSendPlane - 1)) == 0, "the send marks are one plane");
+    std::uint32_t plane = 0;
+    while ((1u << plane) != kSendPlane)
+        ++plane;
+    for (std::uint32_t e = 0; e < mMemory->GetNumElements(); ++e) {
+        const CElement* element = mMemory->GetElement(e);
+        if (!element || !element->HasStorage() || !element->GetElementDirty(kSendPlane))
+            continue;
+        const std::uint8_t* marks = element->GetPlane(plane);
+        if (marks &&
+            std::any_of(marks, marks + element->GetPlaneSize(), [](std::uint8_t b) { return b != 0; }))
+            return true;
+    }
+    return false;
 }
 
 CElement* ToralIMemAPI::elementObject(int element) const {

@@ -156,6 +156,8 @@ public:
     TUndoStores& undoStores() { return mUndo; }
     // The console's memory as the sends of an Undo leave it (TUndoStores::performUndoRedo).
     TConsoleProjection& consoleProjection() { return *mProjection; }
+    // Whether a word of the memory is marked to be sent. Under the lock.
+    bool anyMarkedToSend() const;
     // A stored word put back without the rules, for undo and redo (MemAPIWritePath::restoreIndParam).
     int32_t restoreIndParam(short element, short param, short channel, int value, unsigned flags);
     void notifyRestored(short element, short param, short channel);

@@ -58,25 +58,7 @@ std::int32_t editorWord(ToralIMemAPI& editor, int element, int param, int channe
 
 bool nothingToSend(ToralIMemAPI& editor) {
     const MemAPILockGuard lock(editor);
-    CMixerMemory* memory = editor.memory();
-    // The send marks are one plane of bits a parameter: a byte of it that is not zero is a mark. (Read
-    // whole, not word by word: the waits look at this after every event.)
-    static_assert(ToralIMemAPI::kSendPlane != 0 &&
-                      (ToralIMemAPI::kSendPlane & (ToralIMemAPI::kSendPlane - 1)) == 0,
-                  "the send marks are one plane");
-    std::uint32_t plane = 0;
-    while ((1u << plane) != ToralIMemAPI::kSendPlane)
-        ++plane;
-    for (std::uint32_t e = 0; e < memory->GetNumElements(); ++e) {
-        CElement* element = memory->GetElement(e);
-        if (!element || !element->HasStorage() || !element->GetElementDirty(ToralIMemAPI::kSendPlane))
-            continue;
-        const std::uint8_t* marks = element->GetPlane(plane);
-        if (marks &&
-            std::any_of(marks, marks + element->GetPlaneSize(), [](std::uint8_t b) { return b != 0; }))
-            return false;
-    }
-    return true;
+    return !editor.anyMarkedToSend();
 }
 
 QStringList wordsApart(ToralIMemAPI& editor, k9::console::SimulatedConsole& console) {
