@@ -351,6 +351,11 @@ bool MemAPICrossingJudge::movedSinceNotTaken(TAddress::Key key, int32_t value) {
     return heard && *heard != value;
 }
 
+bool MemAPICrossingJudge::lastNotTakenCameWith(TAddress::Key key, int32_t value) const {
+    const auto it = mClosuresInQuestion.constFind(key);
+    return it != mClosuresInQuestion.constEnd() && it->heardNotTaken == value;
+}
+
 MemAPICrossingJudge::ClosureState MemAPICrossingJudge::stateOf(TAddress::Key root) const {
     const auto it = mClosuresInQuestion.constFind(root);
     return it == mClosuresInQuestion.constEnd() ? ClosureState::Quiet : it->state;

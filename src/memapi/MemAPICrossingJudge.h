@@ -136,6 +136,8 @@ public:
     // A message of value taken there: whether it says the console's word moved since one not taken
     // came, its rule running there from that word. Under the lock.
     bool movedSinceNotTaken(TAddress::Key key, int32_t value);
+    // Whether the console's last message of the word not taken here came with value. Under the lock.
+    bool lastNotTakenCameWith(TAddress::Key key, int32_t value) const;
 
 private:
     // Writes a backup word the console's rules wrote or left there (shown, never sent). Under the lock.

@@ -893,8 +893,19 @@ void MemAPIWritePath::storeIncoming(int element, int param, int firstChannel, in
                 shadowsMoved = true;
                 shadowsCrossed = shadowsCrossed || mApi.crossings().inFlightBeforeRecall(moved, nowMs);
             }
+        // A link partner's message of the same value came just before, not taken here: this one may
+        // be the copy that partner's rule made over the link there, which writes no backup word; or the
+        // desk's own move, which does. No answer tells which: the word is kept as it was here, and
+        // told where the desk's would differ.
+        bool mayBeLinksCopy = false;
+        if (asked && shadow != 0)
+            for (TAddress::Key partner : TLinkMap(mApi.memory()).partnersOf(changed))
+                mayBeLinksCopy = mayBeLinksCopy || (!TLinkMap::isShadow(partner) &&
+                                                    mJudge.lastNotTakenCameWith(partner, value));
+        if (mayBeLinksCopy && (spread.seen(shadow) ? spread.wordBefore(shadow) != value : shadowApart))
+            mJudge.doubtUnknowable(changed);
         const bool shadowKept = asked && shadow != 0 && !mApi.crossings().inFlight(shadow, nowMs) &&
-                                !rulesRecall && !answerBeforeUsersWrite;
+                                !rulesRecall && !answerBeforeUsersWrite && !mayBeLinksCopy;
         const bool shadowsKept = asked && rawRecall && !rulesRecall;
         // The desk's value is the one the editor's recall, storing its image as it stands, put
         // here, so storing it moved nothing. There it came before that recall, whose image left the

@@ -996,7 +996,13 @@ INSTANTIATE_TEST_SUITE_P(
         // The user sets effect 2's type; the desk mounts the flex equaliser in its rack, and the console
         // reports the type word its mount set, which the mount here set too: nothing is asked.
         FoundScenario{"DesksMountReportedWithTheTypeItSetAsksNothing", "clean-undo",
-                      "U 127/10/1=9; DP 125/0/5=2", Ends::Equal}),
+                      "U 127/10/1=9; DP 125/0/5=2", Ends::Equal},
+        // The user pairs mixes 1 and 2 as the desk pans input 1 to them and links their pans to the
+        // channel's; the desk pans again. Its channel pan comes after the send pan, both not taken
+        // here: the channel pan may be the link's copy there, which writes no backup pan word, or the
+        // desk's own move, which does. No answer tells which: the user is told.
+        FoundScenario{"DesksPanBehindItsLinkPartnersLeavesTheBackupUnknown", "moved-links",
+                      "U 33/0/0=1; D 67/0/0=-63; D 35/0/0=1; DP 67/0/0=-63", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
