@@ -5,6 +5,7 @@
 #include "FaderTable.h"
 #include "MemIds.h"
 #include "MemoryGlobal.h"
+#include "TLinkMap.h"
 #include "TableGlobal.h"
 #include "ToralIMemAPI.h"
 
@@ -87,10 +88,14 @@ void TConsoleProjection::unfollowed() {
         mBlind = true;
 }
 
-QVector<QPair<TAddress::Key, std::int32_t>> TConsoleProjection::end(const CMixerMemory& editor) {
+QVector<QPair<TAddress::Key, std::int32_t>> TConsoleProjection::end(const CMixerMemory& editor,
+                                                                    const QVector<TAddress::Key>& putBack) {
     QVector<QPair<TAddress::Key, std::int32_t>> apart;
     if (!mFollowing.exchange(false) || !mConsole || mBlind)
         return apart;
+    for (TAddress::Key key : putBack)
+        if (TLinkMap::isShadow(key))
+            mStored.insert(key);
     QVector<TAddress::Key> stored(mStored.cbegin(), mStored.cend());
     std::sort(stored.begin(), stored.end());
     for (TAddress::Key key : qAsConst(stored)) {

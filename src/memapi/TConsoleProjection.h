@@ -39,9 +39,11 @@ public:
     void unfollowed();
     // Stops following; the words the sends stored there (or the console's rules beside them) that
     // the editor's memory holds otherwise, with the console's word. A word the editor put back and
-    // did not send (the selected channel while it is not linked) is the editor's own. Effect words
-    // are left out: the effect engine writes them beside its own words.
-    QVector<QPair<TAddress::Key, std::int32_t>> end(const CMixerMemory& editor);
+    // did not send (the selected channel while it is not linked) is the editor's own, unless only
+    // the console's rules write it (among putBack: a backup fader or pan word, which no message
+    // carries). Effect words are left out: the effect engine writes them beside its own words.
+    QVector<QPair<TAddress::Key, std::int32_t>> end(const CMixerMemory& editor,
+                                                    const QVector<TAddress::Key>& putBack = {});
 
 private:
     void beforeParamStore(std::uint32_t, std::uint32_t, std::uint32_t, std::int32_t) override {}

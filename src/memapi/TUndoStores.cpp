@@ -164,7 +164,7 @@ int32_t TUndoStores::performUndoRedo(bool undo) {
         toral->notifyTaskObject(-1, false);
     }
     if (projected)
-        takeWhatTheConsoleHolds(*toral);
+        takeWhatTheConsoleHolds(*toral, taken);
     return kOk;
 }
 
@@ -173,11 +173,14 @@ bool TUndoStores::settledWithConsole(ToralIMemAPI& toral) {
            toral.crossings().waitingQuestions() == 0 && !toral.anyMarkedToSend();
 }
 
-void TUndoStores::takeWhatTheConsoleHolds(ToralIMemAPI& toral) {
+void TUndoStores::takeWhatTheConsoleHolds(ToralIMemAPI& toral, const UndoObject& step) {
     // (Every send of the step must have left: one still waiting would reach a console this does not
     // model.)
     const bool allGone = !toral.anyMarkedToSend() && toral.sendOrder().waiting().isEmpty();
-    const auto apart = toral.consoleProjection().end(*memory());
+    QVector<TAddress::Key> putBack;
+    for (const UndoEntry& entry : step.entries)
+        putBack.append(TAddress::key(entry.element, entry.param, entry.channel));
+    const auto apart = toral.consoleProjection().end(*memory(), putBack);
     if (!allGone)
         return;
     // Shown, never sent: the console holds it already.

@@ -146,8 +146,9 @@ private:
     // or is asked about.
     static bool settledWithConsole(ToralIMemAPI& toral);
     // Once the step's sends have left: a word the console's rules leave otherwise than the step put
-    // it back here is taken as the console holds it.
-    void takeWhatTheConsoleHolds(ToralIMemAPI& toral);
+    // it back here is taken as the console holds it (so is a word of the step only those rules
+    // write, which no send carries: a backup fader or pan word).
+    void takeWhatTheConsoleHolds(ToralIMemAPI& toral, const UndoObject& step);
     // The utility words of the effect units whose rack's mount this Undo sends go out after it.
     void tellUtilityBehindRemounts();
     // The effect engine's backup words this Undo puts back go out after the words of their unit.

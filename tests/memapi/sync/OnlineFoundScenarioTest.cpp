@@ -1002,7 +1002,13 @@ INSTANTIATE_TEST_SUITE_P(
         // here: the channel pan may be the link's copy there, which writes no backup pan word, or the
         // desk's own move, which does. No answer tells which: the user is told.
         FoundScenario{"DesksPanBehindItsLinkPartnersLeavesTheBackupUnknown", "moved-links",
-                      "U 33/0/0=1; D 67/0/0=-63; D 35/0/0=1; DP 67/0/0=-63", Ends::Told}),
+                      "U 33/0/0=1; D 67/0/0=-63; D 35/0/0=1; DP 67/0/0=-63", Ends::Told},
+        // The user sets matrix 3's fader, pairs matrices 3 and 4, pulls matrix 4's fader down, undoes
+        // twice and redoes the pairing. The Redo puts back matrix 4's backup fader word as it stood
+        // before the Undo it redoes; there the pair's copy of the fader writes none, and the word
+        // stays as the second Undo's fader send left it: the editor takes the console's.
+        FoundScenario{"RedoOfAPairTakesTheBackupWordItsCopyLeavesThere", "clean-undo",
+                      "U 94/0/2=1; U 36/0/2=1; U 94/0/3=0; UNDO; UNDO; REDO", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
