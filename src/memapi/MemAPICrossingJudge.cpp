@@ -343,12 +343,17 @@ bool MemAPICrossingJudge::equaliserPairInQuestion(int unit) const {
 }
 
 void MemAPICrossingJudge::heardNotTaken(TAddress::Key key, int32_t value) {
-    mClosuresInQuestion[key].heardNotTaken = value;
+    Closure& closure = mClosuresInQuestion[key];
+    closure.movedWhileNotTaken =
+        closure.movedWhileNotTaken || (closure.heardNotTaken && *closure.heardNotTaken != value);
+    closure.heardNotTaken = value;
 }
 
 bool MemAPICrossingJudge::movedSinceNotTaken(TAddress::Key key, int32_t value) {
+    const auto it = mClosuresInQuestion.find(key);
+    const bool moved = it != mClosuresInQuestion.end() && std::exchange(it->movedWhileNotTaken, false);
     const std::optional<int32_t> heard = takeField(key, &Closure::heardNotTaken);
-    return heard && *heard != value;
+    return heard && (moved || *heard != value);
 }
 
 bool MemAPICrossingJudge::lastNotTakenCameWith(TAddress::Key key, int32_t value) const {
@@ -582,6 +587,7 @@ void MemAPICrossingJudge::settleShadowDoubts() {
         it->shadowMustMatch = false;
         it->deskMoveNotTaken.reset();
         it->heardNotTaken.reset();
+        it->movedWhileNotTaken = false;
         it->ranOnTheLinkWith.reset();
         if (it->unknowable || std::any_of(it->shadowDoubts.cbegin(), it->shadowDoubts.cend(), told)) {
             anyTold = true;

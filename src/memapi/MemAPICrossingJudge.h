@@ -134,7 +134,7 @@ public:
     // The console's word at the address came with value and was not taken here. Under the lock.
     void heardNotTaken(TAddress::Key key, int32_t value);
     // A message of value taken there: whether it says the console's word moved since one not taken
-    // came, its rule running there from that word. Under the lock.
+    // came (or between two such), its rule running there from that word. Under the lock.
     bool movedSinceNotTaken(TAddress::Key key, int32_t value);
     // Whether the console's last message of the word not taken here came with value. Under the lock.
     bool lastNotTakenCameWith(TAddress::Key key, int32_t value) const;
@@ -237,8 +237,11 @@ private:
         // whose rule wrote the backup word beside it there, and the count of recalls sent then: an
         // answer of another value says a rule moved the fader since, and which one no answer tells.
         std::optional<std::pair<int32_t, quint64>> deskMoveNotTaken;
-        // The word's: the value of the console's last message not taken here, until one is taken.
+        // The word's: the value of the console's last message not taken here, until one is taken,
+        // and whether those messages came with more than one value (the word moved there between
+        // them, its rule running there each time).
         std::optional<int32_t> heardNotTaken;
+        bool movedWhileNotTaken = false;
         // A partner fader's whose backup word was taken to follow a held fader run on the desk's
         // link: that fader's value. An answer of another says the link was gone when it came.
         std::optional<int32_t> ranOnTheLinkWith;

@@ -1008,7 +1008,13 @@ INSTANTIATE_TEST_SUITE_P(
         // before the Undo it redoes; there the pair's copy of the fader writes none, and the word
         // stays as the second Undo's fader send left it: the editor takes the console's.
         FoundScenario{"RedoOfAPairTakesTheBackupWordItsCopyLeavesThere", "clean-undo",
-                      "U 94/0/2=1; U 36/0/2=1; U 94/0/3=0; UNDO; UNDO; REDO", Ends::Equal}),
+                      "U 94/0/2=1; U 36/0/2=1; U 94/0/3=0; UNDO; UNDO; REDO", Ends::Equal},
+        // An answer is lost; the user empties rack 6 as the desk links its equaliser with rack 5's
+        // and unlinks it again, then empties rack 5. Neither of the desk's link words is taken as it
+        // comes, and the one taken at last holds what the editor held: but the console's word moved
+        // between the two, and its rule cleared rack 5's link word there. What it writes is asked for.
+        FoundScenario{"DesksLinkAndUnlinkNotTakenAskWhatTheRuleWroteThere", "crossing-links",
+                      "AX; U 125/0/5=0; D 126/1/5=5; DF 126/1/5=0; U 125/0/4=0", Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
