@@ -2,11 +2,9 @@
 
 #include "CElement.h"
 #include "CMixerMemory.h"
-#include "FaderTable.h"
+#include "FactoryMemory.h"
 #include "MemIds.h"
-#include "MemoryGlobal.h"
 #include "TLinkMap.h"
-#include "TableGlobal.h"
 #include "ToralIMemAPI.h"
 
 #include <algorithm>
@@ -28,23 +26,16 @@ bool followed(const CElement& editor, int element) {
 
 bool TConsoleProjection::begin(const CMixerMemory& editor) {
     if (!mConsole) {
-        // (Built once, as the editor's is, and kept: a memory is megabytes.)
-        mBuffers = std::make_unique<MemoryBuffers>();
-        MemoryGlobal global = mBuffers->Global();
-        auto memory = std::make_unique<CMixerMemory>();
-        if (memory->Initialize(GetBuiltinTableGlobal(), global, 1, nullptr, nullptr) != 0)
-            return false;
-        memory->PowerOnReset(true);
-        if (CElement* first = memory->GetElement(0))
-            first->SetFadDBTable(fad_p10dB);
-        mConsole = std::move(memory);
-        mConsole->SetWriteJournal(this);
+        // (Built once and kept: a memory is megabytes.)
+        mConsole = std::make_unique<FactoryMemory>();
+        mConsole->memory().SetWriteJournal(this);
     }
-    if (mConsole->GetNumElements() != editor.GetNumElements())
+    CMixerMemory& console = mConsole->memory();
+    if (console.GetNumElements() != editor.GetNumElements())
         return false;
     for (std::uint32_t e = 0; e < editor.GetNumElements(); ++e) {
         const CElement* from = editor.GetElement(e);
-        CElement* to = mConsole->GetElement(e);
+        CElement* to = console.GetElement(e);
         if (!from || !to || !from->HasStorage() || !to->HasStorage())
             continue;
         // The two are built from the same tables: each parameter's bytes are laid out alike.
@@ -69,7 +60,7 @@ void TConsoleProjection::sent(int element, int param, int channel, std::int32_t 
         return;
     // (Stored there or refused by its rules: the editor's word of it may not be the console's.)
     mStored.insert(TAddress::key(element, param, channel));
-    CElement* e = mConsole->GetElement(static_cast<std::uint32_t>(element));
+    CElement* e = mConsole->memory().GetElement(static_cast<std::uint32_t>(element));
     if (e && static_cast<std::uint32_t>(param) < e->GetNumParams() &&
         static_cast<std::uint32_t>(channel) < e->GetNumChannels())
         e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(param), value,
@@ -101,7 +92,7 @@ QVector<QPair<TAddress::Key, std::int32_t>> TConsoleProjection::end(const CMixer
     for (TAddress::Key key : qAsConst(stored)) {
         const TAddress at = TAddress::of(key);
         const CElement* mine = editor.GetElement(static_cast<std::uint32_t>(at.element));
-        const CElement* theirs = mConsole->GetElement(static_cast<std::uint32_t>(at.element));
+        const CElement* theirs = mConsole->memory().GetElement(static_cast<std::uint32_t>(at.element));
         const auto c = static_cast<std::uint32_t>(at.channel);
         const auto p = static_cast<std::uint32_t>(at.param);
         if (mine && theirs && followed(*mine, at.element) && p < mine->GetNumParams() &&

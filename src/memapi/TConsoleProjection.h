@@ -20,7 +20,7 @@
 #include <thread>
 
 class CMixerMemory;
-class MemoryBuffers;
+class FactoryMemory;
 
 class TConsoleProjection : private IParamWriteJournal {
 public:
@@ -50,8 +50,7 @@ private:
     void afterParamStore(std::uint32_t element, std::uint32_t channel, std::uint32_t param,
                          std::int32_t old) override;
 
-    std::unique_ptr<MemoryBuffers> mBuffers;
-    std::unique_ptr<CMixerMemory> mConsole;
+    std::unique_ptr<FactoryMemory> mConsole;
     std::atomic<bool> mFollowing{false};
     bool mBlind = false;
     // The words sent, with what the console's rules stored beside them.

@@ -40,15 +40,15 @@
 #include "TRecallController.h"
 #include "TResponseHandler.h"
 #include "ToralIMemAPIQObject.h"
-
 #include "UserKeyFileCodec.h"
 #include "ValueDisplay.h"
 #include "WindowControl.h"
-#include <algorithm>
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QMutexLocker>
+
+#include <algorithm>
 
 using namespace NS_MemAPIResult;
 

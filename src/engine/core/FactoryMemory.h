@@ -4,7 +4,8 @@
 #include "MemoryGlobal.h"
 
 // A memory with buffers of its own, built from the built-in tables and reset to its factory state,
-// with the fader dB table handed over: what benchmarks, fuzz targets and tests start from.
+// with the fader dB table handed over: what benchmarks, fuzz targets and tests start from, and the
+// editor's model of the console's memory.
 class FactoryMemory {
 public:
     FactoryMemory();
