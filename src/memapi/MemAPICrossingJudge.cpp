@@ -240,6 +240,12 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
             return;
         const TLinkMap map(mApi.memory());
         const QVector<TAddress::Key> switches = map.switchesOf(changed);
+        // One not taken (answer or not) may be the desk's change, whose rule there moved its
+        // partners on a pair or pan link that is on its way or asked about, and off here: each such
+        // partner is asked for once its questions are settled, and its answer may read that rule's
+        // copy, which writes no backup word.
+        if (!taken)
+            partnersOffHereInQuestion(changed, map, switches, nowMs);
         if (answered) {
             // (An answer not taken leaves its question open: the next answer reads the console after
             // the switch's rule.)
@@ -426,6 +432,34 @@ void MemAPICrossingJudge::copyCrossedStore(TAddress::Key changed, TStoreSpread& 
     // which of the two this is, and so which rule wrote the backup words, no message tells.
     if (putBack)
         doubtUnknowable(changed);
+}
+
+void MemAPICrossingJudge::partnersOffHereInQuestion(TAddress::Key changed, const TLinkMap& map,
+                                                    const QVector<TAddress::Key>& switches,
+                                                    std::int64_t nowMs) {
+    TCrossingGuard& crossings = mApi.crossings();
+    const auto moving = [&](TAddress::Key s) {
+        const int element = TAddress::of(s).element;
+        return element != elem::kGroupID_Input && element != elem::kGroupSelectorMask &&
+               (markedToSend(s) || crossings.inFlight(s, nowMs) || crossings.asking(s));
+    };
+    QVector<TAddress::Key> inMotion;
+    std::copy_if(switches.cbegin(), switches.cend(), std::back_inserter(inMotion), moving);
+    if (inMotion.isEmpty())
+        return;
+    const QVector<TAddress::Key> tiedHere = map.pairPartnersOn(changed);
+    for (TAddress::Key partner : map.partnersOf(changed)) {
+        if (TLinkMap::isShadow(partner) || tiedHere.contains(partner))
+            continue;
+        const QVector<TAddress::Key> theirs = map.switchesOf(partner);
+        if (std::none_of(inMotion.cbegin(), inMotion.cend(),
+                         [&](TAddress::Key s) { return theirs.contains(s); }))
+            continue;
+        if (stateOf(partner) == ClosureState::Quiet)
+            setState(partner, ClosureState::Crossed);
+        if (TLinkMap::shadowOf(partner) != 0)
+            markCopy(partner, ReadsCopy);
+    }
 }
 
 QVector<TAddress::Key> MemAPICrossingJudge::closureOf(TAddress::Key root) {

@@ -151,6 +151,11 @@ private:
     // The words a link group ties that the two input channels hold apart, or that moved (both
     // channels'). Under the lock.
     QVector<TAddress::Key> groupedWordsApart(int channel, int other, const QVector<TAddress::Key>& moved);
+    // A desk's word not taken: its partners a pair or pan link switch in motion ties, which are not
+    // tied here now, are put in question (that link may have stood there when the word came).
+    // Under the lock.
+    void partnersOffHereInQuestion(TAddress::Key changed, const TLinkMap& map,
+                                   const QVector<TAddress::Key>& switches, std::int64_t nowMs);
     // The word the editor holds at the address (0 outside the memory). Under the lock.
     int32_t wordNow(TAddress::Key key);
     // Whether the console's change is an effect unit's type crossing a word of that unit the user's

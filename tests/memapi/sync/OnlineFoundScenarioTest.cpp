@@ -1014,7 +1014,14 @@ INSTANTIATE_TEST_SUITE_P(
         // comes, and the one taken at last holds what the editor held: but the console's word moved
         // between the two, and its rule cleared rack 5's link word there. What it writes is asked for.
         FoundScenario{"DesksLinkAndUnlinkNotTakenAskWhatTheRuleWroteThere", "crossing-links",
-                      "AX; U 125/0/5=0; D 126/1/5=5; DF 126/1/5=0; U 125/0/4=0", Ends::Equal}),
+                      "AX; U 125/0/5=0; D 126/1/5=5; DF 126/1/5=0; U 125/0/4=0", Ends::Equal},
+        // The user pairs mixes 1 and 2 and links their pans to the channel pan; the desk's pair switch
+        // and its pan of input 1 to mix 1 are held on the wire while the user unpairs, which clears
+        // the pan link here. At the console the pan link still stood when the desk's pan came and
+        // copied it onto the channel pan: that pan is asked for, and as its answer may read the
+        // copy, which writes no backup pan word, the user is told.
+        FoundScenario{"DesksPanNotTakenAsksThePartnerItsLinkMovedThere", "crossing-links",
+                      "U 33/0/0=1; U 35/0/0=1; DF 33/0/0=1; DF 67/0/0=-63; U 33/0/0=0", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
