@@ -439,8 +439,7 @@ void MemAPICrossingJudge::partnersOffHereInQuestion(TAddress::Key changed, const
                                                     std::int64_t nowMs) {
     TCrossingGuard& crossings = mApi.crossings();
     const auto moving = [&](TAddress::Key s) {
-        const int element = TAddress::of(s).element;
-        return element != elem::kGroupID_Input && element != elem::kGroupSelectorMask &&
+        return TLinkMap::isPairSwitch(s) &&
                (markedToSend(s) || crossings.inFlight(s, nowMs) || crossings.asking(s));
     };
     QVector<TAddress::Key> inMotion;

@@ -160,6 +160,14 @@ int geqSide(int param) {
 
 } // namespace
 
+bool TLinkMap::isPairSwitch(Key key) {
+    int element = 0, param = 0, channel = 0;
+    TAddress::split(key, &element, &param, &channel);
+    return param == kPairParam &&
+           (element == elem::kInputPair || element == elem::kMixPair || element == elem::kMatrixPair ||
+            element == elem::kStereoPair || isPanLink(element));
+}
+
 bool TLinkMap::isSwitch(Key key) {
     int element = 0, param = 0, channel = 0;
     TAddress::split(key, &element, &param, &channel);

@@ -24,6 +24,9 @@ public:
     // Whether the address switches a pair on or off, makes or removes a link group's ties or a pan
     // link, or sets a bus pair's type.
     static bool isSwitch(Key key);
+    // Whether it switches a pair or a pan link: the switches under which a change's rule copies it
+    // onto its partner.
+    static bool isPairSwitch(Key key);
     // The pair switches that are on.
     QVector<Key> pairsOn() const;
     // The switches under which the address follows another: both channels' words of its pair; for a

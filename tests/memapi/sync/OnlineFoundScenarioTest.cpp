@@ -1021,7 +1021,12 @@ INSTANTIATE_TEST_SUITE_P(
         // copied it onto the channel pan: that pan is asked for, and as its answer may read the
         // copy, which writes no backup pan word, the user is told.
         FoundScenario{"DesksPanNotTakenAsksThePartnerItsLinkMovedThere", "crossing-links",
-                      "U 33/0/0=1; U 35/0/0=1; DF 33/0/0=1; DF 67/0/0=-63; U 33/0/0=0", Ends::Told}),
+                      "U 33/0/0=1; U 35/0/0=1; DF 33/0/0=1; DF 67/0/0=-63; U 33/0/0=0", Ends::Told},
+        // The user sets input 2's send to matrix 9 as the desk sets the type of matrix pair 1, which
+        // rewrites every input's sends to it: those answers come not taken, but a bus type is no link
+        // that copies a send onto its partner, so no partner is asked for again.
+        FoundScenario{"DesksBusTypeOverASendAsksEachSendOnce", "moved-links", "U 68/8/1=1; DP 37/0/0=1",
+                      Ends::Equal}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
