@@ -179,9 +179,7 @@ bool TLinkMap::isSwitch(Key key) {
     if (element == elem::kGEQ)
         return channel >= 0 && channel < kGEQUnits &&
                (param == param::kGEQ::kGEQLink || param == param::kGEQ::kGEQLRLink);
-    return param == kPairParam &&
-           (element == elem::kInputPair || element == elem::kMixPair || element == elem::kMatrixPair ||
-            element == elem::kStereoPair || isPanLink(element) || busTypeOf(element));
+    return isPairSwitch(key) || (param == kPairParam && busTypeOf(element));
 }
 
 int TLinkMap::pansOfPanLink(int linkElement) {
