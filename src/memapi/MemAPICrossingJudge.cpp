@@ -359,7 +359,14 @@ bool MemAPICrossingJudge::movedSinceNotTaken(TAddress::Key key, int32_t value) {
     const auto it = mClosuresInQuestion.find(key);
     const bool moved = it != mClosuresInQuestion.end() && std::exchange(it->movedWhileNotTaken, false);
     const std::optional<int32_t> heard = takeField(key, &Closure::heardNotTaken);
-    return heard && (moved || *heard != value);
+    const bool movedThere = heard && (moved || *heard != value);
+    // An effect unit's type: its engine there wrote the tempo base words by a type the editor never
+    // ran, and no question reads them.
+    if (movedThere &&
+        key == TAddress::key(elem::kEffect, param::kEffect::kEffectType, TAddress::of(key).channel) &&
+        tempoBaseMayDiffer(TAddress::of(key).channel))
+        doubtUnknowable(key);
+    return movedThere;
 }
 
 bool MemAPICrossingJudge::lastNotTakenCameWith(TAddress::Key key, int32_t value) const {

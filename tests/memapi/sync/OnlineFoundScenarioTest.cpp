@@ -1026,7 +1026,13 @@ INSTANTIATE_TEST_SUITE_P(
         // rewrites every input's sends to it: those answers come not taken, but a bus type is no link
         // that copies a send onto its partner, so no partner is asked for again.
         FoundScenario{"DesksBusTypeOverASendAsksEachSendOnce", "moved-links", "U 68/8/1=1; DP 37/0/0=1",
-                      Ends::Equal}),
+                      Ends::Equal},
+        // The desk mounts an effect in rack 6 and sets effect 2's type, both held on the wire, as the
+        // user sets a word of effect 2; then the desk recalls scene 0. The desk's type is not taken here,
+        // and the recall's is: the console's engine wrote the tempo base words by a type the editor
+        // never ran, which no question reads. The user is told.
+        FoundScenario{"DesksTypeNotTakenBeforeARecallLeavesTheTempoBaseUnknown", "recall-links",
+                      "DF 125/0/5=3; DF 127/10/1=7; U 127/11/1=0; DRCL 0 0", Ends::Told}),
     [](const ::testing::TestParamInfo<FoundScenario>& info) { return std::string(info.param.name); });
 
 } // namespace onlinerandom
