@@ -134,7 +134,8 @@ public:
     // The console's word at the address came with value and was not taken here. Under the lock.
     void heardNotTaken(TAddress::Key key, int32_t value);
     // A message of value taken there: whether it says the console's word moved since one not taken
-    // came (or between two such), its rule running there from that word. Under the lock.
+    // came (or between two such), its rule running there from that word; for an effect unit's type,
+    // where the tempo base words may differ, the user is told. Under the lock.
     bool movedSinceNotTaken(TAddress::Key key, int32_t value);
     // Whether the console's last message of the word not taken here came with value. Under the lock.
     bool lastNotTakenCameWith(TAddress::Key key, int32_t value) const;
