@@ -299,9 +299,7 @@ void MemAPICrossingJudge::closureCrossed(TAddress::Key changed, bool answered, b
         setState(root, ClosureState::OrderUnknown);
     if (answered)
         return;
-    const auto moving = [&](TAddress::Key key) {
-        return markedToSend(key) || crossings.inFlight(key, nowMs) || crossings.asking(key);
-    };
+    const auto moving = [&](TAddress::Key key) { return inMotion(key, nowMs); };
     // The desk's remount resets the whole closure: taken back, or come while anything of it is on its
     // way, waiting or asked about, each side ran it in its own order with the rest, which the answers
     // about the words tell, but not about the tempo base words the engines wrote by the types between.
@@ -444,11 +442,7 @@ void MemAPICrossingJudge::copyCrossedStore(TAddress::Key changed, TStoreSpread& 
 void MemAPICrossingJudge::partnersOffHereInQuestion(TAddress::Key changed, const TLinkMap& map,
                                                     const QVector<TAddress::Key>& switches,
                                                     std::int64_t nowMs) {
-    TCrossingGuard& crossings = mApi.crossings();
-    const auto moving = [&](TAddress::Key s) {
-        return TLinkMap::isPairSwitch(s) &&
-               (markedToSend(s) || crossings.inFlight(s, nowMs) || crossings.asking(s));
-    };
+    const auto moving = [&](TAddress::Key s) { return TLinkMap::isPairSwitch(s) && inMotion(s, nowMs); };
     QVector<TAddress::Key> inMotion;
     std::copy_if(switches.cbegin(), switches.cend(), std::back_inserter(inMotion), moving);
     if (inMotion.isEmpty())
@@ -953,6 +947,10 @@ bool MemAPICrossingJudge::tempoBaseMayDiffer(int unit) {
     return (typeRecord != mClosuresInQuestion.constEnd() && typeRecord->tempoTypeHeld) ||
            fx::hasTempo(wordNow(TAddress::key(elem::kEffect, param::kEffect::kEffectType, unit))) ||
            wordNow(base) != 0;
+}
+
+bool MemAPICrossingJudge::inMotion(TAddress::Key key, std::int64_t nowMs) {
+    return markedToSend(key) || mApi.crossings().inFlight(key, nowMs) || mApi.crossings().asking(key);
 }
 
 bool MemAPICrossingJudge::markedToSend(TAddress::Key key) {

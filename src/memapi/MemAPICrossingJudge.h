@@ -157,6 +157,9 @@ private:
     // Under the lock.
     void partnersOffHereInQuestion(TAddress::Key changed, const TLinkMap& map,
                                    const QVector<TAddress::Key>& switches, std::int64_t nowMs);
+    // Whether the user's value of the address waits to be sent, is within its round trip or is asked
+    // about at nowMs. Under the lock.
+    bool inMotion(TAddress::Key key, std::int64_t nowMs);
     // The word the editor holds at the address (0 outside the memory). Under the lock.
     int32_t wordNow(TAddress::Key key);
     // Whether the console's change is an effect unit's type crossing a word of that unit the user's
